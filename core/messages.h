@@ -1,0 +1,43 @@
+// Messages and questions. ShowMessage is the only way any window shows a
+// message or asks a question; tests replace what answers it.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Button styles and answers as the program uses them.
+enum MsgStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+};
+enum MsgResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Shows the prompt with the style's buttons and returns the button pressed.
+int ShowMessage(const QString& prompt, int buttons = vbOKOnly);
+
+// One line of text from the user; the empty text when cancelled.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+namespace msg {
+
+// When set, the handler answers every message instead of a window.
+using Handler = std::function<int(const QString& prompt, int style)>;
+void setHandler(Handler handler);
+bool hasHandler();
+
+using InputHandler = std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>;
+void setInputHandler(InputHandler handler);
+
+// The message windows themselves, used when no handler is set.
+int showMessageWindow(const QString& prompt, int style);
+QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText);
+
+}  // namespace msg

@@ -1,0 +1,33 @@
+#include "core/modGlobal.h"
+
+QString strMsgPrompt;
+int intMsgButtons = 0;
+int intMsgResult = 0;
+QString strWerkerGewerk;
+QString strRootWIRundgang;
+QString strRootStandards;
+QStringList strStammdatenFelder;
+QVector<int> intKopfIndex;
+bool bolKopfFeld[15] = {};
+QStringList strOptionKopfwechselListe;
+QStringList strOptionAuftragsortierung;
+int intOptionDruckFormat = 0;
+bool bolStrukturMitKomponenten = false;
+QString strAktuellerPfad;
+bool bolTabelleAbbruch = false;
+bool bolTabelleLoeschen = false;
+QString strImportDatenbank;
+frmKatalog* frmKatalogAnweisung = nullptr;
+frmKatalog* frmKatalogMaterial = nullptr;
+frmKatalog* frmKatalogSicherheitshinweis = nullptr;
+frmKatalog* frmKatalogGewerk = nullptr;
+frmKatalog* frmKatalogKostenstelle = nullptr;
+frmKatalog* frmKatalogKlassifizierung = nullptr;
+frmKatalog* frmKatalogLokalisierung = nullptr;
+frmKatalog* frmKatalogHersteller = nullptr;
+frmKatalog* frmKatalogBenennung = nullptr;
+frmKatalog* frmKatalogLaufweg = nullptr;
+frmKatalog* frmKatalogOption = nullptr;
+int intBildTyp = 0;
+bool bolBildOffen[10] = {};
+frmBildanzeige* frmBildanzeigeSlot[10] = {};

@@ -1,0 +1,42 @@
+// Message window until the program's own one exists: the platform's box.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "core/messages.h"
+
+namespace msg {
+
+int showMessageWindow(const QString& prompt, int style)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("QOR"));
+    box.setText(prompt);
+    const int icon = style & 0x70;
+    box.setIcon(icon == vbCritical ? QMessageBox::Critical
+                : icon == vbQuestion ? QMessageBox::Question
+                : icon == vbExclamation ? QMessageBox::Warning
+                : icon == vbInformation ? QMessageBox::Information
+                                        : QMessageBox::NoIcon);
+    struct B {
+        QMessageBox::StandardButton b;
+        int r;
+    };
+    QList<B> bs;
+    switch (style & 0x0f) {
+    case vbOKCancel: bs = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore: bs = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
+    case vbYesNoCancel: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNo: bs = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: bs = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: bs = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const B& b : bs) all |= b.b;
+    box.setStandardButtons(all);
+    const auto pressed = box.exec();
+    for (const B& b : bs)
+        if (b.b == pressed) return b.r;
+    return bs.size() == 1 ? vbOK : vbCancel;
+}
+
+}  // namespace msg

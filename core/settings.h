@@ -1,0 +1,19 @@
+// The per-user settings store: values by section and key, as text.
+// Sections are written with "\" between their parts ("Meier\env\MainSettings").
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+void SaveSetting(const QString& section, const QString& key, const QString& value);
+void DeleteSetting(const QString& section, const QString& key = QString());
+QStringList GetSettingKeys(const QString& section);
+
+// A section of the user's own: the escaped user name followed by suffix, so
+// that a "\" or "/" in a name cannot reach another user's settings.
+QString userSection(const QString& userName, const QString& suffix);
+
+// The store's file; tests point it at a file of their own.
+void setSettingsFile(const QString& path);
+QString settingsFile();

@@ -1,0 +1,568 @@
+#include "db/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <map>
+
+#include "db/recordset.h"
+#include "db/textcompare.h"
+
+namespace db {
+
+namespace {
+
+QString g_programDbPath;
+
+std::map<QString, std::weak_ptr<Database>>& sharedConnections()
+{
+    static std::map<QString, std::weak_ptr<Database>> m;
+    return m;
+}
+
+QString absolutePath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// --- SQL functions registered on every connection -------------------------
+
+int collateNoCaseDe(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+QString argText(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p ? p : "", sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // like(pattern, text [, escape]) as SQLite calls it for "text LIKE pattern".
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Q_UNUSED(argc);
+    const QString pattern = argText(argv[0]);
+    try {
+        sqlite3_result_int(ctx, likeMatch(argText(argv[1]), pattern) ? 1 : 0);
+    } catch (const PatternError&) {
+        const QByteArray msg = QStringLiteral("QOR_PATTERN:%1").arg(pattern).toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), msg.size());
+    }
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, upperText(argText(argv[0])));
+}
+
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+bool isConstraintLength(const QString& msg)
+{
+    return msg.contains(QLatin1String("CHECK constraint failed")) && msg.contains(QLatin1String("qor_len_"));
+}
+
+}  // namespace
+
+// --- field types -------------------------------------------------------------
+
+void parseDeclaredType(const QString& decl, FieldType& type, int& size)
+{
+    static const QRegularExpression sized(QStringLiteral("^\\s*(\\w+)\\s*\\(\\s*(\\d+)\\s*\\)"));
+    const QString d = decl.trimmed().toUpper();
+    size = 0;
+    const auto m = sized.match(d);
+    const QString base = m.hasMatch() ? m.captured(1) : d.section(QLatin1Char(' '), 0, 0);
+    if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHAR") || base == QLatin1String("TEXT") ||
+        base == QLatin1String("NVARCHAR")) {
+        if (m.hasMatch()) {
+            type = FieldType::Text;
+            size = m.captured(2).toInt();
+        } else {
+            type = FieldType::Memo;
+        }
+    } else if (base == QLatin1String("MEMO") || base == QLatin1String("LONGTEXT") || base.isEmpty()) {
+        type = base.isEmpty() ? FieldType::Other : FieldType::Memo;
+    } else if (base == QLatin1String("BOOLEAN") || base == QLatin1String("BIT") || base == QLatin1String("YESNO")) {
+        type = FieldType::Boolean;
+        size = 1;
+    } else if (base == QLatin1String("INTEGER") || base == QLatin1String("INT") || base == QLatin1String("LONG") ||
+               base == QLatin1String("SMALLINT") || base == QLatin1String("BYTE")) {
+        type = FieldType::Long;
+        size = 4;
+    } else if (base == QLatin1String("DOUBLE") || base == QLatin1String("REAL") || base == QLatin1String("FLOAT") ||
+               base == QLatin1String("SINGLE") || base == QLatin1String("CURRENCY") || base == QLatin1String("NUMERIC")) {
+        type = FieldType::Double;
+        size = 8;
+    } else {
+        type = FieldType::Other;
+    }
+}
+
+QString declaredType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size);
+    case FieldType::Memo: return QStringLiteral("MEMO");
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+    case FieldType::Long: return QStringLiteral("INTEGER");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Other: break;
+    }
+    return QStringLiteral("BLOB");
+}
+
+// --- Database ---------------------------------------------------------------
+
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path))
+{
+    registerFunctions();
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    for (sqlite3_stmt* s : std::as_const(stmtCache_)) sqlite3_finalize(s);
+    stmtCache_.clear();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::registerFunctions()
+{
+    const int enc = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_collation_v2(db_, kCollation, SQLITE_UTF8, nullptr, collateNoCaseDe, nullptr);
+    sqlite3_create_function_v2(db_, "like", 2, enc, nullptr, likeFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "like", 3, enc, nullptr, likeFunc, nullptr, nullptr, nullptr);
+    for (const char* n : {"upper", "ucase"})
+        sqlite3_create_function_v2(db_, n, 1, enc, nullptr, upperFunc, nullptr, nullptr, nullptr);
+    for (const char* n : {"lower", "lcase"})
+        sqlite3_create_function_v2(db_, n, 1, enc, nullptr, lowerFunc, nullptr, nullptr, nullptr);
+}
+
+std::shared_ptr<Database> Database::openHandle(const QString& path, int flags, bool create)
+{
+    sqlite3* h = nullptr;
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (h) sqlite3_close_v2(h);
+        if (create) raise(errInvalidPath, path);
+        raise(rc == SQLITE_CANTOPEN ? errFileNotFound : errUnrecognizedFormat, path);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    return std::shared_ptr<Database>(new Database(h, path));
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, Options options)
+{
+    const QString abs = absolutePath(path);
+    const QFileInfo fi(abs);
+    if (!fi.exists() || !fi.isFile()) raise(errFileNotFound, abs);
+    if (!options.readOnly && !fi.isWritable()) raise(3051, abs);
+
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    auto db = openHandle(abs, flags, false);
+    sqlite3_busy_timeout(db->db_, options.exclusive ? 0 : 250);
+
+    auto check = [&](const char* sql) {
+        const int rc = sqlite3_exec(db->db_, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raise(errDatabaseInUse, abs);
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raise(errUnrecognizedFormat, abs);
+        if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) raise(3051, abs);
+        db->throwError(rc, abs);
+    };
+    // Reading the schema proves the file is a database and not held by another process.
+    check("SELECT count(*) FROM sqlite_master");
+    if (!options.readOnly) check("PRAGMA journal_mode=DELETE");
+    if (options.exclusive) {
+        check("PRAGMA locking_mode=EXCLUSIVE");
+        check("BEGIN EXCLUSIVE");
+        check("COMMIT");
+    }
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path)
+{
+    const QString abs = absolutePath(path);
+    if (QFileInfo::exists(abs)) raise(errDatabaseExists, abs);
+    if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir()) raise(errInvalidPath, abs);
+    auto db = openHandle(abs, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, true);
+    sqlite3_busy_timeout(db->db_, 250);
+    db->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    db->execute(QStringLiteral("PRAGMA encoding='UTF-8'"));
+    return db;
+}
+
+std::shared_ptr<Database> Database::shared(const QString& path)
+{
+    const QString abs = absolutePath(path);
+    auto& m = sharedConnections();
+    auto it = m.find(abs);
+    if (it != m.end()) {
+        if (auto db = it->second.lock(); db && db->isOpen()) return db;
+    }
+    auto db = open(abs);
+    m[abs] = db;
+    return db;
+}
+
+void Database::setProgramDatabasePath(const QString& path)
+{
+    g_programDbPath = path.isEmpty() ? QString() : absolutePath(path);
+}
+
+QString Database::programDatabasePath()
+{
+    if (!g_programDbPath.isEmpty()) return g_programDbPath;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QOR.mdb"));
+}
+
+std::shared_ptr<Database> Database::program()
+{
+    return shared(programDatabasePath());
+}
+
+QString Database::quoteName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('[')) ||
+        name.contains(QChar(0)) || name.size() > 64)
+        raise(errInvalidName, name);
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+void Database::throwError(int rc, const QString& context) const
+{
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) raise(errDuplicateKey);
+    if (primary == SQLITE_CONSTRAINT && isConstraintLength(msg)) raise(errFieldTooSmall);
+    if (msg.startsWith(QLatin1String("QOR_PATTERN:")))
+        throw DbError(errSyntaxInExpression,
+                      QStringLiteral("Ungültiges Muster '%1' in Abfrageausdruck.").arg(msg.mid(12)));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raise(errLocked);
+    if (primary == SQLITE_READONLY) raise(errReadOnly);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raise(errUnrecognizedFormat, path_);
+    if (primary == SQLITE_FULL) raise(3026);
+    if (primary == SQLITE_IOERR) raise(3043);
+    if (msg.startsWith(QLatin1String("no such table: "))) raise(errTableNotFound, msg.mid(15));
+    if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String(" already exists")))
+        raise(errTableExists, msg.mid(6, msg.size() - 6 - 15));
+    if (msg.startsWith(QLatin1String("no such column: "))) raise(errItemNotFound, msg.mid(16));
+    if (primary == SQLITE_ERROR)
+        throw DbError(errSyntaxInExpression,
+                      QStringLiteral("Syntaxfehler in Abfrageausdruck '%1' (%2).").arg(context, msg));
+    throw DbError(errGeneral, QStringLiteral("Fehler der Datenbank: %1").arg(msg));
+}
+
+void Database::bind(sqlite3_stmt* stmt, const QVariantList& params) const
+{
+    const int n = sqlite3_bind_parameter_count(stmt);
+    if (n != params.size())
+        throw DbError(errSyntaxInExpression,
+                      QStringLiteral("Zu wenig oder zu viele Parameter: %1 erwartet, %2 übergeben.").arg(n).arg(params.size()));
+    for (int i = 0; i < n; ++i) bindValue(stmt, i + 1, params.at(i));
+}
+
+void Database::bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) const
+{
+    int rc = SQLITE_OK;
+    if (isNull(v)) {
+        rc = sqlite3_bind_null(stmt, position);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt, position, v.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, position, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt, position, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, position, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString* t = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(stmt, position, t->isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(t->utf16()), int(t->size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, position, u.constData(), u.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throwError(rc);
+}
+
+sqlite3_stmt* Database::cachedStatement(const QString& sql)
+{
+    if (!db_) raise(errGeneral);
+    auto it = stmtCache_.find(sql);
+    if (it != stmtCache_.end()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) throwError(rc, sql);
+    if (stmtCache_.size() > 200) {
+        for (sqlite3_stmt* old : std::as_const(stmtCache_)) sqlite3_finalize(old);
+        stmtCache_.clear();
+    }
+    stmtCache_.insert(sql, s);
+    return s;
+}
+
+void Database::stepDone(sqlite3_stmt* stmt, const QString& context)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        throwError(rc, context);
+    }
+    changes_ = sqlite3_changes(db_);
+    sqlite3_reset(stmt);
+}
+
+namespace {
+// A statement that is finalized when it goes out of scope.
+struct OwnedStmt {
+    sqlite3_stmt* s = nullptr;
+    ~OwnedStmt() { sqlite3_finalize(s); }
+};
+
+QVariant columnValue(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        QString t = QString::fromUtf8(p, sqlite3_column_bytes(s, i));
+        if (t.isNull()) t = QLatin1String("");
+        return QVariant(t);
+    }
+    }
+}
+}  // namespace
+
+void Database::execute(const QString& sql, const QVariantList& params)
+{
+    if (!db_) raise(errGeneral);
+    OwnedStmt st;
+    const QByteArray u = sql.toUtf8();
+    const char* tail = u.constData();
+    const char* end = u.constData() + u.size();
+    QVariantList rest = params;
+    // Several statements may stand in one text; each takes its own placeholders.
+    while (tail < end) {
+        sqlite3_finalize(st.s);
+        st.s = nullptr;
+        int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &st.s, &tail);
+        if (rc != SQLITE_OK) throwError(rc, sql);
+        if (!st.s) break;
+        const int n = sqlite3_bind_parameter_count(st.s);
+        bind(st.s, rest.mid(0, n));
+        rest = rest.mid(n);
+        stepDone(st.s, sql);
+    }
+}
+
+QList<QVariantList> Database::query(const QString& sql, const QVariantList& params)
+{
+    if (!db_) raise(errGeneral);
+    OwnedStmt st;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr);
+    if (rc != SQLITE_OK) throwError(rc, sql);
+    bind(st.s, params);
+    QList<QVariantList> rows;
+    const int cols = sqlite3_column_count(st.s);
+    int r;
+    while ((r = sqlite3_step(st.s)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i) row.append(columnValue(st.s, i));
+        rows.append(row);
+    }
+    if (r != SQLITE_DONE) throwError(r, sql);
+    return rows;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    const auto rows = query(sql, params);
+    if (rows.isEmpty() || rows.first().isEmpty()) return QVariant();
+    return rows.first().first();
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    for (const auto& row : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite*' ORDER BY rowid")))
+        names << row.first().toString();
+    return names;
+}
+
+bool Database::tableExists(const QString& name)
+{
+    for (const QString& t : tableNames())
+        if (foldKey(t) == foldKey(name)) return true;
+    return false;
+}
+
+TableDef Database::tableDef(const QString& name)
+{
+    if (!tableExists(name)) raise(errTableNotFound, name);
+    TableDef def;
+    def.name = name;
+    for (const auto& row : query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(name)))) {
+        FieldDef f;
+        f.name = row.at(1).toString();
+        parseDeclaredType(row.at(2).toString(), f.type, f.size);
+        def.fields.append(f);
+    }
+    return def;
+}
+
+void Database::createTable(const TableDef& def)
+{
+    if (tableExists(def.name)) raise(errTableExists, def.name);
+    QStringList cols;
+    for (const FieldDef& f : def.fields) {
+        QString c = quoteName(f.name) + QLatin1Char(' ') + declaredType(f);
+        if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+            c += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
+            if (f.type == FieldType::Text && f.size > 0)
+                c += QStringLiteral(" CONSTRAINT [qor_len_%1] CHECK (length(%2) <= %3)")
+                         .arg(cols.size())
+                         .arg(quoteName(f.name))
+                         .arg(f.size);
+            if (!f.allowZeroLength)
+                c += QStringLiteral(" CONSTRAINT [qor_nzl_%1] CHECK (%2 <> '')").arg(cols.size()).arg(quoteName(f.name));
+        }
+        cols << c;
+    }
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QStringLiteral(", "))));
+    for (const IndexDef& ix : def.indexes) createIndex(def.name, ix);
+}
+
+void Database::createIndex(const QString& table, const IndexDef& index)
+{
+    QStringList fields;
+    for (const QString& f : index.fields) fields << quoteName(f);
+    execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index.name), quoteName(table),
+                     fields.join(QStringLiteral(", "))));
+}
+
+void Database::dropTable(const QString& name)
+{
+    if (!tableExists(name)) raise(errTableNotFound, name);
+    execute(QStringLiteral("DROP TABLE %1").arg(quoteName(name)));
+}
+
+void Database::beginTrans()
+{
+    if (transLevel_ == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT qor_sp%1").arg(transLevel_));
+    ++transLevel_;
+}
+
+void Database::commitTrans()
+{
+    if (transLevel_ == 0) return;
+    if (transLevel_ == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE qor_sp%1").arg(transLevel_ - 1));
+    --transLevel_;
+}
+
+void Database::rollback()
+{
+    if (transLevel_ == 0) return;
+    --transLevel_;
+    if (transLevel_ == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        execute(QStringLiteral("ROLLBACK TO qor_sp%1; RELEASE qor_sp%1").arg(transLevel_));
+}
+
+Recordset Database::openRecordset(const QString& source, RecordsetType type, const QVariantList& params)
+{
+    return Recordset::open(shared_from_this(), source, type, params);
+}
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    db_.beginTrans();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    db_.commitTrans();
+    done_ = true;
+}
+
+}  // namespace db

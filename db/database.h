@@ -1,0 +1,146 @@
+// The database engine: one SQLite file per database, opened by absolute path,
+// with the engine's semantics the program relies on (case-insensitive text,
+// the LIKE wildcards, field sizes, error numbers, exclusive use).
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "db/dberror.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Recordset;
+
+enum class RecordsetType { Table = 0, Dynaset = 1, Snapshot = 2 };
+
+enum class FieldType { Text, Memo, Boolean, Long, Double, Other };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 50;                 // characters, for Text
+    bool allowZeroLength = true;   // the empty text is a value of its own
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+};
+
+// Null is an invalid QVariant; an empty QString is the empty text.
+inline bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.typeId() == QMetaType::Nullptr;
+}
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    using Options = OpenOptions;
+
+    // Opens an existing database; never creates a file. Errors: 3024 missing,
+    // 3343 not a database, 3045 in use (exclusively held elsewhere), 3051 no right.
+    static std::shared_ptr<Database> open(const QString& path, OpenOptions options = OpenOptions());
+    // Creates a new, empty database; refuses an existing file (3204).
+    static std::shared_ptr<Database> create(const QString& path);
+
+    // The connection shared by every data control of this process for a file.
+    static std::shared_ptr<Database> shared(const QString& path);
+    // The program's database "QOR.mdb" (see setProgramDatabasePath).
+    static std::shared_ptr<Database> program();
+    static void setProgramDatabasePath(const QString& path);
+    static QString programDatabasePath();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    // SQL with "?" placeholders; values are always bound.
+    void execute(const QString& sql, const QVariantList& params = {});
+    int rowsAffected() const { return changes_; }
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    QList<QVariantList> query(const QString& sql, const QVariantList& params = {});
+
+    // A record source is a table name or a SELECT text with "?" placeholders.
+    Recordset openRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset,
+                            const QVariantList& params = {});
+
+    QStringList tableNames();
+    bool tableExists(const QString& name);
+    TableDef tableDef(const QString& name);
+    void createTable(const TableDef& def);
+    void createIndex(const QString& table, const IndexDef& index);
+    void dropTable(const QString& name);
+
+    // Transactions nest; an inner level is a savepoint.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    int transactionLevel() const { return transLevel_; }
+
+    // A table or field name, validated and bracketed for SQL text.
+    static QString quoteName(const QString& name);
+
+    // Internal: access for the record sets.
+    sqlite3* handle() const { return db_; }
+    sqlite3_stmt* cachedStatement(const QString& sql);
+    [[noreturn]] void throwError(int rc, const QString& context = QString()) const;
+    void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
+    void bindValue(sqlite3_stmt* stmt, int position, const QVariant& value) const;
+    void stepDone(sqlite3_stmt* stmt, const QString& context);
+
+private:
+    Database(sqlite3* db, QString path);
+    static std::shared_ptr<Database> openHandle(const QString& path, int flags, bool create);
+    void registerFunctions();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int changes_ = 0;
+    int transLevel_ = 0;
+    QHash<QString, sqlite3_stmt*> stmtCache_;
+};
+
+// All or nothing: rolls back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    explicit Transaction(const std::shared_ptr<Database>& db) : Transaction(*db) {}
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Reads a field's type and size from a declared column type ("VARCHAR(50)").
+void parseDeclaredType(const QString& decl, FieldType& type, int& size);
+QString declaredType(const FieldDef& f);
+
+}  // namespace db

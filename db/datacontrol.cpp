@@ -1,0 +1,39 @@
+#include "db/datacontrol.h"
+
+namespace db {
+
+DataControl::DataControl(QString recordSource, RecordsetType type, std::shared_ptr<Database> database)
+    : source_(std::move(recordSource)), type_(type), db_(std::move(database))
+{
+}
+
+std::shared_ptr<Database> DataControl::database() const
+{
+    return db_ ? db_ : Database::program();
+}
+
+void DataControl::setDatabase(std::shared_ptr<Database> database)
+{
+    db_ = std::move(database);
+}
+
+void DataControl::setRecordSource(const QString& source, const QVariantList& params)
+{
+    source_ = source;
+    params_ = params;
+}
+
+void DataControl::refresh()
+{
+    // A new record set replaces the old one; a handle taken before keeps the
+    // old rows until it is closed.
+    rs_ = Recordset::open(database(), source_, type_, params_);
+}
+
+Recordset& DataControl::recordset()
+{
+    if (!rs_.isOpen()) refresh();
+    return rs_;
+}
+
+}  // namespace db

@@ -1,0 +1,45 @@
+// A data control: a record source (table name or SELECT with "?" values), a
+// record-set type and the record set it opens on refresh.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "db/database.h"
+#include "db/recordset.h"
+
+namespace db {
+
+class DataControl {
+public:
+    DataControl() = default;
+    explicit DataControl(QString recordSource, RecordsetType type = RecordsetType::Dynaset,
+                         std::shared_ptr<Database> database = {});
+
+    // The database; without one set, the program's database.
+    std::shared_ptr<Database> database() const;
+    void setDatabase(std::shared_ptr<Database> database);
+
+    const QString& recordSource() const { return source_; }
+    const QVariantList& parameters() const { return params_; }
+    void setRecordSource(const QString& source, const QVariantList& params = {});
+
+    RecordsetType recordsetType() const { return type_; }
+    void setRecordsetType(RecordsetType type) { type_ = type; }
+
+    // Queries the record source anew and puts the record set on its first row.
+    void refresh();
+    // The current record set; opened by a first refresh when there is none.
+    Recordset& recordset();
+    bool hasRecordset() const { return rs_.isOpen(); }
+
+private:
+    QString source_;
+    QVariantList params_;
+    RecordsetType type_ = RecordsetType::Dynaset;
+    std::shared_ptr<Database> db_;
+    Recordset rs_;
+};
+
+}  // namespace db

@@ -1,0 +1,51 @@
+#include "db/dberror.h"
+
+namespace db {
+
+QString errorDescription(int number, const QString& arg)
+{
+    QString d;
+    switch (number) {
+    case errUpdateWithoutEdit: d = QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."); break;
+    case errNoCurrentRecord: d = QStringLiteral("Kein aktueller Datensatz."); break;
+    case errDuplicateKey:
+        d = QStringLiteral("Die von Ihnen vorgenommenen Änderungen an der Tabelle konnten nicht vorgenommen werden, "
+                           "da der Index, der Primärschlüssel oder die Beziehung mehrfach vorkommende Werte enthalten würde.");
+        break;
+    case errFileNotFound: d = QStringLiteral("Datei '%1' nicht gefunden."); break;
+    case errReadOnly: d = QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."); break;
+    case errInvalidPath: d = QStringLiteral("'%1' ist kein zulässiger Pfad."); break;
+    case errDatabaseInUse: d = QStringLiteral("Datei '%1' konnte nicht verwendet werden; Datei wird bereits verwendet."); break;
+    case 3051:
+        d = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. Sie benötigen die Berechtigung, ihre Daten "
+                           "anzuzeigen oder zu schreiben.");
+        break;
+    case errTableExists: d = QStringLiteral("Tabelle '%1' existiert bereits."); break;
+    case errSyntaxInExpression: d = QStringLiteral("Syntaxfehler in Abfrageausdruck '%1'."); break;
+    case errSyntaxInCriterion: d = QStringLiteral("Syntaxfehler in Ausdruck '%1'."); break;
+    case errTableNotFound: d = QStringLiteral("Die Eingabetabelle oder Abfrage '%1' wurde nicht gefunden."); break;
+    case errInvalidName: d = QStringLiteral("'%1' ist kein zulässiger Name."); break;
+    case errFieldTooSmall:
+        d = QStringLiteral("Das Feld ist zu klein für die Datenmenge, die Sie hinzufügen wollten. "
+                           "Versuchen Sie, weniger Daten einzufügen.");
+        break;
+    case 3164: d = QStringLiteral("Feld kann nicht aktualisiert werden."); break;
+    case errRecordDeleted: d = QStringLiteral("Datensatz ist gelöscht."); break;
+    case errDatabaseExists: d = QStringLiteral("Datenbank '%1' existiert bereits."); break;
+    case errOperationNotSupported: d = QStringLiteral("Die Operation wird für diesen Objekttyp nicht unterstützt."); break;
+    case errLocked: d = QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."); break;
+    case errItemNotFound: d = QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden."); break;
+    case errUnrecognizedFormat: d = QStringLiteral("Nicht erkanntes Datenbankformat '%1'."); break;
+    case 3026: d = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."); break;
+    case 3043: d = QStringLiteral("Datenträger- oder Netzwerkfehler."); break;
+    default: d = QStringLiteral("Fehler der Datenbank: %1"); break;
+    }
+    return d.contains(QLatin1String("%1")) ? d.arg(arg) : d;
+}
+
+void raise(int number, const QString& arg)
+{
+    throw DbError(number, errorDescription(number, arg));
+}
+
+}  // namespace db

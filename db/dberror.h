@@ -1,0 +1,54 @@
+// Errors of the database engine: every error carries the engine's number and
+// a German description, as the windows show them in their messages.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace db {
+
+enum ErrorNumber : int {
+    errGeneral = 3000,
+    errInvalidPath = 3044,
+    errUpdateWithoutEdit = 3020,
+    errNoCurrentRecord = 3021,
+    errDuplicateKey = 3022,
+    errFileNotFound = 3024,
+    errReadOnly = 3027,
+    errDatabaseInUse = 3045,
+    errTableExists = 3010,
+    errSyntaxInExpression = 3075,
+    errSyntaxInCriterion = 3077,
+    errTableNotFound = 3078,
+    errFieldTooSmall = 3163,
+    errRecordDeleted = 3167,
+    errDatabaseExists = 3204,
+    errOperationNotSupported = 3251,
+    errLocked = 3260,
+    errItemNotFound = 3265,
+    errUnrecognizedFormat = 3343,
+    errInvalidName = 3125,
+};
+
+class DbError : public std::exception {
+public:
+    DbError(int number, QString description)
+        : number_(number), description_(std::move(description)), what_(description_.toStdString())
+    {
+    }
+    int number() const { return number_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    int number_;
+    QString description_;
+    std::string what_;
+};
+
+// The standard description of an error number; %1 is replaced by arg.
+QString errorDescription(int number, const QString& arg = QString());
+[[noreturn]] void raise(int number, const QString& arg = QString());
+
+}  // namespace db

@@ -1,0 +1,787 @@
+#include "db/recordset.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "db/criterion.h"
+#include "db/textcompare.h"
+
+namespace db {
+
+namespace {
+constexpr int errInvalidBookmark = 3159;
+constexpr int errObjectInvalid = 3420;
+constexpr int errFieldNotUpdatable = 3164;
+const char* const kRowidColumn = "__qor_rowid__";
+// Below this many rows a find scans; above it, equality finds use an index.
+constexpr int kIndexThreshold = 64;
+}  // namespace
+
+struct Column {
+    QString name;
+    FieldType type = FieldType::Other;
+    int size = 0;
+    bool updatable = false;
+};
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<QVariant> v;
+    bool deleted = false;
+};
+
+struct RecordsetData {
+    std::shared_ptr<Database> db;
+    QString source;
+    QVariantList params;
+    RecordsetType type = RecordsetType::Dynaset;
+    QString table;   // base table when rows can be changed
+    bool updatable = false;
+    std::vector<Column> cols;
+    QHash<QString, int> colByFold;
+    mutable QHash<QString, int> colBySpelling;
+    std::vector<Row> rows;
+    int live = 0;
+    int deletedCount = 0;
+    QHash<int, QHash<QString, std::vector<int>>> indexes;
+    QHash<QString, std::shared_ptr<const Criterion>> criteria;
+    // Prepared writes, by the set of columns they write.
+    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+
+    RecordsetData() = default;
+    RecordsetData(const RecordsetData&) = delete;
+    RecordsetData& operator=(const RecordsetData&) = delete;
+    ~RecordsetData() { finalizeStatements(); }
+
+    void finalizeStatements()
+    {
+        for (auto& e : insertStmts) sqlite3_finalize(e.second);
+        for (auto& e : updateStmts) sqlite3_finalize(e.second);
+        insertStmts.clear();
+        updateStmts.clear();
+    }
+
+    sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask)
+    {
+        auto& cache = insert ? insertStmts : updateStmts;
+        auto it = cache.find(mask);
+        if (it != cache.end()) {
+            sqlite3_reset(it->second);
+            return it->second;
+        }
+        QStringList names;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i]) names << Database::quoteName(cols[i].name);
+        QString sql;
+        if (insert) {
+            if (names.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteName(table));
+            } else {
+                QStringList q;
+                for (int i = 0; i < names.size(); ++i) q << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Database::quoteName(table), names.join(QLatin1Char(',')), q.join(QLatin1Char(',')));
+            }
+        } else {
+            QStringList sets;
+            for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')));
+        }
+        sqlite3_stmt* st = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) db->throwError(rc, sql);
+        cache.emplace(mask, st);
+        return st;
+    }
+
+    int column(const QString& name) const
+    {
+        auto it = colBySpelling.constFind(name);
+        if (it != colBySpelling.constEnd()) return it.value();
+        const int i = colByFold.value(foldKey(name), -1);
+        colBySpelling.insert(name, i);
+        return i;
+    }
+
+    static QString indexKey(const QVariant& v) { return foldKey(v.toString()); }
+
+    void indexInsert(int col, int slot)
+    {
+        auto it = indexes.find(col);
+        if (it == indexes.end()) return;
+        const QVariant& v = rows[slot].v[col];
+        if (isNull(v)) return;
+        auto& list = (*it)[indexKey(v)];
+        list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+    }
+
+    void indexRemove(int col, int slot, const QVariant& old)
+    {
+        auto it = indexes.find(col);
+        if (it == indexes.end() || isNull(old)) return;
+        auto lit = it->find(indexKey(old));
+        if (lit == it->end()) return;
+        auto& list = *lit;
+        auto pos = std::lower_bound(list.begin(), list.end(), slot);
+        if (pos != list.end() && *pos == slot) list.erase(pos);
+    }
+
+    const QHash<QString, std::vector<int>>& index(int col)
+    {
+        auto it = indexes.find(col);
+        if (it != indexes.end()) return *it;
+        QHash<QString, std::vector<int>> ix;
+        ix.reserve(int(rows.size()));
+        for (int s = 0; s < int(rows.size()); ++s) {
+            const QVariant& v = rows[s].v[col];
+            if (!isNull(v)) ix[indexKey(v)].push_back(s);
+        }
+        return *indexes.insert(col, std::move(ix));
+    }
+
+    std::shared_ptr<const Criterion> criterion(const QString& text)
+    {
+        auto it = criteria.constFind(text);
+        if (it != criteria.constEnd()) return it.value();
+        auto c = Criterion::parse(text);
+        if (criteria.size() > 100) criteria.clear();
+        criteria.insert(text, c);
+        return c;
+    }
+};
+
+struct Cursor {
+    enum class At { Bof, Row, Eof };
+    std::shared_ptr<RecordsetData> d;
+    At at = At::Bof;
+    int pos = -1;
+    EditMode mode = EditMode::None;
+    std::vector<QVariant> buf;
+    std::vector<bool> dirty;
+    bool noMatch = false;
+    int lastModified = -1;
+    bool closed = false;
+};
+
+namespace {
+
+bool isBareTableName(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\[[^\\[\\]]+\\]|[^\\s\\[\\]]+)\\s*$"));
+    return re.match(s).hasMatch() && !s.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive);
+}
+
+QString unbracket(QString s)
+{
+    s = s.trimmed();
+    if (s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']'))) s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+bool readOnlyQuery(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(DISTINCT|GROUP\\s+BY|UNION|COUNT\\s*\\(|SUM\\s*\\(|MAX\\s*\\(|MIN\\s*\\(|AVG\\s*\\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    ~Stmt() { sqlite3_finalize(s); }
+};
+
+int prepare(sqlite3* h, const QString& sql, Stmt& st)
+{
+    const QByteArray u = sql.toUtf8();
+    return sqlite3_prepare_v2(h, u.constData(), u.size(), &st.s, nullptr);
+}
+
+QVariant readCell(sqlite3_stmt* s, int i, FieldType t)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        if (t == FieldType::Boolean) return QVariant(sqlite3_column_int64(s, i) != 0);
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default: {
+        QString t2 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        if (t2.isNull()) t2 = QLatin1String("");
+        return QVariant(t2);
+    }
+    }
+}
+
+void load(RecordsetData& d)
+{
+    sqlite3* h = d.db->handle();
+    if (!h) raise(errObjectInvalid);
+    const bool wantRows = d.type != RecordsetType::Snapshot;
+    Stmt st;
+    bool withRowid = false;
+    QString sql;
+    if (isBareTableName(d.source)) {
+        const QString t = unbracket(d.source);
+        sql = wantRows ? QStringLiteral("SELECT _rowid_ AS [%1], * FROM %2").arg(QLatin1String(kRowidColumn), Database::quoteName(t))
+                       : QStringLiteral("SELECT * FROM %1").arg(Database::quoteName(t));
+        withRowid = wantRows;
+    } else {
+        const QString src = d.source.trimmed();
+        if (wantRows && src.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && src.size() > 6 &&
+            src[6].isSpace() && !readOnlyQuery(src)) {
+            sql = QStringLiteral("SELECT _rowid_ AS [%1], %2").arg(QLatin1String(kRowidColumn), src.mid(7));
+            withRowid = true;
+        } else {
+            sql = src;
+        }
+    }
+    int rc = prepare(h, sql, st);
+    if (rc != SQLITE_OK && withRowid) {
+        // A join or a view has no single row identity: read only.
+        sqlite3_finalize(st.s);
+        st.s = nullptr;
+        withRowid = false;
+        sql = isBareTableName(d.source) ? QStringLiteral("SELECT * FROM %1").arg(Database::quoteName(unbracket(d.source)))
+                                        : d.source;
+        rc = prepare(h, sql, st);
+    }
+    if (rc != SQLITE_OK) d.db->throwError(rc, d.source);
+    d.db->bind(st.s, d.params);
+
+    const int ncol = sqlite3_column_count(st.s);
+    const int first = withRowid ? 1 : 0;
+    QString table;
+    bool sameTable = withRowid;
+    d.cols.clear();
+    d.colByFold.clear();
+    d.colBySpelling.clear();
+    for (int i = first; i < ncol; ++i) {
+        Column c;
+        c.name = QString::fromUtf8(sqlite3_column_name(st.s, i));
+        const char* decl = sqlite3_column_decltype(st.s, i);
+        parseDeclaredType(decl ? QString::fromUtf8(decl) : QString(), c.type, c.size);
+        const char* tab = sqlite3_column_table_name(st.s, i);
+        if (tab) {
+            const QString tn = QString::fromUtf8(tab);
+            if (table.isEmpty()) table = tn;
+            if (tn != table) sameTable = false;
+            c.updatable = true;
+        }
+        d.cols.push_back(c);
+        if (!d.colByFold.contains(foldKey(c.name))) d.colByFold.insert(foldKey(c.name), int(d.cols.size()) - 1);
+    }
+    d.updatable = withRowid && sameTable && !table.isEmpty();
+    d.table = d.updatable ? table : QString();
+    for (int i = 0; i < int(d.cols.size()); ++i) {
+        // A column can be written only under its own name in the base table.
+        const char* origin = sqlite3_column_origin_name(st.s, i + first);
+        d.cols[i].updatable = d.updatable && origin && foldKey(QString::fromUtf8(origin)) == foldKey(d.cols[i].name);
+    }
+
+    d.rows.clear();
+    d.indexes.clear();
+    d.deletedCount = 0;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        Row r;
+        r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : 0;
+        r.v.reserve(d.cols.size());
+        for (int i = first; i < ncol; ++i) r.v.push_back(readCell(st.s, i, d.cols[i - first].type));
+        d.rows.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) d.db->throwError(rc, d.source);
+    d.live = int(d.rows.size());
+}
+
+int nextLive(const RecordsetData& d, int from)
+{
+    for (int s = from; s < int(d.rows.size()); ++s)
+        if (!d.rows[s].deleted) return s;
+    return -1;
+}
+
+int prevLive(const RecordsetData& d, int from)
+{
+    for (int s = from; s >= 0; --s)
+        if (!d.rows[s].deleted) return s;
+    return -1;
+}
+
+void placeFirst(Cursor& c)
+{
+    const int s = nextLive(*c.d, 0);
+    if (s < 0) {
+        c.at = Cursor::At::Bof;
+        c.pos = -1;
+    } else {
+        c.at = Cursor::At::Row;
+        c.pos = s;
+    }
+}
+
+}  // namespace
+
+Recordset Recordset::open(const std::shared_ptr<Database>& db, const QString& source, RecordsetType type,
+                          const QVariantList& params)
+{
+    auto d = std::make_shared<RecordsetData>();
+    d->db = db;
+    d->source = source;
+    d->params = params;
+    d->type = type;
+    load(*d);
+    auto c = std::make_shared<Cursor>();
+    c->d = d;
+    placeFirst(*c);
+    return Recordset(c);
+}
+
+Cursor& Recordset::cur() const
+{
+    if (!c_ || c_->closed) raise(errObjectInvalid);
+    return *c_;
+}
+
+bool Recordset::isOpen() const { return c_ && !c_->closed; }
+void Recordset::close()
+{
+    if (c_) {
+        c_->closed = true;
+        c_->d.reset();
+    }
+}
+RecordsetType Recordset::type() const { return cur().d->type; }
+bool Recordset::updatable() const { return cur().d->updatable; }
+std::shared_ptr<Database> Recordset::database() const { return cur().d->db; }
+QString Recordset::source() const { return cur().d->source; }
+
+bool Recordset::bof() const
+{
+    const Cursor& c = cur();
+    return c.d->live == 0 || c.at == Cursor::At::Bof;
+}
+
+bool Recordset::eof() const
+{
+    const Cursor& c = cur();
+    return c.d->live == 0 || c.at == Cursor::At::Eof;
+}
+
+bool Recordset::hasCurrent() const
+{
+    const Cursor& c = cur();
+    return c.at == Cursor::At::Row && c.pos >= 0 && c.pos < int(c.d->rows.size()) && !c.d->rows[c.pos].deleted;
+}
+
+namespace {
+void leaveEdit(Cursor& c)
+{
+    c.mode = EditMode::None;
+    c.buf.clear();
+    c.dirty.clear();
+}
+}  // namespace
+
+void Recordset::moveFirst()
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (c.d->live == 0) raise(errNoCurrentRecord);
+    placeFirst(c);
+}
+
+void Recordset::moveLast()
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (c.d->live == 0) raise(errNoCurrentRecord);
+    c.pos = prevLive(*c.d, int(c.d->rows.size()) - 1);
+    c.at = Cursor::At::Row;
+}
+
+void Recordset::moveNext()
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (eof()) raise(errNoCurrentRecord);
+    const int s = nextLive(*c.d, c.at == Cursor::At::Bof ? 0 : c.pos + 1);
+    if (s < 0) {
+        c.at = Cursor::At::Eof;
+        c.pos = int(c.d->rows.size());
+    } else {
+        c.at = Cursor::At::Row;
+        c.pos = s;
+    }
+}
+
+void Recordset::movePrevious()
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (bof()) raise(errNoCurrentRecord);
+    const int s = prevLive(*c.d, c.at == Cursor::At::Eof ? int(c.d->rows.size()) - 1 : c.pos - 1);
+    if (s < 0) {
+        c.at = Cursor::At::Bof;
+        c.pos = -1;
+    } else {
+        c.at = Cursor::At::Row;
+        c.pos = s;
+    }
+}
+
+int Recordset::recordCount() const { return cur().d->live; }
+
+int Recordset::absolutePosition() const
+{
+    if (!hasCurrent()) return -1;
+    const Cursor& c = cur();
+    if (c.d->deletedCount == 0) return c.pos;
+    int n = 0;
+    for (int s = 0; s < c.pos; ++s)
+        if (!c.d->rows[s].deleted) ++n;
+    return n;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (position < 0 || position >= c.d->live) raise(errNoCurrentRecord);
+    int n = -1;
+    for (int s = 0; s < int(c.d->rows.size()); ++s) {
+        if (!c.d->rows[s].deleted && ++n == position) {
+            c.pos = s;
+            c.at = Cursor::At::Row;
+            return;
+        }
+    }
+}
+
+Bookmark Recordset::bookmark() const
+{
+    if (!hasCurrent()) raise(errNoCurrentRecord);
+    return Bookmark{cur().pos};
+}
+
+void Recordset::setBookmark(const Bookmark& b)
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    if (!b.isValid() || b.slot >= int(c.d->rows.size()))
+        throw DbError(errInvalidBookmark, QStringLiteral("Keine gültige Textmarke."));
+    if (c.d->rows[b.slot].deleted) raise(errRecordDeleted);
+    c.pos = b.slot;
+    c.at = Cursor::At::Row;
+}
+
+Bookmark Recordset::lastModified() const { return Bookmark{cur().lastModified}; }
+
+bool Recordset::noMatch() const { return cur().noMatch; }
+
+bool Recordset::find(const QString& criterion, const QVariantList& values, int start, int step)
+{
+    Cursor& c = cur();
+    leaveEdit(c);
+    RecordsetData& d = *c.d;
+    const auto crit = d.criterion(criterion);
+    if (values.size() != crit->parameterCount())
+        throw DbError(errSyntaxInCriterion,
+                      QStringLiteral("Zu wenig oder zu viele Werte für '%1'.").arg(criterion));
+    // Field names are resolved once per find.
+    std::vector<int> cols;
+    for (const QString& f : crit->fields()) {
+        const int i = d.column(f);
+        if (i < 0) raise(errItemNotFound, f);
+        cols.push_back(i);
+    }
+    int slot = -1;
+    auto field = [&](int fieldSlot) -> const QVariant& { return d.rows[slot].v[cols[fieldSlot]]; };
+    auto test = [&](int s) {
+        if (d.rows[s].deleted) return false;
+        slot = s;
+        return crit->matches(field, values);
+    };
+
+    const Criterion::Node* eq = crit->requiredEquality();
+    int hit = -1;
+    const int n = int(d.rows.size());
+    const int col = eq ? d.column(eq->field) : -1;
+    if (eq && col < 0) raise(errItemNotFound, eq->field);
+    const QVariant& key = eq ? values.at(eq->param) : QVariant();
+    if (eq && n >= kIndexThreshold && key.typeId() == QMetaType::QString) {
+        const auto& ix = d.index(col);
+        auto it = ix.constFind(RecordsetData::indexKey(key));
+        if (it != ix.constEnd()) {
+            const std::vector<int>& list = *it;
+            if (step > 0) {
+                for (auto p = std::lower_bound(list.begin(), list.end(), start); p != list.end(); ++p)
+                    if (test(*p)) {
+                        hit = *p;
+                        break;
+                    }
+            } else {
+                auto p = std::upper_bound(list.begin(), list.end(), start);
+                while (p != list.begin()) {
+                    --p;
+                    if (test(*p)) {
+                        hit = *p;
+                        break;
+                    }
+                }
+            }
+        }
+    } else {
+        for (int s = start; s >= 0 && s < n; s += step)
+            if (test(s)) {
+                hit = s;
+                break;
+            }
+    }
+    c.noMatch = hit < 0;
+    if (hit >= 0) {
+        c.pos = hit;
+        c.at = Cursor::At::Row;
+    }
+    return hit >= 0;
+}
+
+bool Recordset::findFirst(const QString& criterion, const QVariantList& values)
+{
+    return find(criterion, values, 0, 1);
+}
+
+bool Recordset::findLast(const QString& criterion, const QVariantList& values)
+{
+    return find(criterion, values, int(cur().d->rows.size()) - 1, -1);
+}
+
+bool Recordset::findNext(const QString& criterion, const QVariantList& values)
+{
+    const Cursor& c = cur();
+    const int start = c.at == Cursor::At::Bof ? 0 : (c.at == Cursor::At::Eof ? int(c.d->rows.size()) : c.pos + 1);
+    return find(criterion, values, start, 1);
+}
+
+bool Recordset::findPrevious(const QString& criterion, const QVariantList& values)
+{
+    const Cursor& c = cur();
+    const int start = c.at == Cursor::At::Eof ? int(c.d->rows.size()) - 1 : (c.at == Cursor::At::Bof ? -1 : c.pos - 1);
+    return find(criterion, values, start, -1);
+}
+
+int Recordset::fieldCount() const { return int(cur().d->cols.size()); }
+
+QString Recordset::fieldName(int index) const
+{
+    const Cursor& c = cur();
+    if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
+    return c.d->cols[index].name;
+}
+
+int Recordset::fieldIndex(const QString& name) const { return cur().d->column(name); }
+
+int Recordset::fieldSize(int index) const
+{
+    const Cursor& c = cur();
+    if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
+    return c.d->cols[index].size;
+}
+
+int Recordset::fieldSize(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) raise(errItemNotFound, name);
+    return fieldSize(i);
+}
+
+FieldType Recordset::fieldType(int index) const
+{
+    const Cursor& c = cur();
+    if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
+    return c.d->cols[index].type;
+}
+
+QVariant Recordset::value(int index) const
+{
+    const Cursor& c = cur();
+    if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
+    if (c.mode != EditMode::None) return c.buf[index];
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
+    return c.d->rows[c.pos].v[index];
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0) raise(errItemNotFound, name);
+    return value(i);
+}
+
+QString Recordset::text(int index) const
+{
+    const QVariant v = value(index);
+    return isNull(v) ? QString(QLatin1String("")) : v.toString();
+}
+
+QString Recordset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    return isNull(v) ? QString(QLatin1String("")) : v.toString();
+}
+
+void Recordset::setValue(int index, const QVariant& v)
+{
+    Cursor& c = cur();
+    if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
+    if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    if (!c.d->cols[index].updatable) raise(errFieldNotUpdatable);
+    c.buf[index] = v;
+    c.dirty[index] = true;
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v)
+{
+    const int i = fieldIndex(name);
+    if (i < 0) raise(errItemNotFound, name);
+    setValue(i, v);
+}
+
+void Recordset::addNew()
+{
+    Cursor& c = cur();
+    if (!c.d->updatable) raise(errReadOnly);
+    c.mode = EditMode::AddNew;
+    c.buf.assign(c.d->cols.size(), QVariant());
+    c.dirty.assign(c.d->cols.size(), false);
+}
+
+void Recordset::edit()
+{
+    Cursor& c = cur();
+    if (!c.d->updatable) raise(errReadOnly);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
+    c.mode = EditMode::Edit;
+    c.buf = c.d->rows[c.pos].v;
+    c.dirty.assign(c.d->cols.size(), false);
+}
+
+void Recordset::cancelUpdate()
+{
+    Cursor& c = cur();
+    if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    leaveEdit(c);
+}
+
+EditMode Recordset::editMode() const { return cur().mode; }
+
+void Recordset::update()
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    // Sizes are checked first: a value too long for its field writes nothing.
+    for (int i = 0; i < int(d.cols.size()); ++i) {
+        if (!c.dirty[i] || isNull(c.buf[i])) continue;
+        const Column& col = d.cols[i];
+        if (col.type == FieldType::Text && col.size > 0 && c.buf[i].toString().size() > col.size)
+            raise(errFieldTooSmall);
+    }
+    // Boolean fields hold true or false.
+    for (int i = 0; i < int(d.cols.size()); ++i)
+        if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
+    const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    auto bindDirty = [&](sqlite3_stmt* st) {
+        int p = 0;
+        for (int i = 0; i < int(d.cols.size()); ++i)
+            if (c.dirty[i]) d.db->bindValue(st, ++p, c.buf[i]);
+        return p;
+    };
+    if (c.mode == EditMode::AddNew) {
+        sqlite3_stmt* st = d.writeStatement(true, c.dirty);
+        bindDirty(st);
+        d.db->stepDone(st, d.table);
+        Row r;
+        r.rowid = sqlite3_last_insert_rowid(d.db->handle());
+        r.v = std::move(c.buf);
+        d.rows.push_back(std::move(r));
+        const int slot = int(d.rows.size()) - 1;
+        if (!d.indexes.isEmpty())
+            for (auto it = d.indexes.cbegin(); it != d.indexes.cend(); ++it) d.indexInsert(it.key(), slot);
+        ++d.live;
+        c.lastModified = slot;
+    } else {
+        Row& r = d.rows[c.pos];
+        if (anyDirty) {
+            sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+            const int p = bindDirty(st);
+            d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
+            d.db->stepDone(st, d.table);
+            for (int i = 0; i < int(d.cols.size()); ++i) {
+                if (!c.dirty[i]) continue;
+                const QVariant old = r.v[i];
+                r.v[i] = c.buf[i];
+                if (d.indexes.contains(i)) {
+                    d.indexRemove(i, c.pos, old);
+                    d.indexInsert(i, c.pos);
+                }
+            }
+        }
+        c.lastModified = c.pos;
+    }
+    leaveEdit(c);
+}
+
+void Recordset::deleteRow()
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable) raise(errReadOnly);
+    leaveEdit(c);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    Row& r = d.rows[c.pos];
+    if (r.deleted) raise(errRecordDeleted);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+    sqlite3_stmt* st = d.db->cachedStatement(sql);
+    d.db->bind(st, {QVariant(qlonglong(r.rowid))});
+    d.db->stepDone(st, sql);
+    r.deleted = true;
+    --d.live;
+    ++d.deletedCount;
+}
+
+Recordset Recordset::clone() const
+{
+    const Cursor& c = cur();
+    auto n = std::make_shared<Cursor>();
+    n->d = c.d;
+    n->at = Cursor::At::Bof;
+    n->pos = -1;
+    return Recordset(n);
+}
+
+void Recordset::requery()
+{
+    Cursor& c = cur();
+    auto d = std::make_shared<RecordsetData>();
+    d->db = c.d->db;
+    d->source = c.d->source;
+    d->params = c.d->params;
+    d->type = c.d->type;
+    load(*d);
+    c.d = d;
+    leaveEdit(c);
+    c.noMatch = false;
+    c.lastModified = -1;
+    placeFirst(c);
+}
+
+}  // namespace db

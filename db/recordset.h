@@ -1,0 +1,96 @@
+// Record sets over a table or a SELECT: a dynaset (editable, sees its own adds
+// and deletes) or a snapshot (a read-only copy taken when opened), with the
+// engine's current row, BOF/EOF, finds by criterion, bookmarks and clones.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "db/database.h"
+
+namespace db {
+
+struct RecordsetData;
+struct Cursor;
+
+struct Bookmark {
+    int slot = -1;
+    bool isValid() const { return slot >= 0; }
+    bool operator==(const Bookmark& o) const { return slot == o.slot; }
+    bool operator!=(const Bookmark& o) const { return slot != o.slot; }
+};
+
+enum class EditMode { None = 0, Edit = 1, AddNew = 2 };
+
+// A handle: copies refer to the same cursor, as object references do.
+class Recordset {
+public:
+    Recordset() = default;
+
+    static Recordset open(const std::shared_ptr<Database>& db, const QString& source, RecordsetType type,
+                          const QVariantList& params = {});
+
+    bool isOpen() const;
+    void close();
+    RecordsetType type() const;
+    bool updatable() const;
+    std::shared_ptr<Database> database() const;
+    QString source() const;
+
+    // Position
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrent() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int recordCount() const;
+    int absolutePosition() const;          // -1 when there is no current row
+    void setAbsolutePosition(int position);
+    Bookmark bookmark() const;
+    void setBookmark(const Bookmark& b);
+    Bookmark lastModified() const;
+
+    // Finds, with "?" placeholders bound to values (see Criterion)
+    bool findFirst(const QString& criterion, const QVariantList& values = {});
+    bool findNext(const QString& criterion, const QVariantList& values = {});
+    bool findPrevious(const QString& criterion, const QVariantList& values = {});
+    bool findLast(const QString& criterion, const QVariantList& values = {});
+    bool noMatch() const;
+
+    // Fields; names are found without regard to case
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString& name) const;   // -1 when there is none
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    int fieldSize(const QString& name) const;    // characters; 0 for a memo
+    int fieldSize(int index) const;
+    FieldType fieldType(int index) const;
+    QVariant value(const QString& name) const;
+    QVariant value(int index) const;
+    QString text(const QString& name) const;     // Null as ""
+    QString text(int index) const;
+    void setValue(const QString& name, const QVariant& v);
+    void setValue(int index, const QVariant& v);
+
+    // Changes
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+    EditMode editMode() const;
+
+    Recordset clone() const;
+    void requery();
+
+private:
+    explicit Recordset(std::shared_ptr<Cursor> c) : c_(std::move(c)) {}
+    Cursor& cur() const;
+    bool find(const QString& criterion, const QVariantList& values, int start, int step);
+    std::shared_ptr<Cursor> c_;
+};
+
+}  // namespace db

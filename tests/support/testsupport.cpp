@@ -1,0 +1,136 @@
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "core/password.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "db/schema.h"
+
+namespace qortest {
+
+namespace {
+// One hash for every fixture: hashing is deliberately slow.
+QString adminHash()
+{
+    static const QString h = hashPassword(QString::fromLatin1(Fixture::kAdminPassword));
+    return h;
+}
+}  // namespace
+
+Fixture::Fixture(Content content)
+{
+    setProgramFolder(dir_.path());
+    setSettingsFile(QDir(dir_.path()).filePath(QStringLiteral("settings.ini")));
+    db::Database::setProgramDatabasePath(dbPath());
+    db::schema::createNewDatabase(dbPath(), adminHash());
+    db_ = db::Database::program();
+    if (content == SampleRows) {
+        // WI-Rundgang
+        //   Halle 1 (folder)
+        //     Pumpe P1 (component, IdentNr P-001) with two positions
+        //     Motor M1 (component, IdentNr M-001)
+        // Standards
+        //   Vorlage Pumpe (template component)
+        addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle 1"));
+        addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Pumpe P1"),
+                QStringLiteral("0"), QStringLiteral("P-001"));
+        addKopf(QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Motor M1"),
+                QStringLiteral("0"), QStringLiteral("M-001"));
+        addKopf(QStringLiteral("0000000004"), QStringLiteral("ROOTKatalo"), QStringLiteral("F"), QStringLiteral("Vorlage Pumpe"),
+                QStringLiteral("1"));
+        db_->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '5' WHERE [FileIndex] = 'LastIndex'"));
+        addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("0000"), QStringLiteral("Pumpe"),
+                    QString(), QString());
+        addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Lager prüfen"));
+    }
+}
+
+Fixture::~Fixture()
+{
+    db_.reset();
+    msg::setHandler({});
+    setProgramFolder(QString());
+    setSettingsFile(QString());
+    db::Database::setProgramDatabasePath(QString());
+}
+
+QString Fixture::dbPath() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("QOR.mdb"));
+}
+
+std::shared_ptr<db::Database> Fixture::db()
+{
+    return db_;
+}
+
+void Fixture::addKopf(const QString& index, const QString& above, const QString& typ, const QString& text,
+                      const QString& katalog, const QString& identNr)
+{
+    db_->execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[IdentNr],"
+                                "[BezugsJahr],[BezugsWoche],[KeineWartung]) VALUES (?,?,?,?,?,?,?,?,?)"),
+                 {index, above, typ, katalog, text, identNr.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(identNr),
+                  QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("N")});
+}
+
+void Fixture::addPosition(const QString& teNummer, const QString& objekt, const QString& anweisung, const QString& text,
+                          const QString& intervall, const QString& typ)
+{
+    db_->execute(QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],"
+                                "[Betriebszustand],[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],"
+                                "[MaterialCode],[MaterialMenge],[Intervalltyp]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 {teNummer, objekt, anweisung, text, QStringLiteral("Elektro"), QStringLiteral("X"), QStringLiteral("1"),
+                  QString(QLatin1String("")), intervall, QStringLiteral("10,0"), QString(QLatin1String("")),
+                  QStringLiteral("0,0"), typ});
+}
+
+MessageRecorder::MessageRecorder()
+{
+    msg::setHandler([this](const QString& prompt, int style) {
+        shown_.append({prompt, style});
+        if (!answers_.isEmpty()) return answers_.takeFirst();
+        return int(vbOK);
+    });
+    msg::setInputHandler([this](const QString& prompt, const QString&, const QString&) {
+        inputPrompts_.append(prompt);
+        return inputs_.isEmpty() ? QString(QLatin1String("")) : inputs_.takeFirst();
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    msg::setHandler({});
+    msg::setInputHandler({});
+}
+
+void MessageRecorder::answer(std::initializer_list<int> answers)
+{
+    for (int a : answers) answers_.append(a);
+}
+
+void MessageRecorder::answerInput(std::initializer_list<QString> texts)
+{
+    for (const QString& t : texts) inputs_.append(t);
+}
+
+QStringList MessageRecorder::prompts() const
+{
+    QStringList p;
+    for (const Shown& s : shown_) p << s.prompt;
+    return p;
+}
+
+FixedClock::FixedClock(const QDateTime& now)
+{
+    setClockForTests(now);
+}
+
+FixedClock::~FixedClock()
+{
+    setClockForTests(QDateTime());
+}
+
+}  // namespace qortest

@@ -1,0 +1,74 @@
+// Test fixtures: a temporary program folder with a new database, scripted
+// answers to messages, a fixed clock.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+#include "db/database.h"
+
+namespace qortest {
+
+// A temporary program folder holding a new "QOR.mdb" with the whole schema,
+// made the program's database and settings store for the test's lifetime.
+//   qortest::Fixture fx;               // empty plant
+//   qortest::Fixture fx(qortest::Fixture::SampleRows);
+class Fixture {
+public:
+    enum Content { Empty, SampleRows };
+    explicit Fixture(Content content = Empty);
+    ~Fixture();
+
+    QString folder() const { return dir_.path(); }
+    QString dbPath() const;
+    std::shared_ptr<db::Database> db();   // the shared program connection
+    static constexpr const char* kAdminPassword = "geheim";
+
+    // Adds a tree row to ProtokollKopf (plant) and returns its FileIndex.
+    void addKopf(const QString& index, const QString& above, const QString& typ, const QString& text,
+                 const QString& katalog = QStringLiteral("0"), const QString& identNr = QString());
+    void addPosition(const QString& teNummer, const QString& objekt, const QString& anweisung, const QString& text,
+                     const QString& intervall = QStringLiteral("1W"), const QString& typ = QStringLiteral("L"));
+
+private:
+    QTemporaryDir dir_;
+    std::shared_ptr<db::Database> db_;
+};
+
+// Answers ShowMessage from a script and records every message shown.
+class MessageRecorder {
+public:
+    struct Shown {
+        QString prompt;
+        int style;
+    };
+    MessageRecorder();
+    ~MessageRecorder();
+    // Answers in order; when the script runs out, OK/Yes-less default: 1 (OK).
+    void answer(std::initializer_list<int> answers);
+    void answerInput(std::initializer_list<QString> texts);   // InputBox; "" = cancel
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList prompts() const;
+    QString last() const { return shown_.isEmpty() ? QString() : shown_.last().prompt; }
+    int count() const { return int(shown_.size()); }
+    void clear() { shown_.clear(); }
+
+private:
+    QList<Shown> shown_;
+    QList<int> answers_;
+    QList<QString> inputs_;
+    QList<QString> inputPrompts_;
+};
+
+// Fixes the program's clock for the test's lifetime.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime& now);
+    ~FixedClock();
+};
+
+}  // namespace qortest
