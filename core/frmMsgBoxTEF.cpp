@@ -166,8 +166,9 @@ void frmMsgBoxTEF::Form_Load()
 
     setFixedSize(px(l.width), px(l.clientHeight));
     for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(px(l.iconLeft), px(l.iconTop));
-    // Rounded up, so that a text exactly as wide as its line still fits on it.
-    lblMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), qCeil(l.labelWidth / kTwipsPerPixel),
+    // One pixel more than the width in twips gives, so that a text exactly as
+    // wide as its line (measured to the nearest twip) still fits on it.
+    lblMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), qCeil(l.labelWidth / kTwipsPerPixel) + 1,
                                 px(l.labelHeight));
     auto place = [&l](QPushButton* b, double left) {
         b->setGeometry(px(left), px(l.buttonTop), px(kButtonWidth), px(kButtonHeight));
