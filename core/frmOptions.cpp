@@ -121,9 +121,9 @@ frmOptions::frmOptions(QWidget* parent)
             chkKopfwechsel[j]->setProperty("tag", options::groupChangeField(j + 1));
             grid->addWidget(chkKopfwechsel[j], j % 3, j / 3);
         }
-        grid->setRowStretch(3, 1);
         auto* page = new QVBoxLayout(picOptions[1]);
         page->addWidget(frame);
+        page->addStretch();
     }
 
     // "A&uftrags-Sortierung": the sort boxes, the sort list with its buttons.

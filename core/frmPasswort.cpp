@@ -2,13 +2,12 @@
 
 #include <QEvent>
 #include <QShowEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/dialoglayout.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -30,40 +29,21 @@ frmPasswort::frmPasswort(QWidget* parent)
     txtConfirm = new QLineEdit(this);
     txtPasswort->setObjectName(QStringLiteral("txtPasswort"));
     txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
-    for (QLineEdit* box : {txtPasswort, txtConfirm}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-        box->installEventFilter(this);
-    }
-    lblLabels[0]->setBuddy(txtPasswort);
-    lblLabels[1]->setBuddy(txtConfirm);
     cmdOk = new QPushButton(this);
     cmdCancel = new QPushButton(this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdOk->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(lblLabels[0], 0, 0);
-    grid->addWidget(txtPasswort, 0, 1);
-    grid->addWidget(lblLabels[1], 1, 0);
-    grid->addWidget(txtConfirm, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setColumnMinimumWidth(1, 200);
-    grid->setRowMinimumHeight(2, 40);
-    setTabOrder(txtPasswort, txtConfirm);
-    setTabOrder(txtConfirm, cmdOk);
-    setTabOrder(cmdOk, cmdCancel);
+    for (QLineEdit* box : {txtPasswort, txtConfirm}) {
+        maskPasswordBox(box);
+        box->installEventFilter(this);
+    }
+    layoutTwoBoxDialog(this, lblLabels, txtPasswort, txtConfirm, cmdOk, cmdCancel);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmPasswort::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPasswort::cmdCancel_Click);
     Form_Load();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     txtPasswort->setFocus();
 }
 

@@ -224,6 +224,7 @@ void frmUser::LadeBenutzerliste()
         if (!level.isEmpty()) item->setText(1, storedLevelView(level).shown);
         rows_.append(rs.bookmark());
     }
+    lvListView->resizeColumnToContents(0);
     if (rows_.isEmpty()) return;
     lvListView->setCurrentItem(lvListView->topLevelItem(0));
     ZeigeBenutzer(1);
