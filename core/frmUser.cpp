@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -318,7 +319,7 @@ void frmUser::cmdNeu_Click()
 
 void frmUser::cmdUpdate_Click()
 {
-    runCommand(&frmUser::update);
+    runCommand(&frmUser::aktualisieren);
 }
 
 void frmUser::cmdLoeschen_Click()
@@ -355,7 +356,7 @@ void frmUser::neu()
     LadeBenutzerliste();
 }
 
-void frmUser::update()
+void frmUser::aktualisieren()
 {
     if (!loggedInAsAdministrator()) return;
     const QString name = txtName->text();

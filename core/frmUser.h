@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QLabel>
 #include <QString>
 #include <QVector>
 
@@ -14,6 +13,7 @@
 #include "db/recordset.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -79,7 +79,7 @@ private:
     QString levelToWrite();
     void runCommand(void (frmUser::*command)());
     void neu();
-    void update();
+    void aktualisieren();
     void loeschen();
 
     QVector<db::Bookmark> rows_;   // the row of each list entry, entry i at i-1
