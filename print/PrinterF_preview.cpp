@@ -1,7 +1,6 @@
 // The print preview window: one recorded page at paper size, page
 // navigation, scrolling, the page boxes and printing of a page range.
 #include <QApplication>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -286,11 +285,7 @@ void PrinterF::showPage(int page)
 void PrinterF::showPreviewModal()
 {
     // The preview is used with the normal pointer, whatever the command shows.
-    QList<QCursor> pointers;
-    while (QApplication::overrideCursor()) {
-        pointers.prepend(*QApplication::overrideCursor());
-        QApplication::restoreOverrideCursor();
-    }
+    print::NormalPointer pointer;
     layoutWindow();
     cmdDruckenVonBis->setFocus();
     if (g_previewRunner) {
@@ -301,7 +296,6 @@ void PrinterF::showPreviewModal()
     } else {
         exec();
     }
-    for (const QCursor& c : pointers) QApplication::setOverrideCursor(c);
 }
 
 void PrinterF::cmdLeftLeft_Click()

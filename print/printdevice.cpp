@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include "db/dberror.h"
+#include "print/printerrors.h"
 
 namespace print {
 
@@ -36,14 +37,19 @@ void raisePrinterError(int number)
 namespace {
 
 PdfFileChooser g_chooser;
+QString g_lastFolder;   // where the user saved the last print of this run
 
 QString askPdfFileName()
 {
     if (g_chooser) return g_chooser();
+    NormalPointer pointer;
+    const QString folder = g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
     QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Druckausgabe speichern"),
-                                                QDir::home().filePath(QStringLiteral("QOR-Druck.pdf")),
+                                                QDir(folder).filePath(QStringLiteral("QOR-Druck.pdf")),
                                                 QStringLiteral("PDF-Dateien (*.pdf)"));
-    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+    if (name.isEmpty()) return name;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+    g_lastFolder = QFileInfo(name).absolutePath();
     return name;
 }
 
@@ -109,8 +115,15 @@ void QtPrinterDevice::setup(bool landscape, int pointSize)
         raisePrinterError(errPrinterProperty);
 }
 
+const QFontMetricsF& QtPrinterDevice::metrics() const
+{
+    if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(font_, printer_.get());
+    return *metrics_;
+}
+
 void QtPrinterDevice::applyFont()
 {
+    metrics_.reset();
     // The painter works in twips, so a point is 20 units.
     font_.setPixelSize(pointSize_ * 20);
     if (painter_) painter_->setFont(font_);
@@ -130,18 +143,18 @@ void QtPrinterDevice::setItalic(bool on)
 
 double QtPrinterDevice::textWidth(const QString& text) const
 {
-    return QFontMetricsF(font_, printer_.get()).horizontalAdvance(text);
+    return metrics().horizontalAdvance(text);
 }
 
 double QtPrinterDevice::textHeight(const QString& text) const
 {
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return QFontMetricsF(font_, printer_.get()).height() * lines;
+    return metrics().height() * lines;
 }
 
 double QtPrinterDevice::ascent() const
 {
-    return QFontMetricsF(font_, printer_.get()).ascent();
+    return metrics().ascent();
 }
 
 double QtPrinterDevice::scaleWidth() const

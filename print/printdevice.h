@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 
@@ -117,6 +118,7 @@ private:
     void makePrinter();
     void beginDocument();
     void applyFont();
+    const QFontMetricsF& metrics() const;
 
     bool forcePdf_;
     bool pdf_ = true;
@@ -125,6 +127,7 @@ private:
     QFont font_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    mutable std::unique_ptr<QFontMetricsF> metrics_;
 };
 
 }  // namespace print

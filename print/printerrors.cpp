@@ -67,6 +67,19 @@ void restoreNormalPointer()
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+NormalPointer::NormalPointer()
+{
+    while (QApplication::overrideCursor()) {
+        saved_.prepend(*QApplication::overrideCursor());
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+NormalPointer::~NormalPointer()
+{
+    for (const QCursor& c : saved_) QApplication::setOverrideCursor(c);
+}
+
 PrintCommand::PrintCommand(std::function<void()> restoreWindow) : restore_(std::move(restoreWindow))
 {
     if (!restore_) restore_ = &restoreNormalPointer;

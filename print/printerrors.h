@@ -27,6 +27,8 @@
 // description); the program keeps running.
 #pragma once
 
+#include <QCursor>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -58,6 +60,20 @@ QString printErrorText(int number, const QString& description);
 
 // Puts the mouse pointer back to normal (every hourglass set is taken off).
 void restoreNormalPointer();
+
+// The normal pointer for the lifetime of a dialog that the user works in
+// while a command waits (the preview, the choice of a file); the command's
+// hourglass comes back afterwards.
+class NormalPointer {
+public:
+    NormalPointer();
+    ~NormalPointer();
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+private:
+    QList<QCursor> saved_;
+};
 
 class PrintCommand {
 public:

@@ -391,6 +391,20 @@ private slots:
         QCOMPARE(rec.shown().last().style, int(vbCritical));
     }
 
+    // The program's one engine keeps its state between jobs; tests put a fake printer behind it.
+    void instance()
+    {
+        qortest::UseFakePrinter fake;
+        PrinterF& P = PrinterF::instance();
+        QCOMPARE(&P, &PrinterF::instance());
+        P.PreviewMode = false;
+        P.InitPrinter();
+        P.PrintString(QStringLiteral("x"));
+        P.zeig();
+        QCOMPARE(fake->documents().size(), 1);
+        QVERIFY(!P.PreviewMode);
+    }
+
     void command_cancelledFileChoiceIsQuiet()
     {
         qortest::MessageRecorder rec;
