@@ -120,7 +120,7 @@ void PrinterF::buildWindow()
     auto button = [&](const QString& caption, const QString& tip, double left, double width) {
         auto* b = new QPushButton(caption, Frame1);
         b->setToolTip(tip);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);   // Enter on a focused button presses it
         b->setGeometry(px(left), buttonTop, px(width), buttonHeight);
         return b;
     };
@@ -328,7 +328,8 @@ void PrinterF::cmdAbbruch_Click()
 
 void PrinterF::keyPressEvent(QKeyEvent* event)
 {
-    // Enter never prints behind the user's back: only a focused button acts on it.
+    // Enter never prints behind the user's back: only a focused button acts on it
+    // (the buttons take Enter themselves).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;

@@ -84,7 +84,7 @@ public:
     explicit PrintCommand(std::function<void()> restoreWindow = {});
 
     // Runs one statement under the printer error protocol. Returns true when
-    // it ran, false when the user chose to leave it out.
+    // it ran, false when the user chose to leave it out. Only inside run().
     bool step(const std::function<void()>& statement);
 
     // Runs the command; true when it ran to its end. An abandoned, cancelled

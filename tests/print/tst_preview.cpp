@@ -85,7 +85,7 @@ private slots:
             QCOMPARE(P.lblPosition->text(), QStringLiteral(" / 5"));
             QCOMPARE(P.AnzeigeSeite(), 1);
             QCOMPARE(P.focusWidget(), static_cast<QWidget*>(P.cmdDruckenVonBis));
-            P.cmdDruckenVonBis->click();   // right away: page 1 only
+            QTest::keyClick(P.focusWidget(), Qt::Key_Return);   // "&Drucken" right away: page 1 only
         });
         QVERIFY(ran);
         QCOMPARE(pageTexts(job.fake->documents().at(0)), QStringList{"Seite 1"});
