@@ -1,12 +1,17 @@
-// Message window until the program's own one exists: the platform's box.
+// The message windows: the program's own for its five styles, the platform's
+// box titled "QOR" for every other style.
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/frmMsgBoxTEF.h"
 #include "core/messages.h"
+#include "core/modGlobal.h"
 
 namespace msg {
 
-int showMessageWindow(const QString& prompt, int style)
+namespace {
+
+int showPlatformMessageBox(const QString& prompt, int style)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("QOR"));
@@ -37,6 +42,26 @@ int showMessageWindow(const QString& prompt, int style)
     for (const B& b : bs)
         if (b.b == pressed) return b.r;
     return bs.size() == 1 ? vbOK : vbCancel;
+}
+
+}  // namespace
+
+int showMessageWindow(const QString& prompt, int style)
+{
+    switch (style) {
+    case vbOKOnly:
+    case vbCritical:
+    case vbExclamation:
+    case vbOKCancel:
+    case vbYesNo:
+        strMsgPrompt = prompt;
+        intMsgButtons = style;
+        intMsgResult = 0;
+        frmMsgBoxTEF::zeig();
+        return intMsgResult;
+    default:
+        return showPlatformMessageBox(prompt, style);
+    }
 }
 
 }  // namespace msg

@@ -1,6 +1,5 @@
 // The database layer: the engine's semantics that the windows rely on.
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,16 +98,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.mdb"));
         Database::create(path)->close();
-        QProcess holder;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QOR_HOLD_DB"), path);
-        holder.setProcessEnvironment(env);
-        holder.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
-        QCOMPARE(errorOf([&] { Database::open(path, {true, false}); }), int(errDatabaseInUse));
-        holder.closeWriteChannel();
-        QVERIFY(holder.waitForFinished(10000));
+        {
+            qortest::DatabaseHolder holder(path);
+            QVERIFY(holder.holding());
+            QCOMPARE(errorOf([&] { Database::open(path, {true, false}); }), int(errDatabaseInUse));
+        }
         QCOMPARE(errorOf([&] { Database::open(path, {true, false}); }), 0);
     }
 
@@ -557,17 +551,7 @@ private slots:
 // The test program can also hold a database open for another test process.
 int main(int argc, char* argv[])
 {
-    const QByteArray hold = qgetenv("QOR_HOLD_DB");
-    if (!hold.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        auto d = Database::open(QString::fromLocal8Bit(hold), {true, false});
-        std::fputs("held\n", stdout);
-        std::fflush(stdout);
-        char buf[16];
-        while (std::fgets(buf, sizeof buf, stdin)) {
-        }
-        return 0;
-    }
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     QApplication app(argc, argv);
     TestDatabase t;
     return QTest::qExec(&t, argc, argv);

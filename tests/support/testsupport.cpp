@@ -1,12 +1,15 @@
 #include "tests/support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <cstdio>
 
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/password.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "db/schema.h"
 
 namespace qortest {
@@ -131,6 +134,49 @@ FixedClock::FixedClock(const QDateTime& now)
 FixedClock::~FixedClock()
 {
     setClockForTests(QDateTime());
+}
+
+EndProgramTrap::EndProgramTrap()
+{
+    setEndProgramThrowsForTests(true);
+}
+
+EndProgramTrap::~EndProgramTrap()
+{
+    setEndProgramThrowsForTests(false);
+}
+
+namespace {
+const char* const kHoldVariable = "QOR_HOLD_DB";
+}
+
+DatabaseHolder::DatabaseHolder(const QString& path)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kHoldVariable), path);
+    process_.setProcessEnvironment(env);
+    process_.start(QCoreApplication::applicationFilePath(), {});
+    holding_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "held";
+}
+
+DatabaseHolder::~DatabaseHolder()
+{
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000)) process_.kill();
+}
+
+bool holdDatabaseIfAsked(int argc, char* argv[])
+{
+    const QByteArray hold = qgetenv(kHoldVariable);
+    if (hold.isEmpty()) return false;
+    QCoreApplication app(argc, argv);
+    auto d = db::Database::open(QString::fromLocal8Bit(hold), {true, false});
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    char buf[16];
+    while (std::fgets(buf, sizeof buf, stdin)) {
+    }
+    return true;
 }
 
 }  // namespace qortest

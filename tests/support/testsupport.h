@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -70,5 +71,28 @@ public:
     explicit FixedClock(const QDateTime& now);
     ~FixedClock();
 };
+
+// While it lives, ending the program throws ProgramEnded instead of ending the
+// test process:  qortest::EndProgramTrap trap;  QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
+class EndProgramTrap {
+public:
+    EndProgramTrap();
+    ~EndProgramTrap();
+};
+
+// Another process that holds a database open exclusively: the test program
+// itself, started again. Its main() must begin with
+//   if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+class DatabaseHolder {
+public:
+    explicit DatabaseHolder(const QString& path);   // returns once the database is held
+    ~DatabaseHolder();                                // lets it go
+    bool holding() const { return holding_; }
+
+private:
+    QProcess process_;
+    bool holding_ = false;
+};
+bool holdDatabaseIfAsked(int argc, char* argv[]);
 
 }  // namespace qortest

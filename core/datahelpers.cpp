@@ -1,0 +1,50 @@
+#include "core/datahelpers.h"
+
+#include "db/datacontrol.h"
+#include "mainwindow/frmMain.h"
+
+namespace {
+
+bool switchRecordset(db::DataControl& control, db::RecordsetType type, bool closeFirst)
+{
+    QString key;
+    if (control.hasRecordset()) {
+        db::Recordset& rs = control.recordset();
+        if (rs.absolutePosition() != -1) key = rs.text(QStringLiteral("FileIndex"));
+        if (closeFirst) rs.close();
+    }
+    control.setRecordsetType(type);
+    control.refresh();
+    if (key.isEmpty()) return false;
+    db::Recordset& rs = control.recordset();
+    rs.findFirst(QStringLiteral("[FileIndex] = ?"), {key});
+    return rs.noMatch();
+}
+
+}  // namespace
+
+bool SetDataDynaset(db::DataControl& control)
+{
+    return switchRecordset(control, db::RecordsetType::Dynaset, true);
+}
+
+bool SetDataSnapshot(db::DataControl& control)
+{
+    return switchRecordset(control, db::RecordsetType::Snapshot, false);
+}
+
+bool IsIdentNrUnique(db::DataControl& referenz, const QString& identNr)
+{
+    referenz.setRecordSource(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [IdentNr] = ?"), {identNr});
+    referenz.refresh();
+    db::Recordset& rs = referenz.recordset();
+    if (rs.recordCount() > 0) rs.moveLast();
+    return rs.recordCount() < 2;
+}
+
+bool IsIdentNrUnique(const QString& identNr)
+{
+    if (frmMain* m = frmMain::instance()) return IsIdentNrUnique(m->DataProtokollKopfReferenz, identNr);
+    db::DataControl referenz(QStringLiteral("ProtokollKopf"));
+    return IsIdentNrUnique(referenz, identNr);
+}

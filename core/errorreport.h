@@ -1,0 +1,34 @@
+// Error reports of the start-up and of the explorer operations, worded exactly
+// as the program shows them (the blanks differ between them on purpose), and
+// ShowErrorAborted for the operations that give up an action.
+#pragma once
+
+#include <QString>
+
+namespace db {
+class DbError;
+}
+
+// The error being handled: number and description of the exception that is
+// current inside a catch block (a db::DbError, else a general error).
+struct CurrentError {
+    int number = 0;
+    QString description;
+};
+CurrentError currentError();
+
+// "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt"
+QString textDatabaseInUse();
+// Any other error of the start: "Fehler Nummer: 3024.  Beschreibung: ..."
+QString textStartError(int number, const QString& description);
+// Refresh of tree and list: "Fehler Nummer: 3078. Beschreibung: ..."
+QString textRefreshError(int number, const QString& description);
+// ShowErrorAborted: "Fehler Nummer: 3021 Beschreibung: ... <action>. Aktion wurde abgebrochen"
+QString textErrorAborted(int number, const QString& description, const QString& strAktion);
+// Resizing a catalog window: "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: ..."
+QString textKatalogResizeError(int number, const QString& description);
+
+// Reports, in style 16, the error being handled in the caller's catch block
+// together with the action that was given up (a sentence without a full stop).
+void ShowErrorAborted(const QString& strAktion);
+void ShowErrorAborted(const QString& strAktion, int number, const QString& description);

@@ -1,0 +1,194 @@
+#include "core/frmLogin.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <utility>
+
+#include "core/messages.h"
+#include "core/password.h"
+
+QString frmLogin::UserLevel;
+QString frmLogin::UserName;
+bool frmLogin::LoginSucceeded = false;
+
+namespace {
+const QString kPasswordField = QStringLiteral("Paßwort");
+}
+
+frmLogin::frmLogin(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      DataUser(QStringLiteral("User"), db::RecordsetType::Dynaset)
+{
+    lblLabels[0] = new QLabel(this);
+    lblLabels[1] = new QLabel(this);
+    txtUserName = new QLineEdit(this);
+    txtPassword = new QLineEdit(this);
+    cmdOk = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    lblLabels[0]->setBuddy(txtUserName);
+    lblLabels[1]->setBuddy(txtPassword);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblLabels[0], 0, 0);
+    grid->addWidget(txtUserName, 0, 1);
+    grid->addWidget(lblLabels[1], 1, 0);
+    grid->addWidget(txtPassword, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setColumnMinimumWidth(1, 200);
+    grid->setVerticalSpacing(8);
+    grid->setRowMinimumHeight(2, 40);
+    setTabOrder(txtUserName, txtPassword);
+    setTabOrder(txtPassword, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+
+    txtUserName->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+    connect(cmdOk, &QPushButton::clicked, this, &frmLogin::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    Form_Load();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    txtUserName->setFocus();
+}
+
+void frmLogin::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Anmeldung für QOR"));
+    lblLabels[0]->setText(QStringLiteral("&Benutzer"));
+    lblLabels[1]->setText(QStringLiteral("&Passwort"));
+    cmdOk->setText(QStringLiteral("&OK"));
+    cmdCancel->setText(QStringLiteral("&Abbrechen"));
+}
+
+void frmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        Form_Activate();
+    }
+}
+
+void frmLogin::Form_Activate()
+{
+    LoginSucceeded = false;
+    intFehlversuche = 0;
+}
+
+void frmLogin::txtUserName_GotFocus() { txtUserName->selectAll(); }
+void frmLogin::txtPassword_GotFocus() { txtPassword->selectAll(); }
+
+bool frmLogin::txtUserName_KeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    txtPassword->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool frmLogin::txtPassword_KeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    cmdOk_Click();
+    return true;
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtUserName) txtUserName_GotFocus();
+        if (watched == txtPassword) txtPassword_GotFocus();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == txtUserName) return txtUserName_KeyPress(key);
+        if (watched == txtPassword) return txtPassword_KeyPress(key);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    QDialog::reject();
+}
+
+void frmLogin::reject()
+{
+    cmdCancel_Click();
+}
+
+void frmLogin::failed(const QString& message, QLineEdit* focusBox)
+{
+    // The fourth failure ends the login without a word.
+    if (intFehlversuche > 2) {
+        cmdCancel_Click();
+        return;
+    }
+    ++intFehlversuche;
+    ShowMessage(message, vbExclamation);
+    focusBox->setFocus(Qt::OtherFocusReason);
+    focusBox->selectAll();
+}
+
+bool frmLogin::passwordMatches(db::Recordset& rs, const QString& typed)
+{
+    const QVariant stored = rs.value(kPasswordField);
+    if (db::isNull(stored)) return false;
+    const QString s = stored.toString();
+    if (isPasswordHash(s)) return verifyPassword(typed, s);
+    // A password still stored as plain text (a database taken over from
+    // elsewhere): it must match exactly, and is replaced by its hash at once.
+    if (s != typed) return false;
+    rs.edit();
+    rs.setValue(kPasswordField, hashPassword(typed));
+    rs.update();
+    return true;
+}
+
+void frmLogin::cmdOk_Click()
+{
+    try {
+        checkLogin();
+    } catch (...) {
+        error_ = std::current_exception();
+        LoginSucceeded = false;
+        QDialog::reject();
+    }
+}
+
+void frmLogin::rethrowError()
+{
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+void frmLogin::checkLogin()
+{
+    db::Recordset& rs = DataUser.recordset();
+    // The typed name is a bound value: quotes in it are just characters.
+    if (!rs.findFirst(QStringLiteral("[Name] = ?"), {txtUserName->text()})) {
+        failed(QStringLiteral("Dieser Benutzer ist nicht registriert"), txtUserName);
+        return;
+    }
+    if (!passwordMatches(rs, txtPassword->text())) {
+        failed(QStringLiteral("Falsches Passwort"), txtPassword);
+        return;
+    }
+    UserLevel = rs.text(QStringLiteral("Level"));
+    UserName = txtUserName->text();
+    LoginSucceeded = true;
+    accept();
+}

@@ -1,0 +1,63 @@
+// The login dialog. Its public variables hold the logged-in user for the
+// whole run, also after its window has been closed.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <exception>
+
+#include "db/datacontrol.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+
+    // The logged-in user.
+    static QString UserLevel;       // stored level text; one of the five level names after ApplyUserLevel
+    static QString UserName;        // the name as typed in the dialog
+    static bool LoginSucceeded;
+
+    // Failed attempts of this dialog, names and passwords together.
+    int intFehlversuche = 0;
+
+    QLabel* lblLabels[2];
+    QLineEdit* txtUserName;
+    QLineEdit* txtPassword;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    db::DataControl DataUser;
+
+    // An error of the database while checking a login ends the dialog; the
+    // caller raises it again once the dialog is gone.
+    void rethrowError();
+
+public slots:
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void reject() override;   // Esc and the close box act as "&Abbrechen"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void txtUserName_GotFocus();
+    void txtPassword_GotFocus();
+    bool txtUserName_KeyPress(int key);
+    bool txtPassword_KeyPress(int key);
+    bool passwordMatches(db::Recordset& rs, const QString& typed);
+    void failed(const QString& message, QLineEdit* focusBox);
+
+    void checkLogin();
+
+    bool activated_ = false;
+    std::exception_ptr error_;
+};

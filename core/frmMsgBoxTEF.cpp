@@ -1,0 +1,247 @@
+#include "core/frmMsgBoxTEF.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QtMath>
+
+#include "core/messages.h"
+#include "core/modGlobal.h"
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr double kDesignedOuterHeight = 1665;
+constexpr double kDesignedClientHeight = 1335;
+constexpr double kLineHeight = 200;
+constexpr double kButtonWidth = 1095;
+constexpr double kButtonHeight = 375;
+constexpr double kIconSize = 480;
+
+bool twoButtons(int style)
+{
+    return style == vbOKCancel || style == vbYesNo;
+}
+
+int px(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+
+void moveButtons(MsgBoxLayout& l, double dx)
+{
+    l.okayLeft += dx;
+    l.cancelOkayLeft += dx;
+    l.cancelCancelLeft += dx;
+    l.ynYesLeft += dx;
+    l.ynNoLeft += dx;
+}
+
+}  // namespace
+
+MsgBoxLayout layoutMessageWindow(int textWidth, int style)
+{
+    MsgBoxLayout l;
+    const double w = textWidth;
+    double d = 1005;
+
+    // A short text narrows the window, at most so far that the buttons keep room.
+    if (w < l.lineWidth) {
+        d = w - l.lineWidth;
+        d = qMax(d, twoButtons(style) ? -600.0 : -1440.0);
+        l.width += d;
+        l.okayLeft += d / 2;
+        l.cancelOkayLeft += d / 2 + 100;
+        l.ynYesLeft += d / 2 + 100;
+        l.cancelCancelLeft += d / 2 - 100;
+        l.ynNoLeft += d / 2 - 100;
+        l.labelWidth += d;
+    }
+
+    // A long text gets more lines, and every third line the lines get wider.
+    auto lineStep = [&l] {
+        l.height += kLineHeight;
+        l.iconTop += 100;
+        l.buttonTop += kLineHeight;
+        l.labelHeight += kLineHeight;
+        ++l.lines;
+    };
+    auto widening = [&l, d] {
+        l.lineWidth += d;
+        l.width += d;
+        moveButtons(l, d / 2);
+        l.labelWidth += d;
+    };
+    for (int k = 1; k <= 11; ++k) {
+        if (k % 3 == 0 && w > k * l.lineWidth) widening();
+        if (w > k * l.lineWidth) lineStep();
+    }
+    l.clientHeight = l.height - (kDesignedOuterHeight - kDesignedClientHeight);
+    return l;
+}
+
+int messageCloseAnswer(int style)
+{
+    if (style == vbOKCancel) return vbCancel;
+    if (style == vbYesNo) return vbNo;
+    return vbOK;
+}
+
+frmMsgBoxTEF::frmMsgBoxTEF()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
+    auto icon = [this](QStyle::StandardPixmap sp) {
+        auto* l = new QLabel(this);
+        const int s = px(kIconSize);
+        l->setPixmap(style()->standardIcon(sp, nullptr, this).pixmap(s, s));
+        l->setGeometry(0, 0, s, s);
+        return l;
+    };
+    imgEmergency = icon(QStyle::SP_MessageBoxCritical);
+    imgInformation = icon(QStyle::SP_MessageBoxInformation);
+    imgWarning = icon(QStyle::SP_MessageBoxWarning);
+    imgQuestion = icon(QStyle::SP_MessageBoxQuestion);
+    imgEmergency->setObjectName(QStringLiteral("imgEmergency"));
+    imgInformation->setObjectName(QStringLiteral("imgInformation"));
+    imgWarning->setObjectName(QStringLiteral("imgWarning"));
+    imgQuestion->setObjectName(QStringLiteral("imgQuestion"));
+
+    lblMessageText = new QLabel(this);
+    lblMessageText->setObjectName(QStringLiteral("lblMessageText"));
+    lblMessageText->setTextFormat(Qt::PlainText);
+    lblMessageText->setWordWrap(true);
+    lblMessageText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    // Created in tab order.
+    cmdOkay = button("cmdOkay");
+    cmdCancelCancel = button("cmdCancelCancel");
+    cmdCancelOkay = button("cmdCancelOkay");
+    cmdYNYes = button("cmdYNYes");
+    cmdYNNo = button("cmdYNNo");
+    setTabOrder(cmdOkay, cmdCancelCancel);
+    setTabOrder(cmdCancelCancel, cmdCancelOkay);
+    setTabOrder(cmdCancelOkay, cmdYNYes);
+    setTabOrder(cmdYNYes, cmdYNNo);
+    connect(cmdOkay, &QPushButton::clicked, this, &frmMsgBoxTEF::cmdOkay_Click);
+    connect(cmdCancelOkay, &QPushButton::clicked, this, &frmMsgBoxTEF::cmdCancelOkay_Click);
+    connect(cmdCancelCancel, &QPushButton::clicked, this, &frmMsgBoxTEF::cmdCancelCancel_Click);
+    connect(cmdYNYes, &QPushButton::clicked, this, &frmMsgBoxTEF::cmdYNYes_Click);
+    connect(cmdYNNo, &QPushButton::clicked, this, &frmMsgBoxTEF::cmdYNNo_Click);
+
+    Form_Load();
+}
+
+int frmMsgBoxTEF::measureText(const QString& text) const
+{
+    return qRound(QFontMetricsF(font()).size(0, text).width() * kTwipsPerPixel);
+}
+
+void frmMsgBoxTEF::Form_Load()
+{
+    style_ = intMsgButtons;
+    setWindowTitle(QStringLiteral("QOR"));
+    cmdOkay->setText(QStringLiteral("&OK"));
+    cmdCancelOkay->setText(QStringLiteral("O&K"));
+    cmdCancelCancel->setText(QStringLiteral("&Abbrechen"));
+    cmdYNYes->setText(QStringLiteral("&Ja"));
+    cmdYNNo->setText(QStringLiteral("&Nein"));
+    lblMessageText->setText(strMsgPrompt);
+
+    textWidth_ = measureText(strMsgPrompt);
+    layout_ = layoutMessageWindow(textWidth_, style_);
+    const MsgBoxLayout& l = layout_;
+
+    setFixedSize(px(l.width), px(l.clientHeight));
+    for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(px(l.iconLeft), px(l.iconTop));
+    // One pixel more than the width in twips gives, so that a text exactly as
+    // wide as its line (measured to the nearest twip) still fits on it.
+    lblMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), qCeil(l.labelWidth / kTwipsPerPixel) + 1,
+                                px(l.labelHeight));
+    auto place = [&l](QPushButton* b, double left) {
+        b->setGeometry(px(left), px(l.buttonTop), px(kButtonWidth), px(kButtonHeight));
+    };
+    place(cmdOkay, l.okayLeft);
+    place(cmdCancelOkay, l.cancelOkayLeft);
+    place(cmdCancelCancel, l.cancelCancelLeft);
+    place(cmdYNYes, l.ynYesLeft);
+    place(cmdYNNo, l.ynNoLeft);
+
+    const bool question = style_ == vbOKCancel || style_ == vbYesNo;
+    imgQuestion->setVisible(question);
+    imgWarning->setVisible(style_ == vbExclamation);
+    imgEmergency->setVisible(style_ == vbCritical);
+    imgInformation->setVisible(style_ == vbOKOnly);
+
+    cmdCancelOkay->setVisible(style_ == vbOKCancel);
+    cmdCancelCancel->setVisible(style_ == vbOKCancel);
+    cmdYNYes->setVisible(style_ == vbYesNo);
+    cmdYNNo->setVisible(style_ == vbYesNo);
+    cmdOkay->setVisible(!question);
+
+    // The focus starts on the visible button that comes first in tab order.
+    QPushButton* first = style_ == vbOKCancel ? cmdCancelCancel : style_ == vbYesNo ? cmdYNYes : cmdOkay;
+    first->setFocus();
+}
+
+void frmMsgBoxTEF::zeig()
+{
+    frmMsgBoxTEF w;
+    w.exec();
+}
+
+void frmMsgBoxTEF::answer(int code)
+{
+    intMsgResult = code;
+    answered_ = true;
+    accept();
+}
+
+void frmMsgBoxTEF::cmdOkay_Click() { answer(vbOK); }
+void frmMsgBoxTEF::cmdCancelOkay_Click() { answer(vbOK); }
+void frmMsgBoxTEF::cmdCancelCancel_Click() { answer(vbCancel); }
+void frmMsgBoxTEF::cmdYNYes_Click() { answer(vbYes); }
+void frmMsgBoxTEF::cmdYNNo_Click() { answer(vbNo); }
+
+void frmMsgBoxTEF::reject()
+{
+    if (!answered_) {
+        intMsgResult = messageCloseAnswer(style_);
+        answered_ = true;
+    }
+    QDialog::reject();
+}
+
+void frmMsgBoxTEF::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Esc leaves the window open.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    // An access key also works without Alt, as long as no text is being typed.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier) {
+        for (QPushButton* b : {cmdOkay, cmdCancelOkay, cmdCancelCancel, cmdYNYes, cmdYNNo}) {
+            const QString t = b->text();
+            const int amp = t.indexOf(QLatin1Char('&'));
+            if (b->isVisibleTo(this) && amp >= 0 && amp + 1 < t.size() &&
+                event->text().compare(t.mid(amp + 1, 1), Qt::CaseInsensitive) == 0) {
+                b->click();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}

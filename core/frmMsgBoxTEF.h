@@ -1,0 +1,80 @@
+// The program's own message window for the styles 0, 16, 48 (one OK button)
+// and 1, 4 (OK/Cancel, Yes/No). It fits its size to the length of the text:
+// the layout is computed in twips (15 twips = 1 pixel) by layoutMessageWindow.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// Geometry of the message window for a text of a given width, in twips.
+struct MsgBoxLayout {
+    double width = 4005;        // client area width
+    double height = 1665;       // outer height of the window (title bar and border included)
+    double clientHeight = 1335;
+    int lines = 1;              // text lines the label holds
+    double lineWidth = 3015;    // width of one text line
+    double labelLeft = 840, labelTop = 240, labelWidth = 3015, labelHeight = 200;
+    double iconLeft = 120, iconTop = 240;   // every icon is 480 x 480
+    double buttonTop = 720;                 // every button is 1095 x 375
+    double okayLeft = 1560;
+    double cancelOkayLeft = 720, cancelCancelLeft = 2400;
+    double ynYesLeft = 720, ynNoLeft = 2400;
+};
+
+// The layout for a text textWidth twips wide in the given style.
+MsgBoxLayout layoutMessageWindow(int textWidth, int style);
+
+// The answer when the window is closed by its close box: Cancel for style 1,
+// No for style 4, OK otherwise.
+int messageCloseAnswer(int style);
+
+class frmMsgBoxTEF : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the window for the pending message strMsgPrompt / intMsgButtons.
+    frmMsgBoxTEF();
+
+    // Shows the pending message modally; the answer is left in intMsgResult.
+    static void zeig();
+
+    // Width of a text in the window's font, in twips; for several lines the
+    // widest line.
+    int measureText(const QString& text) const;
+    const MsgBoxLayout& currentLayout() const { return layout_; }
+    int textWidth() const { return textWidth_; }
+
+    QLabel* imgEmergency;
+    QLabel* imgInformation;
+    QLabel* imgWarning;
+    QLabel* imgQuestion;
+    QLabel* lblMessageText;
+    QPushButton* cmdOkay;
+    QPushButton* cmdCancelCancel;
+    QPushButton* cmdCancelOkay;
+    QPushButton* cmdYNYes;
+    QPushButton* cmdYNNo;
+
+public slots:
+    void cmdOkay_Click();
+    void cmdCancelOkay_Click();
+    void cmdCancelCancel_Click();
+    void cmdYNYes_Click();
+    void cmdYNNo_Click();
+    void reject() override;   // close box: the style's close answer
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void answer(int code);
+
+    MsgBoxLayout layout_;
+    int textWidth_ = 0;
+    int style_ = 0;
+    bool answered_ = false;
+};

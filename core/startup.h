@@ -1,0 +1,28 @@
+// The start procedure and the program's immediate end.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The program's entry point, run once: exclusive-open test of "QOR.mdb",
+// the month's backup copy, login, options, main window, welcome window.
+// Returns with the main window open, or with no window when the login did not
+// succeed. An error ends the program (EndProgramNow) after its message.
+void Main();
+
+// Name of the backup copy of the month of date: "QOR_" + "yyyyMM" + ".mdb".
+QString backupFileName(const QDate& date);
+
+// Makes the month's backup copy of "QOR.mdb" in the program folder unless a
+// usable file of that name is there; never overwrites. When the copy cannot be
+// made, says so (style 48) and returns False; the start goes on.
+bool ensureMonthlyBackup();
+
+// Ends the process at once: no window's closing procedure runs, nothing is saved.
+[[noreturn]] void EndProgramNow(int exitCode = 1);
+
+// Thrown instead of ending the process while a test has asked for it.
+struct ProgramEnded {
+    int exitCode;
+};
+void setEndProgramThrowsForTests(bool throwInstead);

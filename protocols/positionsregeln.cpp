@@ -1,0 +1,173 @@
+#include "protocols/positionsregeln.h"
+
+#include <limits>
+
+#include "core/conv.h"
+#include "core/messages.h"
+#include "db/recordset.h"
+#include "planning/intervalle.h"
+
+namespace protokoll {
+
+namespace {
+
+struct Feld {
+    const char* name;
+    QString Position::*member;
+};
+
+const Feld kFelder[] = {
+    {"TeNummer", &Position::TeNummer},
+    {"Objekt", &Position::Objekt},
+    {"Anweisung", &Position::Anweisung},
+    {"Text", &Position::Text},
+    {"Ausfuehrender", &Position::Ausfuehrender},
+    {"Betriebszustand", &Position::Betriebszustand},
+    {"AnzahlPersonen", &Position::AnzahlPersonen},
+    {"Sicherheitshinweis", &Position::Sicherheitshinweis},
+    {"Intervall", &Position::Intervall},
+    {"Planzeit", &Position::Planzeit},
+    {"MaterialCode", &Position::MaterialCode},
+    {"MaterialMenge", &Position::MaterialMenge},
+    {"Intervalltyp", &Position::Intervalltyp},
+};
+
+const QString kNullKomma = QStringLiteral("0,0");
+
+// The whole-number part of a numeric text, when it fits into T.
+template <typename T>
+bool ganzzahl(const QString& text, T& out)
+{
+    if (!IsNumeric(text)) return false;
+    const double v = Fix(CDbl(text));
+    if (v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max())) return false;
+    out = T(v);
+    return true;
+}
+
+}  // namespace
+
+QString MeldungZuLang(int feldgroesse)
+{
+    return QStringLiteral("Höchstens %1 Zeichen erlaubt").arg(feldgroesse);
+}
+
+Position Position::ausDatensatz(const db::Recordset& rs)
+{
+    Position p;
+    for (const Feld& f : kFelder) {
+        const QString name = QLatin1String(f.name);
+        p.*(f.member) = rs.hasField(name) ? rs.text(name) : QString(QLatin1String(""));
+    }
+    return p;
+}
+
+void Position::schreibeIn(db::Recordset& rs) const
+{
+    for (const Feld& f : kFelder) {
+        const QString name = QLatin1String(f.name);
+        if (rs.hasField(name) && rs.text(name) != this->*(f.member)) rs.setValue(name, this->*(f.member));
+    }
+}
+
+bool IstLeer(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString PruefeIntervall(Position& p, const planung::Intervalltabellen& tabellen)
+{
+    if (!IstLeer(p.Intervall)) {
+        p.Intervall = UCase(p.Intervall);
+        if (!tabellen.intervall(p.Intervall)) return kMeldungIntervall;
+    } else if (p.Anweisung != kUeberschrift) {
+        p.Intervall = kVorgabeIntervall;
+    }
+    if (!IstLeer(p.Intervall))
+        if (const planung::IntervallZeile* iv = tabellen.intervall(p.Intervall)) p.Intervalltyp = iv->Typ;
+    return QString();
+}
+
+QString Zeilenregeln(Position& p, const ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen)
+{
+    // Owner
+    p.TeNummer = zustand.Tag;
+
+    // Object number: an empty one continues the last object; a new object
+    // number without an instruction number starts that object's heading line.
+    if (IstLeer(p.Objekt)) {
+        p.Objekt = QString::number(zustand.lngLetztesObjekt);
+    } else {
+        if (!IsNumeric(p.Objekt)) return kMeldungNumerisch;
+        if (CDbl(p.Objekt) != double(zustand.lngLetztesObjekt) && IstLeer(p.Anweisung))
+            p.Anweisung = QStringLiteral("0");
+    }
+    p.Objekt = Format(p.Objekt, QStringLiteral("000000"));
+
+    // Numbering: the next instruction is the last one + 10; past 9999 the row
+    // becomes a heading line.
+    if (IstLeer(p.Anweisung)) {
+        const int n = int(zustand.intLetzteAnweisung) + 10;
+        p.Anweisung = n > 9999 ? QStringLiteral("0") : QString::number(n);
+    } else if (!IsNumeric(p.Anweisung)) {
+        return kMeldungNumerisch;
+    }
+    p.Anweisung = Format(p.Anweisung, QStringLiteral("0000"));
+
+    // Operating state
+    if (!IstLeer(p.Betriebszustand)) {
+        p.Betriebszustand = UCase(p.Betriebszustand);
+        if (p.Betriebszustand != QLatin1String("R") && p.Betriebszustand != QLatin1String("L") &&
+            p.Betriebszustand != QLatin1String("X"))
+            return kMeldungBetriebszustand;
+    } else {
+        p.Betriebszustand = QStringLiteral("X");
+    }
+
+    if (IstLeer(p.AnzahlPersonen)) p.AnzahlPersonen = QStringLiteral("1");
+    if (IstLeer(p.Ausfuehrender)) p.Ausfuehrender = zustand.strVorgabeGewerk;
+
+    const QString meldung = PruefeIntervall(p, tabellen);
+    if (!meldung.isEmpty()) return meldung;
+
+    if (IstLeer(p.Planzeit)) p.Planzeit = kNullKomma;
+    if (IstLeer(p.MaterialMenge)) p.MaterialMenge = kNullKomma;
+
+    // Object heading line: no work fields. Text and Intervalltyp stay.
+    if (IstLeer(p.Anweisung) || (IsNumeric(p.Anweisung) && CDbl(p.Anweisung) == 0)) {
+        p.Anweisung = kUeberschrift;
+        p.Intervall.clear();
+        p.MaterialCode.clear();
+        p.Sicherheitshinweis.clear();
+        p.Ausfuehrender.clear();
+        p.Betriebszustand.clear();
+        p.MaterialMenge = kNullKomma;
+        p.Planzeit = kNullKomma;
+        p.AnzahlPersonen = QStringLiteral("0");
+    }
+    return QString();
+}
+
+void Merken(ProtokollZustand& zustand, const Position& p)
+{
+    qint16 anweisung;
+    qint32 objekt;
+    if (ganzzahl(p.Anweisung, anweisung)) zustand.intLetzteAnweisung = anweisung;
+    if (ganzzahl(p.Objekt, objekt)) zustand.lngLetztesObjekt = objekt;
+}
+
+bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen)
+{
+    Position p = Position::ausDatensatz(rs);
+    const QString meldung = Zeilenregeln(p, zustand, tabellen);
+    p.schreibeIn(rs);
+    if (!meldung.isEmpty()) {
+        ShowMessage(meldung, vbExclamation);
+        return false;
+    }
+    rs.update();
+    Merken(zustand, p);
+    return true;
+}
+
+}  // namespace protokoll

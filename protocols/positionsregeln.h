@@ -1,0 +1,71 @@
+// The protocol position (a row of ProtokollPositionen) and the rules that
+// complete and normalise a row when it is saved through the protocol grid
+// (typed rows, pasted rows, imported rows).
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Recordset;
+}
+namespace planung {
+class Intervalltabellen;
+}
+
+namespace protokoll {
+
+// Messages of the protocol editing.
+inline const QString kMeldungIntervall = QStringLiteral("Dieses Intervall ist nicht definiert");
+inline const QString kMeldungBetriebszustand =
+    QStringLiteral("Nur 'R'=in Ruhe, 'L'=in Lauf/Betrieb oder 'X'=egal sind erlaubt");
+inline const QString kMeldungNumerisch = QStringLiteral("Nur numerische Zeichen erlaubt");
+QString MeldungZuLang(int feldgroesse);   // "Höchstens " + size + " Zeichen erlaubt"
+
+inline const QString kUeberschrift = QStringLiteral("0000");   // Anweisung of an object heading line
+inline const QString kVorgabeIntervall = QStringLiteral("1W");
+
+// One row, every field as text (Null reads as "").
+struct Position {
+    QString TeNummer, Objekt, Anweisung, Text, Ausfuehrender, Betriebszustand, AnzahlPersonen, Sicherheitshinweis,
+        Intervall, Planzeit, MaterialCode, MaterialMenge, Intervalltyp;
+
+    // The current row of rs (the edit buffer while a row is edited or added).
+    static Position ausDatensatz(const db::Recordset& rs);
+    // Writes into rs (in edit or add mode) every field whose text differs
+    // from what rs holds; an untouched Null stays Null.
+    void schreibeIn(db::Recordset& rs) const;
+};
+
+// State a protocol window keeps for its rows.
+struct ProtokollZustand {
+    QString Tag;                   // the component key (TeNummer of every row)
+    qint32 lngLetztesObjekt = 0;   // Objekt of the last row written (0 for an empty protocol)
+    qint16 intLetzteAnweisung = 0; // its Anweisung
+    QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
+};
+
+// Empty: missing, or nothing but blanks.
+bool IstLeer(const QString& s);
+
+// The interval check: a non-empty code is upper-cased and must exist in
+// Intervalle; an instruction line without a code gets "1W"; a code found sets
+// Intervalltyp to its Typ. Returns "" or the refusal message.
+QString PruefeIntervall(Position& p, const planung::Intervalltabellen& tabellen);
+
+// Applies the row rules in their order (owner, object, numbering, operating
+// state, persons, trade, interval, amounts, heading line). Returns "" when
+// the row may be written, else the refusal message; a refused row keeps the
+// changes made before the refusal. The state is not changed (see Merken).
+QString Zeilenregeln(Position& p, const ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen);
+
+// After a row was written: remember its object and instruction numbers.
+void Merken(ProtokollZustand& zustand, const Position& p);
+
+// The grid's save of the row being edited or added in rs: applies the row
+// rules to it, shows a refusal with ShowMessage (style 48) and returns false,
+// else writes the row (rs.update(); the database's errors such as 3022 for a
+// duplicate key or 3163 for a text too long are thrown as db::DbError and
+// leave the state as it was) and remembers its numbers.
+bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen);
+
+}  // namespace protokoll

@@ -1,0 +1,262 @@
+// The message window: layout by text width and style, keys, close box, the
+// routing of ShowMessage, and the wordings of the error reports.
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/errorreport.h"
+#include "core/frmMsgBoxTEF.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/dberror.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+int px(double twips)
+{
+    return qRound(twips / 15.0);
+}
+
+// Loads the message window for a prompt without showing it.
+std::unique_ptr<frmMsgBoxTEF> load(const QString& prompt, int style)
+{
+    strMsgPrompt = prompt;
+    intMsgButtons = style;
+    return std::make_unique<frmMsgBoxTEF>();
+}
+
+// Answers the next modal window: records its kind and title and presses a button.
+class ModalAnswerer : public QObject {
+public:
+    QString kind, title;
+    ModalAnswerer()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            timer_.stop();
+            title = w->windowTitle();
+            if (auto* own = qobject_cast<frmMsgBoxTEF*>(w)) {
+                kind = QStringLiteral("own");
+                QTest::keyClick(own->focusWidget(), Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                kind = QStringLiteral("platform");
+                QAbstractButton* b = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
+                b->click();
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace
+
+class TestMsgBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutByTextWidth_data()
+    {
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<double>("lineWidth");
+        QTest::addColumn<double>("labelWidth");
+        QTest::addColumn<double>("buttonTop");
+        QTest::addColumn<double>("okayLeft");
+        QTest::addColumn<double>("pairLeft");    // "O&K" / "&Ja"
+        QTest::addColumn<double>("pairRight");   // "&Abbrechen" / "&Nein"
+
+        QTest::newRow("exactly one line wide") << 3015 << 0 << 4005.0 << 1665.0 << 1 << 3015.0 << 3015.0 << 720.0 << 1560.0 << 720.0 << 2400.0;
+        QTest::newRow("short, one button: narrowed by 1440 at most") << 1000 << 0 << 2565.0 << 1665.0 << 1 << 3015.0 << 1575.0 << 720.0 << 840.0 << 100.0 << 1580.0;
+        QTest::newRow("short, Yes/No: narrowed by 600 at most") << 1000 << 4 << 3405.0 << 1665.0 << 1 << 3015.0 << 2415.0 << 720.0 << 1260.0 << 520.0 << 2000.0;
+        QTest::newRow("short, OK/Cancel") << 1000 << 1 << 3405.0 << 1665.0 << 1 << 3015.0 << 2415.0 << 720.0 << 1260.0 << 520.0 << 2000.0;
+        QTest::newRow("2000 wide, warning: label as wide as the text") << 2000 << 48 << 2990.0 << 1665.0 << 1 << 3015.0 << 2000.0 << 720.0 << 1052.5 << 312.5 << 1792.5;
+        QTest::newRow("2000 wide, Yes/No") << 2000 << 4 << 3405.0 << 1665.0 << 1 << 3015.0 << 2415.0 << 720.0 << 1260.0 << 520.0 << 2000.0;
+        QTest::newRow("two lines exactly") << 6030 << 0 << 4005.0 << 1865.0 << 2 << 3015.0 << 3015.0 << 920.0 << 1560.0 << 720.0 << 2400.0;
+        QTest::newRow("one twip more: three lines") << 6031 << 16 << 4005.0 << 2065.0 << 3 << 3015.0 << 3015.0 << 1120.0 << 1560.0 << 720.0 << 2400.0;
+        QTest::newRow("wider lines, still three") << 9046 << 0 << 5010.0 << 2065.0 << 3 << 4020.0 << 4020.0 << 1120.0 << 2062.5 << 1222.5 << 2902.5;
+        QTest::newRow("wider lines, four") << 12061 << 4 << 5010.0 << 2265.0 << 4 << 4020.0 << 4020.0 << 1320.0 << 2062.5 << 1222.5 << 2902.5;
+        QTest::newRow("eleven lines") << 66330 << 0 << 7020.0 << 3665.0 << 11 << 6030.0 << 6030.0 << 2720.0 << 3067.5 << 2227.5 << 3907.5;
+        QTest::newRow("twelve lines at most") << 100000 << 1 << 7020.0 << 3865.0 << 12 << 6030.0 << 6030.0 << 2920.0 << 3067.5 << 2227.5 << 3907.5;
+    }
+
+    void layoutByTextWidth()
+    {
+        QFETCH(int, textWidth);
+        QFETCH(int, style);
+        const MsgBoxLayout l = layoutMessageWindow(textWidth, style);
+        QTEST(l.width, "width");
+        QTEST(l.height, "height");
+        QTEST(l.lines, "lines");
+        QTEST(l.lineWidth, "lineWidth");
+        QTEST(l.labelWidth, "labelWidth");
+        QTEST(l.buttonTop, "buttonTop");
+        QTEST(l.okayLeft, "okayLeft");
+        QFETCH(double, pairLeft);
+        QFETCH(double, pairRight);
+        QCOMPARE(l.cancelOkayLeft, pairLeft);
+        QCOMPARE(l.ynYesLeft, pairLeft);
+        QCOMPARE(l.cancelCancelLeft, pairRight);
+        QCOMPARE(l.ynNoLeft, pairRight);
+        QCOMPARE(l.labelHeight, 200.0 * l.lines);
+        QCOMPARE(l.iconTop, 240.0 + 100 * (l.lines - 1));
+        QCOMPARE(l.labelLeft, 840.0);
+        // The label keeps its right margin of 150 to the client area's edge.
+        QCOMPARE(l.width - l.labelLeft - l.labelWidth, 150.0);
+    }
+
+    void windowShowsIconButtonsAndTextForEachStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("information") << 0 << "imgInformation" << QStringList{"cmdOkay"} << "cmdOkay";
+        QTest::newRow("critical") << 16 << "imgEmergency" << QStringList{"cmdOkay"} << "cmdOkay";
+        QTest::newRow("exclamation") << 48 << "imgWarning" << QStringList{"cmdOkay"} << "cmdOkay";
+        QTest::newRow("OK/Cancel") << 1 << "imgQuestion" << QStringList{"cmdCancelOkay", "cmdCancelCancel"} << "cmdCancelCancel";
+        QTest::newRow("Yes/No") << 4 << "imgQuestion" << QStringList{"cmdYNYes", "cmdYNNo"} << "cmdYNYes";
+    }
+
+    void windowShowsIconButtonsAndTextForEachStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, icon);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, focus);
+        const QString prompt = QStringLiteral("Wollen Sie den Eintrag wirklich löschen? ").repeated(4);
+        auto w = load(prompt, style);
+        QCOMPARE(w->windowTitle(), QStringLiteral("QOR"));
+        QCOMPARE(w->lblMessageText->text(), prompt);
+        for (QLabel* i : w->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^img"))))
+            QCOMPARE(i->isVisibleTo(w.get()), i->objectName() == icon);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            QCOMPARE(b->isVisibleTo(w.get()), buttons.contains(b->objectName()));
+        QCOMPARE(w->focusWidget()->objectName(), focus);
+        QCOMPARE(w->cmdOkay->text(), QStringLiteral("&OK"));
+        QCOMPARE(w->cmdCancelOkay->text(), QStringLiteral("O&K"));
+        QCOMPARE(w->cmdCancelCancel->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(w->cmdYNYes->text(), QStringLiteral("&Ja"));
+        QCOMPARE(w->cmdYNNo->text(), QStringLiteral("&Nein"));
+
+        // The window takes the layout for the measured text, in pixels.
+        const MsgBoxLayout l = layoutMessageWindow(w->measureText(prompt), style);
+        QVERIFY(l.lines > 1);
+        QCOMPARE(w->size(), QSize(px(l.width), px(l.clientHeight)));
+        QCOMPARE(w->lblMessageText->geometry().topLeft(), QPoint(px(l.labelLeft), px(l.labelTop)));
+        QCOMPARE(w->lblMessageText->height(), px(l.labelHeight));
+        QCOMPARE(w->cmdYNNo->geometry(), QRect(px(l.ynNoLeft), px(l.buttonTop), 73, 25));
+        QCOMPARE(w->imgQuestion->geometry(), QRect(8, px(l.iconTop), 32, 32));
+    }
+
+    void keysAndCloseBox_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QList<int>>("keys");   // 0 = close box
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter, OK") << 0 << QList<int>{Qt::Key_Return} << 1;
+        QTest::newRow("Enter, OK/Cancel: Cancel has the focus") << 1 << QList<int>{Qt::Key_Return} << 2;
+        QTest::newRow("Enter, Yes/No: Yes has the focus") << 4 << QList<int>{Qt::Key_Enter} << 6;
+        QTest::newRow("Tab to No, space") << 4 << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 7;
+        QTest::newRow("Tab to OK, Enter") << 1 << QList<int>{Qt::Key_Tab, Qt::Key_Return} << 1;
+        QTest::newRow("access key K") << 1 << QList<int>{Qt::Key_K} << 1;
+        QTest::newRow("access key N") << 4 << QList<int>{Qt::Key_N} << 7;
+        QTest::newRow("Esc does nothing, then Enter") << 4 << QList<int>{Qt::Key_Escape, Qt::Key_Return} << 6;
+        QTest::newRow("close box, OK") << 48 << QList<int>{0} << 1;
+        QTest::newRow("close box, OK/Cancel") << 1 << QList<int>{0} << 2;
+        QTest::newRow("close box, Yes/No") << 4 << QList<int>{0} << 7;
+    }
+
+    void keysAndCloseBox()
+    {
+        QFETCH(int, style);
+        QFETCH(QList<int>, keys);
+        intMsgResult = vbYes;   // a previous answer is never returned again
+        auto w = load(QStringLiteral("Frage"), style);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        for (int k : keys) {
+            QVERIFY2(w->isVisible(), "the window closed too early");
+            if (k == 0) {
+                w->close();
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+                if (k == Qt::Key_Escape) QCOMPARE(intMsgResult, int(vbYes));
+            }
+        }
+        QVERIFY(!w->isVisible());
+        QTEST(intMsgResult, "result");
+    }
+
+    void showMessageUsesTheOwnWindowForItsStylesOnly_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("0") << 0 << "own" << 1;
+        QTest::newRow("16") << 16 << "own" << 1;
+        QTest::newRow("48") << 48 << "own" << 1;
+        QTest::newRow("1") << 1 << "own" << 2;
+        QTest::newRow("4") << 4 << "own" << 6;
+        QTest::newRow("36") << 36 << "platform" << 6;
+        QTest::newRow("17") << 17 << "platform" << 1;
+        QTest::newRow("64") << 64 << "platform" << 1;
+    }
+
+    void showMessageUsesTheOwnWindowForItsStylesOnly()
+    {
+        QFETCH(int, style);
+        ModalAnswerer a;
+        const int r = ShowMessage(QStringLiteral("Hallo"), style);
+        QTEST(a.kind, "kind");
+        QCOMPARE(a.title, QStringLiteral("QOR"));
+        QTEST(r, "result");
+    }
+
+    void errorWordings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in use") << textDatabaseInUse()
+                                << "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt";
+        QTest::newRow("start") << textStartError(3024, "Datei fehlt") << "Fehler Nummer: 3024.  Beschreibung: Datei fehlt";
+        QTest::newRow("refresh") << textRefreshError(3078, "Tabelle fehlt") << "Fehler Nummer: 3078. Beschreibung: Tabelle fehlt";
+        QTest::newRow("aborted") << textErrorAborted(-5, "Ungültig", "Kann Umbenennung nicht durchführen")
+                                 << "Fehler Nummer: -5 Beschreibung: Ungültig Kann Umbenennung nicht durchführen. Aktion wurde abgebrochen";
+        QTest::newRow("catalog resize") << textKatalogResizeError(6, "Überlauf")
+                                        << "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: Überlauf";
+    }
+
+    void errorWordings()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    void showErrorAbortedReportsTheErrorBeingHandled()
+    {
+        qortest::MessageRecorder rec;
+        try {
+            throw db::DbError(3021, QStringLiteral("Kein aktueller Datensatz."));
+        } catch (const db::DbError&) {
+            ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: 0000000007 konnte nicht gelöscht werden"));
+        }
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.shown().first().style, int(vbCritical));
+        QCOMPARE(rec.last(), QStringLiteral("Fehler Nummer: 3021 Beschreibung: Kein aktueller Datensatz. Eintrag mit dem "
+                                            "FileIndex: 0000000007 konnte nicht gelöscht werden. Aktion wurde abgebrochen"));
+    }
+};
+
+QTEST_MAIN(TestMsgBox)
+#include "tst_msgbox.moc"

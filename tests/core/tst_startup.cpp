@@ -1,0 +1,221 @@
+// The start procedure: exclusive-open test, monthly backup, login, main window.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/startup.h"
+#include "db/schema.h"
+#include "mainwindow/frmMain.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// Answers the login dialog when it comes up: logs in, or cancels when no name is given.
+class LoginDriver : public QObject {
+public:
+    bool seen = false;
+    explicit LoginDriver(const QString& name = QString(), const QString& password = QString())
+    {
+        connect(&timer_, &QTimer::timeout, this, [this, name, password] {
+            auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            timer_.stop();
+            seen = true;
+            if (name.isEmpty()) {
+                dlg->cmdCancel_Click();
+                return;
+            }
+            dlg->txtUserName->setText(name);
+            dlg->txtPassword->setText(password);
+            dlg->cmdOk_Click();
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QDateTime at(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(8, 0));
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        delete frmMain::instance();
+        frmLogin::LoginSucceeded = false;
+    }
+
+    void backupName_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("March") << QDate(2024, 3, 3) << "QOR_202403.mdb";
+        QTest::newRow("January") << QDate(2024, 1, 31) << "QOR_202401.mdb";
+        QTest::newRow("December") << QDate(2023, 12, 1) << "QOR_202312.mdb";
+    }
+
+    void backupName()
+    {
+        QFETCH(QDate, date);
+        QTEST(backupFileName(date), "name");
+    }
+
+    void firstStartOfAMonthCopiesTheDatabaseOnce()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        const QString february = fx.folder() + QStringLiteral("/QOR_202402.mdb");
+        write(february, "Februar");
+        const QString march = fx.folder() + QStringLiteral("/QOR_202403.mdb");
+        {
+            qortest::FixedClock clock(at(2024, 3, 1));
+            LoginDriver cancel;
+            Main();
+            QVERIFY(cancel.seen);
+        }
+        // A cancelled login still leaves the month's copy, and no window.
+        QVERIFY(!frmMain::instance());
+        QCOMPARE(contents(march), contents(fx.dbPath()));
+        const QByteArray firstCopy = contents(march);
+
+        db::schema::addUser(*fx.db(), QStringLiteral("Neu"), QStringLiteral("x"), QStringLiteral("User"));
+        QVERIFY(contents(fx.dbPath()) != firstCopy);
+        {
+            qortest::FixedClock clock(at(2024, 3, 31));
+            LoginDriver cancel;
+            Main();
+            QVERIFY(cancel.seen);
+        }
+        QCOMPARE(contents(march), firstCopy);
+        QCOMPARE(contents(february), QByteArray("Februar"));
+        QCOMPARE(rec.count(), 0);
+        {
+            qortest::FixedClock clock(at(2025, 1, 2));
+            LoginDriver cancel;
+            Main();
+        }
+        QCOMPARE(contents(fx.folder() + QStringLiteral("/QOR_202501.mdb")), contents(fx.dbPath()));
+    }
+
+    void unusableBackupFileIsKeptAndTheStartGoesOn()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::FixedClock clock(at(2024, 3, 15));
+        const QString march = fx.folder() + QStringLiteral("/QOR_202403.mdb");
+        write(march, QByteArray(4096, 'x'));
+        LoginDriver cancel;
+        Main();
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.shown().first().style, 48);
+        QVERIFY(rec.last().contains(QStringLiteral("QOR_202403.mdb")));
+        QVERIFY(cancel.seen);
+        QCOMPARE(contents(march), QByteArray(4096, 'x'));
+    }
+
+    void databaseInUseEndsBeforeBackupAndLogin()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::EndProgramTrap trap;
+        qortest::FixedClock clock(at(2024, 3, 15));
+        qortest::DatabaseHolder holder(fx.dbPath());
+        QVERIFY(holder.holding());
+        LoginDriver cancel;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden. "
+                                                           "Datenbank wird wahrscheinlich gerade benutzt")});
+        QCOMPARE(rec.shown().first().style, 16);
+        QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("/QOR_202403.mdb")));
+        QVERIFY(!cancel.seen);
+    }
+
+    void missingDatabaseEndsWithTheEngineError()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::EndProgramTrap trap;
+        qortest::FixedClock clock(at(2024, 3, 15));
+        QVERIFY(QFile::remove(fx.dbPath()));
+        LoginDriver cancel;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.shown().first().style, 16);
+        QVERIFY2(rec.last().startsWith(QStringLiteral("Fehler Nummer: 3024.  Beschreibung: ")), qPrintable(rec.last()));
+        QVERIFY(rec.last().size() > 36);
+        QVERIFY(!QFile::exists(fx.dbPath()));
+        QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("/QOR_202403.mdb")));
+        QVERIFY(!cancel.seen);
+    }
+
+    void loginOpensTheMainWindow()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        LoginDriver login(QStringLiteral("administrator"), QString::fromLatin1(qortest::Fixture::kAdminPassword));
+        Main();
+        QVERIFY(login.seen);
+        QCOMPARE(rec.count(), 0);
+        frmMain* m = frmMain::instance();
+        QVERIFY(m);
+        QVERIFY(m->isVisible());
+        QCOMPARE(m->windowTitle(), QStringLiteral("QOR"));
+        QCOMPARE(frmLogin::UserName, QStringLiteral("administrator"));
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
+        QVERIFY(m->mnuViewUser->isVisible());
+        QVERIFY(!m->mnuViewPasswort->isVisible());
+        QVERIFY(m->DataProtokollKopf.hasRecordset());
+        QCOMPARE(strRootWIRundgang, QStringLiteral("WI-Rundgang"));
+        QCOMPARE(strRootStandards, QStringLiteral("Standards"));
+        QCOMPARE(intOptionDruckFormat, 1);
+        QCOMPARE(intKopfIndex.size(), 19);
+    }
+
+    void mainWindowEndsTheProgramWithoutItsDatabase()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::EndProgramTrap trap;
+        fx.db()->dropTable(QStringLiteral("ProtokollKopf"));
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, frmMain::Show());
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Fehler beim Öffnen der Datenbank")});
+        QCOMPARE(rec.shown().first().style, 48);
+        QVERIFY(!frmMain::instance()->isVisible());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    TestStartup t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_startup.moc"
