@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
 #include "print/printerrors.h"
@@ -302,15 +303,9 @@ void PrinterF::PrintRule(double y)
 
 int PrinterF::printerErrors() const
 {
-    const std::exception_ptr current = std::current_exception();
-    if (!current) return print::pePassOn;
-    try {
-        std::rethrow_exception(current);
-    } catch (const db::DbError& e) {
-        return print::printerErrors(e);
-    } catch (...) {
-        return print::pePassOn;
-    }
+    if (!std::current_exception()) return print::pePassOn;
+    const CurrentError e = currentError();
+    return print::printerErrors(e.number, e.description);
 }
 
 double PrinterF::TextWidth(const QString& text) const

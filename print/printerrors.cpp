@@ -1,8 +1,8 @@
 #include "print/printerrors.h"
 
 #include <QApplication>
-#include <new>
 
+#include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/dberror.h"
 #include "print/printdevice.h"
@@ -53,8 +53,8 @@ int printerErrors(const db::DbError& error)
 
 QString printErrorText(int number, const QString& description)
 {
-    return QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") + QStringLiteral("Fehler Nummer: ")
-           + QString::number(number) + QStringLiteral("  Beschreibung: ") + description;
+    // Worded as the other windows' "Es ist ein Fehler aufgetreten" reports.
+    return textKatalogResizeError(number, description);
 }
 
 void reportPrintError(int number, const QString& description)
@@ -104,8 +104,7 @@ bool PrintCommand::step(const std::function<void()>& statement)
 
 bool PrintCommand::run(const std::function<void()>& body)
 {
-    int number = 0;
-    QString description;
+    CurrentError error;
     try {
         body();
         outcome_ = Completed;
@@ -114,21 +113,12 @@ bool PrintCommand::run(const std::function<void()>& body)
         outcome_ = Abandoned;
     } catch (const PrintCancelled&) {
         outcome_ = Cancelled;
-    } catch (const db::DbError& e) {
+    } catch (...) {
         outcome_ = Failed;
-        number = e.number();
-        description = e.description();
-    } catch (const std::bad_alloc&) {
-        outcome_ = Failed;
-        number = 7;
-        description = QStringLiteral("Nicht genügend Speicher.");
-    } catch (const std::exception& e) {
-        outcome_ = Failed;
-        number = 51;
-        description = QString::fromLocal8Bit(e.what());
+        error = currentError();
     }
     restore_();
-    if (outcome_ == Failed) reportPrintError(number, description);
+    if (outcome_ == Failed) reportPrintError(error.number, error.description);
     return false;
 }
 
