@@ -76,7 +76,7 @@ void drawPlant(QPainter& p, bool selected)
     hall.lineTo(14.5, 7);
     hall.lineTo(14.5, 14.5);
     hall.closeSubpath();
-    p.setBrush(selected ? QColor(90, 140, 210) : QColor(150, 160, 180));
+    p.setBrush(selected ? QColor(70, 125, 205) : QColor(115, 128, 150));
     p.drawPath(hall);
     p.setPen(Qt::NoPen);
     p.setBrush(selected ? QColor(255, 230, 90) : QColor(235, 240, 250));
@@ -120,7 +120,8 @@ QIcon buildIcon(int image, int selectedImage)
     QIcon icon;
     for (int size : {16, 24, 32}) {
         icon.addPixmap(drawPicture(image, size), QIcon::Normal);
-        if (selectedImage != image) icon.addPixmap(drawPicture(selectedImage, size), QIcon::Selected);
+        // Without a picture of its own, the selected state would be tinted.
+        icon.addPixmap(drawPicture(selectedImage, size), QIcon::Selected);
     }
     return icon;
 }
