@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
@@ -47,15 +48,6 @@ private:
     KeyedItemView* view_;
 };
 
-// The explorer's report of an action that an error abandoned.
-void reportAborted(const db::DbError& e, const QString& strAktion)
-{
-    ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral(" Beschreibung: ") +
-                    e.description() + QLatin1Char(' ') + strAktion + QStringLiteral(". ") +
-                    QStringLiteral("Aktion wurde abgebrochen"),
-                vbCritical);
-}
-
 QTreeWidgetItem* addRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     db::Recordset& rs = DataCurr.recordset();
@@ -94,7 +86,7 @@ QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, 
             text = DataCurr.recordset().text(QStringLiteral("Text"));
         } catch (const db::DbError&) {
         }
-        reportAborted(e, text + QStringLiteral(" konnte nicht eingetragen werden "));
+        ShowErrorAborted(text + QStringLiteral(" konnte nicht eingetragen werden "), e.number(), e.description());
         return nullptr;
     }
 }
@@ -189,9 +181,7 @@ void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
         }
         frm.setStatusText(kEmpty);
     } catch (const db::DbError& e) {
-        ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral(". ") +
-                        QStringLiteral("Beschreibung: ") + e.description(),
-                    vbCritical);
+        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
     }
 }
 
