@@ -1,5 +1,8 @@
 // The program QOR.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "core/startup.h"
 #include "mainwindow/frmMain.h"
@@ -9,6 +12,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
     QApplication::setOrganizationName(QStringLiteral("QOR"));
+    // The program speaks German, the platform's own dialogs too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
     Main();
     // Without a successful login no window is open, and the program ends.
     if (!frmMain::instance()) return 0;

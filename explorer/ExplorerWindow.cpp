@@ -1,0 +1,446 @@
+#include "explorer/ExplorerWindow.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "db/dberror.h"
+
+using namespace explorer;
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+namespace {
+
+// Each picture is drawn on a 16 x 16 grid and scaled to the pixmap's size.
+void drawFolder(QPainter& p)
+{
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6, 3.5);
+    back.lineTo(7.5, 5);
+    back.lineTo(14.5, 5);
+    back.lineTo(14.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(QColor(235, 190, 70));
+    p.drawPath(back);
+    p.setBrush(QColor(252, 218, 110));
+    p.drawRect(QRectF(1.5, 6.5, 13, 7));
+}
+
+void drawGear(QPainter& p, const QColor& fill, const QColor& line)
+{
+    const QPointF c(8, 8.5);
+    QPainterPath gear;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotateRadians(a);
+        QPainterPath tooth;
+        tooth.addRect(QRectF(-1.4, -7, 2.8, 3.5));
+        gear = gear.united(t.map(tooth));
+    }
+    QPainterPath body;
+    body.addEllipse(c, 5, 5);
+    gear = gear.united(body);
+    QPainterPath hole;
+    hole.addEllipse(c, 1.9, 1.9);
+    gear = gear.subtracted(hole);
+    p.setPen(QPen(line, 0.8));
+    p.setBrush(fill);
+    p.drawPath(gear);
+}
+
+void drawPlant(QPainter& p, bool selected)
+{
+    // A factory hall with a saw-tooth roof and a chimney.
+    p.setPen(QPen(QColor(60, 60, 70), 0.9));
+    p.setBrush(QColor(120, 130, 150));
+    p.drawRect(QRectF(11, 1.5, 2.5, 7));
+    QPainterPath hall;
+    hall.moveTo(1.5, 14.5);
+    hall.lineTo(1.5, 7);
+    hall.lineTo(5, 4.5);
+    hall.lineTo(5, 7);
+    hall.lineTo(8.5, 4.5);
+    hall.lineTo(8.5, 7);
+    hall.lineTo(14.5, 7);
+    hall.lineTo(14.5, 14.5);
+    hall.closeSubpath();
+    p.setBrush(selected ? QColor(70, 125, 205) : QColor(115, 128, 150));
+    p.drawPath(hall);
+    p.setPen(Qt::NoPen);
+    p.setBrush(selected ? QColor(255, 230, 90) : QColor(235, 240, 250));
+    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(3 + i * 4, 9.5, 2.2, 2.2));
+}
+
+QPixmap drawPicture(int index, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    switch (index) {
+    case 1: drawPlant(p, false); break;
+    case 2: drawPlant(p, true); break;
+    case 12: drawGear(p, QColor(110, 150, 200), QColor(40, 70, 120)); break;
+    case 13: drawFolder(p); break;
+    case 19:
+        drawGear(p, QColor(120, 190, 110), QColor(40, 110, 40));
+        // A template carries a small "S" badge.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 60, 40));
+        p.drawEllipse(QRectF(9, 9, 7, 7));
+        p.setPen(Qt::white);
+        {
+            QFont f = p.font();
+            f.setPixelSize(6);
+            f.setBold(true);
+            p.setFont(f);
+        }
+        p.drawText(QRectF(9, 9, 7, 7), Qt::AlignCenter, QStringLiteral("S"));
+        break;
+    default: break;
+    }
+    return pm;
+}
+
+QIcon buildIcon(int image, int selectedImage)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32}) {
+        icon.addPixmap(drawPicture(image, size), QIcon::Normal);
+        // Without a picture of its own, the selected state would be tinted.
+        icon.addPixmap(drawPicture(selectedImage, size), QIcon::Selected);
+    }
+    return icon;
+}
+
+// Draws ghosted (cut) rows dimmed.
+class GhostDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.siblingAtColumn(0).data(GhostedRole).toBool()) {
+            painter->save();
+            painter->setOpacity(0.4);
+            QStyledItemDelegate::paint(painter, option, index);
+            painter->restore();
+        } else {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
+    }
+};
+
+}  // namespace
+
+QIcon ImageList::ListImages(int index) const
+{
+    return nodeIcon(index, index);
+}
+
+QIcon ImageList::nodeIcon(int image, int selectedImage) const
+{
+    const quint32 k = quint32(image) << 16 | quint32(selectedImage);
+    auto it = cache_.constFind(k);
+    if (it != cache_.constEnd()) return it.value();
+    return *cache_.insert(k, buildIcon(image, selectedImage));
+}
+
+// ---------------------------------------------------------------------------
+// Keyed item view
+
+KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
+{
+    setUniformRowHeights(true);
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        for (int r = first; r <= last; ++r) indexSubtree(itemFromIndex(model()->index(r, 0, parent)));
+    });
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+        for (int r = first; r <= last; ++r) forgetSubtree(itemFromIndex(model()->index(r, 0, parent)));
+    });
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keys_.clear();
+        for (QTreeWidgetItem* p : std::as_const(pending_)) indexSubtree(p);
+    });
+}
+
+KeyedItemView::~KeyedItemView()
+{
+    // The model outlives this part of the object and empties itself later.
+    disconnect(model(), nullptr, this, nullptr);
+    qDeleteAll(pending_);
+}
+
+QString KeyedItemView::key(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, KeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* KeyedItemView::find(const QString& key) const
+{
+    return keys_.value(key, nullptr);
+}
+
+QTreeWidgetItem* KeyedItemView::get(const QString& key) const
+{
+    QTreeWidgetItem* it = find(key);
+    if (!it) throw db::DbError(errElementNotFound, QStringLiteral("Element nicht gefunden"));
+    return it;
+}
+
+int KeyedItemView::topLevelCount() const
+{
+    return topLevelItemCount() + int(pending_.size());
+}
+
+void KeyedItemView::beginFill()
+{
+    if (fillDepth_++ == 0) {
+        updatesWereEnabled_ = updatesEnabled();
+        setUpdatesEnabled(false);
+    }
+}
+
+void KeyedItemView::endFill()
+{
+    if (fillDepth_ == 0 || --fillDepth_ > 0) return;
+    if (!pending_.isEmpty()) {
+        const QList<QTreeWidgetItem*> items = std::move(pending_);
+        pending_.clear();
+        addTopLevelItems(items);
+    }
+    setUpdatesEnabled(updatesWereEnabled_);
+}
+
+QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
+{
+    if (keys_.contains(key))
+        throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, KeyRole, key);
+    keys_.insert(key, item);
+    if (parent)
+        parent->addChild(item);
+    else if (filling())
+        pending_.append(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    const QString k = key(item);
+    if (!k.isEmpty()) keys_.insert(k, item);
+    for (int i = 0; i < item->childCount(); ++i) indexSubtree(item->child(i));
+}
+
+void KeyedItemView::forgetSubtree(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    const QString k = key(item);
+    auto it = keys_.find(k);
+    if (it != keys_.end() && it.value() == item) keys_.erase(it);
+    for (int i = 0; i < item->childCount(); ++i) forgetSubtree(item->child(i));
+}
+
+// ---------------------------------------------------------------------------
+// Tree
+
+ExplorerTree::ExplorerTree(ImageList* images, QWidget* parent) : KeyedItemView(parent), images_(images)
+{
+    setObjectName(QStringLiteral("tvTreeView"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(SingleSelection);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { emit NodeClick(item); });
+}
+
+QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& key, const QString& text, int image,
+                                       int selectedImage)
+{
+    return addNode(parentKey.isEmpty() ? nullptr : get(parentKey), key, text, image, selectedImage);
+}
+
+QTreeWidgetItem* ExplorerTree::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image,
+                                       int selectedImage)
+{
+    QTreeWidgetItem* n = addKeyed(parent, key, text);
+    n->setIcon(0, images_->nodeIcon(image, selectedImage));
+    n->setData(0, ImageRole, image);
+    n->setData(0, SelectedImageRole, selectedImage);
+    return n;
+}
+
+int ExplorerTree::nodeCount() const
+{
+    // Every node carries a key.
+    return keyedCount();
+}
+
+QTreeWidgetItem* ExplorerTree::firstNode() const
+{
+    return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+}
+
+void ExplorerTree::clearNodes()
+{
+    clear();
+}
+
+QTreeWidgetItem* ExplorerTree::selectedNode() const
+{
+    const QList<QTreeWidgetItem*> s = selectedItems();
+    return s.isEmpty() ? nullptr : s.first();
+}
+
+void ExplorerTree::selectNode(QTreeWidgetItem* node)
+{
+    if (!node) return;
+    {
+        const QSignalBlocker quiet(this);
+        for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+            if (!p->isExpanded()) p->setExpanded(true);
+    }
+    setCurrentItem(node);
+    node->setSelected(true);
+    scrollToItem(node);
+}
+
+QString ExplorerTree::fullPath(const QTreeWidgetItem* node)
+{
+    QStringList parts;
+    for (const QTreeWidgetItem* n = node; n; n = n->parent()) parts.prepend(n->text(0));
+    return parts.join(QLatin1Char('\\'));
+}
+
+void ExplorerTree::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidgetItem* before = currentItem();
+    KeyedItemView::keyPressEvent(event);
+    QTreeWidgetItem* now = currentItem();
+    if (now && now != before) emit NodeClick(now);
+}
+
+// ---------------------------------------------------------------------------
+// List
+
+ExplorerList::ExplorerList(ImageList* images, QWidget* parent) : KeyedItemView(parent), images_(images)
+{
+    setObjectName(QStringLiteral("lvListView"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setAllColumnsShowFocus(true);
+    setItemDelegate(new GhostDelegate(this));
+}
+
+QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, int image)
+{
+    QTreeWidgetItem* item = addKeyed(nullptr, key, text);
+    item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
+    item->setIcon(0, images_->ListImages(image));
+    item->setData(0, ImageRole, image);
+    return item;
+}
+
+void ExplorerList::clearItems()
+{
+    clear();
+}
+
+void ExplorerList::selectItemAlone(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    clearSelection();
+    setCurrentItem(item);
+    item->setSelected(true);
+    scrollToItem(item);
+}
+
+void ExplorerList::setGhosted(QTreeWidgetItem* item, bool ghosted)
+{
+    if (item && isGhosted(item) != ghosted) item->setData(0, GhostedRole, ghosted);
+}
+
+bool ExplorerList::isGhosted(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, GhostedRole).toBool();
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+ExplorerWindow::ExplorerWindow(QWidget* parent, bool defaultLayout) : QMainWindow(parent)
+{
+    tvTreeView = new ExplorerTree(&imlIcons, this);
+    lvListView = new ExplorerList(&imlIcons, this);
+    for (int i = 0; i < 2; ++i) {
+        lblTitle[i] = new QLabel(this);
+        lblTitle[i]->setObjectName(QStringLiteral("lblTitle%1").arg(i));
+        lblTitle[i]->setFrameShape(QFrame::Panel);
+        lblTitle[i]->setFrameShadow(QFrame::Raised);
+        lblTitle[i]->setMargin(2);
+        lblTitle[i]->setTextFormat(Qt::PlainText);
+    }
+    sbStatusBar = new QStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbPanel1 = new QLabel(sbStatusBar);
+    sbPanel1->setTextFormat(Qt::PlainText);
+    sbStatusBar->addWidget(sbPanel1, 1);
+    setStatusBar(sbStatusBar);
+
+    if (defaultLayout) {
+        splitter = new QSplitter(Qt::Horizontal, this);
+        auto pane = [this](QLabel* title, QWidget* view) {
+            auto* w = new QWidget(splitter);
+            auto* l = new QVBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(1);
+            l->addWidget(title);
+            l->addWidget(view, 1);
+            return w;
+        };
+        splitter->addWidget(pane(lblTitle[0], tvTreeView));
+        splitter->addWidget(pane(lblTitle[1], lvListView));
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({300, 700});
+        setCentralWidget(splitter);
+    }
+}
+
+ExplorerWindow::ActiveControl ExplorerWindow::activeControl() const
+{
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (w == tvTreeView) return ActiveControl::Tree;
+        if (w == lvListView) return ActiveControl::List;
+    }
+    return ActiveControl::None;
+}
+
+void ExplorerWindow::setStatusText(const QString& text)
+{
+    sbPanel1->setText(text);
+    sbPanel1->repaint();
+    emit statusTextChanged(text);
+}
+
+QString ExplorerWindow::statusText() const
+{
+    return sbPanel1->text();
+}

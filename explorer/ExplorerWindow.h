@@ -1,0 +1,198 @@
+// The explorer window: a folder tree beside a list of the selected folder's
+// contents, a status bar, two pane titles and the picture list. The main window
+// and every catalog window are explorer windows; the explorer operations
+// (modExplorerStd, modExplorerMain, modExplorerKatalog) receive the window and
+// reach these controls by name.
+//
+// Every tree node and list item carries the quoted key of its row (the
+// FileIndex between double quotes) in the item's KeyRole. Nodes and items are
+// added through addNode / addItem, which keep the key index; removing them in
+// any way (delete, take, clear) keeps it right by itself.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTreeWidget>
+
+class QSplitter;
+
+namespace explorer {
+
+// Data kept in column 0 of every node and list item.
+enum ItemRole : int {
+    KeyRole = Qt::UserRole + 1,   // the quoted key
+    ImageRole,                    // picture index of imlIcons
+    SelectedImageRole,            // picture index while selected (tree nodes)
+    GhostedRole,                  // bool: shown dimmed (cut entries)
+};
+
+// Errors of tree and list, as the platform's collections number them.
+constexpr int errElementNotFound = 35601;
+constexpr int errKeyNotUnique = 35602;
+
+}  // namespace explorer
+
+// The explorer's pictures, by the index the tree and list use:
+// 1 root, 2 selected root, 12 component or catalog entry, 13 folder, 19 template.
+class ImageList {
+public:
+    QIcon ListImages(int index) const;
+    // A node's icon: image normally, selectedImage while the node is selected.
+    QIcon nodeIcon(int image, int selectedImage) const;
+
+private:
+    mutable QHash<quint32, QIcon> cache_;
+};
+
+// A QTreeWidget whose items are found by their quoted key. Filling between
+// beginFill() and endFill() collects new top-level items and inserts them in
+// one step, with painting switched off, so that large trees and lists stay fast.
+class KeyedItemView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit KeyedItemView(QWidget* parent = nullptr);
+    ~KeyedItemView() override;
+
+    static QString key(const QTreeWidgetItem* item);
+    // The item with the quoted key, or nullptr.
+    QTreeWidgetItem* find(const QString& key) const;
+    // The item with the quoted key; error 35601 when there is none.
+    QTreeWidgetItem* get(const QString& key) const;
+    // Top-level items, including those collected by a running fill.
+    int topLevelCount() const;
+    // All keyed items, including those collected by a running fill.
+    int keyedCount() const { return int(keys_.size()); }
+
+    void beginFill();
+    void endFill();
+    bool filling() const { return fillDepth_ > 0; }
+
+protected:
+    // Adds a keyed item below parent (nullptr: top level); error 35602 when the
+    // key is taken.
+    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
+
+private:
+    void indexSubtree(QTreeWidgetItem* item);
+    void forgetSubtree(QTreeWidgetItem* item);
+
+    QHash<QString, QTreeWidgetItem*> keys_;
+    QList<QTreeWidgetItem*> pending_;
+    int fillDepth_ = 0;
+    bool updatesWereEnabled_ = true;
+};
+
+// The folder tree `tvTreeView`.
+class ExplorerTree : public KeyedItemView {
+    Q_OBJECT
+public:
+    explicit ExplorerTree(ImageList* images, QWidget* parent = nullptr);
+
+    // Adds a node with key, text and pictures as a child of the node with
+    // parentKey, or at the top level when parentKey is empty. Error 35601 when
+    // the parent does not exist, 35602 when the key is taken.
+    QTreeWidgetItem* addNode(const QString& parentKey, const QString& key, const QString& text, int image,
+                             int selectedImage);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image,
+                             int selectedImage);
+    QTreeWidgetItem* node(const QString& key) const { return find(key); }
+    int nodeCount() const;
+    QTreeWidgetItem* firstNode() const;
+    void clearNodes();
+
+    // The selected node (the current node when it is selected), or nullptr.
+    QTreeWidgetItem* selectedNode() const;
+    // Makes node the selected node and scrolls it into view; its ancestors
+    // are expanded without raising the expand signals.
+    void selectNode(QTreeWidgetItem* node);
+    // The texts from the root node down to node, separated by "\".
+    static QString fullPath(const QTreeWidgetItem* node);
+
+signals:
+    // The user clicked a node or moved to one with the keyboard (never raised
+    // by the program's own selecting).
+    void NodeClick(QTreeWidgetItem* node);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ImageList* images_;
+};
+
+// The list `lvListView`: report view, several items selectable, items with
+// sub-items (columns 1..n), picture and ghosted state.
+class ExplorerList : public KeyedItemView {
+    Q_OBJECT
+public:
+    explicit ExplorerList(ImageList* images, QWidget* parent = nullptr);
+
+    // The quoted key of the folder whose contents the list shows; empty while
+    // it shows none.
+    QString Tag;
+
+    QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
+    QTreeWidgetItem* item(const QString& key) const { return find(key); }
+    QTreeWidgetItem* itemAt(int index) const { return topLevelItem(index); }
+    int itemCount() const { return topLevelCount(); }
+    void clearItems();
+
+    // The list's current item (the one with the focus rectangle), or nullptr.
+    QTreeWidgetItem* selectedItem() const { return currentItem(); }
+    // Selects item alone and makes it the current item.
+    void selectItemAlone(QTreeWidgetItem* item);
+
+    static void setGhosted(QTreeWidgetItem* item, bool ghosted);
+    static bool isGhosted(const QTreeWidgetItem* item);
+
+private:
+    ImageList* images_;
+};
+
+class ExplorerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class ActiveControl { None, Tree, List };
+
+    // With defaultLayout the window shows the tree and the list side by side
+    // under their titles, with a splitter between them; a window with a layout
+    // of its own passes false and places the controls itself.
+    explicit ExplorerWindow(QWidget* parent = nullptr, bool defaultLayout = true);
+
+    ImageList imlIcons;
+    ExplorerTree* tvTreeView = nullptr;
+    ExplorerList* lvListView = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    QLabel* lblTitle[2] = {nullptr, nullptr};   // 0 over the tree, 1 over the list
+
+    // The window's clipboard: element 0 stays empty, the quoted keys stand in
+    // elements 1..n; upper bound 0 is the empty clipboard.
+    QStringList ClipboardKeys{QString(QLatin1String(""))};
+    bool ClipboardCut = false;
+
+    // Which of tree and list has the window's input focus.
+    ActiveControl activeControl() const;
+
+    // Status text in the first panel of the status bar, painted at once.
+    void setStatusText(const QString& text);
+    QString statusText() const;
+
+    // The view mode the listing reads for the window caption: 0 the structure
+    // view, 1..3 the search views (the main window's mainMode).
+    virtual int explorerViewMode() const { return 0; }
+
+    // Catalog windows fill the further columns of a new list item from their
+    // data control's current row.
+    virtual void InsertSubItem(QTreeWidgetItem* item) { Q_UNUSED(item); }
+
+signals:
+    void statusTextChanged(const QString& text);
+
+protected:
+    QLabel* sbPanel1 = nullptr;
+    QSplitter* splitter = nullptr;   // only with the default layout
+};

@@ -1,0 +1,28 @@
+// Explorer operations on a catalog table in its catalog window, which passes
+// itself and its data control DataKatalog. They show the hourglass while they
+// list, build or refresh.
+#pragma once
+
+#include <QString>
+
+#include "db/datacontrol.h"
+
+class ExplorerWindow;
+class QTreeWidgetItem;
+
+// Adds the data control's current row to the window's list (picture 13 for a
+// folder, 12 for an entry) and hands the item to the window's InsertSubItem.
+// A row with an empty Text is not listed. An error is reported, and the
+// result is then nullptr.
+QTreeWidgetItem* InsertListItemKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// Lists the folders and then the entries of the folder with the quoted key
+// strKey, unless the tree has no selected node or the list shows it already.
+void RefreshListViewKat(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey);
+
+// Rebuilds the tree from the folders below "ROOT".
+void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// Re-reads the table, rebuilds tree and list and returns to the selected
+// folder with its expansion; an error is reported and ends the refresh.
+void RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm);

@@ -1,0 +1,281 @@
+#include "explorer/modExplorerStd.h"
+
+#include <QHash>
+#include <QItemSelectionModel>
+#include <algorithm>
+#include <vector>
+
+#include "core/conv.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/textcompare.h"
+#include "explorer/ExplorerWindow.h"
+
+namespace {
+
+const QString kCounterKey = QStringLiteral("LastIndex");
+const QString kByIndex = QStringLiteral("FileIndex = ?");
+// Key numbers stay below this; reaching it starts the count again at 1.
+constexpr qint64 kKeyLimit = 2147483647;
+
+QString tenDigits(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+}
+
+void addCounterRow(db::Recordset& rs, const QString& text)
+{
+    rs.addNew();
+    rs.setValue(QStringLiteral("FileIndex"), kCounterKey);
+    rs.setValue(QStringLiteral("Text"), text);
+    rs.setValue(QStringLiteral("FileTyp"), QStringLiteral("X"));
+    rs.setValue(QStringLiteral("FileAbove"), QStringLiteral("NONE"));
+    rs.update();
+}
+
+void setCounterText(db::Recordset& rs, const QString& text)
+{
+    rs.edit();
+    rs.setValue(QStringLiteral("Text"), text);
+    rs.update();
+}
+
+// A key number read from a numeric text, plus offset; a number outside the
+// key range starts the count again at 1.
+qint64 keyNumber(const QString& text, int offset)
+{
+    const double v = RoundHalfEven(CDbl(text)) + offset;
+    return (v >= double(kKeyLimit) || v < 0) ? 1 : qint64(v);
+}
+
+void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStringList& ClipboardKeys)
+{
+    ExplorerList* lv = frm.lvListView;
+    frm.setStatusText(cut ? QStringLiteral("Schneide Daten aus") : QStringLiteral("Kopiere Daten"));
+    ClipboardCut = cut;
+    ClipboardKeys = QStringList{QString(QLatin1String(""))};
+    for (int i = 0; i < lv->itemCount(); ++i) ExplorerList::setGhosted(lv->itemAt(i), false);
+
+    switch (frm.activeControl()) {
+    case ExplorerWindow::ActiveControl::List: {
+        // Selected items in list order.
+        std::vector<int> rows;
+        for (const QModelIndex& ix : lv->selectionModel()->selectedRows()) rows.push_back(ix.row());
+        std::sort(rows.begin(), rows.end());
+        for (int r : rows) {
+            QTreeWidgetItem* item = lv->itemAt(r);
+            ClipboardKeys << KeyedItemView::key(item);
+            if (cut) ExplorerList::setGhosted(item, true);
+        }
+        break;
+    }
+    case ExplorerWindow::ActiveControl::Tree:
+        if (QTreeWidgetItem* node = frm.tvTreeView->selectedNode()) {
+            const QString k = KeyedItemView::key(node);
+            if (k != QuotedKey(kRootProtok) && k != QuotedKey(kRootKatalo)) {
+                ClipboardKeys << k;
+            } else {
+                ShowMessage(QStringLiteral("'") + strRootWIRundgang + QStringLiteral("' und '") + strRootStandards +
+                                (cut ? QStringLiteral("' können nicht ausgeschnitten werden")
+                                     : QStringLiteral("' können nicht kopiert werden")),
+                            vbExclamation);
+            }
+        }
+        break;
+    case ExplorerWindow::ActiveControl::None: break;
+    }
+    frm.setStatusText(QString(QLatin1String("")));
+}
+
+bool sameText(const QString& upperText, const QTreeWidgetItem* item)
+{
+    return UCase(item->text(0)) == upperText;
+}
+
+}  // namespace
+
+QString QuotedKey(const QString& fileIndex)
+{
+    return QLatin1Char('"') + fileIndex + QLatin1Char('"');
+}
+
+QString StoredKey(const QString& quotedKey)
+{
+    return quotedKey.mid(1, 10);
+}
+
+QString NewFileIndex(db::Recordset& rs)
+{
+    if (rs.recordCount() == 0) {
+        addCounterRow(rs, QStringLiteral("0"));
+        rs.moveFirst();
+    }
+    const bool hadCurrent = rs.hasCurrent();
+    const db::Bookmark here = hadCurrent ? rs.bookmark() : db::Bookmark();
+
+    qint64 n = 1;
+    const bool counterExists = rs.findFirst(kByIndex, {kCounterKey});
+    if (counterExists) {
+        const QString t = rs.text(QStringLiteral("Text"));
+        // A counter that is no number, or a negative one, starts again at 1.
+        if (!IsNumeric(t) || CDbl(t) < 0)
+            setCounterText(rs, QStringLiteral("1"));
+        else
+            n = keyNumber(t, 0);
+    } else {
+        // Rebuild from the last row with a numeric key, in record-set order.
+        rs.moveLast();
+        while (!rs.bof()) {
+            const QString k = rs.text(QStringLiteral("FileIndex"));
+            if (IsNumeric(k)) {
+                n = keyNumber(k, 1);
+                break;
+            }
+            rs.movePrevious();
+        }
+    }
+
+    while (rs.findFirst(kByIndex, {tenDigits(n)})) {
+        if (++n >= kKeyLimit) n = 1;
+    }
+
+    if (!counterExists) addCounterRow(rs, QString::number(n));
+    rs.findFirst(kByIndex, {kCounterKey});
+    setCounterText(rs, QString::number(n + 1));
+
+    if (hadCurrent) rs.setBookmark(here);
+    return tenDigits(n);
+}
+
+void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& parentKey)
+{
+    db::Recordset& rs = DataCurr.recordset();
+    ExplorerTree* tv = frm.tvTreeView;
+    QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
+
+    // One ordered pass collects every folder under its parent's key, in
+    // record-set order; the keys compare as the record set's finds do.
+    struct Folder {
+        QString index;
+        QString text;
+    };
+    QHash<QString, std::vector<Folder>> children;
+    if (rs.recordCount() > 0) {
+        auto column = [&rs](const QString& name) {
+            const int i = rs.fieldIndex(name);
+            if (i < 0) db::raise(db::errItemNotFound, name);
+            return i;
+        };
+        const int cIndex = column(QStringLiteral("FileIndex")), cAbove = column(QStringLiteral("FileAbove")),
+                  cTyp = column(QStringLiteral("FileTyp")), cText = column(QStringLiteral("Text"));
+        const bool hadCurrent = rs.hasCurrent();
+        const db::Bookmark here = hadCurrent ? rs.bookmark() : db::Bookmark();
+        const QString folder = QStringLiteral("O");
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (rs.value(cTyp).toString() != folder) continue;
+            const QVariant above = rs.value(cAbove);
+            if (db::isNull(above)) continue;
+            children[db::foldKey(above.toString())].push_back({rs.text(cIndex), rs.text(cText)});
+        }
+        if (hadCurrent) rs.setBookmark(here);
+    }
+
+    // Depth first: each folder is followed at once by its own subtree.
+    struct Level {
+        const std::vector<Folder>* folders;
+        size_t next;
+        QTreeWidgetItem* node;
+    };
+    auto below = [&children](const QString& key) -> const std::vector<Folder>* {
+        auto it = children.constFind(db::foldKey(key));
+        return it == children.constEnd() ? nullptr : &it.value();
+    };
+    std::vector<Level> levels;
+    if (const auto* first = below(parentKey)) levels.push_back({first, 0, top});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.folders->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const Folder& f = (*level.folders)[level.next++];
+        QTreeWidgetItem* node = tv->addNode(level.node, QuotedKey(f.index), f.text, 13, 13);
+        if (const auto* sub = below(f.index)) levels.push_back({sub, 0, node});
+    }
+}
+
+void SelectAllEntries(ExplorerWindow& frm)
+{
+    frm.setStatusText(QStringLiteral("Kennzeichne alle Einträge"));
+    if (frm.lvListView->itemCount() > 0) frm.lvListView->selectAll();
+    frm.lvListView->setFocus();
+    frm.setStatusText(QString(QLatin1String("")));
+}
+
+void InvertSelection(ExplorerWindow& frm)
+{
+    frm.setStatusText(QStringLiteral("Kehre Auswahl um"));
+    ExplorerList* lv = frm.lvListView;
+    const int n = lv->itemCount();
+    if (n > 0) {
+        const QItemSelection all(lv->model()->index(0, 0), lv->model()->index(n - 1, 0));
+        lv->selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    }
+    lv->setFocus();
+    frm.setStatusText(QString(QLatin1String("")));
+}
+
+void CopyToClipboard(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys)
+{
+    takeIntoClipboard(frm, false, ClipboardCut, ClipboardKeys);
+}
+
+void CutToClipboard(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys)
+{
+    takeIntoClipboard(frm, true, ClipboardCut, ClipboardKeys);
+}
+
+bool ListTextExists(ExplorerWindow& frm, const QString& text)
+{
+    const QString t = UCase(text);
+    ExplorerList* lv = frm.lvListView;
+    for (int i = 0; i < lv->itemCount(); ++i)
+        if (sameText(t, lv->itemAt(i))) return true;
+    return false;
+}
+
+bool TreeTextExists(ExplorerWindow& frm, const QString& text)
+{
+    ExplorerTree* tv = frm.tvTreeView;
+    const QTreeWidgetItem* selected = tv->selectedNode();
+    if (!selected) return false;
+    const QString t = UCase(text);
+    if (const QTreeWidgetItem* parent = selected->parent()) {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (sameText(t, parent->child(i))) return true;
+        return false;
+    }
+    for (int i = 0; i < tv->topLevelItemCount(); ++i)
+        if (sameText(t, tv->topLevelItem(i))) return true;
+    return false;
+}
+
+void SelectAll(ExplorerWindow& frm)
+{
+    SelectAllEntries(frm);
+}
+
+void ExplorerInvertSelection(ExplorerWindow& frm)
+{
+    InvertSelection(frm);
+}
+
+void ExplorerCopy(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys)
+{
+    CopyToClipboard(frm, ClipboardCut, ClipboardKeys);
+}
+
+void CutEntries(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys)
+{
+    CutToClipboard(frm, ClipboardCut, ClipboardKeys);
+}

@@ -1,0 +1,56 @@
+// Procedures shared by every explorer window: the key forms, new keys from a
+// table's counter row, the folder tree of a tree table, selecting in the list,
+// the window clipboard and the name tests.
+//
+// A tree table (ProtokollKopf and the eleven catalog tables) has the columns
+// FileIndex (ten digits), FileAbove (the parent's FileIndex or a root key),
+// FileTyp ("O" folder, "F" entry, "X" the counter row) and Text. Lookups bind
+// the plain FileIndex as a value; the quoted key lives only in tree and list.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+
+class ExplorerWindow;
+
+// Root keys: the plant tree's two roots and the top of every catalog table.
+inline const QString kRootProtok = QStringLiteral("ROOTProtok");
+inline const QString kRootKatalo = QStringLiteral("ROOTKatalo");
+inline const QString kRootKatalog = QStringLiteral("ROOT");
+
+// The quoted key of a stored key: "\"" + key + "\"".
+QString QuotedKey(const QString& fileIndex);
+// The stored key of a quoted key: the ten characters from the second on.
+QString StoredKey(const QString& quotedKey);
+
+// Draws the next free key of a tree table from its counter row ("LastIndex")
+// and advances the counter; rebuilds the counter row when it is missing. rs is
+// an updatable record set over all rows of the table; its current row is kept.
+QString NewFileIndex(db::Recordset& rs);
+
+// Adds the folders below parentKey (a stored key, a plant root key or "ROOT")
+// to the window's tree, depth first, in the order of the data control's
+// record set. Entries ("F") never become nodes.
+void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& parentKey);
+
+void SelectAllEntries(ExplorerWindow& frm);
+void InvertSelection(ExplorerWindow& frm);
+
+// Refill the window clipboard from the selected list items (list active) or
+// the selected tree node (tree active); the plant roots are refused.
+void CopyToClipboard(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys);
+void CutToClipboard(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys);
+
+// Name tests, without regard to case: any list item, or the selected node's
+// siblings (itself included).
+bool ListTextExists(ExplorerWindow& frm, const QString& text);
+bool TreeTextExists(ExplorerWindow& frm, const QString& text);
+
+// The commands of the Edit menus.
+void SelectAll(ExplorerWindow& frm);
+void ExplorerInvertSelection(ExplorerWindow& frm);
+void ExplorerCopy(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys);
+void CutEntries(ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys);

@@ -1,0 +1,201 @@
+// The print engine on a real font, through the PDF printer that stands in
+// when no printer is installed: pages, positions and text sizes on paper.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "print/PrinterF.h"
+#include "print/printerrors.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;   // points
+};
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<Word> words(const QString& pdf, int page)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> out;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+Word find(const QList<Word>& ws, const QString& text)
+{
+    for (const Word& w : ws)
+        if (w.text == text) return w;
+    return {};
+}
+
+QString pdfinfo(const QString& pdf, const QString& key)
+{
+    for (const QString& line : run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
+        if (line.startsWith(key)) return line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
+    return QString();
+}
+
+// The printable area starts 6.35 mm (18 pt) from the sheet's edges.
+constexpr double kMargin = 18.0;
+
+}  // namespace
+
+class TestPdfPrint : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    int files_ = 0;
+    QString next()
+    {
+        return dir_.filePath(QStringLiteral("druck%1.pdf").arg(++files_));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils are not installed");
+    }
+
+    void cleanup()
+    {
+        print::setPdfFileChooser({});
+        PrinterF::setPreviewRunner({});
+    }
+
+    void format_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("points");
+        QTest::newRow("portrait") << 1 << "595 x 842 pts (A4)" << 8;
+        QTest::newRow("landscape") << 2 << "842 x 595 pts (A4)" << 9;
+    }
+
+    void format()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, size);
+        QFETCH(int, points);
+        const QString file = next();
+        print::setPdfFileChooser([&] { return file; });
+        PrinterF P(std::make_unique<print::QtPrinterDevice>(true));
+        intOptionDruckFormat = format;
+        P.PreviewMode = false;
+        P.InitPrinter();
+
+        // DejaVu-like faces are about 1.16 em high: 186 twips at 8 pt.
+        const double h = P.TextHeight(QStringLiteral("O"));
+        QVERIFY2(h > points * 20 * 1.1 && h < points * 20 * 1.25, qPrintable(QString::number(h)));
+        QVERIFY(P.ScaleWidth() > 0 && (format == 2) == (P.ScaleWidth() > P.ScaleHeight()));
+
+        P.XPos(200);
+        P.YPos(h);
+        P.PrintString(QStringLiteral("WI - AUFTRAG"));
+        P.setFontBold(true);
+        const double boldWidth = P.TextWidth(QStringLiteral("Fettdruck"));
+        P.XPos(3000);
+        P.YPos(3 * h);
+        P.PrintString(QStringLiteral("Fettdruck"));
+        P.setFontBold(false);
+        QVERIFY(boldWidth > P.TextWidth(QStringLiteral("Fettdruck")));
+        const double box = P.TextWidth(QStringLiteral("Lager prüfen und Schmierung ")) + 10;
+        QCOMPARE(P.PrintText(QStringLiteral("Lager prüfen und Schmierung kontrollieren"), 1000, 1000 + box, 5 * h,
+                             P.ScaleHeight(), QStringLiteral(" ")),
+                 2);
+        P.NewPage();
+        P.XPos(100);
+        P.YPos(100);
+        P.PrintString(2.0);
+        P.zeig();
+
+        QCOMPARE(pdfinfo(file, QStringLiteral("Pages")), QStringLiteral("2"));
+        QCOMPARE(pdfinfo(file, QStringLiteral("Page size")), size);
+        const QList<Word> page1 = words(file, 1);
+        const Word wi = find(page1, QStringLiteral("WI"));
+        QVERIFY(qAbs(wi.xMin - (kMargin + 200 / 20.0)) < 0.5);
+        QVERIFY(qAbs(wi.yMin - (kMargin + h / 20.0)) < 0.5);
+        QVERIFY2(qAbs((wi.yMax - wi.yMin) - h / 20.0) < 0.3, qPrintable(QString::number(wi.yMax - wi.yMin)));
+        const Word auftrag = find(page1, QStringLiteral("AUFTRAG"));
+        P.InitPrinter();   // the same font as printed, for measuring
+        QVERIFY(qAbs(auftrag.xMax - (kMargin + (200 + P.TextWidth(QStringLiteral("WI - AUFTRAG"))) / 20.0)) < 0.5);
+        const Word fett = find(page1, QStringLiteral("Fettdruck"));
+        QVERIFY(qAbs((fett.xMax - fett.xMin) - boldWidth / 20.0) < 0.5);
+        // The wrapped text: the second line starts one line height lower at the box's left edge.
+        const Word second = find(page1, QStringLiteral("kontrollieren"));
+        QVERIFY(qAbs(second.xMin - (kMargin + 1000 / 20.0)) < 0.5);
+        QVERIFY(qAbs(second.yMin - (kMargin + (5 * h + qRound(h)) / 20.0)) < 0.5);
+        QCOMPARE(words(file, 2).value(0).text, QStringLiteral("2"));
+    }
+
+    void previewRange()
+    {
+        const QString file = next();
+        print::setPdfFileChooser([&] { return file; });
+        PrinterF P(std::make_unique<print::QtPrinterDevice>(true));
+        intOptionDruckFormat = 1;
+        P.PreviewMode = true;
+        P.InitPrinter();
+        for (int n = 1; n <= 4; ++n) {
+            if (n > 1) P.NewPage();
+            P.XPos(500);
+            P.YPos(1000);
+            P.PrintString(QStringLiteral("Seite%1").arg(n));
+        }
+        PrinterF::setPreviewRunner([](PrinterF& p) {
+            p.txtSeiteVon->setText(QStringLiteral("2"));
+            p.txtSeiteBis->setText(QStringLiteral("3"));
+            p.cmdDruckenVonBis_Click();
+        });
+        P.zeig();
+        QCOMPARE(pdfinfo(file, QStringLiteral("Pages")), QStringLiteral("2"));
+        const Word w = words(file, 2).value(0);
+        QCOMPARE(w.text, QStringLiteral("Seite3"));
+        QVERIFY(qAbs(w.xMin - (kMargin + 25)) < 0.5);
+        QVERIFY(qAbs(w.yMin - (kMargin + 50)) < 0.5);
+    }
+
+    void noFileChosen()
+    {
+        qortest::MessageRecorder rec;
+        print::setPdfFileChooser([] { return QString(); });
+        PrinterF P(std::make_unique<print::QtPrinterDevice>(true));
+        P.PreviewMode = false;
+        print::PrintCommand cmd;
+        QVERIFY(!cmd.run([&] {
+            cmd.step([&] { P.InitPrinter(); });
+            cmd.step([&] { P.PrintString(QStringLiteral("x")); });
+            cmd.step([&] { P.zeig(); });
+        }));
+        QCOMPARE(int(cmd.outcome()), int(print::PrintCommand::Cancelled));
+        QCOMPARE(rec.count(), 0);
+        QVERIFY(QDir(dir_.path()).entryList(QDir::Files).size() == files_);
+    }
+};
+
+QTEST_MAIN(TestPdfPrint)
+#include "tst_pdfprint.moc"

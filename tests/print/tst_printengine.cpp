@@ -1,0 +1,421 @@
+// The print engine on a printer with exact metrics: word wrap and page fill,
+// the job's lifecycle, the column grids, the printer error protocol and the
+// runner that print commands use.
+#include <QtTest>
+
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/dberror.h"
+#include "print/PrinterF.h"
+#include "print/printerrors.h"
+#include "tests/support/fakeprinter.h"
+#include "tests/support/testsupport.h"
+
+using qortest::FakePrinter;
+
+namespace {
+
+// An engine of its own on a fake printer (8 pt: characters 100 twips wide,
+// lines 200 twips high).
+struct Engine {
+    FakePrinter* fake;
+    std::unique_ptr<PrinterF> P;
+    explicit Engine(bool preview = true, int format = 1)
+    {
+        auto f = std::make_unique<FakePrinter>();
+        fake = f.get();
+        P = std::make_unique<PrinterF>(std::move(f));
+        intOptionDruckFormat = format;
+        P->PreviewMode = preview;
+    }
+    QStringList texts(int page = 1) const
+    {
+        QStringList out;
+        for (const DruckText& t : P->DruckSeiten().at(page - 1).DruckTexte) out << t.Text;
+        return out;
+    }
+};
+
+const QString k482 = QStringLiteral("Es liegt ein Druckerfehler vor. Bitte überprüfen Sie  die Druckereinstellungen "
+                                    "und ihren Drucker auf Fehler");
+
+}  // namespace
+
+class TestPrintEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("result");
+        const QString sp = QStringLiteral(" ");
+        QTest::newRow("fits on one line") << "Hallo Welt" << 1000 << sp << QStringList{"Hallo Welt"} << 1;
+        QTest::newRow("breaks after the blank") << "AAAA BBBB CCCC" << 1200 << sp << QStringList{"AAAA BBBB ", "CCCC"} << 2;
+        QTest::newRow("over-wide word is cut at the edge")
+            << "ABCDEFGHIJKL" << 500 << sp << QStringList{"ABCDE", "FGHIJ", "KL"} << 3;
+        QTest::newRow("blank in the first half is not used") << "AB CDEFGHIJ" << 800 << sp << QStringList{"AB CDEFG", "HIJ"} << 2;
+        QTest::newRow("path keeps the backslash at the line end")
+            << "Werk\\Halle 1\\Pumpe P1" << 1500 << "\\" << QStringList{"Werk\\Halle 1\\", "Pumpe P1"} << 2;
+        QTest::newRow("CR LF paragraphs") << "Eins\r\nZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
+        QTest::newRow("empty paragraph leaves no line")
+            << "Eins\r\n\r\nZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
+        QTest::newRow("CR at the very end") << "Eins\r" << 1000 << sp << QStringList{"Eins"} << 1;
+        QTest::newRow("empty text counts one line") << "" << 1000 << sp << QStringList{} << 1;
+        QTest::newRow("box narrower than a character") << "ABC" << 50 << sp << QStringList{"A", "B", "C"} << 3;
+        QTest::newRow("break character ignores case") << "abcdeXfgh" << 800 << "x" << QStringList{"abcdeX", "fgh"} << 2;
+    }
+
+    void printText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, lines);
+        QFETCH(int, result);
+        Engine e;
+        e.P->InitPrinter();
+        QCOMPARE(e.P->PrintText(text, 100, 100 + width, 1000, 10000, separator), result);
+        const auto& items = e.P->DruckSeiten().at(0).DruckTexte;
+        QCOMPARE(e.texts(), lines);
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i].X, 100.0f);
+            QCOMPARE(items[i].Y, float(1000 + 200 * i));
+        }
+    }
+
+    // A block is printed only when its lines stay strictly above the bottom.
+    void printText_fitBoundary_data()
+    {
+        QTest::addColumn<int>("yMax");
+        QTest::addColumn<int>("result");
+        QTest::newRow("exactly the room") << 1400 << 0;
+        QTest::newRow("one twip more") << 1401 << 2;
+        QTest::newRow("far too little") << 1100 << 0;
+    }
+
+    void printText_fitBoundary()
+    {
+        QFETCH(int, yMax);
+        QFETCH(int, result);
+        Engine e;
+        e.P->InitPrinter();
+        QCOMPARE(e.P->PrintText(QStringLiteral("AAAA BBBB CCCC"), 100, 1300, 1000, yMax, QStringLiteral(" ")), result);
+        QCOMPARE(e.P->DruckSeiten().at(0).DruckTexte.size(), result == 0 ? 0 : 2);
+    }
+
+    void printText_overflow()
+    {
+        Engine e;
+        e.P->InitPrinter();
+        try {
+            e.P->PrintText(QStringLiteral("x"), -30000, 30000, 0, 1000, QStringLiteral(" "));
+            QFAIL("no overflow");
+        } catch (const db::DbError& err) {
+            QCOMPARE(err.number(), 6);
+        }
+    }
+
+    void printTextClipped()
+    {
+        Engine e;
+        e.P->InitPrinter();
+        // Five lines in the room of two and a half: two are printed.
+        QCOMPARE(e.P->PrintTextClipped(QStringLiteral("AAA BBB CCC DDD EEE"), 100, 500, 1000, 1500, QStringLiteral(" ")), 2);
+        QCOMPARE(e.texts(), (QStringList{"AAA ", "BBB "}));
+        QCOMPARE(e.P->TextLines(QStringLiteral("AAA BBB CCC DDD EEE"), 100, 500, QStringLiteral(" ")).size(), 5);
+    }
+
+    void printUnterenRand()
+    {
+        Engine e;
+        e.P->InitPrinter();
+        QCOMPARE(e.P->Print_UnterenRand(10, 100, 200, 1000, 1500), 11);
+        const auto& items = e.P->DruckSeiten().at(0).DruckTexte;
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].Text, QStringLiteral(" "));
+        QCOMPARE(items[0].X, 100.0f);
+        QCOMPARE(items[0].Y, 1000.0f);
+        QCOMPARE(items[1].Y, 1200.0f);
+        QCOMPARE(e.P->Print_UnterenRand(10, 100, 200, 1000, 1100), 0);
+        QCOMPARE(e.P->DruckSeiten().at(0).DruckTexte.size(), 2);
+    }
+
+    void jobLifecycle()
+    {
+        Engine e;
+        QCOMPARE(e.P->Seite(), 0);
+        e.P->NewPage();   // no job yet: starts one
+        QCOMPARE(e.P->Seite(), 1);
+        QCOMPARE(e.P->DruckSeiten().size(), 1);
+        e.P->PrintString(QStringLiteral("alt"));
+        e.P->NewPage();
+        QCOMPARE(e.P->Seite(), 2);
+        e.P->InitPrinter();   // again: afresh on page 1
+        QCOMPARE(e.P->Seite(), 1);
+        QCOMPARE(e.P->DruckSeiten().size(), 1);
+        QVERIFY(e.P->DruckSeiten().at(0).DruckTexte.isEmpty());
+        e.P->NewPage();   // an empty page stays in the store
+        QCOMPARE(e.P->DruckSeiten().size(), 2);
+        int shownPages = -1;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { shownPages = p.Seite(); });
+        e.P->zeig();
+        PrinterF::setPreviewRunner({});
+        QCOMPARE(shownPages, 2);
+        QCOMPARE(e.P->Seite(), 0);
+        QVERIFY(e.P->DruckSeiten().isEmpty());
+        QVERIFY(e.fake->documents().isEmpty());
+    }
+
+    void directMode()
+    {
+        Engine e(false);
+        e.P->InitPrinter();
+        e.P->XPos(300);
+        e.P->YPos(400);
+        e.P->PrintString(5.0);
+        e.P->XPos(1000);
+        e.P->PrintString(QVariant(QStringLiteral("Text")));
+        e.P->setFontBold(true);
+        e.P->XPos(2000);
+        e.P->PrintString(-2.5);
+        e.P->NewPage();
+        e.P->PrintString(QVariant());
+        e.P->zeig();
+        QCOMPARE(e.P->Seite(), 0);
+        QCOMPARE(e.fake->documents().size(), 1);
+        const auto& doc = e.fake->documents().at(0);
+        QCOMPARE(doc.size(), 2);
+        QCOMPARE(doc[0].size(), 3);
+        QCOMPARE(doc[0][0].text, QStringLiteral(" 5 "));
+        QCOMPARE(doc[0][0].x, 300.0);
+        QCOMPARE(doc[0][1].y, 400.0);   // same line
+        QCOMPARE(doc[0][2].text, QStringLiteral("-2,5 "));
+        QVERIFY(doc[0][2].bold);
+        // A later job discards an unfinished document.
+        e.P->InitPrinter();
+        e.P->PrintString(QStringLiteral("halb"));
+        e.P->InitPrinter();
+        QCOMPARE(e.fake->killed(), 1);
+        QVERIFY(!e.P->FontBold());
+    }
+
+    void previewRecordsValues()
+    {
+        Engine e;
+        e.P->InitPrinter();
+        e.P->XPos(300.4);
+        e.P->YPos(400);
+        e.P->PrintString(5.0);
+        e.P->setFontBold(true);
+        e.P->PrintString(QVariant(2.5));
+        const auto& items = e.P->DruckSeiten().at(0).DruckTexte;
+        QCOMPARE(items[0].Text, QStringLiteral("5"));
+        QCOMPARE(items[0].X, 300.4f);
+        QVERIFY(!items[0].Bold);
+        QCOMPARE(items[1].Text, QStringLiteral("2,5"));
+        QCOMPARE(items[1].X, 300.4f);   // the position does not move in the preview
+        QVERIFY(items[1].Bold);
+        QVERIFY(e.fake->documents().isEmpty());
+    }
+
+    void initPrinter_formatAndNoPrinter()
+    {
+        Engine e(true, 2);
+        e.P->InitPrinter();
+        QVERIFY(e.fake->landscape());
+        QCOMPARE(e.fake->pointSize(), 9);
+        intOptionDruckFormat = 1;
+        e.P->InitPrinter();
+        QVERIFY(!e.fake->landscape());
+        QCOMPARE(e.fake->pointSize(), 8);
+
+        Engine n;
+        n.fake->noPrinter = true;
+        try {
+            n.P->InitPrinter();
+            QFAIL("no error");
+        } catch (const db::DbError& err) {
+            QCOMPARE(err.number(), 484);
+        }
+        QCOMPARE(n.P->Seite(), 0);
+        QVERIFY(n.P->DruckSeiten().isEmpty());
+    }
+
+    void grids_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QList<double>>("anweisung");
+        QTest::addColumn<QList<double>>("rueckmeldung");
+        // Portrait: 11000 twips wide, 100 twips a character; landscape 15000 and 112.5.
+        QTest::newRow("portrait") << 1 << false
+                                  << QList<double>{100, 1100, 4850, 5950, 6150, 6350, 6650, 7750, 8550, 9050}
+                                  << QList<double>{200, 1100, 6600, 7600, 8700, 9500, 10400, 11100};
+        QTest::newRow("landscape") << 2 << false
+                                   << QList<double>{100, 1225, 6668.1816, 7905.6816, 8130.6816, 8355.6816, 8693.1816,
+                                                    9930.6816, 10830.6816, 11393.1816}
+                                   << QList<double>{200, 1212.5, 9000, 10125, 11362.5, 12262.5, 13275, 14062.5};
+        QTest::newRow("portrait bold") << 1 << true
+                                       << QList<double>{100, 1300, 4850, 6170, 6410, 6650, 7010, 8330, 9290, 9890}
+                                       << QList<double>{200, 1280, 6600, 7800, 9120, 10080, 11160, 12000};
+    }
+
+    void grids()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, bold);
+        QFETCH(QList<double>, anweisung);
+        QFETCH(QList<double>, rueckmeldung);
+        Engine e(true, format);
+        e.P->InitPrinter();
+        e.P->setFontBold(bold);
+        const PrinterF& P = *e.P;
+        const QList<double> a{P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(),
+                              P.XPos_Anweisung_Spalte3(), P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(),
+                              P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7(), P.XPos_Anweisung_Spalte8(),
+                              P.XPos_Anweisung_Spalte9()};
+        const QList<double> r{P.XPos_Rueckmeldung_Spalte0(), P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
+                              P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
+                              P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7()};
+        for (int i = 0; i < a.size(); ++i) QVERIFY2(qAbs(a[i] - anweisung[i]) < 0.01, qPrintable(QString::number(i)));
+        for (int i = 0; i < r.size(); ++i) QVERIFY2(qAbs(r[i] - rueckmeldung[i]) < 0.01, qPrintable(QString::number(i)));
+    }
+
+    void printerErrors_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("482 retry") << 482 << int(vbRetry) << k482 << 0;
+        QTest::newRow("483 ignore") << 483 << int(vbIgnore)
+                                    << "Der Druckertreiber unterstützt die geforderte Eigenschaft nicht" << 1;
+        QTest::newRow("484 abort") << 484 << int(vbAbort) << "Der Druckertreiber ist nicht verfügbar" << 2;
+        QTest::newRow("396 own description") << 396 << int(vbAbort) << "Beschreibung 396" << 2;
+        QTest::newRow("OK abandons") << 482 << int(vbOK) << k482 << 2;
+        QTest::newRow("unknown button") << 482 << int(vbNo) << k482 << 3;
+        QTest::newRow("database error") << 3021 << int(vbRetry) << QString() << 3;
+        QTest::newRow("between the printer errors") << 397 << int(vbRetry) << QString() << 3;
+    }
+
+    void printerErrors()
+    {
+        QFETCH(int, number);
+        QFETCH(int, button);
+        QFETCH(QString, message);
+        QFETCH(int, answer);
+        qortest::MessageRecorder rec;
+        rec.answer({button});
+        Engine e;
+        int got = -1;
+        try {
+            throw db::DbError(number, QStringLiteral("Beschreibung %1").arg(number));
+        } catch (...) {
+            got = e.P->printerErrors();
+        }
+        QCOMPARE(got, answer);
+        if (message.isEmpty()) {
+            QCOMPARE(rec.count(), 0);
+        } else {
+            QCOMPARE(rec.count(), 1);
+            QCOMPARE(rec.last(), message);
+            QCOMPARE(rec.shown().last().style, vbCritical + vbAbortRetryIgnore);
+        }
+    }
+
+    // A direct-mode job whose second text fails once with 482.
+    void command_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("retry prints it") << int(vbRetry) << QStringList{"A", "B", "C"} << int(print::PrintCommand::Completed)
+                                         << false;
+        QTest::newRow("ignore leaves it out") << int(vbIgnore) << QStringList{"A", "C"}
+                                              << int(print::PrintCommand::Completed) << false;
+        QTest::newRow("abort ends the command") << int(vbAbort) << QStringList{} << int(print::PrintCommand::Abandoned)
+                                                << true;
+    }
+
+    void command()
+    {
+        QFETCH(int, button);
+        QFETCH(QStringList, printed);
+        QFETCH(int, outcome);
+        QFETCH(bool, restored);
+        qortest::MessageRecorder rec;
+        rec.answer({button});
+        Engine e(false);
+        int strings = 0;
+        e.P->setFaultHook([&](const QString& op) {
+            if (op == QLatin1String("PrintString") && ++strings == 2) print::raisePrinterError(482);
+        });
+        bool restoreCalled = false;
+        print::PrintCommand cmd([&] { restoreCalled = true; });
+        const bool done = cmd.run([&] {
+            cmd.step([&] { e.P->InitPrinter(); });
+            for (const char* t : {"A", "B", "C"}) cmd.step([&] { e.P->PrintString(t); });
+            cmd.step([&] { e.P->zeig(); });
+        });
+        QCOMPARE(done, outcome == print::PrintCommand::Completed);
+        QCOMPARE(int(cmd.outcome()), outcome);
+        QCOMPARE(restoreCalled, restored);
+        QCOMPARE(rec.prompts(), QStringList{k482});
+        QStringList got;
+        if (!e.fake->documents().isEmpty())
+            for (const auto& item : e.fake->documents().at(0).at(0)) got << item.text;
+        QCOMPARE(got, printed);
+    }
+
+    void command_passesOnOtherErrors()
+    {
+        qortest::MessageRecorder rec;
+        bool restoreCalled = false;
+        bool after = false;
+        print::PrintCommand cmd([&] { restoreCalled = true; });
+        QVERIFY(!cmd.run([&] {
+            cmd.step([&] { throw db::DbError(3021, QStringLiteral("Kein aktueller Datensatz.")); });
+            after = true;
+        }));
+        QVERIFY(!after);
+        QVERIFY(restoreCalled);
+        QCOMPARE(int(cmd.outcome()), int(print::PrintCommand::Failed));
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.last(), QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3021  Beschreibung: Kein "
+                                            "aktueller Datensatz."));
+        QCOMPARE(rec.shown().last().style, int(vbCritical));
+    }
+
+    // The program's one engine keeps its state between jobs; tests put a fake printer behind it.
+    void instance()
+    {
+        qortest::UseFakePrinter fake;
+        PrinterF& P = PrinterF::instance();
+        QCOMPARE(&P, &PrinterF::instance());
+        P.PreviewMode = false;
+        P.InitPrinter();
+        P.PrintString(QStringLiteral("x"));
+        P.zeig();
+        QCOMPARE(fake->documents().size(), 1);
+        QVERIFY(!P.PreviewMode);
+    }
+
+    void command_cancelledFileChoiceIsQuiet()
+    {
+        qortest::MessageRecorder rec;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        print::PrintCommand cmd;
+        QVERIFY(!cmd.run([&] { cmd.step([] { throw print::PrintCancelled{}; }); }));
+        QCOMPARE(int(cmd.outcome()), int(print::PrintCommand::Cancelled));
+        QCOMPARE(rec.count(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestPrintEngine)
+#include "tst_printengine.moc"
