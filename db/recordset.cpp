@@ -361,6 +361,7 @@ RecordsetType Recordset::type() const { return cur().d->type; }
 bool Recordset::updatable() const { return cur().d->updatable; }
 std::shared_ptr<Database> Recordset::database() const { return cur().d->db; }
 QString Recordset::source() const { return cur().d->source; }
+QString Recordset::tableName() const { return cur().d->table; }
 
 bool Recordset::bof() const
 {

@@ -37,6 +37,9 @@ public:
     bool updatable() const;
     std::shared_ptr<Database> database() const;
     QString source() const;
+    // The base table whose rows an updatable record set changes; empty for a
+    // read-only one.
+    QString tableName() const;
 
     // Position
     bool bof() const;

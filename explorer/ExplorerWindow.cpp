@@ -1,6 +1,7 @@
 #include "explorer/ExplorerWindow.h"
 
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -164,6 +165,8 @@ QIcon ImageList::nodeIcon(int image, int selectedImage) const
 KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
 {
     setUniformRowHeights(true);
+    // Names are edited only through the label editing below.
+    setEditTriggers(NoEditTriggers);
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         for (int r = first; r <= last; ++r) indexSubtree(itemFromIndex(model()->index(r, 0, parent)));
@@ -230,6 +233,7 @@ QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString&
     if (keys_.contains(key))
         throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
     auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
     keys_.insert(key, item);
     if (parent)
@@ -239,6 +243,59 @@ QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString&
     else
         addTopLevelItem(item);
     return item;
+}
+
+void KeyedItemView::setLabelEditAutomatic(bool automatic)
+{
+    setEditTriggers(automatic ? EditTriggers(SelectedClicked | EditKeyPressed) : EditTriggers(NoEditTriggers));
+}
+
+bool KeyedItemView::labelEditAutomatic() const
+{
+    return editTriggers() != NoEditTriggers;
+}
+
+bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
+{
+    if (!item || item->treeWidget() != this) return false;
+    scrollToItem(item);
+    return edit(indexFromItem(item, 0), AllEditTriggers, nullptr);
+}
+
+bool KeyedItemView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only the name is edited, whichever column was clicked.
+    const QModelIndex name = index.isValid() ? index.siblingAtColumn(0) : index;
+    const bool started = QTreeWidget::edit(name, trigger, event);
+    if (started) editing_ = name;
+    return started;
+}
+
+void KeyedItemView::commitData(QWidget* editor)
+{
+    // A message shown by the handler takes the focus from the editor, which
+    // would commit the same edit again.
+    if (committing_) return;
+    QTreeWidgetItem* item = editing_.isValid() ? itemFromIndex(editing_) : nullptr;
+    if (!item || !editor) {
+        QTreeWidget::commitData(editor);
+        return;
+    }
+    QString text = editor->property(editor->metaObject()->userProperty().name()).toString();
+    bool cancel = false;
+    if (afterLabelEdit_) {
+        committing_ = true;
+        try {
+            afterLabelEdit_(item, cancel, text);
+        } catch (...) {
+            committing_ = false;
+            throw;
+        }
+        committing_ = false;
+    }
+    // The handler may have rebuilt the view.
+    item = editing_.isValid() ? itemFromIndex(editing_) : nullptr;
+    if (!cancel && item) item->setText(0, text);
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
@@ -426,6 +483,8 @@ ExplorerWindow::ExplorerWindow(QWidget* parent, bool defaultLayout) : QMainWindo
 
 ExplorerWindow::ActiveControl ExplorerWindow::activeControl() const
 {
+    if (tvTreeView->committingLabelEdit()) return ActiveControl::Tree;
+    if (lvListView->committingLabelEdit()) return ActiveControl::List;
     for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
         if (w == tvTreeView) return ActiveControl::Tree;
         if (w == lvListView) return ActiveControl::List;

@@ -16,7 +16,9 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStringList>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
+#include <functional>
 
 class QSplitter;
 
@@ -71,10 +73,31 @@ public:
     void endFill();
     bool filling() const { return fillDepth_ > 0; }
 
+    // Editing an item's name (column 0) in place. Editing starts by a click on
+    // the selected item or the platform's edit key while label editing is
+    // automatic, and by StartLabelEdit in either mode (manual: only so). When
+    // the user ends an edit with a new text, the after-edit handler gets the
+    // item, the new text, which it may change (the item then shows the changed
+    // text), and a cancel flag: cancelled, the item keeps its old text. Without
+    // a handler every edit is taken. Escape ends an edit without the handler.
+    using AfterLabelEditHandler = std::function<void(QTreeWidgetItem* item, bool& Cancel, QString& NewString)>;
+    void setAfterLabelEdit(AfterLabelEditHandler handler) { afterLabelEdit_ = std::move(handler); }
+    void setLabelEditAutomatic(bool automatic);
+    bool labelEditAutomatic() const;
+    bool StartLabelEdit(QTreeWidgetItem* item);
+    // True while the after-edit handler runs; the view then counts as the
+    // window's active control even when the focus has already left it.
+    bool committingLabelEdit() const { return committing_; }
+
+    using QTreeWidget::edit;
+
 protected:
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
     QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
 
 private:
     void indexSubtree(QTreeWidgetItem* item);
@@ -84,6 +107,9 @@ private:
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
     bool updatesWereEnabled_ = true;
+    AfterLabelEditHandler afterLabelEdit_;
+    QPersistentModelIndex editing_;
+    bool committing_ = false;
 };
 
 // The folder tree `tvTreeView`.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "db/datacontrol.h"
 
@@ -26,3 +27,23 @@ void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm);
 // Re-reads the table, rebuilds tree and list and returns to the selected
 // folder with its expansion; an error is reported and ends the refresh.
 void RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// The editing operations of a catalog; a user of level "Werker", "Auswerter"
+// or an unknown level may change nothing. Each change runs in one
+// transaction; a failure is reported and leaves the table as it was.
+
+// Adds an entry "File" ("File( 2)", ...) to the folder the list shows, lists
+// it and selects it alone. True when a row was created.
+bool NewFileEntryKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// Adds a folder "Ordner" ("Ordner( 2)", ...) to the folder the list shows;
+// with no folder listed, a top-level folder (under "ROOT", named uniquely
+// among the top-level folders), which is then selected and listed.
+bool NewFolderEntryKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// As RenameEntry of the plant tree, without template rules.
+bool RenameEntryKat(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString);
+
+void DeleteSelectedEntriesKat(db::DataControl& DataCurr, ExplorerWindow& frm, bool bolOhneFrage);
+
+void PasteEntriesKat(db::DataControl& DataCurr, ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys);

@@ -1,0 +1,717 @@
+#include "explorer/ExplorerEditing.h"
+
+#include <QSet>
+#include <vector>
+
+#include "core/conv.h"
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/explorerrights.h"
+#include "explorer/modExplorerStd.h"
+#include "feedback/auftragspflege.h"
+#include "mainwindow/positionsupkeep.h"
+
+namespace explorer::editing {
+
+namespace {
+
+const QString kEmpty = QString(QLatin1String(""));
+const QString kFolder = QStringLiteral("O");
+const QString kFile = QStringLiteral("F");
+const QString kByIndex = QStringLiteral("FileIndex = ?");
+
+const QString kChooseFolder = QStringLiteral("Bitte erst einen Ordner auswählen");
+const QString kNoRightStandards = QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren");
+const QString kNoRightStammdaten = QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren");
+const QString kNoRightKatalog = QStringLiteral("Sie sind nicht berechtigt, Kataloge zu editieren");
+
+bool isPlantRootKey(const QString& quoted)
+{
+    return quoted == QuotedKey(kRootProtok) || quoted == QuotedKey(kRootKatalo);
+}
+
+bool isRootKey(const QString& stored)
+{
+    return stored == kRootProtok || stored == kRootKatalo || stored == kRootKatalog;
+}
+
+QString foldedKey(const QString& k)
+{
+    return k.toUpper();
+}
+
+// Whether the logged-in user may change a row; shows the refusal. In the plant
+// tree templateRow tells whether the row is (or lands in) a template.
+bool mayChange(TreeKind kind, bool templateRow)
+{
+    const EditRight right = currentEditRight();
+    if (kind == TreeKind::Katalog) {
+        if (right != EditRight::None) return true;
+        ShowMessage(kNoRightKatalog, vbExclamation);
+        return false;
+    }
+    if (right == EditRight::All) return true;
+    if (templateRow) {
+        ShowMessage(kNoRightStandards, vbExclamation);
+        return false;
+    }
+    if (right == EditRight::None) {
+        ShowMessage(kNoRightStammdaten, vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+// Back to the read-only record set after a failure; a second failure here
+// must not hide the first one.
+void leaveEditable(db::DataControl& DataCurr)
+{
+    try {
+        if (DataCurr.recordsetType() == db::RecordsetType::Dynaset) SetDataSnapshot(DataCurr);
+    } catch (...) {
+    }
+}
+
+struct Entry {
+    bool found = false;
+    QString index, above, typ, text, katalog, identNr;
+};
+
+// The tree table behind a window's data control, read and changed through
+// bound statements on its base table.
+class TreeTable {
+public:
+    // DataCurr holds an editable record set over the table.
+    TreeTable(db::DataControl& DataCurr, TreeKind kind) : db_(DataCurr.database()), kind_(kind)
+    {
+        db::Recordset& rs = DataCurr.recordset();
+        name_ = rs.tableName();
+        if (name_.isEmpty()) db::raise(db::errReadOnly);
+        quoted_ = db::Database::quoteName(name_);
+        textSize_ = rs.fieldSize(QStringLiteral("Text"));
+    }
+
+    db::Database& db() const { return *db_; }
+    const QString& name() const { return name_; }
+    bool plant() const { return kind_ == TreeKind::Plant; }
+
+    Entry row(const QString& fileIndex) const
+    {
+        const auto rows = db_->query(select() + QStringLiteral(" WHERE [FileIndex] = ?"), {fileIndex});
+        return rows.isEmpty() ? Entry() : entry(rows.first());
+    }
+
+    QList<Entry> children(const QString& parent) const
+    {
+        QList<Entry> out;
+        for (const QVariantList& r : db_->query(select() + QStringLiteral(" WHERE [FileAbove] = ?"), {parent}))
+            out << entry(r);
+        return out;
+    }
+
+    // Every row below fileIndex, depth first, each row after the rows below it.
+    QList<Entry> below(const QString& fileIndex) const
+    {
+        QList<Entry> out;
+        QSet<QString> seen{foldedKey(fileIndex)};
+        collectBelow(fileIndex, out, seen);
+        return out;
+    }
+
+    // The root key above key (key itself when it is one); empty when the chain
+    // of parents breaks off or runs in a circle.
+    QString rootOf(QString key) const
+    {
+        QSet<QString> seen;
+        while (!key.isEmpty() && !isRootKey(key)) {
+            if (seen.contains(foldedKey(key))) return QString();
+            seen.insert(foldedKey(key));
+            key = row(key).above;
+        }
+        return key;
+    }
+
+    // True when key is ancestor itself or lies somewhere below it.
+    bool liesWithin(QString key, const QString& ancestor) const
+    {
+        QSet<QString> seen;
+        while (!key.isEmpty() && !isRootKey(key) && !seen.contains(foldedKey(key))) {
+            if (foldedKey(key) == foldedKey(ancestor)) return true;
+            seen.insert(foldedKey(key));
+            key = row(key).above;
+        }
+        return false;
+    }
+
+    bool nameTaken(const QString& parent, const QString& text) const
+    {
+        return nameTakenIn(*db_, quoted_, parent, text);
+    }
+
+    static bool nameTakenIn(db::Database& d, const QString& quotedTable, const QString& parent, const QString& text)
+    {
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ?").arg(quotedTable),
+                        {parent, text})
+                   .toInt() > 0;
+    }
+
+    QString newName(const QString& parent, const QString& base) const
+    {
+        QString name = base;
+        for (int n = 2; nameTaken(parent, name); ++n) name = NewEntryName(base, n);
+        return name;
+    }
+
+    QString freeName(const QString& parent, const QString& text) const
+    {
+        return FreeName(*db_, name_, parent, text, textSize_);
+    }
+
+    int textSize() const { return textSize_; }
+
+    void execute(const QString& sqlWithTable, const QVariantList& values) const
+    {
+        db_->execute(sqlWithTable.arg(quoted_), values);
+    }
+
+private:
+    QString select() const
+    {
+        return (plant() ? QStringLiteral("SELECT [FileIndex],[FileAbove],[FileTyp],[Text],[Katalog],[IdentNr] FROM ")
+                        : QStringLiteral("SELECT [FileIndex],[FileAbove],[FileTyp],[Text] FROM ")) +
+               quoted_;
+    }
+
+    Entry entry(const QVariantList& r) const
+    {
+        Entry e;
+        e.found = true;
+        e.index = Nz(r.value(0));
+        e.above = Nz(r.value(1));
+        e.typ = Nz(r.value(2));
+        e.text = Nz(r.value(3));
+        if (plant()) {
+            e.katalog = Nz(r.value(4));
+            e.identNr = Nz(r.value(5));
+        }
+        return e;
+    }
+
+    void collectBelow(const QString& parent, QList<Entry>& out, QSet<QString>& seen) const
+    {
+        for (const Entry& c : children(parent)) {
+            if (seen.contains(foldedKey(c.index))) continue;
+            seen.insert(foldedKey(c.index));
+            collectBelow(c.index, out, seen);
+            out << c;
+        }
+    }
+
+    std::shared_ptr<db::Database> db_;
+    TreeKind kind_;
+    QString name_;
+    QString quoted_;
+    int textSize_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+// Deletes the row with its plant dependents; collects its identification
+// number for the repair orders.
+void deleteRow(const TreeTable& t, const Entry& e, QStringList& identNrs)
+{
+    if (t.plant()) {
+        DeleteTePositionenNeu(t.db(), e.index);
+        DeleteTeAuftraege(t.db(), e.index);
+        if (!e.identNr.isEmpty()) identNrs << e.identNr;
+    }
+    t.execute(QStringLiteral("DELETE FROM %1 WHERE [FileIndex] = ?"), {e.index});
+}
+
+void deleteWithSubtree(const TreeTable& t, const Entry& top, QStringList& identNrs)
+{
+    for (const Entry& e : t.below(top.index)) deleteRow(t, e, identNrs);
+    deleteRow(t, top, identNrs);
+}
+
+// Repair orders belong to an identification number, which several components
+// may carry: they go only when no component carries it any more.
+void deleteUnclaimedRepairOrders(const TreeTable& t, const QStringList& identNrs)
+{
+    QSet<QString> done;
+    for (const QString& nr : identNrs) {
+        if (done.contains(UCase(nr))) continue;
+        done.insert(UCase(nr));
+        const int carriers =
+            t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [IdentNr] = ?"), {nr}).toInt();
+        if (carriers == 0) DeleteErfassungAuftraege(t.db(), nr);
+    }
+}
+
+struct Marked {
+    QString quoted;
+    Entry entry;
+};
+
+// The marked entries the user may delete; refusals in the list are told.
+QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& fromTree)
+{
+    QList<Marked> marked;
+    fromTree = false;
+    const EditRight right = currentEditRight();
+    // In the plant tree: whether the row may be deleted, with the message for a
+    // list item.
+    auto allowed = [&](const Entry& e, bool tell) {
+        if (!t.plant() || right == EditRight::All) return true;
+        if (IsStandard(t.db(), e.index)) {
+            if (tell)
+                ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
+                                QStringLiteral("Sie sind nicht berechtigt, diesen zu löschen."),
+                            vbExclamation);
+            return false;
+        }
+        if (right == EditRight::None) {
+            if (tell)
+                ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' gehört zu den Stammdaten.") +
+                                QStringLiteral(" ") + QStringLiteral("Sie sind nicht berechtigt, diese zu löschen."),
+                            vbExclamation);
+            return false;
+        }
+        return true;
+    };
+
+    ExplorerList* lv = frm.lvListView;
+    switch (frm.activeControl()) {
+    case ExplorerWindow::ActiveControl::List:
+        // From the last item to the first.
+        for (int i = lv->itemCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem* item = lv->itemAt(i);
+            if (!item->isSelected()) continue;
+            const QString quoted = KeyedItemView::key(item);
+            const Entry e = t.row(StoredKey(quoted));
+            if (e.found && allowed(e, true)) marked << Marked{quoted, e};
+        }
+        break;
+    case ExplorerWindow::ActiveControl::Tree:
+        if (QTreeWidgetItem* node = frm.tvTreeView->selectedNode()) {
+            const QString quoted = KeyedItemView::key(node);
+            if (isPlantRootKey(quoted)) break;
+            const Entry e = t.row(StoredKey(quoted));
+            if (e.found && allowed(e, false)) {
+                marked << Marked{quoted, e};
+                fromTree = true;
+            }
+        }
+        break;
+    case ExplorerWindow::ActiveControl::None: break;
+    }
+    return marked;
+}
+
+// ---------------------------------------------------------------------------
+// Copying
+
+// One row of a subtree being copied, with every field as it was read.
+struct SourceRow {
+    QVariantList values;
+    QString index, typ, text;
+    std::vector<int> children;
+};
+
+struct Subtree {
+    QStringList fields;
+    std::vector<SourceRow> rows;   // rows[0] the copied entry
+};
+
+// Reads the entry and everything below it as the table holds it now, so that
+// rows added by the copy are never copied themselves.
+Subtree readSubtree(const TreeTable& t, const QString& fileIndex)
+{
+    Subtree s;
+    auto read = [&](const QString& where, const QString& value) {
+        std::vector<SourceRow> out;
+        db::Recordset rs = t.db().openRecordset(
+            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Database::quoteName(t.name()), where),
+            db::RecordsetType::Snapshot, {value});
+        if (s.fields.isEmpty())
+            for (int f = 0; f < rs.fieldCount(); ++f) s.fields << rs.fieldName(f);
+        for (; !rs.eof(); rs.moveNext()) {
+            SourceRow r;
+            for (int f = 0; f < rs.fieldCount(); ++f) r.values << rs.value(f);
+            r.index = rs.text(QStringLiteral("FileIndex"));
+            r.typ = rs.text(QStringLiteral("FileTyp"));
+            r.text = rs.text(QStringLiteral("Text"));
+            out.push_back(std::move(r));
+        }
+        rs.close();
+        return out;
+    };
+    std::vector<SourceRow> top = read(QStringLiteral("[FileIndex] = ?"), fileIndex);
+    if (top.empty()) return s;
+    QSet<QString> seen{foldedKey(fileIndex)};
+    s.rows.push_back(std::move(top.front()));
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        std::vector<SourceRow> kids = read(QStringLiteral("[FileAbove] = ?"), s.rows[i].index);
+        for (SourceRow& k : kids) {
+            if (seen.contains(foldedKey(k.index))) continue;
+            seen.insert(foldedKey(k.index));
+            s.rows[i].children.push_back(int(s.rows.size()));
+            s.rows.push_back(std::move(k));
+        }
+    }
+    return s;
+}
+
+// Adds the copy of row i below newParent through target (an editable record
+// set over the whole table), then the copies of its children below it.
+void insertCopy(const TreeTable& t, db::Recordset& target, const Subtree& s, int i, const QString& newParent,
+                const QString& katalog, bool top)
+{
+    const SourceRow& r = s.rows[size_t(i)];
+    const QString newKey = NewFileIndex(target);
+    if (newKey.isEmpty()) return;
+    const QString text = top ? t.freeName(newParent, r.text) : r.text;
+    target.addNew();
+    for (int f = 0; f < s.fields.size(); ++f)
+        if (target.hasField(s.fields[f])) target.setValue(s.fields[f], r.values[f]);
+    if (t.plant()) {
+        target.setValue(QStringLiteral("IdentNr"), kEmpty);
+        target.setValue(QStringLiteral("Katalog"), katalog);
+    }
+    target.setValue(QStringLiteral("FileIndex"), newKey);
+    target.setValue(QStringLiteral("FileAbove"), newParent);
+    target.setValue(QStringLiteral("Text"), text);
+    target.update();
+    if (t.plant() && r.typ == kFile) CopyTePositionenNeu(t.db(), r.index, newKey);
+    for (int c : r.children) insertCopy(t, target, s, c, newKey, katalog, false);
+}
+
+// Moves one entry into the target folder; refusals are told and skip it.
+void moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, const QString& targetText,
+               const QString& katalog)
+{
+    if (foldedKey(e.index) == foldedKey(targetKey)) {
+        ShowMessage(QStringLiteral("Kann '") + targetText + QStringLiteral(" nicht in sich selber verschieben"),
+                    vbExclamation);
+        return;
+    }
+    if (t.liesWithin(targetKey, e.index)) {
+        ShowMessage(QStringLiteral("Kann '") + e.text + QStringLiteral(" nicht in sich selber verschieben"),
+                    vbExclamation);
+        return;
+    }
+    if (t.plant() && currentEditRight() != EditRight::All && IsStandard(t.db(), e.index)) {
+        ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
+                        QStringLiteral("Sie sind nicht berechtigt, diesen zu verschieben."),
+                    vbExclamation);
+        return;
+    }
+    const QString name = t.freeName(targetKey, e.text);
+    if (!t.plant()) {
+        t.execute(QStringLiteral("UPDATE %1 SET [FileAbove] = ?, [Text] = ? WHERE [FileIndex] = ?"),
+                  {targetKey, name, e.index});
+        return;
+    }
+    const bool otherBranch = t.rootOf(e.above) != t.rootOf(targetKey);
+    t.execute(QStringLiteral("UPDATE %1 SET [FileAbove] = ?, [Text] = ?, [Katalog] = ? WHERE [FileIndex] = ?"),
+              {targetKey, name, katalog, e.index});
+    // Between the plant and the templates the whole subtree changes sides.
+    if (otherBranch)
+        for (const Entry& below : t.below(e.index))
+            t.execute(QStringLiteral("UPDATE %1 SET [Katalog] = ? WHERE [FileIndex] = ?"), {katalog, below.index});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+QString NewEntryName(const QString& base, int n)
+{
+    if (n <= 1) return base;
+    // The number is written with the place of its sign: "File( 2)".
+    return base + QStringLiteral("(") + QStringLiteral(" ") + QString::number(n) + QStringLiteral(")");
+}
+
+QString FreeName(db::Database& db, const QString& table, const QString& parent, const QString& text, int fieldSize)
+{
+    const QString quoted = db::Database::quoteName(table);
+    QString candidate = text;
+    for (int n = 2; TreeTable::nameTakenIn(db, quoted, parent, candidate); ++n) {
+        const QString suffix = QStringLiteral("(") + QString::number(n) + QStringLiteral(")");
+        // A field too small for any number: nothing more can be tried.
+        if (fieldSize > 0 && suffix.size() >= fieldSize) break;
+        QString base = text;
+        if (fieldSize > 0 && base.size() + suffix.size() > fieldSize) base = base.left(fieldSize - suffix.size());
+        candidate = base + suffix;
+    }
+    return candidate;
+}
+
+namespace {
+
+bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool folder)
+{
+    ExplorerList* lv = frm.lvListView;
+    ExplorerTree* tv = frm.tvTreeView;
+    const QString listed = lv->Tag;
+    // A folder beside the plant roots would never be shown again.
+    if (listed.isEmpty() && (!folder || kind == TreeKind::Plant)) {
+        ShowMessage(kChooseFolder, vbExclamation);
+        return false;
+    }
+    const bool templateRow = kind == TreeKind::Plant && IsTemplateBranch(ExplorerTree::fullPath(tv->selectedNode()));
+    if (!mayChange(kind, templateRow)) return false;
+
+    frm.setStatusText(folder ? QStringLiteral("Erstelle neuen Ordner-Eintrag")
+                             : QStringLiteral("Erstelle neuen File-Eintrag"));
+    const QString parent = listed.isEmpty() ? kRootKatalog : StoredKey(listed);
+    QString newKey, name;
+    try {
+        SetDataDynaset(DataCurr);
+        const TreeTable t(DataCurr, kind);
+        name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
+        db::Transaction tx(t.db());
+        db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+        newKey = NewFileIndex(rs);
+        rs.addNew();
+        rs.setValue(QStringLiteral("FileIndex"), newKey);
+        rs.setValue(QStringLiteral("FileAbove"), parent);
+        rs.setValue(QStringLiteral("FileTyp"), folder ? kFolder : kFile);
+        rs.setValue(QStringLiteral("Text"), name);
+        if (kind == TreeKind::Plant) rs.setValue(QStringLiteral("Katalog"), templateRow ? QStringLiteral("1") : QStringLiteral("0"));
+        rs.update();
+        rs.close();
+        tx.commit();
+        SetDataSnapshot(DataCurr);
+    } catch (...) {
+        const CurrentError e = currentError();
+        leaveEditable(DataCurr);
+        ShowErrorAborted(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"), e.number, e.description);
+        frm.setStatusText(kEmpty);
+        return false;
+    }
+
+    // The data control stands on the new row from here on.
+    const QString quoted = QuotedKey(newKey);
+    if (DataCurr.recordset().findFirst(kByIndex, {newKey})) {
+        if (!listed.isEmpty()) {
+            listing::insertListItem(DataCurr, frm, kind);
+            if (folder)
+                if (QTreeWidgetItem* above = tv->node(listed)) tv->addNode(above, quoted, name, 13, 13);
+        } else {
+            tv->addNode(static_cast<QTreeWidgetItem*>(nullptr), quoted, name, 13, 13);
+        }
+    }
+    if (!listed.isEmpty()) {
+        lv->selectItemAlone(lv->item(quoted));
+    } else if (QTreeWidgetItem* node = tv->node(quoted)) {
+        tv->selectNode(node);
+        // Differs from every node key, so that the new folder is listed.
+        lv->Tag = newKey;
+        listing::refreshListView(DataCurr, frm, quoted, kind);
+    }
+    frm.setStatusText(kEmpty);
+    return true;
+}
+
+}  // namespace
+
+bool newFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    return newEntry(DataCurr, frm, kind, false);
+}
+
+bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    return newEntry(DataCurr, frm, kind, true);
+}
+
+bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString, TreeKind kind)
+{
+    if (NewString.isEmpty()) {
+        ShowMessage(QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein"), vbExclamation);
+        return true;
+    }
+    const bool tree = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
+    QTreeWidgetItem* item = tree ? frm.tvTreeView->selectedNode() : frm.lvListView->selectedItem();
+    if (!item) return true;
+    const QString quoted = KeyedItemView::key(item);
+    // The plant roots keep their captions, without a message.
+    if (kind == TreeKind::Plant && isPlantRootKey(quoted)) return true;
+    if (tree ? TreeTextExists(frm, NewString) : ListTextExists(frm, NewString)) {
+        ShowMessage(QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon"), vbExclamation);
+        return true;
+    }
+    const QString stored = StoredKey(quoted);
+    if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
+
+    frm.setStatusText(QStringLiteral("Trage neuen Namen ein"));
+    try {
+        SetDataDynaset(DataCurr);
+        const TreeTable t(DataCurr, kind);
+        const Entry e = t.row(stored);
+        if (!e.found) {
+            // Nothing to store: the entry is gone.
+            SetDataSnapshot(DataCurr);
+            frm.setStatusText(kEmpty);
+            return true;
+        }
+        const int size = t.textSize();
+        if (size > 0 && NewString.size() > size) {
+            ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
+                                                 : QStringLiteral("Benennungen können höchstens ")) +
+                            QString::number(size) + QStringLiteral(" Zeichen lang sein"),
+                        vbExclamation);
+            NewString = NewString.left(size);
+        }
+        t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
+        if (e.typ == kFolder)
+            if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
+        SetDataSnapshot(DataCurr);
+    } catch (...) {
+        const CurrentError e = currentError();
+        leaveEditable(DataCurr);
+        ShowErrorAborted(QStringLiteral("Kann Umbenennung nicht durchführen"), e.number, e.description);
+        return true;
+    }
+    frm.lvListView->viewport()->update();
+    frm.setStatusText(kEmpty);
+    return false;
+}
+
+void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool bolOhneFrage, TreeKind kind)
+{
+    // A catalog is closed to restricted users as a whole.
+    if (kind == TreeKind::Katalog && currentEditRight() == EditRight::None) {
+        ShowMessage(kNoRightKatalog, vbExclamation);
+        return;
+    }
+    if (!bolOhneFrage &&
+        ShowMessage(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"), vbYesNo) != vbYes)
+        return;
+
+    frm.setStatusText(QStringLiteral("Lösche gekennzeichnete Einträge"));
+    ExplorerList* lv = frm.lvListView;
+    ExplorerTree* tv = frm.tvTreeView;
+    QList<Marked> marked;
+    bool fromTree = false;
+    QString current;
+    bool deleted = false;
+    try {
+        SetDataDynaset(DataCurr);
+        const TreeTable t(DataCurr, kind);
+        marked = markedForDeletion(t, frm, fromTree);
+        if (!marked.isEmpty()) {
+            db::Transaction tx(t.db());
+            QStringList identNrs;
+            for (const Marked& m : std::as_const(marked)) {
+                current = m.entry.index;
+                deleteWithSubtree(t, m.entry, identNrs);
+            }
+            if (t.plant()) deleteUnclaimedRepairOrders(t, identNrs);
+            tx.commit();
+            deleted = true;
+        }
+        SetDataSnapshot(DataCurr);
+    } catch (...) {
+        const CurrentError e = currentError();
+        leaveEditable(DataCurr);
+        ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                             QStringLiteral(" konnte nicht gelöscht werden"),
+                         e.number, e.description);
+    }
+
+    if (deleted) {
+        if (fromTree) {
+            QTreeWidgetItem* node = tv->node(marked.first().quoted);
+            QTreeWidgetItem* next = node ? node->parent() : nullptr;
+            delete node;
+            if (!next) next = tv->firstNode();
+            if (next) {
+                tv->selectNode(next);
+                lv->Tag = kEmpty;
+                listing::refreshListView(DataCurr, frm, KeyedItemView::key(next), kind);
+            } else {
+                lv->clearItems();
+            }
+        } else {
+            for (const Marked& m : std::as_const(marked)) {
+                if (m.entry.typ == kFolder) delete tv->node(m.quoted);
+                delete lv->item(m.quoted);
+            }
+        }
+    }
+    if (tv->nodeCount() == 0) {
+        lv->Tag = kEmpty;
+        lv->clearItems();
+    }
+    frm.setStatusText(kEmpty);
+}
+
+void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys,
+                  TreeKind kind)
+{
+    if (ClipboardKeys.size() <= 1) {
+        ShowMessage(QStringLiteral("Der Zwischenspeicher ist leer"), vbExclamation);
+        return;
+    }
+    QTreeWidgetItem* target = frm.tvTreeView->selectedNode();
+    if (!target) {
+        ShowMessage(QStringLiteral("Bitte wählen Sie vorher einen Ordner aus"), vbExclamation);
+        return;
+    }
+    const QString targetKey = StoredKey(KeyedItemView::key(target));
+    const QString targetText = target->text(0);
+    const bool templateTarget = kind == TreeKind::Plant && IsTemplateBranch(ExplorerTree::fullPath(target));
+    if (!mayChange(kind, templateTarget)) return;
+    const QString katalog = templateTarget ? QStringLiteral("1") : QStringLiteral("0");
+    const bool cut = ClipboardCut;
+
+    frm.setStatusText(QStringLiteral("Füge Daten ein"));
+    QString current;
+    bool done = false;
+    try {
+        SetDataDynaset(DataCurr);
+        const TreeTable t(DataCurr, kind);
+        db::Transaction tx(t.db());
+        db::Recordset rows;
+        if (!cut) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+        for (int i = 1; i < ClipboardKeys.size(); ++i) {
+            current = StoredKey(ClipboardKeys[i]);
+            const Entry e = t.row(current);
+            if (!e.found) continue;
+            if (cut) {
+                moveEntry(t, e, targetKey, targetText, katalog);
+            } else {
+                const Subtree s = readSubtree(t, e.index);
+                if (!s.rows.empty()) insertCopy(t, rows, s, 0, targetKey, katalog, true);
+            }
+        }
+        if (!cut) rows.close();
+        tx.commit();
+        done = true;
+        SetDataSnapshot(DataCurr);
+    } catch (...) {
+        const CurrentError e = currentError();
+        leaveEditable(DataCurr);
+        if (!done)
+            ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                                 (cut ? QStringLiteral(" konnte nicht verschoben werden")
+                                      : QStringLiteral(" konnte nicht eingefügt werden")),
+                             e.number, e.description);
+    }
+    if (done) {
+        if (cut) ClipboardKeys = QStringList{kEmpty};
+        listing::refreshAll(DataCurr, frm, kind);
+    }
+    frm.setStatusText(kEmpty);
+}
+
+}  // namespace explorer::editing
