@@ -78,6 +78,15 @@ void leaveEditable(db::DataControl& DataCurr)
     }
 }
 
+// Inside a catch block: the data control back to read-only and the error
+// being handled reported with the action that was given up.
+void reportAborted(db::DataControl& DataCurr, const QString& strAktion)
+{
+    const CurrentError e = currentError();
+    leaveEditable(DataCurr);
+    ShowErrorAborted(strAktion, e.number, e.description);
+}
+
 struct Entry {
     bool found = false;
     QString index, above, typ, text, katalog, identNr;
@@ -491,9 +500,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         tx.commit();
         SetDataSnapshot(DataCurr);
     } catch (...) {
-        const CurrentError e = currentError();
-        leaveEditable(DataCurr);
-        ShowErrorAborted(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"), e.number, e.description);
+        reportAborted(DataCurr, QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"));
         frm.setStatusText(kEmpty);
         return false;
     }
@@ -576,9 +583,7 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
             if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
         SetDataSnapshot(DataCurr);
     } catch (...) {
-        const CurrentError e = currentError();
-        leaveEditable(DataCurr);
-        ShowErrorAborted(QStringLiteral("Kann Umbenennung nicht durchführen"), e.number, e.description);
+        reportAborted(DataCurr, QStringLiteral("Kann Umbenennung nicht durchführen"));
         return true;
     }
     frm.lvListView->viewport()->update();
@@ -621,11 +626,8 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
         }
         SetDataSnapshot(DataCurr);
     } catch (...) {
-        const CurrentError e = currentError();
-        leaveEditable(DataCurr);
-        ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                             QStringLiteral(" konnte nicht gelöscht werden"),
-                         e.number, e.description);
+        reportAborted(DataCurr, QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                                    QStringLiteral(" konnte nicht gelöscht werden"));
     }
 
     if (deleted) {
@@ -699,13 +701,12 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         done = true;
         SetDataSnapshot(DataCurr);
     } catch (...) {
-        const CurrentError e = currentError();
-        leaveEditable(DataCurr);
-        if (!done)
-            ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                                 (cut ? QStringLiteral(" konnte nicht verschoben werden")
-                                      : QStringLiteral(" konnte nicht eingefügt werden")),
-                             e.number, e.description);
+        if (done)
+            leaveEditable(DataCurr);
+        else
+            reportAborted(DataCurr, QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                                        (cut ? QStringLiteral(" konnte nicht verschoben werden")
+                                             : QStringLiteral(" konnte nicht eingefügt werden")));
     }
     if (done) {
         if (cut) ClipboardKeys = QStringList{kEmpty};

@@ -21,7 +21,7 @@ const QList<Group>& groups()
 {
     static const QList<Group> g{
         // Structure print
-        {{QStringLiteral("mnuTEStrukturDruck(0)"), QStringLiteral("mnuTEStrukturDruck(1)")}, {}, false, {Y, Y, N, N, N}},
+        {{QStringLiteral("mnuTEStrukturDruck0"), QStringLiteral("mnuTEStrukturDruck1")}, {}, false, {Y, Y, N, N, N}},
         // Delete
         {{QStringLiteral("mnuFileDelete"), QStringLiteral("mnuPopUpLv1Delete"), QStringLiteral("mnuPopUpTvDelete")},
          {QStringLiteral("löschen")},
@@ -96,9 +96,9 @@ QStringList auswerterItems()
 QStringList werkerItems()
 {
     QStringList l = fileEntryItems();
-    l << QStringLiteral("mnuFileDruckenAusgewaehlt(0)") << QStringLiteral("mnuFileDruckenAusgewaehlt(1)")
+    l << QStringLiteral("mnuFileDruckenAusgewaehlt0") << QStringLiteral("mnuFileDruckenAusgewaehlt1")
       << QStringLiteral("mnuFileDruckenAusgewaehltEinzel") << QStringLiteral("mnuFileDruckvorschauAusgewaehltEinzel")
-      << QStringLiteral("mnuTEStrukturDruck(0)") << QStringLiteral("mnuTEStrukturDruck(1)")
+      << QStringLiteral("mnuTEStrukturDruck0") << QStringLiteral("mnuTEStrukturDruck1")
       << QStringLiteral("mnuFileExportExcelObjekt") << QStringLiteral("mnuFileExportExcelAuftraege")
       << QStringLiteral("mnuKatalogAnweisungen") << QStringLiteral("mnuKatalogBenennungen")
       << QStringLiteral("mnuKatalogHersteller") << QStringLiteral("mnuKatalogKlassifizierung")

@@ -12,7 +12,7 @@ namespace mainmenu {
 
 struct MenuState {
     // Menu and popup items by name, as the main window names them
-    // ("mnuFileDelete", "mnuPopUpTvCut", "mnuTEStrukturDruck(0)", ...);
+    // ("mnuFileDelete", "mnuPopUpTvCut", "mnuTEStrukturDruck0", ...);
     // an item that is not listed keeps the state it has.
     QMap<QString, bool> items;
     // The toolbar buttons by key: "löschen", "Eigenschaften", "ausschneiden",

@@ -14,6 +14,12 @@
 
 namespace qortest {
 
+// The record sources the windows' data controls hold.
+inline const QString kPlantSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
+inline const QString kMaterialSource = QStringLiteral("SELECT * FROM [Material] ORDER BY [Text]");
+
+inline QString q(const QString& fileIndex) { return QLatin1Char('"') + fileIndex + QLatin1Char('"'); }
+
 // The program-wide texts the explorer reads.
 inline void setExplorerGlobals()
 {

@@ -17,10 +17,9 @@ using qortest::MessageRecorder;
 
 namespace {
 
-const QString kPlantSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
-const QString kMaterialSource = QStringLiteral("SELECT * FROM [Material] ORDER BY [Text]");
-
-QString q(const QString& k) { return QuotedKey(k); }
+using qortest::kMaterialSource;
+using qortest::kPlantSource;
+using qortest::q;
 
 // Every row of a table, as text, sorted: equal before and after means unchanged.
 QStringList tableRows(Fixture& fx, const QString& table)

@@ -13,10 +13,9 @@ using qortest::MessageRecorder;
 
 namespace {
 
-const QString kPlantSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
-const QString kMaterialSource = QStringLiteral("SELECT * FROM [Material] ORDER BY [Text]");
-
-QString q(const QString& k) { return QuotedKey(k); }
+using qortest::kMaterialSource;
+using qortest::kPlantSource;
+using qortest::q;
 
 }  // namespace
 

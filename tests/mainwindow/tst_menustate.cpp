@@ -10,7 +10,7 @@ namespace {
 
 // One representative item per group, and items the procedure only disables.
 const QList<QPair<QChar, QString>> kProbes{
-    {'S', QStringLiteral("mnuTEStrukturDruck(1)")},  {'D', QStringLiteral("mnuPopUpLv1Delete")},
+    {'S', QStringLiteral("mnuTEStrukturDruck1")},  {'D', QStringLiteral("mnuPopUpLv1Delete")},
     {'N', QStringLiteral("mnuPopUpLv2NeuOrdner")},   {'R', QStringLiteral("mnuFileEdit")},
     {'M', QStringLiteral("mnuFileEigenschaften")},   {'C', QStringLiteral("mnuEditCut")},
     {'P', QStringLiteral("mnuPopUpTvPaste")},        {'I', QStringLiteral("mnuPopUpLv1ISAuftrag")},
