@@ -1,6 +1,7 @@
 #include "explorer/ExplorerWindow.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "db/dberror.h"
+#include "db/textcompare.h"
 
 using namespace explorer;
 
@@ -126,10 +128,12 @@ QIcon buildIcon(int image, int selectedImage)
     return icon;
 }
 
-// Draws ghosted (cut) rows dimmed.
-class GhostDelegate : public QStyledItemDelegate {
+// Draws ghosted (cut) rows dimmed, and hands an edited name to the view's
+// after-edit step instead of storing it straight away.
+class ExplorerDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.siblingAtColumn(0).data(GhostedRole).toBool()) {
@@ -140,6 +144,31 @@ public:
         } else {
             QStyledItemDelegate::paint(painter, option, index);
         }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box || index.column() != 0) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        view_->commitLabel(index, box->text());
+    }
+
+private:
+    KeyedItemView* view_;
+};
+
+// Items sort by the text of the view's sort column, as the database compares
+// texts: without regard to case, umlauts beside their base letters.
+class KeyedItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return db::compareText(text(column), other.text(column)) < 0;
     }
 };
 
@@ -164,6 +193,8 @@ QIcon ImageList::nodeIcon(int image, int selectedImage) const
 KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
 {
     setUniformRowHeights(true);
+    setItemDelegate(new ExplorerDelegate(this));
+    setEditTriggers(NoEditTriggers);
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         for (int r = first; r <= last; ++r) indexSubtree(itemFromIndex(model()->index(r, 0, parent)));
@@ -229,7 +260,8 @@ QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString&
 {
     if (keys_.contains(key))
         throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    auto* item = new KeyedItem(QStringList{text});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
     keys_.insert(key, item);
     if (parent)
@@ -239,6 +271,32 @@ QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString&
     else
         addTopLevelItem(item);
     return item;
+}
+
+void KeyedItemView::setLabelEdit(bool on)
+{
+    labelEdit_ = on;
+    setEditTriggers(on ? SelectedClicked : NoEditTriggers);
+}
+
+bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
+{
+    if (!labelEdit_ || !item || item->treeWidget() != this) return false;
+    setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    scrollToItem(item);
+    editItem(item, 0);
+    return labelEditing();
+}
+
+void KeyedItemView::commitLabel(const QModelIndex& index, QString text)
+{
+    if (committing_) return;
+    committing_ = true;
+    const QPersistentModelIndex at(index);
+    bool cancel = false;
+    if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(index), cancel, text);
+    committing_ = false;
+    if (!cancel && at.isValid()) model()->setData(at, text, Qt::EditRole);
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
@@ -347,7 +405,6 @@ ExplorerList::ExplorerList(ImageList* images, QWidget* parent) : KeyedItemView(p
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setAllColumnsShowFocus(true);
-    setItemDelegate(new GhostDelegate(this));
 }
 
 QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, int image)
@@ -390,6 +447,12 @@ ExplorerWindow::ExplorerWindow(QWidget* parent, bool defaultLayout) : QMainWindo
 {
     tvTreeView = new ExplorerTree(&imlIcons, this);
     lvListView = new ExplorerList(&imlIcons, this);
+    tvTreeView->setAfterLabelEdit([this](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
+        tvTreeView_AfterLabelEdit(Cancel, NewString);
+    });
+    lvListView->setAfterLabelEdit([this](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
+        lvListView_AfterLabelEdit(Cancel, NewString);
+    });
     for (int i = 0; i < 2; ++i) {
         lblTitle[i] = new QLabel(this);
         lblTitle[i]->setObjectName(QStringLiteral("lblTitle%1").arg(i));

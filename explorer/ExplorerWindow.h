@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTreeWidget>
+#include <functional>
 
 class QSplitter;
 
@@ -71,6 +72,22 @@ public:
     void endFill();
     bool filling() const { return fillDepth_ > 0; }
 
+    // Editing an item's name in place. With LabelEdit on, a click on the
+    // current, selected item opens its name for editing, and StartLabelEdit
+    // opens it from a command; with it off nothing can be edited. When the
+    // user ends an edit with Enter (not Escape), the new text goes to the
+    // after-edit hook, which may change it or cancel the edit (the item then
+    // keeps its old name).
+    void setLabelEdit(bool on);
+    bool labelEdit() const { return labelEdit_; }
+    bool StartLabelEdit(QTreeWidgetItem* item);
+    bool labelEditing() const { return state() == EditingState; }
+    using AfterLabelEdit = std::function<void(QTreeWidgetItem* item, bool& Cancel, QString& NewString)>;
+    void setAfterLabelEdit(AfterLabelEdit hook) { afterLabelEdit_ = std::move(hook); }
+    // Used by the item delegate when an edit ends: runs the hook and stores
+    // the text unless it cancels.
+    void commitLabel(const QModelIndex& index, QString text);
+
 protected:
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
@@ -84,6 +101,9 @@ private:
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
     bool updatesWereEnabled_ = true;
+    bool labelEdit_ = false;
+    bool committing_ = false;
+    AfterLabelEdit afterLabelEdit_;
 };
 
 // The folder tree `tvTreeView`.
@@ -188,6 +208,19 @@ public:
     // Catalog windows fill the further columns of a new list item from their
     // data control's current row.
     virtual void InsertSubItem(QTreeWidgetItem* item) { Q_UNUSED(item); }
+
+    // The user ended editing a node's or an item's name: NewString holds the
+    // typed name and may be changed; Cancel keeps the old name.
+    virtual void tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString)
+    {
+        Q_UNUSED(Cancel);
+        Q_UNUSED(NewString);
+    }
+    virtual void lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
+    {
+        Q_UNUSED(Cancel);
+        Q_UNUSED(NewString);
+    }
 
 signals:
     void statusTextChanged(const QString& text);
