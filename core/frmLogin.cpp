@@ -1,14 +1,13 @@
 #include "core/frmLogin.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
 
+#include "core/dialoglayout.h"
 #include "core/messages.h"
 #include "core/password.h"
 
@@ -34,27 +33,8 @@ frmLogin::frmLogin(QWidget* parent)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    lblLabels[0]->setBuddy(txtUserName);
-    lblLabels[1]->setBuddy(txtPassword);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(lblLabels[0], 0, 0);
-    grid->addWidget(txtUserName, 0, 1);
-    grid->addWidget(lblLabels[1], 1, 0);
-    grid->addWidget(txtPassword, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setColumnMinimumWidth(1, 200);
-    grid->setVerticalSpacing(8);
-    grid->setRowMinimumHeight(2, 40);
-    setTabOrder(txtUserName, txtPassword);
-    setTabOrder(txtPassword, cmdOk);
-    setTabOrder(cmdOk, cmdCancel);
+    maskPasswordBox(txtPassword);
+    layoutTwoBoxDialog(this, lblLabels, txtUserName, txtPassword, cmdOk, cmdCancel);
 
     txtUserName->installEventFilter(this);
     txtPassword->installEventFilter(this);
@@ -62,7 +42,6 @@ frmLogin::frmLogin(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 
     Form_Load();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     txtUserName->setFocus();
 }
 

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "db/textcompare.h"
+
 namespace {
 
 QString g_file;
@@ -74,8 +76,10 @@ QStringList GetSettingKeys(const QString& section)
 
 QString userSection(const QString& userName, const QString& suffix)
 {
+    // User names are matched without regard to case at the login, so "meier"
+    // and "Meier" share one section.
     QString esc;
-    for (const QChar c : userName) {
+    for (const QChar c : db::foldKey(userName)) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char('%') || c.unicode() < 0x20) {
             esc += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         } else {

@@ -10,8 +10,9 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 void DeleteSetting(const QString& section, const QString& key = QString());
 QStringList GetSettingKeys(const QString& section);
 
-// A section of the user's own: the escaped user name followed by suffix, so
-// that a "\" or "/" in a name cannot reach another user's settings.
+// A section of the user's own: the user name, without regard to case and
+// escaped, followed by suffix, so that a "\" or "/" in a name cannot reach
+// another user's settings.
 QString userSection(const QString& userName, const QString& suffix);
 
 // The store's file; tests point it at a file of their own.

@@ -7,7 +7,9 @@
 
 #include "core/clock.h"
 #include "core/errorreport.h"
+#include "core/frmFirstTime.h"
 #include "core/frmLogin.h"
+#include "core/frmOptions.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
@@ -25,39 +27,12 @@ void openExclusivelyAndClose(const QString& path)
     db::Database::open(path, {true, false})->close();
 }
 
-// The user's options. Every user starts with the defaults here; the options
-// window's LadeOptionen reads the stored ones.
-void loadOptions()
+// The welcome window, shown without waiting beside the main window.
+void showFirstTimeWindow()
 {
-    strStammdatenFelder = {QString(),
-                           QStringLiteral("BezugsWoche"),
-                           QStringLiteral("BezugsJahr"),
-                           QStringLiteral("Kostenstelle"),
-                           QStringLiteral("IdentNr"),
-                           QStringLiteral("Klassifizierung"),
-                           QStringLiteral("Standort"),
-                           QStringLiteral("Lokalisierung"),
-                           QStringLiteral("Hersteller"),
-                           QStringLiteral("Typ"),
-                           QStringLiteral("WIVerantwortlicher"),
-                           QStringLiteral("AnlagenVerantwortlicher"),
-                           QStringLiteral("Option1"),
-                           QStringLiteral("Option2"),
-                           QStringLiteral("KeineWartung"),
-                           QStringLiteral("KeineWartungWocheVon1"),
-                           QStringLiteral("KeineWartungWocheBis1"),
-                           QStringLiteral("KeineWartungWocheVon2"),
-                           QStringLiteral("KeineWartungWocheBis2")};
-    intKopfIndex = {0};
-    for (int i = 1; i <= 18; ++i) intKopfIndex.append(i);
-    for (bool& b : bolKopfFeld) b = false;
-    strOptionKopfwechselListe = QStringList(7, QString());
-    strOptionAuftragsortierung = {QString()};
-    intOptionDruckFormat = 1;
+    auto* w = new frmFirstTime(frmMain::instance());
+    w->show();
 }
-
-// The welcome window, shown without waiting, is opened here (frmFirstTime).
-void showFirstTimeWindow() {}
 
 // "FirstTime" as written by the welcome window; only "False" keeps it closed.
 bool firstTimeSetting()
@@ -112,7 +87,7 @@ void Main()
             if (!frmLogin::LoginSucceeded) return;
         }
 
-        loadOptions();
+        frmOptions::LadeOptionen();
         for (bool& open : bolBildOffen) open = false;
         frmMain::Show();
         if (firstTimeSetting()) showFirstTimeWindow();

@@ -1,9 +1,16 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/frmAbout.h"
+#include "core/frmLogin.h"
+#include "core/frmOptions.h"
+#include "core/frmPasswort.h"
+#include "core/frmSplash.h"
+#include "core/frmUser.h"
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/userlevel.h"
@@ -42,6 +49,7 @@ frmMain::frmMain(QWidget* parent)
 frmMain::~frmMain()
 {
     if (g_main == this) g_main = nullptr;
+    delete splash_;
 }
 
 frmMain* frmMain::instance()
@@ -78,6 +86,7 @@ void frmMain::Form_Initialize()
     showSplashWindow();
     callCreateKatalogForms();
     ApplyUserLevel();
+    updateOptionsMenuState();
 
     // Without its database the program cannot work.
     try {
@@ -92,17 +101,58 @@ void frmMain::Form_Initialize()
 }
 
 // The splash window stands on the screen while the start routine works.
-void frmMain::showSplashWindow() {}
-void frmMain::closeSplashWindow() {}
+void frmMain::showSplashWindow()
+{
+    splash_ = new frmSplash;
+    splash_->show();
+    splash_->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Closed once the clock's seconds have changed twice after the window was built.
+void frmMain::closeSplashWindow()
+{
+    waitForClockTicks();
+    delete splash_;
+    splash_ = nullptr;
+}
 
 // The eleven catalog windows are created here (CreateKatalogForms).
 void frmMain::callCreateKatalogForms() {}
 
+void frmMain::updateOptionsMenuState()
+{
+    const QString level = frmLogin::UserLevel;
+    mnuViewOptions->setEnabled(level != QLatin1String("Auswerter") && level != QLatin1String("Werker"));
+}
+
 // Menu "&Ansicht": the user administration (administrators only), the
 // password change (every other level) and the options.
-void frmMain::mnuViewUser_Click() {}
-void frmMain::mnuViewPasswort_Click() {}
-void frmMain::mnuViewOptions_Click() {}
+void frmMain::mnuViewUser_Click()
+{
+    if (frmLogin::UserLevel != QLatin1String("Administrator")) return;
+    frmUser dlg(this);
+    dlg.exec();
+}
+
+void frmMain::mnuViewPasswort_Click()
+{
+    frmPasswort dlg(this);
+    dlg.exec();
+}
+
+void frmMain::mnuViewOptions_Click()
+{
+    updateOptionsMenuState();
+    if (!mnuViewOptions->isEnabled()) return;
+    if (frmOptions::OptionsUpdated(this)) optionsApplied();
+}
+
+void frmMain::optionsApplied() {}
 
 // Menu "&?": the about window.
-void frmMain::mnuHelpAbout_Click() {}
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout dlg(this);
+    dlg.exec();
+}

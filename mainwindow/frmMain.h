@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class frmSplash;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -41,11 +42,19 @@ public:
     QMenu* mnuHelp;
     QAction* mnuHelpAbout;
 
+    // "&Optionen..." is not for the levels "Auswerter" and "Werker".
+    void updateOptionsMenuState();
+
 public slots:
     void mnuViewUser_Click();
     void mnuViewPasswort_Click();
     void mnuViewOptions_Click();
     void mnuHelpAbout_Click();
+
+protected:
+    // Called after the options dialog was closed with OK: brings the search
+    // filters and the list columns up to date with the new options.
+    virtual void optionsApplied();
 
 private:
     void Form_Load();
@@ -55,4 +64,5 @@ private:
     void closeSplashWindow();
 
     bool initialized_ = false;
+    frmSplash* splash_ = nullptr;
 };

@@ -100,7 +100,8 @@ private slots:
 
     void userSectionsAreEscaped()
     {
-        QCOMPARE(userSection(QStringLiteral("Meier"), QStringLiteral("\\Optionen")), QStringLiteral("Meier\\Optionen"));
+        QCOMPARE(userSection(QStringLiteral("Meier"), QStringLiteral("\\Optionen")), QStringLiteral("meier\\Optionen"));
+        QCOMPARE(userSection(QStringLiteral("MEIER"), QString()), userSection(QStringLiteral("meier"), QString()));
         QVERIFY(!userSection(QStringLiteral("a\\b"), QString()).contains(QLatin1Char('\\')));
         QVERIFY(!userSection(QStringLiteral("a/b"), QString()).contains(QLatin1Char('/')));
         QVERIFY(userSection(QStringLiteral("a/b"), QString()) != userSection(QStringLiteral("a\\b"), QString()));

@@ -8,6 +8,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "db/schema.h"
 #include "mainwindow/frmMain.h"
@@ -195,6 +196,46 @@ private slots:
         QCOMPARE(strRootStandards, QStringLiteral("Standards"));
         QCOMPARE(intOptionDruckFormat, 1);
         QCOMPARE(intKopfIndex.size(), 19);
+    }
+
+    void loginLoadsTheOptionsAndShowsTheWelcomeWindow_data()
+    {
+        QTest::addColumn<QString>("firstTime");   // empty: not stored
+        QTest::addColumn<bool>("welcome");
+        QTest::newRow("nothing stored") << "" << true;
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("False") << "False" << false;
+    }
+
+    void loginLoadsTheOptionsAndShowsTheWelcomeWindow()
+    {
+        QFETCH(QString, firstTime);
+        QFETCH(bool, welcome);
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        const QString name = QStringLiteral("Administrator");
+        SaveSetting(userSection(name, QStringLiteral("\\Optionen")), QStringLiteral("KopfIndexAnzahl"), QStringLiteral("0"));
+        SaveSetting(userSection(name, QStringLiteral("\\Optionen")), QStringLiteral("DruckFormat"), QStringLiteral("2"));
+        if (!firstTime.isEmpty()) SaveSetting(userSection(name, QStringLiteral("\\env\\")), QStringLiteral("FirstTime"), firstTime);
+        // Another user's choice does not count.
+        SaveSetting(userSection(QStringLiteral("Meier"), QStringLiteral("\\env\\")), QStringLiteral("FirstTime"),
+                    QStringLiteral("False"));
+        LoginDriver login(name, QString::fromLatin1(qortest::Fixture::kAdminPassword));
+        Main();
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(intKopfIndex.size(), 1);
+        QCOMPARE(intOptionDruckFormat, 2);
+        frmMain* m = frmMain::instance();
+        QVERIFY(m && m->isVisible());
+        QVERIFY(m->mnuViewOptions->isEnabled());
+        // The splash window is gone once the main window is built.
+        bool splash = false, shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            splash = splash || (w->objectName() == QLatin1String("frmSplash"));
+            shown = shown || (w->objectName() == QLatin1String("frmFirstTime") && w->isVisible());
+        }
+        QVERIFY(!splash);
+        QCOMPARE(shown, welcome);
     }
 
     void mainWindowEndsTheProgramWithoutItsDatabase()

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/clock.h"
+#include "core/frmSplash.h"
 #include "core/messages.h"
 #include "core/password.h"
 #include "core/paths.h"
@@ -26,6 +27,7 @@ QString adminHash()
 Fixture::Fixture(Content content)
 {
     setProgramFolder(dir_.path());
+    setSplashWaitEnabled(false);   // the main window's start waits for no clock
     setSettingsFile(QDir(dir_.path()).filePath(QStringLiteral("settings.ini")));
     db::Database::setProgramDatabasePath(dbPath());
     db::schema::createNewDatabase(dbPath(), adminHash());
@@ -55,6 +57,7 @@ Fixture::~Fixture()
 {
     db_.reset();
     msg::setHandler({});
+    setSplashWaitEnabled(true);
     setProgramFolder(QString());
     setSettingsFile(QString());
     db::Database::setProgramDatabasePath(QString());

@@ -1,0 +1,140 @@
+#include "core/frmPasswort.h"
+
+#include <QEvent>
+#include <QShowEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/dialoglayout.h"
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/password.h"
+#include "db/dberror.h"
+
+namespace {
+const QString kPasswort = QStringLiteral("Paßwort");
+}
+
+frmPasswort::frmPasswort(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      DataUser(QStringLiteral("User"), db::RecordsetType::Dynaset)
+{
+    setObjectName(QStringLiteral("frmPasswort"));
+    lblLabels[0] = new QLabel(this);
+    lblLabels[1] = new QLabel(this);
+    txtPasswort = new QLineEdit(this);
+    txtConfirm = new QLineEdit(this);
+    txtPasswort->setObjectName(QStringLiteral("txtPasswort"));
+    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    cmdOk = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOk->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    for (QLineEdit* box : {txtPasswort, txtConfirm}) {
+        maskPasswordBox(box);
+        box->installEventFilter(this);
+    }
+    layoutTwoBoxDialog(this, lblLabels, txtPasswort, txtConfirm, cmdOk, cmdCancel);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmPasswort::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPasswort::cmdCancel_Click);
+    Form_Load();
+    txtPasswort->setFocus();
+}
+
+void frmPasswort::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Passwort ändern"));
+    lblLabels[0]->setText(QStringLiteral("&Neues Passwort"));
+    lblLabels[1]->setText(QStringLiteral("&Bestätigung"));
+    cmdOk->setText(QStringLiteral("&OK"));
+    cmdCancel->setText(QStringLiteral("&Abbrechen"));
+}
+
+void frmPasswort::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Form_Activate();
+}
+
+void frmPasswort::Form_Activate()
+{
+    try {
+        const int size = DataUser.recordset().fieldSize(kPasswort);
+        if (size > 0) {
+            txtPasswort->setMaxLength(size);
+            txtConfirm->setMaxLength(size);
+        }
+    } catch (const db::DbError& e) {
+        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    }
+}
+
+bool frmPasswort::txtPasswort_KeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    txtConfirm->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool frmPasswort::txtConfirm_KeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    cmdOk_Click();
+    return true;
+}
+
+bool frmPasswort::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == txtPasswort) return txtPasswort_KeyPress(key);
+        if (watched == txtConfirm) return txtConfirm_KeyPress(key);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPasswort::cmdOk_Click()
+{
+    if (txtPasswort->text() != txtConfirm->text()) {
+        ShowMessage(QStringLiteral("Die 'Bestätigung' entspricht nicht der ersten Eingabe des Passwortes"), vbExclamation);
+        return;
+    }
+    try {
+        changePassword();
+    } catch (const db::DbError&) {
+        ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes"), vbExclamation);
+    }
+    accept();
+}
+
+void frmPasswort::changePassword()
+{
+    db::Recordset& rs = DataUser.recordset();
+    // The logged-in name is a bound value, as at the login.
+    if (!rs.findFirst(QStringLiteral("[Name] = ?"), {frmLogin::UserName})) {
+        ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes"), vbExclamation);
+        return;
+    }
+    rs.edit();
+    rs.setValue(kPasswort, hashPassword(txtPasswort->text()));
+    rs.update();
+    ShowMessage(QStringLiteral("Ihr Passwort wurde geändert"), vbExclamation);
+}
+
+void frmPasswort::cmdCancel_Click()
+{
+    QDialog::reject();
+}
+
+void frmPasswort::reject()
+{
+    cmdCancel_Click();
+}

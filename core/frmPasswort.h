@@ -1,0 +1,42 @@
+// The password change of the logged-in user (every level but the
+// administrator, who keeps passwords in the user administration). The new
+// password is stored as a salted hash.
+#pragma once
+
+#include <QDialog>
+
+#include "db/datacontrol.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmPasswort : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmPasswort(QWidget* parent = nullptr);
+
+    QLabel* lblLabels[2];
+    QLineEdit* txtPasswort;
+    QLineEdit* txtConfirm;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+    db::DataControl DataUser;
+
+public slots:
+    void cmdOk_Click();
+    void cmdCancel_Click();
+    void reject() override;   // Esc and the close box act as "&Abbrechen"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    bool txtPasswort_KeyPress(int key);
+    bool txtConfirm_KeyPress(int key);
+    void changePassword();
+};

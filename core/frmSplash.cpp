@@ -1,0 +1,125 @@
+#include "core/frmSplash.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVersionNumber>
+
+#include "core/programpicture.h"
+
+namespace {
+bool g_wait = true;
+}
+
+QString versionText(const QString& version)
+{
+    const QVersionNumber v = QVersionNumber::fromString(version.trimmed());
+    return QStringLiteral("Version %1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
+}
+
+QString programVersionText()
+{
+    return versionText(QStringLiteral(QOR_VERSION));
+}
+
+void waitForClockTicks(const std::function<QString()>& timeText)
+{
+    QString last = timeText();
+    for (int changes = 0; changes < 2;) {
+        const QString now = timeText();
+        if (now != last) {
+            ++changes;
+            last = now;
+        }
+    }
+}
+
+void waitForClockTicks()
+{
+    if (!g_wait) return;
+    waitForClockTicks([] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); });
+}
+
+void setSplashWaitEnabled(bool enabled)
+{
+    g_wait = enabled;
+}
+
+bool splashWaitEnabled()
+{
+    return g_wait;
+}
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(2);
+    lblProductName = new QLabel(frame);
+    lblPlatform = new QLabel(frame);
+    Label1 = new QLabel(frame);
+    lblVersion = new QLabel(frame);
+    lblLoading = new QLabel(frame);
+    Image1 = new QLabel(frame);
+    lblProductName->setObjectName(QStringLiteral("lblProductName"));
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblLoading->setObjectName(QStringLiteral("lblLoading"));
+    QFont big = font();
+    big.setPointSize(32);
+    big.setBold(true);
+    lblProductName->setFont(big);
+    QFont mid = font();
+    mid.setPointSize(12);
+    lblPlatform->setFont(mid);
+    Label1->setFont(mid);
+    QFont loading = font();
+    loading.setPointSize(11);
+    loading.setBold(true);
+    lblLoading->setFont(loading);
+    // The blinking label keeps its place while it is hidden.
+    QSizePolicy keep = lblLoading->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lblLoading->setSizePolicy(keep);
+    Image1->setPixmap(programPicture(120));
+
+    auto* grid = new QGridLayout(frame);
+    grid->setContentsMargins(24, 20, 24, 20);
+    grid->setHorizontalSpacing(24);
+    grid->addWidget(Image1, 0, 0, 4, 1, Qt::AlignCenter);
+    grid->addWidget(lblProductName, 0, 1);
+    grid->addWidget(lblPlatform, 1, 1);
+    grid->addWidget(Label1, 2, 1);
+    grid->addWidget(lblVersion, 3, 1);
+    grid->addWidget(lblLoading, 4, 0, 1, 2, Qt::AlignCenter);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    setCursor(Qt::WaitCursor);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(250);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    Form_Load();
+    Timer1->start();
+}
+
+void frmSplash::Form_Load()
+{
+    lblProductName->setText(QStringLiteral("QOR"));
+    lblPlatform->setText(QStringLiteral("für MS-Windows"));
+    Label1->setText(QStringLiteral("95 und höher"));
+    lblVersion->setText(programVersionText());
+    lblLoading->setText(QStringLiteral("Lade..."));
+}
+
+void frmSplash::Timer1_Timer()
+{
+    lblLoading->setVisible(lblLoading->isHidden());
+    lblLoading->repaint();
+}

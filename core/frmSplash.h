@@ -1,0 +1,45 @@
+// The splash window: names the program and its version while the main window
+// builds itself, with a blinking "Lade...". It never closes itself.
+#pragma once
+
+#include <QWidget>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+// "Version " + major.minor.revision of a version text, without leading zeros
+// ("2.0.7" and "02.00.07" both give "Version 2.0.7").
+QString versionText(const QString& version);
+// The program's own version text.
+QString programVersionText();
+
+// Waits, without processing events, until the time text "hh:mm:ss" of the
+// clock has changed twice (between one and two seconds).
+void waitForClockTicks(const std::function<QString()>& timeText);
+void waitForClockTicks();
+// Tests switch the wait at the end of the main window's start off.
+void setSplashWaitEnabled(bool enabled);
+bool splashWaitEnabled();
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    QLabel* lblProductName;
+    QLabel* lblPlatform;
+    QLabel* Label1;
+    QLabel* lblVersion;
+    QLabel* lblLoading;
+    QLabel* Image1;
+    QTimer* Timer1;
+
+public slots:
+    void Timer1_Timer();
+
+private:
+    void Form_Load();
+};

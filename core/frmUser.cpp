@@ -1,0 +1,428 @@
+#include "core/frmUser.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QShowEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/password.h"
+#include "core/userlevel.h"
+#include "db/dberror.h"
+#include "db/textcompare.h"
+#include "mainwindow/frmMain.h"
+
+namespace {
+
+const QString kName = QStringLiteral("Name");
+const QString kPasswort = QStringLiteral("Paßwort");
+const QString kLevel = QStringLiteral("Level");
+const QString kAdministrator = QStringLiteral("Administrator");
+
+enum Choice { Benutzer = 0, Master = 1, Administrator = 2, Auswerter = 3, Werker = 4 };
+
+// The legend: true for a heading, false for an indented item.
+const struct {
+    bool heading;
+    const char* text;
+} kLegende[] = {
+    {true, "Erläuterungen:"},
+    {true, "Administrator: darf alles"},
+    {true, "Master: darf alles außer:"},
+    {false, "- Benutzerverwaltung"},
+    {true, "Benutzer: darf alles außer:"},
+    {false, "- Benutzerverwaltung"},
+    {false, "- Änderung von Standards"},
+    {false, "- 'Massenänderung' von Stammdaten"},
+    {true, "Werker: darf nur für 1 Gewerk:"},
+    {false, "- Instandsetzungsaufträge erzeugen"},
+    {false, "- Auftragsplanung durchführen"},
+    {false, "- Aufträge drucken"},
+    {false, "- Aufträge zurückmelden"},
+    {true, "Auswerter: darf nur:"},
+    {false, "- Listings drucken"},
+    {false, "- Statistiken erstellen"},
+};
+
+}  // namespace
+
+StoredLevelView storedLevelView(const QString& s)
+{
+    if (s == QLatin1String("Benutzer") || s == QLatin1String("User")) return {QStringLiteral("Benutzer"), Benutzer};
+    if (s == QLatin1String("Master")) return {s, Master};
+    if (s == QLatin1String("Administrator")) return {s, Administrator};
+    if (s == QLatin1String("Auswerter") || s == QLatin1String("Evaluator")) return {QStringLiteral("Auswerter"), Auswerter};
+    if (s.left(6) == QLatin1String("Werker") || s.left(6) == QLatin1String("Worker"))
+        return {QStringLiteral("Werker") + s.mid(6), Werker};
+    return {s, -1};
+}
+
+QStringList userLevelChoices()
+{
+    return {QStringLiteral("Benutzer"), QStringLiteral("Master"), QStringLiteral("Administrator"),
+            QStringLiteral("Auswerter"), QStringLiteral("Werker")};
+}
+
+bool sameUserName(const QString& a, const QString& b)
+{
+    return db::foldKey(a) == db::foldKey(b);
+}
+
+QString werkerLevel(const QString& trade)
+{
+    return QStringLiteral("Werker(") + trade.trimmed() + QLatin1Char(')');
+}
+
+frmUser::frmUser(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      DataUser(QStringLiteral("User"), db::RecordsetType::Dynaset)
+{
+    setObjectName(QStringLiteral("frmUser"));
+    lvListView = new QTreeWidget(this);
+    lvListView->setObjectName(QStringLiteral("lvListView"));
+    lvListView->setRootIsDecorated(false);
+    lvListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvListView->setColumnCount(2);
+    lvListView->setMinimumWidth(300);
+    lblName = new QLabel(this);
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    lblPasswort = new QLabel(this);
+    txtPasswort = new QLineEdit(this);
+    txtPasswort->setObjectName(QStringLiteral("txtPasswort"));
+    txtPasswort->setEchoMode(QLineEdit::Password);
+    txtPasswort->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    lblLevel = new QLabel(this);
+    cmbLevel = new QComboBox(this);
+    cmbLevel->setObjectName(QStringLiteral("cmbLevel"));
+    lblName->setBuddy(txtName);
+    lblPasswort->setBuddy(txtPasswort);
+    lblLevel->setBuddy(cmbLevel);
+    cmdNeu = new QPushButton(this);
+    cmdUpdate = new QPushButton(this);
+    cmdLoeschen = new QPushButton(this);
+    cmdNeu->setObjectName(QStringLiteral("cmdNeu"));
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdLoeschen->setObjectName(QStringLiteral("cmdLoeschen"));
+    for (QPushButton* b : {cmdNeu, cmdUpdate, cmdLoeschen}) b->setAutoDefault(false);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(lblName, 0, 0);
+    boxes->addWidget(txtName, 0, 1);
+    boxes->addWidget(lblPasswort, 1, 0);
+    boxes->addWidget(txtPasswort, 1, 1);
+    boxes->addWidget(lblLevel, 2, 0);
+    boxes->addWidget(cmbLevel, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNeu);
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdLoeschen);
+    boxes->addLayout(buttons, 3, 0, 1, 2);
+    boxes->setRowStretch(4, 1);
+
+    // The legend: text only, nothing here depends on it.
+    auto* legend = new QFrame(this);
+    legend->setFrameShape(QFrame::StyledPanel);
+    auto* legendLines = new QVBoxLayout(legend);
+    legendLines->setSpacing(1);
+    lblLegende = new QLabel(legend);
+    lblLegende->setObjectName(QStringLiteral("lblLegende"));
+    lblLegende->setTextFormat(Qt::RichText);
+    legendLines->addWidget(lblLegende);
+    legendLines->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(boxes);
+    auto* main = new QHBoxLayout(this);
+    main->addWidget(lvListView, 1);
+    main->addLayout(right);
+    main->addWidget(legend);
+
+    txtName->installEventFilter(this);
+    txtPasswort->installEventFilter(this);
+    connect(cmdNeu, &QPushButton::clicked, this, &frmUser::cmdNeu_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmUser::cmdUpdate_Click);
+    connect(cmdLoeschen, &QPushButton::clicked, this, &frmUser::cmdLoeschen_Click);
+    connect(lvListView, &QTreeWidget::itemClicked, this, &frmUser::lvListView_ItemClick);
+    connect(lvListView, &QTreeWidget::currentItemChanged, this, &frmUser::lvListView_ItemClick);
+
+    Form_Load();
+}
+
+void frmUser::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Benutzer"));
+    lvListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Status")});
+    lblName->setText(QStringLiteral("Na&me"));
+    lblPasswort->setText(QStringLiteral("&Passwort"));
+    lblLevel->setText(QStringLiteral("&Status"));
+    cmbLevel->addItems(userLevelChoices());
+    cmbLevel->setCurrentIndex(0);
+    cmdNeu->setText(QStringLiteral("&Neu"));
+    cmdUpdate->setText(QStringLiteral("&Aktualisieren"));
+    cmdLoeschen->setText(QStringLiteral("&Löschen"));
+    QString html;
+    for (const auto& line : kLegende) {
+        const QString t = QString::fromUtf8(line.text).toHtmlEscaped();
+        html += line.heading ? QStringLiteral("<div>%1</div>").arg(t)
+                             : QStringLiteral("<div style=\"margin-left:16px\">%1</div>").arg(t);
+    }
+    lblLegende->setText(html);
+}
+
+// Runs when the window is shown; the program's own questions and input boxes
+// in front of it do not count, so a command goes on with what the user left.
+void frmUser::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Form_Activate();
+}
+
+void frmUser::Form_Activate()
+{
+    try {
+        txtName->setMaxLength(DataUser.recordset().fieldSize(kName));
+        txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswort));
+        LadeBenutzerliste();
+    } catch (const db::DbError& e) {
+        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    }
+}
+
+bool frmUser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtName) txtName->selectAll();
+        if (watched == txtPasswort) txtPasswort->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmUser::LadeBenutzerliste()
+{
+    const QSignalBlocker block(lvListView);
+    lvListView->clear();
+    rows_.clear();
+    DataUser.refresh();
+    db::Recordset& rs = DataUser.recordset();
+    if (rs.recordCount() == 0) return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = rs.text(kName);
+        if (name.isEmpty()) continue;
+        auto* item = new QTreeWidgetItem(lvListView);
+        item->setText(0, name);
+        const QString level = rs.text(kLevel);
+        if (!level.isEmpty()) item->setText(1, storedLevelView(level).shown);
+        rows_.append(rs.bookmark());
+    }
+    lvListView->resizeColumnToContents(0);
+    if (rows_.isEmpty()) return;
+    lvListView->setCurrentItem(lvListView->topLevelItem(0));
+    ZeigeBenutzer(1);
+}
+
+bool frmUser::selectRow(int index)
+{
+    if (index < 1 || index > rows_.size()) return false;
+    DataUser.recordset().setBookmark(rows_[index - 1]);
+    return true;
+}
+
+void frmUser::ZeigeBenutzer(int index)
+{
+    if (!selectRow(index)) return;
+    const db::Recordset& rs = DataUser.recordset();
+    txtName->setText(rs.text(kName));
+    // The password is never shown; a typed one replaces the stored one.
+    txtPasswort->clear();
+    const int choice = storedLevelView(rs.text(kLevel)).choice;
+    if (choice >= 0) cmbLevel->setCurrentIndex(choice);
+}
+
+void frmUser::lvListView_ItemClick()
+{
+    const int index = selectedIndex();
+    if (index > 0) ZeigeBenutzer(index);
+}
+
+int frmUser::selectedIndex() const
+{
+    const QList<QTreeWidgetItem*> sel = lvListView->selectedItems();
+    return sel.isEmpty() ? 0 : lvListView->indexOfTopLevelItem(sel.first()) + 1;
+}
+
+bool frmUser::loggedInAsAdministrator()
+{
+    if (frmLogin::UserLevel == kAdministrator) return true;
+    ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Benutzer zu verwalten"), vbExclamation);
+    return false;
+}
+
+bool frmUser::nameTakenByOther(const QString& name, int exceptIndex) const
+{
+    for (int i = 0; i < lvListView->topLevelItemCount(); ++i)
+        if (i + 1 != exceptIndex && sameUserName(lvListView->topLevelItem(i)->text(0), name)) return true;
+    return false;
+}
+
+// The trade of a worker: asked until one is given that fits the level field.
+void frmUser::askTrade(QString& level)
+{
+    const int size = DataUser.recordset().fieldSize(kLevel);
+    for (;;) {
+        const QString trade = InputBox(QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf"),
+                                       QStringLiteral("Eingabe Gewerk"), QString());
+        if (trade.trimmed().isEmpty()) {
+            ShowMessage(QStringLiteral("Das Gewerk muß angegeben werden"), vbExclamation);
+            continue;
+        }
+        level = werkerLevel(trade);
+        if (size > 0 && level.size() > size) {
+            ShowMessage(QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens %1 Zeichen haben").arg(size - 8),
+                        vbExclamation);
+            continue;
+        }
+        return;
+    }
+}
+
+QString frmUser::levelToWrite()
+{
+    QString level = cmbLevel->currentText();
+    if (cmbLevel->currentIndex() == Werker) askTrade(level);
+    return level;
+}
+
+void frmUser::runCommand(void (frmUser::*command)())
+{
+    try {
+        (this->*command)();
+    } catch (const db::DbError& e) {
+        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    }
+}
+
+void frmUser::cmdNeu_Click()
+{
+    runCommand(&frmUser::neu);
+}
+
+void frmUser::cmdUpdate_Click()
+{
+    runCommand(&frmUser::aktualisieren);
+}
+
+void frmUser::cmdLoeschen_Click()
+{
+    runCommand(&frmUser::loeschen);
+}
+
+static void refuseDuplicate()
+{
+    ShowMessage(QStringLiteral("Dieser Benutzer existiert schon") + QStringLiteral(". ") +
+                    QStringLiteral("Bitte benutzen Sie einen anderen Namen!"),
+                vbExclamation);
+}
+
+void frmUser::neu()
+{
+    if (!loggedInAsAdministrator()) return;
+    const QString name = txtName->text();
+    if (name.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte Namen eintragen"), vbExclamation);
+        return;
+    }
+    if (nameTakenByOther(name, 0)) {
+        refuseDuplicate();
+        return;
+    }
+    const QString level = levelToWrite();
+    db::Recordset& rs = DataUser.recordset();
+    rs.addNew();
+    rs.setValue(kName, name);
+    rs.setValue(kPasswort, hashPassword(txtPasswort->text()));
+    rs.setValue(kLevel, level);
+    rs.update();
+    LadeBenutzerliste();
+}
+
+void frmUser::aktualisieren()
+{
+    if (!loggedInAsAdministrator()) return;
+    const QString name = txtName->text();
+    if (name.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte Namen eintragen"), vbExclamation);
+        return;
+    }
+    const int index = selectedIndex();
+    if (!selectRow(index)) return;
+    const QString rowName = DataUser.recordset().text(kName);
+    const bool own = sameUserName(rowName, frmLogin::UserName);
+    if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen"),
+                    vbExclamation);
+        return;
+    }
+    if (nameTakenByOther(name, index)) {
+        refuseDuplicate();
+        return;
+    }
+    const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an ihrem eigenen Status wirklich vornehmen?")
+                                 : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
+    if (ShowMessage(question, vbYesNo) == vbNo) return;
+    const QString level = levelToWrite();
+    const QString password = txtPasswort->text();
+
+    selectRow(index);
+    db::Recordset& rs = DataUser.recordset();
+    rs.edit();
+    rs.setValue(kName, name);
+    if (!password.isEmpty()) rs.setValue(kPasswort, hashPassword(password));
+    rs.setValue(kLevel, level);
+    rs.update();
+    if (own) {
+        frmLogin::UserName = name;
+        frmLogin::UserLevel = level;
+    }
+    LadeBenutzerliste();
+    if (own) {
+        ApplyUserLevel();
+        if (frmMain* m = frmMain::instance()) m->updateOptionsMenuState();
+        // No longer an administrator: the user administration is no longer his.
+        if (frmLogin::UserLevel != kAdministrator) done(QDialog::Accepted);
+    }
+}
+
+void frmUser::loeschen()
+{
+    if (!loggedInAsAdministrator()) return;
+    const int index = selectedIndex();
+    if (!selectRow(index)) return;
+    const QString rowName = DataUser.recordset().text(kName);
+    const bool own = sameUserName(rowName, frmLogin::UserName);
+    if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);
+        return;
+    }
+    const QString question = own ? QStringLiteral("Wollen Sie wirklich ihre eigene Berechtigung löschen?")
+                                 : QStringLiteral("Diesen Benutzer wirklich löschen?");
+    if (ShowMessage(question, vbYesNo) == vbNo) return;
+
+    selectRow(index);
+    DataUser.recordset().deleteRow();
+    const QSignalBlocker block(lvListView);
+    delete lvListView->takeTopLevelItem(index - 1);
+    rows_.remove(index - 1);
+    lvListView->clearSelection();
+    lvListView->setCurrentItem(nullptr);
+}

@@ -1,0 +1,86 @@
+// The user administration (administrators only): lists the users, creates,
+// changes and deletes them. Passwords are never shown: there is no password
+// column, and the masked password box starts empty; an empty box keeps the
+// stored password. Rows are addressed by their place in the window's record
+// set (bookmarks), never by a name.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QVector>
+
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// How a stored level text is listed and which status entry it chooses.
+struct StoredLevelView {
+    QString shown;    // the list's column "Status"
+    int choice = -1;  // index into the status list; -1: leave the choice as it is
+};
+StoredLevelView storedLevelView(const QString& storedLevel);
+
+// The status list's entries, in order.
+QStringList userLevelChoices();
+
+// True when the two user names are the same name to the database (and so to
+// the login): compared without regard to case.
+bool sameUserName(const QString& a, const QString& b);
+
+// The worker level for a trade as typed: "Werker(" + trimmed trade + ")".
+QString werkerLevel(const QString& trade);
+
+class frmUser : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmUser(QWidget* parent = nullptr);
+
+    QTreeWidget* lvListView;
+    QLabel* lblName;
+    QLineEdit* txtName;
+    QLabel* lblPasswort;
+    QLineEdit* txtPasswort;
+    QLabel* lblLevel;
+    QComboBox* cmbLevel;
+    QPushButton* cmdNeu;
+    QPushButton* cmdUpdate;
+    QPushButton* cmdLoeschen;
+    QLabel* lblLegende;
+    db::DataControl DataUser;
+
+    void LadeBenutzerliste();
+    void ZeigeBenutzer(int index);   // list index counted from 1
+
+public slots:
+    void cmdNeu_Click();
+    void cmdUpdate_Click();
+    void cmdLoeschen_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void lvListView_ItemClick();
+
+    bool loggedInAsAdministrator();
+    int selectedIndex() const;                      // 1-based; 0 when none is selected
+    bool selectRow(int index);                      // makes the entry's row current
+    bool nameTakenByOther(const QString& name, int exceptIndex) const;
+    void askTrade(QString& level);
+    QString levelToWrite();
+    void runCommand(void (frmUser::*command)());
+    void neu();
+    void aktualisieren();
+    void loeschen();
+
+    QVector<db::Bookmark> rows_;   // the row of each list entry, entry i at i-1
+};

@@ -1,0 +1,256 @@
+// Splash, welcome and about windows.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/docopener.h"
+#include "core/frmAbout.h"
+#include "core/frmFirstTime.h"
+#include "core/frmLogin.h"
+#include "core/frmSplash.h"
+#include "core/settings.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+const QString kNoDocument =
+    QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden");
+const QString kNoSysInfo = QStringLiteral("Die System-Informationen sind augenblicklich nicht verfügbar");
+
+QString firstTime(const QString& user)
+{
+    return GetSetting(userSection(user, QStringLiteral("\\env\\")), QStringLiteral("FirstTime"), QStringLiteral("absent"));
+}
+
+// Records what the welcome window asks of the desktop.
+struct FakeDesktop {
+    OpenResult result;
+    bool chooserOffered;
+    QStringList calls;
+    FakeDesktop(OpenResult r, bool chooser) : result(r), chooserOffered(chooser)
+    {
+        setDocumentOpener(
+            [this](const QString& file, QWidget* owner) {
+                calls << QStringLiteral("open ") + QFileInfo(file).fileName() + (owner ? QString() : QStringLiteral(" no owner"));
+                return result;
+            },
+            [this](const QString& file, QWidget*) {
+                calls << QStringLiteral("choose ") + QFileInfo(file).fileName();
+                return chooserOffered;
+            });
+    }
+    ~FakeDesktop() { setDocumentOpener({}, {}); }
+};
+
+}  // namespace
+
+class TestInfoWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionTexts_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.0.7") << "2.0.7" << "Version 2.0.7";
+        QTest::newRow("leading zeros") << "02.00.07" << "Version 2.0.7";
+        QTest::newRow("two parts") << "3.1" << "Version 3.1.0";
+        QTest::newRow("revision above 9") << "1.10.12" << "Version 1.10.12";
+    }
+
+    void versionTexts()
+    {
+        QFETCH(QString, version);
+        QTEST(versionText(version), "text");
+    }
+
+    void splash()
+    {
+        frmSplash s;
+        s.show();
+        QCOMPARE(s.lblProductName->text(), QStringLiteral("QOR"));
+        QCOMPARE(s.lblPlatform->text(), QStringLiteral("für MS-Windows"));
+        QCOMPARE(s.Label1->text(), QStringLiteral("95 und höher"));
+        QCOMPARE(s.lblVersion->text(), versionText(QStringLiteral(QOR_VERSION)));
+        QCOMPARE(s.lblLoading->text(), QStringLiteral("Lade..."));
+        QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(s.Timer1->interval(), 250);
+        QVERIFY(s.Timer1->isActive());
+        QVERIFY(s.lblLoading->isVisible());
+        s.Timer1_Timer();
+        QVERIFY(!s.lblLoading->isVisible());
+        s.Timer1_Timer();
+        QVERIFY(s.lblLoading->isVisible());
+    }
+
+    void splashWaitsForTwoClockChanges()
+    {
+        const QStringList clock{"10:00:00", "10:00:00", "10:00:01", "10:00:01", "10:00:01", "10:00:02", "10:00:03"};
+        int reads = 0;
+        waitForClockTicks([&] { return clock.value(reads++); });
+        QCOMPARE(reads, 6);
+    }
+
+    void welcomeWindow()
+    {
+        qortest::Fixture fx;
+        frmLogin::UserName = QStringLiteral("Meier");
+        auto* w = new frmFirstTime;
+        w->show();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Willkommen in QOR!"));
+        QCOMPARE(w->Label1->text(), QStringLiteral("Willkommen in QOR!"));
+        QCOMPARE(w->Label1->font().pointSize(), 24);
+        QCOMPARE(w->Label2->text(), QStringLiteral("Wartungs- und Inspektionsprogramm für MS-Windows"));
+        QCOMPARE(w->Label3->text(), QStringLiteral("Um sich einen Überblick zu verschaffen,"));
+        QCOMPARE(w->Label4->text(), QStringLiteral("schlagen Sie bitte in der Hilfe (PDF) nach."));
+        QCOMPARE(w->Command1->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(w->Command2->text(), QStringLiteral("&Schließen"));
+        QCOMPARE(w->chkHide->text(), QStringLiteral("&Dieses Fenster in Zukunft nicht mehr zeigen"));
+        QVERIFY(!w->chkHide->isChecked());
+        QPointer<frmFirstTime> guard(w);
+        w->close();   // the title bar's close box
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(firstTime(QStringLiteral("Meier")), QStringLiteral("absent"));
+    }
+
+    void welcomeClose_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("box clear") << false << "True";
+        QTest::newRow("box ticked") << true << "False";
+    }
+
+    void welcomeClose()
+    {
+        QFETCH(bool, ticked);
+        qortest::Fixture fx;
+        SaveSetting(userSection(QStringLiteral("Schulz"), QStringLiteral("\\env\\")), QStringLiteral("FirstTime"),
+                    QStringLiteral("True"));
+        frmLogin::UserName = QStringLiteral("Meier");
+        QPointer<frmFirstTime> w = new frmFirstTime;
+        w->show();
+        w->chkHide->setChecked(ticked);
+        w->Command2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QTEST(firstTime(QStringLiteral("Meier")), "stored");
+        QCOMPARE(firstTime(QStringLiteral("Schulz")), QStringLiteral("True"));
+    }
+
+    void welcomeHelp_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("chooser");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("opened") << int(OpenResult::Opened) << true << QStringList{"open QOR.PDF"} << QStringList{};
+        QTest::newRow("no program, the desktop's choice")
+            << int(OpenResult::NoProgram) << true << QStringList{"open QOR.PDF", "choose QOR.PDF"} << QStringList{};
+        QTest::newRow("no program and no choice offered")
+            << int(OpenResult::NoProgram) << false << QStringList{"open QOR.PDF", "choose QOR.PDF"}
+            << QStringList{kNoDocument};
+        QTest::newRow("file missing") << int(OpenResult::Failed) << true << QStringList{"open QOR.PDF"}
+                                      << QStringList{kNoDocument};
+    }
+
+    void welcomeHelp()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, chooser);
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        FakeDesktop desktop(OpenResult(result), chooser);
+        QWidget owner;
+        frmFirstTime w(&owner);
+        w.show();
+        w.Command1->click();
+        QTEST(desktop.calls, "calls");
+        QTEST(rec.prompts(), "messages");
+        for (const auto& m : rec.shown()) QCOMPARE(m.style, 48);
+        QVERIFY(w.isVisible());
+    }
+
+    void documentMissingIsAFailure()
+    {
+        qortest::Fixture fx;
+        QCOMPARE(openDocument(fx.folder() + QStringLiteral("/QOR.PDF"), nullptr), OpenResult::Failed);
+    }
+
+    void aboutWindow()
+    {
+        qortest::Fixture fx;
+        frmAbout a;
+        QCOMPARE(a.windowTitle(), QStringLiteral("QOR-Info"));
+        QCOMPARE(a.lblTitle->text(), QStringLiteral("QOR"));
+        QCOMPARE(a.Label2->text(), QStringLiteral("Wartungs- und Inspektions-System"));
+        QCOMPARE(a.lblVersion->text(), versionText(QStringLiteral(QOR_VERSION)));
+        QCOMPARE(a.cmdSysInfo->text(), QStringLiteral("&System - Info"));
+        a.show();
+        a.cmdOk->click();
+        QVERIFY(!a.isVisible());
+        QCOMPARE(a.result(), int(QDialog::Accepted));
+    }
+
+    void getKeyValue()
+    {
+        qortest::Fixture fx;
+        const QString key = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+        const QString section = QStringLiteral("HKEY_LOCAL_MACHINE\\") + key;
+        QString v = QStringLiteral("vorher");
+        QVERIFY(!frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("PATH"), v));
+        QCOMPARE(v, QString());
+        SaveSetting(section, QStringLiteral("PATH"), QStringLiteral("/usr/bin/sysinfo"));
+        QVERIFY(frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("PATH"), v));
+        QCOMPARE(v, QStringLiteral("/usr/bin/sysinfo"));
+        QVERIFY(!frmAbout::GetKeyValue(0x80000001u, key, QStringLiteral("PATH"), v));
+        SaveSetting(section, QStringLiteral("LANG"), QString(1025, QLatin1Char('x')));
+        QVERIFY(!frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("LANG"), v));
+        QCOMPARE(v, QString());
+        SaveSetting(section, QStringLiteral("LANG"), QString(1024, QLatin1Char('x')));
+        QVERIFY(frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("LANG"), v));
+    }
+
+    void sysInfo_data()
+    {
+        QTest::addColumn<QString>("path");        // first entry; "" none
+        QTest::addColumn<QString>("location");    // second entry; "" none; "<dir>" the test's folder
+        QTest::addColumn<bool>("message");
+        QTest::newRow("nothing configured") << "" << "" << true;
+        QTest::newRow("first entry names a program") << "/bin/true" << "" << false;
+        QTest::newRow("first entry's program missing") << "/nicht/da" << "<dir>" << true;
+        QTest::newRow("second entry with MSINFO32.EXE") << "" << "<dir>" << false;
+        QTest::newRow("second entry without MSINFO32.EXE") << "" << "/tmp/leer" << true;
+        QTest::newRow("a shell string is no program") << "/bin/true; touch x" << "" << true;
+    }
+
+    void sysInfo()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, location);
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        const QString program = fx.folder() + QStringLiteral("/MSINFO32.EXE");
+        QVERIFY(QFile::copy(QStringLiteral("/bin/true"), program));
+        if (!path.isEmpty())
+            SaveSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
+                        path);
+        if (!location.isEmpty())
+            SaveSetting(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location"),
+                        QStringLiteral("MSINFO"), location == QLatin1String("<dir>") ? fx.folder() : location);
+        frmAbout a;
+        a.show();
+        a.cmdSysInfo->click();
+        QFETCH(bool, message);
+        QCOMPARE(rec.prompts(), message ? QStringList{kNoSysInfo} : QStringList{});
+        if (message) QCOMPARE(rec.shown().first().style, 16);
+        QVERIFY(a.isVisible());
+    }
+};
+
+QTEST_MAIN(TestInfoWindows)
+#include "tst_infowindows.moc"

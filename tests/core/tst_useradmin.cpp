@@ -1,0 +1,537 @@
+// User administration and password change.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/frmPasswort.h"
+#include "core/frmUser.h"
+#include "core/messages.h"
+#include "core/password.h"
+#include "db/schema.h"
+#include "mainwindow/frmMain.h"
+#include "tests/support/testsupport.h"
+
+using Rows = QList<QStringList>;   // {Name, Level} in table order
+Q_DECLARE_METATYPE(Rows)
+
+namespace {
+
+const QString kNameMissing = QStringLiteral("Bitte Namen eintragen");
+const QString kDuplicate = QStringLiteral("Dieser Benutzer existiert schon. Bitte benutzen Sie einen anderen Namen!");
+const QString kTradeMissing = QStringLiteral("Das Gewerk muß angegeben werden");
+const QString kOtherAdminChange =
+    QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen");
+const QString kOtherAdminDelete = QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen");
+const QString kAskOwnChange = QStringLiteral("Wollen Sie diese Änderungen an ihrem eigenen Status wirklich vornehmen?");
+const QString kAskChange = QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
+const QString kAskOwnDelete = QStringLiteral("Wollen Sie wirklich ihre eigene Berechtigung löschen?");
+const QString kAskDelete = QStringLiteral("Diesen Benutzer wirklich löschen?");
+const QString kTradePrompt = QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf");
+
+// Hashing is slow on purpose: each test password is hashed once.
+QString hashOf(const QString& password)
+{
+    static QHash<QString, QString> hashes;
+    if (!hashes.contains(password)) hashes.insert(password, hashPassword(password));
+    return hashes.value(password);
+}
+
+// The fixture's administrator plus users of every kind.
+struct Users {
+    qortest::Fixture fx;
+    Users()
+    {
+        auto& d = *fx.db();
+        db::schema::addUser(d, QStringLiteral("Chef"), hashOf(QStringLiteral("c")), QStringLiteral("Administrator"));
+        db::schema::addUser(d, QStringLiteral("Meier"), hashOf(QStringLiteral("m")), QStringLiteral("User"));
+        db::schema::addUser(d, QStringLiteral("Alt"), hashOf(QStringLiteral("a")), QStringLiteral("Worker(Elektro)"));
+        db::schema::addUser(d, QStringLiteral("Fremd"), hashOf(QStringLiteral("f")), QStringLiteral("Sonderlevel"));
+        db::schema::addUser(d, QString(QLatin1String("")), hashOf(QStringLiteral("x")), QStringLiteral("Master"));
+        frmLogin::UserName = QStringLiteral("administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+    }
+    Rows rows()
+    {
+        Rows r;
+        for (const QVariantList& row : fx.db()->query(QStringLiteral("SELECT [Name], [Level] FROM [User] ORDER BY _rowid_")))
+            r << QStringList{row[0].toString(), row[1].toString()};
+        return r;
+    }
+    QString hash(const QString& name)
+    {
+        return fx.db()->scalar(QStringLiteral("SELECT [Paßwort] FROM [User] WHERE [Name] = ?"), {name}).toString();
+    }
+};
+
+Rows initialRows()
+{
+    return {{"Administrator", "Administrator"}, {"Chef", "Administrator"}, {"Meier", "User"},
+            {"Alt", "Worker(Elektro)"},         {"Fremd", "Sonderlevel"},  {"", "Master"}};
+}
+
+QStringList listed(const frmUser& w, int column)
+{
+    QStringList l;
+    for (int i = 0; i < w.lvListView->topLevelItemCount(); ++i) l << w.lvListView->topLevelItem(i)->text(column);
+    return l;
+}
+
+void select(frmUser& w, const QString& name)
+{
+    for (int i = 0; i < w.lvListView->topLevelItemCount(); ++i) {
+        if (w.lvListView->topLevelItem(i)->text(0) == name) {
+            w.lvListView->setCurrentItem(w.lvListView->topLevelItem(i));
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no entry ") + name));
+}
+
+// Answers the trade prompt from a list and counts the prompts.
+struct TradeAnswers {
+    QStringList answers;
+    int asked = 0;
+    explicit TradeAnswers(QStringList a) : answers(std::move(a))
+    {
+        msg::setInputHandler([this](const QString& prompt, const QString& title, const QString& def) {
+            ++asked;
+            if (prompt != kTradePrompt || title != QLatin1String("Eingabe Gewerk") || !def.isEmpty()) return QStringLiteral("?");
+            // Never loops forever: once the script is used up, a trade is given.
+            return answers.isEmpty() ? QStringLiteral("Reserve") : answers.takeFirst();
+        });
+    }
+    ~TradeAnswers() { msg::setInputHandler({}); }
+};
+
+}  // namespace
+
+class TestUserAdmin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        frmLogin::UserName.clear();
+        frmLogin::UserLevel.clear();
+    }
+
+    void listShowsUsersButNoPassword()
+    {
+        Users u;
+        frmUser w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Benutzer"));
+        QCOMPARE(w.lvListView->columnCount(), 2);
+        QCOMPARE(w.lvListView->headerItem()->text(0), QStringLiteral("Name"));
+        QCOMPARE(w.lvListView->headerItem()->text(1), QStringLiteral("Status"));
+        QCOMPARE(listed(w, 0), (QStringList{"Administrator", "Chef", "Meier", "Alt", "Fremd"}));
+        QCOMPARE(listed(w, 1), (QStringList{"Administrator", "Administrator", "Benutzer", "Werker(Elektro)", "Sonderlevel"}));
+        QCOMPARE(w.cmbLevel->count(), 5);
+        QCOMPARE(w.txtName->maxLength(), 50);
+        QVERIFY(w.lblLegende->text().contains(QStringLiteral("- &#x27;Massenänderung&#x27; von Stammdaten")) ||
+                w.lblLegende->text().contains(QStringLiteral("- 'Massenänderung' von Stammdaten")));
+
+        // Each user in turn: the password box stays empty and masked.
+        const QStringList choices{"Administrator", "Administrator", "Benutzer", "Werker", "Werker"};
+        for (int i = 0; i < 5; ++i) {
+            w.lvListView->setCurrentItem(w.lvListView->topLevelItem(i));
+            QCOMPARE(w.txtName->text(), listed(w, 0)[i]);
+            QVERIFY(w.txtPasswort->text().isEmpty());
+            QCOMPARE(w.txtPasswort->echoMode(), QLineEdit::Password);
+            QCOMPARE(w.cmbLevel->currentText(), choices[i]);   // unknown level: previous choice stays
+        }
+        // No stored value of the password column appears in any text of the window.
+        for (const QWidget* child : w.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* e = qobject_cast<const QLineEdit*>(child)) text = e->text();
+            if (auto* l = qobject_cast<const QLabel*>(child)) text = l->text();
+            QVERIFY(!text.contains(QLatin1String("$argon2")));
+        }
+        for (int c = 0; c < 2; ++c)
+            for (const QString& t : listed(w, c)) QVERIFY(!t.contains(QLatin1String("$argon2")));
+    }
+
+    void storedLevels_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Benutzer") << "Benutzer" << "Benutzer" << 0;
+        QTest::newRow("User") << "User" << "Benutzer" << 0;
+        QTest::newRow("Master") << "Master" << "Master" << 1;
+        QTest::newRow("Administrator") << "Administrator" << "Administrator" << 2;
+        QTest::newRow("Evaluator") << "Evaluator" << "Auswerter" << 3;
+        QTest::newRow("Worker(Elektro)") << "Worker(Elektro)" << "Werker(Elektro)" << 4;
+        QTest::newRow("Werker(Mechanik)") << "Werker(Mechanik)" << "Werker(Mechanik)" << 4;
+        QTest::newRow("master in lower case") << "master" << "master" << -1;
+        QTest::newRow("empty") << "" << "" << -1;
+    }
+
+    void storedLevels()
+    {
+        QFETCH(QString, stored);
+        const StoredLevelView v = storedLevelView(stored);
+        QTEST(v.shown, "shown");
+        QTEST(v.choice, "choice");
+    }
+
+    void neu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QStringList>("trades");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("stored");   // level of the new row; empty: no row added
+        QTest::newRow("blank name") << "   " << "Master" << QStringList{} << QStringList{kNameMissing} << "";
+        QTest::newRow("name in another case") << "MEIER" << "Master" << QStringList{} << QStringList{kDuplicate} << "";
+        QTest::newRow("a worker's name in another case")
+            << "ALT" << "Benutzer" << QStringList{} << QStringList{kDuplicate} << "";
+        QTest::newRow("leading blank is another name") << " Meier" << "Master" << QStringList{} << QStringList{} << "Master";
+        QTest::newRow("apostrophe") << "O'Brien" << "Auswerter" << QStringList{} << QStringList{} << "Auswerter";
+        QTest::newRow("worker, trade asked again until given")
+            << "Schmidt" << "Werker" << QStringList{"", "   ", "  Elektro  "} << QStringList{kTradeMissing, kTradeMissing}
+            << "Werker(Elektro)";
+        QTest::newRow("worker, trade too long for Level")
+            << "Schmidt" << "Werker" << QStringList{QString(43, QLatin1Char('x')), QString(42, QLatin1Char('y'))}
+            << QStringList{QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens 42 Zeichen haben")}
+            << QStringLiteral("Werker(") + QString(42, QLatin1Char('y')) + QLatin1Char(')');
+    }
+
+    void neu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, level);
+        QFETCH(QStringList, trades);
+        QFETCH(QString, stored);
+        Users u;
+        qortest::MessageRecorder rec;
+        TradeAnswers input(trades);
+        frmUser w;
+        w.show();
+        w.txtName->setText(name);
+        w.txtPasswort->setText(QStringLiteral("neu!"));
+        w.cmbLevel->setCurrentText(level);
+        w.cmdNeu->click();
+        QTEST(rec.prompts(), "messages");
+        QCOMPARE(input.asked, trades.size());
+        Rows expected = initialRows();
+        if (!stored.isEmpty()) expected << QStringList{name, stored};
+        QCOMPARE(u.rows(), expected);
+        if (!stored.isEmpty()) {
+            const QString hash = u.hash(name);
+            QVERIFY(isPasswordHash(hash));
+            QVERIFY(verifyPassword(QStringLiteral("neu!"), hash));
+            // The list is rebuilt and shows its first user.
+            QCOMPARE(listed(w, 0).last(), name);
+            QCOMPARE(w.txtName->text(), QStringLiteral("Administrator"));
+        }
+    }
+
+    void aktualisieren_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<Rows>("rows");
+        const Rows before = initialRows();
+        auto with = [&](int i, const QString& n, const QString& l) {
+            Rows r = before;
+            r[i] = {n, l};
+            return r;
+        };
+        QTest::newRow("blank name") << "Meier" << "  " << "" << "Master" << 6 << QStringList{kNameMissing} << before;
+        QTest::newRow("another administrator") << "Chef" << "Chef" << "" << "Master" << 6 << QStringList{kOtherAdminChange}
+                                               << before;
+        QTest::newRow("rename to another user's name in another case")
+            << "Meier" << "chef" << "" << "Master" << 6 << QStringList{kDuplicate} << before;
+        QTest::newRow("answer Nein") << "Meier" << "Meier" << "" << "Master" << 7 << QStringList{kAskChange} << before;
+        QTest::newRow("level and name changed, password kept")
+            << "Meier" << "Meier-Neu" << "" << "Master" << 6 << QStringList{kAskChange} << with(2, "Meier-Neu", "Master");
+        QTest::newRow("new password") << "Fremd" << "Fremd" << "anders" << "Auswerter" << 6 << QStringList{kAskChange}
+                                      << with(4, "Fremd", "Auswerter");
+        QTest::newRow("own name in another case is no duplicate")
+            << "Meier" << "MEIER" << "" << "Benutzer" << 6 << QStringList{kAskChange} << with(2, "MEIER", "Benutzer");
+    }
+
+    void aktualisieren()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, level);
+        QFETCH(int, answer);
+        QFETCH(Rows, rows);
+        Users u;
+        const QString oldHash = u.hash(entry);
+        qortest::MessageRecorder rec;
+        rec.answer({answer});
+        frmUser w;
+        w.show();
+        select(w, entry);
+        w.txtName->setText(name);
+        w.txtPasswort->setText(password);
+        w.cmbLevel->setCurrentText(level);
+        w.cmdUpdate->click();
+        QTEST(rec.prompts(), "messages");
+        QCOMPARE(u.rows(), rows);
+        int at = 0;
+        while (initialRows()[at][0] != entry) ++at;
+        const QString newHash = u.hash(rows[at][0]);
+        if (password.isEmpty()) {
+            QCOMPARE(newHash, oldHash);
+        } else {
+            QVERIFY(verifyPassword(password, newHash));
+        }
+        // Someone else's row: the logged-in user stays who he was.
+        QCOMPARE(frmLogin::UserName, QStringLiteral("administrator"));
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
+        QVERIFY(w.isVisible());
+    }
+
+    void workerTradeOnUpdate()
+    {
+        Users u;
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes});
+        TradeAnswers input({"", " Mechanik"});
+        frmUser w;
+        w.show();
+        select(w, QStringLiteral("Meier"));
+        w.cmbLevel->setCurrentText(QStringLiteral("Werker"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.prompts(), (QStringList{kAskChange, kTradeMissing}));
+        QCOMPARE(u.rows()[2], (QStringList{"Meier", "Werker(Mechanik)"}));
+    }
+
+    void selfDemotionClosesTheWindow()
+    {
+        Users u;
+        qortest::MessageRecorder rec;
+        frmMain m;
+        m.mnuViewUser->setVisible(true);
+        rec.answer({vbYes});
+        frmUser w(&m);
+        w.show();
+        select(w, QStringLiteral("Administrator"));
+        w.cmbLevel->setCurrentText(QStringLiteral("Master"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.prompts(), QStringList{kAskOwnChange});
+        QCOMPARE(u.rows()[0], (QStringList{"Administrator", "Master"}));
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Master"));
+        QCOMPARE(frmLogin::UserName, QStringLiteral("Administrator"));
+        QVERIFY(!m.mnuViewUser->isVisible());
+        QVERIFY(m.mnuViewPasswort->isVisible());
+        QVERIFY(!w.isVisible());
+        // Any command left over refuses to act.
+        rec.clear();
+        w.txtName->setText(QStringLiteral("Neu"));
+        w.cmdNeu->click();
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Sie sind nicht berechtigt, Benutzer zu verwalten")});
+        QCOMPARE(u.rows().size(), 6);
+    }
+
+    void ownRenameKeepsTheWindow()
+    {
+        Users u;
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes});
+        frmUser w;
+        w.show();
+        select(w, QStringLiteral("Administrator"));
+        w.txtName->setText(QStringLiteral("Admin"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.prompts(), QStringList{kAskOwnChange});
+        QCOMPARE(frmLogin::UserName, QStringLiteral("Admin"));
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(listed(w, 0).first(), QStringLiteral("Admin"));
+    }
+
+    void loeschen_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("another administrator") << "Chef" << 6 << QStringList{kOtherAdminDelete} << false;
+        QTest::newRow("answer Nein") << "Meier" << 7 << QStringList{kAskDelete} << false;
+        QTest::newRow("a user") << "Meier" << 6 << QStringList{kAskDelete} << true;
+        QTest::newRow("oneself, also as the last administrator")
+            << "Administrator" << 6 << QStringList{kAskOwnDelete} << true;
+    }
+
+    void loeschen()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        Users u;
+        qortest::MessageRecorder rec;
+        rec.answer({answer});
+        frmUser w;
+        w.show();
+        select(w, entry);
+        w.txtName->setText(QStringLiteral("Box"));
+        w.cmdLoeschen->click();
+        QTEST(rec.prompts(), "messages");
+        QCOMPARE(!listed(w, 0).contains(entry), deleted);
+        bool inTable = false;
+        for (const QStringList& r : u.rows()) inTable = inTable || r[0] == entry;
+        QCOMPARE(!inTable, deleted);
+        QCOMPARE(u.rows().size(), deleted ? 5 : 6);
+        QCOMPARE(w.txtName->text(), QStringLiteral("Box"));   // boxes keep their text
+        if (deleted) {
+            // Nothing is selected now: the buttons have nothing to act on.
+            rec.clear();
+            w.cmdLoeschen->click();
+            w.cmdUpdate->click();
+            QCOMPARE(rec.count(), 0);
+            QCOMPARE(u.rows().size(), 5);
+        }
+    }
+
+    void rowsAreAddressedByIdentityNotByName()
+    {
+        Users u;
+        // Rows of one name, as an old database may hold them.
+        db::schema::addUser(*u.fx.db(), QStringLiteral("meier"), hashOf(QStringLiteral("2")), QStringLiteral("Auswerter"));
+        db::schema::addUser(*u.fx.db(), QStringLiteral("MEIER"), hashOf(QStringLiteral("3")), QStringLiteral("Evaluator"));
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes, vbYes, vbYes});
+        frmUser w;
+        w.show();
+        w.lvListView->setCurrentItem(w.lvListView->topLevelItem(5));
+        QCOMPARE(w.txtName->text(), QStringLiteral("meier"));
+        QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Auswerter"));
+        w.cmdLoeschen->click();
+        QCOMPARE(u.rows().size(), 7);
+        QCOMPARE(u.rows()[2], (QStringList{"Meier", "User"}));
+        QCOMPARE(u.rows()[6], (QStringList{"MEIER", "Evaluator"}));
+
+        // Keeping a name that another row has is refused; a new one is taken.
+        w.lvListView->setCurrentItem(w.lvListView->topLevelItem(5));
+        w.cmbLevel->setCurrentText(QStringLiteral("Master"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.last(), kDuplicate);
+        w.txtName->setText(QStringLiteral("Meier3"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.last(), kAskChange);
+        QCOMPARE(u.rows()[2], (QStringList{"Meier", "User"}));
+        QCOMPARE(u.rows()[6], (QStringList{"Meier3", "Master"}));
+        QVERIFY(verifyPassword(QStringLiteral("3"), u.hash(QStringLiteral("Meier3"))));
+    }
+
+    void onlyAnAdministratorActs()
+    {
+        Users u;
+        frmLogin::UserLevel = QStringLiteral("Master");
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes, vbYes, vbYes});
+        frmUser w;
+        w.show();
+        select(w, QStringLiteral("Meier"));
+        w.txtName->setText(QStringLiteral("Neu"));
+        w.cmdNeu->click();
+        w.cmdUpdate->click();
+        w.cmdLoeschen->click();
+        QCOMPARE(rec.prompts(), QStringList(3, QStringLiteral("Sie sind nicht berechtigt, Benutzer zu verwalten")));
+        QCOMPARE(u.rows(), initialRows());
+
+        // The menu of the main window does not open it for him either.
+        frmMain m;
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+        });
+        m.mnuViewUser_Click();
+        QVERIFY(!m.findChild<frmUser*>());
+    }
+
+    void passwordChange_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("confirmation differs in case")
+            << "Meier" << "Neu1" << "neu1" << "Die 'Bestätigung' entspricht nicht der ersten Eingabe des Passwortes" << false;
+        QTest::newRow("changed") << "Meier" << "Neu1" << "Neu1" << "Ihr Passwort wurde geändert" << true;
+        QTest::newRow("name typed in another case") << "MEIER" << "Neu1" << "Neu1" << "Ihr Passwort wurde geändert" << true;
+        QTest::newRow("two empty boxes") << "Meier" << "" << "" << "Ihr Passwort wurde geändert" << true;
+        QTest::newRow("no row of the user") << "Weg" << "x" << "x" << "Fehler beim Ändern Ihres Passwortes" << true;
+    }
+
+    void passwordChange()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        QFETCH(bool, closed);
+        Users u;
+        frmLogin::UserName = user;
+        frmLogin::UserLevel = QStringLiteral("User");
+        const QString before = u.hash(QStringLiteral("Meier"));
+        qortest::MessageRecorder rec;
+        frmPasswort dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Passwort ändern"));
+        QVERIFY(dlg.txtPasswort->text().isEmpty() && dlg.txtConfirm->text().isEmpty());
+        QCOMPARE(dlg.txtConfirm->echoMode(), QLineEdit::Password);
+        // Enter in the first box moves on, Enter in the second acts as OK.
+        QTest::keyClicks(dlg.txtPasswort, password);
+        QTest::keyClick(dlg.txtPasswort, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dlg.txtConfirm);
+        QCOMPARE(rec.count(), 0);
+        QTest::keyClicks(dlg.txtConfirm, confirm);
+        QTest::keyClick(dlg.txtConfirm, Qt::Key_Return);
+        QCOMPARE(rec.prompts(), QStringList{message});
+        QCOMPARE(rec.shown().first().style, 48);
+        QCOMPARE(dlg.isVisible(), !closed);
+        const QString after = u.hash(QStringLiteral("Meier"));
+        if (message == QStringLiteral("Ihr Passwort wurde geändert")) {
+            QVERIFY(isPasswordHash(after));
+            QVERIFY(verifyPassword(password, after));
+            QVERIFY(!verifyPassword(QStringLiteral("m"), after));
+            // The new password logs in.
+            frmLogin login;
+            login.show();
+            login.txtUserName->setText(QStringLiteral("Meier"));
+            login.txtPassword->setText(password);
+            login.cmdOk_Click();
+            QVERIFY(frmLogin::LoginSucceeded);
+        } else {
+            QCOMPARE(after, before);
+        }
+        if (!closed) QCOMPARE(dlg.txtConfirm->text(), confirm);
+    }
+
+    void passwordCancelWritesNothing()
+    {
+        Users u;
+        frmLogin::UserName = QStringLiteral("Meier");
+        const QString before = u.hash(QStringLiteral("Meier"));
+        qortest::MessageRecorder rec;
+        frmPasswort dlg;
+        dlg.show();
+        dlg.txtPasswort->setText(QStringLiteral("x"));
+        dlg.txtConfirm->setText(QStringLiteral("x"));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(u.hash(QStringLiteral("Meier")), before);
+    }
+};
+
+QTEST_MAIN(TestUserAdmin)
+#include "tst_useradmin.moc"
