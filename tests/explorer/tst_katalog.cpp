@@ -202,7 +202,7 @@ private slots:
         QFETCH(QList<double>, expected);
         Fixture fx;
         const QString section = katalog::settingsSection("Material-Katalog");
-        QCOMPARE(section, QStringLiteral("Admin\\env\\'Material-Katalog'"));
+        QCOMPARE(section, userSection(kAdmin, QStringLiteral("\\env\\'Material-Katalog'")));
         for (const QString& kv : stored) SaveSetting(section, kv.section('=', 0, 0), kv.section('=', 1));
         const katalog::Placement p = katalog::readPlacement(section);
         QCOMPARE((QList<double>{p.left, p.top, p.width, p.height, double(p.windowState), p.devider}), expected);
