@@ -429,12 +429,12 @@ void frmKatalog::Form_Unload()
 {
     katalog::UnloadState s;
     s.shown = bolFensterInitialisiert;
-    s.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    s.left = twips(x());
-    s.top = twips(y());
-    s.width = twips(width());
-    s.height = twips(height());
-    s.devider = splitterTwips();
+    s.placement.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    s.placement.left = twips(x());
+    s.placement.top = twips(y());
+    s.placement.width = twips(width());
+    s.placement.height = twips(height());
+    s.placement.devider = splitterTwips();
     for (int c = 0; c < lvListView->columnCount(); ++c) s.columnWidths << twips(lvListView->columnWidth(c));
     katalog::saveLayout(katalog::settingsSection(strKatalogTitel), s);
 }

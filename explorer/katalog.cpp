@@ -115,15 +115,15 @@ double readColumnWidth(const QString& section, int column)
 void saveLayout(const QString& section, const UnloadState& state)
 {
     if (state.shown) {
-        if (state.windowState != 1)
-            SaveSetting(section, QStringLiteral("WindowState"), QString::number(state.windowState));
-        if (state.windowState == 0) {
-            SaveSetting(section, QStringLiteral("Left"), lengthText(state.left));
-            SaveSetting(section, QStringLiteral("Top"), lengthText(state.top));
-            SaveSetting(section, QStringLiteral("Width"), lengthText(state.width));
-            SaveSetting(section, QStringLiteral("Height"), lengthText(state.height));
+        const Placement& p = state.placement;
+        if (p.windowState != 1) SaveSetting(section, QStringLiteral("WindowState"), QString::number(p.windowState));
+        if (p.windowState == 0) {
+            SaveSetting(section, QStringLiteral("Left"), lengthText(p.left));
+            SaveSetting(section, QStringLiteral("Top"), lengthText(p.top));
+            SaveSetting(section, QStringLiteral("Width"), lengthText(p.width));
+            SaveSetting(section, QStringLiteral("Height"), lengthText(p.height));
         }
-        SaveSetting(section, QStringLiteral("Devider"), lengthText(state.devider));
+        SaveSetting(section, QStringLiteral("Devider"), lengthText(p.devider));
     }
     for (int i = 0; i < state.columnWidths.size(); ++i)
         SaveSetting(section, QStringLiteral("SpaltenBreite_") + QString::number(i + 1), lengthText(state.columnWidths[i]));

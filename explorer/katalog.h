@@ -74,12 +74,7 @@ double readColumnWidth(const QString& section, int column);
 // layout its user left it in.
 struct UnloadState {
     bool shown = false;
-    int windowState = 0;
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-    double devider = 0;
+    Placement placement;          // the window's state and, when normal, its place
     QList<double> columnWidths;   // column 1, 2, ...
 };
 void saveLayout(const QString& section, const UnloadState& state);

@@ -242,12 +242,7 @@ private slots:
         const QString section = katalog::settingsSection("Gewerke-Katalog");
         katalog::UnloadState s;
         s.shown = shown;
-        s.windowState = state;
-        s.left = 150;
-        s.top = 300;
-        s.width = 12000;
-        s.height = 9000;
-        s.devider = 4000;
+        s.placement = katalog::Placement{150, 300, 12000, 9000, state, 4000};
         s.columnWidths = {6600, 1500};
         katalog::saveLayout(section, s);
         QStringList got;
