@@ -148,26 +148,10 @@ int main(int argc, char* argv[])
     strRootWIRundgang = QStringLiteral("WI-Rundgang");
     strRootStandards = QStringLiteral("Standards");
     // Six master-data columns (the field list numbers from 1).
-    strStammdatenFelder = {QString(),
-                           QStringLiteral("BezugsWoche"),
-                           QStringLiteral("BezugsJahr"),
-                           QStringLiteral("Kostenstelle"),
-                           QStringLiteral("IdentNr"),
-                           QStringLiteral("Klassifizierung"),
-                           QStringLiteral("Standort"),
-                           QStringLiteral("Lokalisierung"),
-                           QStringLiteral("Hersteller"),
-                           QStringLiteral("Typ"),
-                           QStringLiteral("WIVerantwortlicher"),
-                           QStringLiteral("AnlagenVerantwortlicher"),
-                           QStringLiteral("Option1"),
-                           QStringLiteral("Option2"),
-                           QStringLiteral("KeineWartung"),
-                           QStringLiteral("KeineWartungWocheVon1"),
-                           QStringLiteral("KeineWartungWocheBis1"),
-                           QStringLiteral("KeineWartungWocheVon2"),
-                           QStringLiteral("KeineWartungWocheBis2")};
-    intKopfIndex = {0, 1, 2, 3, 4, 8, 9};
+    strStammdatenFelder = {QString(), QStringLiteral("BezugsWoche"), QStringLiteral("BezugsJahr"),
+                           QStringLiteral("Kostenstelle"), QStringLiteral("IdentNr"), QStringLiteral("Hersteller"),
+                           QStringLiteral("Typ")};
+    intKopfIndex = {0, 1, 2, 3, 4, 5, 6};
 
     ExplorerWindow frm;
     frm.lvListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BezugsWoche"), QStringLiteral("BezugsJahr"),

@@ -395,6 +395,14 @@ void ExplorerTree::mousePressEvent(QMouseEvent* event)
     KeyedItemView::mousePressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags ExplorerTree::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags f = KeyedItemView::selectionCommand(index, event);
+    if (f == QItemSelectionModel::NoUpdate) return f;
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
 void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
 {
     const Raise user(userInput_);

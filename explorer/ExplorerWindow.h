@@ -127,9 +127,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // A click beside every node keeps the selected node, as the tree's
-    // selection decides what the list shows.
+    // A click beside every node, or with Ctrl on the selected node, keeps the
+    // selected node, as the tree's selection decides what the list shows.
     void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

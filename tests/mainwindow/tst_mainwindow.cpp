@@ -469,8 +469,10 @@ private slots:
         QCOMPARE(selectedKey(m), QStringLiteral("\"ROOTKatalo\""));
         QCOMPARE(names(m->lvListView), QStringList{QStringLiteral("Vorlagen")});
 
-        // A click beside every node keeps the selected node.
+        // A click beside every node, or with Ctrl on the selected one, keeps the selected node.
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, QPoint(5, tv->viewport()->height() - 5));
+        QCOMPARE(selectedKey(m), QStringLiteral("\"ROOTKatalo\""));
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Qt::ControlModifier, tv->visualItemRect(standards).center());
         QCOMPARE(selectedKey(m), QStringLiteral("\"ROOTKatalo\""));
     }
 
