@@ -1,7 +1,10 @@
 #include "explorer/ExplorerWindow.h"
 
+#include <QCollator>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -128,11 +131,20 @@ QIcon buildIcon(int image, int selectedImage)
     return icon;
 }
 
-// Draws ghosted (cut) rows dimmed, and hands an edited name to the view's
+// Draws ghosted (cut) rows dimmed, gives cells the alignment of their
+// column's header when it has one, and hands an edited name to the view's
 // after-edit step instead of storing it straight away.
 class ExplorerDelegate : public QStyledItemDelegate {
 public:
     explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0 || !index.model()) return;
+        const QVariant a = index.model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole);
+        if (a.isValid()) option->displayAlignment = Qt::Alignment(a.toInt()) | Qt::AlignVCenter;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -170,6 +182,30 @@ public:
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         return db::compareText(text(column), other.text(column)) < 0;
     }
+};
+
+// A list item that sorts by the list's collation.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const QTreeWidget* view = treeWidget();
+        const int column = view ? view->sortColumn() : 0;
+        return ExplorerList::compareTexts(text(column), other.text(column)) < 0;
+    }
+};
+
+// Sets a flag for as long as it lives.
+class Raise {
+public:
+    explicit Raise(int& counter) : c_(counter) { ++c_; }
+    ~Raise() { --c_; }
+    Raise(const Raise&) = delete;
+    Raise& operator=(const Raise&) = delete;
+
+private:
+    int& c_;
 };
 
 }  // namespace
@@ -253,14 +289,20 @@ void KeyedItemView::endFill()
         pending_.clear();
         addTopLevelItems(items);
     }
+    filled();
     setUpdatesEnabled(updatesWereEnabled_);
+}
+
+QTreeWidgetItem* KeyedItemView::createItem(const QString& text) const
+{
+    return new KeyedItem(QStringList{text});
 }
 
 QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
 {
     if (keys_.contains(key))
         throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    auto* item = new KeyedItem(QStringList{text});
+    QTreeWidgetItem* item = createItem(text);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
     keys_.insert(key, item);
@@ -326,6 +368,12 @@ ExplorerTree::ExplorerTree(ImageList* images, QWidget* parent) : KeyedItemView(p
     setColumnCount(1);
     setSelectionMode(SingleSelection);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { emit NodeClick(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (userInput_ > 0) emit Expand(item);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (userInput_ > 0) emit Collapse(item);
+    });
 }
 
 QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& key, const QString& text, int image,
@@ -388,10 +436,42 @@ QString ExplorerTree::fullPath(const QTreeWidgetItem* node)
 
 void ExplorerTree::keyPressEvent(QKeyEvent* event)
 {
+    const Raise user(userInput_);
     QTreeWidgetItem* before = currentItem();
     KeyedItemView::keyPressEvent(event);
     QTreeWidgetItem* now = currentItem();
     if (now && now != before) emit NodeClick(now);
+}
+
+void ExplorerTree::mousePressEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    if (!itemAt(event->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    KeyedItemView::mousePressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags ExplorerTree::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags f = KeyedItemView::selectionCommand(index, event);
+    if (f == QItemSelectionModel::NoUpdate) return f;
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    KeyedItemView::mouseReleaseEvent(event);
+}
+
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    KeyedItemView::mouseDoubleClickEvent(event);
 }
 
 // ---------------------------------------------------------------------------
@@ -419,6 +499,43 @@ QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, 
 void ExplorerList::clearItems()
 {
     clear();
+}
+
+QTreeWidgetItem* ExplorerList::createItem(const QString& text) const
+{
+    return new ListItem(QStringList{text});
+}
+
+int ExplorerList::compareTexts(const QString& a, const QString& b)
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+void ExplorerList::setSorted(bool on)
+{
+    sorted_ = on;
+    header()->setSortIndicatorShown(on);
+    applySort();
+}
+
+void ExplorerList::applySort()
+{
+    if (!sorted_ || topLevelItemCount() == 0) {
+        if (sorted_) header()->setSortIndicator(SortKey, SortOrder);
+        return;
+    }
+    sortItems(SortKey, SortOrder);
+}
+
+void ExplorerList::filled()
+{
+    applySort();
 }
 
 void ExplorerList::selectItemAlone(QTreeWidgetItem* item)

@@ -92,6 +92,10 @@ protected:
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
     QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
+    // A new item with its text; views with items of their own kind override it.
+    virtual QTreeWidgetItem* createItem(const QString& text) const;
+    // Runs when a fill has ended and its items are in the view.
+    virtual void filled() {}
 
 private:
     void indexSubtree(QTreeWidgetItem* item);
@@ -136,16 +140,29 @@ signals:
     // The user clicked a node or moved to one with the keyboard (never raised
     // by the program's own selecting).
     void NodeClick(QTreeWidgetItem* node);
+    // The user expanded or collapsed a node, with the mouse or the keyboard
+    // (never raised when the program expands or collapses one).
+    void Expand(QTreeWidgetItem* node);
+    void Collapse(QTreeWidgetItem* node);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click beside every node, or with Ctrl on the selected node, keeps the
+    // selected node, as the tree's selection decides what the list shows.
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ImageList* images_;
+    int userInput_ = 0;   // > 0 while a mouse or key event of the user is handled
 };
 
 // The list `lvListView`: report view, several items selectable, items with
-// sub-items (columns 1..n), picture and ghosted state.
+// sub-items (columns 1..n), picture and ghosted state. A column whose header
+// is centred shows its cells centred.
 class ExplorerList : public KeyedItemView {
     Q_OBJECT
 public:
@@ -154,6 +171,20 @@ public:
     // The quoted key of the folder whose contents the list shows; empty while
     // it shows none.
     QString Tag;
+
+    // Sorting by the displayed texts of one column, compared as German text
+    // without regard to case ("äpfel" beside "Apfel", numbers as text). While
+    // Sorted is on, every fill ends sorted in that order (an item added alone
+    // is placed by applySort once its cells are set); the key and the order
+    // are kept while it is off.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on);
+    int SortKey = 0;
+    Qt::SortOrder SortOrder = Qt::AscendingOrder;
+    // Sorts by SortKey and SortOrder now (when Sorted is on).
+    void applySort();
+    // The order of two texts as the list sorts them: < 0, 0, > 0.
+    static int compareTexts(const QString& a, const QString& b);
 
     QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
     QTreeWidgetItem* item(const QString& key) const { return find(key); }
@@ -169,8 +200,13 @@ public:
     static void setGhosted(QTreeWidgetItem* item, bool ghosted);
     static bool isGhosted(const QTreeWidgetItem* item);
 
+protected:
+    QTreeWidgetItem* createItem(const QString& text) const override;
+    void filled() override;
+
 private:
     ImageList* images_;
+    bool sorted_ = false;
 };
 
 class ExplorerWindow : public QMainWindow {
