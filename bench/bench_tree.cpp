@@ -1,7 +1,9 @@
 // The plant explorer at full size: a generated plant of 20,000 folders and
 // 100,000 components. Times (a) building the whole tree and (b) listing one
 // folder of 5,000 components with six master-data columns, each beside the raw
-// SQLite SELECT of the same rows, and prints the ratios.
+// SQLite SELECT of the same rows, and prints the ratios; then (c) the same
+// through the main window itself: its start routine, the refresh command and
+// a click on the big folder's node.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -11,12 +13,15 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "core/frmLogin.h"
 #include "core/modGlobal.h"
+#include "core/settings.h"
 #include "db/datacontrol.h"
 #include "db/schema.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -201,5 +206,37 @@ int main(int argc, char* argv[])
                 nodes, tTree, tRead, tAll, tRawTree, tTree / tRawTree);
     std::printf("(b) folder of %d rows, 6 columns: listing %.1f ms; raw SELECT of the rows %.1f ms; ratio %.2f\n", rows,
                 tList, tRawList, tList / tRawList);
-    return (nodes == kFolders + 2 && rows == kBigFolderComponents && rawTreeChars > 0) ? 0 : 1;
+
+    // (c) the main window over the same plant
+    d.reset();
+    db::Database::setProgramDatabasePath(path);
+    setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
+    frmLogin::UserName = QStringLiteral("bench");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    frmMain::setStartPauseForTests(false);
+    QElapsedTimer start;
+    start.start();
+    frmMain* m = frmMain::Show();
+    app.processEvents();
+    const double tStart = start.nsecsElapsed() / 1e6;
+    const double tMainAll = medianMs([&] {
+        m->mnuViewRefresh_Click();
+        app.processEvents();
+    });
+    QTreeWidgetItem* mainBig = m->tvTreeView->node(QuotedKey(plant.bigFolder));
+    m->tvTreeView->selectNode(mainBig);
+    const double tMainList = medianMs([&] {
+        m->lvListView->Tag.clear();
+        m->tvTreeView_NodeClick(mainBig);
+        app.processEvents();
+    });
+    const int mainRows = m->lvListView->itemCount();
+    std::printf("(c) main window: start routine %.1f ms; refresh %.1f ms; node click on the folder of %d rows %.1f ms "
+                "(ratio to the raw SELECT %.2f)\n",
+                tStart, tMainAll, mainRows, tMainList, tMainList / tRawList);
+    delete m;
+    return (nodes == kFolders + 2 && rows == kBigFolderComponents && rawTreeChars > 0 &&
+            mainRows == kBigFolderComponents)
+               ? 0
+               : 1;
 }

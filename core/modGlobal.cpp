@@ -12,6 +12,7 @@ bool bolKopfFeld[15] = {};
 QStringList strOptionKopfwechselListe;
 QStringList strOptionAuftragsortierung;
 int intOptionDruckFormat = 0;
+QString strKomponentenPfad;
 bool bolStrukturMitKomponenten = false;
 QString strAktuellerPfad;
 bool bolTabelleAbbruch = false;

@@ -46,6 +46,10 @@ extern QStringList strOptionKopfwechselListe;    // [1..6] group-change fields o
 extern QStringList strOptionAuftragsortierung;   // [1..m] sort fields of the order print
 extern int intOptionDruckFormat;                 // 1 portrait, 2 landscape
 
+// The full tree path of the folder of the list row last clicked in a search
+// view of the main window.
+extern QString strKomponentenPfad;
+
 // Flags passed between windows of the main window and the data exchange.
 extern bool bolStrukturMitKomponenten;
 extern QString strAktuellerPfad;

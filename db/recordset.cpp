@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -202,7 +204,37 @@ int prepare(sqlite3* h, const QString& sql, Stmt& st)
     return sqlite3_prepare_v2(h, u.constData(), u.size(), &st.s, nullptr);
 }
 
-QVariant readCell(sqlite3_stmt* s, int i, FieldType t)
+// Texts that repeat down a column (a type flag, a year, a cost centre) are
+// read once and shared: each column remembers the short texts it read last,
+// in a small table addressed by a hash of their bytes.
+class ColumnTexts {
+public:
+    QVariant text(const char* p, int n)
+    {
+        if (n <= 0) return QVariant(QString(QLatin1String("")));
+        if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
+        unsigned h = 2166136261u;
+        for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        Slot& slot = slots_[h & (kSlots - 1)];
+        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return slot.value;
+        std::memcpy(slot.bytes, p, size_t(n));
+        slot.size = n;
+        slot.value = QVariant(QString::fromUtf8(p, n));
+        return slot.value;
+    }
+
+private:
+    static constexpr int kMaxBytes = 24;
+    static constexpr int kSlots = 64;
+    struct Slot {
+        char bytes[kMaxBytes];
+        int size = -1;
+        QVariant value;
+    };
+    std::array<Slot, kSlots> slots_;
+};
+
+QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
 {
     switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL: return QVariant();
@@ -212,11 +244,7 @@ QVariant readCell(sqlite3_stmt* s, int i, FieldType t)
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
-    default: {
-        QString t2 = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
-        if (t2.isNull()) t2 = QLatin1String("");
-        return QVariant(t2);
-    }
+    default: return texts.text(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
     }
 }
 
@@ -289,11 +317,13 @@ void load(RecordsetData& d)
     d.rows.clear();
     d.indexes.clear();
     d.deletedCount = 0;
+    std::vector<ColumnTexts> texts(d.cols.size());
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r;
         r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : 0;
         r.v.reserve(d.cols.size());
-        for (int i = first; i < ncol; ++i) r.v.push_back(readCell(st.s, i, d.cols[i - first].type));
+        for (int i = first; i < ncol; ++i)
+            r.v.push_back(readCell(st.s, i, d.cols[i - first].type, texts[size_t(i - first)]));
         d.rows.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) d.db->throwError(rc, d.source);

@@ -19,17 +19,6 @@ inline char lowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
 
-int compareAsciiNoCase(const char* a, int na, const char* b, int nb)
-{
-    const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char ca = static_cast<unsigned char>(lowerAscii(a[i]));
-        const unsigned char cb = static_cast<unsigned char>(lowerAscii(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
 // Base letters: the folded text with its diacritics removed.
 QString baseKey(const QString& folded)
 {
@@ -176,7 +165,22 @@ int compareText(const QString& a, const QString& b)
 
 int compareUtf8(const char* a, int na, const char* b, int nb)
 {
-    if (isAscii(a, na) && isAscii(b, nb)) return compareAsciiNoCase(a, na, b, nb);
+    // One pass over the common start: up to the first difference both texts
+    // hold only ASCII characters, and the order of their lower-case letters
+    // there is the order compareText gives (folding and the base letters
+    // leave an ASCII start alone). A non-ASCII character before the
+    // difference needs the whole comparison.
+    const int n = na < nb ? na : nb;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) return compareText(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+        const unsigned char la = static_cast<unsigned char>(lowerAscii(char(ca)));
+        const unsigned char lb = static_cast<unsigned char>(lowerAscii(char(cb)));
+        if (la != lb) return la < lb ? -1 : 1;
+    }
+    if (na == nb) return 0;
+    if (na < nb ? isAscii(b + n, nb - n) : isAscii(a + n, na - n)) return na < nb ? -1 : 1;
     return compareText(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
 }
 

@@ -1,7 +1,10 @@
 #include "explorer/ExplorerWindow.h"
 
+#include <QCollator>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMetaProperty>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -11,6 +14,7 @@
 #include <cmath>
 
 #include "db/dberror.h"
+#include "db/textcompare.h"
 
 using namespace explorer;
 
@@ -127,10 +131,21 @@ QIcon buildIcon(int image, int selectedImage)
     return icon;
 }
 
-// Draws ghosted (cut) rows dimmed.
-class GhostDelegate : public QStyledItemDelegate {
+// Draws ghosted (cut) rows dimmed, gives cells the alignment of their
+// column's header when it has one, and hands an edited name to the view's
+// after-edit step instead of storing it straight away.
+class ExplorerDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0 || !index.model()) return;
+        const QVariant a = index.model()->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole);
+        if (a.isValid()) option->displayAlignment = Qt::Alignment(a.toInt()) | Qt::AlignVCenter;
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.siblingAtColumn(0).data(GhostedRole).toBool()) {
@@ -142,6 +157,55 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
         }
     }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box || index.column() != 0) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        view_->commitLabel(index, box->text());
+    }
+
+private:
+    KeyedItemView* view_;
+};
+
+// Items sort by the text of the view's sort column, as the database compares
+// texts: without regard to case, umlauts beside their base letters.
+class KeyedItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return db::compareText(text(column), other.text(column)) < 0;
+    }
+};
+
+// A list item that sorts by the list's collation.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const QTreeWidget* view = treeWidget();
+        const int column = view ? view->sortColumn() : 0;
+        return ExplorerList::compareTexts(text(column), other.text(column)) < 0;
+    }
+};
+
+// Sets a flag for as long as it lives.
+class Raise {
+public:
+    explicit Raise(int& counter) : c_(counter) { ++c_; }
+    ~Raise() { --c_; }
+    Raise(const Raise&) = delete;
+    Raise& operator=(const Raise&) = delete;
+
+private:
+    int& c_;
 };
 
 }  // namespace
@@ -165,7 +229,7 @@ QIcon ImageList::nodeIcon(int image, int selectedImage) const
 KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
 {
     setUniformRowHeights(true);
-    // Names are edited only through the label editing below.
+    setItemDelegate(new ExplorerDelegate(this));
     setEditTriggers(NoEditTriggers);
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
@@ -225,14 +289,20 @@ void KeyedItemView::endFill()
         pending_.clear();
         addTopLevelItems(items);
     }
+    filled();
     setUpdatesEnabled(updatesWereEnabled_);
+}
+
+QTreeWidgetItem* KeyedItemView::createItem(const QString& text) const
+{
+    return new KeyedItem(QStringList{text});
 }
 
 QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
 {
     if (keys_.contains(key))
         throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    QTreeWidgetItem* item = createItem(text);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
     keys_.insert(key, item);
@@ -245,57 +315,30 @@ QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString&
     return item;
 }
 
-void KeyedItemView::setLabelEditAutomatic(bool automatic)
+void KeyedItemView::setLabelEdit(bool on)
 {
-    setEditTriggers(automatic ? EditTriggers(SelectedClicked | EditKeyPressed) : EditTriggers(NoEditTriggers));
-}
-
-bool KeyedItemView::labelEditAutomatic() const
-{
-    return editTriggers() != NoEditTriggers;
+    labelEdit_ = on;
+    setEditTriggers(on ? SelectedClicked : NoEditTriggers);
 }
 
 bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
 {
-    if (!item || item->treeWidget() != this) return false;
+    if (!labelEdit_ || !item || item->treeWidget() != this) return false;
+    setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     scrollToItem(item);
-    return edit(indexFromItem(item, 0), AllEditTriggers, nullptr);
+    editItem(item, 0);
+    return labelEditing();
 }
 
-bool KeyedItemView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+void KeyedItemView::commitLabel(const QModelIndex& index, QString text)
 {
-    // Only the name is edited, whichever column was clicked.
-    const QModelIndex name = index.isValid() ? index.siblingAtColumn(0) : index;
-    const bool started = QTreeWidget::edit(name, trigger, event);
-    if (started) editing_ = name;
-    return started;
-}
-
-void KeyedItemView::commitData(QWidget* editor)
-{
-    // A message shown by the handler takes the focus from the editor, which
-    // would commit the same edit again.
     if (committing_) return;
-    QTreeWidgetItem* item = editing_.isValid() ? itemFromIndex(editing_) : nullptr;
-    if (!item || !editor) {
-        QTreeWidget::commitData(editor);
-        return;
-    }
-    QString text = editor->property(editor->metaObject()->userProperty().name()).toString();
+    committing_ = true;
+    const QPersistentModelIndex at(index);
     bool cancel = false;
-    if (afterLabelEdit_) {
-        committing_ = true;
-        try {
-            afterLabelEdit_(item, cancel, text);
-        } catch (...) {
-            committing_ = false;
-            throw;
-        }
-        committing_ = false;
-    }
-    // The handler may have rebuilt the view.
-    item = editing_.isValid() ? itemFromIndex(editing_) : nullptr;
-    if (!cancel && item) item->setText(0, text);
+    if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(index), cancel, text);
+    committing_ = false;
+    if (!cancel && at.isValid()) model()->setData(at, text, Qt::EditRole);
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
@@ -325,6 +368,12 @@ ExplorerTree::ExplorerTree(ImageList* images, QWidget* parent) : KeyedItemView(p
     setColumnCount(1);
     setSelectionMode(SingleSelection);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { emit NodeClick(item); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (userInput_ > 0) emit Expand(item);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (userInput_ > 0) emit Collapse(item);
+    });
 }
 
 QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& key, const QString& text, int image,
@@ -387,10 +436,42 @@ QString ExplorerTree::fullPath(const QTreeWidgetItem* node)
 
 void ExplorerTree::keyPressEvent(QKeyEvent* event)
 {
+    const Raise user(userInput_);
     QTreeWidgetItem* before = currentItem();
     KeyedItemView::keyPressEvent(event);
     QTreeWidgetItem* now = currentItem();
     if (now && now != before) emit NodeClick(now);
+}
+
+void ExplorerTree::mousePressEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    if (!itemAt(event->position().toPoint())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    KeyedItemView::mousePressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags ExplorerTree::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags f = KeyedItemView::selectionCommand(index, event);
+    if (f == QItemSelectionModel::NoUpdate) return f;
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    KeyedItemView::mouseReleaseEvent(event);
+}
+
+void ExplorerTree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const Raise user(userInput_);
+    KeyedItemView::mouseDoubleClickEvent(event);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,7 +485,6 @@ ExplorerList::ExplorerList(ImageList* images, QWidget* parent) : KeyedItemView(p
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setAllColumnsShowFocus(true);
-    setItemDelegate(new GhostDelegate(this));
 }
 
 QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, int image)
@@ -419,6 +499,43 @@ QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, 
 void ExplorerList::clearItems()
 {
     clear();
+}
+
+QTreeWidgetItem* ExplorerList::createItem(const QString& text) const
+{
+    return new ListItem(QStringList{text});
+}
+
+int ExplorerList::compareTexts(const QString& a, const QString& b)
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+void ExplorerList::setSorted(bool on)
+{
+    sorted_ = on;
+    header()->setSortIndicatorShown(on);
+    applySort();
+}
+
+void ExplorerList::applySort()
+{
+    if (!sorted_ || topLevelItemCount() == 0) {
+        if (sorted_) header()->setSortIndicator(SortKey, SortOrder);
+        return;
+    }
+    sortItems(SortKey, SortOrder);
+}
+
+void ExplorerList::filled()
+{
+    applySort();
 }
 
 void ExplorerList::selectItemAlone(QTreeWidgetItem* item)
@@ -447,6 +564,12 @@ ExplorerWindow::ExplorerWindow(QWidget* parent, bool defaultLayout) : QMainWindo
 {
     tvTreeView = new ExplorerTree(&imlIcons, this);
     lvListView = new ExplorerList(&imlIcons, this);
+    tvTreeView->setAfterLabelEdit([this](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
+        tvTreeView_AfterLabelEdit(Cancel, NewString);
+    });
+    lvListView->setAfterLabelEdit([this](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
+        lvListView_AfterLabelEdit(Cancel, NewString);
+    });
     for (int i = 0; i < 2; ++i) {
         lblTitle[i] = new QLabel(this);
         lblTitle[i]->setObjectName(QStringLiteral("lblTitle%1").arg(i));

@@ -16,7 +16,6 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStringList>
-#include <QPersistentModelIndex>
 #include <QTreeWidget>
 #include <functional>
 
@@ -73,31 +72,33 @@ public:
     void endFill();
     bool filling() const { return fillDepth_ > 0; }
 
-    // Editing an item's name (column 0) in place. Editing starts by a click on
-    // the selected item or the platform's edit key while label editing is
-    // automatic, and by StartLabelEdit in either mode (manual: only so). When
-    // the user ends an edit with a new text, the after-edit handler gets the
-    // item, the new text, which it may change (the item then shows the changed
-    // text), and a cancel flag: cancelled, the item keeps its old text. Without
-    // a handler every edit is taken. Escape ends an edit without the handler.
-    using AfterLabelEditHandler = std::function<void(QTreeWidgetItem* item, bool& Cancel, QString& NewString)>;
-    void setAfterLabelEdit(AfterLabelEditHandler handler) { afterLabelEdit_ = std::move(handler); }
-    void setLabelEditAutomatic(bool automatic);
-    bool labelEditAutomatic() const;
+    // Editing an item's name in place. With LabelEdit on, a click on the
+    // current, selected item opens its name for editing, and StartLabelEdit
+    // opens it from a command; with it off nothing can be edited. When the
+    // user ends an edit with Enter (not Escape), the new text goes to the
+    // after-edit hook, which may change it or cancel the edit (the item then
+    // keeps its old name).
+    void setLabelEdit(bool on);
+    bool labelEdit() const { return labelEdit_; }
     bool StartLabelEdit(QTreeWidgetItem* item);
-    // True while the after-edit handler runs; the view then counts as the
-    // window's active control even when the focus has already left it.
+    bool labelEditing() const { return state() == EditingState; }
+    using AfterLabelEdit = std::function<void(QTreeWidgetItem* item, bool& Cancel, QString& NewString)>;
+    void setAfterLabelEdit(AfterLabelEdit hook) { afterLabelEdit_ = std::move(hook); }
+    // Used by the item delegate when an edit ends: runs the hook and stores
+    // the text unless it cancels.
+    void commitLabel(const QModelIndex& index, QString text);
+    // True while the after-edit hook runs: the view then counts as the
+    // window's active control, also when ending the edit moved the focus away.
     bool committingLabelEdit() const { return committing_; }
-
-    using QTreeWidget::edit;
 
 protected:
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
     QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
-
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void commitData(QWidget* editor) override;
+    // A new item with its text; views with items of their own kind override it.
+    virtual QTreeWidgetItem* createItem(const QString& text) const;
+    // Runs when a fill has ended and its items are in the view.
+    virtual void filled() {}
 
 private:
     void indexSubtree(QTreeWidgetItem* item);
@@ -107,9 +108,9 @@ private:
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
     bool updatesWereEnabled_ = true;
-    AfterLabelEditHandler afterLabelEdit_;
-    QPersistentModelIndex editing_;
+    bool labelEdit_ = false;
     bool committing_ = false;
+    AfterLabelEdit afterLabelEdit_;
 };
 
 // The folder tree `tvTreeView`.
@@ -142,16 +143,29 @@ signals:
     // The user clicked a node or moved to one with the keyboard (never raised
     // by the program's own selecting).
     void NodeClick(QTreeWidgetItem* node);
+    // The user expanded or collapsed a node, with the mouse or the keyboard
+    // (never raised when the program expands or collapses one).
+    void Expand(QTreeWidgetItem* node);
+    void Collapse(QTreeWidgetItem* node);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click beside every node, or with Ctrl on the selected node, keeps the
+    // selected node, as the tree's selection decides what the list shows.
+    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ImageList* images_;
+    int userInput_ = 0;   // > 0 while a mouse or key event of the user is handled
 };
 
 // The list `lvListView`: report view, several items selectable, items with
-// sub-items (columns 1..n), picture and ghosted state.
+// sub-items (columns 1..n), picture and ghosted state. A column whose header
+// is centred shows its cells centred.
 class ExplorerList : public KeyedItemView {
     Q_OBJECT
 public:
@@ -160,6 +174,20 @@ public:
     // The quoted key of the folder whose contents the list shows; empty while
     // it shows none.
     QString Tag;
+
+    // Sorting by the displayed texts of one column, compared as German text
+    // without regard to case ("äpfel" beside "Apfel", numbers as text). While
+    // Sorted is on, every fill ends sorted in that order (an item added alone
+    // is placed by applySort once its cells are set); the key and the order
+    // are kept while it is off.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on);
+    int SortKey = 0;
+    Qt::SortOrder SortOrder = Qt::AscendingOrder;
+    // Sorts by SortKey and SortOrder now (when Sorted is on).
+    void applySort();
+    // The order of two texts as the list sorts them: < 0, 0, > 0.
+    static int compareTexts(const QString& a, const QString& b);
 
     QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
     QTreeWidgetItem* item(const QString& key) const { return find(key); }
@@ -175,8 +203,13 @@ public:
     static void setGhosted(QTreeWidgetItem* item, bool ghosted);
     static bool isGhosted(const QTreeWidgetItem* item);
 
+protected:
+    QTreeWidgetItem* createItem(const QString& text) const override;
+    void filled() override;
+
 private:
     ImageList* images_;
+    bool sorted_ = false;
 };
 
 class ExplorerWindow : public QMainWindow {
@@ -214,6 +247,19 @@ public:
     // Catalog windows fill the further columns of a new list item from their
     // data control's current row.
     virtual void InsertSubItem(QTreeWidgetItem* item) { Q_UNUSED(item); }
+
+    // The user ended editing a node's or an item's name: NewString holds the
+    // typed name and may be changed; Cancel keeps the old name.
+    virtual void tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString)
+    {
+        Q_UNUSED(Cancel);
+        Q_UNUSED(NewString);
+    }
+    virtual void lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
+    {
+        Q_UNUSED(Cancel);
+        Q_UNUSED(NewString);
+    }
 
 signals:
     void statusTextChanged(const QString& text);

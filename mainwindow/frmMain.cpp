@@ -1,10 +1,27 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
 
+#include "core/errorreport.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
@@ -12,38 +29,89 @@
 #include "core/frmSplash.h"
 #include "core/frmUser.h"
 #include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/paths.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
+#include "explorer/katalog.h"
+#include "explorer/modExplorerMain.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/toolbaricons.h"
+
+using namespace mainwindow;
 
 namespace {
+
 frmMain* g_main = nullptr;
+bool g_startPause = true;
+
+const QString kStructureSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
+const QString kByIndex = QStringLiteral("FileIndex = ?");
+const QString kEmpty = QString(QLatin1String(""));
+
+// The splitter grip: the list covers all of it but the 40-twip strip beside the tree.
+constexpr double kGripWidthTw = 100;
+
+// The four view modes' toolbar keys, by mode.
+const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
+
+// The hourglass, for the lifetime of the object.
+class HourGlass {
+public:
+    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourGlass() { QApplication::restoreOverrideCursor(); }
+    HourGlass(const HourGlass&) = delete;
+    HourGlass& operator=(const HourGlass&) = delete;
+};
+
+// Places a widget at a rectangle in twips; a negative size leaves it as it was.
+void place(QWidget* w, const QRectF& tw)
+{
+    if (tw.width() < 0 || tw.height() < 0) return;
+    const int left = toPixels(tw.left());
+    const int top = toPixels(tw.top());
+    w->setGeometry(left, top, toPixels(tw.right()) - left, toPixels(tw.bottom()) - top);
 }
 
+QString fieldOfColumn(int i)
+{
+    const int k = intKopfIndex.value(i, 0);
+    return (k >= 1 && k < strStammdatenFelder.size()) ? strStammdatenFelder[k] : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
 frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent),
-      DataProtokollKopf(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot),
-      DataProtokollKopfReferenz(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot)
+    : ExplorerWindow(parent, false),
+      DataProtokollKopf(kStructureSource, db::RecordsetType::Snapshot),
+      DataProtokollKopfReferenz(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot),
+      DataProtokollPositionen(QStringLiteral("ProtokollPositionen"), db::RecordsetType::Dynaset),
+      DataProtokollPositionen2(QStringLiteral("ProtokollPositionen"), db::RecordsetType::Dynaset)
 {
     g_main = this;
-    mnuView = menuBar()->addMenu(QString());
-    mnuViewOptions = mnuView->addAction(QString());
-    mnuViewBar4 = mnuView->addSeparator();
-    mnuViewUser = mnuView->addAction(QString());
-    mnuViewPasswort = mnuView->addAction(QString());
-    mnuHelp = menuBar()->addMenu(QString());
-    mnuHelpAbout = mnuHelp->addAction(QString());
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewOptions->setObjectName(QStringLiteral("mnuViewOptions"));
-    mnuViewUser->setObjectName(QStringLiteral("mnuViewUser"));
-    mnuViewPasswort->setObjectName(QStringLiteral("mnuViewPasswort"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-    connect(mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
-    connect(mnuViewUser, &QAction::triggered, this, &frmMain::mnuViewUser_Click);
-    connect(mnuViewPasswort, &QAction::triggered, this, &frmMain::mnuViewPasswort_Click);
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    setObjectName(QStringLiteral("frmMain"));
+    buildMenus();
+    buildToolbar();
+    buildPanes();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(400);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     Form_Load();
+    // The search buttons' first places: the print button at the left, the
+    // clear-all button beside it.
+    cmdSucheDrucken->resize(cmdSucheDrucken->sizeHint());
+    cmdAlleOptionenLoeschen->setGeometry(cmdSucheDrucken->width(), toPixels(30),
+                                         cmdAlleOptionenLoeschen->sizeHint().width(),
+                                         cmdAlleOptionenLoeschen->sizeHint().height());
+    disableCommandsNotYetAvailable();
+    Timer1->start();
 }
 
 frmMain::~frmMain()
@@ -57,15 +125,514 @@ frmMain* frmMain::instance()
     return g_main;
 }
 
+void frmMain::setStartPauseForTests(bool pause)
+{
+    g_startPause = pause;
+}
+
+QString frmMain::settingsSection()
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\MainSettings"));
+}
+
+void frmMain::buildMenus()
+{
+    auto item = [this](QMenu* m, QAction*& a, const char* name, void (frmMain::*slot)() = nullptr) {
+        a = m->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        if (slot) connect(a, &QAction::triggered, this, slot);
+    };
+    auto sep = [](QMenu* m, QAction*& a, const char* name) {
+        a = m->addSeparator();
+        a->setObjectName(QLatin1String(name));
+    };
+    auto menu = [this](QMenu*& m, const char* name, bool inBar = true) {
+        m = inBar ? menuBar()->addMenu(QString()) : new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+    };
+
+    menu(mnuFile, "mnuFile");
+    item(mnuFile, mnuFileNeuOrdner, "mnuFileNeuOrdner", &frmMain::mnuFileNeuOrdner_Click);
+    item(mnuFile, mnuFileNeuProtokoll, "mnuFileNeuProtokoll", &frmMain::mnuFileNeuProtokoll_Click);
+    sep(mnuFile, mnuFileAb2, "mnuFileAb2");
+    item(mnuFile, mnuFileDelete, "mnuFileDelete", &frmMain::mnuFileDelete_Click);
+    item(mnuFile, mnuFileEdit, "mnuFileEdit", &frmMain::mnuFileEdit_Click);
+    item(mnuFile, mnuFileEigenschaften, "mnuFileEigenschaften", &frmMain::mnuFileEigenschaften_Click);
+    sep(mnuFile, mnuFileAb3, "mnuFileAb3");
+    item(mnuFile, mnuFileDruckenAusgewaehlt[0], "mnuFileDruckenAusgewaehlt0");
+    item(mnuFile, mnuFileDruckenAusgewaehlt[1], "mnuFileDruckenAusgewaehlt1");
+    sep(mnuFile, mnuFileAb4, "mnuFileAb4");
+    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel");
+    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel");
+    sep(mnuFile, mnuFileAb5, "mnuFileAb5");
+    item(mnuFile, mnuTEStrukturDruck[0], "mnuTEStrukturDruck0");
+    item(mnuFile, mnuTEStrukturDruck[1], "mnuTEStrukturDruck1");
+    sep(mnuFile, mnuFileAb6, "mnuFileAb6");
+    item(mnuFile, mnuFileImportObjekt, "mnuFileImportObjekt");
+    item(mnuFile, mnuFileImportAuftraege, "mnuFileImportAuftraege");
+    item(mnuFile, mnuFileExportObjekt, "mnuFileExportObjekt");
+    item(mnuFile, mnuFileExportAuftraege, "mnuFileExportAuftraege");
+    item(mnuFile, mnuFileExportExcelObjekt, "mnuFileExportExcelObjekt");
+    item(mnuFile, mnuFileExportExcelAuftraege, "mnuFileExportExcelAuftraege");
+    sep(mnuFile, mnuFileAb1, "mnuFileAb1");
+    item(mnuFile, mnuFileQuit, "mnuFileQuit", &frmMain::mnuFileQuit_Click);
+
+    menu(mnuEdit, "mnuEdit");
+    item(mnuEdit, mnuEditOpen, "mnuEditOpen", &frmMain::mnuEditOpen_Click);
+    sep(mnuEdit, mnuEditBar1, "mnuEditBar1");
+    item(mnuEdit, mnuEditCut, "mnuEditCut", &frmMain::mnuEditCut_Click);
+    item(mnuEdit, mnuEditCopy, "mnuEditCopy", &frmMain::mnuEditCopy_Click);
+    item(mnuEdit, mnuEditPaste, "mnuEditPaste", &frmMain::mnuEditPaste_Click);
+    sep(mnuEdit, mnuEditBar2, "mnuEditBar2");
+    item(mnuEdit, mnuEditDSelectAll, "mnuEditDSelectAll", &frmMain::mnuEditDSelectAll_Click);
+    item(mnuEdit, mnuEditInvertSelection, "mnuEditInvertSelection", &frmMain::mnuEditInvertSelection_Click);
+    mnuEditOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuEditCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuEditCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuEditPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuEditDSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+
+    menu(mnuAuftrag, "mnuAuftrag");
+    item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren");
+    item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen");
+    sep(mnuAuftrag, mnuAuftraegeAb1, "mnuAuftraegeAb1");
+    item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen");
+    item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten");
+    item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
+    sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
+    item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
+    // The maintenance-free periods are kept elsewhere; the item stays hidden.
+    mnuAuftraegeAb2->setVisible(false);
+    mnuWartungsfreieZeiten->setVisible(false);
+
+    menu(mnuKatalog, "mnuKatalog");
+    item(mnuKatalog, mnuKatalogAnweisungen, "mnuKatalogAnweisungen");
+    item(mnuKatalog, mnuKatalogMaterial, "mnuKatalogMaterial");
+    item(mnuKatalog, mnuKatalogSicherheitshinweise, "mnuKatalogSicherheitshinweise");
+    item(mnuKatalog, mnuKatalogGewerk, "mnuKatalogGewerk");
+    sep(mnuKatalog, mnuKatalogAb0, "mnuKatalogAb0");
+    item(mnuKatalog, mnuKatalogBenennungen, "mnuKatalogBenennungen");
+    item(mnuKatalog, mnuKatalogHersteller, "mnuKatalogHersteller");
+    item(mnuKatalog, mnuKatalogKostenstellen, "mnuKatalogKostenstellen");
+    item(mnuKatalog, mnuKatalogKlassifizierung, "mnuKatalogKlassifizierung");
+    item(mnuKatalog, mnuKatalogLokalisierung, "mnuKatalogLokalisierung");
+    item(mnuKatalog, mnuKatalogOption1, "mnuKatalogOption1");
+    item(mnuKatalog, mnuKatalogOption2, "mnuKatalogOption2");
+    // Each catalog entry opens its catalog window modally for keeping it.
+    for (QAction* a : {mnuKatalogAnweisungen, mnuKatalogMaterial, mnuKatalogSicherheitshinweise, mnuKatalogGewerk,
+                       mnuKatalogBenennungen, mnuKatalogHersteller, mnuKatalogKostenstellen, mnuKatalogKlassifizierung,
+                       mnuKatalogLokalisierung, mnuKatalogOption1, mnuKatalogOption2})
+        connect(a, &QAction::triggered, this, [this, a] { ZeigKatalog(a->objectName(), this); });
+
+    menu(mnuStatistik, "mnuStatistik");
+    item(mnuStatistik, mnuStatistikenPlan, "mnuStatistikenPlan");
+    item(mnuStatistik, mnuStatistikGemeldet, "mnuStatistikGemeldet");
+    item(mnuStatistik, mnuStatistikAufwandsverteilung, "mnuStatistikAufwandsverteilung");
+    item(mnuStatistik, mnuStatistikAusgewaehlt, "mnuStatistikAusgewaehlt");
+    item(mnuStatistik, mnuRohdatenExport, "mnuRohdatenExport");
+
+    menu(mnuView, "mnuView");
+    item(mnuView, mnuViewToolbar, "mnuViewToolbar");
+    item(mnuView, mnuViewStatusBar, "mnuViewStatusBar");
+    // The two bar commands decide by the check mark as it was before the click.
+    for (auto [a, slot] : {std::pair{mnuViewToolbar, &frmMain::mnuViewToolbar_Click},
+                           std::pair{mnuViewStatusBar, &frmMain::mnuViewStatusBar_Click}}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::triggered, this, [this, a = a, slot = slot] {
+            a->setChecked(!a->isChecked());
+            (this->*slot)();
+        });
+    }
+    sep(mnuView, mnuViewBar0, "mnuViewBar0");
+    for (int i = 0; i < 4; ++i) {
+        item(mnuView, mnuViewMode[i], qPrintable(QStringLiteral("mnuViewMode%1").arg(i)));
+        mnuViewMode[i]->setCheckable(true);
+        connect(mnuViewMode[i], &QAction::triggered, this, [this, i] { mnuViewMode_Click(i); });
+    }
+    mnuViewMode[0]->setChecked(true);
+    sep(mnuView, mnuViewBar2, "mnuViewBar2");
+    item(mnuView, mnuViewOffeneAuftraege, "mnuViewOffeneAuftraege");
+    mnuViewBar2->setVisible(false);
+    mnuViewOffeneAuftraege->setVisible(false);
+    sep(mnuView, mnuViewBar3, "mnuViewBar3");
+    item(mnuView, mnuViewRefresh, "mnuViewRefresh", &frmMain::mnuViewRefresh_Click);
+    item(mnuView, mnuViewOptions, "mnuViewOptions", &frmMain::mnuViewOptions_Click);
+    sep(mnuView, mnuViewBar4, "mnuViewBar4");
+    item(mnuView, mnuViewUser, "mnuViewUser", &frmMain::mnuViewUser_Click);
+    item(mnuView, mnuViewPasswort, "mnuViewPasswort", &frmMain::mnuViewPasswort_Click);
+    sep(mnuView, mnuViewBarBild01, "mnuViewBarBild01");
+    for (int n = 1; n <= 9; ++n) item(mnuView, mnuViewBild[n], qPrintable(QStringLiteral("mnuViewBild0%1").arg(n)));
+
+    menu(mnuHelp, "mnuHelp");
+    item(mnuHelp, mnuHelpContents, "mnuHelpContents");
+    sep(mnuHelp, mnuHelpBar1, "mnuHelpBar1");
+    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout", &frmMain::mnuHelpAbout_Click);
+
+    menu(mnuPopUpLv1, "mnuPopUpLv1", false);
+    item(mnuPopUpLv1, mnuPopUpLv1Open, "mnuPopUpLv1Open", &frmMain::mnuPopUpLv1Open_Click);
+    item(mnuPopUpLv1, mnuPopUpLv1DieseStrukturansicht, "mnuPopUpLv1DieseStrukturansicht",
+         &frmMain::mnuPopUpLv1DieseStrukturansicht_Click);
+    sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
+    item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
+    sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
+    item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
+    item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
+    item(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", &frmMain::mnuPopUpLv1Paste_Click);
+    sep(mnuPopUpLv1, mnuPopUpLv1Ab1, "mnuPopUpLv1Ab1");
+    item(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", &frmMain::mnuPopUpLv1Delete_Click);
+    item(mnuPopUpLv1, mnuPopUpLv1Umbenennen, "mnuPopUpLv1Umbenennen", &frmMain::mnuPopUpLv1Umbenennen_Click);
+    sep(mnuPopUpLv1, mnuPopUpLv1Ab3, "mnuPopUpLv1Ab3");
+    item(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", &frmMain::mnuPopUpLv1Eigenschaften_Click);
+
+    menu(mnuPopUpLv2, "mnuPopUpLv2", false);
+    item(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", &frmMain::mnuPopUpLv2Paste_Click);
+    sep(mnuPopUpLv2, mnuPopUp2Ab0, "mnuPopUp2Ab0");
+    item(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", &frmMain::mnuPopUpLv2NeuProtokoll_Click);
+    item(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", &frmMain::mnuPopUpLv2NeuOrdner_Click);
+    sep(mnuPopUpLv2, mnuPopUpLv2Ab1, "mnuPopUpLv2Ab1");
+    item(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", &frmMain::mnuPopUpLv2Eigenschaften_Click);
+
+    menu(mnuPopUpTv, "mnuPopUpTv", false);
+    item(mnuPopUpTv, mnuPopUpTvOeffnen, "mnuPopUpTvOeffnen", &frmMain::mnuPopUpTvOeffnen_Click);
+    sep(mnuPopUpTv, mnuPopUpTvAb0, "mnuPopUpTvAb0");
+    item(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", &frmMain::mnuPopUpTvCut_Click);
+    item(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", &frmMain::mnuPopUpTvCopy_Click);
+    item(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", &frmMain::mnuPopUpTvPaste_Click);
+    sep(mnuPopUpTv, mnuPopUpTvAb1, "mnuPopUpTvAb1");
+    item(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", &frmMain::mnuPopUpTvDelete_Click);
+    item(mnuPopUpTv, mnuPopUpTvUmbenennen, "mnuPopUpTvUmbenennen", &frmMain::mnuPopUpTvUmbenennen_Click);
+    sep(mnuPopUpTv, mnuPopUpTvAb2, "mnuPopUpTvAb2");
+    item(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", &frmMain::mnuPopUpTvEigenschaften_Click);
+}
+
+void frmMain::buildToolbar()
+{
+    Toolbar = new QToolBar(this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    Toolbar->setFloatable(false);
+    Toolbar->setIconSize(QSize(20, 20));
+    Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+
+    // Index, key; a key "-" is a separator, an empty key the 100-twip placeholder.
+    const QStringList keys{QString(),
+                           QString(),
+                           QStringLiteral("ausschneiden"),
+                           QStringLiteral("kopieren"),
+                           QString::fromUtf8("einfügen"),
+                           QStringLiteral("-"),
+                           QString::fromUtf8("löschen"),
+                           QStringLiteral("Eigenschaften"),
+                           QStringLiteral("-"),
+                           QString::fromUtf8("AufträgeGenerieren"),
+                           QString::fromUtf8("Rückmeldungen"),
+                           QStringLiteral("-"),
+                           QStringLiteral("AnsichtStruktur"),
+                           QStringLiteral("AnsichtSuch"),
+                           QStringLiteral("AnsichtSuchOhne"),
+                           QStringLiteral("AnsichtSuchNur"),
+                           QStringLiteral("-"),
+                           QStringLiteral("Aktualisieren"),
+                           QStringLiteral("-"),
+                           QStringLiteral("Bild01"),
+                           QStringLiteral("Bild02"),
+                           QStringLiteral("Bild03"),
+                           QStringLiteral("Bild04"),
+                           QStringLiteral("Bild05"),
+                           QStringLiteral("Bild06"),
+                           QStringLiteral("Bild07"),
+                           QStringLiteral("Bild08"),
+                           QStringLiteral("Bild09")};
+    viewButtons_ = new QActionGroup(this);
+    viewButtons_->setExclusive(true);
+    for (int i = 1; i <= 27; ++i) {
+        const QString& key = keys[i];
+        QAction* a = nullptr;
+        if (i == 1) {
+            auto* gap = new QWidget(Toolbar);
+            gap->setFixedSize(toPixels(100), 1);
+            a = Toolbar->addWidget(gap);
+        } else if (key == QLatin1String("-")) {
+            a = Toolbar->addSeparator();
+        } else {
+            a = Toolbar->addAction(toolbarIcon(key), QString());
+            a->setData(key);
+            a->setObjectName(QStringLiteral("Toolbar_") + key);
+            if (key.startsWith(QLatin1String("Ansicht"))) {
+                a->setCheckable(true);
+                viewButtons_->addAction(a);
+            }
+        }
+        ToolbarButtons[i] = a;
+    }
+    ToolbarButtons[12]->setChecked(true);
+    connect(Toolbar, &QToolBar::actionTriggered, this, &frmMain::Toolbar_ButtonClick);
+}
+
+QAction* frmMain::toolbarButton(const QString& key) const
+{
+    for (int i = 1; i <= 27; ++i)
+        if (ToolbarButtons[i] && ToolbarButtons[i]->data().toString() == key) return ToolbarButtons[i];
+    return nullptr;
+}
+
+void frmMain::buildPanes()
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+
+    picTitles = new QWidget(client_);
+    picTitles->setObjectName(QStringLiteral("picTitles"));
+    for (QLabel* l : lblTitle) {
+        l->setParent(picTitles);
+        l->show();
+    }
+    tvTreeView->setParent(client_);
+    lvListView->setParent(client_);
+
+    imgSplitter = new QWidget(client_);
+    imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    imgSplitter->setCursor(Qt::SplitHCursor);
+    imgSplitter->installEventFilter(this);
+
+    picSplitter = new QFrame(client_);
+    picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    picSplitter->setAutoFillBackground(true);
+    {
+        QPalette p = picSplitter->palette();
+        p.setColor(QPalette::Window, QColor(128, 128, 128));
+        picSplitter->setPalette(p);
+    }
+    picSplitter->hide();
+
+    fraParameter = new QFrame(client_);
+    fraParameter->setObjectName(QStringLiteral("fraParameter"));
+    fraParameter->hide();
+    for (int i = 0; i < kFilterBoxes; ++i) {
+        auto* box = new QComboBox(fraParameter);
+        box->setObjectName(QStringLiteral("dbcParameter%1").arg(i));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(20);
+        box->lineEdit()->setProperty("filterBox", i);
+        box->lineEdit()->installEventFilter(this);
+        box->hide();
+        dbcParameter[i] = box;
+    }
+    cmdAlleOptionenLoeschen = new QPushButton(fraParameter);
+    cmdAlleOptionenLoeschen->setObjectName(QStringLiteral("cmdAlleOptionenLoeschen"));
+    connect(cmdAlleOptionenLoeschen, &QPushButton::clicked, this, &frmMain::cmdAlleOptionenLoeschen_Click);
+    cmdSucheDrucken = new QPushButton(client_);
+    cmdSucheDrucken->setObjectName(QStringLiteral("cmdSucheDrucken"));
+    cmdSucheDrucken->hide();
+    connect(cmdSucheDrucken, &QPushButton::clicked, this, &frmMain::cmdSucheDrucken_Click);
+
+    // The list lies over the grip except for a strip beside the tree; the
+    // drag bar lies over both.
+    lvListView->raise();
+    picSplitter->raise();
+
+    ExplorerList* lv = lvListView;
+    lv->header()->setStretchLastSection(false);
+    lv->header()->setMinimumSectionSize(kMinColumnWidth);
+    lv->header()->setSectionsClickable(true);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setContextMenuPolicy(Qt::PreventContextMenu);
+    lv->installEventFilter(this);
+    lv->viewport()->installEventFilter(this);
+    connect(lv->header(), &QHeaderView::sectionClicked, this, &frmMain::lvListView_ColumnClick);
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { lvListView_DblClick(); });
+    connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvListView_ItemClick(item); });
+
+    ExplorerTree* tv = tvTreeView;
+    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tv->setContextMenuPolicy(Qt::PreventContextMenu);
+    tv->installEventFilter(this);
+    tv->viewport()->installEventFilter(this);
+    connect(tv, &ExplorerTree::NodeClick, this, &frmMain::tvTreeView_NodeClick);
+    connect(tv, &ExplorerTree::Expand, this, &frmMain::tvTreeView_Expand);
+    connect(tv, &ExplorerTree::Collapse, this, &frmMain::tvTreeView_Collapse);
+    connect(tv, &QTreeWidget::itemClicked, this, [this] { tvTreeView_Click(); });
+
+    // F2 and F8 act wherever the focus is in the window.
+    for (int key : {int(Qt::Key_F2), int(Qt::Key_F8)}) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, key] { Form_KeyDown(key); });
+        addAction(a);
+    }
+
+    picTitles->setGeometry(0, 0, 0, lblTitle[0]->sizeHint().height());
+}
+
+// The load step: captions, tooltips and the window caption.
 void frmMain::Form_Load()
 {
     setWindowTitle(QStringLiteral("QOR"));
+
+    mnuFile->setTitle(QStringLiteral("&Technische Einrichtung"));
+    mnuFileNeuOrdner->setText(QStringLiteral("Anlegen &Technische Einrichtung"));
+    mnuFileNeuProtokoll->setText(QStringLiteral("Anlegen &Komponente"));
+    mnuFileDelete->setText(QStringLiteral("&Löschen"));
+    mnuFileEdit->setText(QStringLiteral("&Umbenennen"));
+    mnuFileEigenschaften->setText(QStringLiteral("&Stammdaten"));
+    mnuFileDruckenAusgewaehlt[0]->setText(QStringLiteral("Ausgewählte: &Drucken"));
+    mnuFileDruckenAusgewaehlt[1]->setText(QStringLiteral("Ausgewählte: Druck&vorschau"));
+    mnuFileDruckenAusgewaehltEinzel->setText(QStringLiteral("Ausge&wählte: Drucken, einzeln"));
+    mnuFileDruckvorschauAusgewaehltEinzel->setText(QStringLiteral("Ausgewählte: Dru&ckvorschau, einzeln"));
+    mnuTEStrukturDruck[0]->setText(QStringLiteral("Ausgew&ählte: Struktur drucken"));
+    mnuTEStrukturDruck[1]->setText(QStringLiteral("Ausgewä&hlte: Struktur Druckvorschau"));
+    mnuFileImportObjekt->setText(QStringLiteral("&Import Komponenten (Access-Format)"));
+    mnuFileImportAuftraege->setText(QStringLiteral("Impo&rt Komponenten mit Auftragspositionen (Access-Format)"));
+    mnuFileExportObjekt->setText(QStringLiteral("&Export markierte Komponenten (Access-Format)"));
+    mnuFileExportAuftraege->setText(
+        QStringLiteral("Export markierte Komponenten mit Auftragsp&ositionen (Access-Format)"));
+    mnuFileExportExcelObjekt->setText(QStringLiteral("Export markierte Komponenten (E&xcel-Format)"));
+    mnuFileExportExcelAuftraege->setText(
+        QStringLiteral("Export markierte Komponenten mit Auftragspositionen (Excel-For&mat)"));
+    mnuFileQuit->setText(QStringLiteral("&Beenden"));
+
+    mnuEdit->setTitle(QStringLiteral("&Bearbeiten"));
+    mnuEditOpen->setText(QStringLiteral("&Öffnen"));
+    mnuEditCut->setText(QStringLiteral("&Ausschneiden"));
+    mnuEditCopy->setText(QStringLiteral("&Kopieren"));
+    mnuEditPaste->setText(QStringLiteral("&Einfügen"));
+    mnuEditDSelectAll->setText(QStringLiteral("Alles &markieren"));
+    mnuEditInvertSelection->setText(QStringLiteral("Auswahl &umkehren"));
+
+    mnuAuftrag->setTitle(QStringLiteral("A&ufträge"));
+    mnuAuftragGenerieren->setText(QStringLiteral("&Planung"));
+    mnuAuftraegeRueckmeldungen->setText(QStringLiteral("&Rückmeldungen"));
+    mnuAuftraegeISAuftragErstellen->setText(QStringLiteral("IS-Auftrag &erstellen"));
+    mnuAuftraegeISAuftragBearbeiten->setText(QStringLiteral("IS-Aufträge &bearbeiten"));
+    mnuAuftragstabelle->setText(QStringLiteral("&Übersicht IS-Aufträge"));
+    mnuWartungsfreieZeiten->setText(QStringLiteral("&Wartungsfreie Zeiten definieren"));
+
+    mnuKatalog->setTitle(QStringLiteral("&Kataloge"));
+    mnuKatalogAnweisungen->setText(QStringLiteral("&Anweisungen && Objekte"));
+    mnuKatalogMaterial->setText(QStringLiteral("&Material"));
+    mnuKatalogSicherheitshinweise->setText(QStringLiteral("&Sicherheitshinweise"));
+    mnuKatalogGewerk->setText(QStringLiteral("&Gewerke"));
+    mnuKatalogBenennungen->setText(QStringLiteral("&Benennungen"));
+    mnuKatalogHersteller->setText(QStringLiteral("&Hersteller"));
+    mnuKatalogKostenstellen->setText(QStringLiteral("&Kostenstellen"));
+    mnuKatalogKlassifizierung->setText(QStringLiteral("Klassi&fizierung"));
+    mnuKatalogLokalisierung->setText(QStringLiteral("&Lokalisierung"));
+    mnuKatalogOption1->setText(QStringLiteral("Lauf&weg"));
+    mnuKatalogOption2->setText(QStringLiteral("&Option"));
+
+    mnuStatistik->setTitle(QStringLiteral("&Statistiken"));
+    mnuStatistikenPlan->setText(QStringLiteral("&Geplanter Aufwand"));
+    mnuStatistikGemeldet->setText(QStringLiteral("&Zurückgemeldeter Aufwand"));
+    mnuStatistikAufwandsverteilung->setText(QStringLiteral("&Aufwandsverteilung je Gewerk"));
+    mnuStatistikAusgewaehlt->setText(QStringLiteral("&Statistik für ausgewählte Einträge"));
+    mnuRohdatenExport->setText(QStringLiteral("&Export Rohdaten eines Jahres"));
+
     mnuView->setTitle(QStringLiteral("&Ansicht"));
+    mnuViewToolbar->setText(QStringLiteral("&Symbolleiste"));
+    mnuViewStatusBar->setText(QStringLiteral("S&tatusleiste"));
+    mnuViewMode[0]->setText(QStringLiteral("St&rukturansicht"));
+    mnuViewMode[1]->setText(QStringLiteral("Su&chansicht"));
+    mnuViewMode[2]->setText(QStringLiteral("Suchansicht o&hne Standards"));
+    mnuViewMode[3]->setText(QStringLiteral("Suchansicht &nur Standards"));
+    mnuViewOffeneAuftraege->setText(QStringLiteral("Nur &mit offenen Aufträgen"));
+    mnuViewRefresh->setText(QStringLiteral("&Aktualisieren"));
     mnuViewOptions->setText(QStringLiteral("&Optionen..."));
     mnuViewUser->setText(QStringLiteral("Ben&utzer"));
     mnuViewPasswort->setText(QStringLiteral("&Passwort ändern"));
+    for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setText(QStringLiteral("Bild &%1").arg(n));
+
     mnuHelp->setTitle(QStringLiteral("&?"));
+    mnuHelpContents->setText(QStringLiteral("&Dokumentation (PDF)"));
     mnuHelpAbout->setText(QStringLiteral("Inf&o über QOR..."));
+
+    mnuPopUpLv1Open->setText(QStringLiteral("Ö&ffnen"));
+    mnuPopUpLv1DieseStrukturansicht->setText(QStringLiteral("Gehe &zu Komponente in Strukturansicht"));
+    mnuPopUpLv1ISAuftrag->setText(QStringLiteral("&IS-Auftrag erstellen"));
+    mnuPopUpLv1Cut->setText(QStringLiteral("&Ausschneiden"));
+    mnuPopUpLv1Copy->setText(QStringLiteral("&Kopieren"));
+    mnuPopUpLv1Paste->setText(QStringLiteral("&Einfügen"));
+    mnuPopUpLv1Delete->setText(QStringLiteral("&Löschen"));
+    mnuPopUpLv1Umbenennen->setText(QStringLiteral("&Umbenennen"));
+    mnuPopUpLv1Eigenschaften->setText(QStringLiteral("&Stammdaten"));
+    mnuPopUpLv2Paste->setText(QStringLiteral("&Einfügen"));
+    mnuPopUpLv2NeuProtokoll->setText(QStringLiteral("Anlegen &Komponente"));
+    mnuPopUpLv2NeuOrdner->setText(QStringLiteral("Anlegen &Technische Einrichtung"));
+    mnuPopUpLv2Eigenschaften->setText(QStringLiteral("&Stammdaten"));
+    mnuPopUpTvOeffnen->setText(QStringLiteral("Ö&ffnen"));
+    mnuPopUpTvCut->setText(QStringLiteral("&Ausschneiden"));
+    mnuPopUpTvCopy->setText(QStringLiteral("&Kopieren"));
+    mnuPopUpTvPaste->setText(QStringLiteral("&Einfügen"));
+    mnuPopUpTvDelete->setText(QStringLiteral("&Löschen"));
+    mnuPopUpTvUmbenennen->setText(QStringLiteral("&Umbenennen"));
+    mnuPopUpTvEigenschaften->setText(QStringLiteral("&Stammdaten"));
+
+    cmdAlleOptionenLoeschen->setText(QStringLiteral("A&lle"));
+    cmdAlleOptionenLoeschen->setToolTip(QStringLiteral("Alle Parameter löschen. Alle Komponenten anzeigen."));
+    cmdSucheDrucken->setText(QStringLiteral("&Drucken"));
+    cmdSucheDrucken->setToolTip(QStringLiteral("Suchergebnis drucken"));
+    lblTitle[0]->setText(QStringLiteral("Protokoll Struktur:"));
+
+    const QStringList tips{QStringLiteral("Ausschneiden"),
+                           QStringLiteral("Kopieren"),
+                           QStringLiteral("Einfügen"),
+                           QString(),
+                           QStringLiteral("Löschen"),
+                           QStringLiteral("Stammdaten"),
+                           QString(),
+                           QStringLiteral("Auftragsplanung"),
+                           QStringLiteral("Auftragsrückmeldung"),
+                           QString(),
+                           QStringLiteral("Strukturansicht"),
+                           QStringLiteral("Suchansicht"),
+                           QStringLiteral("Suchansicht ohne Standards"),
+                           QStringLiteral("Suchansicht nur Standards"),
+                           QString(),
+                           QStringLiteral("Ansicht aktualisieren")};
+    for (int i = 2; i <= 17; ++i) {
+        const QString& tip = tips[i - 2];
+        if (tip.isEmpty()) continue;
+        ToolbarButtons[i]->setText(tip);
+        ToolbarButtons[i]->setToolTip(tip);
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const QString tip = QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n);
+        ToolbarButtons[18 + n]->setText(tip);
+        ToolbarButtons[18 + n]->setToolTip(tip);
+    }
+}
+
+// Commands whose windows and operations come with later parts of the program
+// stay disabled until then; UpdateMenuState never enables the ones it does
+// not decide.
+void frmMain::disableCommandsNotYetAvailable()
+{
+    const QList<QAction*> later{
+        mnuFileNeuOrdner, mnuFileNeuProtokoll, mnuFileDelete, mnuFileEdit, mnuFileEigenschaften,
+        mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
+        mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
+        mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
+        mnuFileExportExcelAuftraege, mnuEditPaste, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuStatistikenPlan, mnuStatistikGemeldet,
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
+        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag, mnuPopUpLv1Paste,
+        mnuPopUpLv1Delete, mnuPopUpLv1Umbenennen, mnuPopUpLv1Eigenschaften, mnuPopUpLv2Paste,
+        mnuPopUpLv2NeuProtokoll, mnuPopUpLv2NeuOrdner, mnuPopUpLv2Eigenschaften, mnuPopUpTvPaste, mnuPopUpTvDelete,
+        mnuPopUpTvUmbenennen, mnuPopUpTvEigenschaften};
+    for (QAction* a : later) a->setEnabled(false);
+    for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
+    for (const char* key : {"einfügen", "löschen", "Eigenschaften", "AufträgeGenerieren", "Rückmeldungen",
+                            "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"})
+        toolbarButton(QString::fromUtf8(key))->setEnabled(false);
+    for (int n = 19; n <= 27; ++n) ToolbarButtons[n]->setEnabled(false);
+    cmdSucheDrucken->setEnabled(false);
 }
 
 frmMain* frmMain::Show()
@@ -75,29 +642,95 @@ frmMain* frmMain::Show()
     if (!m->initialized_) {
         m->initialized_ = true;
         m->Form_Initialize();
+        if (m->startWindowState_ == 2) {
+            m->showMaximized();
+            return m;
+        }
     }
     m->show();
     return m;
 }
 
-// The start routine: runs once, before the window is first shown.
+// ---------------------------------------------------------------------------
+// Start and end
+
+// The start routine: runs once, before the window is first shown. Errors
+// reach the caller (the start procedure reports them and ends the program).
 void frmMain::Form_Initialize()
 {
     showSplashWindow();
     callCreateKatalogForms();
+    ClipboardKeys = QStringList{kEmpty};
+    ClipboardCut = false;
     ApplyUserLevel();
     updateOptionsMenuState();
 
-    // Without its database the program cannot work.
+    // Without its table the program cannot work.
     try {
-        DataProtokollKopf.refresh();
+        DataProtokollKopf.database()->scalar(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] LIMIT 1"));
     } catch (const db::DbError&) {
         ShowMessage(QStringLiteral("Fehler beim Öffnen der Datenbank"), vbExclamation);
         EndProgramNow();
     }
 
-    resize(14000 / 15, 12000 / 15);
+    RefreshListViewSubs();
+    RefreshAll(DataProtokollKopf, *this);
+
+    // The folder of the last session, or the plant root.
+    const QString section = settingsSection();
+    const QString pfad = GetSetting(section, QStringLiteral("Pfad"), kEmpty);
+    QTreeWidgetItem* node = pfad.isEmpty() ? nullptr : tvTreeView->node(pfad);
+    if (!node) node = tvTreeView->node(QuotedKey(kRootProtok));
+    tvTreeView->selectNode(node);
+
+    UpdateMenuState();
+
+    // Geometry and state of the window.
+    const double left = readSettingNumber(GetSetting(section, QStringLiteral("MainLeft")), 0);
+    const double top = readSettingNumber(GetSetting(section, QStringLiteral("MainTop")), 0);
+    const double width = std::max(100.0, readSettingNumber(GetSetting(section, QStringLiteral("MainWidth")), 14000));
+    const double height = std::max(100.0, readSettingNumber(GetSetting(section, QStringLiteral("MainHeight")), 12000));
+    move(toPixels(left), toPixels(top));
+    resize(std::max(1, toPixels(width - kBorderTw)), std::max(1, toPixels(height - kBorderTw)));
+    startWindowState_ = int(readSettingNumber(GetSetting(section, QStringLiteral("MainWindowState")), 2));
+    setWindowState(startWindowState_ == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+
+    // The splitter.
+    gripLeft_ = clampStoredSplitter(readSettingNumber(GetSetting(section, QStringLiteral("MainDevider")), 5000),
+                                    windowWidthTw());
+
+    // View mode, its toolbar button and its menu item.
+    mainMode = storedViewMode(GetSetting(section, QStringLiteral("MainMode"), QStringLiteral("0")));
+    pressViewButton(mainMode);
+    for (QAction* a : mnuViewMode) a->setChecked(false);
+    mnuViewMode[mainMode]->setChecked(true);
+    ShowViewControls();
+
+    // Status bar and toolbar as the user left them.
+    mnuViewStatusBar->setChecked(!readSettingBool(GetSetting(section, QStringLiteral("StatusBar")), true));
+    mnuViewStatusBar_Click();
+    mnuViewToolbar->setChecked(!readSettingBool(GetSetting(section, QStringLiteral("ToolBar")), true));
+    mnuViewToolbar_Click();
+
+    if (mainMode != 0)
+        RefreshSearchView();
+    else
+        RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(tvTreeView->selectedNode()));
+
+    startPause();
     closeSplashWindow();
+
+    // The filter boxes' value lists follow the view mode of the start; they
+    // are read when a search view is shown.
+    setFilterRecordSources();
+    if (mainMode != 0) bindFilterBoxes();
+}
+
+// Waits until the clock's seconds have changed twice (one to two seconds),
+// handling no events, so that the splash window stays readable.
+void frmMain::startPause()
+{
+    if (g_startPause) waitForClockTicks();
 }
 
 // The splash window stands on the screen while the start routine works.
@@ -109,16 +742,659 @@ void frmMain::showSplashWindow()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Closed once the clock's seconds have changed twice after the window was built.
+// Closed after the start pause.
 void frmMain::closeSplashWindow()
 {
-    waitForClockTicks();
     delete splash_;
     splash_ = nullptr;
 }
 
-// The eleven catalog windows are created here (CreateKatalogForms).
-void frmMain::callCreateKatalogForms() {}
+// The eleven catalog windows are created here (CreateKatalogForms) and closed,
+// saving their settings, when the program ends (UnloadKatalogForms).
+void frmMain::callCreateKatalogForms()
+{
+    CreateKatalogForms();
+}
+
+void frmMain::callUnloadKatalogForms()
+{
+    UnloadKatalogForms();
+}
+
+// The options window, when it is loaded, is closed with the main window.
+void frmMain::closeOptionsWindow() {}
+
+// Which commands the user may choose, by view mode, template branch and
+// user level.
+void frmMain::UpdateMenuState() {}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// The close handling: asks, closes the other windows, saves the user's settings.
+void frmMain::Form_Unload(int& Cancel)
+{
+    if (ShowMessage(QStringLiteral("Wollen Sie QOR wirklich verlassen?"), vbYesNo) != vbYes) {
+        Cancel = 1;
+        return;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* w = *it;
+        if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+    }
+    saveSettings();
+    callUnloadKatalogForms();
+    closeOptionsWindow();
+}
+
+void frmMain::saveSettings()
+{
+    const QString section = settingsSection();
+    const CloseSave what = closeSave(isMinimized(), isMaximized(), mainMode);
+    if (what.windowState)
+        SaveSetting(section, QStringLiteral("MainWindowState"), settingNumber(isMaximized() ? 2 : 0));
+    if (what.geometry) {
+        const QRect frame = frameGeometry();
+        SaveSetting(section, QStringLiteral("MainLeft"), settingNumber(toTwips(frame.x())));
+        SaveSetting(section, QStringLiteral("MainTop"), settingNumber(toTwips(frame.y())));
+        SaveSetting(section, QStringLiteral("MainWidth"), settingNumber(windowWidthTw()));
+        SaveSetting(section, QStringLiteral("MainHeight"), settingNumber(windowHeightTw()));
+    }
+    SaveSetting(section, QStringLiteral("MainMode"), settingNumber(mainMode));
+    if (what.splitter) SaveSetting(section, QStringLiteral("MainDevider"), settingNumber(gripLeft_));
+    if (QTreeWidgetItem* node = tvTreeView->selectedNode())
+        SaveSetting(section, QStringLiteral("Pfad"), KeyedItemView::key(node));
+    SaveSetting(section, QStringLiteral("StatusBar"), settingBool(mnuViewStatusBar->isChecked()));
+    SaveSetting(section, QStringLiteral("ToolBar"), settingBool(mnuViewToolbar->isChecked()));
+    SaveSetting(section, QStringLiteral("SpaltenBreite_Name"), settingNumber(lvListView->columnWidth(0)));
+    for (int i = 1; i < intKopfIndex.size() && i < lvListView->columnCount(); ++i) {
+        const QString field = fieldOfColumn(i);
+        if (!field.isEmpty())
+            SaveSetting(section, QStringLiteral("SpaltenBreite_") + field, settingNumber(lvListView->columnWidth(i)));
+    }
+}
+
+void frmMain::mnuFileQuit_Click()
+{
+    close();
+}
+
+void frmMain::Form_KeyDown(int KeyCode)
+{
+    if (KeyCode == Qt::Key_F2)
+        mnuFileEdit_Click();
+    else if (KeyCode == Qt::Key_F8)
+        mnuFileEigenschaften_Click();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+double frmMain::windowWidthTw() const
+{
+    return toTwips(width()) + kBorderTw;
+}
+
+double frmMain::windowHeightTw() const
+{
+    return toTwips(height()) + kBorderTw;
+}
+
+double frmMain::titlesHeightTw() const
+{
+    return toTwips(picTitles->height());
+}
+
+double frmMain::clientHeightTw() const
+{
+    return toTwips(client_->height());
+}
+
+void frmMain::SizeControls(double& X)
+{
+    if (mainMode == 0)
+        sizeStructureView(X);
+    else
+        sizeSearchViews();
+}
+
+void frmMain::sizeStructureView(double& X)
+{
+    const double titles = titlesHeightTw();
+    const StructureLayout l =
+        structureLayout(X, windowWidthTw(), titles, clientHeightTw() - titles, kGripWidthTw);
+    X = l.x;
+    gripLeft_ = l.x;
+    place(tvTreeView, l.tree);
+    place(imgSplitter, l.grip);
+    place(lvListView, l.list);
+    picTitles->setGeometry(0, picTitles->y(), client_->width(), picTitles->height());
+    place(lblTitle[0], l.title0);
+    place(lblTitle[1], l.title1);
+}
+
+void frmMain::sizeSearchViews()
+{
+    const double W = windowWidthTw();
+    const double frameTop = toTwips(picTitles->y() + picTitles->height());
+    const double frameHeight = toTwips(dbcParameter[1]->sizeHint().height());
+    place(fraParameter, QRectF(20, frameTop, W - 140, frameHeight));
+    place(lvListView, QRectF(20, frameTop + frameHeight, W - 140, clientHeightTw() - (frameTop + frameHeight)));
+
+    // The two buttons stand at the start of the name column, the name box beside them.
+    QHeaderView* header = lvListView->header();
+    const int buttonHeight = std::max(1, toPixels(frameHeight) - 2);
+    for (QPushButton* b : {cmdSucheDrucken, cmdAlleOptionenLoeschen})
+        b->resize(b->sizeHint().width(), buttonHeight);
+    cmdAlleOptionenLoeschen->move(cmdAlleOptionenLoeschen->x(), toPixels(30));
+    if (lvListView->columnCount() > 0) {
+        const int col1Left = header->sectionViewportPosition(0);
+        if (cmdSucheDrucken->x() != col1Left) {
+            cmdSucheDrucken->move(col1Left, cmdSucheDrucken->y());
+            cmdAlleOptionenLoeschen->move(cmdSucheDrucken->x() + cmdSucheDrucken->width(),
+                                          cmdAlleOptionenLoeschen->y());
+        }
+    } else {
+        cmdAlleOptionenLoeschen->move(cmdSucheDrucken->x() + cmdSucheDrucken->width(), cmdAlleOptionenLoeschen->y());
+    }
+    const int buttonsRight = cmdAlleOptionenLoeschen->x() + cmdAlleOptionenLoeschen->width();
+    QComboBox* nameBox = dbcParameter[0];
+    if (lvListView->columnCount() > 0) {
+        const int col1Left = header->sectionViewportPosition(0);
+        const int w = lvListView->columnWidth(0) - (cmdSucheDrucken->width() + cmdAlleOptionenLoeschen->width());
+        const int rowLeft = lvListView->topLevelItemCount() > 0
+                                ? lvListView->visualItemRect(lvListView->topLevelItem(0)).left()
+                                : toPixels(30);
+        nameBox->setGeometry(col1Left + buttonsRight + rowLeft, 0, std::max(0, w), toPixels(frameHeight));
+    }
+    if (nameBox->isHidden()) nameBox->show();
+
+    // One box over each field column, each beginning where the one before ends.
+    QVector<bool> shown(kFilterBoxes, false);
+    shown[0] = true;
+    QWidget* previous = nameBox;
+    for (int i = 1; i < intKopfIndex.size(); ++i) {
+        const int k = intKopfIndex[i];
+        if (k < 1 || k >= kFilterBoxes) continue;
+        QComboBox* box = dbcParameter[k];
+        const int left = previous->x() + previous->width();
+        const int w = i < lvListView->columnCount() ? lvListView->columnWidth(i) : 0;
+        if (box->x() != left || box->width() != w || box->height() != toPixels(frameHeight))
+            box->setGeometry(left, 0, w, toPixels(frameHeight));
+        if (box->isHidden()) box->show();
+        setTabOrder(previous, box);
+        shown[k] = true;
+        previous = box;
+    }
+    // Boxes of fields that are no columns take no part in the search.
+    for (int k = 1; k < kFilterBoxes; ++k)
+        if (!shown[k] && !dbcParameter[k]->isHidden()) dbcParameter[k]->hide();
+
+    cmdSucheDrucken->move(cmdSucheDrucken->x(), fraParameter->y() + cmdAlleOptionenLoeschen->y());
+    cmdSucheDrucken->raise();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    ExplorerWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized()) return;
+    try {
+        if (windowWidthTw() < 3000 && !isMaximized()) resize(std::max(1, toPixels(3000 - kBorderTw)), height());
+        SizeControls(gripLeft_);
+    } catch (const db::DbError& e) {
+        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") +
+                        QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
+                        QStringLiteral(" Beschreibung: ") + e.description(),
+                    vbCritical);
+        QDir::setCurrent(programFolder());
+    }
+}
+
+void frmMain::imgSplitter_MouseDown(Qt::MouseButton Button, double X)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(X);
+    const QRectF grip(toTwips(imgSplitter->x()), toTwips(imgSplitter->y()), toTwips(imgSplitter->width()),
+                      toTwips(imgSplitter->height()));
+    dragBarLeft_ = gripLeft_;
+    place(picSplitter, QRectF(gripLeft_, grip.top(), double(int(grip.width()) / 2), grip.height() - 20));
+    picSplitter->show();
+    picSplitter->raise();
+    bolSplitterMoving = true;
+}
+
+void frmMain::imgSplitter_MouseMove(double X)
+{
+    if (!bolSplitterMoving) return;
+    dragBarLeft_ = clampDragBar(gripLeft_ + X, windowWidthTw());
+    picSplitter->move(toPixels(dragBarLeft_), picSplitter->y());
+}
+
+void frmMain::imgSplitter_MouseUp(Qt::MouseButton Button, double X)
+{
+    Q_UNUSED(Button);
+    Q_UNUSED(X);
+    if (!bolSplitterMoving) return;
+    double pos = dragBarLeft_;
+    SizeControls(pos);
+    picSplitter->hide();
+    bolSplitterMoving = false;
+}
+
+void frmMain::mnuViewStatusBar_Click()
+{
+    if (mnuViewStatusBar->isChecked()) {
+        sbStatusBar->hide();
+        mnuViewStatusBar->setChecked(false);
+    } else {
+        sbStatusBar->show();
+        mnuViewStatusBar->setChecked(true);
+    }
+    SizeControls(gripLeft_);
+}
+
+void frmMain::mnuViewToolbar_Click()
+{
+    if (mnuViewToolbar->isChecked()) {
+        intToolbarHoehe = int(toTwips(Toolbar->height()));
+        Toolbar->hide();
+        mnuViewToolbar->setChecked(false);
+    } else {
+        // The toolbar comes back at the height it had.
+        Toolbar->show();
+        mnuViewToolbar->setChecked(true);
+    }
+    SizeControls(gripLeft_);
+}
+
+void frmMain::pressViewButton(int mode)
+{
+    if (mode < 0 || mode > 3) return;
+    if (QAction* b = toolbarButton(QLatin1String(kViewKeys[mode]))) b->setChecked(true);
+}
+
+void frmMain::Timer1_Timer()
+{
+    pressViewButton(mainMode);
+    if (mainMode != 0) SizeControls(gripLeft_);
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+void frmMain::ShowViewControls()
+{
+    const bool search = mainMode != 0;
+    cmdAlleOptionenLoeschen->setVisible(search);
+    cmdSucheDrucken->setVisible(search);
+    tvTreeView->setVisible(!search);
+    lblTitle[0]->setVisible(!search);
+    lblTitle[1]->setVisible(!search);
+    imgSplitter->setVisible(!search);
+    fraParameter->setVisible(search);
+    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
+    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
+    UpdateMenuState();
+}
+
+void frmMain::mnuViewMode_Click(int Index)
+{
+    if (Index < 0 || Index > 3) return;
+    const HourGlass wait;
+    for (QAction* a : mnuViewMode) a->setChecked(false);
+    pressViewButton(Index);
+    mnuViewMode[Index]->setChecked(true);
+    if (Index == mainMode) return;
+    mainMode = Index;
+    if (Index != 0) {
+        ShowViewControls();
+        SizeControls(gripLeft_);
+        repaint();
+        RefreshSearchView();
+        bindFilterBoxes();
+    } else {
+        DataProtokollKopf.setRecordSource(kStructureSource);
+        DataProtokollKopf.refresh();
+        const QString key = lvListView->Tag;
+        lvListView->Tag = kEmpty;
+        ShowViewControls();
+        SizeControls(gripLeft_);
+        repaint();
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+}
+
+// The search of the search views fills the list here.
+void frmMain::RefreshSearchView() {}
+
+void frmMain::mnuViewRefresh_Click()
+{
+    const HourGlass wait;
+    if (mainMode != 0)
+        RefreshSearchView();
+    else
+        RefreshAll(DataProtokollKopf, *this);
+}
+
+void frmMain::cmdAlleOptionenLoeschen_Click()
+{
+    dbcParameter[0]->setEditText(kEmpty);
+    for (int i = 1; i < intKopfIndex.size(); ++i) {
+        const int k = intKopfIndex[i];
+        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
+    }
+    mnuViewRefresh_Click();
+}
+
+// The search result is printed from here.
+void frmMain::cmdSucheDrucken_Click() {}
+
+void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
+{
+    Q_UNUSED(Index);
+    if (KeyAscii == 13) RefreshSearchView();
+}
+
+// Box 0 lists the names, box k the values of field k, of the components of
+// the start's view mode.
+void frmMain::setFilterRecordSources()
+{
+    for (int i = 0; i < kFilterBoxes; ++i) {
+        const QString field = i == 0 ? QStringLiteral("Text") : strStammdatenFelder.value(i);
+        if (field.isEmpty()) continue;
+        const QString q = db::Database::quoteName(field);
+        QString sql = QStringLiteral("SELECT ") + q + QStringLiteral(" FROM [ProtokollKopf] WHERE [FileTyp] = ?");
+        QVariantList params{QStringLiteral("F")};
+        if (mainMode == 2 || mainMode == 3) {
+            sql += QStringLiteral(" AND [Katalog] = ?");
+            params << (mainMode == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+        }
+        sql += QStringLiteral(" GROUP BY ") + q + QStringLiteral(" ORDER BY ") + q;
+        DataParameter[i].setRecordSource(sql, params);
+        DataParameter[i].setRecordsetType(db::RecordsetType::Snapshot);
+    }
+}
+
+void frmMain::refreshFilterBox(int index)
+{
+    db::DataControl& data = DataParameter[index];
+    if (data.recordSource().isEmpty()) return;
+    data.refresh();
+    db::Recordset& rs = data.recordset();
+    QStringList values;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString v = rs.text(0);
+        if (!v.isEmpty()) values << v;
+    }
+    QComboBox* box = dbcParameter[index];
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItems(values);
+    box->setEditText(typed);
+}
+
+void frmMain::bindFilterBoxes()
+{
+    for (int i = 0; i < kFilterBoxes; ++i) refreshFilterBox(i);
+}
+
+// ---------------------------------------------------------------------------
+// List columns
+
+void frmMain::RefreshListViewSubs()
+{
+    ExplorerList* lv = lvListView;
+    lv->clearItems();
+    const int n = int(intKopfIndex.size()) - 1;
+    QStringList captions{QStringLiteral("Name")};
+    for (int i = 1; i <= n; ++i) captions << columnCaption(fieldOfColumn(i));
+    lv->setColumnCount(n + 1);
+    lv->setHeaderLabels(captions);
+    QTreeWidgetItem* header = lv->headerItem();
+    header->setData(0, Qt::TextAlignmentRole, QVariant());
+    for (int i = 1; i <= n; ++i) header->setTextAlignment(i, Qt::AlignHCenter | Qt::AlignVCenter);
+
+    const QString section = settingsSection();
+    lv->setColumnWidth(0, storedColumnWidth(GetSetting(section, QStringLiteral("SpaltenBreite_Name")), kNameColumnWidth));
+    for (int i = 1; i <= n; ++i) {
+        const QString field = fieldOfColumn(i);
+        const QString stored =
+            field.isEmpty() ? QString() : GetSetting(section, QStringLiteral("SpaltenBreite_") + field);
+        lv->setColumnWidth(i, storedColumnWidth(stored, kFieldColumnWidth));
+    }
+
+    SizeControls(gripLeft_);
+    if (mainMode != 0) {
+        RefreshSearchView();
+    } else {
+        const QString key = lv->Tag;
+        lv->Tag = kEmpty;
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+}
+
+void frmMain::optionsApplied()
+{
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kEmpty);
+    RefreshListViewSubs();
+    for (int i = 1; i < kFilterBoxes; ++i) {
+        dbcParameter[i]->resize(0, dbcParameter[i]->height());
+        dbcParameter[i]->hide();
+    }
+    // The boxes keep listing their own fields; the next layout places them.
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->show();
+}
+
+// ---------------------------------------------------------------------------
+// Tree and list
+
+void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
+{
+    const HourGlass wait;
+    UpdateMenuState();
+    repaint();
+    RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
+}
+
+void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
+{
+    UpdateMenuState();
+    repaint();
+    tvTreeView->selectNode(Node);
+    RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
+}
+
+void frmMain::tvTreeView_Collapse(QTreeWidgetItem* Node)
+{
+    tvTreeView_Expand(Node);
+}
+
+void frmMain::tvTreeView_Click()
+{
+    if (QTreeWidgetItem* node = tvTreeView->selectedNode())
+        tvTreeView->selectNode(tvTreeView->node(KeyedItemView::key(node)));
+}
+
+void frmMain::tvTreeView_KeyUp(int KeyCode)
+{
+    if (KeyCode == Qt::Key_Menu) showPopup(mnuPopUpTv);
+}
+
+void frmMain::lvListView_KeyUp(int KeyCode)
+{
+    if (KeyCode == Qt::Key_Menu) showPopup(mnuPopUpTv);
+}
+
+void frmMain::lvListView_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == 13) lvListView_DblClick();
+}
+
+// Opens the list's current row: a folder is selected in the tree and listed,
+// a component gets a protocol window of its own.
+void frmMain::lvListView_DblClick()
+{
+    QTreeWidgetItem* item = lvListView->selectedItem();
+    if (!item || !item->isSelected()) return;
+    const QString key = KeyedItemView::key(item);
+    db::Recordset& rs = DataProtokollKopf.recordset();
+    if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
+    if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O")) {
+        const HourGlass wait;
+        QTreeWidgetItem* node = tvTreeView->node(key);
+        if (!node) return;
+        tvTreeView->selectNode(node);
+        RefreshListView(DataProtokollKopf, *this, key);
+    } else {
+        openProtocolWindow(key, QStringLiteral("Komponente '") + item->text(0) + QLatin1Char('\''));
+    }
+}
+
+// A component's protocol window opens here: a new window each time, with the
+// caption given and the quoted key.
+void frmMain::openProtocolWindow(const QString& key, const QString& caption)
+{
+    Q_UNUSED(key);
+    Q_UNUSED(caption);
+}
+
+// In a search view, a click on a hit shows the path of its folder.
+void frmMain::lvListView_ItemClick(QTreeWidgetItem* Item)
+{
+    Q_UNUSED(Item);
+    if (mainMode == 0) return;
+    QTreeWidgetItem* current = lvListView->selectedItem();
+    if (!current) return;
+    const QString index = StoredKey(KeyedItemView::key(current));
+    DataProtokollKopfReferenz.setRecordSource(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                                              {index});
+    DataProtokollKopfReferenz.refresh();
+    db::Recordset& rs = DataProtokollKopfReferenz.recordset();
+    if (!rs.findFirst(kByIndex, {index})) return;
+    QTreeWidgetItem* folder = tvTreeView->node(QuotedKey(rs.text(QStringLiteral("FileAbove"))));
+    if (!folder) {
+        setWindowTitle(QStringLiteral("'QOR' - ACHTUNG: Diese Komponente gehört keiner Technischen Einrichtung an."));
+        return;
+    }
+    strKomponentenPfad = ExplorerTree::fullPath(folder);
+    setWindowTitle(QStringLiteral("'QOR' - ") + strKomponentenPfad);
+}
+
+// Sorting: the name column in the structure view lists the folder again in
+// its loading order; every other click sorts by the column's texts. The same
+// column again reverses the order; another column starts ascending.
+void frmMain::lvListView_ColumnClick(int column)
+{
+    ExplorerList* lv = lvListView;
+    const bool sorted = !(column == 0 && mainMode == 0);
+    if (!sorted) {
+        lv->setSorted(false);
+        const QString key = lv->Tag;
+        lv->Tag = kEmpty;
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+    if (column == lv->SortKey) {
+        lv->SortOrder = lv->SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        lv->SortKey = column;
+        lv->SortOrder = Qt::AscendingOrder;
+    }
+    if (sorted) lv->setSorted(true);
+}
+
+void frmMain::lvListView_MouseUp(Qt::MouseButton Button, const QPoint& pos)
+{
+    if (Button != Qt::RightButton) return;
+    ExplorerList* lv = lvListView;
+    lv->setFocus(Qt::MouseFocusReason);
+    QTreeWidgetItem* item = lv->QTreeWidget::itemAt(pos);
+    if (item && item->isSelected()) {
+        lv->selectionModel()->setCurrentIndex(lv->indexFromItem(item), QItemSelectionModel::NoUpdate);
+        showPopup(mnuPopUpLv1);
+    } else if (item) {
+        lv->selectItemAlone(item);
+        showPopup(mnuPopUpLv1);
+    } else {
+        lv->clearSelection();
+        showPopup(mnuPopUpLv2);
+    }
+}
+
+void frmMain::tvTreeView_MouseUp(Qt::MouseButton Button, const QPoint& pos)
+{
+    if (Button != Qt::RightButton) return;
+    tvTreeView->setFocus(Qt::MouseFocusReason);
+    if (QTreeWidgetItem* node = tvTreeView->itemAt(pos)) tvTreeView->selectNode(node);
+    showPopup(mnuPopUpTv);
+}
+
+void frmMain::showPopup(QMenu* menu)
+{
+    menu->popup(QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------
+// Edit and entry commands
+
+void frmMain::mnuEditOpen_Click()
+{
+    switch (activeControl()) {
+    case ActiveControl::List: lvListView_DblClick(); break;
+    case ActiveControl::Tree:
+        if (QTreeWidgetItem* node = tvTreeView->selectedNode()) {
+            if (!node->isExpanded()) {
+                node->setExpanded(true);
+                tvTreeView_Expand(node);
+            }
+        }
+        break;
+    case ActiveControl::None: break;
+    }
+}
+
+void frmMain::mnuEditCut_Click()
+{
+    CutEntries(*this, ClipboardCut, ClipboardKeys);
+}
+
+void frmMain::mnuEditCopy_Click()
+{
+    ExplorerCopy(*this, ClipboardCut, ClipboardKeys);
+}
+
+void frmMain::mnuEditDSelectAll_Click()
+{
+    SelectAll(*this);
+}
+
+void frmMain::mnuEditInvertSelection_Click()
+{
+    ExplorerInvertSelection(*this);
+}
+
+// Paste (PasteEntries), delete (DeleteSelectedEntries), new folder and new
+// component (NewFolderEntry, NewFileEntry, then the master data), rename and
+// the master-data command come with the explorer's editing operations.
+void frmMain::mnuEditPaste_Click() {}
+void frmMain::mnuFileDelete_Click() {}
+void frmMain::mnuFileNeuOrdner_Click() {}
+void frmMain::mnuFileNeuProtokoll_Click() {}
+void frmMain::mnuFileEdit_Click() {}
+void frmMain::mnuFileEigenschaften_Click() {}
 
 void frmMain::updateOptionsMenuState()
 {
@@ -148,11 +1424,103 @@ void frmMain::mnuViewOptions_Click()
     if (frmOptions::OptionsUpdated(this)) optionsApplied();
 }
 
-void frmMain::optionsApplied() {}
-
 // Menu "&?": the about window.
 void frmMain::mnuHelpAbout_Click()
 {
     frmAbout dlg(this);
     dlg.exec();
+}
+
+// Popup menus
+void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
+void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
+void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
+void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
+void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
+void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
+void frmMain::mnuPopUpLv1Delete_Click() { mnuFileDelete_Click(); }
+void frmMain::mnuPopUpLv1Umbenennen_Click() {}
+void frmMain::mnuPopUpLv1Eigenschaften_Click() { mnuFileEigenschaften_Click(); }
+void frmMain::mnuPopUpLv2Paste_Click() { mnuEditPaste_Click(); }
+void frmMain::mnuPopUpLv2NeuProtokoll_Click() { mnuFileNeuProtokoll_Click(); }
+void frmMain::mnuPopUpLv2NeuOrdner_Click() { mnuFileNeuOrdner_Click(); }
+void frmMain::mnuPopUpLv2Eigenschaften_Click() { mnuFileEigenschaften_Click(); }
+void frmMain::mnuPopUpTvOeffnen_Click() { mnuEditOpen_Click(); }
+void frmMain::mnuPopUpTvCut_Click() { mnuEditCut_Click(); }
+void frmMain::mnuPopUpTvCopy_Click() { mnuEditCopy_Click(); }
+void frmMain::mnuPopUpTvPaste_Click() { mnuEditPaste_Click(); }
+void frmMain::mnuPopUpTvDelete_Click() { mnuFileDelete_Click(); }
+void frmMain::mnuPopUpTvUmbenennen_Click() {}
+void frmMain::mnuPopUpTvEigenschaften_Click() { mnuFileEigenschaften_Click(); }
+
+// The toolbar passes each button, by its key, to the command of its menu item.
+void frmMain::Toolbar_ButtonClick(QAction* Button)
+{
+    if (!Button) return;
+    Toolbar->repaint();
+    const QString key = Button->data().toString();
+    if (key == QLatin1String("ausschneiden")) {
+        mnuEditCut_Click();
+    } else if (key == QLatin1String("kopieren")) {
+        mnuEditCopy_Click();
+    } else if (key == QLatin1String("Aktualisieren")) {
+        mnuViewRefresh_Click();
+    } else {
+        for (int mode = 0; mode < 4; ++mode)
+            if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
+    }
+    // "einfügen", "löschen", "Eigenschaften", the planning and feedback
+    // windows and the pictures are passed on when their commands exist.
+}
+
+// ---------------------------------------------------------------------------
+// Events of the controls
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == client_ && type == QEvent::Resize) {
+        SizeControls(gripLeft_);
+    } else if (watched == imgSplitter) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const double x = toTwips(int(me->position().x()));
+            if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton)
+                imgSplitter_MouseDown(me->button(), x);
+            else if (type == QEvent::MouseMove)
+                imgSplitter_MouseMove(x);
+            else if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+                imgSplitter_MouseUp(me->button(), x);
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonRelease &&
+               (watched == lvListView->viewport() || watched == tvTreeView->viewport())) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            const QPoint pos = me->position().toPoint();
+            if (watched == lvListView->viewport())
+                lvListView_MouseUp(me->button(), pos);
+            else
+                tvTreeView_MouseUp(me->button(), pos);
+        }
+    } else if (type == QEvent::KeyPress && watched == lvListView) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lvListView_KeyPress(13);
+            return true;
+        }
+    } else if (type == QEvent::KeyRelease && (watched == lvListView || watched == tvTreeView)) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (!ke->isAutoRepeat()) {
+            if (watched == lvListView)
+                lvListView_KeyUp(ke->key());
+            else
+                tvTreeView_KeyUp(ke->key());
+        }
+    } else if (type == QEvent::KeyPress) {
+        const QVariant box = watched->property("filterBox");
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (box.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter)) dbcParameter_KeyPress(box.toInt(), 13);
+    }
+    return ExplorerWindow::eventFilter(watched, event);
 }

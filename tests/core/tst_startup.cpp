@@ -186,7 +186,7 @@ private slots:
         frmMain* m = frmMain::instance();
         QVERIFY(m);
         QVERIFY(m->isVisible());
-        QCOMPARE(m->windowTitle(), QStringLiteral("QOR"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang"));
         QCOMPARE(frmLogin::UserName, QStringLiteral("administrator"));
         QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
         QVERIFY(m->mnuViewUser->isVisible());

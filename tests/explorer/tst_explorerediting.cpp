@@ -501,7 +501,7 @@ private slots:
             seen = p.frm.activeControl();
             Cancel = RenameEntry(p.data, p.frm, NewString);
         });
-        QVERIFY(!p.frm.lvListView->labelEditAutomatic());
+        p.frm.lvListView->setLabelEdit(true);
         p.open(QStringLiteral("0000000002"));
         p.mark({"Motor M1"});
         QTreeWidgetItem* item = p.frm.lvListView->selectedItem();

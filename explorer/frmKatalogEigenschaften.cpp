@@ -1,0 +1,178 @@
+#include "explorer/frmKatalogEigenschaften.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
+#include "core/messages.h"
+#include "db/datacontrol.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/katalog.h"
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// Title bar and borders, which the outer height includes.
+constexpr int kFrameTwips = 465;
+constexpr int kInnerWidth = 5865;
+constexpr int kBarHeight = 545;
+
+int px(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+
+std::function<void(frmKatalogEigenschaften&)> g_runner;
+
+const QString kText = QStringLiteral("Text");
+
+}  // namespace
+
+int frmKatalogEigenschaften::labelTop(int k)
+{
+    return 240 + k * 2 * 255;
+}
+
+int frmKatalogEigenschaften::boxTop(int k)
+{
+    return labelTop(k) - 90;
+}
+
+int frmKatalogEigenschaften::windowHeight(int lastRow)
+{
+    return 375 + boxTop(lastRow) + 1110;
+}
+
+void frmKatalogEigenschaften::setRunner(std::function<void(frmKatalogEigenschaften&)> runner)
+{
+    g_runner = std::move(runner);
+}
+
+frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
+    : QDialog(&frmCurr), data_(DataCurr)
+{
+    setObjectName(QStringLiteral("frmKatalogEigenschaften"));
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    cmdOK = new QPushButton(Picture1);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(px(120), 0, px(2775), px(495));
+    cmdCancel = new QPushButton(Picture1);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(px(3000), 0, px(2775), px(495));
+    connect(cmdOK, &QPushButton::clicked, this, &frmKatalogEigenschaften::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmKatalogEigenschaften::cmdCancel_Click);
+    Form_Load();
+
+    db::Recordset& rs = data_.recordset();
+    addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
+    for (int i = 1; i < rs.fieldCount(); ++i) {
+        const QString name = rs.fieldName(i);
+        if (katalog::isTreeColumn(name)) continue;
+        addRow(katalog::fieldCaption(name), name, rs.text(i), rs.fieldSize(i));
+    }
+    heightTwips_ = windowHeight(int(txtProp.size()) - 1);
+    const int inner = px(heightTwips_ - kFrameTwips);
+    setFixedSize(px(kInnerWidth), inner);
+    Picture1->setGeometry(0, inner - px(kBarHeight), px(kInnerWidth), px(kBarHeight));
+}
+
+void frmKatalogEigenschaften::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Eigenschaften"));
+    cmdOK->setText(QStringLiteral("&OK"));
+    cmdCancel->setText(QStringLiteral("&Abbrechen"));
+}
+
+void frmKatalogEigenschaften::addRow(const QString& caption, const QString& fieldName, const QString& value, int size)
+{
+    const int k = int(txtProp.size());
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lblProp%1").arg(k));
+    label->setGeometry(px(120), px(labelTop(k)), px(1455), px(255));
+    auto* box = new QLineEdit(value, this);
+    box->setObjectName(QStringLiteral("txtProp%1").arg(k));
+    box->setGeometry(px(1680), px(boxTop(k)), px(4095), px(375));
+    // Typing stops at the field's size; a memo (size 0) has no limit.
+    if (size > 0) box->setMaxLength(size);
+    box->installEventFilter(this);
+    auto* name = new QLabel(fieldName, this);
+    name->setObjectName(QStringLiteral("lblPropInvisible%1").arg(k));
+    name->hide();
+    lblProp << label;
+    txtProp << box;
+    lblPropInvisible << name;
+}
+
+bool frmKatalogEigenschaften::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
+{
+    frmKatalogEigenschaften dlg(DataCurr, frmCurr);
+    if (g_runner) {
+        dlg.setModal(true);
+        dlg.show();
+        g_runner(dlg);
+        if (dlg.isVisible()) dlg.reject();
+        return;
+    }
+    dlg.exec();
+}
+
+bool frmKatalogEigenschaften::valuesFit()
+{
+    db::Recordset& rs = data_.recordset();
+    for (int k = 0; k < txtProp.size(); ++k) {
+        const int size = rs.fieldSize(lblPropInvisible[k]->text());
+        if (size > 0 && txtProp[k]->text().size() > size) {
+            ShowMessage(QStringLiteral("'") + lblProp[k]->text() + QStringLiteral("' kann höchstens ")
+                            + QString::number(size) + QStringLiteral(" Zeichen lang sein"),
+                        vbExclamation);
+            txtProp[k]->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmKatalogEigenschaften::cmdOK_Click()
+{
+    if (!valuesFit()) return;
+    if (SetDataDynaset(data_)) {
+        SetDataSnapshot(data_);
+        accept();
+        return;
+    }
+    db::Recordset& rs = data_.recordset();
+    try {
+        rs.edit();
+        for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
+        rs.update();
+    } catch (const db::DbError& e) {
+        // The engine refused a value: nothing is written and the user can
+        // correct it.
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        SetDataSnapshot(data_);
+        ShowMessage(textKatalogResizeError(e.number(), e.description()), vbCritical);
+        return;
+    }
+    SetDataSnapshot(data_);
+    accept();
+}
+
+void frmKatalogEigenschaften::cmdCancel_Click()
+{
+    reject();
+}

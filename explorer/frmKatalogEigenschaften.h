@@ -1,0 +1,66 @@
+// The property dialog of a catalog entry ("Eigenschaften"): one row of label
+// and text box per field of the entry's row, built when it opens, since the
+// catalog tables differ in their further fields. Row 0 is the entry's name;
+// rows 1 and up the fields that are not tree columns, in table order (the
+// record set's first field is never shown). OK writes the values back as
+// texts; a value longer than its field is refused with a message and the
+// dialog stays open (a memo field, size 0, takes any length).
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+namespace db {
+class DataControl;
+}
+class ExplorerWindow;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmKatalogEigenschaften : public QDialog {
+    Q_OBJECT
+
+public:
+    // Shows DataCurr's current row modally with frmCurr, the catalog window,
+    // as owner; returns when the dialog is closed.
+    static void zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
+
+    // Replaces the modal loop: the runner gets the shown dialog and returns
+    // when it is done with it (a dialog still open then is cancelled). An
+    // empty function restores the loop.
+    static void setRunner(std::function<void(frmKatalogEigenschaften&)> runner);
+
+    // Geometry in twips: tops of label and text box of row k, and the
+    // window's outer height for the last row k.
+    static int labelTop(int k);
+    static int boxTop(int k);
+    static int windowHeight(int lastRow);
+    // The outer height set when the rows were built, in twips.
+    int heightTwips() const { return heightTwips_; }
+
+    QList<QLabel*> lblProp;
+    QList<QLineEdit*> txtProp;
+    QList<QLabel*> lblPropInvisible;   // rows 1..n: the field's exact name
+    QWidget* Picture1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+public slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
+    void Form_Load();
+    void addRow(const QString& caption, const QString& fieldName, const QString& value, int size);
+    // True when every box fits its field; otherwise says which does not.
+    bool valuesFit();
+
+    db::DataControl& data_;
+    int heightTwips_ = 0;
+};
