@@ -510,6 +510,8 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     if (DataCurr.recordset().findFirst(kByIndex, {newKey})) {
         if (!listed.isEmpty()) {
             listing::insertListItem(DataCurr, frm, kind);
+            // A sorted list places the new item by its cells.
+            lv->applySort();
             if (folder)
                 if (QTreeWidgetItem* above = tv->node(listed)) tv->addNode(above, quoted, name, 13, 13);
         } else {
