@@ -798,24 +798,31 @@ void frmKatalog::mnuTvPopUppaste_Click() { mnuEditPaste_Click(); }
 
 // The editing operations of the catalog tree.
 
-// Filled by the editing operations.
-void frmKatalog::newFolder() {}
-
-// Filled by the editing operations.
-void frmKatalog::newEntry() {}
-
-// Filled by the editing operations (True refuses the name).
-bool frmKatalog::rename(QString& NewString)
+void frmKatalog::newFolder()
 {
-    Q_UNUSED(NewString);
-    return true;
+    NewFolderEntryKat(DataKatalog, *this);
 }
 
-// Filled by the editing operations.
-void frmKatalog::deleteEntries() {}
+void frmKatalog::newEntry()
+{
+    NewFileEntryKat(DataKatalog, *this);
+}
 
-// Filled by the editing operations.
-void frmKatalog::paste() {}
+// True refuses the name.
+bool frmKatalog::rename(QString& NewString)
+{
+    return RenameEntryKat(DataKatalog, *this, NewString);
+}
+
+void frmKatalog::deleteEntries()
+{
+    DeleteSelectedEntriesKat(DataKatalog, *this, false);
+}
+
+void frmKatalog::paste()
+{
+    PasteEntriesKat(DataKatalog, *this, ClipboardCut, ClipboardKeys);
+}
 
 // ---------------------------------------------------------------------------
 // Printing

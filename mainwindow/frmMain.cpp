@@ -35,7 +35,10 @@
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
+#include "explorer/explorerrights.h"
 #include "explorer/katalog.h"
+#include "mainwindow/menustate.h"
+#include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/mainrules.h"
@@ -614,24 +617,31 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileNeuOrdner, mnuFileNeuProtokoll, mnuFileDelete, mnuFileEdit, mnuFileEigenschaften,
+        mnuFileEigenschaften,
         mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuEditPaste, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag, mnuPopUpLv1Paste,
-        mnuPopUpLv1Delete, mnuPopUpLv1Umbenennen, mnuPopUpLv1Eigenschaften, mnuPopUpLv2Paste,
-        mnuPopUpLv2NeuProtokoll, mnuPopUpLv2NeuOrdner, mnuPopUpLv2Eigenschaften, mnuPopUpTvPaste, mnuPopUpTvDelete,
-        mnuPopUpTvUmbenennen, mnuPopUpTvEigenschaften};
-    for (QAction* a : later) a->setEnabled(false);
+        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
+        mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
+    for (QAction* a : later) {
+        a->setEnabled(false);
+        notYetAvailable_.insert(a);
+    }
     for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"einfügen", "löschen", "Eigenschaften", "AufträgeGenerieren", "Rückmeldungen",
-                            "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"})
-        toolbarButton(QString::fromUtf8(key))->setEnabled(false);
-    for (int n = 19; n <= 27; ++n) ToolbarButtons[n]->setEnabled(false);
+    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
+                            "AnsichtSuchNur"}) {
+        QAction* b = toolbarButton(QString::fromUtf8(key));
+        b->setEnabled(false);
+        notYetAvailable_.insert(b);
+    }
+    for (int n = 19; n <= 27; ++n) {
+        ToolbarButtons[n]->setEnabled(false);
+        notYetAvailable_.insert(ToolbarButtons[n]);
+    }
     cmdSucheDrucken->setEnabled(false);
 }
 
@@ -766,7 +776,23 @@ void frmMain::closeOptionsWindow() {}
 
 // Which commands the user may choose, by view mode, template branch and
 // user level.
-void frmMain::UpdateMenuState() {}
+void frmMain::UpdateMenuState()
+{
+    QTreeWidgetItem* node = tvTreeView->selectedNode();
+    const bool templateBranch = node && explorer::IsTemplateBranch(ExplorerTree::fullPath(node));
+    const mainmenu::MenuState state = mainmenu::UpdateMenuState(mainMode, templateBranch, frmLogin::UserLevel);
+    for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
+        auto* a = findChild<QAction*>(it.key());
+        if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
+    }
+    for (auto it = state.buttons.cbegin(); it != state.buttons.cend(); ++it) {
+        QAction* b = toolbarButton(it.key());
+        if (b && !notYetAvailable_.contains(b)) b->setEnabled(it.value());
+    }
+    tvTreeView->setLabelEdit(state.labelEditAutomatic);
+    lvListView->setLabelEdit(state.labelEditAutomatic);
+    Toolbar->repaint();
+}
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
@@ -1386,15 +1412,76 @@ void frmMain::mnuEditInvertSelection_Click()
     ExplorerInvertSelection(*this);
 }
 
-// Paste (PasteEntries), delete (DeleteSelectedEntries), new folder and new
-// component (NewFolderEntry, NewFileEntry, then the master data), rename and
-// the master-data command come with the explorer's editing operations.
-void frmMain::mnuEditPaste_Click() {}
-void frmMain::mnuFileDelete_Click() {}
-void frmMain::mnuFileNeuOrdner_Click() {}
-void frmMain::mnuFileNeuProtokoll_Click() {}
-void frmMain::mnuFileEdit_Click() {}
+// The editing commands; rights are checked inside each operation.
+void frmMain::mnuEditPaste_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
+    QApplication::restoreOverrideCursor();
+    UpdateMenuState();
+}
+
+void frmMain::mnuFileDelete_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteSelectedEntries(DataProtokollKopf, *this, false);
+    QApplication::restoreOverrideCursor();
+    UpdateMenuState();
+}
+
+void frmMain::mnuFileNeuOrdner_Click()
+{
+    lvListView->setFocus();
+    if (NewFolderEntry(DataProtokollKopf, *this)) EditStammdaten(false);
+}
+
+void frmMain::mnuFileNeuProtokoll_Click()
+{
+    lvListView->setFocus();
+    if (NewFileEntry(DataProtokollKopf, *this)) EditStammdaten(false);
+}
+
+// Rename: the name of the list's or the tree's selected entry opens for editing.
+void frmMain::mnuFileEdit_Click()
+{
+    if (activeControl() == ActiveControl::List)
+        lvListView->StartLabelEdit(lvListView->selectedItem());
+    else
+        tvTreeView->StartLabelEdit(tvTreeView->selectedNode());
+}
+
+void frmMain::tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString)
+{
+    Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
+}
+
+void frmMain::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
+{
+    Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
+}
+
 void frmMain::mnuFileEigenschaften_Click() {}
+
+// The master-data dialog comes with its own window.
+void frmMain::EditStammdaten(bool bolEdt)
+{
+    Q_UNUSED(bolEdt);
+}
+
+bool frmMain::IsStandard(const QString& strTeIndex)
+{
+    return ::IsStandard(strTeIndex);
+}
+
+void frmMain::DeleteTePositionenNeu(const QString& strTeIndex)
+{
+    ::DeleteTePositionenNeu(strTeIndex);
+}
+
+void frmMain::CopyTePositionenNeu(const QString& strTeIndex, const QString& strDestTeIndex)
+{
+    ::CopyTePositionenNeu(strTeIndex, strDestTeIndex);
+}
 
 void frmMain::updateOptionsMenuState()
 {
@@ -1439,7 +1526,10 @@ void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
 void frmMain::mnuPopUpLv1Delete_Click() { mnuFileDelete_Click(); }
-void frmMain::mnuPopUpLv1Umbenennen_Click() {}
+void frmMain::mnuPopUpLv1Umbenennen_Click()
+{
+    lvListView->StartLabelEdit(lvListView->selectedItem());
+}
 void frmMain::mnuPopUpLv1Eigenschaften_Click() { mnuFileEigenschaften_Click(); }
 void frmMain::mnuPopUpLv2Paste_Click() { mnuEditPaste_Click(); }
 void frmMain::mnuPopUpLv2NeuProtokoll_Click() { mnuFileNeuProtokoll_Click(); }
@@ -1450,7 +1540,10 @@ void frmMain::mnuPopUpTvCut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpTvCopy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpTvPaste_Click() { mnuEditPaste_Click(); }
 void frmMain::mnuPopUpTvDelete_Click() { mnuFileDelete_Click(); }
-void frmMain::mnuPopUpTvUmbenennen_Click() {}
+void frmMain::mnuPopUpTvUmbenennen_Click()
+{
+    tvTreeView->StartLabelEdit(tvTreeView->selectedNode());
+}
 void frmMain::mnuPopUpTvEigenschaften_Click() { mnuFileEigenschaften_Click(); }
 
 // The toolbar passes each button, by its key, to the command of its menu item.
@@ -1465,12 +1558,16 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
         mnuEditCopy_Click();
     } else if (key == QLatin1String("Aktualisieren")) {
         mnuViewRefresh_Click();
+    } else if (key == QString::fromUtf8("einfügen")) {
+        mnuEditPaste_Click();
+    } else if (key == QString::fromUtf8("löschen")) {
+        mnuFileDelete_Click();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
     }
-    // "einfügen", "löschen", "Eigenschaften", the planning and feedback
-    // windows and the pictures are passed on when their commands exist.
+    // "Eigenschaften", the planning and feedback windows and the pictures are
+    // passed on when their commands exist.
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // SizeControls on every resize and splitter drag, not by a layout.
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 
 #include "db/datacontrol.h"
@@ -138,6 +139,17 @@ public:
     // "&Optionen..." is not for the levels "Auswerter" and "Werker".
     void updateOptionsMenuState();
 
+    // Services for other windows.
+    // True unless the plant row with this FileIndex exists with Katalog "0".
+    bool IsStandard(const QString& strTeIndex);
+    // Deletes every protocol position of a component.
+    void DeleteTePositionenNeu(const QString& strTeIndex);
+    // Copies the protocol positions of one component to another.
+    void CopyTePositionenNeu(const QString& strTeIndex, const QString& strDestTeIndex);
+
+    // Which commands the user may choose, by view mode, template branch and level.
+    void UpdateMenuState();
+
 public slots:
     // Menu "&Technische Einrichtung"
     void mnuFileNeuOrdner_Click();
@@ -221,6 +233,8 @@ public slots:
     void Form_KeyDown(int KeyCode);
 
 protected:
+    void tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString) override;
+    void lvListView_AfterLabelEdit(bool& Cancel, QString& NewString) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -239,8 +253,10 @@ private:
     void closeSplashWindow();
     void callUnloadKatalogForms();
     void closeOptionsWindow();
-    void UpdateMenuState();
     void disableCommandsNotYetAvailable();
+    // Opens the master data of the entry just created (bolEdt False) or of the
+    // selected entry; the master-data dialog comes with its own window.
+    void EditStammdaten(bool bolEdt);
     void startPause();
     void setFilterRecordSources();
     void refreshFilterBox(int index);
@@ -256,6 +272,8 @@ private:
     double clientHeightTw() const;
 
     bool initialized_ = false;
+    // Commands whose windows do not exist yet; the menu state leaves them off.
+    QSet<QAction*> notYetAvailable_;
     frmSplash* splash_ = nullptr;
     int startWindowState_ = 0;
     double gripLeft_ = 5000;              // twips
