@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "db/criterion.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
@@ -14,17 +15,7 @@ namespace {
 
 bool isNumericType(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
+    return db::isNumberType(v, false);
 }
 
 bool isNumberPattern(const QString& p)

@@ -14,22 +14,6 @@ Tri triNot(Tri t)
     return t == Tri::Unknown ? Tri::Unknown : (t == Tri::True ? Tri::False : Tri::True);
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool: return true;
-    default: return false;
-    }
-}
-
 class Parser {
 public:
     explicit Parser(const QString& t) : s(t) {}
@@ -255,11 +239,27 @@ const Criterion::Node* findEquality(const Criterion::Node* n)
 
 }  // namespace
 
+bool isNumberType(const QVariant& v, bool withBool)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    case QMetaType::Bool: return withBool;
+    default: return false;
+    }
+}
+
 int compareValues(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
         return compareText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
-    if (isNumber(a) && isNumber(b)) {
+    if (isNumberType(a) && isNumberType(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);

@@ -51,6 +51,9 @@ private:
     QStringList fields_;
 };
 
+// True for a value of a number type (a truth value counts when asked for).
+bool isNumberType(const QVariant& v, bool withBool = true);
+
 // Compares two values as the engine does: numbers numerically, else as text
 // without regard to case. Returns <0, 0, >0.
 int compareValues(const QVariant& a, const QVariant& b);

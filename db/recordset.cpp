@@ -344,16 +344,21 @@ int prevLive(const RecordsetData& d, int from)
     return -1;
 }
 
-void placeFirst(Cursor& c)
+// Puts the cursor on a row, or before the first row when there is none.
+void placeAt(Cursor& c, int slot)
 {
-    const int s = nextLive(*c.d, 0);
-    if (s < 0) {
+    if (slot < 0) {
         c.at = Cursor::At::Bof;
         c.pos = -1;
     } else {
         c.at = Cursor::At::Row;
-        c.pos = s;
+        c.pos = slot;
     }
+}
+
+void placeFirst(Cursor& c)
+{
+    placeAt(c, nextLive(*c.d, 0));
 }
 
 }  // namespace
@@ -457,14 +462,7 @@ void Recordset::movePrevious()
     Cursor& c = cur();
     leaveEdit(c);
     if (bof()) raise(errNoCurrentRecord);
-    const int s = prevLive(*c.d, c.at == Cursor::At::Eof ? int(c.d->rows.size()) - 1 : c.pos - 1);
-    if (s < 0) {
-        c.at = Cursor::At::Bof;
-        c.pos = -1;
-    } else {
-        c.at = Cursor::At::Row;
-        c.pos = s;
-    }
+    placeAt(c, prevLive(*c.d, c.at == Cursor::At::Eof ? int(c.d->rows.size()) - 1 : c.pos - 1));
 }
 
 int Recordset::recordCount() const { return cur().d->live; }
