@@ -483,6 +483,11 @@ void Recordset::setAbsolutePosition(int position)
     Cursor& c = cur();
     leaveEdit(c);
     if (position < 0 || position >= c.d->live) raise(errNoCurrentRecord);
+    if (c.d->deletedCount == 0) {
+        c.pos = position;
+        c.at = Cursor::At::Row;
+        return;
+    }
     int n = -1;
     for (int s = 0; s < int(c.d->rows.size()); ++s) {
         if (!c.d->rows[s].deleted && ++n == position) {

@@ -1,0 +1,81 @@
+#pragma once
+
+// A table model over a record set: the grids of the program (protocol grid,
+// order lists, overviews, statistics lists, import tables) show their record
+// set through this model instead of filling widget items by hand.
+//
+// The model reads through its own clone of the record set, so painting never
+// moves the caller's current row. Rows are in the record set's order; row r
+// is absolute position r.
+
+#include <QAbstractTableModel>
+#include <QVector>
+#include <functional>
+
+#include "db/recordset.h"
+
+namespace db {
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;                     // field of the record set ("" for a computed column)
+        QString caption;                   // header text
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        bool editable = false;
+        // Optional: the shown text of a cell from the row (the reader positioned on it).
+        std::function<QString(const Recordset& row)> display;
+    };
+
+    explicit RecordsetModel(QObject* parent = nullptr);
+
+    void setColumns(const QVector<Column>& columns);
+    const QVector<Column>& columns() const { return columns_; }
+    int columnOfField(const QString& field) const;   // -1 when not shown
+
+    // Shows the rows of rs (the model keeps a clone for reading; rs itself stays the caller's).
+    void setRecordset(const Recordset& rs);
+    const Recordset& recordset() const { return rs_; }
+    Recordset& recordset() { return rs_; }
+
+    // Re-reads the record set (requery) and resets the view.
+    void requery();
+    // Tells the views that rows were added, changed or deleted through the record set.
+    void reload();
+
+    Bookmark bookmarkAt(int row) const;
+    int rowOf(const Bookmark& b) const;            // -1 when not found
+    QVariant value(int row, const QString& field) const;
+    QString text(int row, const QString& field) const;
+
+    // Writes one cell. The default writer edits the row of the record set and
+    // updates it; a window can set its own (e.g. with its row rules).
+    using Writer = std::function<bool(int row, const Column& column, const QVariant& value)>;
+    void setWriter(Writer w) { writer_ = std::move(w); }
+    void setEditable(bool on);
+    bool isEditable() const { return editable_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // A write was refused by the database; the cell keeps its stored value.
+    void writeFailed(int errorNumber, const QString& description);
+
+private:
+    bool positionReader(int row) const;
+
+    QVector<Column> columns_;
+    QVector<int> fieldIndex_;   // per column, index in the record set or -1
+    Recordset rs_;
+    mutable Recordset reader_;
+    Writer writer_;
+    bool editable_ = false;
+};
+
+}  // namespace db

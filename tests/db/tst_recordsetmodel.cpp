@@ -1,0 +1,59 @@
+// The grids' table model over a record set: rows in record-set order, reading
+// without moving the caller's row, writing through the record set, refusals.
+#include <QtTest>
+
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/recordsetmodel.h"
+#include "tests/support/testsupport.h"
+
+class TestRecordsetModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsRowsAndWritesCells()
+    {
+        qortest::Fixture fx;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        for (int i = 1; i <= 3; ++i)
+            fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000001"), QString::number(i * 10).rightJustified(4, '0'),
+                           QStringLiteral("Text %1").arg(i));
+        auto rs = db::Recordset::open(fx.db(),
+                                      QStringLiteral("SELECT * FROM ProtokollPositionen WHERE TeNummer = ? ORDER BY Objekt, Anweisung"),
+                                      db::RecordsetType::Dynaset, {QStringLiteral("0000000001")});
+        db::RecordsetModel m;
+        m.setColumns({{QStringLiteral("Anweisung"), QStringLiteral("Nr")},
+                      {QStringLiteral("Text"), QStringLiteral("Text"), Qt::AlignLeft, true},
+                      {QString(), QStringLiteral("Länge"), Qt::AlignRight, false,
+                       [](const db::Recordset& r) { return QString::number(r.text(QStringLiteral("Text")).size()); }}});
+        m.setRecordset(rs);
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.columnCount(), 3);
+        QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Text"));
+        rs.moveFirst();
+        QCOMPARE(m.data(m.index(2, 1)).toString(), QStringLiteral("Text 3"));
+        QCOMPARE(m.data(m.index(0, 2)).toString(), QStringLiteral("6"));
+        QCOMPARE(rs.absolutePosition(), 0);   // painting left the caller's row alone
+        QVERIFY(!(m.flags(m.index(0, 1)) & Qt::ItemIsEditable));
+        m.setEditable(true);
+        QVERIFY(m.flags(m.index(0, 1)) & Qt::ItemIsEditable);
+        QVERIFY(!(m.flags(m.index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(m.setData(m.index(1, 1), QStringLiteral("Neu")));
+        QCOMPARE(m.text(1, QStringLiteral("Text")), QStringLiteral("Neu"));
+        QCOMPARE(m.rowOf(m.bookmarkAt(2)), 2);
+        // A value over the field size is refused and reported; the cell keeps its value.
+        QSignalSpy failed(&m, &db::RecordsetModel::writeFailed);
+        QVERIFY(!m.setData(m.index(0, 1), QString(3000, QLatin1Char('x'))));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(m.text(0, QStringLiteral("Text")), QStringLiteral("Text 1"));
+        // Deleting through the record set and reloading drops the row.
+        rs.setAbsolutePosition(0);
+        rs.deleteRow();
+        m.reload();
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Neu"));
+    }
+};
+
+QTEST_MAIN(TestRecordsetModel)
+#include "tst_recordsetmodel.moc"
