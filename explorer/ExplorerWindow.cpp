@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "db/dberror.h"
@@ -233,6 +234,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(NoEditTriggers);
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (adopting_) return;   // collected items are in the index already
         for (int r = first; r <= last; ++r) indexSubtree(itemFromIndex(model()->index(r, 0, parent)));
     });
     connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
@@ -278,6 +280,8 @@ void KeyedItemView::beginFill()
     if (fillDepth_++ == 0) {
         updatesWereEnabled_ = updatesEnabled();
         setUpdatesEnabled(false);
+        // A refill usually brings as many keys as the last fill.
+        keys_.reserve(std::max(int(keys_.size()), lastFillKeys_));
     }
 }
 
@@ -287,8 +291,11 @@ void KeyedItemView::endFill()
     if (!pending_.isEmpty()) {
         const QList<QTreeWidgetItem*> items = std::move(pending_);
         pending_.clear();
+        adopting_ = true;
         addTopLevelItems(items);
+        adopting_ = false;
     }
+    lastFillKeys_ = int(keys_.size());
     filled();
     setUpdatesEnabled(updatesWereEnabled_);
 }

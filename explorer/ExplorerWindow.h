@@ -107,6 +107,8 @@ private:
     QHash<QString, QTreeWidgetItem*> keys_;
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
+    int lastFillKeys_ = 0;
+    bool adopting_ = false;   // collected items are being inserted
     bool updatesWereEnabled_ = true;
     bool labelEdit_ = false;
     bool committing_ = false;

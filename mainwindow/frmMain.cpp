@@ -99,6 +99,9 @@ frmMain::frmMain(QWidget* parent)
 {
     g_main = this;
     setObjectName(QStringLiteral("frmMain"));
+    // Tree and list read only what they show; the whole table is read when a
+    // command needs the record set's rows.
+    DataProtokollKopf.setFetch(db::Fetch::WhenNeeded);
     buildMenus();
     buildToolbar();
     buildPanes();
@@ -736,11 +739,12 @@ void frmMain::Form_Initialize()
     if (mainMode != 0) bindFilterBoxes();
 }
 
-// Waits until the clock's seconds have changed twice (one to two seconds),
-// handling no events, so that the splash window stays readable.
+// Waits until the clock's seconds have changed twice since the splash window
+// appeared (one to two seconds, the loading included), handling no events,
+// so that the splash window stays readable.
 void frmMain::startPause()
 {
-    if (g_startPause) waitForClockTicks();
+    if (g_startPause) waitForClockTicks(splash_ ? splash_->createdAt() : QDateTime::currentDateTime());
 }
 
 // The splash window stands on the screen while the start routine works.
