@@ -144,4 +144,25 @@ bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QStrin
     return true;
 }
 
+bool findFileTyp(db::DataControl& DataCurr, const QString& fileIndex, QString& typ)
+{
+    db::Recordset& rs = DataCurr.recordset();
+    const QString cIndex = column(rs, QStringLiteral("FileIndex"));
+    const QString cTyp = column(rs, QStringLiteral("FileTyp"));
+    if (rs.isLoaded() || cIndex.isEmpty() || cTyp.isEmpty()) {
+        if (!rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex})) return false;
+        typ = rs.text(QStringLiteral("FileTyp"));
+        return true;
+    }
+    db::Database& d = *DataCurr.database();
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(cTyp, fromPart(DataCurr.recordSource()), cIndex);
+    QVariantList params = DataCurr.parameters();
+    params << fileIndex;
+    Query q(d, sql, params);
+    if (!q.next(d, DataCurr.recordSource())) return false;
+    typ = sqlite3_column_type(q.stmt(), 0) == SQLITE_NULL ? QString(QLatin1String("")) : utf8Text(q.stmt(), 0);
+    return true;
+}
+
 }  // namespace explorer::rows

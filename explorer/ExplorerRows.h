@@ -37,4 +37,10 @@ struct ListRow {
 bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
                   const std::function<void(const ListRow&)>& row);
 
+// Finds the first row whose FileIndex is fileIndex, as a find over the record
+// set would, and gives its FileTyp. While the record set has read its rows
+// the find runs there and makes the row current; otherwise one indexed query
+// reads the one field.
+bool findFileTyp(db::DataControl& DataCurr, const QString& fileIndex, QString& typ);
+
 }  // namespace explorer::rows

@@ -242,6 +242,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     });
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         keys_.clear();
+        if (filling()) keys_.reserve(lastFillKeys_);
         for (QTreeWidgetItem* p : std::as_const(pending_)) indexSubtree(p);
     });
 }
@@ -307,12 +308,13 @@ QTreeWidgetItem* KeyedItemView::createItem(const QString& text) const
 
 QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
 {
-    if (keys_.contains(key))
-        throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
+    // One look-up: a new key gets its place at once, a taken one is refused.
+    QTreeWidgetItem*& slot = keys_[key];
+    if (slot) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
     QTreeWidgetItem* item = createItem(text);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
-    keys_.insert(key, item);
+    slot = item;
     if (parent)
         parent->addChild(item);
     else if (filling())

@@ -160,24 +160,32 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
 {
     ExplorerTree* tv = frm.tvTreeView;
 
-    // One ordered read collects every folder under its parent's key, in
-    // record-set order; the keys compare as the record set's finds do.
-    QHash<QString, std::vector<explorer::rows::Folder>> children;
-    {
-        std::vector<explorer::rows::Folder> all = explorer::rows::folders(DataCurr);
-        children.reserve(int(all.size()));
-        for (explorer::rows::Folder& f : all) children[db::foldKey(f.above)].push_back(std::move(f));
+    // One ordered read of every folder; the folders are grouped under their
+    // parent's key, in record-set order, the keys compared as the record
+    // set's finds compare them.
+    const std::vector<explorer::rows::Folder> all = explorer::rows::folders(DataCurr);
+    QHash<QString, int> groupOf;
+    groupOf.reserve(qsizetype(all.size()));
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < int(all.size()); ++i) {
+        const QString k = db::foldKey(all[size_t(i)].above);
+        auto it = groupOf.constFind(k);
+        if (it == groupOf.constEnd()) {
+            it = groupOf.insert(k, int(groups.size()));
+            groups.emplace_back();
+        }
+        groups[size_t(*it)].push_back(i);
     }
+    auto below = [&](const QString& key) -> const std::vector<int>* {
+        auto it = groupOf.constFind(db::foldKey(key));
+        return it == groupOf.constEnd() ? nullptr : &groups[size_t(*it)];
+    };
 
     // Depth first: each folder is followed at once by its own subtree.
     struct Level {
-        const std::vector<explorer::rows::Folder>* folders;
+        const std::vector<int>* folders;
         size_t next;
         QTreeWidgetItem* node;
-    };
-    auto below = [&children](const QString& key) -> const std::vector<explorer::rows::Folder>* {
-        auto it = children.constFind(db::foldKey(key));
-        return it == children.constEnd() ? nullptr : &it.value();
     };
     for (const QString& parentKey : parentKeys) {
         QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
@@ -189,7 +197,7 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
                 levels.pop_back();
                 continue;
             }
-            const explorer::rows::Folder& f = (*level.folders)[level.next++];
+            const explorer::rows::Folder& f = all[size_t((*level.folders)[level.next++])];
             QTreeWidgetItem* node = tv->addNode(level.node, QuotedKey(f.index), f.text, 13, 13);
             if (const auto* sub = below(f.index)) levels.push_back({sub, 0, node});
         }

@@ -36,6 +36,7 @@
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
+#include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
@@ -1236,14 +1237,14 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
     const HourGlass wait;
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
 
 void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
 {
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     tvTreeView->selectNode(Node);
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
@@ -1281,9 +1282,9 @@ void frmMain::lvListView_DblClick()
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
-    db::Recordset& rs = DataProtokollKopf.recordset();
-    if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
-    if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O")) {
+    QString typ;
+    if (!explorer::rows::findFileTyp(DataProtokollKopf, StoredKey(key), typ)) return;
+    if (typ == QLatin1String("O")) {
         const HourGlass wait;
         QTreeWidgetItem* node = tvTreeView->node(key);
         if (!node) return;

@@ -3,6 +3,7 @@
 // cells as when they are found in the record set.
 #include <QtTest>
 
+#include "explorer/ExplorerRows.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/explorerwindows.h"
@@ -101,6 +102,25 @@ private slots:
         QVERIFY(found.tree.contains(QStringLiteral("3 \"0000000022\" Ventile")));
         QVERIFY(!found.tree.join(QLatin1Char(',')).contains(QLatin1String("Kleinschreibung")));
         QVERIFY(found.lists.at(2).size() >= 7);   // folders and entries with a name
+    }
+
+    void fileTypOfOneRow()
+    {
+        Fixture fx;
+        addOddPlant(fx);
+        for (db::Fetch fetch : {db::Fetch::OnOpen, db::Fetch::WhenNeeded}) {
+            db::DataControl data(qortest::kPlantSource, db::RecordsetType::Snapshot);
+            data.setFetch(fetch);
+            QString typ;
+            QVERIFY(explorer::rows::findFileTyp(data, QStringLiteral("0000000020"), typ));
+            QCOMPARE(typ, QStringLiteral("O"));
+            QVERIFY(explorer::rows::findFileTyp(data, QStringLiteral("0000000021"), typ));
+            QCOMPARE(typ, QStringLiteral("o"));
+            QVERIFY(explorer::rows::findFileTyp(data, QStringLiteral("0000000023"), typ));
+            QCOMPARE(typ, QStringLiteral("F"));
+            QVERIFY(!explorer::rows::findFileTyp(data, QStringLiteral("0000000099"), typ));
+            QCOMPARE(data.recordset().isLoaded(), fetch == db::Fetch::OnOpen);
+        }
     }
 
     void missingListFieldIsReportedAsBefore()
