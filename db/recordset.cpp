@@ -772,6 +772,14 @@ void Recordset::cancelUpdate()
 
 EditMode Recordset::editMode() const { return meta().mode; }
 
+namespace {
+// Texts bound without a copy must not stay bound beyond their lifetime.
+struct UnbindAfter {
+    sqlite3_stmt* st;
+    ~UnbindAfter() { sqlite3_clear_bindings(st); }
+};
+}  // namespace
+
 void Recordset::update()
 {
     Cursor& c = cur();
@@ -781,21 +789,39 @@ void Recordset::update()
     for (int i = 0; i < int(d.cols.size()); ++i) {
         if (!c.dirty[i] || isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
-        if (col.type == FieldType::Text && col.size > 0 && c.buf[i].toString().size() > col.size)
-            raise(errFieldTooSmall);
+        if (col.type != FieldType::Text || col.size <= 0) continue;
+        const QVariant& v = c.buf[i];
+        const qsizetype n = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size()
+                                                              : v.toString().size();
+        if (n > col.size) raise(errFieldTooSmall);
     }
     // Boolean fields hold true or false.
     for (int i = 0; i < int(d.cols.size()); ++i)
         if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
     const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    // Texts are bound as UTF-8, the database's own encoding, and kept here
+    // until the statement has run.
+    std::vector<QByteArray> utf8;
+    utf8.reserve(d.cols.size());
     auto bindDirty = [&](sqlite3_stmt* st) {
         int p = 0;
-        for (int i = 0; i < int(d.cols.size()); ++i)
-            if (c.dirty[i]) d.db->bindValue(st, ++p, c.buf[i]);
+        for (int i = 0; i < int(d.cols.size()); ++i) {
+            if (!c.dirty[i]) continue;
+            const QVariant& v = c.buf[i];
+            if (v.typeId() != QMetaType::QString) {
+                d.db->bindValue(st, ++p, v);
+                continue;
+            }
+            utf8.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+            const QByteArray& u = utf8.back();
+            const int rc = sqlite3_bind_text(st, ++p, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK) d.db->throwError(rc);
+        }
         return p;
     };
     if (c.mode == EditMode::AddNew) {
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
+        const UnbindAfter unbind{st};
         bindDirty(st);
         d.db->stepDone(st, d.table);
         Row r;
@@ -811,6 +837,7 @@ void Recordset::update()
         Row& r = d.rows[c.pos];
         if (anyDirty) {
             sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+            const UnbindAfter unbind{st};
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
             d.db->stepDone(st, d.table);
