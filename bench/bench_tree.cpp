@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -222,6 +224,10 @@ int main(int argc, char* argv[])
     {
         // With the splash pause: it counts from the splash and overlaps the loading.
         for (int i = 0; i < 3; ++i) {
+            // The pause depends on where in its second the splash appears:
+            // the runs start early, in the middle and late in a second.
+            const int at = 100 + 350 * i;
+            while (QTime::currentTime().msec() / 50 != at / 50) QThread::msleep(5);
             frmMain* m = nullptr;
             tStartPaused.add(timed([&] { m = startMain(); }));
             delete m;

@@ -107,17 +107,21 @@ QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<Sh
         picture = 13;
     else if (kind == TreeKind::Plant && get(kKatalog) == QLatin1String("1"))
         picture = 19;
-    QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey(get(kIndex)), text, picture);
     if (kind == TreeKind::Katalog) {
+        QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey(get(kIndex)), text, picture);
         frm.InsertSubItem(item);
         return item;
     }
-    // The chosen master-data fields, in the order of intKopfIndex.
+    // The chosen master-data fields, in the order of intKopfIndex; an empty
+    // value leaves its cell empty. The item gets all its cells at once.
+    QStringList cells{text};
     for (int k = 0; k < int(shown.size()); ++k) {
+        const int column = shown[size_t(k)].column;
+        while (cells.size() <= column) cells << QString();
         const QString value = get(kFirstField + k);
-        if (!value.isEmpty()) item->setText(shown[size_t(k)].column, value);
+        if (!value.isEmpty()) cells[column] = value;
     }
-    return item;
+    return frm.lvListView->addItem(QuotedKey(get(kIndex)), cells, picture);
 }
 
 // Adds a row; in a catalog list an error is reported and the listing goes on.

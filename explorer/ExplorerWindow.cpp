@@ -301,17 +301,17 @@ void KeyedItemView::endFill()
     setUpdatesEnabled(updatesWereEnabled_);
 }
 
-QTreeWidgetItem* KeyedItemView::createItem(const QString& text) const
+QTreeWidgetItem* KeyedItemView::createItem(const QStringList& cells) const
 {
-    return new KeyedItem(QStringList{text});
+    return new KeyedItem(cells);
 }
 
-QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
+QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells)
 {
     // One look-up: a new key gets its place at once, a taken one is refused.
     QTreeWidgetItem*& slot = keys_[key];
     if (slot) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    QTreeWidgetItem* item = createItem(text);
+    QTreeWidgetItem* item = createItem(cells);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
     slot = item;
@@ -394,7 +394,7 @@ QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& 
 QTreeWidgetItem* ExplorerTree::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image,
                                        int selectedImage)
 {
-    QTreeWidgetItem* n = addKeyed(parent, key, text);
+    QTreeWidgetItem* n = addKeyed(parent, key, QStringList{text});
     n->setIcon(0, images_->nodeIcon(image, selectedImage));
     n->setData(0, ImageRole, image);
     n->setData(0, SelectedImageRole, selectedImage);
@@ -498,7 +498,12 @@ ExplorerList::ExplorerList(ImageList* images, QWidget* parent) : KeyedItemView(p
 
 QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, int image)
 {
-    QTreeWidgetItem* item = addKeyed(nullptr, key, text);
+    return addItem(key, QStringList{text}, image);
+}
+
+QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QStringList& cells, int image)
+{
+    QTreeWidgetItem* item = addKeyed(nullptr, key, cells);
     item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
     item->setIcon(0, images_->ListImages(image));
     item->setData(0, ImageRole, image);
@@ -510,9 +515,9 @@ void ExplorerList::clearItems()
     clear();
 }
 
-QTreeWidgetItem* ExplorerList::createItem(const QString& text) const
+QTreeWidgetItem* ExplorerList::createItem(const QStringList& cells) const
 {
-    return new ListItem(QStringList{text});
+    return new ListItem(cells);
 }
 
 int ExplorerList::compareTexts(const QString& a, const QString& b)

@@ -94,9 +94,10 @@ public:
 protected:
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
-    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
-    // A new item with its text; views with items of their own kind override it.
-    virtual QTreeWidgetItem* createItem(const QString& text) const;
+    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells);
+    // A new item with the texts of its columns; views with items of their own
+    // kind override it.
+    virtual QTreeWidgetItem* createItem(const QStringList& cells) const;
     // Runs when a fill has ended and its items are in the view.
     virtual void filled() {}
 
@@ -192,6 +193,8 @@ public:
     static int compareTexts(const QString& a, const QString& b);
 
     QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
+    // The same with the texts of every column at once (the name first).
+    QTreeWidgetItem* addItem(const QString& key, const QStringList& cells, int image);
     QTreeWidgetItem* item(const QString& key) const { return find(key); }
     QTreeWidgetItem* itemAt(int index) const { return topLevelItem(index); }
     int itemCount() const { return topLevelCount(); }
@@ -206,7 +209,7 @@ public:
     static bool isGhosted(const QTreeWidgetItem* item);
 
 protected:
-    QTreeWidgetItem* createItem(const QString& text) const override;
+    QTreeWidgetItem* createItem(const QStringList& cells) const override;
     void filled() override;
 
 private:
