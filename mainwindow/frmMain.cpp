@@ -624,16 +624,15 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
+        mnuHelpContents, mnuPopUpLv1ISAuftrag,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
     for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
-                            "AnsichtSuchNur"}) {
+    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen"}) {
         QAction* b = toolbarButton(QString::fromUtf8(key));
         b->setEnabled(false);
         notYetAvailable_.insert(b);
@@ -1060,80 +1059,10 @@ void frmMain::Timer1_Timer()
 }
 
 // ---------------------------------------------------------------------------
-// Views
-
-void frmMain::ShowViewControls()
-{
-    const bool search = mainMode != 0;
-    cmdAlleOptionenLoeschen->setVisible(search);
-    cmdSucheDrucken->setVisible(search);
-    tvTreeView->setVisible(!search);
-    lblTitle[0]->setVisible(!search);
-    lblTitle[1]->setVisible(!search);
-    imgSplitter->setVisible(!search);
-    fraParameter->setVisible(search);
-    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
-    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
-    UpdateMenuState();
-}
-
-void frmMain::mnuViewMode_Click(int Index)
-{
-    if (Index < 0 || Index > 3) return;
-    const HourGlass wait;
-    for (QAction* a : mnuViewMode) a->setChecked(false);
-    pressViewButton(Index);
-    mnuViewMode[Index]->setChecked(true);
-    if (Index == mainMode) return;
-    mainMode = Index;
-    if (Index != 0) {
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshSearchView();
-        bindFilterBoxes();
-    } else {
-        DataProtokollKopf.setRecordSource(kStructureSource);
-        DataProtokollKopf.refresh();
-        const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
-}
-
-// The search of the search views fills the list here.
-void frmMain::RefreshSearchView() {}
-
-void frmMain::mnuViewRefresh_Click()
-{
-    const HourGlass wait;
-    if (mainMode != 0)
-        RefreshSearchView();
-    else
-        RefreshAll(DataProtokollKopf, *this);
-}
-
-void frmMain::cmdAlleOptionenLoeschen_Click()
-{
-    dbcParameter[0]->setEditText(kEmpty);
-    for (int i = 1; i < intKopfIndex.size(); ++i) {
-        const int k = intKopfIndex[i];
-        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
-    }
-    mnuViewRefresh_Click();
-}
+// Search panel (view switching and the search: frmMainAnsicht.cpp)
 
 // The search result is printed from here.
 void frmMain::cmdSucheDrucken_Click() {}
-
-void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
-{
-    Q_UNUSED(Index);
-    if (KeyAscii == 13) RefreshSearchView();
-}
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.
@@ -1520,7 +1449,6 @@ void frmMain::mnuHelpAbout_Click()
 
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
-void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
 void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
