@@ -256,6 +256,9 @@ private:
     void callUnloadKatalogForms();
     void closeOptionsWindow();
     void disableCommandsNotYetAvailable();
+    // Connects the launch table's menu items (mainwindow/launchtable.h).
+    void wireLaunchTable();
+    void runLaunch(const char* command);
     // Opens the master data of the entry just created (bolEdt False) or of the
     // selected entry; the master-data dialog comes with its own window.
     void EditStammdaten(bool bolEdt);
