@@ -84,7 +84,8 @@ QImage BildBox::rendered() const
 void BildBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().window());
+    // A metafile is drawn on white paper.
+    p.fillRect(rect(), svg_ ? QBrush(Qt::white) : palette().window());
     if (svg_)
         svg_->render(&p, QRectF(rect()));
     else if (!image_.isNull())
