@@ -144,37 +144,52 @@ bool takes(const Token& t, char32_t c, char32_t folded)
 
 // Which pattern prefixes match which text prefixes, one text character at a
 // time: time in proportion to text length times pattern length, whatever
-// the pattern. Two literal "s" in the pattern also take one "ß" of the text.
+// the pattern. A "ß" of the text is also taken as "ss" by literal "s" and by
+// "*", one half each, as "=" compares it.
 bool matchTokens(const QList<Token>& tokens, const QString& text)
 {
     const QList<uint> t = text.toUcs4();
     const int m = int(tokens.size());
-    std::vector<char> cur(size_t(m) + 1, 0), next(size_t(m) + 1, 0);
+    std::vector<char> cur(size_t(m) + 1, 0), next(size_t(m) + 1, 0), half(size_t(m) + 1, 0);
     auto closeStars = [&](std::vector<char>& row) {
         for (int i = 0; i < m; ++i)
             if (row[size_t(i)] && tokens[i].kind == Token::Star) row[size_t(i) + 1] = 1;
     };
+    auto isS = [&](int i) { return tokens[i].kind == Token::Literal && tokens[i].ch == U's'; };
     cur[0] = 1;
     closeStars(cur);
     for (int j = 0; j < t.size(); ++j) {
         const char32_t c = t[j];
         const char32_t f = foldChar(c);
+        const bool sharpS = f == U'\u00DF';
         std::fill(next.begin(), next.end(), 0);
+        if (sharpS) std::fill(half.begin(), half.end(), 0);
         bool any = false;
         for (int i = 0; i < m; ++i) {
             if (!cur[size_t(i)]) continue;
             const Token& k = tokens[i];
             if (k.kind == Token::Star) {
                 next[size_t(i)] = 1;
+                if (sharpS) half[size_t(i)] = 1;
                 any = true;
             } else if (takes(k, c, f)) {
                 next[size_t(i) + 1] = 1;
                 any = true;
-            }
-            if (f == U'\u00DF' && k.kind == Token::Literal && k.ch == U's' && i + 1 < m &&
-                tokens[i + 1].kind == Token::Literal && tokens[i + 1].ch == U's') {
-                next[size_t(i) + 2] = 1;
+            } else if (sharpS && isS(i)) {
+                half[size_t(i) + 1] = 1;
                 any = true;
+            }
+        }
+        if (sharpS) {
+            // The second half of the "ß".
+            closeStars(half);
+            for (int i = 0; i < m; ++i) {
+                if (!half[size_t(i)]) continue;
+                if (tokens[i].kind == Token::Star) {
+                    next[size_t(i)] = 1;
+                } else if (isS(i)) {
+                    next[size_t(i) + 1] = 1;
+                }
             }
         }
         if (!any) return false;
