@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,26 +19,6 @@
 
 namespace {
 
-// Cancels the login dialog when it comes up, and tells whether it came.
-class LoginCanceller : public QObject {
-public:
-    bool seen = false;
-    LoginCanceller()
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
-            if (!dlg) return;
-            timer_.stop();
-            seen = true;
-            dlg->cmdCancel_Click();
-        });
-        timer_.start(5);
-    }
-
-private:
-    QTimer timer_;
-};
-
 QDateTime march2024()
 {
     return QDateTime(QDate(2024, 3, 15), QTime(8, 0));
@@ -47,8 +26,7 @@ QDateTime march2024()
 
 QByteArray contents(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return qortest::fileContents(path);
 }
 
 bool privateFile(const QString& path)
@@ -109,7 +87,7 @@ private slots:
         qortest::MessageRecorder rec;
         qortest::EndProgramTrap trap;
         qortest::FixedClock clock(march2024());
-        LoginCanceller login;
+        qortest::LoginDriver login;   // cancels the login when it comes
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.shown().first().style, 16);
@@ -142,7 +120,7 @@ private slots:
         qortest::MessageRecorder rec;
         qortest::EndProgramTrap trap;
         qortest::FixedClock clock(march2024());
-        LoginCanceller login;
+        qortest::LoginDriver login;   // cancels the login when it comes
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
         QFile::setPermissions(fx.folder(), folderRights);
         QCOMPARE(rec.count(), 1);
@@ -156,7 +134,7 @@ private slots:
         qortest::Fixture fx;
         qortest::MessageRecorder rec;
         qortest::FixedClock clock(march2024());
-        LoginCanceller login;
+        qortest::LoginDriver login;   // cancels the login when it comes
         Main();
         QVERIFY(login.seen);
         const QString backup = fx.folder() + QStringLiteral("/QOR_202403.mdb");
