@@ -255,17 +255,78 @@ int compareUtf8(const char* a, int na, const char* b, int nb)
     return compareText(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
 }
 
+// A pattern of fewer than 64 elements keeps the same prefix states as bits
+// of one word, so that a text character costs a few word operations; which
+// elements take an ASCII character is worked out on its first use.
 struct LikePattern::Impl {
     QList<Token> tokens;
+    bool bits = false;
+    quint64 stars = 0;    // the "*" elements
+    quint64 esses = 0;    // the literal "s" elements
+    mutable quint64 asciiTakes[128] = {};
+    mutable quint64 asciiKnown[2] = {};
+
+    explicit Impl(QList<Token> t) : tokens(std::move(t)), bits(tokens.size() < 64)
+    {
+        if (!bits) return;
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind == Token::Star) stars |= quint64(1) << i;
+            if (tokens[i].kind == Token::Literal && tokens[i].ch == U's') esses |= quint64(1) << i;
+        }
+    }
+
+    quint64 takesMask(char32_t c, char32_t folded) const
+    {
+        quint64 m = 0;
+        for (int i = 0; i < tokens.size(); ++i)
+            if (tokens[i].kind != Token::Star && takes(tokens[i], c, folded)) m |= quint64(1) << i;
+        return m;
+    }
+
+    quint64 closeStars(quint64 s) const { return s | ((s & stars) << 1); }
+
+    bool matchBits(const QString& text) const
+    {
+        quint64 cur = closeStars(1);
+        const int n = int(text.size());
+        const QChar* p = text.constData();
+        for (int j = 0; j < n; ++j) {
+            char32_t c = p[j].unicode();
+            if (QChar::isHighSurrogate(c) && j + 1 < n && p[j + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(p[j].unicode(), p[++j].unicode());
+            quint64 mask;
+            char32_t f;
+            if (c < 128) {
+                f = (c >= U'A' && c <= U'Z') ? c + 32 : c;
+                if (!(asciiKnown[c >> 6] & (quint64(1) << (c & 63)))) {
+                    asciiTakes[c] = takesMask(c, f);
+                    asciiKnown[c >> 6] |= quint64(1) << (c & 63);
+                }
+                mask = asciiTakes[c];
+            } else {
+                f = foldChar(c);
+                mask = takesMask(c, f);
+            }
+            quint64 next = ((cur & mask) << 1) | (cur & stars);
+            if (f == U'\u00DF') {
+                // "ß" as "ss": literal "s" and "*" take one half each.
+                const quint64 half = closeStars(((cur & esses) << 1) | (cur & stars));
+                next |= ((half & esses) << 1) | (half & stars);
+            }
+            cur = closeStars(next);
+            if (!cur) return false;
+        }
+        return (cur >> tokens.size()) & 1;
+    }
 };
 
-LikePattern::LikePattern(const QString& pattern) : d_(new Impl{compilePattern(pattern)}) {}
+LikePattern::LikePattern(const QString& pattern) : d_(new Impl(compilePattern(pattern))) {}
 
 LikePattern::~LikePattern() = default;
 
 bool LikePattern::matches(const QString& text) const
 {
-    return matchTokens(d_->tokens, text);
+    return d_->bits ? d_->matchBits(text) : matchTokens(d_->tokens, text);
 }
 
 bool likeMatch(const QString& text, const QString& pattern)

@@ -62,6 +62,9 @@ private slots:
         QTest::newRow("hash no superscript") << QStringLiteral("A\u00B2") << "A#" << false;
         QTest::newRow("question one character beyond 16 bit") << QStringLiteral("x\U0001F600y") << "x?y" << true;
         QTest::newRow("many stars match") << repeated(QStringLiteral("a"), 30) + QStringLiteral("b") << repeated(QStringLiteral("*a"), 12) + QStringLiteral("b") << true;
+        QTest::newRow("long pattern") << repeated(QStringLiteral("ab"), 40) << repeated(QStringLiteral("a?"), 39) + QStringLiteral("*") << true;
+        QTest::newRow("long pattern ß") << repeated(QStringLiteral("ab"), 40) + QStringLiteral("Straße") << repeated(QStringLiteral("*a#"), 30) + QStringLiteral("*strasse") << false;
+        QTest::newRow("long pattern ß half") << repeated(QStringLiteral("ab"), 40) + QStringLiteral("Straße") << repeated(QStringLiteral("*a?"), 30) + QStringLiteral("*stras*e") << true;
         QTest::newRow("many stars no match") << repeated(QStringLiteral("a"), 30) << repeated(QStringLiteral("*a"), 12) + QStringLiteral("b") << false;
     }
 
@@ -72,7 +75,7 @@ private slots:
         QFETCH(bool, match);
         QTemporaryDir dir;
         auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
-        d->createTable(TableDef{QStringLiteral("T"), {FieldDef{QStringLiteral("Name"), FieldType::Text, 50, true}}, {}});
+        d->createTable(TableDef{QStringLiteral("T"), {FieldDef{QStringLiteral("Name"), FieldType::Text, 255, true}}, {}});
         d->execute(QStringLiteral("INSERT INTO [T] ([Name]) VALUES (?)"), {text});
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM [T] WHERE [Name] LIKE ?"), {pattern}).toInt(), match ? 1 : 0);
         Recordset rs = d->openRecordset(QStringLiteral("T"));
