@@ -41,6 +41,7 @@
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "mainwindow/hourglass.h"
 #include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/toolbaricons.h"
@@ -63,13 +64,7 @@ constexpr double kGripWidthTw = 100;
 const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
 
 // The hourglass, for the lifetime of the object.
-class HourGlass {
-public:
-    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourGlass() { QApplication::restoreOverrideCursor(); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-};
+using HourGlass = mainwindow::WaitPointer;
 
 // Places a widget at a rectangle in twips; a negative size leaves it as it was.
 void place(QWidget* w, const QRectF& tw)

@@ -20,6 +20,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/launchtable.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 
 using namespace mainwindow::launch;
@@ -75,26 +76,6 @@ bool testOpener(frmMain& main, QWidget* owner, const QString&)
     return g_answer;
 }
 
-// A desktop that answers the documentation command as set.
-struct FakeDesktop {
-    OpenResult result;
-    bool chooserOffered;
-    QStringList calls;
-    FakeDesktop(OpenResult r, bool chooser) : result(r), chooserOffered(chooser)
-    {
-        setDocumentOpener(
-            [this](const QString& file, QWidget* owner) {
-                calls << QStringLiteral("open ") + QFileInfo(file).absoluteFilePath() +
-                             (owner ? QString() : QStringLiteral(" no owner"));
-                return result;
-            },
-            [this](const QString& file, QWidget*) {
-                calls << QStringLiteral("choose ") + QFileInfo(file).fileName();
-                return chooserOffered;
-            });
-    }
-    ~FakeDesktop() { setDocumentOpener({}, {}); }
-};
 
 }  // namespace
 
@@ -261,11 +242,12 @@ private slots:
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(fx.folder());
         qortest::MessageRecorder messages;
-        FakeDesktop desktop(OpenResult(result), chooser);
+        qortest::FakeDesktop desktop(OpenResult(result), chooser);
         frmMain* m = openMain();
         m->mnuHelpContents->trigger();
         QCOMPARE(desktop.calls.size(), calls);
-        QCOMPARE(desktop.calls.first(), QStringLiteral("open ") + QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF")));
+        QCOMPARE(desktop.calls.first(), QStringLiteral("open QOR.PDF"));
+        QCOMPARE(desktop.paths.first(), QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF")));
         QCOMPARE(messages.count(), message ? 1 : 0);
         if (message)
             QCOMPARE(messages.last(),

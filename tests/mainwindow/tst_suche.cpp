@@ -84,20 +84,9 @@ frmMain* openMain(int mode, const QString& path = QString())
     return m;
 }
 
-QStringList names(const QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
-    return out;
-}
+using qortest::names;
 
-QStringList selectedNames(const QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->isSelected()) out << list->topLevelItem(i)->text(0);
-    return out;
-}
+using qortest::selectedNames;
 
 }  // namespace
 
