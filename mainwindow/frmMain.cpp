@@ -269,7 +269,7 @@ void frmMain::buildMenus()
     item(mnuPopUpLv1, mnuPopUpLv1DieseStrukturansicht, "mnuPopUpLv1DieseStrukturansicht",
          &frmMain::mnuPopUpLv1DieseStrukturansicht_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
-    item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag");
+    item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
     item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
     item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
@@ -613,15 +613,21 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege,
+        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuStatistikenPlan, mnuStatistikGemeldet,
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
+        mnuPopUpLv1ISAuftrag,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
-    QAction* b = toolbarButton(QStringLiteral("Eigenschaften"));
-    b->setEnabled(false);
-    notYetAvailable_.insert(b);
+    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen"}) {
+        QAction* b = toolbarButton(QString::fromUtf8(key));
+        b->setEnabled(false);
+        notYetAvailable_.insert(b);
+    }
     cmdSucheDrucken->setEnabled(false);
 }
 
@@ -1457,32 +1463,25 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
     } else if (key == QLatin1String("Eigenschaften")) {
         EditStammdaten(true);
     } else if (const mainwindow::launch::Launch* row = mainwindow::launch::FindByToolbarKey(key)) {
-        // The planning and feedback windows and the pictures.
+        // The planning and feedback windows and the pictures: the menu
+        // item's command, when it is available.
         if (QAction* item = findChild<QAction*>(QLatin1String(row->command)); item && item->isEnabled())
-            mainwindow::launch::Run(*this, *row);
+            item->trigger();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
     }
 }
 
-// The launch table's commands: each menu item runs its row; a row whose
-// window does not exist yet leaves its item and toolbar button disabled.
+// The launch table's commands: each menu item of a row with an opener runs
+// its row. The items of rows still without one stay in the list of commands
+// not yet available.
 void frmMain::wireLaunchTable()
 {
     for (const mainwindow::launch::Launch& row : mainwindow::launch::Table()) {
         QAction* item = findChild<QAction*>(QLatin1String(row.command));
-        if (!item) continue;
-        QAction* button = toolbarButton(QString::fromUtf8(row.toolbarKey));
-        if (!row.open) {
-            for (QAction* a : {item, button}) {
-                if (!a) continue;
-                a->setEnabled(false);
-                notYetAvailable_.insert(a);
-            }
-            continue;
-        }
-        connect(item, &QAction::triggered, this, [this, &row] { mainwindow::launch::Run(*this, row); });
+        if (item && row.open && row.command != QLatin1String("mnuPopUpLv1ISAuftrag"))
+            connect(item, &QAction::triggered, this, [this, &row] { mainwindow::launch::Run(*this, row); });
     }
 }
 

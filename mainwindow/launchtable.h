@@ -5,9 +5,11 @@
 //
 // One row per command. A row whose `open` is empty belongs to a window that
 // does not exist yet: its menu item (and toolbar button) stays disabled,
-// never hidden, until that window's part of the program fills the row with
-// its opener. Filling a row is all the wiring a window needs: the main
-// window connects every row's menu item to Run.
+// never hidden, in frmMain's list of commands not yet available. To wire a
+// window, fill its row's opener (Run then gives it the pointer, owner and
+// after-steps of the row; frmMain connects the menu item, and the toolbar
+// button runs the menu item) and take the item and button out of that list.
+// The list popup's repair-order item runs its row through its own handler.
 #pragma once
 
 #include <QList>
