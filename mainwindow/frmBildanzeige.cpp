@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -138,7 +139,20 @@ void frmBildanzeige::Form_Load()
         move(toPixels(left), toPixels(top));
         resize(std::max(1, toPixels(width)), std::max(1, toPixels(height)));
     }
+    normalPos_ = pos();
+    normalSize_ = size();
     Form_Resize();
+}
+
+bool frmBildanzeige::normalState() const
+{
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+void frmBildanzeige::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (normalState()) normalPos_ = pos();
 }
 
 // The picture always fills the window.
@@ -150,6 +164,7 @@ void frmBildanzeige::Form_Resize()
 void frmBildanzeige::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (normalState()) normalSize_ = size();
     Form_Resize();
 }
 
@@ -207,11 +222,7 @@ void frmBildanzeige::Form_Unload()
     unloaded_ = true;
     const int s = slot();
     if (!validCode(intBildTypLokal)) return;
-    QRect r(pos(), size());
-    if (isMaximized() || isMinimized() || isFullScreen()) {
-        const QRect normal = normalGeometry();
-        if (normal.isValid()) r = QRect(normal.topLeft() - (geometry().topLeft() - pos()), normal.size());
-    }
+    const QRect r = normalState() ? QRect(pos(), size()) : QRect(normalPos_, normalSize_);
     const QString section = settingsSection(s);
     SaveSetting(section, QStringLiteral("Left"), settingNumber(toTwips(r.x())));
     SaveSetting(section, QStringLiteral("Top"), settingNumber(toTwips(r.y())));
