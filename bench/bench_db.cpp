@@ -4,6 +4,7 @@
 // ratio of the medians.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,68 @@ double rawFind(db::Database& d, long& found)
     return t.nsecsElapsed() / 1e6;
 }
 
+// LIKE with a pattern that makes a backtracking matcher take exponential
+// time: 12 times "*a", then "b", against texts of 255 characters, half of
+// them without the final "b". The raw baseline is SQLite's own LIKE with
+// "%" on the same rows in the same process.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spreadOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return Spread{v.front(), v[v.size() / 2], v.back()};
+}
+
+void likeBench(const QTemporaryDir& dir)
+{
+    constexpr int kLikeRows = 2000;
+    auto d = db::Database::create(dir.filePath(QStringLiteral("like.mdb")));
+    d->execute(QStringLiteral("CREATE TABLE L (Name TEXT)"));
+    {
+        db::Transaction tx(*d);
+        for (int i = 0; i < kLikeRows; ++i)
+            d->execute(QStringLiteral("INSERT INTO L (Name) VALUES (?)"),
+                       {QString(254, QLatin1Char('a')) + (i % 2 ? QStringLiteral("b") : QStringLiteral("a"))});
+        tx.commit();
+    }
+    QString layerPattern, rawPattern;
+    for (int i = 0; i < 12; ++i) {
+        layerPattern += QStringLiteral("*a");
+        rawPattern += QStringLiteral("%a");
+    }
+    layerPattern += QStringLiteral("b");
+    rawPattern += QStringLiteral("b");
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(d->path()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM L WHERE Name LIKE ?", -1, &st, nullptr);
+    const QByteArray rp = rawPattern.toUtf8();
+
+    std::vector<double> layer, base;
+    int layerCount = 0, rawCount = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        layerCount = d->scalar(QStringLiteral("SELECT count(*) FROM L WHERE Name LIKE ?"), {layerPattern}).toInt();
+        layer.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        sqlite3_bind_text(st, 1, rp.constData(), int(rp.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) rawCount = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+        base.push_back(t.nsecsElapsed() / 1e6);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(raw);
+    const Spread l = spreadOf(layer), b = spreadOf(base);
+    std::printf("LIKE 12 x '*a' + 'b' on %d texts of 255 characters: layer %.1f/%.1f/%.1f ms, raw %.1f/%.1f/%.1f ms "
+                "(min/median/max), ratio %.2f%s\n",
+                kLikeRows, l.min, l.median, l.max, b.min, b.median, b.max, l.median / b.median,
+                layerCount == rawCount ? "" : "  RESULTS DIFFER");
+}
+
 struct Times {
     std::vector<double> ms;
     double at(double q) const
@@ -163,6 +226,7 @@ int main(int argc, char* argv[])
     report(line, li, ri);
     std::snprintf(line, sizeof line, "find %d rows (opening the record set included)", kFinds);
     report(line, lfind, rfind);
+    likeBench(dir);
     std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");
     return lf == rf ? 0 : 1;

@@ -28,7 +28,7 @@ void DataControl::refresh()
     // A new record set replaces the old one; a handle taken before keeps the
     // old rows until it is closed. The source is checked before the old rows
     // go, so that a failing refresh leaves the old record set in place.
-    rs_ = Recordset::open(database(), source_, type_, params_, Fetch::WhenNeeded);
+    rs_ = database()->openRecordset(source_, type_, params_, Fetch::WhenNeeded);
     if (fetch_ == Fetch::OnOpen) (void)rs_.recordCount();
 }
 

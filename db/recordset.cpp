@@ -791,8 +791,8 @@ void Recordset::update()
         const Column& col = d.cols[i];
         if (col.type != FieldType::Text || col.size <= 0) continue;
         const QVariant& v = c.buf[i];
-        const qsizetype n = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size()
-                                                              : v.toString().size();
+        const int n = v.typeId() == QMetaType::QString ? textLength(*static_cast<const QString*>(v.constData()))
+                                                        : textLength(v.toString());
         if (n > col.size) raise(errFieldTooSmall);
     }
     // Boolean fields hold true or false.

@@ -23,10 +23,6 @@ struct Bookmark {
 
 enum class EditMode { None = 0, Edit = 1, AddNew = 2 };
 
-// When a record set reads its rows: on opening (a snapshot is then a copy of
-// that moment), or when a row is first needed (moving, a count, a find, a
-// value); the columns are known from the opening on either way.
-enum class Fetch { OnOpen, WhenNeeded };
 
 // A handle: copies refer to the same cursor, as object references do.
 class Recordset {
