@@ -242,7 +242,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     });
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         keys_.clear();
-        if (filling()) keys_.reserve(lastFillKeys_);
+        if (filling()) keys_.reserve(size_t(lastFillKeys_));
         for (QTreeWidgetItem* p : std::as_const(pending_)) indexSubtree(p);
     });
 }
@@ -261,7 +261,8 @@ QString KeyedItemView::key(const QTreeWidgetItem* item)
 
 QTreeWidgetItem* KeyedItemView::find(const QString& key) const
 {
-    return keys_.value(key, nullptr);
+    const auto it = keys_.find(key);
+    return it == keys_.end() ? nullptr : it->second;
 }
 
 QTreeWidgetItem* KeyedItemView::get(const QString& key) const
@@ -282,7 +283,7 @@ void KeyedItemView::beginFill()
         updatesWereEnabled_ = updatesEnabled();
         setUpdatesEnabled(false);
         // A refill usually brings as many keys as the last fill.
-        keys_.reserve(std::max(int(keys_.size()), lastFillKeys_));
+        keys_.reserve(std::max(keys_.size(), size_t(lastFillKeys_)));
     }
 }
 
@@ -354,7 +355,7 @@ void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
 {
     if (!item) return;
     const QString k = key(item);
-    if (!k.isEmpty()) keys_.insert(k, item);
+    if (!k.isEmpty()) keys_[k] = item;
     for (int i = 0; i < item->childCount(); ++i) indexSubtree(item->child(i));
 }
 
@@ -363,7 +364,7 @@ void KeyedItemView::forgetSubtree(QTreeWidgetItem* item)
     if (!item) return;
     const QString k = key(item);
     auto it = keys_.find(k);
-    if (it != keys_.end() && it.value() == item) keys_.erase(it);
+    if (it != keys_.end() && it->second == item) keys_.erase(it);
     for (int i = 0; i < item->childCount(); ++i) forgetSubtree(item->child(i));
 }
 

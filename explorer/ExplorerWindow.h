@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <unordered_map>
 
 class QSplitter;
 
@@ -105,7 +106,18 @@ private:
     void indexSubtree(QTreeWidgetItem* item);
     void forgetSubtree(QTreeWidgetItem* item);
 
-    QHash<QString, QTreeWidgetItem*> keys_;
+    // Keys are short texts of one shape; a plain byte hash spreads them well
+    // and is cheaper than the general one.
+    struct KeyHash {
+        size_t operator()(const QString& s) const noexcept
+        {
+            size_t h = 1469598103934665603ull;
+            const QChar* p = s.constData();
+            for (qsizetype i = 0; i < s.size(); ++i) h = (h ^ p[i].unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
+    std::unordered_map<QString, QTreeWidgetItem*, KeyHash> keys_;
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
     int lastFillKeys_ = 0;
