@@ -199,8 +199,10 @@ void frmMain::buildMenus()
     item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren");
     item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen");
     sep(mnuAuftrag, mnuAuftraegeAb1, "mnuAuftraegeAb1");
-    item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen");
-    item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten");
+    item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen",
+         &frmMain::mnuAuftraegeISAuftragErstellen_Click);
+    item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten",
+         &frmMain::mnuAuftraegeISAuftragBearbeiten_Click);
     item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
     sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
     item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
@@ -622,10 +624,10 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
+        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
@@ -1521,7 +1523,6 @@ void frmMain::mnuHelpAbout_Click()
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
 void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
-void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
