@@ -203,7 +203,7 @@ void frmMain::buildMenus()
          &frmMain::mnuAuftraegeISAuftragErstellen_Click);
     item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten",
          &frmMain::mnuAuftraegeISAuftragBearbeiten_Click);
-    item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
+    item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle", &frmMain::mnuAuftragstabelle_Click);
     sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
     item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
     // The maintenance-free periods are kept elsewhere; the item stays hidden.
@@ -624,7 +624,7 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
         mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht,

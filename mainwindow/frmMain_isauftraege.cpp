@@ -1,9 +1,11 @@
 // The main window's repair-order commands: a new order for the component
-// selected in the list, and the recording window for working through orders.
+// selected in the list, the recording window for working through orders, and
+// the overview of all orders.
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmISAuftraege.h"
 
 void frmMain::mnuPopUpLv1ISAuftrag_Click()
 {
@@ -20,4 +22,9 @@ void frmMain::mnuAuftraegeISAuftragErstellen_Click()
 void frmMain::mnuAuftraegeISAuftragBearbeiten_Click()
 {
     frmErfassungAllgemein::instance().zeig(this, QString());
+}
+
+void frmMain::mnuAuftragstabelle_Click()
+{
+    frmISAuftraege::instance().zeig(QString());
 }

@@ -25,6 +25,7 @@
 #include "db/dberror.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungsblatt.h"
+#include "repairorders/erfassungstatistik.h"
 
 using namespace erfassung;
 
@@ -111,9 +112,6 @@ frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
     cmdDruckVorschau = knopf(this, QStringLiteral("IS-Auf&trag Druck-Vorschau"), "cmdDruckVorschau");
     cmdStatistik[0] = knopf(this, QStringLiteral("Statistik  Druck-&Vorschau"), "cmdStatistik0");
     cmdStatistik[1] = knopf(this, QStringLiteral("&Statistik Druck"), "cmdStatistik1");
-    // The statistics report of the orders comes with the overview's report.
-    cmdStatistik[0]->setEnabled(false);
-    cmdStatistik[1]->setEnabled(false);
 
     auto* oben = new QGridLayout;
     oben->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
@@ -155,6 +153,8 @@ frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
     connect(cmdMoveLast, &QPushButton::clicked, this, [this] { cmdMoveLast_Click(); });
     connect(cmdDruck, &QPushButton::clicked, this, [this] { cmdDruck_Click(); });
     connect(cmdDruckVorschau, &QPushButton::clicked, this, [this] { cmdDruckVorschau_Click(); });
+    connect(cmdStatistik[0], &QPushButton::clicked, this, [this] { cmdStatistik_Click(0); });
+    connect(cmdStatistik[1], &QPushButton::clicked, this, [this] { cmdStatistik_Click(1); });
     // A click runs only when a button becomes selected (also by code).
     connect(optAlleAuftraege, &QRadioButton::toggled, this, [this](bool on) { if (on) optAlleAuftraege_Click(); });
     connect(optNichtZurueckgemeldet, &QRadioButton::toggled, this,
@@ -657,4 +657,13 @@ void frmErfassungAllgemein::schliessen()
     Timer1.stop();
     if (isVisible()) done(QDialog::Accepted);
     else close();
+}
+
+void frmErfassungAllgemein::cmdStatistik_Click(int Index)
+{
+    abgesichert([&] {
+        const Filter f = filter();
+        intFilterModus = f;
+        DruckeStatistik(Index == 0, AuftraegeAbfrage(f, werker_, strWerkerGewerk), CodeTexte::Voll(), QString());
+    });
 }

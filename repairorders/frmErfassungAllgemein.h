@@ -87,6 +87,7 @@ public:
     void cmdMoveLast_Click();
     void cmdDruck_Click();
     void cmdDruckVorschau_Click();
+    void cmdStatistik_Click(int Index);
 
     void ShowErfassung();
     bool SaveErfassung();
