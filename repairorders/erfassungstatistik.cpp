@@ -1,5 +1,6 @@
 #include "repairorders/erfassungstatistik.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/clock.h"
@@ -13,26 +14,29 @@
 
 namespace erfassung {
 
+std::array<double, 11> SpaltenPositionen(const PrinterF& P)
+{
+    // Each column stands at the one before it plus the width of its template.
+    static const char* const vorlagen[10] = {"000000",          "00.00.000000", "000000000000000", "000000000000000",
+                                             "000.0000",        "000000000000000", "000000000000000", "000000000",
+                                             "000000000",       "0000000000"};
+    std::array<double, 11> x{};
+    x[0] = 300;
+    for (int i = 1; i < 11; ++i) x[i] = x[i - 1] + P.TextWidth(QLatin1String(vorlagen[i - 1]));
+    return x;
+}
+
 double XPos_Erfassung_LaufendeNummer(const PrinterF&) { return 300; }
-double XPos_Erfassung_Datum(const PrinterF& P) { return XPos_Erfassung_LaufendeNummer(P) + P.TextWidth(QStringLiteral("000000")); }
-double XPos_Erfassung_Herkunft(const PrinterF& P) { return XPos_Erfassung_Datum(P) + P.TextWidth(QStringLiteral("00.00.000000")); }
-double XPos_Erfassung_Schadensart(const PrinterF& P)
-{
-    return XPos_Erfassung_Herkunft(P) + P.TextWidth(QStringLiteral("000000000000000"));
-}
-double XPos_Erfassung_Zeit(const PrinterF& P)
-{
-    return XPos_Erfassung_Schadensart(P) + P.TextWidth(QStringLiteral("000000000000000"));
-}
-double XPos_Erfassung_Auftragsart(const PrinterF& P) { return XPos_Erfassung_Zeit(P) + P.TextWidth(QStringLiteral("000.0000")); }
-double XPos_Erfassung_Ursache(const PrinterF& P)
-{
-    return XPos_Erfassung_Auftragsart(P) + P.TextWidth(QStringLiteral("000000000000000"));
-}
-double XPos_Erfassung_Lohn(const PrinterF& P) { return XPos_Erfassung_Ursache(P) + P.TextWidth(QStringLiteral("000000000000000")); }
-double XPos_Erfassung_Material(const PrinterF& P) { return XPos_Erfassung_Lohn(P) + P.TextWidth(QStringLiteral("000000000")); }
-double XPos_Erfassung_Fremd(const PrinterF& P) { return XPos_Erfassung_Material(P) + P.TextWidth(QStringLiteral("000000000")); }
-double XPos_Erfassung_ErledigtAm(const PrinterF& P) { return XPos_Erfassung_Fremd(P) + P.TextWidth(QStringLiteral("0000000000")); }
+double XPos_Erfassung_Datum(const PrinterF& P) { return SpaltenPositionen(P)[1]; }
+double XPos_Erfassung_Herkunft(const PrinterF& P) { return SpaltenPositionen(P)[2]; }
+double XPos_Erfassung_Schadensart(const PrinterF& P) { return SpaltenPositionen(P)[3]; }
+double XPos_Erfassung_Zeit(const PrinterF& P) { return SpaltenPositionen(P)[4]; }
+double XPos_Erfassung_Auftragsart(const PrinterF& P) { return SpaltenPositionen(P)[5]; }
+double XPos_Erfassung_Ursache(const PrinterF& P) { return SpaltenPositionen(P)[6]; }
+double XPos_Erfassung_Lohn(const PrinterF& P) { return SpaltenPositionen(P)[7]; }
+double XPos_Erfassung_Material(const PrinterF& P) { return SpaltenPositionen(P)[8]; }
+double XPos_Erfassung_Fremd(const PrinterF& P) { return SpaltenPositionen(P)[9]; }
+double XPos_Erfassung_ErledigtAm(const PrinterF& P) { return SpaltenPositionen(P)[10]; }
 
 namespace {
 
@@ -76,14 +80,10 @@ void Print_Erfassung_Kopf(PrinterF& P, const QString& auswahl)
     drucke(P, W / 2 - P.TextWidth(titel) / 2, h, titel);
     if (!auswahl.isEmpty()) drucke(P, 200, 2 * h, auswahl);
     regel(P, 3 * h);
-    const std::pair<double, const char*> koepfe[] = {
-        {XPos_Erfassung_LaufendeNummer(P), "Lfd.Nr."}, {XPos_Erfassung_Datum(P), "Meldedatum"},
-        {XPos_Erfassung_Herkunft(P), "Herkunft"},      {XPos_Erfassung_Schadensart(P), "Schadensart"},
-        {XPos_Erfassung_Zeit(P), "Zeit"},              {XPos_Erfassung_Auftragsart(P), "Auftragsart"},
-        {XPos_Erfassung_Ursache(P), "Ursache"},        {XPos_Erfassung_Lohn(P), "Lohn"},
-        {XPos_Erfassung_Material(P), "Material"},      {XPos_Erfassung_Fremd(P), "Fremd"},
-        {XPos_Erfassung_ErledigtAm(P), "Erledigt"}};
-    for (const auto& k : koepfe) drucke(P, k.first, 4 * h, QString::fromUtf8(k.second));
+    static const char* const koepfe[11] = {"Lfd.Nr.", "Meldedatum", "Herkunft", "Schadensart", "Zeit", "Auftragsart",
+                                           "Ursache",  "Lohn",       "Material", "Fremd",       "Erledigt"};
+    const auto x = SpaltenPositionen(P);
+    for (int i = 0; i < 11; ++i) drucke(P, x[i], 4 * h, QLatin1String(koepfe[i]));
     regel(P, 5 * h);
 }
 
@@ -124,18 +124,19 @@ bool Print_Erfassung_Zeile(PrinterF& P, int intzeile, const db::Recordset& rs, c
         const QString s = rs.text(QStringLiteral("Stunden"));
         return IsNumeric(s) ? Format(s, QStringLiteral("0")) : s;
     };
-    drucke(P, XPos_Erfassung_LaufendeNummer(P), y, rs.text(QStringLiteral("LaufendeNummer")));
-    drucke(P, XPos_Erfassung_Datum(P), y, rs.text(QStringLiteral("Datum")));
-    drucke(P, XPos_Erfassung_Herkunft(P), y, CodeText(c.Herkunft, rs.text(QStringLiteral("AuftragsHerkunft"))));
-    drucke(P, XPos_Erfassung_Schadensart(P), y, CodeText(c.Schadensart, rs.text(QStringLiteral("Schadensart"))));
-    drucke(P, XPos_Erfassung_Zeit(P), y, stunden() + QLatin1Char(':') + minuten());
-    drucke(P, XPos_Erfassung_Auftragsart(P), y, CodeText(c.Auftragsart, rs.text(QStringLiteral("Auftragsart"))));
-    drucke(P, XPos_Erfassung_Ursache(P), y, CodeText(c.Ursache, rs.text(QStringLiteral("SchadensUrsache"))));
-    drucke(P, XPos_Erfassung_Lohn(P), y, rs.text(QStringLiteral("Lohnkosten")));
-    drucke(P, XPos_Erfassung_Material(P), y, rs.text(QStringLiteral("materialkosten")));
-    drucke(P, XPos_Erfassung_Fremd(P), y, rs.text(QStringLiteral("Fremdkosten")));
+    const auto x = SpaltenPositionen(P);
+    drucke(P, x[0], y, rs.text(QStringLiteral("LaufendeNummer")));
+    drucke(P, x[1], y, rs.text(QStringLiteral("Datum")));
+    drucke(P, x[2], y, CodeText(c.Herkunft, rs.text(QStringLiteral("AuftragsHerkunft"))));
+    drucke(P, x[3], y, CodeText(c.Schadensart, rs.text(QStringLiteral("Schadensart"))));
+    drucke(P, x[4], y, stunden() + QLatin1Char(':') + minuten());
+    drucke(P, x[5], y, CodeText(c.Auftragsart, rs.text(QStringLiteral("Auftragsart"))));
+    drucke(P, x[6], y, CodeText(c.Ursache, rs.text(QStringLiteral("SchadensUrsache"))));
+    drucke(P, x[7], y, rs.text(QStringLiteral("Lohnkosten")));
+    drucke(P, x[8], y, rs.text(QStringLiteral("materialkosten")));
+    drucke(P, x[9], y, rs.text(QStringLiteral("Fremdkosten")));
     const QVariant am = rs.value(QStringLiteral("erledigtam"));
-    if (!db::isNull(am)) drucke(P, XPos_Erfassung_ErledigtAm(P), y, am.toString());
+    if (!db::isNull(am)) drucke(P, x[10], y, am.toString());
     return true;
 }
 
@@ -154,19 +155,19 @@ void Print_Erfassung_zusammen(PrinterF& P, QVariant& strStunden, QVariant& strMi
     strMinuten = zahlText(M - 60 * uebertrag);
     const double h = P.TextHeight(QStringLiteral("O"));
     double y = (intzeile + 5) * h;
-    for (double x : {XPos_Erfassung_Zeit(P), XPos_Erfassung_Lohn(P), XPos_Erfassung_Material(P), XPos_Erfassung_Fremd(P)})
-        drucke(P, x, y, QStringLiteral("======"));
+    const auto x = SpaltenPositionen(P);
+    for (int i : {4, 7, 8, 9}) drucke(P, x[i], y, QStringLiteral("======"));
     y = (intzeile + 6) * h;
-    drucke(P, XPos_Erfassung_Zeit(P), y,
+    drucke(P, x[4], y,
            Format(strStunden.toString(), QStringLiteral("0")) + QLatin1Char(':') +
                Format(strMinuten.toString(), QStringLiteral("00")) + QStringLiteral("  (h)"));
     auto betrag = [](const QVariant& v) {
         if (!v.isValid() || db::isNull(v)) return QString();
         return v.typeId() == QMetaType::QString ? v.toString() : zahlText(v.toDouble());
     };
-    drucke(P, XPos_Erfassung_Lohn(P), y, betrag(strLohn));
-    drucke(P, XPos_Erfassung_Material(P), y, betrag(strMaterial));
-    drucke(P, XPos_Erfassung_Fremd(P), y, betrag(strFremd));
+    drucke(P, x[7], y, betrag(strLohn));
+    drucke(P, x[8], y, betrag(strMaterial));
+    drucke(P, x[9], y, betrag(strFremd));
 }
 
 void Print_Erfassung_Haeufigkeit(PrinterF& P, db::Recordset& rs, const CodeTexte& c)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 
 #include "repairorders/erfassung.h"
@@ -19,7 +20,9 @@ class Recordset;
 
 namespace erfassung {
 
-// The column positions of the report, measured with the job's printer font.
+// The column positions of the report, measured with the job's printer font:
+// all eleven at once, or one by one.
+std::array<double, 11> SpaltenPositionen(const PrinterF& P);
 double XPos_Erfassung_LaufendeNummer(const PrinterF& P);
 double XPos_Erfassung_Datum(const PrinterF& P);
 double XPos_Erfassung_Herkunft(const PrinterF& P);
