@@ -183,6 +183,7 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     DBGridAuftraege->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGridAuftraege->horizontalHeader()->setMinimumSectionSize(1);
     DBGridAuftraege->verticalHeader()->setMinimumSectionSize(1);
+    DBGridAuftraege->verticalHeader()->setMinimumWidth(16);   // the record selectors
     DBGridAuftraege->viewport()->installEventFilter(this);
     DBGridAuftraege->installEventFilter(this);
     auto* v = new QVBoxLayout(zentral);
