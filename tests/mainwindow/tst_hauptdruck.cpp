@@ -1,0 +1,439 @@
+// The main window's protocol and structure prints: the walk through the
+// selection and the folders, the questions, page breaks with the header,
+// "einzeln" pages, the record source and the window's state afterwards.
+// Pages are read from a fake printer (8 pt portrait: characters 100 twips
+// wide, lines 200 high, page 11000 x 15000) or from the preview's record.
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/hauptdruck.h"
+#include "print/PrinterF.h"
+#include "print/protokolldruck.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/support/fakeprinter.h"
+#include "tests/support/testsupport.h"
+
+using qortest::FakePrinter;
+
+namespace {
+
+using Page = FakePrinter::Page;
+
+frmMain* openMain(const QString& level = QStringLiteral("Administrator"))
+{
+    frmLogin::UserName = QStringLiteral("meier");
+    frmLogin::UserLevel = level;
+    frmMain::setStartPauseForTests(false);
+    frmMain* m = frmMain::Show();
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
+    return m;
+}
+
+// The sample plant and below "Halle 1" the folder "Anbau" with a component
+// and the folder "Keller" with another:
+//   WI-Rundgang \ Halle 1 \ {Pumpe P1, Motor M1, Anbau \ {Antrieb A, Keller \ Zylinder Z}}
+void addPlant(qortest::Fixture& fx)
+{
+    fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Anbau"));
+    fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("0000000005"), QStringLiteral("F"), QStringLiteral("Antrieb A"));
+    fx.addKopf(QStringLiteral("0000000007"), QStringLiteral("0000000005"), QStringLiteral("O"), QStringLiteral("Keller"));
+    fx.addKopf(QStringLiteral("0000000008"), QStringLiteral("0000000007"), QStringLiteral("F"), QStringLiteral("Zylinder Z"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
+}
+
+// Shows the folder in the list; selects the named rows and gives the list the focus.
+void selectInList(frmMain* m, const QString& folder, const QStringList& rows)
+{
+    QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(folder));
+    m->tvTreeView->selectNode(node);
+    m->tvTreeView_NodeClick(node);
+    m->lvListView->clearSelection();
+    for (int i = 0; i < m->lvListView->itemCount(); ++i)
+        if (rows.contains(m->lvListView->itemAt(i)->text(0))) m->lvListView->itemAt(i)->setSelected(true);
+    m->lvListView->setFocus();
+}
+
+void selectInTree(frmMain* m, const QString& folder)
+{
+    QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(folder));
+    m->tvTreeView->selectNode(node);
+    m->tvTreeView_NodeClick(node);
+    m->tvTreeView->setFocus();
+}
+
+// The texts of a page that are not blank, in the order of their lines.
+QList<FakePrinter::Item> sorted(const Page& page)
+{
+    QList<FakePrinter::Item> out;
+    for (const auto& i : page)
+        if (!i.text.trimmed().isEmpty()) out << i;
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    return out;
+}
+
+// The component paths printed in bold on a page (the block's path lines).
+QStringList komponenten(const Page& page)
+{
+    QStringList out;
+    for (const auto& i : sorted(page))
+        if (i.bold && i.text.startsWith(QLatin1String("WI-Rundgang\\"))) out << i.text;
+    return out;
+}
+
+QStringList komponenten(const QList<Page>& pages)
+{
+    QStringList out;
+    for (const Page& p : pages) out << komponenten(p);
+    return out;
+}
+
+bool hasText(const Page& page, const QString& text, double y = -1)
+{
+    for (const auto& i : page)
+        if (i.text == text && (y < 0 || i.y == y)) return true;
+    return false;
+}
+
+// "x|y|text" of the structure lines (from X 300, below the header).
+QStringList strukturZeilen(const Page& page)
+{
+    QStringList out;
+    for (const auto& i : sorted(page))
+        if (i.x == 300) out << QStringLiteral("%1|%2").arg(i.y).arg(i.text);
+    return out;
+}
+
+QList<Page> recordedPages(const PrinterF& p)
+{
+    QList<Page> pages;
+    for (const DruckSeite& s : p.DruckSeiten()) {
+        Page page;
+        for (const DruckText& t : s.DruckTexte) page << FakePrinter::Item{t.Text, t.X, t.Y, t.Bold};
+        pages << page;
+    }
+    return pages;
+}
+
+}  // namespace
+
+class TestHauptDruck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        intOptionDruckFormat = 1;
+        for (int i = 1; i <= 14; ++i) bolKopfFeld[i] = false;
+        bolLetzteZeileObjekt = false;
+    }
+
+    void cleanup()
+    {
+        delete frmMain::instance();
+        PrinterF::setPreviewRunner({});
+    }
+
+    // A folder selected in the list: every component below it at any depth,
+    // in each folder its components first by name, then its sub-folders.
+    void listFolderPrintsEverythingBelow()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addPlant(fx);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        QVERIFY(m->mnuFileDruckenAusgewaehlt[0]->isEnabled());
+        selectInList(m, QStringLiteral("ROOTProtok"), {QStringLiteral("Halle 1")});
+        const QString source = m->DataProtokollKopfReferenz.recordSource();
+        QStringList status;
+        connect(m, &ExplorerWindow::statusTextChanged, m, [&](const QString& t) { status << t; });
+        rec.answer({vbYes});
+        m->mnuFileDruckenAusgewaehlt[0]->trigger();
+
+        QCOMPARE(rec.prompts(), QStringList{"Ausgewählte Komponenten jetzt wirklich drucken?"});
+        QCOMPARE(fake->documents().size(), 1);
+        const QList<Page> pages = fake->documents().first();
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(komponenten(pages),
+                 (QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1",
+                              "WI-Rundgang\\Halle 1\\Anbau\\Antrieb A", "WI-Rundgang\\Halle 1\\Anbau\\Keller\\Zylinder Z"}));
+        // The header on line 1; the first block's rule on line 8 (the header
+        // returns 7), its path on line 9.
+        QVERIFY(hasText(pages[0], QStringLiteral("WI-Übersicht"), 200));
+        QVERIFY(hasText(pages[0], QStringLiteral("***"), 8 * 200));
+        QVERIFY(hasText(pages[0], QStringLiteral("WI-Rundgang\\Halle 1\\Motor M1"), 9 * 200));
+        // Pumpe P1's positions follow its block: the heading after an empty
+        // line, then the instruction.
+        QVERIFY(hasText(pages[0], QStringLiteral("  00-0001")));
+        QVERIFY(hasText(pages[0], QStringLiteral("    0010")));
+
+        QCOMPARE(m->DataProtokollKopfReferenz.recordSource(), source);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(status, (QStringList{"Erstelle Druckauftrag", ""}));
+    }
+
+    void questionsAndEmptySelections()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        int previews = 0;
+        PrinterF::setPreviewRunner([&](PrinterF&) { ++previews; });
+        frmMain* m = openMain();
+
+        // "No" starts no job.
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1")});
+        rec.answer({vbNo});
+        m->mnuFileDruckenAusgewaehlt_Click(0);
+        QCOMPARE(rec.count(), 1);
+        rec.clear();
+        rec.answer({vbNo, vbNo});
+        m->mnuTEStrukturDruck_Click(0);
+        QCOMPARE(rec.prompts(), (QStringList{"Auch Komponenten auflisten?", "Ausgewählte Struktur jetzt wirklich drucken?"}));
+        QCOMPARE(fake->documents().size(), 0);
+        QCOMPARE(fake->killed(), 0);
+
+        // The tree has the focus without a selected node: nothing at all.
+        rec.clear();
+        m->tvTreeView->setCurrentItem(nullptr);
+        m->tvTreeView->clearSelection();
+        m->tvTreeView->setFocus();
+        QCOMPARE(int(m->activeControl()), int(ExplorerWindow::ActiveControl::Tree));
+        m->mnuFileDruckenAusgewaehlt_Click(1);
+        m->mnuFileDruckvorschauAusgewaehltEinzel_Click();
+        m->mnuTEStrukturDruck_Click(1);
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(previews, 0);
+
+        // An empty folder in the tree: the header alone, into the preview.
+        m->DataProtokollKopf.recordset();
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Leer"));
+        m->mnuViewRefresh_Click();
+        selectInTree(m, QStringLiteral("0000000005"));
+        QList<Page> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        m->mnuFileDruckenAusgewaehlt_Click(1);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(hasText(pages[0], QStringLiteral("WI-Übersicht")));
+        QCOMPARE(komponenten(pages), QStringList());
+    }
+
+    // "einzeln": every component on a page of its own under the header.
+    void einzelnInThePreview()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addPlant(fx);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        QList<Page> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        frmMain* m = openMain();
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1"), QStringLiteral("Anbau")});
+        m->mnuFileDruckvorschauAusgewaehltEinzel_Click();
+        QCOMPARE(rec.count(), 0);   // no question before a preview
+        QCOMPARE(pages.size(), 3);
+        const QStringList expected{"WI-Rundgang\\Halle 1\\Anbau\\Antrieb A",
+                                   "WI-Rundgang\\Halle 1\\Anbau\\Keller\\Zylinder Z", "WI-Rundgang\\Halle 1\\Pumpe P1"};
+        // The list shows Anbau before Pumpe P1 (sorted by name).
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(hasText(pages[i], QStringLiteral("WI-Übersicht"), 200));
+            QVERIFY(hasText(pages[i], QStringLiteral("               Blatt Nr.  %1").arg(i + 1), 200));
+            QCOMPARE(komponenten(pages[i]).size(), 1);
+            // Below the header and one empty line: the rule on line 9.
+            QVERIFY(hasText(pages[i], QStringLiteral("***"), 9 * 200));
+            seen << komponenten(pages[i]);
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(fake->documents().size(), 0);
+    }
+
+    // Positions that no longer fit go to the next page below the header.
+    void positionsBreakThePage()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        for (int i = 2; i <= 100; ++i)
+            fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("%1").arg(i * 10, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("Schritt %1").arg(i));
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        selectInTree(m, QStringLiteral("0000000001"));
+        rec.answer({vbYes});
+        m->mnuFileDruckenAusgewaehlt_Click(0);
+        const QList<Page> pages = fake->documents().value(0);
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(komponenten(pages), (QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1"}));
+        for (const Page& p : pages) QVERIFY(hasText(p, QStringLiteral("WI-Übersicht"), 200));
+        // Page 1 keeps its last three lines free; page 2 goes on on line 8.
+        double lowest = 0;
+        for (const auto& i : sorted(pages[0])) lowest = std::max(lowest, i.y);
+        QVERIFY(lowest < 15000 - 3 * 200);
+        const auto second = sorted(pages[1]);
+        QStringList first;
+        for (const auto& i : second)
+            if (i.y == 8 * 200) first << i.text;
+        QCOMPARE(first.size(), 8);   // number, text, persons, state, interval, quantity, time, trade
+        QVERIFY(first.contains(QStringLiteral("Elektro")));
+        QVERIFY(hasText(pages[1], QStringLiteral("    1000")));
+    }
+
+    // A folder without a tree node is an error passed on: reported once, the
+    // job discarded, the window back to normal.
+    void errorPassedOnIsReportedOnce()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addPlant(fx);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Anbau")});
+        delete m->tvTreeView->node(QuotedKey(QStringLiteral("0000000005")));
+        rec.answer({vbYes});
+        m->mnuFileDruckenAusgewaehlt_Click(0);
+        QCOMPARE(rec.count(), 2);
+        QVERIFY(rec.last().contains(QStringLiteral("35601")));
+        QCOMPARE(rec.shown().last().style, int(vbCritical));
+        QCOMPARE(fake->documents().size(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m->statusText(), QString());
+
+        // No printer: the printer error protocol; Abort ends the command.
+        rec.clear();
+        fake->noPrinter = true;
+        rec.answer({vbYes, vbAbort});
+        m->mnuFileDruckenAusgewaehlt_Click(0);
+        QCOMPARE(rec.count(), 2);
+        QCOMPARE(rec.shown().last().style, int(vbCritical + vbAbortRetryIgnore));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m->statusText(), QString());
+    }
+
+    // ---- structure ----------------------------------------------------------
+
+    void structureOfAFolder_data()
+    {
+        QTest::addColumn<int>("komponenten");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("with components") << int(vbYes)
+                                         << QStringList{"1000||-------Halle 1",
+                                                        "1200||          |-------KOMP.:  Motor M1",
+                                                        "1400||          |-------KOMP.:  Pumpe P1",
+                                                        "1600||          |-------Anbau",
+                                                        "1800||          |          |-------KOMP.:  Antrieb A",
+                                                        "2000||          |          |-------Keller",
+                                                        "2200||          |          |          |-------KOMP.:  Zylinder Z"};
+        QTest::newRow("folders only") << int(vbNo)
+                                      << QStringList{"1000||-------Halle 1", "1200||          |-------Anbau",
+                                                     "1400||          |          |-------Keller"};
+    }
+
+    void structureOfAFolder()
+    {
+        QFETCH(int, komponenten);
+        QFETCH(QStringList, lines);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addPlant(fx);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        QVERIFY(m->mnuTEStrukturDruck[0]->isEnabled());
+        selectInTree(m, QStringLiteral("0000000001"));
+        const QString source = m->DataProtokollKopfReferenz.recordSource();
+        rec.answer({komponenten, vbYes});
+        m->mnuTEStrukturDruck[0]->trigger();
+        const QList<Page> pages = fake->documents().value(0);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(strukturZeilen(pages[0]), lines);
+        QVERIFY(hasText(pages[0], QStringLiteral("Komponentenstruktur"), 200));
+        QCOMPARE(m->DataProtokollKopfReferenz.recordSource(), source);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void structureOfTheRootAndOfAComponent()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        QList<Page> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        frmMain* m = openMain();
+        selectInTree(m, QStringLiteral("ROOTProtok"));
+        rec.answer({vbNo});
+        m->mnuTEStrukturDruck_Click(1);
+        QCOMPARE(rec.prompts(), QStringList{"Auch Komponenten auflisten?"});
+        QCOMPARE(strukturZeilen(pages.value(0)), (QStringList{"1000|WI-Rundgang", "1200||-------Halle 1"}));
+        // The list now holds the root's rows, all selected.
+        QCOMPARE(m->lvListView->selectedItems().size(), m->lvListView->itemCount());
+
+        // A component selected in the list, without components: no line.
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1")});
+        rec.answer({vbNo});
+        m->mnuTEStrukturDruck_Click(1);
+        QCOMPARE(strukturZeilen(pages.value(0)), QStringList());
+        rec.answer({vbYes});
+        m->mnuTEStrukturDruck_Click(1);
+        QCOMPARE(strukturZeilen(pages.value(0)), QStringList{"1000||-------KOMP.:  Pumpe P1"});
+    }
+
+    // Lines that do not fit go to a new page on line 5, under the header.
+    void structurePageBreak()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        for (int i = 0; i < 80; ++i)
+            fx.addKopf(QStringLiteral("%1").arg(100 + i, 10, 10, QLatin1Char('0')), QStringLiteral("0000000001"),
+                       QStringLiteral("O"), QStringLiteral("Ordner %1").arg(i, 2, 10, QLatin1Char('0')));
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        selectInTree(m, QStringLiteral("0000000001"));
+        rec.answer({vbNo, vbYes});
+        m->mnuTEStrukturDruck_Click(0);
+        const QList<Page> pages = fake->documents().value(0);
+        QCOMPARE(pages.size(), 2);
+        // Lines 5 to 72 on the first page: Halle 1 and 67 folders.
+        const QStringList first = strukturZeilen(pages[0]);
+        QCOMPARE(first.size(), 68);
+        QVERIFY(first.last().startsWith(QLatin1String("14400|")));
+        const QStringList second = strukturZeilen(pages[1]);
+        QCOMPARE(second.size(), 13);
+        QCOMPARE(second.first(), QStringLiteral("1000||          |-------Ordner 67"));
+        QVERIFY(hasText(pages[1], QStringLiteral("               Blatt Nr.  2"), 200));
+    }
+
+    // Past about 650 levels an indented line is longer than a whole page: it
+    // is cut off at the bottom margin of a page of its own and the print ends.
+    void structureLineLongerThanAPage()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        const int levels = 660;
+        QString above = QStringLiteral("0000000001");
+        for (int i = 0; i < levels; ++i) {
+            const QString key = QStringLiteral("%1").arg(100 + i, 10, 10, QLatin1Char('0'));
+            fx.addKopf(key, above, QStringLiteral("O"), QStringLiteral("E%1").arg(i));
+            above = key;
+        }
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        frmMain* m = openMain();
+        selectInTree(m, QStringLiteral("0000000001"));
+        rec.answer({vbNo, vbYes});
+        m->mnuTEStrukturDruck_Click(0);
+        const QList<Page> pages = fake->documents().value(0);
+        QVERIFY(pages.size() > 100);
+        const QStringList last = strukturZeilen(pages.last());
+        QCOMPARE(last.size(), 68);   // lines 5 to 72, cut off
+        QVERIFY(last.first().startsWith(QLatin1String("1000||")));
+        QVERIFY(!last.join(QString()).contains(QLatin1String("E659")));
+        QCOMPARE(m->statusText(), QString());
+    }
+};
+
+QTEST_MAIN(TestHauptDruck)
+#include "tst_hauptdruck.moc"
