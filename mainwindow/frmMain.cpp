@@ -42,6 +42,7 @@
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/toolbaricons.h"
 
@@ -115,6 +116,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().width(),
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
+    wireLaunchTable();
     Timer1->start();
 }
 
@@ -228,11 +230,6 @@ void frmMain::buildMenus()
     item(mnuKatalog, mnuKatalogLokalisierung, "mnuKatalogLokalisierung");
     item(mnuKatalog, mnuKatalogOption1, "mnuKatalogOption1");
     item(mnuKatalog, mnuKatalogOption2, "mnuKatalogOption2");
-    // Each catalog entry opens its catalog window modally for keeping it.
-    for (QAction* a : {mnuKatalogAnweisungen, mnuKatalogMaterial, mnuKatalogSicherheitshinweise, mnuKatalogGewerk,
-                       mnuKatalogBenennungen, mnuKatalogHersteller, mnuKatalogKostenstellen, mnuKatalogKlassifizierung,
-                       mnuKatalogLokalisierung, mnuKatalogOption1, mnuKatalogOption2})
-        connect(a, &QAction::triggered, this, [this, a] { ZeigKatalog(a->objectName(), this); });
 
     menu(mnuStatistik, "mnuStatistik");
     item(mnuStatistik, mnuStatistikenPlan, "mnuStatistikenPlan");
@@ -267,24 +264,24 @@ void frmMain::buildMenus()
     mnuViewOffeneAuftraege->setVisible(false);
     sep(mnuView, mnuViewBar3, "mnuViewBar3");
     item(mnuView, mnuViewRefresh, "mnuViewRefresh", &frmMain::mnuViewRefresh_Click);
-    item(mnuView, mnuViewOptions, "mnuViewOptions", &frmMain::mnuViewOptions_Click);
+    item(mnuView, mnuViewOptions, "mnuViewOptions");
     sep(mnuView, mnuViewBar4, "mnuViewBar4");
-    item(mnuView, mnuViewUser, "mnuViewUser", &frmMain::mnuViewUser_Click);
-    item(mnuView, mnuViewPasswort, "mnuViewPasswort", &frmMain::mnuViewPasswort_Click);
+    item(mnuView, mnuViewUser, "mnuViewUser");
+    item(mnuView, mnuViewPasswort, "mnuViewPasswort");
     sep(mnuView, mnuViewBarBild01, "mnuViewBarBild01");
     for (int n = 1; n <= 9; ++n) item(mnuView, mnuViewBild[n], qPrintable(QStringLiteral("mnuViewBild0%1").arg(n)));
 
     menu(mnuHelp, "mnuHelp");
     item(mnuHelp, mnuHelpContents, "mnuHelpContents");
     sep(mnuHelp, mnuHelpBar1, "mnuHelpBar1");
-    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout", &frmMain::mnuHelpAbout_Click);
+    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout");
 
     menu(mnuPopUpLv1, "mnuPopUpLv1", false);
     item(mnuPopUpLv1, mnuPopUpLv1Open, "mnuPopUpLv1Open", &frmMain::mnuPopUpLv1Open_Click);
     item(mnuPopUpLv1, mnuPopUpLv1DieseStrukturansicht, "mnuPopUpLv1DieseStrukturansicht",
          &frmMain::mnuPopUpLv1DieseStrukturansicht_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
-    item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
+    item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag");
     sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
     item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
     item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
@@ -626,27 +623,15 @@ void frmMain::disableCommandsNotYetAvailable()
     const QList<QAction*> later{
         mnuFileEigenschaften, mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
-        mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
+        mnuFileExportExcelAuftraege,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
-    for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
-                            "AnsichtSuchNur"}) {
-        QAction* b = toolbarButton(QString::fromUtf8(key));
-        b->setEnabled(false);
-        notYetAvailable_.insert(b);
-    }
-    for (int n = 19; n <= 27; ++n) {
-        ToolbarButtons[n]->setEnabled(false);
-        notYetAvailable_.insert(ToolbarButtons[n]);
-    }
+    QAction* b = toolbarButton(QStringLiteral("Eigenschaften"));
+    b->setEnabled(false);
+    notYetAvailable_.insert(b);
     cmdSucheDrucken->setEnabled(false);
 }
 
@@ -1065,71 +1050,7 @@ void frmMain::Timer1_Timer()
 }
 
 // ---------------------------------------------------------------------------
-// Views
-
-void frmMain::ShowViewControls()
-{
-    const bool search = mainMode != 0;
-    cmdAlleOptionenLoeschen->setVisible(search);
-    cmdSucheDrucken->setVisible(search);
-    tvTreeView->setVisible(!search);
-    lblTitle[0]->setVisible(!search);
-    lblTitle[1]->setVisible(!search);
-    imgSplitter->setVisible(!search);
-    fraParameter->setVisible(search);
-    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
-    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
-    UpdateMenuState();
-}
-
-void frmMain::mnuViewMode_Click(int Index)
-{
-    if (Index < 0 || Index > 3) return;
-    const HourGlass wait;
-    for (QAction* a : mnuViewMode) a->setChecked(false);
-    pressViewButton(Index);
-    mnuViewMode[Index]->setChecked(true);
-    if (Index == mainMode) return;
-    mainMode = Index;
-    if (Index != 0) {
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshSearchView();
-        bindFilterBoxes();
-    } else {
-        DataProtokollKopf.setRecordSource(kStructureSource);
-        DataProtokollKopf.refresh();
-        const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
-}
-
-// The search of the search views fills the list here.
-void frmMain::RefreshSearchView() {}
-
-void frmMain::mnuViewRefresh_Click()
-{
-    const HourGlass wait;
-    if (mainMode != 0)
-        RefreshSearchView();
-    else
-        RefreshAll(DataProtokollKopf, *this);
-}
-
-void frmMain::cmdAlleOptionenLoeschen_Click()
-{
-    dbcParameter[0]->setEditText(kEmpty);
-    for (int i = 1; i < intKopfIndex.size(); ++i) {
-        const int k = intKopfIndex[i];
-        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
-    }
-    mnuViewRefresh_Click();
-}
+// Search panel (view switching and the search: frmMainAnsicht.cpp)
 
 // The search result is printed from here.
 void frmMain::cmdSucheDrucken_Click() {}
@@ -1139,12 +1060,6 @@ void frmMain::mnuFileDruckenAusgewaehlt_Click(int Index) { hauptdruck::mnuFileDr
 void frmMain::mnuFileDruckenAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 0, true); }
 void frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 1, true); }
 void frmMain::mnuTEStrukturDruck_Click(int Index) { hauptdruck::mnuTEStrukturDruck(*this, Index); }
-
-void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
-{
-    Q_UNUSED(Index);
-    if (KeyAscii == 13) RefreshSearchView();
-}
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.
@@ -1502,37 +1417,16 @@ void frmMain::updateOptionsMenuState()
 
 // Menu "&Ansicht": the user administration (administrators only), the
 // password change (every other level) and the options.
-void frmMain::mnuViewUser_Click()
-{
-    if (frmLogin::UserLevel != QLatin1String("Administrator")) return;
-    frmUser dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewPasswort_Click()
-{
-    frmPasswort dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewOptions_Click()
-{
-    updateOptionsMenuState();
-    if (!mnuViewOptions->isEnabled()) return;
-    if (frmOptions::OptionsUpdated(this)) optionsApplied();
-}
+void frmMain::mnuViewUser_Click() { runLaunch("mnuViewUser"); }
+void frmMain::mnuViewPasswort_Click() { runLaunch("mnuViewPasswort"); }
+void frmMain::mnuViewOptions_Click() { runLaunch("mnuViewOptions"); }
 
 // Menu "&?": the about window.
-void frmMain::mnuHelpAbout_Click()
-{
-    frmAbout dlg(this);
-    dlg.exec();
-}
+void frmMain::mnuHelpAbout_Click() { runLaunch("mnuHelpAbout"); }
 
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
-void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
-void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
+void frmMain::mnuPopUpLv1ISAuftrag_Click() { runLaunch("mnuPopUpLv1ISAuftrag"); }
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
@@ -1570,15 +1464,48 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
     } else if (key == QLatin1String("Aktualisieren")) {
         mnuViewRefresh_Click();
     } else if (key == QString::fromUtf8("einfügen")) {
-        mnuEditPaste_Click();
+        // As the menu item, without the hourglass.
+        PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
+        UpdateMenuState();
     } else if (key == QString::fromUtf8("löschen")) {
-        mnuFileDelete_Click();
+        DeleteSelectedEntries(DataProtokollKopf, *this, false);
+        UpdateMenuState();
+    } else if (key == QLatin1String("Eigenschaften")) {
+        EditStammdaten(true);
+    } else if (const mainwindow::launch::Launch* row = mainwindow::launch::FindByToolbarKey(key)) {
+        // The planning and feedback windows and the pictures.
+        if (QAction* item = findChild<QAction*>(QLatin1String(row->command)); item && item->isEnabled())
+            mainwindow::launch::Run(*this, *row);
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
     }
-    // "Eigenschaften", the planning and feedback windows and the pictures are
-    // passed on when their commands exist.
+}
+
+// The launch table's commands: each menu item runs its row; a row whose
+// window does not exist yet leaves its item and toolbar button disabled.
+void frmMain::wireLaunchTable()
+{
+    for (const mainwindow::launch::Launch& row : mainwindow::launch::Table()) {
+        QAction* item = findChild<QAction*>(QLatin1String(row.command));
+        if (!item) continue;
+        QAction* button = toolbarButton(QString::fromUtf8(row.toolbarKey));
+        if (!row.open) {
+            for (QAction* a : {item, button}) {
+                if (!a) continue;
+                a->setEnabled(false);
+                notYetAvailable_.insert(a);
+            }
+            continue;
+        }
+        connect(item, &QAction::triggered, this, [this, &row] { mainwindow::launch::Run(*this, row); });
+    }
+}
+
+void frmMain::runLaunch(const char* command)
+{
+    if (const mainwindow::launch::Launch* row = mainwindow::launch::Find(QLatin1String(command)))
+        mainwindow::launch::Run(*this, *row);
 }
 
 // ---------------------------------------------------------------------------

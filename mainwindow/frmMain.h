@@ -124,6 +124,8 @@ public:
     void RefreshListViewSubs();
     // Shows the controls of the current view mode, then the menu state.
     void ShowViewControls();
+    // The texts of the filter boxes dbcParameter 0..18, as typed.
+    QStringList filterTexts() const;
     // After the options were applied: empties the field filter boxes (the name
     // box keeps its text), rebuilds the list columns and binds the boxes again.
     virtual void optionsApplied();
@@ -258,6 +260,9 @@ private:
     void callUnloadKatalogForms();
     void closeOptionsWindow();
     void disableCommandsNotYetAvailable();
+    // Connects the launch table's menu items (mainwindow/launchtable.h).
+    void wireLaunchTable();
+    void runLaunch(const char* command);
     // Opens the master data of the entry just created (bolEdt False) or of the
     // selected entry; the master-data dialog comes with its own window.
     void EditStammdaten(bool bolEdt);
