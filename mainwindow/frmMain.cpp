@@ -632,7 +632,6 @@ void frmMain::disableCommandsNotYetAvailable()
     QAction* b = toolbarButton(QStringLiteral("Eigenschaften"));
     b->setEnabled(false);
     notYetAvailable_.insert(b);
-    cmdSucheDrucken->setEnabled(false);
 }
 
 frmMain* frmMain::Show()
@@ -1052,8 +1051,8 @@ void frmMain::Timer1_Timer()
 // ---------------------------------------------------------------------------
 // Search panel (view switching and the search: frmMainAnsicht.cpp)
 
-// The search result is printed from here.
-void frmMain::cmdSucheDrucken_Click() {}
+// The search result is printed from here (mainwindow/hauptdruck.*).
+void frmMain::cmdSucheDrucken_Click() { hauptdruck::cmdSucheDrucken(*this); }
 
 // Prints of the selected entries (mainwindow/hauptdruck.*).
 void frmMain::mnuFileDruckenAusgewaehlt_Click(int Index) { hauptdruck::mnuFileDruckenAusgewaehlt(*this, Index, false); }

@@ -309,6 +309,69 @@ void StrukturDruck::Abschluss()
     P.Print_UnterenRand(intDruckZeile, 100, 200, P.TextHeight(QStringLiteral("O")) * intDruckZeile, P.ScaleHeight());
 }
 
+// ---- search result -------------------------------------------------------------
+
+QString FilterLabel(int box)
+{
+    static const char* const labels[19] = {
+        "Name:",          "Bezugswoche:",   "Bezugsjahr:",   "Kostenstelle:", "Ident-Nr.:",
+        "Klassifizierung:", "Standort:",    "Lokalisierung:", "Hersteller:",  "Typ:",
+        "Inspekteur:",    "WI-Steuerung:",  "Laufweg:",      "Option:",       "Keine Wartung:",
+        "Von Woche 1:",   "Bis Woche 1:",   "Von Woche 2:",  "Bis Woche 2:"};
+    return box >= 0 && box < 19 ? QString::fromUtf8(labels[box]) : QString();
+}
+
+int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& treffer,
+                       const std::function<void(const std::function<void()>&)>& step)
+{
+    PrinterF& P = PrinterF::instance();
+    const double h = P.TextHeight(QStringLiteral("O0TI"));
+    int zeile = 5;
+    const auto schritt = [&](const std::function<void()>& f) {
+        if (step)
+            step(f);
+        else
+            f();
+    };
+    // One line; a line that would pass the printable height goes to a new page.
+    const auto zeileDrucken = [&](const std::function<void()>& texte) {
+        schritt([&] {
+            if (zeile > 5 && (zeile + 1) * h > P.ScaleHeight()) {
+                P.NewPage();
+                zeile = 5;
+            }
+            texte();
+        });
+        ++zeile;
+    };
+    const auto text = [&](double x, const QString& t, bool bold = false) {
+        P.XPos(x);
+        P.YPos(h * zeile);
+        if (bold) P.setFontBold(true);
+        P.PrintString(t);
+        if (bold) P.setFontBold(false);
+    };
+
+    zeileDrucken([&] { text(300, QStringLiteral("Suchfilter:"), true); });
+    bool gesetzt = false;
+    for (int box = 0; box < 19; ++box) {
+        const QString t = filterTexte.value(box);
+        if (t.trimmed().isEmpty()) continue;
+        gesetzt = true;
+        zeileDrucken([&] {
+            text(1500, FilterLabel(box));
+            text(3000, t);
+        });
+    }
+    if (!gesetzt) zeileDrucken([&] { text(1500, QStringLiteral("(Es wurden keine Filter gesetzt)")); });
+    ++zeile;
+    zeileDrucken([&] { text(300, QStringLiteral("Ergebnis:"), true); });
+    if (treffer.isEmpty()) zeileDrucken([&] { text(1500, QStringLiteral("(Es treffen keine Komponenten zu)")); });
+    for (const Treffer& t : treffer)
+        zeileDrucken([&] { text(1500, t.pfad + QStringLiteral("\\") + t.name); });
+    return zeile;
+}
+
 // ---- commands ------------------------------------------------------------------
 
 void mnuFileDruckenAusgewaehlt(frmMain& m, int Index, bool einzeln)
@@ -405,6 +468,44 @@ void mnuTEStrukturDruck(frmMain& m, int Index)
         quelle.zurueck();
         cmd.step([&] { druck.Abschluss(); });
         cmd.step([&] { P.zeig(); });
+    });
+}
+
+void cmdSucheDrucken(frmMain& m)
+{
+    PrinterF& P = PrinterF::instance();
+    m.RefreshSearchView();
+    P.PreviewMode = ShowMessage(QStringLiteral("Direkt auf Drucker drucken?"), vbYesNo) != vbYes;
+
+    Beschaeftigt busy(m);
+    busy.an();
+    const auto nachher = [&] {
+        busy.aus();
+        m.RefreshSearchView();
+        print::restoreNormalPointer();
+    };
+    print::PrintCommand cmd([&] {
+        if (!P.PreviewMode) P.printer().killDoc();
+        nachher();
+    });
+    cmd.run([&] {
+        cmd.step([&] { P.InitPrinter(); });
+
+        // Each hit handled as clicked gives the path of its folder; a hit
+        // whose folder is not in the tree has none.
+        QList<Treffer> treffer;
+        ExplorerList* lv = m.lvListView;
+        const int n = lv->itemCount();
+        for (int i = 0; i < n; ++i) {
+            QTreeWidgetItem* item = lv->itemAt(i);
+            lv->selectItemAlone(item);
+            strKomponentenPfad = kEmpty;
+            m.lvListView_ItemClick(item);
+            treffer << Treffer{strKomponentenPfad, item->text(0)};
+        }
+        DruckeSuchergebnis(m.filterTexts(), treffer, [&](const std::function<void()>& f) { cmd.step(f); });
+        cmd.step([&] { P.zeig(); });
+        nachher();
     });
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QSet>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -84,8 +85,27 @@ private:
     QSet<QString> pfad_;
 };
 
+// The search result: the filters set, "Ergebnis:" and one line per hit.
+struct Treffer {
+    QString pfad;   // the full tree path of the hit's folder ("" when it has none)
+    QString name;
+};
+
+// The label of filter box 0..18 in the print ("Name:", "Bezugswoche:", ...).
+QString FilterLabel(int box);
+
+// Prints the search result from line 5 of the job that is open: lines
+// TextHeight("O0TI") high; a line that would pass the page's printable
+// height starts a new page on line 5. A box counts as set when its text,
+// trimmed, is not empty; it is printed as typed. Each line is printed through
+// step (the print command's statement runner; by default run directly).
+// Returns the line after the last one printed.
+int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& treffer,
+                       const std::function<void(const std::function<void()>&)>& step = {});
+
 // The commands, run on the main window.
 void mnuFileDruckenAusgewaehlt(frmMain& m, int Index, bool einzeln);
 void mnuTEStrukturDruck(frmMain& m, int Index);
+void cmdSucheDrucken(frmMain& m);
 
 }  // namespace hauptdruck

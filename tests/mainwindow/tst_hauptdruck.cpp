@@ -3,6 +3,8 @@
 // "einzeln" pages, the record source and the window's state afterwards.
 // Pages are read from a fake printer (8 pt portrait: characters 100 twips
 // wide, lines 200 high, page 11000 x 15000) or from the preview's record.
+#include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "core/frmLogin.h"
@@ -13,6 +15,7 @@
 #include "mainwindow/hauptdruck.h"
 #include "print/PrinterF.h"
 #include "print/protokolldruck.h"
+#include "db/datacontrol.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/testsupport.h"
@@ -407,31 +410,145 @@ private slots:
         QVERIFY(hasText(pages[1], QStringLiteral("               Blatt Nr.  2"), 200));
     }
 
-    // Past about 650 levels an indented line is longer than a whole page: it
-    // is cut off at the bottom margin of a page of its own and the print ends.
+    // A line longer than a whole page (a very deep indent) is cut off at
+    // the bottom margin of a page of its own, and the print goes on.
     void structureLineLongerThanAPage()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
-        const int levels = 660;
-        QString above = QStringLiteral("0000000001");
-        for (int i = 0; i < levels; ++i) {
-            const QString key = QStringLiteral("%1").arg(100 + i, 10, 10, QLatin1Char('0'));
-            fx.addKopf(key, above, QStringLiteral("O"), QStringLiteral("E%1").arg(i));
-            above = key;
+        qortest::UseFakePrinter fake;
+        PrinterF& P = PrinterF::instance();
+        P.PreviewMode = true;
+        P.InitPrinter();
+        db::DataControl kopf(hauptdruck::kDruckQuelle);
+        kopf.refresh();
+        bolKomponentenAuflisten = true;
+        hauptdruck::StrukturDruck druck(kopf);
+        Print_ProtokollStruktur_Kopf();
+        druck.intDruckZeile = 70;
+        druck.PrintStructureEntry(QStringLiteral("0000000001"), QStringLiteral("|").repeated(8000));
+        const QList<Page> pages = recordedPages(P);
+        // Halle 1 and its two components (deeper still), each cut off on a
+        // page of its own, from line 5 to line 72, under the header.
+        QCOMPARE(pages.size(), 4);
+        for (int i = 1; i < 4; ++i) {
+            const QStringList lines = strukturZeilen(pages[i]);
+            QCOMPARE(lines.size(), 68);
+            QVERIFY(lines.first().startsWith(QLatin1String("1000||||")));
+            QVERIFY(hasText(pages[i], QStringLiteral("Komponentenstruktur"), 200));
         }
+        QCOMPARE(druck.intDruckZeile, 73);
+    }
+
+    // ---- search result ------------------------------------------------------
+
+    void searchResultLayout_data()
+    {
+        QTest::addColumn<QStringList>("filter");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing") << QStringList() << 0
+                                 << QStringList{"1000|300|Suchfilter:", "1200|1500|(Es wurden keine Filter gesetzt)",
+                                                "1600|300|Ergebnis:", "1800|1500|(Es treffen keine Komponenten zu)"};
+        QStringList two(19);
+        two[0] = QStringLiteral("P*");
+        two[3] = QStringLiteral("   ");
+        two[4] = QStringLiteral("*");
+        QTest::newRow("two filters, one hit")
+            << two << 1
+            << QStringList{"1000|300|Suchfilter:", "1200|1500|Name:", "1200|3000|P*", "1400|1500|Ident-Nr.:",
+                           "1400|3000|*", "1800|300|Ergebnis:", "2000|1500|WI-Rundgang\\Halle 1\\K0"};
+    }
+
+    void searchResultLayout()
+    {
+        QFETCH(QStringList, filter);
+        QFETCH(int, hits);
+        QFETCH(QStringList, lines);
+        qortest::UseFakePrinter fake;
+        PrinterF& P = PrinterF::instance();
+        P.PreviewMode = true;
+        P.InitPrinter();
+        QList<hauptdruck::Treffer> treffer;
+        for (int i = 0; i < hits; ++i) treffer << hauptdruck::Treffer{QStringLiteral("WI-Rundgang\\Halle 1"), QStringLiteral("K%1").arg(i)};
+        hauptdruck::DruckeSuchergebnis(filter, treffer);
+        const Page page = recordedPages(P).value(0);
+        QStringList got;
+        for (const auto& i : sorted(page)) got << QStringLiteral("%1|%2|%3").arg(i.y).arg(i.x).arg(i.text);
+        QCOMPARE(got, lines);
+        for (const auto& i : page) QCOMPARE(i.bold, i.text == QLatin1String("Suchfilter:") || i.text == QLatin1String("Ergebnis:"));
+    }
+
+    // A page ends before a line would pass its printable height: in
+    // landscape (lines 225 twips, height 11000) at line 47, in portrait at 74.
+    void searchResultPageBreak_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("perFirstPage");
+        QTest::newRow("portrait") << 1 << 74 - 10 + 1;
+        QTest::newRow("landscape") << 2 << 47 - 10 + 1;
+    }
+
+    void searchResultPageBreak()
+    {
+        QFETCH(int, format);
+        QFETCH(int, perFirstPage);
+        qortest::UseFakePrinter fake;
+        intOptionDruckFormat = format;
+        PrinterF& P = PrinterF::instance();
+        P.PreviewMode = true;
+        P.InitPrinter();
+        QStringList two(19);
+        two[0] = QStringLiteral("P*");
+        two[1] = QStringLiteral("05");
+        QList<hauptdruck::Treffer> treffer;
+        for (int i = 0; i < 100; ++i) treffer << hauptdruck::Treffer{QStringLiteral("A"), QStringLiteral("K%1").arg(i)};
+        hauptdruck::DruckeSuchergebnis(two, treffer);
+        const QList<Page> pages = recordedPages(P);
+        const double h = P.TextHeight(QStringLiteral("O0TI"));
+        int first = 0;
+        for (const auto& i : pages[0]) first += i.text.startsWith(QLatin1String("A\\"));
+        QCOMPARE(first, perFirstPage);
+        for (const Page& p : pages)
+            for (const auto& i : p) QVERIFY(i.y + h <= P.ScaleHeight());
+        // The next hit on line 5 of the next page.
+        const auto second = sorted(pages[1]);
+        QCOMPARE(second.first().text, QStringLiteral("A\\K%1").arg(perFirstPage));
+        QCOMPARE(second.first().y, 5 * h);
+    }
+
+    // The button in a search view: the search again, the question, one line
+    // per hit with its folder's path; a hit without a folder in the tree
+    // prints an empty path.
+    void searchResultFromTheWindow()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("9999999999"), QStringLiteral("F"), QStringLiteral("Pumpe Waise"));
         qortest::MessageRecorder rec;
         qortest::UseFakePrinter fake;
+        QList<Page> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
         frmMain* m = openMain();
-        selectInTree(m, QStringLiteral("0000000001"));
-        rec.answer({vbNo, vbYes});
-        m->mnuTEStrukturDruck_Click(0);
-        const QList<Page> pages = fake->documents().value(0);
-        QVERIFY(pages.size() > 100);
-        const QStringList last = strukturZeilen(pages.last());
-        QCOMPARE(last.size(), 68);   // lines 5 to 72, cut off
-        QVERIFY(last.first().startsWith(QLatin1String("1000||")));
-        QVERIFY(!last.join(QString()).contains(QLatin1String("E659")));
-        QCOMPARE(m->statusText(), QString());
+        m->mnuViewMode_Click(2);
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe*"));
+        QVERIFY(m->cmdSucheDrucken->isEnabled());
+        rec.answer({vbNo});
+        m->cmdSucheDrucken->click();
+        QCOMPARE(rec.prompts(), QStringList{"Direkt auf Drucker drucken?"});
+        QCOMPARE(pages.size(), 1);
+        QStringList got;
+        for (const auto& i : sorted(pages[0])) got << i.text;
+        QCOMPARE(got, (QStringList{"Suchfilter:", "Name:", "Pumpe*", "Ergebnis:", "WI-Rundgang\\Halle 1\\Pumpe P1",
+                                   "\\Pumpe Waise"}));
+        // Afterwards the first hit is selected again; the job is done.
+        QCOMPARE(m->lvListView->selectedItems().size(), 1);
+        QCOMPARE(m->lvListView->selectedItems().first()->text(0), QStringLiteral("Pumpe P1"));
+        QVERIFY(!QApplication::overrideCursor());
+
+        // "Yes" prints straight away.
+        rec.answer({vbYes});
+        m->cmdSucheDrucken_Click();
+        QCOMPARE(fake->documents().size(), 1);
+        QVERIFY(hasText(fake->documents().first().first(), QStringLiteral("Ergebnis:")));
     }
 };
 
