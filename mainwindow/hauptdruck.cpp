@@ -158,6 +158,34 @@ private:
     bool gesetzt_ = false;
 };
 
+// One print command of the window while it runs: the hourglass and the
+// status text, the record source of DataProtokollKopfReferenz kept, and the
+// printer error protocol. A command that ends early leaves no half job and
+// the window as it was (then danach runs too).
+class Druckauftrag {
+public:
+    explicit Druckauftrag(frmMain& m, std::function<void()> danach = {})
+        : busy(m), quelle(m.DataProtokollKopfReferenz), danach_(std::move(danach)), cmd([this] {
+              if (!P.PreviewMode) P.printer().killDoc();
+              quelle.zurueck();
+              busy.aus();
+              if (danach_) danach_();
+          })
+    {
+        busy.an();
+    }
+
+    PrinterF& P = PrinterF::instance();
+    Beschaeftigt busy;
+    QuelleMerken quelle;
+
+private:
+    std::function<void()> danach_;
+
+public:
+    print::PrintCommand cmd;
+};
+
 QString ordnerPfad(frmMain& m, const QString& fileAbove)
 {
     return ExplorerTree::fullPath(m.tvTreeView->get(QuotedKey(fileAbove)));
@@ -389,18 +417,11 @@ void mnuFileDruckenAusgewaehlt(frmMain& m, int Index, bool einzeln)
         && ShowMessage(QStringLiteral("Ausgewählte Komponenten jetzt wirklich drucken?"), vbYesNo) != vbYes)
         return;
 
-    Beschaeftigt busy(m);
-    QuelleMerken quelle(m.DataProtokollKopfReferenz);
-    busy.an();
-    // A command that ends early leaves no half job and the window as it was.
-    print::PrintCommand cmd([&] {
-        if (!P.PreviewMode) P.printer().killDoc();
-        quelle.zurueck();
-        busy.aus();
-    });
+    Druckauftrag job(m);
+    print::PrintCommand& cmd = job.cmd;
     cmd.run([&] {
         cmd.step([&] { P.InitPrinter(); });
-        quelle.setzen(kDruckQuelle);
+        job.quelle.setzen(kDruckQuelle);
         ProtokollDruck druck(m.DataProtokollKopfReferenz, m.DataProtokollPositionen,
                              [&m](const QString& fileAbove) { return ordnerPfad(m, fileAbove); });
         druck.bolEinzeln = einzeln;
@@ -416,7 +437,7 @@ void mnuFileDruckenAusgewaehlt(frmMain& m, int Index, bool einzeln)
                 cmd.step([&] { druck.PrintEntryProtocols(fileIndex); });
         }
         cmd.step([&] { druck.Abschluss(); });
-        quelle.zurueck();
+        job.quelle.zurueck();
         cmd.step([&] { P.zeig(); });
     });
 }
@@ -434,17 +455,11 @@ void mnuTEStrukturDruck(frmMain& m, int Index)
         && ShowMessage(QStringLiteral("Ausgewählte Struktur jetzt wirklich drucken?"), vbYesNo) != vbYes)
         return;
 
-    Beschaeftigt busy(m);
-    QuelleMerken quelle(m.DataProtokollKopfReferenz);
-    busy.an();
-    print::PrintCommand cmd([&] {
-        if (!P.PreviewMode) P.printer().killDoc();
-        quelle.zurueck();
-        busy.aus();
-    });
+    Druckauftrag job(m);
+    print::PrintCommand& cmd = job.cmd;
     cmd.run([&] {
         cmd.step([&] { P.InitPrinter(); });
-        quelle.setzen(bolKomponentenAuflisten ? kDruckQuelle : kDruckQuelleOrdner);
+        job.quelle.setzen(bolKomponentenAuflisten ? kDruckQuelle : kDruckQuelleOrdner);
         StrukturDruck druck(m.DataProtokollKopfReferenz);
         druck.intDruckZeile = 5;
         cmd.step([&] { Print_ProtokollStruktur_Kopf(); });
@@ -465,7 +480,7 @@ void mnuTEStrukturDruck(frmMain& m, int Index)
             for (const QString& fileIndex : std::as_const(a.zeilen))
                 cmd.step([&] { druck.PrintStructureEntry(fileIndex, kEinzug); });
         }
-        quelle.zurueck();
+        job.quelle.zurueck();
         cmd.step([&] { druck.Abschluss(); });
         cmd.step([&] { P.zeig(); });
     });
@@ -477,17 +492,13 @@ void cmdSucheDrucken(frmMain& m)
     m.RefreshSearchView();
     P.PreviewMode = ShowMessage(QStringLiteral("Direkt auf Drucker drucken?"), vbYesNo) != vbYes;
 
-    Beschaeftigt busy(m);
-    busy.an();
-    const auto nachher = [&] {
-        busy.aus();
+    // Afterwards the list holds the current hits again, the first selected.
+    const auto nachher = [&m] {
         m.RefreshSearchView();
         print::restoreNormalPointer();
     };
-    print::PrintCommand cmd([&] {
-        if (!P.PreviewMode) P.printer().killDoc();
-        nachher();
-    });
+    Druckauftrag job(m, nachher);
+    print::PrintCommand& cmd = job.cmd;
     cmd.run([&] {
         cmd.step([&] { P.InitPrinter(); });
 
@@ -505,6 +516,7 @@ void cmdSucheDrucken(frmMain& m)
         }
         DruckeSuchergebnis(m.filterTexts(), treffer, [&](const std::function<void()>& f) { cmd.step(f); });
         cmd.step([&] { P.zeig(); });
+        job.busy.aus();
         nachher();
     });
 }
