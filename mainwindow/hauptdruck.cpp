@@ -375,9 +375,14 @@ int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& tre
     const auto text = [&](double x, const QString& t, bool bold = false) {
         P.XPos(x);
         P.YPos(h * zeile);
-        if (bold) P.setFontBold(true);
-        P.PrintString(t);
-        if (bold) P.setFontBold(false);
+        P.setFontBold(bold);
+        try {
+            P.PrintString(t);
+        } catch (...) {
+            P.setFontBold(false);
+            throw;
+        }
+        P.setFontBold(false);
     };
 
     zeileDrucken([&] { text(300, QStringLiteral("Suchfilter:"), true); });
