@@ -16,6 +16,7 @@
 #include "print/PrinterF.h"
 #include "print/protokolldruck.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/testsupport.h"
@@ -314,6 +315,47 @@ private slots:
         m->mnuFileDruckenAusgewaehlt_Click(0);
         QCOMPARE(rec.count(), 2);
         QCOMPARE(rec.shown().last().style, int(vbCritical + vbAbortRetryIgnore));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m->statusText(), QString());
+    }
+
+    // A printer error inside an entry: Retry prints the whole entry again,
+    // Ignore goes on with the next entry, Abort ends the job.
+    void printerErrorInAnEntry_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("retry") << int(vbRetry)
+                               << QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1"};
+        QTest::newRow("ignore") << int(vbIgnore) << QStringList{"WI-Rundgang\\Halle 1\\Pumpe P1"};
+        QTest::newRow("abort") << int(vbAbort) << QStringList();
+    }
+
+    void printerErrorInAnEntry()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, blocks);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        qortest::UseFakePrinter fake;
+        QList<Page> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        frmMain* m = openMain();
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")});
+        // The first text of Motor M1's block (its path) fails once.
+        bool failed = false;
+        PrinterF::instance().setFaultHook([&](const QString& op) {
+            if (op == QLatin1String("PrintString") && !failed && PrinterF::instance().FontBold()) {
+                failed = true;
+                throw db::DbError(482, QStringLiteral("Druckerfehler"));
+            }
+        });
+        rec.answer({answer});
+        m->mnuFileDruckenAusgewaehlt_Click(1);
+        PrinterF::instance().setFaultHook({});
+        QCOMPARE(rec.count(), 1);
+        QCOMPARE(rec.shown().first().style, int(vbCritical + vbAbortRetryIgnore));
+        QCOMPARE(komponenten(pages), blocks);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QString());
     }
