@@ -122,6 +122,18 @@ QList<Page> recordedPages(const PrinterF& p)
     return pages;
 }
 
+// A plant, scripted answers, a fake printer and the pages of the last preview.
+struct Druck {
+    qortest::Fixture fx{qortest::Fixture::SampleRows};
+    qortest::MessageRecorder rec;
+    qortest::UseFakePrinter fake;
+    QList<Page> pages;
+    Druck()
+    {
+        PrinterF::setPreviewRunner([this](PrinterF& p) { pages = recordedPages(p); });
+    }
+};
+
 }  // namespace
 
 class TestHauptDruck : public QObject {
@@ -147,35 +159,33 @@ private slots:
     // in each folder its components first by name, then its sub-folders.
     void listFolderPrintsEverythingBelow()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        addPlant(fx);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
+        Druck d;
+        addPlant(d.fx);
         frmMain* m = openMain();
         QVERIFY(m->mnuFileDruckenAusgewaehlt[0]->isEnabled());
         selectInList(m, QStringLiteral("ROOTProtok"), {QStringLiteral("Halle 1")});
         const QString source = m->DataProtokollKopfReferenz.recordSource();
         QStringList status;
         connect(m, &ExplorerWindow::statusTextChanged, m, [&](const QString& t) { status << t; });
-        rec.answer({vbYes});
+        d.rec.answer({vbYes});
         m->mnuFileDruckenAusgewaehlt[0]->trigger();
 
-        QCOMPARE(rec.prompts(), QStringList{"Ausgewählte Komponenten jetzt wirklich drucken?"});
-        QCOMPARE(fake->documents().size(), 1);
-        const QList<Page> pages = fake->documents().first();
-        QCOMPARE(pages.size(), 1);
-        QCOMPARE(komponenten(pages),
+        QCOMPARE(d.rec.prompts(), QStringList{"Ausgewählte Komponenten jetzt wirklich drucken?"});
+        QCOMPARE(d.fake->documents().size(), 1);
+        d.pages = d.fake->documents().first();
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(komponenten(d.pages),
                  (QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1",
                               "WI-Rundgang\\Halle 1\\Anbau\\Antrieb A", "WI-Rundgang\\Halle 1\\Anbau\\Keller\\Zylinder Z"}));
         // The header on line 1; the first block's rule on line 8 (the header
         // returns 7), its path on line 9.
-        QVERIFY(hasText(pages[0], QStringLiteral("WI-Übersicht"), 200));
-        QVERIFY(hasText(pages[0], QStringLiteral("***"), 8 * 200));
-        QVERIFY(hasText(pages[0], QStringLiteral("WI-Rundgang\\Halle 1\\Motor M1"), 9 * 200));
+        QVERIFY(hasText(d.pages[0], QStringLiteral("WI-Übersicht"), 200));
+        QVERIFY(hasText(d.pages[0], QStringLiteral("***"), 8 * 200));
+        QVERIFY(hasText(d.pages[0], QStringLiteral("WI-Rundgang\\Halle 1\\Motor M1"), 9 * 200));
         // Pumpe P1's positions follow its block: the heading after an empty
         // line, then the instruction.
-        QVERIFY(hasText(pages[0], QStringLiteral("  00-0001")));
-        QVERIFY(hasText(pages[0], QStringLiteral("    0010")));
+        QVERIFY(hasText(d.pages[0], QStringLiteral("  00-0001")));
+        QVERIFY(hasText(d.pages[0], QStringLiteral("    0010")));
 
         QCOMPARE(m->DataProtokollKopfReferenz.recordSource(), source);
         QVERIFY(!QApplication::overrideCursor());
@@ -184,27 +194,25 @@ private slots:
 
     void questionsAndEmptySelections()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
+        Druck d;
         int previews = 0;
         PrinterF::setPreviewRunner([&](PrinterF&) { ++previews; });
         frmMain* m = openMain();
 
         // "No" starts no job.
         selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1")});
-        rec.answer({vbNo});
+        d.rec.answer({vbNo});
         m->mnuFileDruckenAusgewaehlt_Click(0);
-        QCOMPARE(rec.count(), 1);
-        rec.clear();
-        rec.answer({vbNo, vbNo});
+        QCOMPARE(d.rec.count(), 1);
+        d.rec.clear();
+        d.rec.answer({vbNo, vbNo});
         m->mnuTEStrukturDruck_Click(0);
-        QCOMPARE(rec.prompts(), (QStringList{"Auch Komponenten auflisten?", "Ausgewählte Struktur jetzt wirklich drucken?"}));
-        QCOMPARE(fake->documents().size(), 0);
-        QCOMPARE(fake->killed(), 0);
+        QCOMPARE(d.rec.prompts(), (QStringList{"Auch Komponenten auflisten?", "Ausgewählte Struktur jetzt wirklich drucken?"}));
+        QCOMPARE(d.fake->documents().size(), 0);
+        QCOMPARE(d.fake->killed(), 0);
 
         // The tree has the focus without a selected node: nothing at all.
-        rec.clear();
+        d.rec.clear();
         m->tvTreeView->setCurrentItem(nullptr);
         m->tvTreeView->clearSelection();
         m->tvTreeView->setFocus();
@@ -212,109 +220,99 @@ private slots:
         m->mnuFileDruckenAusgewaehlt_Click(1);
         m->mnuFileDruckvorschauAusgewaehltEinzel_Click();
         m->mnuTEStrukturDruck_Click(1);
-        QCOMPARE(rec.count(), 0);
+        QCOMPARE(d.rec.count(), 0);
         QCOMPARE(previews, 0);
 
         // An empty folder in the tree: the header alone, into the preview.
-        m->DataProtokollKopf.recordset();
-        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Leer"));
+        d.fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Leer"));
         m->mnuViewRefresh_Click();
         selectInTree(m, QStringLiteral("0000000005"));
-        QList<Page> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        PrinterF::setPreviewRunner([&](PrinterF& p) { d.pages = recordedPages(p); });
         m->mnuFileDruckenAusgewaehlt_Click(1);
-        QCOMPARE(pages.size(), 1);
-        QVERIFY(hasText(pages[0], QStringLiteral("WI-Übersicht")));
-        QCOMPARE(komponenten(pages), QStringList());
+        QCOMPARE(d.pages.size(), 1);
+        QVERIFY(hasText(d.pages[0], QStringLiteral("WI-Übersicht")));
+        QCOMPARE(komponenten(d.pages), QStringList());
     }
 
     // "einzeln": every component on a page of its own under the header.
     void einzelnInThePreview()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        addPlant(fx);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
-        QList<Page> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        Druck d;
+        addPlant(d.fx);
         frmMain* m = openMain();
         selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1"), QStringLiteral("Anbau")});
         m->mnuFileDruckvorschauAusgewaehltEinzel_Click();
-        QCOMPARE(rec.count(), 0);   // no question before a preview
-        QCOMPARE(pages.size(), 3);
+        QCOMPARE(d.rec.count(), 0);   // no question before a preview
+        QCOMPARE(d.pages.size(), 3);
         const QStringList expected{"WI-Rundgang\\Halle 1\\Anbau\\Antrieb A",
                                    "WI-Rundgang\\Halle 1\\Anbau\\Keller\\Zylinder Z", "WI-Rundgang\\Halle 1\\Pumpe P1"};
         // The list shows Anbau before Pumpe P1 (sorted by name).
         QStringList seen;
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(hasText(pages[i], QStringLiteral("WI-Übersicht"), 200));
-            QVERIFY(hasText(pages[i], QStringLiteral("               Blatt Nr.  %1").arg(i + 1), 200));
-            QCOMPARE(komponenten(pages[i]).size(), 1);
+            QVERIFY(hasText(d.pages[i], QStringLiteral("WI-Übersicht"), 200));
+            QVERIFY(hasText(d.pages[i], QStringLiteral("               Blatt Nr.  %1").arg(i + 1), 200));
+            QCOMPARE(komponenten(d.pages[i]).size(), 1);
             // Below the header and one empty line: the rule on line 9.
-            QVERIFY(hasText(pages[i], QStringLiteral("***"), 9 * 200));
-            seen << komponenten(pages[i]);
+            QVERIFY(hasText(d.pages[i], QStringLiteral("***"), 9 * 200));
+            seen << komponenten(d.pages[i]);
         }
         QCOMPARE(seen, expected);
-        QCOMPARE(fake->documents().size(), 0);
+        QCOMPARE(d.fake->documents().size(), 0);
     }
 
     // Positions that no longer fit go to the next page below the header.
     void positionsBreakThePage()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Druck d;
         for (int i = 2; i <= 100; ++i)
-            fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("%1").arg(i * 10, 4, 10, QLatin1Char('0')),
+            d.fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("%1").arg(i * 10, 4, 10, QLatin1Char('0')),
                            QStringLiteral("Schritt %1").arg(i));
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
         frmMain* m = openMain();
         selectInTree(m, QStringLiteral("0000000001"));
-        rec.answer({vbYes});
+        d.rec.answer({vbYes});
         m->mnuFileDruckenAusgewaehlt_Click(0);
-        const QList<Page> pages = fake->documents().value(0);
-        QCOMPARE(pages.size(), 2);
-        QCOMPARE(komponenten(pages), (QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1"}));
-        for (const Page& p : pages) QVERIFY(hasText(p, QStringLiteral("WI-Übersicht"), 200));
+        d.pages = d.fake->documents().value(0);
+        QCOMPARE(d.pages.size(), 2);
+        QCOMPARE(komponenten(d.pages), (QStringList{"WI-Rundgang\\Halle 1\\Motor M1", "WI-Rundgang\\Halle 1\\Pumpe P1"}));
+        for (const Page& p : d.pages) QVERIFY(hasText(p, QStringLiteral("WI-Übersicht"), 200));
         // Page 1 keeps its last three lines free; page 2 goes on on line 8.
         double lowest = 0;
-        for (const auto& i : sorted(pages[0])) lowest = std::max(lowest, i.y);
+        for (const auto& i : sorted(d.pages[0])) lowest = std::max(lowest, i.y);
         QVERIFY(lowest < 15000 - 3 * 200);
-        const auto second = sorted(pages[1]);
+        const auto second = sorted(d.pages[1]);
         QStringList first;
         for (const auto& i : second)
             if (i.y == 8 * 200) first << i.text;
         QCOMPARE(first.size(), 8);   // number, text, persons, state, interval, quantity, time, trade
         QVERIFY(first.contains(QStringLiteral("Elektro")));
-        QVERIFY(hasText(pages[1], QStringLiteral("    1000")));
+        QVERIFY(hasText(d.pages[1], QStringLiteral("    1000")));
     }
 
     // A folder without a tree node is an error passed on: reported once, the
     // job discarded, the window back to normal.
     void errorPassedOnIsReportedOnce()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        addPlant(fx);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
+        Druck d;
+        addPlant(d.fx);
         frmMain* m = openMain();
         selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Anbau")});
         delete m->tvTreeView->node(QuotedKey(QStringLiteral("0000000005")));
-        rec.answer({vbYes});
+        d.rec.answer({vbYes});
         m->mnuFileDruckenAusgewaehlt_Click(0);
-        QCOMPARE(rec.count(), 2);
-        QVERIFY(rec.last().contains(QStringLiteral("35601")));
-        QCOMPARE(rec.shown().last().style, int(vbCritical));
-        QCOMPARE(fake->documents().size(), 0);
+        QCOMPARE(d.rec.count(), 2);
+        QVERIFY(d.rec.last().contains(QStringLiteral("35601")));
+        QCOMPARE(d.rec.shown().last().style, int(vbCritical));
+        QCOMPARE(d.fake->documents().size(), 0);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QString());
 
         // No printer: the printer error protocol; Abort ends the command.
-        rec.clear();
-        fake->noPrinter = true;
-        rec.answer({vbYes, vbAbort});
+        d.rec.clear();
+        d.fake->noPrinter = true;
+        d.rec.answer({vbYes, vbAbort});
         m->mnuFileDruckenAusgewaehlt_Click(0);
-        QCOMPARE(rec.count(), 2);
-        QCOMPARE(rec.shown().last().style, int(vbCritical + vbAbortRetryIgnore));
+        QCOMPARE(d.rec.count(), 2);
+        QCOMPARE(d.rec.shown().last().style, int(vbCritical + vbAbortRetryIgnore));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QString());
     }
@@ -335,11 +333,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QStringList, blocks);
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
-        QList<Page> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        Druck d;
         frmMain* m = openMain();
         selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")});
         // The first text of Motor M1's block (its path) fails once.
@@ -350,12 +344,12 @@ private slots:
                 throw db::DbError(482, QStringLiteral("Druckerfehler"));
             }
         });
-        rec.answer({answer});
+        d.rec.answer({answer});
         m->mnuFileDruckenAusgewaehlt_Click(1);
         PrinterF::instance().setFaultHook({});
-        QCOMPARE(rec.count(), 1);
-        QCOMPARE(rec.shown().first().style, int(vbCritical + vbAbortRetryIgnore));
-        QCOMPARE(komponenten(pages), blocks);
+        QCOMPARE(d.rec.count(), 1);
+        QCOMPARE(d.rec.shown().first().style, int(vbCritical + vbAbortRetryIgnore));
+        QCOMPARE(komponenten(d.pages), blocks);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QString());
     }
@@ -383,73 +377,65 @@ private slots:
     {
         QFETCH(int, komponenten);
         QFETCH(QStringList, lines);
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        addPlant(fx);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
+        Druck d;
+        addPlant(d.fx);
         frmMain* m = openMain();
         QVERIFY(m->mnuTEStrukturDruck[0]->isEnabled());
         selectInTree(m, QStringLiteral("0000000001"));
         const QString source = m->DataProtokollKopfReferenz.recordSource();
-        rec.answer({komponenten, vbYes});
+        d.rec.answer({komponenten, vbYes});
         m->mnuTEStrukturDruck[0]->trigger();
-        const QList<Page> pages = fake->documents().value(0);
-        QCOMPARE(pages.size(), 1);
-        QCOMPARE(strukturZeilen(pages[0]), lines);
-        QVERIFY(hasText(pages[0], QStringLiteral("Komponentenstruktur"), 200));
+        d.pages = d.fake->documents().value(0);
+        QCOMPARE(d.pages.size(), 1);
+        QCOMPARE(strukturZeilen(d.pages[0]), lines);
+        QVERIFY(hasText(d.pages[0], QStringLiteral("Komponentenstruktur"), 200));
         QCOMPARE(m->DataProtokollKopfReferenz.recordSource(), source);
         QVERIFY(!QApplication::overrideCursor());
     }
 
     void structureOfTheRootAndOfAComponent()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
-        QList<Page> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        Druck d;
         frmMain* m = openMain();
         selectInTree(m, QStringLiteral("ROOTProtok"));
-        rec.answer({vbNo});
+        d.rec.answer({vbNo});
         m->mnuTEStrukturDruck_Click(1);
-        QCOMPARE(rec.prompts(), QStringList{"Auch Komponenten auflisten?"});
-        QCOMPARE(strukturZeilen(pages.value(0)), (QStringList{"1000|WI-Rundgang", "1200||-------Halle 1"}));
+        QCOMPARE(d.rec.prompts(), QStringList{"Auch Komponenten auflisten?"});
+        QCOMPARE(strukturZeilen(d.pages.value(0)), (QStringList{"1000|WI-Rundgang", "1200||-------Halle 1"}));
         // The list now holds the root's rows, all selected.
         QCOMPARE(m->lvListView->selectedItems().size(), m->lvListView->itemCount());
 
         // A component selected in the list, without components: no line.
         selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1")});
-        rec.answer({vbNo});
+        d.rec.answer({vbNo});
         m->mnuTEStrukturDruck_Click(1);
-        QCOMPARE(strukturZeilen(pages.value(0)), QStringList());
-        rec.answer({vbYes});
+        QCOMPARE(strukturZeilen(d.pages.value(0)), QStringList());
+        d.rec.answer({vbYes});
         m->mnuTEStrukturDruck_Click(1);
-        QCOMPARE(strukturZeilen(pages.value(0)), QStringList{"1000||-------KOMP.:  Pumpe P1"});
+        QCOMPARE(strukturZeilen(d.pages.value(0)), QStringList{"1000||-------KOMP.:  Pumpe P1"});
     }
 
     // Lines that do not fit go to a new page on line 5, under the header.
     void structurePageBreak()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Druck d;
         for (int i = 0; i < 80; ++i)
-            fx.addKopf(QStringLiteral("%1").arg(100 + i, 10, 10, QLatin1Char('0')), QStringLiteral("0000000001"),
+            d.fx.addKopf(QStringLiteral("%1").arg(100 + i, 10, 10, QLatin1Char('0')), QStringLiteral("0000000001"),
                        QStringLiteral("O"), QStringLiteral("Ordner %1").arg(i, 2, 10, QLatin1Char('0')));
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
         frmMain* m = openMain();
         selectInTree(m, QStringLiteral("0000000001"));
-        rec.answer({vbNo, vbYes});
+        d.rec.answer({vbNo, vbYes});
         m->mnuTEStrukturDruck_Click(0);
-        const QList<Page> pages = fake->documents().value(0);
-        QCOMPARE(pages.size(), 2);
+        d.pages = d.fake->documents().value(0);
+        QCOMPARE(d.pages.size(), 2);
         // Lines 5 to 72 on the first page: Halle 1 and 67 folders.
-        const QStringList first = strukturZeilen(pages[0]);
+        const QStringList first = strukturZeilen(d.pages[0]);
         QCOMPARE(first.size(), 68);
         QVERIFY(first.last().startsWith(QLatin1String("14400|")));
-        const QStringList second = strukturZeilen(pages[1]);
+        const QStringList second = strukturZeilen(d.pages[1]);
         QCOMPARE(second.size(), 13);
         QCOMPARE(second.first(), QStringLiteral("1000||          |-------Ordner 67"));
-        QVERIFY(hasText(pages[1], QStringLiteral("               Blatt Nr.  2"), 200));
+        QVERIFY(hasText(d.pages[1], QStringLiteral("               Blatt Nr.  2"), 200));
     }
 
     // A line longer than a whole page (a very deep indent) is cut off at
@@ -563,22 +549,18 @@ private slots:
     // prints an empty path.
     void searchResultFromTheWindow()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("9999999999"), QStringLiteral("F"), QStringLiteral("Pumpe Waise"));
-        qortest::MessageRecorder rec;
-        qortest::UseFakePrinter fake;
-        QList<Page> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) { pages = recordedPages(p); });
+        Druck d;
+        d.fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("9999999999"), QStringLiteral("F"), QStringLiteral("Pumpe Waise"));
         frmMain* m = openMain();
         m->mnuViewMode_Click(2);
         m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe*"));
         QVERIFY(m->cmdSucheDrucken->isEnabled());
-        rec.answer({vbNo});
+        d.rec.answer({vbNo});
         m->cmdSucheDrucken->click();
-        QCOMPARE(rec.prompts(), QStringList{"Direkt auf Drucker drucken?"});
-        QCOMPARE(pages.size(), 1);
+        QCOMPARE(d.rec.prompts(), QStringList{"Direkt auf Drucker drucken?"});
+        QCOMPARE(d.pages.size(), 1);
         QStringList got;
-        for (const auto& i : sorted(pages[0])) got << i.text;
+        for (const auto& i : sorted(d.pages[0])) got << i.text;
         QCOMPARE(got, (QStringList{"Suchfilter:", "Name:", "Pumpe*", "Ergebnis:", "WI-Rundgang\\Halle 1\\Pumpe P1",
                                    "\\Pumpe Waise"}));
         // Afterwards the first hit is selected again; the job is done.
@@ -587,10 +569,10 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
 
         // "Yes" prints straight away.
-        rec.answer({vbYes});
+        d.rec.answer({vbYes});
         m->cmdSucheDrucken_Click();
-        QCOMPARE(fake->documents().size(), 1);
-        QVERIFY(hasText(fake->documents().first().first(), QStringLiteral("Ergebnis:")));
+        QCOMPARE(d.fake->documents().size(), 1);
+        QVERIFY(hasText(d.fake->documents().first().first(), QStringLiteral("Ergebnis:")));
     }
 };
 
