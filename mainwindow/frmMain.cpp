@@ -37,6 +37,7 @@
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
 #include "explorer/katalog.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
@@ -162,11 +163,17 @@ void frmMain::buildMenus()
     item(mnuFile, mnuFileDruckenAusgewaehlt[0], "mnuFileDruckenAusgewaehlt0");
     item(mnuFile, mnuFileDruckenAusgewaehlt[1], "mnuFileDruckenAusgewaehlt1");
     sep(mnuFile, mnuFileAb4, "mnuFileAb4");
-    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel");
-    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel");
+    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel",
+         &frmMain::mnuFileDruckenAusgewaehltEinzel_Click);
+    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel",
+         &frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click);
     sep(mnuFile, mnuFileAb5, "mnuFileAb5");
     item(mnuFile, mnuTEStrukturDruck[0], "mnuTEStrukturDruck0");
     item(mnuFile, mnuTEStrukturDruck[1], "mnuTEStrukturDruck1");
+    for (int i = 0; i < 2; ++i) {
+        connect(mnuFileDruckenAusgewaehlt[i], &QAction::triggered, this, [this, i] { mnuFileDruckenAusgewaehlt_Click(i); });
+        connect(mnuTEStrukturDruck[i], &QAction::triggered, this, [this, i] { mnuTEStrukturDruck_Click(i); });
+    }
     sep(mnuFile, mnuFileAb6, "mnuFileAb6");
     item(mnuFile, mnuFileImportObjekt, "mnuFileImportObjekt");
     item(mnuFile, mnuFileImportAuftraege, "mnuFileImportAuftraege");
@@ -609,9 +616,7 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften,
-        mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
-        mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
+        mnuFileEigenschaften, mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
@@ -628,7 +633,6 @@ void frmMain::disableCommandsNotYetAvailable()
         b->setEnabled(false);
         notYetAvailable_.insert(b);
     }
-    cmdSucheDrucken->setEnabled(false);
 }
 
 frmMain* frmMain::Show()
@@ -1048,8 +1052,14 @@ void frmMain::Timer1_Timer()
 // ---------------------------------------------------------------------------
 // Search panel (view switching and the search: frmMainAnsicht.cpp)
 
-// The search result is printed from here.
-void frmMain::cmdSucheDrucken_Click() {}
+// The search result is printed from here (mainwindow/hauptdruck.*).
+void frmMain::cmdSucheDrucken_Click() { hauptdruck::cmdSucheDrucken(*this); }
+
+// Prints of the selected entries (mainwindow/hauptdruck.*).
+void frmMain::mnuFileDruckenAusgewaehlt_Click(int Index) { hauptdruck::mnuFileDruckenAusgewaehlt(*this, Index, false); }
+void frmMain::mnuFileDruckenAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 0, true); }
+void frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 1, true); }
+void frmMain::mnuTEStrukturDruck_Click(int Index) { hauptdruck::mnuTEStrukturDruck(*this, Index); }
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.

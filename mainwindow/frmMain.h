@@ -160,6 +160,10 @@ public slots:
     void mnuFileEdit_Click();
     void mnuFileEigenschaften_Click();
     void mnuFileQuit_Click();
+    void mnuFileDruckenAusgewaehlt_Click(int Index);
+    void mnuFileDruckenAusgewaehltEinzel_Click();
+    void mnuFileDruckvorschauAusgewaehltEinzel_Click();
+    void mnuTEStrukturDruck_Click(int Index);
     // Menu "&Bearbeiten"
     void mnuEditOpen_Click();
     void mnuEditCut_Click();
