@@ -7,6 +7,7 @@
 // SizeControls on every resize and splitter drag, not by a layout.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -72,8 +73,13 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Toolbar buttons by index 1..27 (placeholder and separators included) and by key.
+    // A button is the action of its menu-bar item (MenuState::toolbarMenuItem).
     QAction* ToolbarButtons[28] = {};
     QAction* toolbarButton(const QString& key) const;
+    // A menu or popup item by its name ("mnuFileDelete", "mnuPopUpTvCut",
+    // "mnuTEStrukturDruck0", ...); popup items that run a menu-bar item's
+    // command are that item's action.
+    QAction* menuItem(const QString& name) const;
 
     // --- Menus ----------------------------------------------------------------
     QMenu* mnuFile;
@@ -198,7 +204,7 @@ public slots:
     void mnuPopUpTvUmbenennen_Click();
     void mnuPopUpTvEigenschaften_Click();
 
-    // Toolbar: dispatched by the button's key.
+    // Toolbar: runs the command of the button's menu item.
     void Toolbar_ButtonClick(QAction* Button);
 
     // List and tree
@@ -272,6 +278,7 @@ private:
     double clientHeightTw() const;
 
     bool initialized_ = false;
+    QHash<QString, QAction*> menuItems_;
     // Commands whose windows do not exist yet; the menu state leaves them off.
     QSet<QAction*> notYetAvailable_;
     frmSplash* splash_ = nullptr;

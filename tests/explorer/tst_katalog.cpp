@@ -629,8 +629,14 @@ private slots:
         QCOMPARE(item->text(0), QStringLiteral("Zinkbl"));
         QCOMPARE(frm.offered, (QStringList{"Blei", "Zinkblech"}));
 
+        // Manual label editing: a click on the selected item opens nothing,
+        // the rename command still does.
         frm.lvListView->setLabelEdit(false);
-        QVERIFY(!frm.lvListView->StartLabelEdit(item));
+        frm.lvListView->selectItemAlone(item);
+        QTest::mouseClick(frm.lvListView->viewport(), Qt::LeftButton, {}, frm.lvListView->visualItemRect(item).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(!frm.lvListView->labelEditing());
+        QVERIFY(frm.lvListView->StartLabelEdit(item));
     }
 };
 
