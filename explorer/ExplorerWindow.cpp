@@ -369,10 +369,10 @@ bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
 void KeyedItemView::commitLabel(const QModelIndex& index, QString text)
 {
     if (committing_) return;
-    committing_ = true;
-    const QPersistentModelIndex at(index);
     // An edit that leaves the name as it was is no rename.
     if (QTreeWidgetItem* item = itemFromIndex(index); !item || item->text(0) == text) return;
+    committing_ = true;
+    const QPersistentModelIndex at(index);
     bool cancel = false;
     if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(index), cancel, text);
     committing_ = false;
@@ -384,7 +384,11 @@ void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     // Tab ends the edit; it opens no editor on the next or previous row.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
         hint = QAbstractItemDelegate::NoHint;
+    // The view takes the focus back from its editor, also in a window that is
+    // not active at the moment, so that the next command finds it active.
+    const bool editorHadFocus = editor && window()->focusWidget() == editor;
     QTreeWidget::closeEditor(editor, hint);
+    if (editorHadFocus) setFocus();
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
