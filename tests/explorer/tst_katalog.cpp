@@ -522,6 +522,26 @@ private slots:
             QVERIFY(!w.lvListView->isSortingEnabled());
             w.lvListView_ColumnClick(1);
             QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+
+            // The same through the real header, which stays clickable after
+            // the first column: column 2, column 1, column 2 sorts again.
+            w.lvListView_ColumnClick(0);
+            QHeaderView* h = w.lvListView->header();
+            w.lvListView->setColumnWidth(0, 80);
+            w.lvListView->setColumnWidth(1, 80);
+            const auto click = [h](int column) {
+                QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                                  QPoint(h->sectionViewportPosition(column) + 10, h->height() / 2));
+            };
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+            click(0);
+            QCOMPARE(texts(w.lvListView), listing);
+            QVERIFY(h->sectionsClickable());
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Bolzen", "Zubehör", "Achse"}));
         });
     }
 

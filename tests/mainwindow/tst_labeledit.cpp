@@ -1,9 +1,8 @@
 // Renaming in place as the user does it, with the keyboard on the real
 // widgets: F2, typing, Enter, Escape, Tab, in the main window and in a
 // catalog window; where new entries land and which flag they get; the
-// toolbar buttons beside their menu items; the catalog list's header.
+// toolbar buttons beside their menu items.
 #include <QAction>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -366,49 +365,6 @@ private slots:
             QCOMPARE(dialogs, 1);
         });
         QCOMPARE(rec.count(), 0);
-    }
-
-    // Clicks on the real header: column 2 sorts, column 1 restores the
-    // listing order, column 2 sorts again.
-    void catalogHeaderStaysClickable()
-    {
-        qortest::Fixture fx;
-        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
-        qortest::redefineKatalog(fx, "Material", {{"Farbe", 20}});
-        const QStringList extra{"Farbe"};
-        qortest::addKatalogRow(fx, "Material", "0000000001", "ROOT", "O", "Teile");
-        qortest::addKatalogRow(fx, "Material", "0000000002", "0000000001", "F", "Bolzen", {"rot"}, extra);
-        qortest::addKatalogRow(fx, "Material", "0000000003", "0000000001", "F", "Achse", {"Blau"}, extra);
-        qortest::addKatalogRow(fx, "Material", "0000000004", "0000000001", "O", "Zubehör", {"grün"}, extra);
-        frmKatalog frm;
-        frm.Init("Material-Katalog", "Material", "Material-Code");
-        qortest::whileShown(frm, false, [&](frmKatalog& w) {
-            ExplorerList* lv = w.lvListView;
-            lv->setColumnWidth(0, 80);
-            lv->setColumnWidth(1, 80);
-            QHeaderView* h = lv->header();
-            const auto click = [h](int column) {
-                QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                                  QPoint(h->sectionViewportPosition(column) + 10, h->height() / 2));
-            };
-            const auto texts = [lv] {
-                QStringList t;
-                for (int i = 0; i < lv->itemCount(); ++i) t << lv->itemAt(i)->text(0);
-                return t;
-            };
-            const QStringList byColour{"Achse", "Zubehör", "Bolzen"};
-            const QStringList listing{"Zubehör", "Achse", "Bolzen"};
-            QCOMPARE(texts(), listing);
-            click(1);
-            QCOMPARE(texts(), byColour);
-            click(0);
-            QCOMPARE(texts(), listing);
-            QVERIFY(h->sectionsClickable());
-            click(1);
-            QCOMPARE(texts(), byColour);
-            click(1);
-            QCOMPARE(texts(), (QStringList{"Bolzen", "Zubehör", "Achse"}));
-        });
     }
 };
 
