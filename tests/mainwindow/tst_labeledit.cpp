@@ -15,6 +15,7 @@
 #include "explorer/frmKatalogEigenschaften.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "mainwindow/menustate.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
@@ -26,13 +27,7 @@ const QString kHalle = QStringLiteral("0000000001");
 
 frmMain* openMain(const QString& level)
 {
-    frmLogin::UserName = QStringLiteral("meier");
-    frmLogin::UserLevel = level;
-    frmMain::setStartPauseForTests(false);
-    frmMain* m = frmMain::Show();
-    m->activateWindow();
-    if (!QTest::qWaitForWindowActive(m)) qWarning("main window not active");
-    return m;
+    return qortest::openMainWindow(level);
 }
 
 QTreeWidgetItem* rowNamed(ExplorerList* lv, const QString& text)
