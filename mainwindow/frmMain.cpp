@@ -789,7 +789,8 @@ void frmMain::UpdateMenuState()
     }
     tvTreeView->setLabelEdit(state.labelEditAutomatic);
     lvListView->setLabelEdit(state.labelEditAutomatic);
-    Toolbar->repaint();
+    // Only the buttons whose state changed are painted again, at the next paint.
+    Toolbar->update();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
