@@ -79,7 +79,9 @@ void frmFirstTime::showEvent(QShowEvent* event)
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
         QScreen* screen = owner ? owner->screen() : this->screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
+        // A maximised owner may not have its final size yet: it fills the screen.
+        const QRect over =
+            owner && owner->isVisible() && !(owner->isMaximized() && area.isValid()) ? owner->frameGeometry() : area;
         QRect r(QPoint(0, 0), frameSize().expandedTo(size()));
         r.moveCenter(over.center());
         if (area.isValid()) {
