@@ -41,6 +41,8 @@
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "mainwindow/hourglass.h"
+#include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/toolbaricons.h"
 
@@ -62,13 +64,7 @@ constexpr double kGripWidthTw = 100;
 const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
 
 // The hourglass, for the lifetime of the object.
-class HourGlass {
-public:
-    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourGlass() { QApplication::restoreOverrideCursor(); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-};
+using HourGlass = mainwindow::WaitPointer;
 
 // Places a widget at a rectangle in twips; a negative size leaves it as it was.
 void place(QWidget* w, const QRectF& tw)
@@ -114,6 +110,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().width(),
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
+    wireLaunchTable();
     Timer1->start();
 }
 
@@ -228,11 +225,6 @@ void frmMain::buildMenus()
     item(mnuKatalog, mnuKatalogLokalisierung, "mnuKatalogLokalisierung");
     item(mnuKatalog, mnuKatalogOption1, "mnuKatalogOption1");
     item(mnuKatalog, mnuKatalogOption2, "mnuKatalogOption2");
-    // Each catalog entry opens its catalog window modally for keeping it.
-    for (QAction* a : {mnuKatalogAnweisungen, mnuKatalogMaterial, mnuKatalogSicherheitshinweise, mnuKatalogGewerk,
-                       mnuKatalogBenennungen, mnuKatalogHersteller, mnuKatalogKostenstellen, mnuKatalogKlassifizierung,
-                       mnuKatalogLokalisierung, mnuKatalogOption1, mnuKatalogOption2})
-        connect(a, &QAction::triggered, this, [this, a] { ZeigKatalog(a->objectName(), this); });
 
     menu(mnuStatistik, "mnuStatistik");
     item(mnuStatistik, mnuStatistikenPlan, "mnuStatistikenPlan");
@@ -267,17 +259,17 @@ void frmMain::buildMenus()
     mnuViewOffeneAuftraege->setVisible(false);
     sep(mnuView, mnuViewBar3, "mnuViewBar3");
     item(mnuView, mnuViewRefresh, "mnuViewRefresh", &frmMain::mnuViewRefresh_Click);
-    item(mnuView, mnuViewOptions, "mnuViewOptions", &frmMain::mnuViewOptions_Click);
+    item(mnuView, mnuViewOptions, "mnuViewOptions");
     sep(mnuView, mnuViewBar4, "mnuViewBar4");
-    item(mnuView, mnuViewUser, "mnuViewUser", &frmMain::mnuViewUser_Click);
-    item(mnuView, mnuViewPasswort, "mnuViewPasswort", &frmMain::mnuViewPasswort_Click);
+    item(mnuView, mnuViewUser, "mnuViewUser");
+    item(mnuView, mnuViewPasswort, "mnuViewPasswort");
     sep(mnuView, mnuViewBarBild01, "mnuViewBarBild01");
     for (int n = 1; n <= 9; ++n) item(mnuView, mnuViewBild[n], qPrintable(QStringLiteral("mnuViewBild0%1").arg(n)));
 
     menu(mnuHelp, "mnuHelp");
     item(mnuHelp, mnuHelpContents, "mnuHelpContents");
     sep(mnuHelp, mnuHelpBar1, "mnuHelpBar1");
-    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout", &frmMain::mnuHelpAbout_Click);
+    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout");
 
     menu(mnuPopUpLv1, "mnuPopUpLv1", false);
     item(mnuPopUpLv1, mnuPopUpLv1Open, "mnuPopUpLv1Open", &frmMain::mnuPopUpLv1Open_Click);
@@ -368,20 +360,24 @@ void frmMain::buildToolbar()
         } else if (key == QLatin1String("-")) {
             a = Toolbar->addSeparator();
         } else {
-            // The button is its menu item: one command, one enabled state.
-            a = menuItem(mainmenu::MenuState::toolbarMenuItem(key));
-            a->setIcon(toolbarIcon(key));
-            a->setIconVisibleInMenu(false);
+            a = Toolbar->addAction(toolbarIcon(key), QString());
             a->setData(key);
-            Toolbar->addAction(a);
+            a->setObjectName(QStringLiteral("Toolbar_") + key);
             if (key.startsWith(QLatin1String("Ansicht"))) {
                 a->setCheckable(true);
                 viewButtons_->addAction(a);
+            }
+            // The button is enabled exactly when its menu item is, whoever
+            // changes the item's state.
+            if (QAction* item = menuItem(mainmenu::MenuState::toolbarMenuItem(key))) {
+                a->setEnabled(item->isEnabled());
+                connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
             }
         }
         ToolbarButtons[i] = a;
     }
     ToolbarButtons[12]->setChecked(true);
+    connect(Toolbar, &QToolBar::actionTriggered, this, &frmMain::Toolbar_ButtonClick);
 }
 
 QAction* frmMain::menuItem(const QString& name) const
@@ -623,7 +619,8 @@ void frmMain::Form_Load()
 // Commands whose windows and operations come with later parts of the program
 // stay disabled until then; UpdateMenuState never enables the ones it does
 // not decide. A command that comes connects its menu item and leaves this
-// list; its popup items and toolbar button are the same action and follow.
+// list; its popup items (the same action) and its toolbar button (which
+// mirrors the item's state) follow.
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
@@ -634,14 +631,13 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
+        mnuPopUpLv1ISAuftrag,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
-    for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
     cmdSucheDrucken->setEnabled(false);
 }
 
@@ -781,8 +777,8 @@ void frmMain::UpdateMenuState()
     QTreeWidgetItem* node = tvTreeView->selectedNode();
     const bool templateBranch = node && explorer::IsTemplateBranch(ExplorerTree::fullPath(node));
     const mainmenu::MenuState state = mainmenu::UpdateMenuState(mainMode, templateBranch, frmLogin::UserLevel);
-    // Toolbar buttons and popup items that run a menu item's command are
-    // that item, so they follow it.
+    // Popup items that run a menu item's command are that item, and each
+    // toolbar button mirrors its item, so both follow it.
     for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
         QAction* a = menuItem(it.key());
         if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
@@ -1059,80 +1055,10 @@ void frmMain::Timer1_Timer()
 }
 
 // ---------------------------------------------------------------------------
-// Views
-
-void frmMain::ShowViewControls()
-{
-    const bool search = mainMode != 0;
-    cmdAlleOptionenLoeschen->setVisible(search);
-    cmdSucheDrucken->setVisible(search);
-    tvTreeView->setVisible(!search);
-    lblTitle[0]->setVisible(!search);
-    lblTitle[1]->setVisible(!search);
-    imgSplitter->setVisible(!search);
-    fraParameter->setVisible(search);
-    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
-    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
-    UpdateMenuState();
-}
-
-void frmMain::mnuViewMode_Click(int Index)
-{
-    if (Index < 0 || Index > 3) return;
-    const HourGlass wait;
-    for (QAction* a : mnuViewMode) a->setChecked(false);
-    pressViewButton(Index);
-    mnuViewMode[Index]->setChecked(true);
-    if (Index == mainMode) return;
-    mainMode = Index;
-    if (Index != 0) {
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshSearchView();
-        bindFilterBoxes();
-    } else {
-        DataProtokollKopf.setRecordSource(kStructureSource);
-        DataProtokollKopf.refresh();
-        const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
-}
-
-// The search of the search views fills the list here.
-void frmMain::RefreshSearchView() {}
-
-void frmMain::mnuViewRefresh_Click()
-{
-    const HourGlass wait;
-    if (mainMode != 0)
-        RefreshSearchView();
-    else
-        RefreshAll(DataProtokollKopf, *this);
-}
-
-void frmMain::cmdAlleOptionenLoeschen_Click()
-{
-    dbcParameter[0]->setEditText(kEmpty);
-    for (int i = 1; i < intKopfIndex.size(); ++i) {
-        const int k = intKopfIndex[i];
-        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
-    }
-    mnuViewRefresh_Click();
-}
+// Search panel (view switching and the search: frmMainAnsicht.cpp)
 
 // The search result is printed from here.
 void frmMain::cmdSucheDrucken_Click() {}
-
-void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
-{
-    Q_UNUSED(Index);
-    if (KeyAscii == 13) RefreshSearchView();
-}
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.
@@ -1490,37 +1416,16 @@ void frmMain::updateOptionsMenuState()
 
 // Menu "&Ansicht": the user administration (administrators only), the
 // password change (every other level) and the options.
-void frmMain::mnuViewUser_Click()
-{
-    if (frmLogin::UserLevel != QLatin1String("Administrator")) return;
-    frmUser dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewPasswort_Click()
-{
-    frmPasswort dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewOptions_Click()
-{
-    updateOptionsMenuState();
-    if (!mnuViewOptions->isEnabled()) return;
-    if (frmOptions::OptionsUpdated(this)) optionsApplied();
-}
+void frmMain::mnuViewUser_Click() { runLaunch("mnuViewUser"); }
+void frmMain::mnuViewPasswort_Click() { runLaunch("mnuViewPasswort"); }
+void frmMain::mnuViewOptions_Click() { runLaunch("mnuViewOptions"); }
 
 // Menu "&?": the about window.
-void frmMain::mnuHelpAbout_Click()
-{
-    frmAbout dlg(this);
-    dlg.exec();
-}
+void frmMain::mnuHelpAbout_Click() { runLaunch("mnuHelpAbout"); }
 
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
-void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
-void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
+void frmMain::mnuPopUpLv1ISAuftrag_Click() { runLaunch("mnuPopUpLv1ISAuftrag"); }
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
@@ -1550,9 +1455,49 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
 {
     if (!Button) return;
     Toolbar->repaint();
-    // Each button is its menu item; the item's command runs, which checks
-    // the user's rights itself.
-    emit Button->triggered(Button->isChecked());
+    const QString key = Button->data().toString();
+    if (key == QLatin1String("ausschneiden")) {
+        mnuEditCut_Click();
+    } else if (key == QLatin1String("kopieren")) {
+        mnuEditCopy_Click();
+    } else if (key == QLatin1String("Aktualisieren")) {
+        mnuViewRefresh_Click();
+    } else if (key == QString::fromUtf8("einfügen")) {
+        // As the menu item, without the hourglass.
+        PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
+        UpdateMenuState();
+    } else if (key == QString::fromUtf8("löschen")) {
+        DeleteSelectedEntries(DataProtokollKopf, *this, false);
+        UpdateMenuState();
+    } else if (key == QLatin1String("Eigenschaften")) {
+        EditStammdaten(true);
+    } else if (const mainwindow::launch::Launch* row = mainwindow::launch::FindByToolbarKey(key)) {
+        // The planning and feedback windows and the pictures: the menu
+        // item's command, when it is available.
+        if (QAction* item = findChild<QAction*>(QLatin1String(row->command)); item && item->isEnabled())
+            item->trigger();
+    } else {
+        for (int mode = 0; mode < 4; ++mode)
+            if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
+    }
+}
+
+// The launch table's commands: each menu item of a row with an opener runs
+// its row. The items of rows still without one stay in the list of commands
+// not yet available.
+void frmMain::wireLaunchTable()
+{
+    for (const mainwindow::launch::Launch& row : mainwindow::launch::Table()) {
+        QAction* item = findChild<QAction*>(QLatin1String(row.command));
+        if (item && row.open && row.command != QLatin1String("mnuPopUpLv1ISAuftrag"))
+            connect(item, &QAction::triggered, this, [this, &row] { mainwindow::launch::Run(*this, row); });
+    }
+}
+
+void frmMain::runLaunch(const char* command)
+{
+    if (const mainwindow::launch::Launch* row = mainwindow::launch::Find(QLatin1String(command)))
+        mainwindow::launch::Run(*this, *row);
 }
 
 // ---------------------------------------------------------------------------

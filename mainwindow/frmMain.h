@@ -73,7 +73,8 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Toolbar buttons by index 1..27 (placeholder and separators included) and by key.
-    // A button is the action of its menu-bar item (MenuState::toolbarMenuItem).
+    // A button is enabled exactly when its menu-bar item is
+    // (MenuState::toolbarMenuItem); a click goes to Toolbar_ButtonClick.
     QAction* ToolbarButtons[28] = {};
     QAction* toolbarButton(const QString& key) const;
     // A menu or popup item by its name ("mnuFileDelete", "mnuPopUpTvCut",
@@ -130,6 +131,8 @@ public:
     void RefreshListViewSubs();
     // Shows the controls of the current view mode, then the menu state.
     void ShowViewControls();
+    // The texts of the filter boxes dbcParameter 0..18, as typed.
+    QStringList filterTexts() const;
     // After the options were applied: empties the field filter boxes (the name
     // box keeps its text), rebuilds the list columns and binds the boxes again.
     virtual void optionsApplied();
@@ -204,7 +207,7 @@ public slots:
     void mnuPopUpTvUmbenennen_Click();
     void mnuPopUpTvEigenschaften_Click();
 
-    // Toolbar: runs the command of the button's menu item.
+    // Toolbar: dispatched by the button's key.
     void Toolbar_ButtonClick(QAction* Button);
 
     // List and tree
@@ -260,6 +263,9 @@ private:
     void callUnloadKatalogForms();
     void closeOptionsWindow();
     void disableCommandsNotYetAvailable();
+    // Connects the launch table's menu items (mainwindow/launchtable.h).
+    void wireLaunchTable();
+    void runLaunch(const char* command);
     // Opens the master data of the entry just created (bolEdt False) or of the
     // selected entry; the master-data dialog comes with its own window.
     void EditStammdaten(bool bolEdt);

@@ -21,7 +21,7 @@ struct MenuState {
     bool labelEditAutomatic = false;
 
     bool item(const QString& name) const { return items.value(name, true); }
-    // A toolbar button by key ("löschen", "Eigenschaften", ...): it is its
+    // A toolbar button by key ("löschen", "Eigenschaften", ...): it runs its
     // menu item's command and has that item's state.
     bool button(const QString& key) const { return item(toolbarMenuItem(key)); }
 

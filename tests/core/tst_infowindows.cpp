@@ -12,6 +12,7 @@
 #include "core/frmLogin.h"
 #include "core/frmSplash.h"
 #include "core/settings.h"
+#include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -25,25 +26,7 @@ QString firstTime(const QString& user)
     return GetSetting(userSection(user, QStringLiteral("\\env\\")), QStringLiteral("FirstTime"), QStringLiteral("absent"));
 }
 
-// Records what the welcome window asks of the desktop.
-struct FakeDesktop {
-    OpenResult result;
-    bool chooserOffered;
-    QStringList calls;
-    FakeDesktop(OpenResult r, bool chooser) : result(r), chooserOffered(chooser)
-    {
-        setDocumentOpener(
-            [this](const QString& file, QWidget* owner) {
-                calls << QStringLiteral("open ") + QFileInfo(file).fileName() + (owner ? QString() : QStringLiteral(" no owner"));
-                return result;
-            },
-            [this](const QString& file, QWidget*) {
-                calls << QStringLiteral("choose ") + QFileInfo(file).fileName();
-                return chooserOffered;
-            });
-    }
-    ~FakeDesktop() { setDocumentOpener({}, {}); }
-};
+using qortest::FakeDesktop;
 
 }  // namespace
 

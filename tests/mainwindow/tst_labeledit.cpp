@@ -313,10 +313,9 @@ private slots:
         QVERIFY(selectRow(m->lvListView, QStringLiteral("Pumpe P1")));
         check("row selected");
 
-        // The button is its menu item: it runs the item's command.
-        const bool maySee = m->mnuFileDelete->isEnabled();
-        QCOMPARE(m->toolbarButton(QString::fromUtf8("löschen")), m->mnuFileDelete);
-        QCOMPARE(maySee, level != QLatin1String("Auswerter") && level != QLatin1String("Werker"));
+        // On a plant row only the restricted levels find "löschen" disabled.
+        QCOMPARE(m->toolbarButton(QString::fromUtf8("löschen"))->isEnabled(),
+                 level != QLatin1String("Auswerter") && level != QLatin1String("Werker"));
     }
 
     // ---- the catalog window ---------------------------------------------------------
