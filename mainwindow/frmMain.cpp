@@ -141,7 +141,14 @@ void frmMain::buildMenus()
     auto item = [this](QMenu* m, QAction*& a, const char* name, void (frmMain::*slot)() = nullptr) {
         a = m->addAction(QString());
         a->setObjectName(QLatin1String(name));
+        menuItems_.insert(a->objectName(), a);
         if (slot) connect(a, &QAction::triggered, this, slot);
+    };
+    // A popup item that runs the same command as a menu-bar item is that item.
+    auto share = [this](QMenu* m, QAction*& a, const char* name, QAction* same) {
+        a = same;
+        m->addAction(same);
+        menuItems_.insert(QLatin1String(name), same);
     };
     auto sep = [](QMenu* m, QAction*& a, const char* name) {
         a = m->addSeparator();
@@ -278,34 +285,34 @@ void frmMain::buildMenus()
     sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
     item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
-    item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", &frmMain::mnuPopUpLv1Paste_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", mnuEditCut);
+    share(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", mnuEditCopy);
+    share(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", mnuEditPaste);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab1, "mnuPopUpLv1Ab1");
-    item(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", &frmMain::mnuPopUpLv1Delete_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", mnuFileDelete);
     item(mnuPopUpLv1, mnuPopUpLv1Umbenennen, "mnuPopUpLv1Umbenennen", &frmMain::mnuPopUpLv1Umbenennen_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab3, "mnuPopUpLv1Ab3");
-    item(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", &frmMain::mnuPopUpLv1Eigenschaften_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpLv2, "mnuPopUpLv2", false);
-    item(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", &frmMain::mnuPopUpLv2Paste_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", mnuEditPaste);
     sep(mnuPopUpLv2, mnuPopUp2Ab0, "mnuPopUp2Ab0");
-    item(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", &frmMain::mnuPopUpLv2NeuProtokoll_Click);
-    item(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", &frmMain::mnuPopUpLv2NeuOrdner_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", mnuFileNeuProtokoll);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", mnuFileNeuOrdner);
     sep(mnuPopUpLv2, mnuPopUpLv2Ab1, "mnuPopUpLv2Ab1");
-    item(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", &frmMain::mnuPopUpLv2Eigenschaften_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpTv, "mnuPopUpTv", false);
     item(mnuPopUpTv, mnuPopUpTvOeffnen, "mnuPopUpTvOeffnen", &frmMain::mnuPopUpTvOeffnen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb0, "mnuPopUpTvAb0");
-    item(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", &frmMain::mnuPopUpTvCut_Click);
-    item(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", &frmMain::mnuPopUpTvCopy_Click);
-    item(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", &frmMain::mnuPopUpTvPaste_Click);
+    share(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", mnuEditCut);
+    share(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", mnuEditCopy);
+    share(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", mnuEditPaste);
     sep(mnuPopUpTv, mnuPopUpTvAb1, "mnuPopUpTvAb1");
-    item(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", &frmMain::mnuPopUpTvDelete_Click);
+    share(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", mnuFileDelete);
     item(mnuPopUpTv, mnuPopUpTvUmbenennen, "mnuPopUpTvUmbenennen", &frmMain::mnuPopUpTvUmbenennen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb2, "mnuPopUpTvAb2");
-    item(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", &frmMain::mnuPopUpTvEigenschaften_Click);
+    share(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", mnuFileEigenschaften);
 }
 
 void frmMain::buildToolbar()
@@ -367,11 +374,22 @@ void frmMain::buildToolbar()
                 a->setCheckable(true);
                 viewButtons_->addAction(a);
             }
+            // The button is enabled exactly when its menu item is, whoever
+            // changes the item's state.
+            if (QAction* item = menuItem(mainmenu::MenuState::toolbarMenuItem(key))) {
+                a->setEnabled(item->isEnabled());
+                connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
+            }
         }
         ToolbarButtons[i] = a;
     }
     ToolbarButtons[12]->setChecked(true);
     connect(Toolbar, &QToolBar::actionTriggered, this, &frmMain::Toolbar_ButtonClick);
+}
+
+QAction* frmMain::menuItem(const QString& name) const
+{
+    return menuItems_.value(name, nullptr);
 }
 
 QAction* frmMain::toolbarButton(const QString& key) const
@@ -599,20 +617,17 @@ void frmMain::Form_Load()
                            QStringLiteral("Ansicht aktualisieren")};
     for (int i = 2; i <= 17; ++i) {
         const QString& tip = tips[i - 2];
-        if (tip.isEmpty()) continue;
-        ToolbarButtons[i]->setText(tip);
-        ToolbarButtons[i]->setToolTip(tip);
+        if (!tip.isEmpty()) ToolbarButtons[i]->setToolTip(tip);
     }
-    for (int n = 1; n <= 9; ++n) {
-        const QString tip = QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n);
-        ToolbarButtons[18 + n]->setText(tip);
-        ToolbarButtons[18 + n]->setToolTip(tip);
-    }
+    for (int n = 1; n <= 9; ++n)
+        ToolbarButtons[18 + n]->setToolTip(QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n));
 }
 
 // Commands whose windows and operations come with later parts of the program
 // stay disabled until then; UpdateMenuState never enables the ones it does
-// not decide.
+// not decide. A command that comes connects its menu item and leaves this
+// list; its popup items (the same action) and its toolbar button (which
+// mirrors the item's state) follow.
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
@@ -627,11 +642,6 @@ void frmMain::disableCommandsNotYetAvailable()
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
-    }
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen"}) {
-        QAction* b = toolbarButton(QString::fromUtf8(key));
-        b->setEnabled(false);
-        notYetAvailable_.insert(b);
     }
 }
 
@@ -771,17 +781,16 @@ void frmMain::UpdateMenuState()
     QTreeWidgetItem* node = tvTreeView->selectedNode();
     const bool templateBranch = node && explorer::IsTemplateBranch(ExplorerTree::fullPath(node));
     const mainmenu::MenuState state = mainmenu::UpdateMenuState(mainMode, templateBranch, frmLogin::UserLevel);
+    // Popup items that run a menu item's command are that item, and each
+    // toolbar button mirrors its item, so both follow it.
     for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
-        auto* a = findChild<QAction*>(it.key());
+        QAction* a = menuItem(it.key());
         if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
-    }
-    for (auto it = state.buttons.cbegin(); it != state.buttons.cend(); ++it) {
-        QAction* b = toolbarButton(it.key());
-        if (b && !notYetAvailable_.contains(b)) b->setEnabled(it.value());
     }
     tvTreeView->setLabelEdit(state.labelEditAutomatic);
     lvListView->setLabelEdit(state.labelEditAutomatic);
-    Toolbar->repaint();
+    // Only the buttons whose state changed are painted again, at the next paint.
+    Toolbar->update();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
