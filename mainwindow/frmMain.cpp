@@ -38,6 +38,7 @@
 #include "explorer/explorerrights.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
@@ -144,7 +145,14 @@ void frmMain::buildMenus()
     auto item = [this](QMenu* m, QAction*& a, const char* name, void (frmMain::*slot)() = nullptr) {
         a = m->addAction(QString());
         a->setObjectName(QLatin1String(name));
+        menuItems_.insert(a->objectName(), a);
         if (slot) connect(a, &QAction::triggered, this, slot);
+    };
+    // A popup item that runs the same command as a menu-bar item is that item.
+    auto share = [this](QMenu* m, QAction*& a, const char* name, QAction* same) {
+        a = same;
+        m->addAction(same);
+        menuItems_.insert(QLatin1String(name), same);
     };
     auto sep = [](QMenu* m, QAction*& a, const char* name) {
         a = m->addSeparator();
@@ -166,11 +174,17 @@ void frmMain::buildMenus()
     item(mnuFile, mnuFileDruckenAusgewaehlt[0], "mnuFileDruckenAusgewaehlt0");
     item(mnuFile, mnuFileDruckenAusgewaehlt[1], "mnuFileDruckenAusgewaehlt1");
     sep(mnuFile, mnuFileAb4, "mnuFileAb4");
-    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel");
-    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel");
+    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel",
+         &frmMain::mnuFileDruckenAusgewaehltEinzel_Click);
+    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel",
+         &frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click);
     sep(mnuFile, mnuFileAb5, "mnuFileAb5");
     item(mnuFile, mnuTEStrukturDruck[0], "mnuTEStrukturDruck0");
     item(mnuFile, mnuTEStrukturDruck[1], "mnuTEStrukturDruck1");
+    for (int i = 0; i < 2; ++i) {
+        connect(mnuFileDruckenAusgewaehlt[i], &QAction::triggered, this, [this, i] { mnuFileDruckenAusgewaehlt_Click(i); });
+        connect(mnuTEStrukturDruck[i], &QAction::triggered, this, [this, i] { mnuTEStrukturDruck_Click(i); });
+    }
     sep(mnuFile, mnuFileAb6, "mnuFileAb6");
     item(mnuFile, mnuFileImportObjekt, "mnuFileImportObjekt");
     item(mnuFile, mnuFileImportAuftraege, "mnuFileImportAuftraege");
@@ -275,34 +289,34 @@ void frmMain::buildMenus()
     sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
     item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
-    item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", &frmMain::mnuPopUpLv1Paste_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", mnuEditCut);
+    share(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", mnuEditCopy);
+    share(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", mnuEditPaste);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab1, "mnuPopUpLv1Ab1");
-    item(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", &frmMain::mnuPopUpLv1Delete_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", mnuFileDelete);
     item(mnuPopUpLv1, mnuPopUpLv1Umbenennen, "mnuPopUpLv1Umbenennen", &frmMain::mnuPopUpLv1Umbenennen_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab3, "mnuPopUpLv1Ab3");
-    item(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", &frmMain::mnuPopUpLv1Eigenschaften_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpLv2, "mnuPopUpLv2", false);
-    item(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", &frmMain::mnuPopUpLv2Paste_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", mnuEditPaste);
     sep(mnuPopUpLv2, mnuPopUp2Ab0, "mnuPopUp2Ab0");
-    item(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", &frmMain::mnuPopUpLv2NeuProtokoll_Click);
-    item(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", &frmMain::mnuPopUpLv2NeuOrdner_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", mnuFileNeuProtokoll);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", mnuFileNeuOrdner);
     sep(mnuPopUpLv2, mnuPopUpLv2Ab1, "mnuPopUpLv2Ab1");
-    item(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", &frmMain::mnuPopUpLv2Eigenschaften_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpTv, "mnuPopUpTv", false);
     item(mnuPopUpTv, mnuPopUpTvOeffnen, "mnuPopUpTvOeffnen", &frmMain::mnuPopUpTvOeffnen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb0, "mnuPopUpTvAb0");
-    item(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", &frmMain::mnuPopUpTvCut_Click);
-    item(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", &frmMain::mnuPopUpTvCopy_Click);
-    item(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", &frmMain::mnuPopUpTvPaste_Click);
+    share(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", mnuEditCut);
+    share(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", mnuEditCopy);
+    share(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", mnuEditPaste);
     sep(mnuPopUpTv, mnuPopUpTvAb1, "mnuPopUpTvAb1");
-    item(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", &frmMain::mnuPopUpTvDelete_Click);
+    share(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", mnuFileDelete);
     item(mnuPopUpTv, mnuPopUpTvUmbenennen, "mnuPopUpTvUmbenennen", &frmMain::mnuPopUpTvUmbenennen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb2, "mnuPopUpTvAb2");
-    item(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", &frmMain::mnuPopUpTvEigenschaften_Click);
+    share(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", mnuFileEigenschaften);
 }
 
 void frmMain::buildToolbar()
@@ -364,11 +378,22 @@ void frmMain::buildToolbar()
                 a->setCheckable(true);
                 viewButtons_->addAction(a);
             }
+            // The button is enabled exactly when its menu item is, whoever
+            // changes the item's state.
+            if (QAction* item = menuItem(mainmenu::MenuState::toolbarMenuItem(key))) {
+                a->setEnabled(item->isEnabled());
+                connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
+            }
         }
         ToolbarButtons[i] = a;
     }
     ToolbarButtons[12]->setChecked(true);
     connect(Toolbar, &QToolBar::actionTriggered, this, &frmMain::Toolbar_ButtonClick);
+}
+
+QAction* frmMain::menuItem(const QString& name) const
+{
+    return menuItems_.value(name, nullptr);
 }
 
 QAction* frmMain::toolbarButton(const QString& key) const
@@ -596,43 +621,31 @@ void frmMain::Form_Load()
                            QStringLiteral("Ansicht aktualisieren")};
     for (int i = 2; i <= 17; ++i) {
         const QString& tip = tips[i - 2];
-        if (tip.isEmpty()) continue;
-        ToolbarButtons[i]->setText(tip);
-        ToolbarButtons[i]->setToolTip(tip);
+        if (!tip.isEmpty()) ToolbarButtons[i]->setToolTip(tip);
     }
-    for (int n = 1; n <= 9; ++n) {
-        const QString tip = QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n);
-        ToolbarButtons[18 + n]->setText(tip);
-        ToolbarButtons[18 + n]->setToolTip(tip);
-    }
+    for (int n = 1; n <= 9; ++n)
+        ToolbarButtons[18 + n]->setToolTip(QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n));
 }
 
 // Commands whose windows and operations come with later parts of the program
 // stay disabled until then; UpdateMenuState never enables the ones it does
-// not decide.
+// not decide. A command that comes connects its menu item and leaves this
+// list; its popup items (the same action) and its toolbar button (which
+// mirrors the item's state) follow.
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften,
-        mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
-        mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
+        mnuFileEigenschaften, mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
-        mnuPopUpLv1ISAuftrag,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen"}) {
-        QAction* b = toolbarButton(QString::fromUtf8(key));
-        b->setEnabled(false);
-        notYetAvailable_.insert(b);
-    }
-    cmdSucheDrucken->setEnabled(false);
 }
 
 frmMain* frmMain::Show()
@@ -772,17 +785,16 @@ void frmMain::UpdateMenuState()
     QTreeWidgetItem* node = tvTreeView->selectedNode();
     const bool templateBranch = node && explorer::IsTemplateBranch(ExplorerTree::fullPath(node));
     const mainmenu::MenuState state = mainmenu::UpdateMenuState(mainMode, templateBranch, frmLogin::UserLevel);
+    // Popup items that run a menu item's command are that item, and each
+    // toolbar button mirrors its item, so both follow it.
     for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
-        auto* a = findChild<QAction*>(it.key());
+        QAction* a = menuItem(it.key());
         if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
-    }
-    for (auto it = state.buttons.cbegin(); it != state.buttons.cend(); ++it) {
-        QAction* b = toolbarButton(it.key());
-        if (b && !notYetAvailable_.contains(b)) b->setEnabled(it.value());
     }
     tvTreeView->setLabelEdit(state.labelEditAutomatic);
     lvListView->setLabelEdit(state.labelEditAutomatic);
-    Toolbar->repaint();
+    // Only the buttons whose state changed are painted again, at the next paint.
+    Toolbar->update();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -1053,8 +1065,14 @@ void frmMain::Timer1_Timer()
 // ---------------------------------------------------------------------------
 // Search panel (view switching and the search: frmMainAnsicht.cpp)
 
-// The search result is printed from here.
-void frmMain::cmdSucheDrucken_Click() {}
+// The search result is printed from here (mainwindow/hauptdruck.*).
+void frmMain::cmdSucheDrucken_Click() { hauptdruck::cmdSucheDrucken(*this); }
+
+// Prints of the selected entries (mainwindow/hauptdruck.*).
+void frmMain::mnuFileDruckenAusgewaehlt_Click(int Index) { hauptdruck::mnuFileDruckenAusgewaehlt(*this, Index, false); }
+void frmMain::mnuFileDruckenAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 0, true); }
+void frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 1, true); }
+void frmMain::mnuTEStrukturDruck_Click(int Index) { hauptdruck::mnuTEStrukturDruck(*this, Index); }
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.

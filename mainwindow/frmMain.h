@@ -7,6 +7,7 @@
 // SizeControls on every resize and splitter drag, not by a layout.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -72,8 +73,14 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Toolbar buttons by index 1..27 (placeholder and separators included) and by key.
+    // A button is enabled exactly when its menu-bar item is
+    // (MenuState::toolbarMenuItem); a click goes to Toolbar_ButtonClick.
     QAction* ToolbarButtons[28] = {};
     QAction* toolbarButton(const QString& key) const;
+    // A menu or popup item by its name ("mnuFileDelete", "mnuPopUpTvCut",
+    // "mnuTEStrukturDruck0", ...); popup items that run a menu-bar item's
+    // command are that item's action.
+    QAction* menuItem(const QString& name) const;
 
     // --- Menus ----------------------------------------------------------------
     QMenu* mnuFile;
@@ -160,6 +167,10 @@ public slots:
     void mnuFileEdit_Click();
     void mnuFileEigenschaften_Click();
     void mnuFileQuit_Click();
+    void mnuFileDruckenAusgewaehlt_Click(int Index);
+    void mnuFileDruckenAusgewaehltEinzel_Click();
+    void mnuFileDruckvorschauAusgewaehltEinzel_Click();
+    void mnuTEStrukturDruck_Click(int Index);
     // Menu "&Bearbeiten"
     void mnuEditOpen_Click();
     void mnuEditCut_Click();
@@ -277,6 +288,7 @@ private:
     double clientHeightTw() const;
 
     bool initialized_ = false;
+    QHash<QString, QAction*> menuItems_;
     // Commands whose windows do not exist yet; the menu state leaves them off.
     QSet<QAction*> notYetAvailable_;
     frmSplash* splash_ = nullptr;
