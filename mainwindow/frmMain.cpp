@@ -39,6 +39,7 @@
 #include "explorer/katalog.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/mainrules.h"
@@ -1294,8 +1295,7 @@ void frmMain::lvListView_DblClick()
 // caption given and the quoted key.
 void frmMain::openProtocolWindow(const QString& key, const QString& caption)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(caption);
+    frmProtokoll::Oeffnen(key, caption);
 }
 
 // In a search view, a click on a hit shows the path of its folder.
