@@ -187,6 +187,8 @@ void frmDBGridSuchen::SearchInGrid()
     if (such.trimmed().isEmpty() || !Grid || !DataCurr) return;
     db::RecordsetModel* model = Grid->recordsetModel();
     if (!model) return;
+    // Moving through the record set writes the row being edited first.
+    if (!Grid->zeileSchreiben()) return;
     db::Recordset& rs = DataCurr->recordset();
     if (!rs.isOpen() || rs.recordCount() == 0) return;
     const QModelIndex cur = Grid->currentIndex();

@@ -99,6 +99,7 @@ void frmMDIProtokolle::closeEvent(QCloseEvent* event)
     int cancel = 0;
     MDIForm_Unload(cancel);
     event->accept();
+    if (g_frame == this) g_frame = nullptr;   // the next protocol window brings a new frame
 }
 
 QMdiSubWindow* frmMDIProtokolle::addChild(frmProtokoll* child)

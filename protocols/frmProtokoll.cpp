@@ -266,7 +266,8 @@ bool frmProtokoll::zeig(const QString& strIndex)
     gridModel->setRecordset(rs);
     gridModel->setEditable(bolAenderbar);
     gridModel->setAddRow(bolAenderbar);
-    if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
+    if (gridModel->rowCount() > 0)
+        dbGrid->selectionModel()->setCurrentIndex(gridModel->index(0, spObjekt), QItemSelectionModel::NoUpdate);
     frmSuchen->setWindowTitle(QStringLiteral("Suchen in ") + windowTitle());
     show();
     applyLocks();

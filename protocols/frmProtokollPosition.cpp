@@ -22,6 +22,14 @@ namespace {
 frmProtokollPosition* g_editor = nullptr;
 std::function<void(frmProtokollPosition&)> g_runner;
 
+// A picked text or a proposal is put in whole, also when it is longer than
+// the field: the save refuses what the field cannot take.
+void ganz(QLineEdit* e, const QString& t)
+{
+    if (t.size() > e->maxLength()) e->setMaxLength(int(t.size()));
+    e->setText(t);
+}
+
 QPushButton* pickerButton(QWidget* parent, const QString& tip)
 {
     auto* b = new QPushButton(QStringLiteral("K"), parent);
@@ -210,8 +218,8 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
         setze(txtMaterialMenge, "MaterialMenge");
     } else {
         const protokoll::Nummern v = protokoll::Nummernvorschlag(modus_, protokoll::NachbarnVon(rs));
-        txtObjekt->setText(v.Objekt);
-        txtAnweisung->setText(v.Anweisung);
+        ganz(txtObjekt, v.Objekt);
+        ganz(txtAnweisung, v.Anweisung);
     }
 
     if (auto* frame = frmMDIProtokolle::instanceIfAny()) {
@@ -284,14 +292,6 @@ void frmProtokollPosition::cmdDown_Click()
 }
 
 namespace {
-// A picked text is put in whole, also when it is longer than the field:
-// the save refuses what the field cannot take.
-void ganz(QLineEdit* e, const QString& t)
-{
-    if (t.size() > e->maxLength()) e->setMaxLength(int(t.size()));
-    e->setText(t);
-}
-
 void pick(frmKatalog* katalog, QWidget* owner, QWidget* input, const std::function<void(const QString&)>& setze)
 {
     input->setFocus();
