@@ -7,6 +7,7 @@
 
 #include "core/frmLogin.h"
 #include "core/settings.h"
+#include "db/database.h"
 #include "mainwindow/mainrules.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/positionspuffer.h"
@@ -73,7 +74,9 @@ void frmMDIProtokolle::MDIForm_Load()
         setWindowState(Qt::WindowMaximized);
 
     DataProtokollPositionBuffer.setRecordSource(QStringLiteral("select * from ProtokollPositionenBuffer"));
-    protokoll::PufferLeeren(*DataProtokollPositionBuffer.database());
+    auto db = DataProtokollPositionBuffer.database();
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::Database::quoteName(protokoll::kPufferTabelle)).toInt() > 0)
+        protokoll::PufferLeeren(*db);
 }
 
 void frmMDIProtokolle::MDIForm_Unload(int& Cancel)
