@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -204,9 +205,17 @@ void frmProtokoll::Form_Load()
     gridModel->setColumns(cols);
     dbGrid->setModel(gridModel);
     for (int col = 1; col < kSpaltenAnzahl; ++col) {
+        // Without a stored width a column is at least as wide as its caption.
+        // and as its numbers (the object numbers have six digits).
+        const QFontMetrics fm(dbGrid->horizontalHeader()->font());
+        const QString probe = col == spObjekt ? QStringLiteral("000000") : QLatin1String(kSpalten[col].caption);
+        const double vorgabe = qMax(double(kSpalten[col].breite),
+                                    toTwips(qMax(fm.horizontalAdvance(QLatin1String(kSpalten[col].caption)),
+                                                 dbGrid->fontMetrics().horizontalAdvance(probe)) +
+                                            12));
         const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
-                                                                         settingNumber(kSpalten[col].breite)),
-                                                              kSpalten[col].breite));
+                                                                         settingNumber(vorgabe)),
+                                                              vorgabe));
         dbGrid->setColumnWidth(col, qMax(1, toPixels(w)));
     }
     dbGrid->setColumnHidden(spTeNummer, true);

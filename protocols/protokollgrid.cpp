@@ -30,7 +30,24 @@ QRect ZellknopfDelegate::knopfRect(const QRect& cell)
 void ZellknopfDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    if (index != grid_->currentIndex() || !grid_->knopfSpalten.contains(index.column())) return;
+    if (index != grid_->currentIndex()) return;
+    // The text a search found in the current cell is marked.
+    if (grid_->selLength_ > 0 && !grid_->isEditing()) {
+        const QString text = index.data().toString();
+        const int start = qBound(0, grid_->selStart_, int(text.size()));
+        const QFontMetrics fm(option.font);
+        const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+        const QRect mark(option.rect.left() + margin + fm.horizontalAdvance(text.left(start)), option.rect.top() + 2,
+                         fm.horizontalAdvance(text.mid(start, grid_->selLength_)), option.rect.height() - 4);
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 230, 120, 200));
+        painter->drawRect(mark.intersected(option.rect));
+        painter->setPen(Qt::black);
+        painter->drawText(mark, Qt::AlignLeft | Qt::AlignVCenter, text.mid(start, grid_->selLength_));
+        painter->restore();
+    }
+    if (!grid_->knopfSpalten.contains(index.column())) return;
     QStyleOptionButton b;
     b.rect = knopfRect(option.rect);
     b.text = QStringLiteral("…");
@@ -167,6 +184,7 @@ void ProtokollGrid::setCellSelection(int start, int length)
     selStart_ = start;
     selLength_ = length;
     if (isEditing()) editor_->setSelection(start, length);
+    viewport()->update();
 }
 
 QString ProtokollGrid::cellText() const
