@@ -14,12 +14,15 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "db/recordsetmodel.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollPosition.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
+#include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;
@@ -97,6 +100,73 @@ private slots:
         QVERIFY(!frmMDIProtokolle::instanceIfAny());
         QVERIFY(GetSetting(userSection(QStringLiteral("Tester"), QStringLiteral("\\env\\Protokoll\\Spalte03")),
                            QStringLiteral("Width")) != QString());
+    }
+
+    void ausDemHauptfenster()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        frmMain::setStartPauseForTests(false);
+        frmMain* m = frmMain::Show();
+        QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001")));
+        m->tvTreeView->selectNode(node);
+        m->tvTreeView_NodeClick(node);
+        QTreeWidgetItem* pumpe = nullptr;
+        for (int i = 0; i < m->lvListView->itemCount(); ++i)
+            if (m->lvListView->itemAt(i)->text(0) == QLatin1String("Pumpe P1")) pumpe = m->lvListView->itemAt(i);
+        QVERIFY(pumpe);
+        m->lvListView->selectItemAlone(pumpe);
+        m->lvListView_DblClick();
+        m->lvListView_KeyPress(13);   // Enter: a second window for the same component
+        frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
+        QVERIFY(frame);
+        QCOMPARE(frame->children().size(), 2);
+        QCOMPARE(frame->children().first()->windowTitle(), QStringLiteral("Komponente 'Pumpe P1'"));
+        QCOMPARE(frame->children().first()->gridModel->storedRowCount(), 2);
+        delete frame;
+        delete m;
+    }
+
+    void tastaturImRaster()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
+        QApplication::setActiveWindow(frame);
+        ProtokollGrid* g = w->dbGrid;
+        g->setFocus();
+        g->setCurrentIndex(w->gridModel->index(1, spAnweisung));
+        QTest::keyClicks(g, QStringLiteral("abc"));   // typing opens the cell's editor
+        QVERIFY(g->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(msgs.last(), QStringLiteral("Nur numerische Zeichen erlaubt"));
+        QVERIFY(g->isEditing());   // the cell stays in editing
+        QCOMPARE(g->currentIndex().column(), int(spAnweisung));
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(ed);
+        ed->setText(QStringLiteral("20"));
+        QTest::keyClick(ed, Qt::Key_Tab);
+        QCOMPARE(g->currentIndex().column(), int(spText));   // on to the next cell
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!g->isEditing());
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAnweisung)).toString(), QStringLiteral("0020"));
+        QCOMPARE(w->gridModel->pendingRow(), 1);
+        // Leaving the row writes it.
+        g->setCurrentIndex(w->gridModel->index(0, spText));
+        QCOMPARE(paare(fx, kPumpe), (QStringList{"000001/0000", "000001/0020"}));
+        // A row the database refuses keeps the grid on it.
+        g->setCurrentIndex(w->gridModel->index(1, spAnweisung));
+        QVERIFY(tippe(w, 1, spAnweisung, QStringLiteral("0")));
+        g->setCurrentIndex(w->gridModel->index(0, spText));
+        QCOMPARE(g->currentIndex().row(), 1);
+        QCOMPARE(msgs.shown().last().style, 48);
+        // Ctrl+K on the interval column shows its help.
+        g->setCurrentIndex(w->gridModel->index(1, spIntervall));
+        QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(msgs.last().startsWith(QStringLiteral("KURZFRISTIGE INTERVALLE: 1T=täglich")));
+        w->gridModel->cancelPending();
     }
 
     void sperren_data()
