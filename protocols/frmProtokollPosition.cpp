@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -19,7 +20,8 @@
 #include "protocols/frmProtokoll.h"
 
 namespace {
-frmProtokollPosition* g_editor = nullptr;
+// Owned by the protocol frame while shown over it: gone when the frame is.
+QPointer<frmProtokollPosition> g_editor;
 std::function<void(frmProtokollPosition&)> g_runner;
 
 // A picked text or a proposal is put in whole, also when it is longer than

@@ -473,6 +473,15 @@ private slots:
         w->mnuPopUpInsertAfter_Click();
         QCOMPARE(msgs.prompts(), QStringList{"Höchstens 4 Zeichen erlaubt"});
         QCOMPARE(zeilen(fx, kPumpe), 4);
+        // The editor lives on after its frame has closed.
+        QVERIFY(frmMDIProtokolle::instanceIfAny()->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = oeffne(kPumpe);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(0, spText));
+        int gezeigt = 0;
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition&) { ++gezeigt; });
+        w->mnuPopUpEdit_Click();
+        QCOMPARE(gezeigt, 1);
     }
 };
 
