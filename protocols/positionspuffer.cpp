@@ -82,14 +82,17 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
     }
     const ProtokollZustand vorher = zustand;
     try {
+        // Every field but the interval type, which the row rules derive.
+        int feld[kFeldAnzahl - 1];
+        for (int i = 0; i < kFeldAnzahl - 1; ++i) {
+            feld[i] = rs.fieldIndex(QLatin1String(kFelder[i]));
+            if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
+        }
         db::Transaction tx(db);
         for (const QVariantList& zeile : puffer) {
             rs.addNew();
-            Position p;
-            // Every field but the interval type, which the row rules derive.
-            for (int i = 0; i < kFeldAnzahl - 1; ++i) rs.setValue(QLatin1String(kFelder[i]), zeile.value(i));
-            p = Position::ausDatensatz(rs);
-            Merken(zustand, p);
+            for (int i = 0; i < kFeldAnzahl - 1; ++i) rs.setValue(feld[i], zeile.value(i));
+            Merken(zustand, Position::ausDatensatz(rs));
             bool geschrieben = false;
             try {
                 geschrieben = ZeileSpeichern(rs, zustand, tabellen);
