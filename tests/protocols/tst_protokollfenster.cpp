@@ -230,6 +230,13 @@ private slots:
         QCOMPARE(w->gridModel->data(w->gridModel->index(0, spText)).toString(), komponente == kPumpe ? QStringLiteral("Pumpe")
                                                                                                       : QStringLiteral("Lager"));
         QVERIFY(!w->gridModel->hasPending());
+        // Search and refresh still work.
+        w->frmSuchen->txtSuchen->setText(QStringLiteral("prüfen"));
+        w->dbGrid->setCurrentIndex(w->gridModel->index(0, spObjekt));
+        w->mnuAnweisungenWeitersuchen_Click();
+        if (komponente == kPumpe) QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spText));
+        w->mnuViewRefresh_Click();
+        QCOMPARE(w->gridModel->storedRowCount(), zeilen(fx, komponente));
         // The help buttons work for everyone.
         msgs.clear();
         w->dbGrid_ButtonClick(spBetriebszustand);
@@ -287,6 +294,7 @@ private slots:
         const int neu = w->gridModel->storedRowCount();
         QVERIFY(tippe(w, neu, spObjekt, QStringLiteral("1")));
         QVERIFY(tippe(w, neu, spAnweisung, QStringLiteral("10")));
+        QVERIFY(!frmMDIProtokolle::instanceIfAny()->close());   // the frame stays open with it
         QVERIFY(!sub->close());
         QCOMPARE(msgs.last(), QStringLiteral("Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen "
                                              "Sie, ob das Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie "
