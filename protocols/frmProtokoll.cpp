@@ -452,6 +452,11 @@ bool frmProtokoll::dbGrid_MouseMove(QMouseEvent* e)
 
 bool frmProtokoll::dbGrid_KeyDown(QKeyEvent* e)
 {
+    // Esc outside a cell's editor drops the changes of the row not yet written.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && gridModel->hasPending()) {
+        gridModel->cancelPending();
+        return true;
+    }
     if (e->key() == Qt::Key_K && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         if (dbGrid->currentIndex().isValid()) dbGrid_ButtonClick(dbGrid->currentIndex().column());
         return true;

@@ -166,7 +166,10 @@ private slots:
         g->setCurrentIndex(w->gridModel->index(1, spIntervall));
         QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
         QVERIFY(msgs.last().startsWith(QStringLiteral("KURZFRISTIGE INTERVALLE: 1T=täglich")));
-        w->gridModel->cancelPending();
+        // Esc drops the row's changes.
+        QTest::keyClick(g, Qt::Key_Escape);
+        QVERIFY(!w->gridModel->hasPending());
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAnweisung)).toString(), QStringLiteral("0020"));
     }
 
     void sperren_data()
