@@ -207,12 +207,14 @@ void frmProtokoll::Form_Load()
     for (int col = 1; col < kSpaltenAnzahl; ++col) {
         // Without a stored width a column is at least as wide as its caption.
         // and as its numbers (the object numbers have six digits).
-        const QFontMetrics fm(dbGrid->horizontalHeader()->font());
+        QFont kopf = dbGrid->horizontalHeader()->font();
+        kopf.setBold(true);   // captions may be shown in bold
+        const QFontMetrics fm(kopf);
         const QString probe = col == spObjekt ? QStringLiteral("000000") : QLatin1String(kSpalten[col].caption);
         const double vorgabe = qMax(double(kSpalten[col].breite),
                                     toTwips(qMax(fm.horizontalAdvance(QLatin1String(kSpalten[col].caption)),
                                                  dbGrid->fontMetrics().horizontalAdvance(probe)) +
-                                            12));
+                                            16));
         const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
                                                                          settingNumber(vorgabe)),
                                                               vorgabe));
