@@ -172,6 +172,38 @@ private slots:
         QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAnweisung)).toString(), QStringLiteral("0020"));
     }
 
+    void mausImRaster()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        for (const char* a : {"0020", "0030"}) fx.addPosition(kPumpe, QStringLiteral("000001"), QLatin1String(a), QStringLiteral("t"));
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        frmMDIProtokolle::instanceIfAny()->resize(1000, 600);
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 500);
+        ProtokollGrid* g = w->dbGrid;
+        auto mitte = [&](int row, int col) { return g->visualRect(w->gridModel->index(row, col)).center(); };
+        g->setCurrentIndex(w->gridModel->index(1, spText));
+        // Right button over the current cell: no menu; over another cell: the row menu.
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, mitte(1, spText));
+        QVERIFY(!w->mnuPopUp->isVisible());
+        QCOMPARE(g->currentIndex(), w->gridModel->index(1, spText));
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, mitte(2, spText));
+        QVERIFY(w->mnuPopUp->isVisible());
+        w->mnuPopUp->hide();
+        // Shift-click from the anchor down selects the rows between; above the anchor nothing.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, mitte(1, spText));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, mitte(3, spText));
+        QCOMPARE(g->selectionModel()->selectedRows().size(), 3);
+        g->clearSelection();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, mitte(0, spText));
+        QCOMPARE(g->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(msgs.count(), 0);
+        // With more positions than visible rows Shift-click is refused with a message.
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(900, 120);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, mitte(0, spText));
+        QVERIFY(msgs.last().startsWith(QStringLiteral("Leider ist ein Markieren mit der Shift-Taste nicht möglich")));
+    }
+
     void sperren_data()
     {
         QTest::addColumn<QString>("level");
