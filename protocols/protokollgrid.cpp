@@ -18,6 +18,7 @@ QWidget* ZellknopfDelegate::createEditor(QWidget* parent, const QStyleOptionView
 {
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
     grid_->editor_ = qobject_cast<QLineEdit*>(w);
+    grid_->editIndex_ = index;
     return w;
 }
 
@@ -118,7 +119,7 @@ void ProtokollGrid::commitData(QWidget* editor)
 {
     if (checking_) return;
     auto* le = qobject_cast<QLineEdit*>(editor);
-    const QModelIndex idx = currentIndex();
+    const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
     if (le && idx.isValid() && zellPruefung) {
         QString text = le->text();
         checking_ = true;

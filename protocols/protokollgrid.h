@@ -85,6 +85,7 @@ protected:
 private:
     friend class ZellknopfDelegate;
     QPointer<QLineEdit> editor_;
+    QPersistentModelIndex editIndex_;   // the cell the editor belongs to
     bool refused_ = false;
     bool checking_ = false;
     bool reverting_ = false;
