@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "db/recordsetmodel.h"
 #include "explorer/frmKatalog.h"
+#include "mainwindow/hourglass.h"
 #include "mainwindow/mainrules.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
@@ -78,12 +79,6 @@ QString spaltenSection(int col)
 {
     return section(QStringLiteral("\\Spalte%1").arg(col, 2, 10, QLatin1Char('0')));
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -560,7 +555,7 @@ void frmProtokoll::mnuPopUpMarkieren_Click()
 void frmProtokoll::mnuPopUpKopieren_Click()
 {
     if (bolNurLesend) return;
-    const WaitCursor wait;
+    const mainwindow::WaitPointer wait;
     PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
 }
 
