@@ -23,6 +23,7 @@
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;
@@ -107,8 +108,7 @@ private slots:
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::setExplorerGlobals();
         intKopfIndex = {0};
-        frmMain::setStartPauseForTests(false);
-        frmMain* m = frmMain::Show();
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
         QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001")));
         m->tvTreeView->selectNode(node);
         m->tvTreeView_NodeClick(node);
