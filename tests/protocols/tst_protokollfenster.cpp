@@ -14,6 +14,8 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "db/recordsetmodel.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmDBGridSuchen.h"
@@ -317,6 +319,53 @@ private slots:
         QCOMPARE(werte, (QStringList{"000003", "0050", "X", "1", "Schlosser", "1W", "L", "0,0", "0,0"}));
         QCOMPARE(w->gridModel->storedRowCount(), 2);
         QVERIFY(w->gridModel->isAddRow(2));
+    }
+
+    void zellknoepfe()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        CreateKatalogForms();
+        qortest::MessageRecorder msgs;
+        QString gewaehlt, intervall;
+        int gezeigt = 0;
+        frmKatalog::setModalRunner([&](frmKatalog& k) {
+            ++gezeigt;
+            QVERIFY(k.selectMode);
+            k.Tag = gewaehlt;
+            k.strIntervall = intervall;
+            k.close();
+        });
+        frmProtokoll* w = oeffne(kPumpe);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spText));
+        // An instruction text with its default interval.
+        gewaehlt = QStringLiteral("Welle prüfen");
+        intervall = QStringLiteral("3M");
+        w->dbGrid_ButtonClick(spText);
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), gewaehlt);
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spIntervall)).toString(), intervall);
+        // Nothing picked changes nothing; a trade goes into its column.
+        gewaehlt.clear();
+        w->dbGrid_ButtonClick(spAusfuehrender);
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAusfuehrender)).toString(), QStringLiteral("Elektro"));
+        gewaehlt = QStringLiteral("Schlosser");
+        w->dbGrid_ButtonClick(spAusfuehrender);
+        QVERIFY(w->zeileSchreiben());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text || '|' || Intervall || Intervalltyp || '|' || Ausfuehrender "
+                                                "FROM ProtokollPositionen WHERE Anweisung = '0010'"))
+                     .toString(),
+                 QStringLiteral("Welle prüfen|3ML|Schlosser"));
+        QCOMPARE(gezeigt, 3);
+        QCOMPARE(msgs.count(), 0);
+        // A "Werker" gets no picker.
+        delete frmMDIProtokolle::instanceIfAny();
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        w = oeffne(kPumpe);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spText));
+        w->dbGrid_ButtonClick(spText);
+        QCOMPARE(gezeigt, 3);
+        frmKatalog::setModalRunner({});
+        UnloadKatalogForms();
     }
 
     void schliessenMitAbgewiesenerZeile()
