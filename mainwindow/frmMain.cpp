@@ -41,6 +41,7 @@
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/hourglass.h"
@@ -1233,8 +1234,7 @@ void frmMain::lvListView_DblClick()
 // caption given and the quoted key.
 void frmMain::openProtocolWindow(const QString& key, const QString& caption)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(caption);
+    frmProtokoll::Oeffnen(key, caption);
 }
 
 // In a search view, a click on a hit shows the path of its folder.
