@@ -4,6 +4,7 @@
 
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "explorer/modExplorerStd.h"
 
 namespace explorer::rows {
 
@@ -80,7 +81,7 @@ std::vector<Folder> folders(db::DataControl& DataCurr)
             if (rs.value(cTyp).toString() != folder) continue;
             const QVariant above = rs.value(cAbove);
             if (db::isNull(above)) continue;
-            out.push_back({rs.text(cIndex), above.toString(), rs.text(cText)});
+            out.push_back({QuotedKey(rs.text(cIndex)), QuotedKey(above.toString()), rs.text(cText)});
         }
         if (hadCurrent) rs.setBookmark(here);
         return out;
@@ -88,7 +89,8 @@ std::vector<Folder> folders(db::DataControl& DataCurr)
 
     // The folder type compares exactly, as above.
     db::Database& d = *DataCurr.database();
-    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
+    // The keys come quoted from the query, as the tree needs them.
+    const QString sql = QStringLiteral("SELECT '\"' || IFNULL(%1, '') || '\"', '\"' || %2 || '\"', %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
                             .arg(db::Database::quoteName(rs.fieldName(cIndex)), db::Database::quoteName(rs.fieldName(cAbove)),
                                  db::Database::quoteName(rs.fieldName(cText)), fromPart(DataCurr.recordSource()),
                                  db::Database::quoteName(rs.fieldName(cTyp)));

@@ -16,8 +16,8 @@
 namespace explorer::rows {
 
 struct Folder {
-    QString index;   // FileIndex
-    QString above;   // FileAbove
+    QString key;     // FileIndex, quoted as tree and list keys are
+    QString above;   // FileAbove, quoted the same way
     QString text;    // Text
 };
 

@@ -176,8 +176,9 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
         }
         groups[size_t(*it)].push_back(i);
     }
-    auto below = [&](const QString& key) -> const std::vector<int>* {
-        auto it = groupOf.constFind(db::foldKey(key));
+    // Looked up by quoted keys: the quotes do not change how keys compare.
+    auto below = [&](const QString& quoted) -> const std::vector<int>* {
+        auto it = groupOf.constFind(db::foldKey(quoted));
         return it == groupOf.constEnd() ? nullptr : &groups[size_t(*it)];
     };
 
@@ -190,7 +191,7 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
     for (const QString& parentKey : parentKeys) {
         QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
         std::vector<Level> levels;
-        if (const auto* first = below(parentKey)) levels.push_back({first, 0, top});
+        if (const auto* first = below(QuotedKey(parentKey))) levels.push_back({first, 0, top});
         while (!levels.empty()) {
             Level& level = levels.back();
             if (level.next == level.folders->size()) {
@@ -198,8 +199,8 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
                 continue;
             }
             const explorer::rows::Folder& f = all[size_t((*level.folders)[level.next++])];
-            QTreeWidgetItem* node = tv->addNode(level.node, QuotedKey(f.index), f.text, 13, 13);
-            if (const auto* sub = below(f.index)) levels.push_back({sub, 0, node});
+            QTreeWidgetItem* node = tv->addNode(level.node, f.key, f.text, 13, 13);
+            if (const auto* sub = below(f.key)) levels.push_back({sub, 0, node});
         }
     }
 }
