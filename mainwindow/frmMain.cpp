@@ -197,7 +197,7 @@ void frmMain::buildMenus()
 
     menu(mnuAuftrag, "mnuAuftrag");
     item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren");
-    item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen");
+    item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen", &frmMain::mnuAuftraegeRueckmeldungen_Click);
     sep(mnuAuftrag, mnuAuftraegeAb1, "mnuAuftraegeAb1");
     item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen",
          &frmMain::mnuAuftraegeISAuftragErstellen_Click);
@@ -623,7 +623,7 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuFileExportExcelAuftraege, mnuAuftragGenerieren,
         mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
@@ -634,7 +634,7 @@ void frmMain::disableCommandsNotYetAvailable()
         notYetAvailable_.insert(a);
     }
     for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
+    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "AnsichtSuch", "AnsichtSuchOhne",
                             "AnsichtSuchNur"}) {
         QAction* b = toolbarButton(QString::fromUtf8(key));
         b->setEnabled(false);
@@ -1563,6 +1563,8 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
         mnuEditPaste_Click();
     } else if (key == QString::fromUtf8("löschen")) {
         mnuFileDelete_Click();
+    } else if (key == QString::fromUtf8("Rückmeldungen")) {
+        mnuAuftraegeRueckmeldungen_Click();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);

@@ -182,6 +182,7 @@ public slots:
     void mnuPopUpLv1ISAuftrag_Click();
     void mnuAuftraegeISAuftragErstellen_Click();
     void mnuAuftraegeISAuftragBearbeiten_Click();
+    void mnuAuftraegeRueckmeldungen_Click();   // "&Rückmeldungen": the feedback window
     void mnuAuftragstabelle_Click();
     void mnuPopUpLv1Cut_Click();
     void mnuPopUpLv1Copy_Click();
