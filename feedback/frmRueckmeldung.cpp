@@ -233,10 +233,13 @@ void frmRueckmeldung::buildControls()
     cmbMeldungsCode->setObjectName(QStringLiteral("cmbMeldungsCode"));
     cmbVerbal = new QComboBox(fraLeft);
     cmbVerbal->setObjectName(QStringLiteral("cmbVerbal"));
-    grid->addWidget(label(QStringLiteral("Me&ldungs-Codierung"), cmbMeldungsCode), 2, 0);
-    grid->addWidget(cmbMeldungsCode, 2, 1);
-    grid->addWidget(label(QStringLiteral("Meldung &verbal erfolgt?"), cmbVerbal), 2, 2);
-    grid->addWidget(cmbVerbal, 2, 3);
+    auto* codes = new QGridLayout;
+    codes->addWidget(label(QStringLiteral("Me&ldungs-Codierung"), cmbMeldungsCode), 0, 0);
+    codes->addWidget(cmbMeldungsCode, 0, 1);
+    codes->addWidget(label(QStringLiteral("Meldung &verbal erfolgt?"), cmbVerbal), 1, 0);
+    codes->addWidget(cmbVerbal, 1, 1);
+    codes->setColumnStretch(1, 1);
+    grid->addLayout(codes, 2, 0, 1, 4);
 
     txtZeit = lineEdit("txtZeit", true);
     txtMaterialMenge = lineEdit("txtMaterialMenge", true);
@@ -315,11 +318,11 @@ void frmRueckmeldung::buildControls()
         b->setAutoDefault(false);
 
     CheckStorno = new QCheckBox(this);
-    CheckStorno->setGeometry(px(1080), px(8440), px(6000), px(255));
+    CheckStorno->setGeometry(px(1080), px(8440), px(5775), px(255));
     LabelStorno = new QLabel(this);
     LabelStorno->setGeometry(px(120), px(8160), px(3800), px(255));
     LabelStorno2 = new QLabel(this);
-    LabelStorno2->setGeometry(px(4080), px(8160), px(3800), px(255));
+    LabelStorno2->setGeometry(px(4080), px(8160), px(2895), px(255));
     QFont lb = LabelStorno->font();
     lb.setBold(true);
     LabelStorno->setFont(lb);
@@ -739,29 +742,22 @@ QString frmRueckmeldung::overviewText(int n, int column) const
     return overviewProxy_->index(n - 1, column).data().toString();
 }
 
-void frmRueckmeldung::lvListView_ColumnClick(int column)
+// The same column again reverses the order; another column sorts ascending.
+// Rows sort by their texts.
+void frmRueckmeldung::sortiere(int liste, int column)
 {
-    if (column == sortColumn_[0])
-        sortOrder_[0] = sortOrder_[0] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (column == sortColumn_[liste])
+        sortOrder_[liste] = sortOrder_[liste] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     else {
-        sortColumn_[0] = column;
-        sortOrder_[0] = Qt::AscendingOrder;
+        sortColumn_[liste] = column;
+        sortOrder_[liste] = Qt::AscendingOrder;
     }
-    listProxy_->sort(sortColumn_[0], sortOrder_[0]);
-    lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
+    (liste == 0 ? listProxy_ : overviewProxy_)->sort(sortColumn_[liste], sortOrder_[liste]);
+    (liste == 0 ? lvListView : lvListView2)->horizontalHeader()->setSortIndicator(sortColumn_[liste], sortOrder_[liste]);
 }
 
-void frmRueckmeldung::lvListView2_ColumnClick(int column)
-{
-    if (column == sortColumn_[1])
-        sortOrder_[1] = sortOrder_[1] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else {
-        sortColumn_[1] = column;
-        sortOrder_[1] = Qt::AscendingOrder;
-    }
-    overviewProxy_->sort(sortColumn_[1], sortOrder_[1]);
-    lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
-}
+void frmRueckmeldung::lvListView_ColumnClick(int column) { sortiere(0, column); }
+void frmRueckmeldung::lvListView2_ColumnClick(int column) { sortiere(1, column); }
 
 void frmRueckmeldung::setTitel(const QString& teIndex)
 {

@@ -126,6 +126,7 @@ private:
     void leereDetails();
     void setTitel(const QString& teIndex);
     void pickKatalog(bool kostenstelle);
+    void sortiere(int liste, int column);
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
 
