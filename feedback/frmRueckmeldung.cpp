@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -399,6 +400,12 @@ void frmRueckmeldung::buildControls()
     connect(lvListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView_ColumnClick(c); });
     connect(lvListView2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView2_ColumnClick(c); });
     connect(lvListView, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); });
+    // Moving through the list with the keyboard chooses the order as a click does.
+    connect(lvListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid() && !zeigeAuftrag_ && lvListView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                    lvListView_ItemClick(cur.row() + 1);
+            });
     connect(lvListView2, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView2_ItemClick(i.row() + 1); });
     connect(cmdRueckmeldung, &QPushButton::clicked, this, [this] { cmdRueckmeldung_Click(); });
     connect(cmdISAuftrag, &QPushButton::clicked, this, [this] { cmdISAuftrag_Click(); });
@@ -779,7 +786,10 @@ void frmRueckmeldung::ShowAuftrag(int n)
 {
     if (n < 1 || n > listRowCount()) return;
     const QModelIndex pi = listProxy_->index(n - 1, 0);
-    lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    {
+        QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
+        lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     lvListView->scrollTo(pi);
     const db::Bookmark b = listModel_->bookmarkAt(listProxy_->mapToSource(pi).row());
     db::Recordset& rs = DataAuftraege.recordset();

@@ -139,4 +139,5 @@ private:
     int sortColumn_[2] = {0, 0};
     Qt::SortOrder sortOrder_[2] = {Qt::AscendingOrder, Qt::AscendingOrder};
     bool visibleForHandlers_ = false;
+    bool zeigeAuftrag_ = false;   // the program selects a row itself
 };

@@ -1,7 +1,11 @@
 // The findings sheet on the preview's recorded pages.
 #include <QtTest>
+#include <QtWidgets>
 
+#include "core/frmLogin.h"
 #include "core/messages.h"
+#include "core/modGlobal.h"
+#include "feedback/frmRueckmeldung.h"
 #include "feedback/befunddruck.h"
 #include "print/PrinterF.h"
 #include "tests/feedback/feedbackfixture.h"
@@ -124,6 +128,47 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("1,5")));
         // The over-tall finding is clipped on a page of its own and the job ends.
         QVERIFY(!all.contains(QStringLiteral("ende")));
+    }
+
+    // From the window: the shown week, findings of every trade also for a
+    // worker, the window's pointer and detail fields back afterwards.
+    void fromTheWindow()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000100"), QStringLiteral("0020"), QStringLiteral("Mechanik"),
+                              {{QStringLiteral("Befund"), QStringLiteral("R")}, {QStringLiteral("Text"), QStringLiteral("Welle")}}});
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        strWerkerGewerk = QStringLiteral("Elektro");
+        QList<QStringList> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            for (const DruckSeite& s : p.DruckSeiten()) {
+                QStringList t;
+                for (const DruckText& d : s.DruckTexte) t << d.Text;
+                pages << t;
+            }
+        });
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            QCOMPARE(w.listRowCount(), 1);
+            w.cmdDrucken_Click(1);
+            QVERIFY(w.bolRepositionAktiv);
+            QCOMPARE(w.txtWoche->text(), QStringLiteral("05"));
+        });
+        frmRueckmeldung::instance().zeig();
+        frmRueckmeldung::setModalRunner({});
+        PrinterF::setPreviewRunner({});
+        frmRueckmeldung::Unload();
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        strWerkerGewerk.clear();
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("Lager")));
+        QVERIFY(pages.first().contains(QStringLiteral("Welle")));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 };
 
