@@ -5,10 +5,10 @@
 #include "db/database.h"
 #include "db/recordset.h"
 #include "print/PrinterF.h"
+#include "print/anweisungsobjektzeile.h"
 
 #if __has_include("print/anweisungsdruck.h")
 #include "print/anweisungsdruck.h"
-#include "print/anweisungsobjektzeile.h"
 #include "print/komponentenpfad.h"
 #define QOR_HAS_ORDER_SHEET_LAYOUTS 1
 #endif
@@ -34,8 +34,8 @@ BefundLayouts StandardLayouts(db::Database& db)
 
 #else
 
-// Until the order sheets' layouts are part of the program: the component
-// named in bold under a row of asterisks, the object heading in bold.
+// Until the order sheets' component block is part of the program: the
+// component named in bold under a row of asterisks.
 BefundLayouts StandardLayouts(db::Database& db)
 {
     auto namen = std::make_shared<QHash<QString, QString>>();
@@ -61,18 +61,7 @@ BefundLayouts StandardLayouts(db::Database& db)
         return 3;
     };
     L.objektZeile = [](const QString& text, const QString& objekt, int zeile) {
-        PrinterF& P = PrinterF::instance();
-        const double h = P.TextHeight(QStringLiteral("O"));
-        P.setFontBold(true);
-        const int n = P.PrintText(text, P.XPos_Rueckmeldung_Spalte1(), P.ScaleWidth() - 200, zeile * h,
-                                  P.ScaleHeight() - 5 * h, QStringLiteral(" "));
-        P.setFontBold(false);
-        if (n > 0) {
-            P.XPos(P.XPos_Rueckmeldung_Spalte0());
-            P.YPos(zeile * h);
-            P.PrintString(QStringLiteral("  ") + objekt);
-        }
-        return n;
+        return Print_AnweisungsObjektZeile(text, objekt, zeile);
     };
     return L;
 }

@@ -40,6 +40,7 @@
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/hourglass.h"
@@ -210,11 +211,9 @@ void frmMain::buildMenus()
     item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren");
     item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen");
     sep(mnuAuftrag, mnuAuftraegeAb1, "mnuAuftraegeAb1");
-    item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen",
-         &frmMain::mnuAuftraegeISAuftragErstellen_Click);
-    item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten",
-         &frmMain::mnuAuftraegeISAuftragBearbeiten_Click);
-    item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle", &frmMain::mnuAuftragstabelle_Click);
+    item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen");
+    item(mnuAuftrag, mnuAuftraegeISAuftragBearbeiten, "mnuAuftraegeISAuftragBearbeiten");
+    item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
     sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
     item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
     // The maintenance-free periods are kept elsewhere; the item stays hidden.
@@ -1230,8 +1229,7 @@ void frmMain::lvListView_DblClick()
 // caption given and the quoted key.
 void frmMain::openProtocolWindow(const QString& key, const QString& caption)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(caption);
+    frmProtokoll::Oeffnen(key, caption);
 }
 
 // In a search view, a click on a hit shows the path of its folder.
@@ -1436,6 +1434,7 @@ void frmMain::mnuHelpAbout_Click() { runLaunch("mnuHelpAbout"); }
 
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
+void frmMain::mnuPopUpLv1ISAuftrag_Click() { runLaunch("mnuPopUpLv1ISAuftrag"); }
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }

@@ -193,9 +193,6 @@ public slots:
     void mnuPopUpLv1Open_Click();
     void mnuPopUpLv1DieseStrukturansicht_Click();
     void mnuPopUpLv1ISAuftrag_Click();
-    void mnuAuftraegeISAuftragErstellen_Click();
-    void mnuAuftraegeISAuftragBearbeiten_Click();
-    void mnuAuftragstabelle_Click();
     void mnuPopUpLv1Cut_Click();
     void mnuPopUpLv1Copy_Click();
     void mnuPopUpLv1Paste_Click();
