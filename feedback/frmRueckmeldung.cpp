@@ -596,19 +596,26 @@ void frmRueckmeldung::cmbView_Click()
 {
     if (!visibleForHandlers_) return;
     try {
-        {
-            FlagAus f(bolRepositionAktiv);
-            BuildAuftragsTree();
-            RefreshAuftraege();
-        }
-        if (listRowCount() > 0)
-            ShowAuftrag(1);
-        else
-            DataAuftraege_Reposition();
+        neuAufbauen();
         lblTreeView->setText(GruppierungsTitel(cmbView->currentIndex()));
     } catch (...) {
         reportError();
     }
+}
+
+// Tree and list built anew; the first order shown, or the detail fields
+// emptied when the list is empty.
+void frmRueckmeldung::neuAufbauen()
+{
+    {
+        FlagAus f(bolRepositionAktiv);
+        BuildAuftragsTree();
+        RefreshAuftraege();
+    }
+    if (listRowCount() > 0)
+        ShowAuftrag(1);
+    else
+        DataAuftraege_Reposition();
 }
 
 void frmRueckmeldung::cmbAuftraege_Click()
@@ -984,16 +991,8 @@ void frmRueckmeldung::cmdLoeschen_Click()
         if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
             return;
         Sanduhr s;
-        {
-            FlagAus f(bolRepositionAktiv);
-            WocheLoeschen(*db::Database::program(), jahr, woche);
-            BuildAuftragsTree();
-            RefreshAuftraege();
-        }
-        if (listRowCount() > 0)
-            ShowAuftrag(1);
-        else
-            DataAuftraege_Reposition();
+        WocheLoeschen(*db::Database::program(), jahr, woche);
+        neuAufbauen();
     } catch (...) {
         bolRepositionAktiv = true;
         reportError();

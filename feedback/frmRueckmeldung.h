@@ -127,6 +127,7 @@ private:
     void setTitel(const QString& teIndex);
     void pickKatalog(bool kostenstelle);
     void sortiere(int liste, int column);
+    void neuAufbauen();
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
 

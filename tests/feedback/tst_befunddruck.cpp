@@ -42,16 +42,22 @@ BefundLayouts layouts(QStringList& calls)
     return L;
 }
 
-QList<QStringList> run(qortest::Fixture& fx, QStringList& calls, const QString& woche = QStringLiteral("05"))
+// The texts of every page the preview is given.
+void recordPages(QList<QStringList>& pages)
 {
-    QList<QStringList> pages;
-    PrinterF::setPreviewRunner([&](PrinterF& p) {
+    PrinterF::setPreviewRunner([&pages](PrinterF& p) {
         for (const DruckSeite& s : p.DruckSeiten()) {
             QStringList t;
             for (const DruckText& d : s.DruckTexte) t << d.Text;
             pages << t;
         }
     });
+}
+
+QList<QStringList> run(qortest::Fixture& fx, QStringList& calls, const QString& woche = QStringLiteral("05"))
+{
+    QList<QStringList> pages;
+    recordPages(pages);
     BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), woche, layouts(calls));
     PrinterF::setPreviewRunner({});
     return pages;
@@ -145,13 +151,7 @@ private slots:
         frmLogin::UserLevel = QStringLiteral("Werker");
         strWerkerGewerk = QStringLiteral("Elektro");
         QList<QStringList> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) {
-            for (const DruckSeite& s : p.DruckSeiten()) {
-                QStringList t;
-                for (const DruckText& d : s.DruckTexte) t << d.Text;
-                pages << t;
-            }
-        });
+        recordPages(pages);
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             QCOMPARE(w.listRowCount(), 1);
             w.cmdDrucken_Click(1);
