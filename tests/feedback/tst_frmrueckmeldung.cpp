@@ -7,6 +7,7 @@
 #include "core/modGlobal.h"
 #include "feedback/befundeingabe.h"
 #include "feedback/frmRueckmeldung.h"
+#include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
 
 using namespace rueckmeldung;
@@ -200,6 +201,42 @@ private slots:
         QCOMPARE(row.first(), (QVariantList{"F", "J", "0,0", " ", "Lager prüfen"}));
         const auto antrieb = fx.db()->query(QStringLiteral("SELECT [Befund],[Verbal] FROM [Auftrag] WHERE [TeIndex] = '0000000002'"));
         QCOMPARE(antrieb.first(), (QVariantList{"S", "P"}));
+    }
+
+    // A repair order from a finding: origin "WI", kind "Befundbearbeitung WI",
+    // the order's text as description, a worker's own trade; a component
+    // without identification number gives none.
+    void repairOrder()
+    {
+        qortest::Fixture fx;
+        fill(fx);
+        qortest::MessageRecorder msgs;
+        setLevel(QStringLiteral("Werker"), QStringLiteral("Elektro"));
+        bool shown = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { shown = true; });
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            QCOMPARE(w.listRowCount(), 1);   // Pumpe, the own trade
+            w.cmdISAuftrag_Click();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(shown);
+        const auto rows = fx.db()->query(QStringLiteral("SELECT [Name],[IdentNr],[AuftragsHerkunft],[Auftragsart],[Schadensart],"
+                                                        "[Bemerkung],[Gewerk] FROM [Erfassung]"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first(), (QVariantList{"Pumpe", "P-1", "1", "1", "0", "Lager prüfen", "Elektro"}));
+
+        setLevel(QStringLiteral("Administrator"));
+        shown = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            w.ShowAuftrag(1);   // Antrieb: no identification number
+            w.cmdISAuftrag_Click();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(!shown);
+        QVERIFY(msgs.last().startsWith(QLatin1String("Zu dieser Komponente existiert keine Ident-Nr. !")));
+        QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")), 1);
+        frmErfassungAllgemein::setModalRunner({});
+        frmErfassungAllgemein::unload();
     }
 
     void keyRules()
