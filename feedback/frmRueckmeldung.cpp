@@ -226,8 +226,8 @@ void frmRueckmeldung::buildControls()
     g2->addWidget(txtWoche, 2, 2);
     g2->addWidget(label(QStringLiteral("Intervall"), nullptr), 3, 0);
     g2->addWidget(lblIntervall, 3, 1);
-    g2->addWidget(label(QStringLiteral("Zurückgemeldet ?"), nullptr), 3, 2);
-    g2->addWidget(lblStatus, 3, 3);
+    g2->addWidget(label(QStringLiteral("Zurückgemeldet ?"), nullptr), 4, 0);
+    g2->addWidget(lblStatus, 4, 1, 1, 3);
     grid->addWidget(Frame2, 1, 0, 1, 4);
 
     cmbMeldungsCode = new QComboBox(fraLeft);
