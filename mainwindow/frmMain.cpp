@@ -196,7 +196,7 @@ void frmMain::buildMenus()
     mnuEditDSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
     menu(mnuAuftrag, "mnuAuftrag");
-    item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren");
+    item(mnuAuftrag, mnuAuftragGenerieren, "mnuAuftragGenerieren", &frmMain::mnuAuftragGenerieren_Click);
     item(mnuAuftrag, mnuAuftraegeRueckmeldungen, "mnuAuftraegeRueckmeldungen");
     sep(mnuAuftrag, mnuAuftraegeAb1, "mnuAuftraegeAb1");
     item(mnuAuftrag, mnuAuftraegeISAuftragErstellen, "mnuAuftraegeISAuftragErstellen");
@@ -621,7 +621,7 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuFileExportExcelAuftraege, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
@@ -632,7 +632,7 @@ void frmMain::disableCommandsNotYetAvailable()
         notYetAvailable_.insert(a);
     }
     for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
+    for (const char* key : {"Eigenschaften", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
                             "AnsichtSuchNur"}) {
         QAction* b = toolbarButton(QString::fromUtf8(key));
         b->setEnabled(false);
@@ -1562,6 +1562,8 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
         mnuEditPaste_Click();
     } else if (key == QString::fromUtf8("löschen")) {
         mnuFileDelete_Click();
+    } else if (key == QString::fromUtf8("AufträgeGenerieren")) {
+        mnuAuftragGenerieren_Click();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);

@@ -175,6 +175,7 @@ public slots:
     void mnuViewOptions_Click();
     // Menu "&?"
     void mnuHelpAbout_Click();
+    void mnuAuftragGenerieren_Click();   // "&Planung": the planning window
 
     // Popup menus: one-line forwarders.
     void mnuPopUpLv1Open_Click();
