@@ -27,7 +27,9 @@ bool isNumberPattern(const QString& p)
 QString formatNumber(double x, const QString& pattern)
 {
     int dec = -1;
-    const int sep = pattern.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    int sep = -1;
+    for (int i = 0; i < pattern.size() && sep < 0; ++i)
+        if (pattern[i] == QLatin1Char('.') || pattern[i] == QLatin1Char(',')) sep = i;
     QString intPart = pattern;
     QString decPart;
     if (sep >= 0) {
@@ -57,7 +59,9 @@ QString formatNumber(double x, const QString& pattern)
         while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
         digits = ip;
     }
-    const bool isZero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool isZero = true;
+    for (const QChar c : std::as_const(digits))
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) isZero = false;
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
 }
 
@@ -119,6 +123,22 @@ QString Format(const QVariant& value, const QString& pattern)
     if (isNumberPattern(pattern)) {
         if (isNumericType(value)) return formatNumber(value.toDouble(), pattern);
         const QString t = value.toString();
+        // Plain digits under a pattern of zeros (weeks, years, keys): padded.
+        if (!t.isEmpty() && t.size() <= 9 && pattern.size() <= 18) {
+            bool ziffern = true;
+            qint64 n = 0;
+            for (const QChar c : t) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                    ziffern = false;
+                    break;
+                }
+                n = n * 10 + (c.unicode() - '0');
+            }
+            bool nullen = true;
+            for (const QChar c : pattern)
+                if (c != QLatin1Char('0')) nullen = false;
+            if (ziffern && nullen) return QStringLiteral("%1").arg(n, int(pattern.size()), 10, QLatin1Char('0'));
+        }
         if (!IsNumeric(t)) return t;
         return formatNumber(CDbl(t), pattern);
     }

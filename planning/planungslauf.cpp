@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <sqlite3.h>
 
 #include "core/conv.h"
 #include "core/errorreport.h"
@@ -190,13 +191,18 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         const Intervalltabellen tabellen = Intervalltabellen::laden(db);
         db::Recordset komponenten =
             db.openRecordset(kKomponenten, db::RecordsetType::Snapshot, {kopf::kKatalogAnlage, jahr});
+        const int spalteTeNummer = positionen.fieldIndex(QStringLiteral("TeNummer"));
+        const int spalteIntervall = positionen.fieldIndex(QStringLiteral("Intervall"));
         QString einfuegen;
         QString vorigeKomponente;
         kopf::Komponente k;
         QVariantList werte;
         int zeile = 0;
         for (positionen.moveFirst(); !positionen.eof(); positionen.moveNext()) {
-            const protokoll::Position p = protokoll::Position::ausDatensatz(positionen);
+            // The due rule reads the component key and the interval code.
+            protokoll::Position p;
+            p.TeNummer = positionen.text(spalteTeNummer);
+            p.Intervall = positionen.text(spalteIntervall);
             if (p.TeNummer != vorigeKomponente || zeile == 0) {
                 vorigeKomponente = p.TeNummer;
                 komponenten.findFirst(QStringLiteral("FileIndex = ?"), {p.TeNummer});
@@ -208,7 +214,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             case Planung::NichtFaellig: break;
             case Planung::KeinErgebnis: ++e.uebergangen; break;
             case Planung::Faellig: {
-                const QList<AuftragFeld> felder = AuftragWerte(positionen, komponenten, jahr, woche);
+                const QList<AuftragFeld> felder = AuftragWerte(positionen, komponenten, k, jahr, woche);
                 if (einfuegen.isEmpty()) {
                     QStringList namen, platzhalter;
                     for (const AuftragFeld& f : felder) {
@@ -221,7 +227,10 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 werte.clear();
                 werte.reserve(felder.size());
                 for (const AuftragFeld& f : felder) werte << f.wert;
-                db.execute(einfuegen, werte);
+                // One prepared statement for every row of the run.
+                sqlite3_stmt* st = db.cachedStatement(einfuegen);
+                db.bind(st, werte);
+                db.stepDone(st, einfuegen);
                 ++e.geschrieben;
                 break;
             }

@@ -9,7 +9,8 @@ namespace kopf {
 namespace {
 QString feld(const db::Recordset& rs, const QString& name)
 {
-    return rs.hasField(name) ? rs.text(name) : QString(QLatin1String(""));
+    const int i = rs.fieldIndex(name);
+    return i >= 0 ? rs.text(i) : QString(QLatin1String(""));
 }
 }  // namespace
 

@@ -57,7 +57,8 @@ Position Position::ausDatensatz(const db::Recordset& rs)
     Position p;
     for (const Feld& f : kFelder) {
         const QString name = QLatin1String(f.name);
-        p.*(f.member) = rs.hasField(name) ? rs.text(name) : QString(QLatin1String(""));
+        const int i = rs.fieldIndex(name);
+        p.*(f.member) = i >= 0 ? rs.text(i) : QString(QLatin1String(""));
     }
     return p;
 }
