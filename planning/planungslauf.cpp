@@ -1,5 +1,6 @@
 #include "planning/planungslauf.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <sqlite3.h>
@@ -196,6 +197,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         QString einfuegen;
         QString vorigeKomponente;
         kopf::Komponente k;
+        QHash<QString, Planung> entscheidungen;
         QVariantList werte;
         int zeile = 0;
         for (positionen.moveFirst(); !positionen.eof(); positionen.moveNext()) {
@@ -207,9 +209,14 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 vorigeKomponente = p.TeNummer;
                 komponenten.findFirst(QStringLiteral("FileIndex = ?"), {p.TeNummer});
                 k = komponenten.noMatch() ? kopf::Komponente{} : kopf::Komponente::ausDatensatz(komponenten);
+                entscheidungen.clear();
             }
             ++zeile;
-            switch (PlanungFuer(p, k, jahr, woche, tabellen)) {
+            // Within a component the decision depends on the interval code only.
+            auto gefunden = entscheidungen.constFind(p.Intervall);
+            if (gefunden == entscheidungen.constEnd())
+                gefunden = entscheidungen.insert(p.Intervall, PlanungFuer(p, k, jahr, woche, tabellen));
+            switch (gefunden.value()) {
             case Planung::Uebergangen:
             case Planung::NichtFaellig: break;
             case Planung::KeinErgebnis: ++e.uebergangen; break;
