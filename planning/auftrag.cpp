@@ -14,6 +14,19 @@ QVariant wert(const db::Recordset& rs, const QString& name)
     const int i = rs.fieldIndex(name);
     return i >= 0 ? rs.value(i) : QVariant();
 }
+
+// Today as "dd.mm.yyyy", formatted once a day.
+QString heuteText()
+{
+    static QDate tag;
+    static QString text;
+    const QDate heute = Today();
+    if (heute != tag) {
+        tag = heute;
+        text = dateDMY(heute);
+    }
+    return text;
+}
 }  // namespace
 
 QString BetriebszustandXL(const QString& betriebszustand)
@@ -55,7 +68,7 @@ QList<AuftragFeld> AuftragWerte(const db::Recordset& position, const db::Records
         {QStringLiteral("Befund"), leer},
         {QStringLiteral("Verbal"), leer},
         {QStringLiteral("Intervall"), wert(position, QStringLiteral("Intervall"))},
-        {QStringLiteral("Datum"), dateDMY(Today())},
+        {QStringLiteral("Datum"), heuteText()},
         {QStringLiteral("AnzahlPersonen"), wert(position, QStringLiteral("AnzahlPersonen"))},
         {QStringLiteral("SicherheitsHinweis"), wert(position, QStringLiteral("Sicherheitshinweis"))},
         {QStringLiteral("IntervallTyp"), wert(position, QStringLiteral("Intervalltyp"))},

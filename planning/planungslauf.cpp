@@ -195,6 +195,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         const int spalteTeNummer = positionen.fieldIndex(QStringLiteral("TeNummer"));
         const int spalteIntervall = positionen.fieldIndex(QStringLiteral("Intervall"));
         QString einfuegen;
+        sqlite3_stmt* st = nullptr;
         QString vorigeKomponente;
         kopf::Komponente k;
         QHash<QString, Planung> entscheidungen;
@@ -235,7 +236,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 werte.reserve(felder.size());
                 for (const AuftragFeld& f : felder) werte << f.wert;
                 // One prepared statement for every row of the run.
-                sqlite3_stmt* st = db.cachedStatement(einfuegen);
+                if (!st) st = db.cachedStatement(einfuegen);
                 db.bind(st, werte);
                 db.stepDone(st, einfuegen);
                 ++e.geschrieben;
