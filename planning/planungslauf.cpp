@@ -47,8 +47,12 @@ const QString kPositionsabfrage = QStringLiteral(
     "WHERE B.IntervallTyp = ? AND B.Anweisung <> ? AND A.BezugsJahr <= ? AND A.Katalog = ? "
     "AND A.FileIndex = B.TeNummer ORDER BY B.TeNummer");
 
-const QString kKomponenten =
-    QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [Katalog] = ? AND [BezugsJahr] <= ?");
+// The component fields that the due rule, the window test and the new
+// orders read.
+const QString kKomponenten = QStringLiteral(
+    "SELECT [FileIndex], [Text], [BezugsJahr], [BezugsWoche], [WIVerantwortlicher], [Kostenstelle], [Lokalisierung], "
+    "[Option1], [KeineWartung], [KeineWartungWocheVon1], [KeineWartungWocheBis1], [KeineWartungWocheVon2], "
+    "[KeineWartungWocheBis2] FROM [ProtokollKopf] WHERE [Katalog] = ? AND [BezugsJahr] <= ?");
 
 QString meldungUebergangen(int n)
 {
