@@ -11,6 +11,7 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
 
@@ -18,12 +19,7 @@ namespace {
 
 frmMain* openMain(const QString& level)
 {
-    frmLogin::UserName = QStringLiteral("meier");
-    frmLogin::UserLevel = level;
-    frmMain::setStartPauseForTests(false);
-    frmMain* m = frmMain::Show();
-    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
-    return m;
+    return qortest::openMainWindow(level);
 }
 
 // Lists the folder "Halle 1" of the sample plant and selects one of its rows.

@@ -47,17 +47,21 @@ private slots:
 
         int gezeigt = 0;
         bool sanduhrImFenster = true;
+        bool sanduhrImHauptfenster = false;
         frmAuftragsplanung::setModalRunner([&](frmAuftragsplanung& w) {
             ++gezeigt;
             QCOMPARE(w.windowTitle(), QStringLiteral("Auftragsplanung"));
             QVERIFY(w.isModal());
             QTEST(w.cmdPlanen->isEnabled(), "planen");
             sanduhrImFenster = QApplication::overrideCursor() != nullptr;
+            sanduhrImHauptfenster = m->cursor().shape() == Qt::WaitCursor;
         });
         m->mnuAuftragGenerieren->trigger();
         QCOMPARE(gezeigt, 1);
         QVERIFY(!sanduhrImFenster);
+        QVERIFY(sanduhrImHauptfenster);
         QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(m->cursor().shape(), Qt::ArrowCursor);
         m->toolbarButton(QString::fromUtf8("AufträgeGenerieren"))->trigger();
         QCOMPARE(gezeigt, 2);
         QCOMPARE(rec.count(), 0);
