@@ -381,12 +381,7 @@ void frmAuftragsplanung::cmdPlanen_Click()
     const planung::PlanungsErgebnis r = planung::Planen(database(), e, a);
     sanduhr(false);
     if (r.ende == planung::PlanungsErgebnis::NichtErlaubt) return;
-    txtJahr->blockSignals(true);
-    txtJahr->setText(r.jahr);
-    txtJahr->blockSignals(false);
-    dbcWoche->setEditText(r.woche);
-    if (r.fokus == planung::Eingabefeld::Jahr) txtJahr->setFocus();
-    if (r.fokus == planung::Eingabefeld::Woche) dbcWoche->setFocus();
+    eingabenZeigen(r.jahr, r.woche, r.fokus);
     if (r.ende == planung::PlanungsErgebnis::Geplant) {
         filterZuruecksetzen();
         filterListenLesen();
@@ -421,12 +416,19 @@ void frmAuftragsplanung::Print_Auftraege(bool vorschau)
     a.sanduhr = [this](bool an) { sanduhr(an); };
     const planung::DruckErgebnis r = planung::Print_Auftraege(database(), e, Kopfwechsel, a);
     sanduhr(false);
+    eingabenZeigen(r.jahr, r.woche, r.fokus);
+}
+
+// Year and week as the run or the print checked them; the focus to the
+// field a message was about.
+void frmAuftragsplanung::eingabenZeigen(const QString& jahr, const QString& woche, planung::Eingabefeld fokus)
+{
     txtJahr->blockSignals(true);
-    txtJahr->setText(r.jahr);
+    txtJahr->setText(jahr);
     txtJahr->blockSignals(false);
-    dbcWoche->setEditText(r.woche);
-    if (r.fokus == planung::Eingabefeld::Jahr) txtJahr->setFocus();
-    if (r.fokus == planung::Eingabefeld::Woche) dbcWoche->setFocus();
+    dbcWoche->setEditText(woche);
+    if (fokus == planung::Eingabefeld::Jahr) txtJahr->setFocus();
+    if (fokus == planung::Eingabefeld::Woche) dbcWoche->setFocus();
 }
 
 void frmAuftragsplanung::picker(frmKatalog* katalog, QComboBox* feld)

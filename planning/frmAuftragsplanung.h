@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "planning/planungslauf.h"
 #include "print/anweisungsdruck.h"
 
 class QComboBox;
@@ -100,6 +101,7 @@ private:
     void fortschritt(int wert);
     void status(const QString& text);
     void picker(frmKatalog* katalog, QComboBox* feld);
+    void eingabenZeigen(const QString& jahr, const QString& woche, planung::Eingabefeld fokus);
     bool werker() const;
     void beep();
 
