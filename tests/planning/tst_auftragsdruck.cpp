@@ -291,6 +291,35 @@ private slots:
         QCOMPARE(d.fake->documents().size(), 1);
     }
 
+    void objectHeadingsFromTheProtocol()
+    {
+        Druck d;
+        auto pos = [&](const char* objekt, const char* anweisung, const char* text) {
+            d.fx.addPosition(QStringLiteral("0000000002"), QLatin1String(objekt), QLatin1String(anweisung), QString::fromUtf8(text));
+        };
+        pos("000001", "0000", "Bereich A");   // heading only
+        pos("000002", "0000", "Antrieb");
+        pos("000002", "0010", "Lager");
+        pos("000003", "0010", "Ohne Kopf");
+        pos("000005", "0000", "Kupplung");    // heading only
+        pos("000006", "0010", "Bolzen");      // no heading of its own
+        auto auftrag = [&](const char* objekt, const char* anweisung) {
+            d.fx.db()->execute(QStringLiteral("INSERT INTO [Auftrag] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Ausfuehrender],"
+                                              "[KompBezeichnung],[PlanZeit],[Text],[KeineWartung]) "
+                                              "VALUES ('0000000002','2025','03',?,?,'Elektro','Pumpe P1','5','x','N')"),
+                               {QLatin1String(objekt), QLatin1String(anweisung)});
+        };
+        auftrag("000002", "0010");
+        auftrag("000003", "0010");
+        auftrag("000006", "0010");
+        qortest::MessageRecorder msg;
+        d.drucken();
+        QStringList fett;
+        for (const DruckText& x : d.seiten[0].DruckTexte)
+            if (x.Bold && !x.Text.startsWith(QLatin1String("Komponente")) && !x.Text.startsWith(QLatin1Char('\''))) fett << x.Text;
+        QCOMPARE(fett, (QStringList{QStringLiteral("Bereich A"), QStringLiteral("Antrieb"), QStringLiteral("Kupplung")}));
+    }
+
     void orderLineThatNeverFits()
     {
         Druck d;

@@ -283,6 +283,30 @@ private slots:
         QVERIFY(a.zeilen().isEmpty());
     }
 
+    void leavingTheWeekFieldFillsTheFilterLists()
+    {
+        Anlage a;
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes});
+        Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03")));
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmAuftragsplanung w;
+        w.Vorbereiten();
+        w.dbcKostenstelle->setEditText(QStringLiteral("K*"));
+        w.dbcWoche->setEditText(QString());
+        w.dbcWoche_LostFocus();
+        QCOMPARE(w.dbcKostenstelle->currentText(), QString());   // reset, lists not read
+        QCOMPARE(w.dbcKostenstelle->count(), 0);
+        w.dbcWoche->setEditText(QStringLiteral("3"));
+        w.dbcWoche_LostFocus();
+        QCOMPARE(w.dbcWoche->currentText(), QStringLiteral("03"));
+        QCOMPARE(w.dbcGewerk->count(), 1);
+        QCOMPARE(w.dbcKostenstelle->count(), 2);   // "" of P1 and "K7" of M1
+        QCOMPARE(w.dbcKostenstelle->itemText(1), QStringLiteral("K7"));
+        QCOMPARE(w.dbcGewerk->currentText(), QString());
+        frmLogin::UserLevel.clear();
+    }
+
     void werkerWindow()
     {
         Anlage a;
