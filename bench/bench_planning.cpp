@@ -112,8 +112,7 @@ double roh(db::Database& d, const QString& jahr, const QString& woche, int zeile
     sqlite3* h = d.handle();
     sqlite3_stmt* sel = nullptr;
     const char* sql =
-        "SELECT A.FileIndex, A.KeineWartung, A.KeineWartungWocheVon1, A.KeineWartungWocheBis1, A.KeineWartungWocheVon2, "
-        "A.KeineWartungWocheBis2, B.TeNummer, B.Objekt, B.Anweisung, B.Text, B.Ausfuehrender, B.Betriebszustand, "
+        "SELECT B.TeNummer, B.Objekt, B.Anweisung, B.Text, B.Ausfuehrender, B.Betriebszustand, "
         "B.AnzahlPersonen, B.Sicherheitshinweis, B.Intervall, B.Planzeit, B.Materialcode, B.Materialmenge, B.Intervalltyp "
         "FROM ProtokollKopf AS A, ProtokollPositionen AS B WHERE B.IntervallTyp = ? AND B.Anweisung <> ? "
         "AND A.BezugsJahr <= ? AND A.Katalog = ? AND A.FileIndex = B.TeNummer ORDER BY B.TeNummer";
@@ -126,7 +125,7 @@ double roh(db::Database& d, const QString& jahr, const QString& woche, int zeile
     std::vector<std::vector<QByteArray>> gelesen;
     while (sqlite3_step(sel) == SQLITE_ROW) {
         std::vector<QByteArray> r;
-        for (int c = 0; c < 19; ++c) r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)));
+        for (int c = 0; c < 13; ++c) r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)));
         gelesen.push_back(std::move(r));
     }
     sqlite3_finalize(sel);
@@ -142,8 +141,9 @@ double roh(db::Database& d, const QString& jahr, const QString& woche, int zeile
     const QByteArray w = (QStringLiteral("R") + woche).toUtf8();   // rows of their own week, deleted afterwards
     for (int i = 0; i < zeilen && !gelesen.empty(); ++i) {
         const auto& r = gelesen[size_t(i) % gelesen.size()];
-        const QByteArray* werte[27] = {&r[6], &j, &w, &r[7], &r[8], &r[10], &r[10], &r[1], &r[1], &r[1], &r[9], &r[11], &r[11], &r[15],
-                                       &r[16], &r[17], &r[1], &r[9], &r[1], &r[1], &r[1], &r[14], &r[15], &r[12], &r[13], &r[18], &r[1]};
+        // The position's fields where the order copies them, the others filled alike.
+        const QByteArray* werte[27] = {&r[0], &j, &w, &r[1], &r[2], &r[4], &r[4], &r[5], &r[5], &r[5], &r[3], &r[5], &r[5], &r[9],
+                                       &r[10], &r[11], &r[5], &r[3], &r[5], &r[5], &r[5], &r[8], &r[9], &r[6], &r[7], &r[12], &r[5]};
         for (int c = 0; c < 27; ++c) sqlite3_bind_text(ins, c + 1, werte[c]->constData(), werte[c]->size(), SQLITE_TRANSIENT);
         sqlite3_step(ins);
         sqlite3_reset(ins);

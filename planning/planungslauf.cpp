@@ -38,10 +38,9 @@ bool darfPlanen(const QString& level)
 
 // The position query: the non-heading positions of the run's interval type
 // of every plant component whose reference year is not after the planned
-// year, by component.
+// year, by component. The component's own fields come from its row.
 const QString kPositionsabfrage = QStringLiteral(
-    "SELECT A.FileIndex, A.KeineWartung, A.KeineWartungWocheVon1, A.KeineWartungWocheBis1, A.KeineWartungWocheVon2, "
-    "A.KeineWartungWocheBis2, B.TeNummer, B.Objekt, B.Anweisung, B.Text, B.Ausfuehrender, B.Betriebszustand, "
+    "SELECT B.TeNummer, B.Objekt, B.Anweisung, B.Text, B.Ausfuehrender, B.Betriebszustand, "
     "B.AnzahlPersonen, B.Sicherheitshinweis, B.Intervall, B.Planzeit, B.Materialcode, B.Materialmenge, B.Intervalltyp "
     "FROM [ProtokollKopf] AS A, [ProtokollPositionen] AS B "
     "WHERE B.IntervallTyp = ? AND B.Anweisung <> ? AND A.BezugsJahr <= ? AND A.Katalog = ? "
