@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("single character") << "Mech?nik" << "" << 1;
         QTest::newRow("cost centre") << "" << "k2" << 1;
         QTest::newRow("both") << "el*" << "K2" << 0;
+        QTest::newRow("malformed pattern, reported") << "[" << "" << -1;
     }
 
     void filters()
@@ -126,7 +127,15 @@ private slots:
         DruckEingabe e;
         e.gewerk = gewerk;
         e.kostenstelle = kostenstelle;
-        QTEST(d.drucken(e).auftraege, "anzahl");
+        const DruckErgebnis r = d.drucken(e);
+        QFETCH(int, anzahl);
+        if (anzahl < 0) {
+            QCOMPARE(r.ende, DruckErgebnis::Fehler);
+            QCOMPARE(msg.count(), 1);
+            QCOMPARE(msg.shown().first().style, int(vbCritical));
+            return;
+        }
+        QCOMPARE(r.auftraege, anzahl);
     }
 
     void pageHeaderFooterAndLines()
