@@ -27,9 +27,8 @@ bool isNumberPattern(const QString& p)
 QString formatNumber(double x, const QString& pattern)
 {
     int dec = -1;
-    int sep = -1;
-    for (int i = 0; i < pattern.size() && sep < 0; ++i)
-        if (pattern[i] == QLatin1Char('.') || pattern[i] == QLatin1Char(',')) sep = i;
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
+    const int sep = pattern.indexOf(separator);
     QString intPart = pattern;
     QString decPart;
     if (sep >= 0) {
@@ -59,9 +58,8 @@ QString formatNumber(double x, const QString& pattern)
         while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
         digits = ip;
     }
-    bool isZero = true;
-    for (const QChar c : std::as_const(digits))
-        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) isZero = false;
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool isZero = !digits.contains(nonZero);
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
 }
 
