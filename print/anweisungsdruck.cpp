@@ -44,6 +44,18 @@ void druckeBei(PrinterF& P, double x, double y, const QString& text)
     P.PrintString(text);
 }
 
+// The order/protocol grid's columns 0 to 7, measured with the font of the moment.
+struct Spalten {
+    double s[8];
+    explicit Spalten(const PrinterF& P)
+        : s{P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(), P.XPos_Anweisung_Spalte3(),
+            P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(), P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7()}
+    {
+    }
+    // The safety-note column, one column width left of column 3.
+    double sh() const { return s[3] - (s[4] - s[3]); }
+};
+
 // A whole number read from a text with the decimal comma; an empty text
 // counts as 0, any other text that is no number raises error 13.
 double zahl(const QString& text)
@@ -103,13 +115,9 @@ void Print_AnweisungsKopf(const QString& txtWoche, const QString& txtJahr, const
 
     P.PrintRule(4 * h);
 
-    const double s0 = P.XPos_Anweisung_Spalte0();
-    const double s1 = P.XPos_Anweisung_Spalte1();
-    const double s3 = P.XPos_Anweisung_Spalte3();
-    const double s4 = P.XPos_Anweisung_Spalte4();
-    const double s5 = P.XPos_Anweisung_Spalte5();
-    const double s6 = P.XPos_Anweisung_Spalte6();
-    const double sh = s3 - (s4 - s3);
+    const Spalten sp(P);
+    const double s0 = sp.s[0], s1 = sp.s[1], s3 = sp.s[3], s4 = sp.s[4], s5 = sp.s[5], s6 = sp.s[6];
+    const double sh = sp.sh();
     const double mat = s6 + P.TextWidth(QStringLiteral("====="));
 
     druckeBei(P, s0, 5 * h, QStringLiteral("Objekt/"));
@@ -245,14 +253,9 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
         return r;
     }
 
-    const double s0 = P.XPos_Anweisung_Spalte0();
-    const double s1 = P.XPos_Anweisung_Spalte1();
-    const double s2 = P.XPos_Anweisung_Spalte2();
-    const double s3 = P.XPos_Anweisung_Spalte3();
-    const double s4 = P.XPos_Anweisung_Spalte4();
-    const double s5 = P.XPos_Anweisung_Spalte5();
-    const double s6 = P.XPos_Anweisung_Spalte6();
-    const double s7 = P.XPos_Anweisung_Spalte7();
+    const Spalten sp(P);
+    const double s0 = sp.s[0], s1 = sp.s[1], s2 = sp.s[2], s3 = sp.s[3], s4 = sp.s[4], s5 = sp.s[5], s6 = sp.s[6],
+                 s7 = sp.s[7];
 
     if (!text.isEmpty()) {
         const double rechts = s2 - (s3 - s2) / 2;
@@ -265,8 +268,7 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     druckeBei(P, s0, Y, QStringLiteral("    ") + anweisung);
     const QString sh = DataCurr.text(QStringLiteral("SicherheitsHinweis"));
     if (!sh.isEmpty()) {
-        const double s = s3 - (s4 - s3);
-        druckeBei(P, s + P.TextWidth(QStringLiteral("I")) - P.TextWidth(sh), Y, QStringLiteral("  ") + sh);
+        druckeBei(P, sp.sh() + P.TextWidth(QStringLiteral("I")) - P.TextWidth(sh), Y, QStringLiteral("  ") + sh);
     }
     const QString personen = DataCurr.text(QStringLiteral("AnzahlPersonen"));
     if (!personen.isEmpty()) druckeBei(P, s3, Y, personen);

@@ -86,6 +86,15 @@ PlanungsEingabe eingabe(const QString& jahr, const QString& woche, const QString
     return PlanungsEingabe{jahr, woche, level, QString()};
 }
 
+// A run answered Yes, with the status texts it showed.
+PlanungsErgebnis planeJa(Anlage& a, const QString& woche, QStringList& status, qortest::MessageRecorder& msg)
+{
+    msg.answer({vbYes});
+    PlanungsAnzeige anzeige;
+    anzeige.status = [&](const QString& s) { status << s; };
+    return Planen(a.db(), eingabe(QStringLiteral("2025"), woche), anzeige);
+}
+
 }  // namespace
 
 class TestPlanungslauf : public QObject {
@@ -96,11 +105,8 @@ private slots:
     {
         Anlage a;
         qortest::MessageRecorder msg;
-        msg.answer({vbYes});
         QStringList status;
-        PlanungsAnzeige anzeige;
-        anzeige.status = [&](const QString& s) { status << s; };
-        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("3")), anzeige);
+        const PlanungsErgebnis r = planeJa(a, QStringLiteral("3"), status, msg);
 
         QCOMPARE(r.ende, PlanungsErgebnis::Geplant);
         QCOMPARE(r.woche, QStringLiteral("03"));
@@ -125,11 +131,8 @@ private slots:
     {
         Anlage a;
         qortest::MessageRecorder msg;
-        msg.answer({vbYes});
         QStringList status;
-        PlanungsAnzeige anzeige;
-        anzeige.status = [&](const QString& s) { status << s; };
-        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("00")), anzeige);
+        const PlanungsErgebnis r = planeJa(a, QStringLiteral("00"), status, msg);
         QCOMPARE(r.ende, PlanungsErgebnis::Geplant);
         QCOMPARE(msg.last(),
                  QStringLiteral("Wollen Sie die Planung der kurzfristigen Aufträge für das Jahr 2025 jetzt wirklich durchführen?"));
