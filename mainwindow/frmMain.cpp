@@ -638,7 +638,7 @@ void frmMain::disableCommandsNotYetAvailable()
     const QList<QAction*> later{
         mnuFileEigenschaften, mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren,
+        mnuFileExportExcelAuftraege,
         mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,

@@ -14,6 +14,7 @@
 #include "mainwindow/frmBildanzeige.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "planning/frmAuftragsplanung.h"
 #include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmISAuftraege.h"
@@ -99,6 +100,13 @@ bool openBild(frmMain&, QWidget*, const QString& command)
     return true;
 }
 
+// "&Planung": the planning window, modal and without owner.
+bool openAuftragsplanung(frmMain&, QWidget*, const QString&)
+{
+    frmAuftragsplanung::zeig();
+    return true;
+}
+
 bool openDocumentation(frmMain&, QWidget* owner, const QString&)
 {
     OpenDocumentation(owner);
@@ -119,7 +127,7 @@ const QList<Launch>& Table()
     // clang-format off
     static const QList<Launch> rows{
         // Menu "A&ufträge"
-        {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, nullptr},
+        {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, openAuftragsplanung},
         {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, openRueckmeldung},
         // The repair order for the list's current component (prefill, refusals),
         // through the recording window; the list popup's item runs the same.

@@ -126,17 +126,18 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, options, user administration, about and the
-        // feedback window; the password item belongs to the other levels.
+        // The planning and feedback windows, eleven catalogs, options, user
+        // administration and about; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 15);
+        QCOMPARE(checked.size(), 16);
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftragGenerieren")));
         QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
         frmLogin::UserLevel = QStringLiteral("Master");
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 15);
+        QCOMPARE(checked.size(), 16);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
@@ -211,12 +212,7 @@ private slots:
         }
         QVERIFY(placeholders > 0);
         QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
-        for (const char* key : {"AufträgeGenerieren"}) {
-            QAction* b = m->toolbarButton(QString::fromUtf8(key));
-            QVERIFY(b && !b->isEnabled() && b->isVisible());
-            m->Toolbar_ButtonClick(b);
-            QVERIFY(!QApplication::activeModalWidget());
-        }
+        QVERIFY(m->toolbarButton(QString::fromUtf8("AufträgeGenerieren"))->isEnabled());
         QVERIFY(Find(QStringLiteral("mnuAuftragGenerieren")) == FindByToolbarKey(QString::fromUtf8("AufträgeGenerieren")));
         QVERIFY(!Find(QStringLiteral("mnuFileDelete")) && !FindByToolbarKey(QString()));
     }
