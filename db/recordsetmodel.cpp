@@ -98,11 +98,25 @@ void RecordsetModel::setEditable(bool on)
     endResetModel();
 }
 
+void RecordsetModel::setAddRow(bool on)
+{
+    if (addRow_ == on)
+        return;
+    beginResetModel();
+    addRow_ = on;
+    endResetModel();
+}
+
+bool RecordsetModel::isAddRow(int row) const
+{
+    return addRow_ && editable_ && reader_.isOpen() && row == reader_.recordCount();
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !reader_.isOpen())
         return 0;
-    return reader_.recordCount();
+    return reader_.recordCount() + (addRow_ && editable_ ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const
@@ -149,13 +163,18 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const Column& c = columns_[index.column()];
+    const bool adding = isAddRow(index.row());
     bool ok = false;
     try {
         if (writer_) {
             ok = writer_(index.row(), c, value);
         } else {
-            rs_.setAbsolutePosition(index.row());
-            rs_.edit();
+            if (adding)
+                rs_.addNew();
+            else {
+                rs_.setAbsolutePosition(index.row());
+                rs_.edit();
+            }
             try {
                 rs_.setValue(c.field, value);
                 rs_.update();
@@ -168,6 +187,11 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     } catch (const DbError& e) {
         emit writeFailed(e.number(), e.description());
         ok = false;
+    }
+    if (ok && adding && reader_.recordCount() > index.row()) {
+        // The new record stands where the empty row was; a new empty row follows.
+        beginInsertRows(QModelIndex(), index.row() + 1, index.row() + 1);
+        endInsertRows();
     }
     if (ok)
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columns_.size() - 1));

@@ -55,6 +55,11 @@ public:
     void setWriter(Writer w) { writer_ = std::move(w); }
     void setEditable(bool on);
     bool isEditable() const { return editable_; }
+    // While editable: an empty last row that takes a new record. Its cells
+    // read empty; a write into it reaches the writer with row == recordCount()
+    // (the default writer adds the record), and a new empty row follows.
+    void setAddRow(bool on);
+    bool isAddRow(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -76,6 +81,7 @@ private:
     mutable Recordset reader_;
     Writer writer_;
     bool editable_ = false;
+    bool addRow_ = false;
 };
 
 }  // namespace db

@@ -63,17 +63,22 @@ QTreeWidgetItem* addRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind
         frm.InsertSubItem(item);
         return item;
     }
+    setListItemCells(item, rs, false);
+    return item;
+}
+
+}  // namespace
+
+void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs, bool emptyToo)
+{
     // The chosen master-data fields, in the order of intKopfIndex.
     for (int i = 1; i < intKopfIndex.size(); ++i) {
         const int field = intKopfIndex[i];
         if (field < 1 || field >= strStammdatenFelder.size()) continue;
         const QString value = rs.text(strStammdatenFelder[field]);
-        if (!value.isEmpty()) item->setText(i, value);
+        if (emptyToo || !value.isEmpty()) item->setText(i, value);
     }
-    return item;
 }
-
-}  // namespace
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {

@@ -38,6 +38,8 @@
 #include "explorer/explorerrights.h"
 #include "explorer/katalog.h"
 #include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
+#include "protocols/frmWartungsfreieZeit.h"
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -204,6 +206,7 @@ void frmMain::buildMenus()
     item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
     sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
     item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
+    connect(mnuWartungsfreieZeiten, &QAction::triggered, this, [] { frmWartungsfreieZeit::zeig(); });
     // The maintenance-free periods are kept elsewhere; the item stays hidden.
     mnuAuftraegeAb2->setVisible(false);
     mnuWartungsfreieZeiten->setVisible(false);
@@ -617,22 +620,20 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften,
         mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
         mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
+        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag,
-        mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
+        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
     for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"Eigenschaften", "AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
+    for (const char* key : {"AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
                             "AnsichtSuchNur"}) {
         QAction* b = toolbarButton(QString::fromUtf8(key));
         b->setEnabled(false);
@@ -1460,12 +1461,14 @@ void frmMain::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
     Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
 }
 
-void frmMain::mnuFileEigenschaften_Click() {}
+void frmMain::mnuFileEigenschaften_Click()
+{
+    EditStammdaten(true);
+}
 
-// The master-data dialog comes with its own window.
 void frmMain::EditStammdaten(bool bolEdt)
 {
-    Q_UNUSED(bolEdt);
+    ::EditStammdaten(*this, bolEdt);
 }
 
 bool frmMain::IsStandard(const QString& strTeIndex)
@@ -1562,11 +1565,13 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
         mnuEditPaste_Click();
     } else if (key == QString::fromUtf8("löschen")) {
         mnuFileDelete_Click();
+    } else if (key == QLatin1String("Eigenschaften")) {
+        mnuFileEigenschaften_Click();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
     }
-    // "Eigenschaften", the planning and feedback windows and the pictures are
+    // The planning and feedback windows and the pictures are
     // passed on when their commands exist.
 }
 

@@ -11,6 +11,7 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
 
@@ -55,9 +56,15 @@ private slots:
     {
         qortest::setExplorerGlobals();
         intKopfIndex = {0};
+        // A new entry's master data are saved as preset.
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) { d.cmdOk_Click(); });
     }
 
-    void cleanup() { delete frmMain::instance(); }
+    void cleanup()
+    {
+        frmProtokollKopf::setRunner({});
+        delete frmMain::instance();
+    }
 
     void administratorCopiesPastesAndDeletes()
     {
@@ -67,7 +74,7 @@ private slots:
         QVERIFY(selectInHalle(m, QStringLiteral("Motor M1")));
         QVERIFY(m->mnuEditPaste->isEnabled());
         QVERIFY(m->mnuFileDelete->isEnabled());
-        QVERIFY(!m->mnuFileEigenschaften->isEnabled());   // the master data come later
+        QVERIFY(m->mnuFileEigenschaften->isEnabled());
 
         m->mnuEditCopy_Click();
         m->mnuEditPaste_Click();

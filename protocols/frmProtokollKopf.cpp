@@ -1,0 +1,295 @@
+#include "protocols/frmProtokollKopf.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/stammdaten.h"
+#include "protocols/stammdateneingabe.h"
+
+namespace {
+
+std::function<void(frmProtokollKopf&)> g_runner;
+
+}  // namespace
+
+void frmProtokollKopf::setRunner(std::function<void(frmProtokollKopf&)> runner)
+{
+    g_runner = std::move(runner);
+}
+
+frmProtokollKopf::frmProtokollKopf(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
+    : QDialog(frmCurr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      data_(DataProtKopf),
+      bolEdt_(bolEdt),
+      frm_(frmCurr)
+{
+    setObjectName(QStringLiteral("frmProtokollKopf"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    eingabe = new StammdatenEingabe(this, grid, data_, QStringLiteral("Die Woche muss >= 1 und <= 52 sein"));
+    using T = StammdatenEingabe::Tasten;
+    StammdatenEingabe& f = *eingabe;
+
+    dbcBenennung = f.comboZeile(QStringLiteral("Na&me"), QStringLiteral("dbcBenennung"), QStringLiteral("Text"),
+                                QStringLiteral("SELECT DISTINCT [Text] FROM [ProtokollKopf] WHERE [Katalog] = '1' "
+                                               "ORDER BY [Text]"));
+    f.picker(QStringLiteral("cmdBenennung"), QStringLiteral(" Benennungs-Katalog "), &frmKatalogBenennung, false);
+    txtBezugsJahr = f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"),
+                                QStringLiteral("BezugsJahr"), 4, T::Ziffern, QStringLiteral("0000"));
+    txtBezugsWoche = f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"),
+                                 QStringLiteral("BezugsWoche"), 2, T::Frei, QStringLiteral("00"));
+    dbcKostenstelle = f.comboZeile(QStringLiteral("&Kostenstelle"), QStringLiteral("dbcKostenstelle"),
+                                   QStringLiteral("Kostenstelle"));
+    f.picker(QStringLiteral("cmdKostenstelle"), QStringLiteral(" Kostenstellen-Katalog "), &frmKatalogKostenstelle, true);
+    txtIdentNr = f.textZeile(QStringLiteral("&Ident.-Nr."), QStringLiteral("txtIdentNr"), QStringLiteral("IdentNr"), 40,
+                             T::Frei);
+    dbcKlassifizierung = f.comboZeile(QStringLiteral("Klassifi&zierung"), QStringLiteral("dbcKlassifizierung"),
+                                      QStringLiteral("Klassifizierung"));
+    f.picker(QStringLiteral("cmdKlassifizierung"), QStringLiteral(" Klassifizierungs-Katalog "),
+             &frmKatalogKlassifizierung, true);
+    dbcStandort = f.comboZeile(QStringLiteral("&Standort"), QStringLiteral("dbcStandort"), QStringLiteral("Standort"));
+    dbcLokalisierung = f.comboZeile(QStringLiteral("&Lokalisierung"), QStringLiteral("dbcLokalisierung"),
+                                    QStringLiteral("Lokalisierung"));
+    f.picker(QStringLiteral("cmdLokalisierung"), QStringLiteral(" Lokalisierungs-Katalog"), &frmKatalogLokalisierung,
+             true);
+    dbcHersteller = f.comboZeile(QStringLiteral("&Hersteller"), QStringLiteral("dbcHersteller"),
+                                 QStringLiteral("Hersteller"));
+    f.picker(QStringLiteral("cmdHersteller"), QStringLiteral(" Hersteller-Katalog "), &frmKatalogHersteller, false);
+    dbcTyp = f.comboZeile(QStringLiteral("&Typ"), QStringLiteral("dbcTyp"), QStringLiteral("Typ"));
+    dbcWIVerantwortlicher = f.comboZeile(QStringLiteral("Inspekt&eur"), QStringLiteral("dbcWIVerantwortlicher"),
+                                         QStringLiteral("WIVerantwortlicher"));
+    f.picker(QStringLiteral("cmdGewerk"), QStringLiteral(" Gewerke-Katalog "), &frmKatalogGewerk, true);
+    dbcAnlagenVerantwortlicher = f.comboZeile(QStringLiteral("WI-Ste&uerung"),
+                                              QStringLiteral("dbcAnlagenVerantwortlicher"),
+                                              QStringLiteral("AnlagenVerantwortlicher"));
+    dbcOption1 = f.comboZeile(QStringLiteral("Lauf&weg"), QStringLiteral("dbcOption1"), QStringLiteral("Option1"));
+    f.picker(QStringLiteral("cmdOption1"), QStringLiteral(" Laufweg-Katalog "), &frmKatalogLaufweg, true);
+    dbcOption2 = f.comboZeile(QStringLiteral("Optio&n"), QStringLiteral("dbcOption2"), QStringLiteral("Option2"));
+    f.picker(QStringLiteral("cmdOption2"), QStringLiteral("Options-Katalog"), &frmKatalogOption, true);
+    QLineEdit* wochen[4];
+    f.fensterZeilen(chkKeineWartung, wochen);
+    txtWocheVon1 = wochen[0];
+    txtWocheBis1 = wochen[1];
+    txtWocheVon2 = wochen[2];
+    txtWocheBis2 = wochen[3];
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancle = new QPushButton(this);
+    cmdCancle->setObjectName(QStringLiteral("cmdCancle"));
+    cmdCancle->setAutoDefault(false);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancle);
+    outer->addLayout(buttons);
+    connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopf::cmdOk_Click);
+    connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopf::cmdCancle_Click);
+
+    // Tab order: the rows top to bottom, then the buttons.
+    QWidget* order[] = {dbcBenennung, txtBezugsJahr, txtBezugsWoche, dbcKostenstelle, txtIdentNr, dbcKlassifizierung,
+                        dbcStandort, dbcLokalisierung, dbcHersteller, dbcTyp, dbcWIVerantwortlicher,
+                        dbcAnlagenVerantwortlicher, dbcOption1, dbcOption2, chkKeineWartung, txtWocheVon1,
+                        txtWocheBis1, txtWocheVon2, txtWocheBis2, cmdOk, cmdCancle};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    Form_Load();
+}
+
+void frmProtokollKopf::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Stammdaten"));
+    cmdOk->setText(QStringLiteral("&OK"));
+    cmdCancle->setText(QStringLiteral("&Abbrechen"));
+}
+
+// Each activation shows the values saved up to now in the lists.
+void frmProtokollKopf::Form_Activate()
+{
+    repaint();
+    eingabe->ladeListen();
+    eingabe->setzeLaengen();
+}
+
+bool frmProtokollKopf::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(e);
+}
+
+QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
+{
+    if (!frmCurr) frmCurr = frmMain::instance();
+    db::Recordset& rs = DataProtKopf.recordset();
+    if (!rs.hasCurrent()) return QStringLiteral("Cancel");
+    const kopf::Komponente row = kopf::Komponente::ausDatensatz(rs);
+
+    frmProtokollKopf dlg(DataProtKopf, bolEdt, frmCurr);
+    dlg.eintrag_ = row;
+    // The dialog checks the user's right itself, whoever opened it.
+    if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*DataProtKopf.database(), row.FileIndex))) {
+        ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+        dlg.cmdCancle_Click();
+        return dlg.Tag;
+    }
+
+    kopf::Komponente e;
+    if (bolEdt) {
+        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
+        stammdaten::LadeKopfFelder(row, e);
+        dlg.identNrAlt_ = row.IdentNr;
+    } else {
+        // The name the list shows for the new entry.
+        QString name = row.Text;
+        if (frmCurr) {
+            QTreeWidgetItem* item = frmCurr->lvListView->selectedItem();
+            name = item && item->isSelected() ? item->text(0) : QString(QLatin1String(""));
+        }
+        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
+    }
+    dlg.ZeigeWerte(e);
+    dlg.Form_Activate();
+
+    if (g_runner) {
+        dlg.show();
+        g_runner(dlg);
+        if (!dlg.beendet_) dlg.cmdCancle_Click();
+    } else {
+        dlg.exec();
+        if (!dlg.beendet_) dlg.cmdCancle_Click();
+    }
+    return dlg.Tag;
+}
+
+kopf::Komponente frmProtokollKopf::Eingaben() const
+{
+    kopf::Komponente e = eintrag_;
+    e.Text = dbcBenennung->currentText();
+    e.BezugsJahr = txtBezugsJahr->text();
+    e.BezugsWoche = txtBezugsWoche->text();
+    e.Kostenstelle = dbcKostenstelle->currentText();
+    e.IdentNr = txtIdentNr->text();
+    e.Klassifizierung = dbcKlassifizierung->currentText();
+    e.Standort = dbcStandort->currentText();
+    e.Lokalisierung = dbcLokalisierung->currentText();
+    e.Hersteller = dbcHersteller->currentText();
+    e.Typ = dbcTyp->currentText();
+    e.WIVerantwortlicher = dbcWIVerantwortlicher->currentText();
+    e.AnlagenVerantwortlicher = dbcAnlagenVerantwortlicher->currentText();
+    e.Option1 = dbcOption1->currentText();
+    e.Option2 = dbcOption2->currentText();
+    e.KeineWartung = chkKeineWartung->isChecked() ? QStringLiteral("J") : QStringLiteral("N");
+    e.KeineWartungWocheVon1 = txtWocheVon1->text();
+    e.KeineWartungWocheBis1 = txtWocheBis1->text();
+    e.KeineWartungWocheVon2 = txtWocheVon2->text();
+    e.KeineWartungWocheBis2 = txtWocheBis2->text();
+    return e;
+}
+
+void frmProtokollKopf::ZeigeWerte(const kopf::Komponente& e)
+{
+    dbcBenennung->setEditText(e.Text);
+    txtBezugsJahr->setText(e.BezugsJahr);
+    txtBezugsWoche->setText(e.BezugsWoche);
+    dbcKostenstelle->setEditText(e.Kostenstelle);
+    txtIdentNr->setText(e.IdentNr);
+    dbcKlassifizierung->setEditText(e.Klassifizierung);
+    dbcStandort->setEditText(e.Standort);
+    dbcLokalisierung->setEditText(e.Lokalisierung);
+    dbcHersteller->setEditText(e.Hersteller);
+    dbcTyp->setEditText(e.Typ);
+    dbcWIVerantwortlicher->setEditText(e.WIVerantwortlicher);
+    dbcAnlagenVerantwortlicher->setEditText(e.AnlagenVerantwortlicher);
+    dbcOption1->setEditText(e.Option1);
+    dbcOption2->setEditText(e.Option2);
+    chkKeineWartung->setChecked(e.KeineWartung == QLatin1String("J"));
+    txtWocheVon1->setText(e.KeineWartungWocheVon1);
+    txtWocheBis1->setText(e.KeineWartungWocheBis1);
+    txtWocheVon2->setText(e.KeineWartungWocheVon2);
+    txtWocheBis2->setText(e.KeineWartungWocheBis2);
+}
+
+void frmProtokollKopf::fokus(const QString& controlName)
+{
+    if (auto* w = findChild<QWidget*>(controlName)) w->setFocus();
+}
+
+void frmProtokollKopf::beenden(const QString& tag)
+{
+    Tag = tag;
+    beendet_ = true;
+    done(tag == QLatin1String("OK") ? Accepted : Rejected);
+}
+
+void frmProtokollKopf::cmdOk_Click()
+{
+    if (beendet_) return;
+    if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*data_.database(), eintrag_.FileIndex))) {
+        ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+        return;
+    }
+    kopf::Komponente e = Eingaben();
+    const stammdaten::Pruefung p = stammdaten::PruefeEingabe(data_, e, eintrag_);
+    // Year and week as formatted, the window weeks as kept.
+    txtBezugsJahr->setText(e.BezugsJahr);
+    txtBezugsWoche->setText(e.BezugsWoche);
+    txtWocheVon1->setText(e.KeineWartungWocheVon1);
+    txtWocheBis1->setText(e.KeineWartungWocheBis1);
+    txtWocheVon2->setText(e.KeineWartungWocheVon2);
+    txtWocheBis2->setText(e.KeineWartungWocheBis2);
+    if (!p.ok) {
+        fokus(p.fokus);
+        return;
+    }
+    if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
+    beenden(QStringLiteral("OK"));
+}
+
+// A new entry goes again, by its key; an existing one stays as it was.
+void frmProtokollKopf::cmdCancle_Click()
+{
+    if (beendet_) return;
+    if (!bolEdt_ && !eintrag_.FileIndex.isEmpty() && stammdaten::LoescheNeuenEintrag(data_, eintrag_.FileIndex) &&
+        frm_) {
+        const QString quoted = QuotedKey(eintrag_.FileIndex);
+        delete frm_->lvListView->item(quoted);
+        delete frm_->tvTreeView->node(quoted);
+    }
+    beenden(QStringLiteral("Cancel"));
+}
+
+// Only the two buttons leave the dialog: Escape and the title bar do nothing.
+void frmProtokollKopf::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmProtokollKopf::closeEvent(QCloseEvent* event)
+{
+    if (beendet_)
+        event->accept();
+    else
+        event->ignore();
+}
