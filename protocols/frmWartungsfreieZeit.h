@@ -49,9 +49,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    ~frmWartungsfreieZeit() override;
+
 private:
     frmWartungsfreieZeit();
-    ~frmWartungsfreieZeit() override;
     void Form_Load();
     void Form_Unload();
 };
