@@ -20,7 +20,7 @@ namespace {
 frmWartungsfreieZeit* g_editor = nullptr;
 
 constexpr int kTwipsPerPixel = 15;
-constexpr int kSpalte1Twips = 1000;   // the first column keeps this width
+constexpr int kSpalte1Twips = 1100;   // the first column keeps this width
 const QString kVon = QStringLiteral("WocheVon");
 const QString kBis = QStringLiteral("WocheBis");
 
@@ -76,6 +76,7 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->horizontalHeader()->setMinimumSectionSize(1);
     DBGrid1->verticalHeader()->setMinimumSectionSize(1);
+    DBGrid1->verticalHeader()->setFixedWidth(14);   // the record selectors
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1);
@@ -88,7 +89,7 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     });
     model->setAddRow(true);
     DBGrid1->setModel(model);
-    resize(px(kSpalte1Twips + 660 + 930 + 1400), 300);
+    resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
 

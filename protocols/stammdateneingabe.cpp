@@ -111,7 +111,13 @@ QLineEdit* StammdatenEingabe::textZeile(const QString& label, const QString& nam
     box->setMaxLength(maxLength);
     lbl->setBuddy(box);
     grid_->addWidget(lbl, r, 0);
-    grid_->addWidget(box, r, 1);
+    if (maxLength <= 4) {
+        // Year and week: as wide as their digits.
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+        grid_->addWidget(box, r, 1, Qt::AlignLeft);
+    } else {
+        grid_->addWidget(box, r, 1);
+    }
     box->installEventFilter(this);
     boxes_.insert(field, box);
     boxField_.insert(box, field);
