@@ -29,8 +29,8 @@ int main(int argc, char* argv[])
     }
     QString password = qEnvironmentVariable("QOR_ADMIN_PASSWORD");
     const bool generated = password.isEmpty();
-    if (generated) password = randomPassword();
     try {
+        if (generated) password = randomPassword();
         db::schema::createNewDatabase(path, hashPassword(password));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Fehler Nummer: %d. Beschreibung: %s\n", e.number(), qPrintable(e.description()));

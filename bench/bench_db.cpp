@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sqlite3.h>
 
 #include "db/recordset.h"
@@ -109,6 +112,69 @@ double rawFind(db::Database& d, long& found)
     return t.nsecsElapsed() / 1e6;
 }
 
+// LIKE with a pattern that makes a backtracking matcher take exponential
+// time: 12 times "*a", then "b", against texts of 255 characters, half of
+// them without the final "b". The raw baseline is SQLite's own LIKE with
+// "%" on the same rows in the same process.
+struct Times {
+    double min = 0, median = 0, max = 0;
+};
+
+Times timesOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return Times{v.front(), v[v.size() / 2], v.back()};
+}
+
+void likeBench(const QTemporaryDir& dir)
+{
+    constexpr int kLikeRows = 2000;
+    constexpr int kRuns = 5;
+    auto d = db::Database::create(dir.filePath(QStringLiteral("like.mdb")));
+    d->execute(QStringLiteral("CREATE TABLE L (Name TEXT)"));
+    {
+        db::Transaction tx(*d);
+        for (int i = 0; i < kLikeRows; ++i)
+            d->execute(QStringLiteral("INSERT INTO L (Name) VALUES (?)"),
+                       {QString(254, QLatin1Char('a')) + (i % 2 ? QStringLiteral("b") : QStringLiteral("a"))});
+        tx.commit();
+    }
+    QString layerPattern, rawPattern;
+    for (int i = 0; i < 12; ++i) {
+        layerPattern += QStringLiteral("*a");
+        rawPattern += QStringLiteral("%a");
+    }
+    layerPattern += QStringLiteral("b");
+    rawPattern += QStringLiteral("b");
+
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(d->path()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT count(*) FROM L WHERE Name LIKE ?", -1, &st, nullptr);
+    const QByteArray rp = rawPattern.toUtf8();
+
+    std::vector<double> layer, base;
+    int layerCount = 0, rawCount = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        QElapsedTimer t;
+        t.start();
+        layerCount = d->scalar(QStringLiteral("SELECT count(*) FROM L WHERE Name LIKE ?"), {layerPattern}).toInt();
+        layer.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        sqlite3_bind_text(st, 1, rp.constData(), int(rp.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) rawCount = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+        base.push_back(t.nsecsElapsed() / 1e6);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(raw);
+    const Times l = timesOf(layer), b = timesOf(base);
+    std::printf("LIKE 12 x '*a' + 'b' on %d texts of 255 characters: layer %.1f/%.1f/%.1f ms, raw %.1f/%.1f/%.1f ms "
+                "(min/median/max), ratio %.2f%s\n",
+                kLikeRows, l.min, l.median, l.max, b.min, b.median, b.max, l.median / b.median,
+                layerCount == rawCount ? "" : "  RESULTS DIFFER");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -125,6 +191,7 @@ int main(int argc, char* argv[])
     std::printf("insert %d rows: layer %.0f ms, raw %.0f ms, ratio %.2f\n", kRows, li, ri, li / ri);
     std::printf("find %d rows (incl. opening the record set): layer %.0f ms, raw %.0f ms, ratio %.2f\n", kFinds, lfind, rfind,
                 lfind / rfind);
+    likeBench(dir);
     std::printf("total ratio (layer / raw): %.2f  (target 1.5 or less)%s\n", (li + lfind) / (ri + rfind),
                 lf == rf ? "" : "  RESULTS DIFFER");
     return lf == rf ? 0 : 1;

@@ -1,13 +1,14 @@
 #include "core/password.h"
 
 #include <sodium.h>
-#include <stdexcept>
+
+#include "db/dberror.h"
 
 namespace {
 void ensureSodium()
 {
     static const bool ok = sodium_init() >= 0;
-    if (!ok) throw std::runtime_error("libsodium could not be initialised");
+    if (!ok) throw db::DbError(db::errGeneral, QStringLiteral("Die Verschlüsselung der Passwörter steht nicht zur Verfügung."));
 }
 }  // namespace
 
@@ -18,7 +19,7 @@ QString hashPassword(const QString& password)
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, p.constData(), p.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("out of memory while hashing a password");
+        throw db::DbError(7, QStringLiteral("Nicht genügend Speicher, um das Passwort zu verschlüsseln."));
     return QString::fromLatin1(out);
 }
 

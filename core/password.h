@@ -3,6 +3,8 @@
 
 #include <QString>
 
+// A failure (no memory for the hash) is thrown as a db::DbError, so that the
+// windows report it as they report the database's errors.
 QString hashPassword(const QString& password);
 // True when the password belongs to the stored hash.
 bool verifyPassword(const QString& password, const QString& storedHash);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,16 +17,37 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/database.h"
+#include "db/databaselock.h"
+#include "db/schema.h"
 #include "mainwindow/frmMain.h"
 
 namespace {
 
 bool g_endThrows = false;
 
-// Opening exclusively proves that no other process uses the file.
+// The lock that keeps a second start away while this one runs; it goes with
+// the process.
+std::unique_ptr<db::DatabaseLock> g_databaseLock;
+
+// Opening exclusively proves that no other process uses the file; reading
+// its tables that it is the program's database. Nothing is written, and an
+// empty file is refused before the database engine sees it.
 void openExclusivelyAndClose(const QString& path)
 {
-    db::Database::open(path, {true, false})->close();
+    const QFileInfo fi(path);
+    if (fi.isFile() && fi.size() == 0) db::raise(db::errUnrecognizedFormat, fi.absoluteFilePath());
+    auto d = db::Database::open(path, {true, false});
+    db::schema::checkProgramDatabase(*d);
+    d->close();
+}
+
+// Holds the database for this process until it ends.
+void holdDatabase(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    if (g_databaseLock && g_databaseLock->databasePath() == QDir::cleanPath(abs)) return;
+    g_databaseLock.reset();
+    g_databaseLock = std::make_unique<db::DatabaseLock>(abs);
 }
 
 // The welcome window, shown without waiting beside the main window.
@@ -59,8 +82,12 @@ bool ensureMonthlyBackup()
     } catch (const db::DbError&) {
         // Missing or not usable: copy, but never over an existing file.
     }
-    const bool existed = QFile::exists(target);
-    if (!existed && QFile::copy(programFile(QStringLiteral("QOR.mdb")), target)) return true;
+    const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+    if (!existed && QFile::copy(programFile(QStringLiteral("QOR.mdb")), target)) {
+        // The copy holds the password hashes: for its owner's eyes only.
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
     ShowMessage(existed ? QStringLiteral("Die Sicherungskopie der Datenbank konnte nicht angelegt werden: Die Datei ") +
                               name + QStringLiteral(" ist vorhanden, aber nicht lesbar; sie wird nicht überschrieben.")
                         : QStringLiteral("Die Sicherungskopie der Datenbank konnte nicht angelegt werden: ") + name,
@@ -78,6 +105,7 @@ void Main()
         db::Database::setProgramDatabasePath(database);
 
         openExclusivelyAndClose(database);
+        holdDatabase(database);
         ensureMonthlyBackup();
 
         {
@@ -95,8 +123,12 @@ void Main()
         throw;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(e.number == db::errDatabaseInUse ? textDatabaseInUse() : textStartError(e.number, e.description),
-                    vbCritical);
+        const QString text =
+            e.number == db::errDatabaseInUse ? textDatabaseInUse() : textStartError(e.number, e.description);
+        // Also on the terminal, for a start from the command line.
+        std::fprintf(stderr, "QOR: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        ShowMessage(text, vbCritical);
         EndProgramNow();
     }
 }

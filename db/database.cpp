@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 #include "db/recordset.h"
+#include "db/sqlfunctions.h"
 #include "db/textcompare.h"
 
 namespace db {
@@ -29,58 +32,15 @@ QString absolutePath(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// --- SQL functions registered on every connection -------------------------
-
-int collateNoCaseDe(void*, int na, const void* a, int nb, const void* b)
+// Changes go through a journal beside the file ("-journal"): a folder where
+// it cannot be created refuses the database at its opening, not at the first
+// change. A journal left by a broken run is SQLite's to roll back.
+bool journalCanBeCreated(const QString& dbPath)
 {
-    return compareUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
-QString argText(sqlite3_value* v)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return QString::fromUtf8(p ? p : "", sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context* ctx, const QString& s)
-{
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
-}
-
-void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    // like(pattern, text [, escape]) as SQLite calls it for "text LIKE pattern".
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    Q_UNUSED(argc);
-    const QString pattern = argText(argv[0]);
-    try {
-        sqlite3_result_int(ctx, likeMatch(argText(argv[1]), pattern) ? 1 : 0);
-    } catch (const PatternError&) {
-        const QByteArray msg = QStringLiteral("QOR_PATTERN:%1").arg(pattern).toUtf8();
-        sqlite3_result_error(ctx, msg.constData(), msg.size());
-    }
-}
-
-void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, upperText(argText(argv[0])));
-}
-
-void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    resultText(ctx, argText(argv[0]).toLower());
+    const QFileInfo journal(dbPath + QStringLiteral("-journal"));
+    if (journal.exists() || journal.isSymLink()) return journal.isFile();
+    QTemporaryFile probe(QFileInfo(dbPath).absolutePath() + QStringLiteral("/.qor-probe-XXXXXX"));
+    return probe.open();
 }
 
 bool isConstraintLength(const QString& msg)
@@ -162,14 +122,7 @@ void Database::close()
 
 void Database::registerFunctions()
 {
-    const int enc = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_collation_v2(db_, kCollation, SQLITE_UTF8, nullptr, collateNoCaseDe, nullptr);
-    sqlite3_create_function_v2(db_, "like", 2, enc, nullptr, likeFunc, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "like", 3, enc, nullptr, likeFunc, nullptr, nullptr, nullptr);
-    for (const char* n : {"upper", "ucase"})
-        sqlite3_create_function_v2(db_, n, 1, enc, nullptr, upperFunc, nullptr, nullptr, nullptr);
-    for (const char* n : {"lower", "lcase"})
-        sqlite3_create_function_v2(db_, n, 1, enc, nullptr, lowerFunc, nullptr, nullptr, nullptr);
+    registerSqlFunctions(db_);
 }
 
 std::shared_ptr<Database> Database::openHandle(const QString& path, int flags, bool create)
@@ -192,6 +145,7 @@ std::shared_ptr<Database> Database::open(const QString& path, Options options)
     const QFileInfo fi(abs);
     if (!fi.exists() || !fi.isFile()) raise(errFileNotFound, abs);
     if (!options.readOnly && !fi.isWritable()) raise(3051, abs);
+    if (!options.readOnly && !journalCanBeCreated(abs)) raise(3051, abs);
 
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     auto db = openHandle(abs, flags, false);
@@ -272,9 +226,14 @@ void Database::throwError(int rc, const QString& context) const
     const int primary = rc & 0xff;
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) raise(errDuplicateKey);
     if (primary == SQLITE_CONSTRAINT && isConstraintLength(msg)) raise(errFieldTooSmall);
-    if (msg.startsWith(QLatin1String("QOR_PATTERN:")))
+    if (msg.startsWith(QLatin1String(kPatternErrorTag)))
+        throw DbError(errSyntaxInExpression, QStringLiteral("Ungültiges Muster '%1' in Abfrageausdruck.")
+                                                 .arg(msg.mid(int(qstrlen(kPatternErrorTag)))));
+    if (msg.startsWith(QLatin1String(kEscapeErrorTag)))
         throw DbError(errSyntaxInExpression,
-                      QStringLiteral("Ungültiges Muster '%1' in Abfrageausdruck.").arg(msg.mid(12)));
+                      QStringLiteral("ESCAPE wird bei LIKE nicht unterstützt ('%1'); ein Platzhalter steht in eckigen "
+                                     "Klammern für sich selbst, z. B. [*].")
+                          .arg(msg.mid(int(qstrlen(kEscapeErrorTag)))));
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raise(errLocked);
     if (primary == SQLITE_READONLY) raise(errReadOnly);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raise(errUnrecognizedFormat, path_);
@@ -376,6 +335,26 @@ struct OwnedStmt {
     ~OwnedStmt() { sqlite3_finalize(s); }
 };
 
+// One text holds one statement: anything after it but blanks, semicolons and
+// comments is refused, so that no second statement can ride along.
+void refuseFurtherStatements(const char* tail, const char* end, const QString& sql)
+{
+    while (tail && tail < end) {
+        const char c = *tail;
+        if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++tail;
+        } else if (c == '-' && tail + 1 < end && tail[1] == '-') {
+            while (tail < end && *tail != '\n') ++tail;
+        } else if (c == '/' && tail + 1 < end && tail[1] == '*') {
+            const char* close = std::search(tail + 2, end, "*/", "*/" + 2);
+            tail = close == end ? end : close + 2;
+        } else {
+            throw DbError(errSyntaxInExpression,
+                          QStringLiteral("Mehrere Anweisungen in einem Aufruf werden nicht ausgeführt: '%1'.").arg(sql));
+        }
+    }
+}
+
 QVariant columnValue(sqlite3_stmt* s, int i)
 {
     switch (sqlite3_column_type(s, i)) {
@@ -399,21 +378,13 @@ void Database::execute(const QString& sql, const QVariantList& params)
     if (!db_) raise(errGeneral);
     OwnedStmt st;
     const QByteArray u = sql.toUtf8();
-    const char* tail = u.constData();
-    const char* end = u.constData() + u.size();
-    QVariantList rest = params;
-    // Several statements may stand in one text; each takes its own placeholders.
-    while (tail < end) {
-        sqlite3_finalize(st.s);
-        st.s = nullptr;
-        int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &st.s, &tail);
-        if (rc != SQLITE_OK) throwError(rc, sql);
-        if (!st.s) break;
-        const int n = sqlite3_bind_parameter_count(st.s);
-        bind(st.s, rest.mid(0, n));
-        rest = rest.mid(n);
-        stepDone(st.s, sql);
-    }
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st.s, &tail);
+    if (rc != SQLITE_OK) throwError(rc, sql);
+    refuseFurtherStatements(tail, u.constData() + u.size(), sql);
+    if (!st.s) return;
+    bind(st.s, params);   // exactly as many values as placeholders
+    stepDone(st.s, sql);
 }
 
 QList<QVariantList> Database::query(const QString& sql, const QVariantList& params)
@@ -421,8 +392,11 @@ QList<QVariantList> Database::query(const QString& sql, const QVariantList& para
     if (!db_) raise(errGeneral);
     OwnedStmt st;
     const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, u.constData(), u.size(), &st.s, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st.s, &tail);
     if (rc != SQLITE_OK) throwError(rc, sql);
+    refuseFurtherStatements(tail, u.constData() + u.size(), sql);
+    if (!st.s) return {};
     bind(st.s, params);
     QList<QVariantList> rows;
     const int cols = sqlite3_column_count(st.s);
@@ -452,19 +426,29 @@ QStringList Database::tableNames()
     return names;
 }
 
+QString Database::storedTableName(const QString& name)
+{
+    // SQLite matches names without regard to the case of ASCII letters only;
+    // the program's names ("RÜCKMELDUNGEN2024" for "Rückmeldungen2024") are
+    // matched by the database's text comparison.
+    const QString key = foldKey(name);
+    for (const QString& t : tableNames())
+        if (foldKey(t) == key) return t;
+    return QString();
+}
+
 bool Database::tableExists(const QString& name)
 {
-    for (const QString& t : tableNames())
-        if (foldKey(t) == foldKey(name)) return true;
-    return false;
+    return !storedTableName(name).isEmpty();
 }
 
 TableDef Database::tableDef(const QString& name)
 {
-    if (!tableExists(name)) raise(errTableNotFound, name);
+    const QString stored = storedTableName(name);
+    if (stored.isEmpty()) raise(errTableNotFound, name);
     TableDef def;
-    def.name = name;
-    for (const auto& row : query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(name)))) {
+    def.name = stored;
+    for (const auto& row : query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(stored)))) {
         FieldDef f;
         f.name = row.at(1).toString();
         parseDeclaredType(row.at(2).toString(), f.type, f.size);
@@ -499,15 +483,18 @@ void Database::createIndex(const QString& table, const IndexDef& index)
 {
     QStringList fields;
     for (const QString& f : index.fields) fields << quoteName(f);
+    const QString stored = storedTableName(table);
+    if (stored.isEmpty()) raise(errTableNotFound, table);
     execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index.name), quoteName(table),
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index.name), quoteName(stored),
                      fields.join(QStringLiteral(", "))));
 }
 
 void Database::dropTable(const QString& name)
 {
-    if (!tableExists(name)) raise(errTableNotFound, name);
-    execute(QStringLiteral("DROP TABLE %1").arg(quoteName(name)));
+    const QString stored = storedTableName(name);
+    if (stored.isEmpty()) raise(errTableNotFound, name);
+    execute(QStringLiteral("DROP TABLE %1").arg(quoteName(stored)));
 }
 
 void Database::beginTrans()
@@ -536,11 +523,26 @@ void Database::rollback()
     if (transLevel_ == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     else
-        execute(QStringLiteral("ROLLBACK TO qor_sp%1; RELEASE qor_sp%1").arg(transLevel_));
+    {
+        execute(QStringLiteral("ROLLBACK TO qor_sp%1").arg(transLevel_));
+        execute(QStringLiteral("RELEASE qor_sp%1").arg(transLevel_));
+    }
 }
 
 Recordset Database::openRecordset(const QString& source, RecordsetType type, const QVariantList& params)
 {
+    // A table name is looked up as the table functions do (SQLite itself
+    // matches ASCII names without regard to case).
+    QString src = source.trimmed();
+    const bool bracketed = src.startsWith(QLatin1Char('[')) && src.endsWith(QLatin1Char(']')) &&
+                           src.count(QLatin1Char('[')) == 1 && src.count(QLatin1Char(']')) == 1;
+    if (bracketed) src = src.mid(1, src.size() - 2);
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    const bool ascii = std::all_of(src.cbegin(), src.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii && (bracketed || !src.contains(blank))) {
+        const QString stored = storedTableName(src);
+        if (!stored.isEmpty()) return Recordset::open(shared_from_this(), stored, type, params);
+    }
     return Recordset::open(shared_from_this(), source, type, params);
 }
 

@@ -89,6 +89,9 @@ public:
                             const QVariantList& params = {});
 
     QStringList tableNames();
+    // Tables are found by name without regard to case, umlauts included:
+    // the stored name of the table called name, empty when there is none.
+    QString storedTableName(const QString& name);
     bool tableExists(const QString& name);
     TableDef tableDef(const QString& name);
     void createTable(const TableDef& def);

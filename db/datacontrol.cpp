@@ -27,7 +27,7 @@ void DataControl::refresh()
 {
     // A new record set replaces the old one; a handle taken before keeps the
     // old rows until it is closed.
-    rs_ = Recordset::open(database(), source_, type_, params_);
+    rs_ = database()->openRecordset(source_, type_, params_);
 }
 
 Recordset& DataControl::recordset()

@@ -726,7 +726,7 @@ void Recordset::update()
     for (int i = 0; i < int(d.cols.size()); ++i) {
         if (!c.dirty[i] || isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
-        if (col.type == FieldType::Text && col.size > 0 && c.buf[i].toString().size() > col.size)
+        if (col.type == FieldType::Text && col.size > 0 && textLength(c.buf[i].toString()) > col.size)
             raise(errFieldTooSmall);
     }
     // Boolean fields hold true or false.

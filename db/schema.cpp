@@ -1,5 +1,13 @@
 #include "db/schema.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "db/recordset.h"
 
 namespace db::schema {
@@ -228,10 +236,58 @@ void addUser(Database& db, const QString& name, const QString& passwordHash, con
 
 std::shared_ptr<Database> createNewDatabase(const QString& path, const QString& adminPasswordHash)
 {
-    auto db = Database::create(path);
-    createSchema(*db);
-    addUser(*db, QStringLiteral("Administrator"), adminPasswordHash, QStringLiteral("Administrator"));
-    return db;
+    const QFileInfo target(path);
+    const QString abs = target.absoluteFilePath();
+    if (target.exists() || target.isSymLink()) raise(errDatabaseExists, abs);
+    if (!QFileInfo(target.absolutePath()).isDir()) raise(errInvalidPath, abs);
+
+    // Built under a name of its own, readable by its owner only (it holds
+    // password hashes), and put in place only when complete: a failure
+    // leaves no half-made database behind.
+    QTemporaryFile file(abs + QStringLiteral(".neu-XXXXXX"));
+    if (!file.open()) raise(errInvalidPath, abs);
+    file.setAutoRemove(false);
+    const QString tmp = file.fileName();
+    file.close();
+    QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    auto removeTemp = [&] {
+        QFile::remove(tmp);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+    };
+    try {
+        auto db = Database::open(tmp);
+        db->execute(QStringLiteral("PRAGMA encoding='UTF-8'"));
+        Transaction tx(*db);
+        createSchema(*db);
+        addUser(*db, QStringLiteral("Administrator"), adminPasswordHash, QStringLiteral("Administrator"));
+        tx.commit();
+        db->close();
+    } catch (...) {
+        removeTemp();
+        throw;
+    }
+    const QByteArray from = QFile::encodeName(tmp);
+    const QByteArray to = QFile::encodeName(abs);
+    // Never over a file that appeared meanwhile.
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0) ::unlink(from.constData());
+    }
+    if (rc != 0) {
+        const int err = errno;
+        removeTemp();
+        raise(err == EEXIST ? errDatabaseExists : errInvalidPath, abs);
+    }
+    return Database::open(abs);
+}
+
+void checkProgramDatabase(Database& db)
+{
+    // The tables without which no window of the program can work; a file
+    // without them (an empty or another program's database) is not ours.
+    for (const char* t : {"User", "ProtokollKopf", "ProtokollPositionen", "Intervalle"})
+        if (!db.tableExists(QString::fromLatin1(t))) raise(errUnrecognizedFormat, db.path());
 }
 
 }  // namespace db::schema

@@ -36,7 +36,12 @@ void createSchema(Database& db);
 void addUser(Database& db, const QString& name, const QString& passwordHash, const QString& level);
 
 // A new database file with the schema, the fixed data and the administrator
-// "Administrator". Refuses an existing file (3204).
+// "Administrator", readable by its owner only. Refuses an existing file
+// (3204). All or nothing: the file appears under its name only when complete.
 std::shared_ptr<Database> createNewDatabase(const QString& path, const QString& adminPasswordHash);
+
+// Refuses (3343) a database that lacks the program's tables: an empty file
+// or another program's database.
+void checkProgramDatabase(Database& db);
 
 }  // namespace db::schema

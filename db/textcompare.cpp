@@ -1,7 +1,9 @@
 #include "db/textcompare.h"
 
 #include <QChar>
-#include <QVector>
+#include <QList>
+#include <QPair>
+#include <vector>
 
 namespace db {
 
@@ -46,86 +48,155 @@ int compareStrings(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool charEqualNoCase(QChar a, QChar b)
+// One element of a compiled pattern; each but Star stands for one character.
+struct Token {
+    enum Kind { Star, Any, Digit, Literal, Class } kind = Literal;
+    char32_t ch = 0;                 // Literal: the folded character
+    bool negate = false;             // Class: "[!...]"
+    QList<QPair<QString, QString>> ranges;   // Class: members as (low, high), a single one as (c, c)
+};
+
+char32_t foldChar(char32_t c)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    return QChar::toCaseFolded(c);
 }
 
-// Matches one bracket class starting at pattern[pi] == '['. Sets pi past
-// ']' and returns whether c is in the class.
-bool matchClass(const QString& pattern, int& pi, QChar c)
+QString charText(char32_t c)
 {
-    int i = pi + 1;
-    bool negate = false;
-    if (i < pattern.size() && pattern[i] == QLatin1Char('!')) {
-        negate = true;
-        ++i;
-    }
-    bool found = false;
-    const QChar fc = c.toCaseFolded();
-    while (i < pattern.size() && pattern[i] != QLatin1Char(']')) {
-        const QChar lo = pattern[i];
-        if (i + 2 < pattern.size() && pattern[i + 1] == QLatin1Char('-') && pattern[i + 2] != QLatin1Char(']')) {
-            const QChar flo = lo.toCaseFolded();
-            const QChar fhi = pattern[i + 2].toCaseFolded();
-            if (flo > fhi) throw PatternError{pattern};
-            if (fc >= flo && fc <= fhi) found = true;
-            i += 3;
-        } else {
-            if (charEqualNoCase(lo, c)) found = true;
-            i += 1;
-        }
-    }
-    if (i >= pattern.size()) throw PatternError{pattern};
-    pi = i + 1;
-    return found != negate;
+    return QString::fromUcs4(&c, 1);
 }
 
-// Checks the pattern's brackets before matching, so that a malformed pattern
-// is an error whatever the text.
-void validatePattern(const QString& p)
+// Splits a pattern into its elements; a malformed pattern throws.
+QList<Token> compilePattern(const QString& pattern)
 {
+    const QList<uint> p = pattern.toUcs4();
+    QList<Token> tokens;
     for (int i = 0; i < p.size(); ++i) {
-        if (p[i] == QLatin1Char('[')) {
+        const char32_t c = p[i];
+        Token t;
+        if (c == U'*') {
+            if (!tokens.isEmpty() && tokens.last().kind == Token::Star) continue;
+            t.kind = Token::Star;
+        } else if (c == U'?') {
+            t.kind = Token::Any;
+        } else if (c == U'#') {
+            t.kind = Token::Digit;
+        } else if (c == U'[') {
+            t.kind = Token::Class;
             int j = i + 1;
-            if (j < p.size() && p[j] == QLatin1Char('!')) ++j;
-            if (j < p.size() && p[j] == QLatin1Char(']')) throw PatternError{p};
-            while (j < p.size() && p[j] != QLatin1Char(']')) ++j;
-            if (j >= p.size()) throw PatternError{p};
+            if (j < p.size() && p[j] == U'!') {
+                t.negate = true;
+                ++j;
+            }
+            if (j >= p.size() || p[j] == U']') throw PatternError{pattern};
+            while (j < p.size() && p[j] != U']') {
+                const QString lo = charText(p[j]);
+                if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+                    const QString hi = charText(p[j + 2]);
+                    // A range runs upwards in the text order of the database.
+                    if (compareText(lo, hi) > 0) throw PatternError{pattern};
+                    t.ranges.append({lo, hi});
+                    j += 3;
+                } else {
+                    t.ranges.append({lo, lo});
+                    j += 1;
+                }
+            }
+            if (j >= p.size()) throw PatternError{pattern};
             i = j;
+        } else if (foldChar(c) == U'\u00DF') {
+            // "ß" stands for "ss", as in comparisons with "=".
+            t.ch = U's';
+            tokens.append(t);
+        } else {
+            t.ch = foldChar(c);
         }
+        tokens.append(t);
     }
+    return tokens;
 }
 
-bool likeAt(const QString& t, int ti, const QString& p, int pi)
+bool classMatches(const Token& t, char32_t c)
 {
-    while (pi < p.size()) {
-        const QChar pc = p[pi];
-        if (pc == QLatin1Char('*')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
-            if (pi == p.size()) return true;
-            for (int k = ti; k <= t.size(); ++k)
-                if (likeAt(t, k, p, pi)) return true;
-            return false;
-        }
-        if (ti >= t.size()) return false;
-        if (pc == QLatin1Char('?')) {
-            ++ti;
-            ++pi;
-        } else if (pc == QLatin1Char('#')) {
-            if (!t[ti].isDigit()) return false;
-            ++ti;
-            ++pi;
-        } else if (pc == QLatin1Char('[')) {
-            if (!matchClass(p, pi, t[ti])) return false;
-            ++ti;
-        } else {
-            if (!charEqualNoCase(pc, t[ti])) return false;
-            ++ti;
-            ++pi;
+    const QString s = charText(c);
+    bool found = false;
+    for (const auto& r : t.ranges) {
+        if (compareText(r.first, s) <= 0 && compareText(s, r.second) <= 0) {
+            found = true;
+            break;
         }
     }
-    return ti == t.size();
+    return found != t.negate;
+}
+
+// Whether element k takes the single character c.
+bool takes(const Token& t, char32_t c, char32_t folded)
+{
+    switch (t.kind) {
+    case Token::Any: return true;
+    case Token::Digit: return c >= U'0' && c <= U'9';
+    case Token::Literal: return t.ch == folded;
+    case Token::Class: return classMatches(t, c);
+    case Token::Star: break;
+    }
+    return false;
+}
+
+// Which pattern prefixes match which text prefixes, one text character at a
+// time: time in proportion to text length times pattern length, whatever
+// the pattern. A "ß" of the text is also taken as "ss" by literal "s" and by
+// "*", one half each, as "=" compares it.
+bool matchTokens(const QList<Token>& tokens, const QString& text)
+{
+    const QList<uint> t = text.toUcs4();
+    const int m = int(tokens.size());
+    std::vector<char> cur(size_t(m) + 1, 0), next(size_t(m) + 1, 0), half(size_t(m) + 1, 0);
+    auto closeStars = [&](std::vector<char>& row) {
+        for (int i = 0; i < m; ++i)
+            if (row[size_t(i)] && tokens[i].kind == Token::Star) row[size_t(i) + 1] = 1;
+    };
+    auto isS = [&](int i) { return tokens[i].kind == Token::Literal && tokens[i].ch == U's'; };
+    cur[0] = 1;
+    closeStars(cur);
+    for (int j = 0; j < t.size(); ++j) {
+        const char32_t c = t[j];
+        const char32_t f = foldChar(c);
+        const bool sharpS = f == U'\u00DF';
+        std::fill(next.begin(), next.end(), 0);
+        if (sharpS) std::fill(half.begin(), half.end(), 0);
+        bool any = false;
+        for (int i = 0; i < m; ++i) {
+            if (!cur[size_t(i)]) continue;
+            const Token& k = tokens[i];
+            if (k.kind == Token::Star) {
+                next[size_t(i)] = 1;
+                if (sharpS) half[size_t(i)] = 1;
+                any = true;
+            } else if (takes(k, c, f)) {
+                next[size_t(i) + 1] = 1;
+                any = true;
+            } else if (sharpS && isS(i)) {
+                half[size_t(i) + 1] = 1;
+                any = true;
+            }
+        }
+        if (sharpS) {
+            // The second half of the "ß".
+            closeStars(half);
+            for (int i = 0; i < m; ++i) {
+                if (!half[size_t(i)]) continue;
+                if (tokens[i].kind == Token::Star) {
+                    next[size_t(i)] = 1;
+                } else if (isS(i)) {
+                    next[size_t(i) + 1] = 1;
+                }
+            }
+        }
+        if (!any) return false;
+        closeStars(next);
+        std::swap(cur, next);
+    }
+    return cur[size_t(m)] != 0;
 }
 
 }  // namespace
@@ -184,10 +255,91 @@ int compareUtf8(const char* a, int na, const char* b, int nb)
     return compareText(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
 }
 
+// A pattern of fewer than 64 elements keeps the same prefix states as bits
+// of one word, so that a text character costs a few word operations; which
+// elements take an ASCII character is worked out on its first use.
+struct LikePattern::Impl {
+    QList<Token> tokens;
+    bool bits = false;
+    quint64 stars = 0;    // the "*" elements
+    quint64 esses = 0;    // the literal "s" elements
+    mutable quint64 asciiTakes[128] = {};
+    mutable quint64 asciiKnown[2] = {};
+
+    explicit Impl(QList<Token> t) : tokens(std::move(t)), bits(tokens.size() < 64)
+    {
+        if (!bits) return;
+        for (int i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind == Token::Star) stars |= quint64(1) << i;
+            if (tokens[i].kind == Token::Literal && tokens[i].ch == U's') esses |= quint64(1) << i;
+        }
+    }
+
+    quint64 takesMask(char32_t c, char32_t folded) const
+    {
+        quint64 m = 0;
+        for (int i = 0; i < tokens.size(); ++i)
+            if (tokens[i].kind != Token::Star && takes(tokens[i], c, folded)) m |= quint64(1) << i;
+        return m;
+    }
+
+    quint64 closeStars(quint64 s) const { return s | ((s & stars) << 1); }
+
+    bool matchBits(const QString& text) const
+    {
+        quint64 cur = closeStars(1);
+        const int n = int(text.size());
+        const QChar* p = text.constData();
+        for (int j = 0; j < n; ++j) {
+            char32_t c = p[j].unicode();
+            if (QChar::isHighSurrogate(c) && j + 1 < n && p[j + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(p[j].unicode(), p[++j].unicode());
+            quint64 mask;
+            char32_t f;
+            if (c < 128) {
+                f = (c >= U'A' && c <= U'Z') ? c + 32 : c;
+                if (!(asciiKnown[c >> 6] & (quint64(1) << (c & 63)))) {
+                    asciiTakes[c] = takesMask(c, f);
+                    asciiKnown[c >> 6] |= quint64(1) << (c & 63);
+                }
+                mask = asciiTakes[c];
+            } else {
+                f = foldChar(c);
+                mask = takesMask(c, f);
+            }
+            quint64 next = ((cur & mask) << 1) | (cur & stars);
+            if (f == U'\u00DF') {
+                // "ß" as "ss": literal "s" and "*" take one half each.
+                const quint64 half = closeStars(((cur & esses) << 1) | (cur & stars));
+                next |= ((half & esses) << 1) | (half & stars);
+            }
+            cur = closeStars(next);
+            if (!cur) return false;
+        }
+        return (cur >> tokens.size()) & 1;
+    }
+};
+
+LikePattern::LikePattern(const QString& pattern) : d_(new Impl(compilePattern(pattern))) {}
+
+LikePattern::~LikePattern() = default;
+
+bool LikePattern::matches(const QString& text) const
+{
+    return d_->bits ? d_->matchBits(text) : matchTokens(d_->tokens, text);
+}
+
 bool likeMatch(const QString& text, const QString& pattern)
 {
-    validatePattern(pattern);
-    return likeAt(text, 0, pattern, 0);
+    return LikePattern(pattern).matches(text);
+}
+
+int textLength(const QString& s)
+{
+    int n = 0;
+    for (const QChar c : s)
+        if (!c.isLowSurrogate()) ++n;
+    return n;
 }
 
 QString upperText(const QString& s)

@@ -10,6 +10,8 @@
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/datacontrol.h"
+#include "db/textcompare.h"
+#include "explorer/explorerrights.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/katalog.h"
 
@@ -136,7 +138,7 @@ bool frmKatalogEigenschaften::valuesFit()
     db::Recordset& rs = data_.recordset();
     for (int k = 0; k < txtProp.size(); ++k) {
         const int size = rs.fieldSize(lblPropInvisible[k]->text());
-        if (size > 0 && txtProp[k]->text().size() > size) {
+        if (size > 0 && db::textLength(txtProp[k]->text()) > size) {
             ShowMessage(QStringLiteral("'") + lblProp[k]->text() + QStringLiteral("' kann höchstens ")
                             + QString::number(size) + QStringLiteral(" Zeichen lang sein"),
                         vbExclamation);
@@ -149,6 +151,12 @@ bool frmKatalogEigenschaften::valuesFit()
 
 void frmKatalogEigenschaften::cmdOK_Click()
 {
+    // The right is checked here too, not only by the catalog window's menus.
+    if (explorer::currentEditRight() == explorer::EditRight::None) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Kataloge zu editieren"), vbExclamation);
+        reject();
+        return;
+    }
     if (!valuesFit()) return;
     if (SetDataDynaset(data_)) {
         SetDataSnapshot(data_);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev
-  qt6-translations-l10n fonts-dejavu-core xvfb xauth poppler-utils
+  qt6-translations-l10n fonts-dejavu-core xvfb xauth poppler-utils sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

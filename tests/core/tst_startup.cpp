@@ -16,36 +16,11 @@
 
 namespace {
 
-// Answers the login dialog when it comes up: logs in, or cancels when no name is given.
-class LoginDriver : public QObject {
-public:
-    bool seen = false;
-    explicit LoginDriver(const QString& name = QString(), const QString& password = QString())
-    {
-        connect(&timer_, &QTimer::timeout, this, [this, name, password] {
-            auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
-            if (!dlg) return;
-            timer_.stop();
-            seen = true;
-            if (name.isEmpty()) {
-                dlg->cmdCancel_Click();
-                return;
-            }
-            dlg->txtUserName->setText(name);
-            dlg->txtPassword->setText(password);
-            dlg->cmdOk_Click();
-        });
-        timer_.start(5);
-    }
-
-private:
-    QTimer timer_;
-};
+using qortest::LoginDriver;
 
 QByteArray contents(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return qortest::fileContents(path);
 }
 
 void write(const QString& path, const QByteArray& data)

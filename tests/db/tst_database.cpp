@@ -13,15 +13,7 @@ using namespace db;
 
 namespace {
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using qortest::errorOf;
 
 std::shared_ptr<Database> scratch(QTemporaryDir& dir)
 {

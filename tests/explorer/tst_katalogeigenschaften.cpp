@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(rec.count(), 0);
         QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Elektriker"}).toInt(), 0);
     }
+
+    // The dialog's OK checks the right itself: a restricted user who reaches
+    // it all the same writes nothing.
+    void okChecksTheRight()
+    {
+        Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::addKatalogRow(fx, "Gewerke", "0000000001", "ROOT", "F", "Schlosser");
+        open("Gewerke", "0000000001", [&](frmKatalogEigenschaften& d) {
+            qortest::loginAs("Werker1", "Werker");
+            d.txtProp[0]->setText("Elektriker");
+            d.cmdOK->click();
+            QVERIFY(!d.isVisible());
+        });
+        QCOMPARE(rec.prompts(), QStringList{"Sie sind nicht berechtigt, Kataloge zu editieren"});
+        QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Schlosser"}).toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestKatalogEigenschaften)

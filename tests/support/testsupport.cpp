@@ -1,10 +1,14 @@
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <cstdio>
 
 #include "core/clock.h"
+#include "core/frmLogin.h"
 #include "core/frmSplash.h"
 #include "core/messages.h"
 #include "core/password.h"
@@ -180,6 +184,40 @@ bool holdDatabaseIfAsked(int argc, char* argv[])
     while (std::fgets(buf, sizeof buf, stdin)) {
     }
     return true;
+}
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QByteArray fileContents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+LoginDriver::LoginDriver(const QString& name, const QString& password)
+{
+    connect(&timer_, &QTimer::timeout, this, [this, name, password] {
+        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        timer_.stop();
+        seen = true;
+        if (name.isEmpty()) {
+            dlg->cmdCancel_Click();
+            return;
+        }
+        dlg->txtUserName->setText(name);
+        dlg->txtPassword->setText(password);
+        dlg->cmdOk_Click();
+    });
+    timer_.start(5);
 }
 
 }  // namespace qortest

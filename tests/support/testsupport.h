@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <QVariant>
 #include <memory>
 
@@ -94,5 +96,22 @@ private:
     bool holding_ = false;
 };
 bool holdDatabaseIfAsked(int argc, char* argv[]);
+
+// The number of the db::DbError that f throws; 0 when it throws none.
+int errorOf(const std::function<void()>& f);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileContents(const QString& path);
+
+// Answers the login dialog when it comes up: logs in, or cancels when no
+// name is given. seen tells whether the dialog came.
+class LoginDriver : public QObject {
+public:
+    explicit LoginDriver(const QString& name = QString(), const QString& password = QString());
+    bool seen = false;
+
+private:
+    QTimer timer_;
+};
 
 }  // namespace qortest
