@@ -56,69 +56,35 @@ frmProtokollKopf::frmProtokollKopf(db::DataControl& DataProtKopf, bool bolEdt, E
                                 QStringLiteral("BezugsJahr"), 4, T::Ziffern, QStringLiteral("0000"));
     txtBezugsWoche = f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"),
                                  QStringLiteral("BezugsWoche"), 2, T::Frei, QStringLiteral("00"));
-    dbcKostenstelle = f.comboZeile(QStringLiteral("&Kostenstelle"), QStringLiteral("dbcKostenstelle"),
-                                   QStringLiteral("Kostenstelle"));
-    f.picker(QStringLiteral("cmdKostenstelle"), QStringLiteral(" Kostenstellen-Katalog "), &frmKatalogKostenstelle, true);
+    f.kostenstelleZeile();
     txtIdentNr = f.textZeile(QStringLiteral("&Ident.-Nr."), QStringLiteral("txtIdentNr"), QStringLiteral("IdentNr"), 40,
                              T::Frei);
-    dbcKlassifizierung = f.comboZeile(QStringLiteral("Klassifi&zierung"), QStringLiteral("dbcKlassifizierung"),
-                                      QStringLiteral("Klassifizierung"));
-    f.picker(QStringLiteral("cmdKlassifizierung"), QStringLiteral(" Klassifizierungs-Katalog "),
-             &frmKatalogKlassifizierung, true);
-    dbcStandort = f.comboZeile(QStringLiteral("&Standort"), QStringLiteral("dbcStandort"), QStringLiteral("Standort"));
-    dbcLokalisierung = f.comboZeile(QStringLiteral("&Lokalisierung"), QStringLiteral("dbcLokalisierung"),
-                                    QStringLiteral("Lokalisierung"));
-    f.picker(QStringLiteral("cmdLokalisierung"), QStringLiteral(" Lokalisierungs-Katalog"), &frmKatalogLokalisierung,
-             true);
-    dbcHersteller = f.comboZeile(QStringLiteral("&Hersteller"), QStringLiteral("dbcHersteller"),
-                                 QStringLiteral("Hersteller"));
-    f.picker(QStringLiteral("cmdHersteller"), QStringLiteral(" Hersteller-Katalog "), &frmKatalogHersteller, false);
-    dbcTyp = f.comboZeile(QStringLiteral("&Typ"), QStringLiteral("dbcTyp"), QStringLiteral("Typ"));
-    dbcWIVerantwortlicher = f.comboZeile(QStringLiteral("Inspekt&eur"), QStringLiteral("dbcWIVerantwortlicher"),
-                                         QStringLiteral("WIVerantwortlicher"));
-    f.picker(QStringLiteral("cmdGewerk"), QStringLiteral(" Gewerke-Katalog "), &frmKatalogGewerk, true);
-    dbcAnlagenVerantwortlicher = f.comboZeile(QStringLiteral("WI-Ste&uerung"),
-                                              QStringLiteral("dbcAnlagenVerantwortlicher"),
-                                              QStringLiteral("AnlagenVerantwortlicher"));
-    dbcOption1 = f.comboZeile(QStringLiteral("Lauf&weg"), QStringLiteral("dbcOption1"), QStringLiteral("Option1"));
-    f.picker(QStringLiteral("cmdOption1"), QStringLiteral(" Laufweg-Katalog "), &frmKatalogLaufweg, true);
-    dbcOption2 = f.comboZeile(QStringLiteral("Optio&n"), QStringLiteral("dbcOption2"), QStringLiteral("Option2"));
-    f.picker(QStringLiteral("cmdOption2"), QStringLiteral("Options-Katalog"), &frmKatalogOption, true);
+    f.weitereZeilen(false);
     QLineEdit* wochen[4];
     f.fensterZeilen(chkKeineWartung, wochen);
     txtWocheVon1 = wochen[0];
     txtWocheBis1 = wochen[1];
     txtWocheVon2 = wochen[2];
     txtWocheBis2 = wochen[3];
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOk = new QPushButton(this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancle = new QPushButton(this);
-    cmdCancle->setObjectName(QStringLiteral("cmdCancle"));
-    cmdCancle->setAutoDefault(false);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancle);
-    outer->addLayout(buttons);
+    f.knoepfe(outer, cmdOk, cmdCancle);
     connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopf::cmdOk_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopf::cmdCancle_Click);
-
-    // Tab order: the rows top to bottom, then the buttons.
-    QWidget* order[] = {dbcBenennung, txtBezugsJahr, txtBezugsWoche, dbcKostenstelle, txtIdentNr, dbcKlassifizierung,
-                        dbcStandort, dbcLokalisierung, dbcHersteller, dbcTyp, dbcWIVerantwortlicher,
-                        dbcAnlagenVerantwortlicher, dbcOption1, dbcOption2, chkKeineWartung, txtWocheVon1,
-                        txtWocheBis1, txtWocheVon2, txtWocheBis2, cmdOk, cmdCancle};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    dbcKostenstelle = f.combo(QStringLiteral("Kostenstelle"));
+    dbcKlassifizierung = f.combo(QStringLiteral("Klassifizierung"));
+    dbcStandort = f.combo(QStringLiteral("Standort"));
+    dbcLokalisierung = f.combo(QStringLiteral("Lokalisierung"));
+    dbcHersteller = f.combo(QStringLiteral("Hersteller"));
+    dbcTyp = f.combo(QStringLiteral("Typ"));
+    dbcWIVerantwortlicher = f.combo(QStringLiteral("WIVerantwortlicher"));
+    dbcAnlagenVerantwortlicher = f.combo(QStringLiteral("AnlagenVerantwortlicher"));
+    dbcOption1 = f.combo(QStringLiteral("Option1"));
+    dbcOption2 = f.combo(QStringLiteral("Option2"));
     Form_Load();
 }
 
 void frmProtokollKopf::Form_Load()
 {
     setWindowTitle(QStringLiteral("Stammdaten"));
-    cmdOk->setText(QStringLiteral("&OK"));
-    cmdCancle->setText(QStringLiteral("&Abbrechen"));
 }
 
 // Each activation shows the values saved up to now in the lists.
@@ -182,49 +148,13 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
 kopf::Komponente frmProtokollKopf::Eingaben() const
 {
     kopf::Komponente e = eintrag_;
-    e.Text = dbcBenennung->currentText();
-    e.BezugsJahr = txtBezugsJahr->text();
-    e.BezugsWoche = txtBezugsWoche->text();
-    e.Kostenstelle = dbcKostenstelle->currentText();
-    e.IdentNr = txtIdentNr->text();
-    e.Klassifizierung = dbcKlassifizierung->currentText();
-    e.Standort = dbcStandort->currentText();
-    e.Lokalisierung = dbcLokalisierung->currentText();
-    e.Hersteller = dbcHersteller->currentText();
-    e.Typ = dbcTyp->currentText();
-    e.WIVerantwortlicher = dbcWIVerantwortlicher->currentText();
-    e.AnlagenVerantwortlicher = dbcAnlagenVerantwortlicher->currentText();
-    e.Option1 = dbcOption1->currentText();
-    e.Option2 = dbcOption2->currentText();
-    e.KeineWartung = chkKeineWartung->isChecked() ? QStringLiteral("J") : QStringLiteral("N");
-    e.KeineWartungWocheVon1 = txtWocheVon1->text();
-    e.KeineWartungWocheBis1 = txtWocheBis1->text();
-    e.KeineWartungWocheVon2 = txtWocheVon2->text();
-    e.KeineWartungWocheBis2 = txtWocheBis2->text();
+    eingabe->lies(e);
     return e;
 }
 
 void frmProtokollKopf::ZeigeWerte(const kopf::Komponente& e)
 {
-    dbcBenennung->setEditText(e.Text);
-    txtBezugsJahr->setText(e.BezugsJahr);
-    txtBezugsWoche->setText(e.BezugsWoche);
-    dbcKostenstelle->setEditText(e.Kostenstelle);
-    txtIdentNr->setText(e.IdentNr);
-    dbcKlassifizierung->setEditText(e.Klassifizierung);
-    dbcStandort->setEditText(e.Standort);
-    dbcLokalisierung->setEditText(e.Lokalisierung);
-    dbcHersteller->setEditText(e.Hersteller);
-    dbcTyp->setEditText(e.Typ);
-    dbcWIVerantwortlicher->setEditText(e.WIVerantwortlicher);
-    dbcAnlagenVerantwortlicher->setEditText(e.AnlagenVerantwortlicher);
-    dbcOption1->setEditText(e.Option1);
-    dbcOption2->setEditText(e.Option2);
-    chkKeineWartung->setChecked(e.KeineWartung == QLatin1String("J"));
-    txtWocheVon1->setText(e.KeineWartungWocheVon1);
-    txtWocheBis1->setText(e.KeineWartungWocheBis1);
-    txtWocheVon2->setText(e.KeineWartungWocheVon2);
-    txtWocheBis2->setText(e.KeineWartungWocheBis2);
+    eingabe->zeige(e);
 }
 
 void frmProtokollKopf::fokus(const QString& controlName)

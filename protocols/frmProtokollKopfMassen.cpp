@@ -49,58 +49,27 @@ frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, Ex
                                 QStringLiteral("BezugsJahr"), 4, T::Ziffern, QStringLiteral("0000"), true);
     txtBezugsWoche = f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"),
                                  QStringLiteral("BezugsWoche"), 2, T::Ziffern, QStringLiteral("00"), true);
-    dbcKostenstelle = f.comboZeile(QStringLiteral("&Kostenstelle"), QStringLiteral("dbcKostenstelle"),
-                                   QStringLiteral("Kostenstelle"));
-    f.picker(QStringLiteral("cmdKostenstelle"), QStringLiteral(" Kostenstellen-Katalog "), &frmKatalogKostenstelle, true);
-    dbcKlassifizierung = f.comboZeile(QStringLiteral("Klassifi&zierung"), QStringLiteral("dbcKlassifizierung"),
-                                      QStringLiteral("Klassifizierung"));
-    f.picker(QStringLiteral("cmdKlassifizierung"), QStringLiteral(" Klassifizierungs-Katalog "),
-             &frmKatalogKlassifizierung, true);
-    dbcStandort = f.comboZeile(QStringLiteral("&Standort"), QStringLiteral("dbcStandort"), QStringLiteral("Standort"));
-    dbcLokalisierung = f.comboZeile(QStringLiteral("&Lokalisierung"), QStringLiteral("dbcLokalisierung"),
-                                    QStringLiteral("Lokalisierung"));
-    f.picker(QStringLiteral("cmdLokalisierung"), QStringLiteral("Lokalisierungs-Katalog "), &frmKatalogLokalisierung,
-             true);
-    dbcHersteller = f.comboZeile(QStringLiteral("&Hersteller"), QStringLiteral("dbcHersteller"),
-                                 QStringLiteral("Hersteller"));
-    f.picker(QStringLiteral("cmdHersteller"), QStringLiteral("Hersteller-Katalog"), &frmKatalogHersteller, false);
-    dbcTyp = f.comboZeile(QStringLiteral("&Typ"), QStringLiteral("dbcTyp"), QStringLiteral("Typ"));
-    dbcWIVerantwortlicher = f.comboZeile(QStringLiteral("Inspekt&eur"), QStringLiteral("dbcWIVerantwortlicher"),
-                                         QStringLiteral("WIVerantwortlicher"));
-    f.picker(QStringLiteral("cmdGewerk"), QStringLiteral(" Gewerke-Katalog "), &frmKatalogGewerk, true);
-    dbcAnlagenVerantwortlicher = f.comboZeile(QStringLiteral("WI-Ste&uerung"),
-                                              QStringLiteral("dbcAnlagenVerantwortlicher"),
-                                              QStringLiteral("AnlagenVerantwortlicher"));
-    dbcOption1 = f.comboZeile(QStringLiteral("Lauf&weg"), QStringLiteral("dbcOption1"), QStringLiteral("Option1"));
-    f.picker(QStringLiteral("cmdOption1"), QStringLiteral(" Laufweg-Katalog "), &frmKatalogLaufweg, true);
-    dbcOption2 = f.comboZeile(QStringLiteral("Optio&n"), QStringLiteral("dbcOption2"), QStringLiteral("Option2"));
-    f.picker(QStringLiteral("cmdOption2"), QStringLiteral(" Options-Katalog "), &frmKatalogOption, true);
+    f.kostenstelleZeile();
+    f.weitereZeilen(true);
     QLineEdit* wochen[4];
     f.fensterZeilen(chkKeineWartung, wochen);
     txtWocheVon1 = wochen[0];
     txtWocheBis1 = wochen[1];
     txtWocheVon2 = wochen[2];
     txtWocheBis2 = wochen[3];
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setDefault(true);
-    cmdCancle = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    cmdCancle->setObjectName(QStringLiteral("cmdCancle"));
-    cmdCancle->setAutoDefault(false);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancle);
-    outer->addLayout(buttons);
+    f.knoepfe(outer, cmdOk, cmdCancle);
     connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdOk_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdCancle_Click);
-
-    QWidget* order[] = {txtBezugsJahr, txtBezugsWoche, dbcKostenstelle, dbcKlassifizierung, dbcStandort,
-                        dbcLokalisierung, dbcHersteller, dbcTyp, dbcWIVerantwortlicher, dbcAnlagenVerantwortlicher,
-                        dbcOption1, dbcOption2, chkKeineWartung, txtWocheVon1, txtWocheBis1, txtWocheVon2,
-                        txtWocheBis2, cmdOk, cmdCancle};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    dbcKostenstelle = f.combo(QStringLiteral("Kostenstelle"));
+    dbcKlassifizierung = f.combo(QStringLiteral("Klassifizierung"));
+    dbcStandort = f.combo(QStringLiteral("Standort"));
+    dbcLokalisierung = f.combo(QStringLiteral("Lokalisierung"));
+    dbcHersteller = f.combo(QStringLiteral("Hersteller"));
+    dbcTyp = f.combo(QStringLiteral("Typ"));
+    dbcWIVerantwortlicher = f.combo(QStringLiteral("WIVerantwortlicher"));
+    dbcAnlagenVerantwortlicher = f.combo(QStringLiteral("AnlagenVerantwortlicher"));
+    dbcOption1 = f.combo(QStringLiteral("Option1"));
+    dbcOption2 = f.combo(QStringLiteral("Option2"));
 }
 
 // Each activation, also the return from a catalog, puts the focus into the year.
@@ -126,23 +95,7 @@ void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow*
 kopf::Komponente frmProtokollKopfMassen::Eingaben() const
 {
     kopf::Komponente e;
-    e.BezugsJahr = txtBezugsJahr->text();
-    e.BezugsWoche = txtBezugsWoche->text();
-    e.Kostenstelle = dbcKostenstelle->currentText();
-    e.Klassifizierung = dbcKlassifizierung->currentText();
-    e.Standort = dbcStandort->currentText();
-    e.Lokalisierung = dbcLokalisierung->currentText();
-    e.Hersteller = dbcHersteller->currentText();
-    e.Typ = dbcTyp->currentText();
-    e.WIVerantwortlicher = dbcWIVerantwortlicher->currentText();
-    e.AnlagenVerantwortlicher = dbcAnlagenVerantwortlicher->currentText();
-    e.Option1 = dbcOption1->currentText();
-    e.Option2 = dbcOption2->currentText();
-    e.KeineWartung = chkKeineWartung->isChecked() ? QStringLiteral("J") : QStringLiteral("N");
-    e.KeineWartungWocheVon1 = txtWocheVon1->text();
-    e.KeineWartungWocheBis1 = txtWocheBis1->text();
-    e.KeineWartungWocheVon2 = txtWocheVon2->text();
-    e.KeineWartungWocheBis2 = txtWocheBis2->text();
+    eingabe->lies(e);
     return e;
 }
 

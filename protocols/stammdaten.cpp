@@ -20,36 +20,46 @@ using kopf::Komponente;
 
 const QString kByIndex = QStringLiteral("[FileIndex] = ?");
 
-// A master-data field: its name in ProtokollKopf and its member.
+// A master-data field: its name in ProtokollKopf and the control of the
+// single dialog that shows it.
 struct Feld {
     const char* name;
-    QString Komponente::*member;
-    const char* fokus;   // the control of the single dialog
+    const char* fokus;
 };
+
+QString& feldWert(Komponente& e, const Feld& f)
+{
+    return e.*(kopf::FeldNamens(QLatin1String(f.name)));
+}
+
+const QString& feldWert(const Komponente& e, const Feld& f)
+{
+    return e.*(kopf::FeldNamens(QLatin1String(f.name)));
+}
 
 // Fields Text to Option2 in the order the dialog writes them.
 const Feld kTextFelder[] = {
-    {"Text", &Komponente::Text, "dbcBenennung"},
-    {"BezugsJahr", &Komponente::BezugsJahr, "txtBezugsJahr"},
-    {"BezugsWoche", &Komponente::BezugsWoche, "txtBezugsWoche"},
-    {"Kostenstelle", &Komponente::Kostenstelle, "dbcKostenstelle"},
-    {"IdentNr", &Komponente::IdentNr, "txtIdentNr"},
-    {"Klassifizierung", &Komponente::Klassifizierung, "dbcKlassifizierung"},
-    {"Standort", &Komponente::Standort, "dbcStandort"},
-    {"Lokalisierung", &Komponente::Lokalisierung, "dbcLokalisierung"},
-    {"Hersteller", &Komponente::Hersteller, "dbcHersteller"},
-    {"Typ", &Komponente::Typ, "dbcTyp"},
-    {"WIVerantwortlicher", &Komponente::WIVerantwortlicher, "dbcWIVerantwortlicher"},
-    {"AnlagenVerantwortlicher", &Komponente::AnlagenVerantwortlicher, "dbcAnlagenVerantwortlicher"},
-    {"Option1", &Komponente::Option1, "dbcOption1"},
-    {"Option2", &Komponente::Option2, "dbcOption2"},
+    {"Text", "dbcBenennung"},
+    {"BezugsJahr", "txtBezugsJahr"},
+    {"BezugsWoche", "txtBezugsWoche"},
+    {"Kostenstelle", "dbcKostenstelle"},
+    {"IdentNr", "txtIdentNr"},
+    {"Klassifizierung", "dbcKlassifizierung"},
+    {"Standort", "dbcStandort"},
+    {"Lokalisierung", "dbcLokalisierung"},
+    {"Hersteller", "dbcHersteller"},
+    {"Typ", "dbcTyp"},
+    {"WIVerantwortlicher", "dbcWIVerantwortlicher"},
+    {"AnlagenVerantwortlicher", "dbcAnlagenVerantwortlicher"},
+    {"Option1", "dbcOption1"},
+    {"Option2", "dbcOption2"},
 };
 
 const Feld kWochen[] = {
-    {"KeineWartungWocheVon1", &Komponente::KeineWartungWocheVon1, "txtWocheVon1"},
-    {"KeineWartungWocheBis1", &Komponente::KeineWartungWocheBis1, "txtWocheBis1"},
-    {"KeineWartungWocheVon2", &Komponente::KeineWartungWocheVon2, "txtWocheVon2"},
-    {"KeineWartungWocheBis2", &Komponente::KeineWartungWocheBis2, "txtWocheBis2"},
+    {"KeineWartungWocheVon1", "txtWocheVon1"},
+    {"KeineWartungWocheBis1", "txtWocheBis1"},
+    {"KeineWartungWocheVon2", "txtWocheVon2"},
+    {"KeineWartungWocheBis2", "txtWocheBis2"},
 };
 
 const Feld* feld(const char* name)
@@ -84,13 +94,13 @@ Pruefung pruefeFenster(const Komponente& e, const QString& alleLeer)
 bool wochenGegeben(const Komponente& e)
 {
     for (const Feld& w : kWochen)
-        if (!(e.*(w.member)).isEmpty()) return true;
+        if (!feldWert(e, w).isEmpty()) return true;
     return false;
 }
 
 void leereWochen(Komponente& e)
 {
-    for (const Feld& w : kWochen) (e.*(w.member)).clear();
+    for (const Feld& w : kWochen) feldWert(e, w).clear();
 }
 
 // Back to the read-only record set after a failure; a second failure here
@@ -112,10 +122,19 @@ db::Recordset& aufEintrag(db::DataControl& control, const QString& fileIndex)
     return rs;
 }
 
+// Inside a catch block: the control back to read-only and the error being
+// handled reported with the action given up.
+void melden(db::DataControl& control, const QString& aktion)
+{
+    const CurrentError err = currentError();
+    zurueckZumSnapshot(control);
+    ShowErrorAborted(aktion, err.number, err.description);
+}
+
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
-    for (const Feld& w : kWochen) rs.setValue(QLatin1String(w.name), e.*(w.member));
+    for (const Feld& w : kWochen) rs.setValue(QLatin1String(w.name), feldWert(e, w));
 }
 
 }  // namespace
@@ -152,11 +171,11 @@ bool DarfAendern(const QString& userLevel, bool vorlage)
 
 void LadeKopfFelder(const Komponente& row, Komponente& e)
 {
-    for (const Feld& f : kTextFelder) e.*(f.member) = row.*(f.member);
+    for (const Feld& f : kTextFelder) feldWert(e, f) = feldWert(row, f);
     if (row.KeineWartung == QLatin1String("J")) e.KeineWartung = QStringLiteral("J");
     // A Null week reads as "", which is what an empty box shows anyway.
     for (const Feld& w : kWochen)
-        if (!(row.*(w.member)).isEmpty()) e.*(w.member) = row.*(w.member);
+        if (!feldWert(row, w).isEmpty()) feldWert(e, w) = feldWert(row, w);
 }
 
 Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int aktuellesJahr, const QString& name)
@@ -208,7 +227,7 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
                              "WIVerantwortlicher", "AnlagenVerantwortlicher", "Option1", "Option2"}) {
         const Feld* f = feld(name);
         const int size = rs.fieldSize(QLatin1String(name));
-        if (size > 0 && (e.*(f->member)).size() > size) return stop(textZuLang(size), f->fokus);
+        if (size > 0 && feldWert(e, *f).size() > size) return stop(textZuLang(size), f->fokus);
     }
 
     // 5. Maintenance-free windows.
@@ -260,7 +279,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         db::Recordset& rs = aufEintrag(DataProtKopf, e.FileIndex);
         rs.edit();
         try {
-            for (const Feld& f : kTextFelder) rs.setValue(QLatin1String(f.name), e.*(f.member));
+            for (const Feld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
             setzeWochen(rs, e);
             rs.update();
         } catch (...) {
@@ -272,13 +291,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         aufEintrag(DataProtKopf, e.FileIndex);
         return true;
     } catch (...) {
-        const CurrentError err = currentError();
-        zurueckZumSnapshot(DataProtKopf);
+        melden(DataProtKopf, QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"));
         try {
             DataProtKopf.recordset().findFirst(kByIndex, {e.FileIndex});
         } catch (...) {
         }
-        ShowErrorAborted(QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"), err.number, err.description);
         return false;
     }
 }
@@ -295,11 +312,8 @@ bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex
         SetDataSnapshot(DataProtKopf);
         return true;
     } catch (...) {
-        const CurrentError err = currentError();
-        zurueckZumSnapshot(DataProtKopf);
-        ShowErrorAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + fileIndex +
-                             QStringLiteral(" konnte nicht gelöscht werden"),
-                         err.number, err.description);
+        melden(DataProtKopf, QStringLiteral("Eintrag mit dem FileIndex: ") + fileIndex +
+                                 QStringLiteral(" konnte nicht gelöscht werden"));
         return false;
     }
 }
@@ -348,7 +362,7 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
     for (const QString& name : MassenFelder()) {
         const Feld* f = feld(name.toLatin1().constData());
         QString wert;
-        if (!MassenWert(e.*(f->member), wert)) continue;
+        if (!MassenWert(feldWert(e, *f), wert)) continue;
         const int size = rs.fieldSize(name);
         if (size > 0 && wert.size() > size) return stop(textZuLang(size), f->fokus);
     }
@@ -373,7 +387,7 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
             try {
                 for (const QString& name : MassenFelder()) {
                     QString wert;
-                    if (MassenWert(e.*(feld(name.toLatin1().constData())->member), wert)) rs.setValue(name, wert);
+                    if (MassenWert(feldWert(e, *feld(name.toLatin1().constData())), wert)) rs.setValue(name, wert);
                 }
                 setzeWochen(rs, e);
                 rs.update();
@@ -387,11 +401,8 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
         SetDataSnapshot(DataProtKopf);
         return geaendert;
     } catch (...) {
-        const CurrentError err = currentError();
-        zurueckZumSnapshot(DataProtKopf);
-        ShowErrorAborted(QStringLiteral("Die Stammdaten von '") + aktuell +
-                             QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"),
-                         err.number, err.description);
+        melden(DataProtKopf, QStringLiteral("Die Stammdaten von '") + aktuell +
+                                 QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
         return -1;
     }
 }

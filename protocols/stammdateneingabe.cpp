@@ -14,6 +14,7 @@
 
 #include "core/conv.h"
 #include "core/messages.h"
+#include "core/modGlobal.h"
 #include "db/database.h"
 #include "db/datacontrol.h"
 #include "explorer/frmKatalog.h"
@@ -28,6 +29,11 @@ QString komponentenWerte(const QString& field)
     const QString f = db::Database::quoteName(field);
     return QStringLiteral("SELECT %1 FROM [ProtokollKopf] WHERE [FileTyp] = 'F' GROUP BY %1 ORDER BY %1").arg(f);
 }
+
+using kopf::Komponente;
+
+QString Komponente::* const kWochen[4] = {&Komponente::KeineWartungWocheVon1, &Komponente::KeineWartungWocheBis1,
+                                          &Komponente::KeineWartungWocheVon2, &Komponente::KeineWartungWocheBis2};
 
 bool istZeichen(const QKeyEvent* ke)
 {
@@ -76,6 +82,7 @@ QComboBox* StammdatenEingabe::comboZeile(const QString& label, const QString& na
     comboOfEditor_.insert(cb->lineEdit(), field);
     cb->lineEdit()->installEventFilter(this);
     lastCombo_ = cb;
+    order_ << cb;
     return cb;
 }
 
@@ -120,6 +127,7 @@ QLineEdit* StammdatenEingabe::textZeile(const QString& label, const QString& nam
     }
     box->installEventFilter(this);
     boxes_.insert(field, box);
+    order_ << box;
     boxField_.insert(box, field);
     boxTasten_.insert(box, tasten);
     if (!format.isEmpty()) boxFormat_.insert(box, format);
@@ -135,6 +143,8 @@ void StammdatenEingabe::fensterZeilen(QCheckBox*& chk, QLineEdit* wochen[4])
     const int r = nextRow();
     chk = new QCheckBox(QStringLiteral("Keine Wa&rtung in den Wochen"), dialog_);
     chk->setObjectName(QStringLiteral("chkKeineWartung"));
+    chk_ = chk;
+    order_ << chk;
     grid_->addWidget(chk, r, 0, 2, 1, Qt::AlignTop);
     static const char* const names[4] = {"txtWocheVon1", "txtWocheBis1", "txtWocheVon2", "txtWocheBis2"};
     for (int pair = 0; pair < 2; ++pair) {
@@ -150,6 +160,7 @@ void StammdatenEingabe::fensterZeilen(QCheckBox*& chk, QLineEdit* wochen[4])
             box->installEventFilter(this);
             wochen[pair * 2 + k] = box;
             wochen_ << box;
+            order_ << box;
             if (k == 0) {
                 von->setBuddy(box);
                 row->addWidget(box);
@@ -161,6 +172,81 @@ void StammdatenEingabe::fensterZeilen(QCheckBox*& chk, QLineEdit* wochen[4])
         row->addStretch();
         grid_->addLayout(row, r + pair, 1);
     }
+}
+
+void StammdatenEingabe::kostenstelleZeile()
+{
+    comboZeile(QStringLiteral("&Kostenstelle"), QStringLiteral("dbcKostenstelle"), QStringLiteral("Kostenstelle"));
+    picker(QStringLiteral("cmdKostenstelle"), QStringLiteral(" Kostenstellen-Katalog "), &frmKatalogKostenstelle, true);
+}
+
+void StammdatenEingabe::weitereZeilen(bool massen)
+{
+    comboZeile(QStringLiteral("Klassifi&zierung"), QStringLiteral("dbcKlassifizierung"), QStringLiteral("Klassifizierung"));
+    picker(QStringLiteral("cmdKlassifizierung"), QStringLiteral(" Klassifizierungs-Katalog "), &frmKatalogKlassifizierung,
+           true);
+    comboZeile(QStringLiteral("&Standort"), QStringLiteral("dbcStandort"), QStringLiteral("Standort"));
+    comboZeile(QStringLiteral("&Lokalisierung"), QStringLiteral("dbcLokalisierung"), QStringLiteral("Lokalisierung"));
+    picker(QStringLiteral("cmdLokalisierung"),
+           massen ? QStringLiteral("Lokalisierungs-Katalog ") : QStringLiteral(" Lokalisierungs-Katalog"),
+           &frmKatalogLokalisierung, true);
+    comboZeile(QStringLiteral("&Hersteller"), QStringLiteral("dbcHersteller"), QStringLiteral("Hersteller"));
+    picker(QStringLiteral("cmdHersteller"), massen ? QStringLiteral("Hersteller-Katalog") : QStringLiteral(" Hersteller-Katalog "),
+           &frmKatalogHersteller, false);
+    comboZeile(QStringLiteral("&Typ"), QStringLiteral("dbcTyp"), QStringLiteral("Typ"));
+    comboZeile(QStringLiteral("Inspekt&eur"), QStringLiteral("dbcWIVerantwortlicher"), QStringLiteral("WIVerantwortlicher"));
+    picker(QStringLiteral("cmdGewerk"), QStringLiteral(" Gewerke-Katalog "), &frmKatalogGewerk, true);
+    comboZeile(QStringLiteral("WI-Ste&uerung"), QStringLiteral("dbcAnlagenVerantwortlicher"),
+               QStringLiteral("AnlagenVerantwortlicher"));
+    comboZeile(QStringLiteral("Lauf&weg"), QStringLiteral("dbcOption1"), QStringLiteral("Option1"));
+    picker(QStringLiteral("cmdOption1"), QStringLiteral(" Laufweg-Katalog "), &frmKatalogLaufweg, true);
+    comboZeile(QStringLiteral("Optio&n"), QStringLiteral("dbcOption2"), QStringLiteral("Option2"));
+    picker(QStringLiteral("cmdOption2"), massen ? QStringLiteral(" Options-Katalog ") : QStringLiteral("Options-Katalog"),
+           &frmKatalogOption, true);
+}
+
+void StammdatenEingabe::knoepfe(QBoxLayout* outer, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    ok = new QPushButton(QStringLiteral("&OK"), dialog_);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("&Abbrechen"), dialog_);
+    cancel->setObjectName(QStringLiteral("cmdCancle"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    outer->addLayout(buttons);
+    QList<QWidget*> order = order_;
+    order << ok << cancel;
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void StammdatenEingabe::lies(Komponente& e) const
+{
+    for (const kopf::FeldZeiger& f : kopf::Felder()) {
+        const QString field = QLatin1String(f.name);
+        if (QComboBox* cb = combos_.value(field))
+            e.*(f.member) = cb->currentText();
+        else if (QLineEdit* box = boxes_.value(field))
+            e.*(f.member) = box->text();
+    }
+    if (chk_) e.KeineWartung = chk_->isChecked() ? QStringLiteral("J") : QStringLiteral("N");
+    for (int i = 0; i < wochen_.size() && i < 4; ++i) e.*(kWochen[i]) = wochen_[i]->text();
+}
+
+void StammdatenEingabe::zeige(const Komponente& e)
+{
+    for (const kopf::FeldZeiger& f : kopf::Felder()) {
+        const QString field = QLatin1String(f.name);
+        if (QComboBox* cb = combos_.value(field))
+            cb->setEditText(e.*(f.member));
+        else if (QLineEdit* box = boxes_.value(field))
+            box->setText(e.*(f.member));
+    }
+    if (chk_) chk_->setChecked(e.KeineWartung == QLatin1String("J"));
+    for (int i = 0; i < wochen_.size() && i < 4; ++i) wochen_[i]->setText(e.*(kWochen[i]));
 }
 
 void StammdatenEingabe::ladeListen()

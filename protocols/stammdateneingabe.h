@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "protocols/komponente.h"
+
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -44,6 +47,21 @@ public:
                          const QString& format = {}, bool laengenRegel = false);
     // The check box and the two pairs of maintenance-free weeks.
     void fensterZeilen(QCheckBox*& chk, QLineEdit* wochen[4]);
+
+    // The rows both dialogs share, with their pickers (the tool tips of the
+    // two dialogs differ in their blanks): the cost centre, and the rows from
+    // the classification to the option.
+    void kostenstelleZeile();
+    void weitereZeilen(bool massen);
+    // "&OK" (default button) and "&Abbrechen" at the bottom right of outer;
+    // then the tab order: the rows top to bottom, then the two buttons.
+    void knoepfe(QBoxLayout* outer, QPushButton*& ok, QPushButton*& cancel);
+
+    // Every input into the field of the same name of e (the check box as "J"
+    // or "N"); fields without an input stay.
+    void lies(kopf::Komponente& e) const;
+    // Shows the fields of e in their inputs.
+    void zeige(const kopf::Komponente& e);
 
     // Requeries every value list; the texts in the boxes stay.
     void ladeListen();
@@ -87,4 +105,6 @@ private:
     QList<QLineEdit*> wochen_;
     QHash<QObject*, QString> comboOfEditor_;   // combo line edits -> field
     QList<QPushButton*> pickers_;
+    QList<QWidget*> order_;   // the inputs in the order of their rows
+    QCheckBox* chk_ = nullptr;
 };

@@ -13,19 +13,12 @@
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainfixture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-frmMain* openMain(const QString& level)
-{
-    frmLogin::UserName = QStringLiteral("meier");
-    frmLogin::UserLevel = level;
-    frmMain::setStartPauseForTests(false);
-    frmMain* m = frmMain::Show();
-    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
-    return m;
-}
+using qortest::openMain;
 
 // Lists the folder "Halle 1" of the sample plant and selects one of its rows.
 QTreeWidgetItem* selectInHalle(frmMain* m, const QString& text)

@@ -15,21 +15,14 @@
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainfixture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
 const QString kHalle = QStringLiteral("0000000001");
 
-frmMain* openMain(const QString& level)
-{
-    frmLogin::UserName = QStringLiteral("meier");
-    frmLogin::UserLevel = level;
-    frmMain::setStartPauseForTests(false);
-    frmMain* m = frmMain::Show();
-    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
-    return m;
-}
+using qortest::openMain;
 
 void listFolder(frmMain* m, const QString& quotedKey)
 {
