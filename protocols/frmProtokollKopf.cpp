@@ -34,51 +34,28 @@ void frmProtokollKopf::setRunner(std::function<void(frmProtokollKopf&)> runner)
 }
 
 frmProtokollKopf::frmProtokollKopf(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
-    : QDialog(frmCurr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Die Woche muss >= 1 und <= 52 sein")),
       data_(DataProtKopf),
       bolEdt_(bolEdt),
       frm_(frmCurr)
 {
     setObjectName(QStringLiteral("frmProtokollKopf"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    eingabe = new StammdatenEingabe(this, grid, data_, QStringLiteral("Die Woche muss >= 1 und <= 52 sein"));
     using T = StammdatenEingabe::Tasten;
     StammdatenEingabe& f = *eingabe;
-
     dbcBenennung = f.comboZeile(QStringLiteral("Na&me"), QStringLiteral("dbcBenennung"), QStringLiteral("Text"),
                                 QStringLiteral("SELECT DISTINCT [Text] FROM [ProtokollKopf] WHERE [Katalog] = '1' "
                                                "ORDER BY [Text]"));
     f.picker(QStringLiteral("cmdBenennung"), QStringLiteral(" Benennungs-Katalog "), &frmKatalogBenennung, false);
-    txtBezugsJahr = f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"),
-                                QStringLiteral("BezugsJahr"), 4, T::Ziffern, QStringLiteral("0000"));
-    txtBezugsWoche = f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"),
-                                 QStringLiteral("BezugsWoche"), 2, T::Frei, QStringLiteral("00"));
+    f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"), QStringLiteral("BezugsJahr"), 4,
+                T::Ziffern, QStringLiteral("0000"));
+    f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"), QStringLiteral("BezugsWoche"), 2,
+                T::Frei, QStringLiteral("00"));
     f.kostenstelleZeile();
     txtIdentNr = f.textZeile(QStringLiteral("&Ident.-Nr."), QStringLiteral("txtIdentNr"), QStringLiteral("IdentNr"), 40,
                              T::Frei);
-    f.weitereZeilen(false);
-    QLineEdit* wochen[4];
-    f.fensterZeilen(chkKeineWartung, wochen);
-    txtWocheVon1 = wochen[0];
-    txtWocheBis1 = wochen[1];
-    txtWocheVon2 = wochen[2];
-    txtWocheBis2 = wochen[3];
-    f.knoepfe(outer, cmdOk, cmdCancle);
+    restlicheZeilen(false);
     connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopf::cmdOk_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopf::cmdCancle_Click);
-    dbcKostenstelle = f.combo(QStringLiteral("Kostenstelle"));
-    dbcKlassifizierung = f.combo(QStringLiteral("Klassifizierung"));
-    dbcStandort = f.combo(QStringLiteral("Standort"));
-    dbcLokalisierung = f.combo(QStringLiteral("Lokalisierung"));
-    dbcHersteller = f.combo(QStringLiteral("Hersteller"));
-    dbcTyp = f.combo(QStringLiteral("Typ"));
-    dbcWIVerantwortlicher = f.combo(QStringLiteral("WIVerantwortlicher"));
-    dbcAnlagenVerantwortlicher = f.combo(QStringLiteral("AnlagenVerantwortlicher"));
-    dbcOption1 = f.combo(QStringLiteral("Option1"));
-    dbcOption2 = f.combo(QStringLiteral("Option2"));
     Form_Load();
 }
 
@@ -98,7 +75,7 @@ void frmProtokollKopf::Form_Activate()
 bool frmProtokollKopf::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
-    return QDialog::event(e);
+    return StammdatenDialog::event(e);
 }
 
 QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
@@ -213,7 +190,7 @@ void frmProtokollKopf::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    StammdatenDialog::keyPressEvent(event);
 }
 
 void frmProtokollKopf::closeEvent(QCloseEvent* event)

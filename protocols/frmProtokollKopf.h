@@ -7,23 +7,14 @@
 // protocols/stammdaten.h.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
 #include "protocols/komponente.h"
+#include "protocols/stammdatendialog.h"
 
 class ExplorerWindow;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class StammdatenEingabe;
 
-namespace db {
-class DataControl;
-}
-
-class frmProtokollKopf : public QDialog {
+class frmProtokollKopf : public StammdatenDialog {
     Q_OBJECT
 public:
     // Edits the current row of DataProtKopf (bolEdt True) or the entry just
@@ -39,13 +30,10 @@ public:
 
     QString Tag;
 
-    QComboBox *dbcBenennung, *dbcKostenstelle, *dbcKlassifizierung, *dbcStandort, *dbcLokalisierung, *dbcHersteller,
-        *dbcTyp, *dbcWIVerantwortlicher, *dbcAnlagenVerantwortlicher, *dbcOption1, *dbcOption2;
-    QLineEdit *txtBezugsJahr, *txtBezugsWoche, *txtIdentNr;
-    QCheckBox* chkKeineWartung;
-    QLineEdit *txtWocheVon1, *txtWocheBis1, *txtWocheVon2, *txtWocheBis2;
-    QPushButton *cmdOk, *cmdCancle;
-    StammdatenEingabe* eingabe = nullptr;
+    // Besides the inputs both master-data dialogs have: the name and the
+    // identification number.
+    QComboBox* dbcBenennung = nullptr;
+    QLineEdit* txtIdentNr = nullptr;
 
     // The inputs as they stand, with the entry's tree columns.
     kopf::Komponente Eingaben() const;

@@ -31,52 +31,29 @@ void frmProtokollKopfMassen::setRunner(std::function<void(frmProtokollKopfMassen
 }
 
 frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
-    : QDialog(frmCurr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Woche muss >= 1 und <= 52 sein")),
       data_(DataProtKopf),
       frm_(frmCurr)
 {
     setObjectName(QStringLiteral("frmProtokollKopfMassen"));
     setWindowTitle(QStringLiteral("Stammdaten - Massenänderung"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-    eingabe = new StammdatenEingabe(this, grid, data_, QStringLiteral("Woche muss >= 1 und <= 52 sein"));
     using T = StammdatenEingabe::Tasten;
     StammdatenEingabe& f = *eingabe;
-
-    txtBezugsJahr = f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"),
-                                QStringLiteral("BezugsJahr"), 4, T::Ziffern, QStringLiteral("0000"), true);
-    txtBezugsWoche = f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"),
-                                 QStringLiteral("BezugsWoche"), 2, T::Ziffern, QStringLiteral("00"), true);
+    f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"), QStringLiteral("BezugsJahr"), 4,
+                T::Ziffern, QStringLiteral("0000"), true);
+    f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"), QStringLiteral("BezugsWoche"), 2,
+                T::Ziffern, QStringLiteral("00"), true);
     f.kostenstelleZeile();
-    f.weitereZeilen(true);
-    QLineEdit* wochen[4];
-    f.fensterZeilen(chkKeineWartung, wochen);
-    txtWocheVon1 = wochen[0];
-    txtWocheBis1 = wochen[1];
-    txtWocheVon2 = wochen[2];
-    txtWocheBis2 = wochen[3];
-    f.knoepfe(outer, cmdOk, cmdCancle);
+    restlicheZeilen(true);
     connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdOk_Click);
     connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdCancle_Click);
-    dbcKostenstelle = f.combo(QStringLiteral("Kostenstelle"));
-    dbcKlassifizierung = f.combo(QStringLiteral("Klassifizierung"));
-    dbcStandort = f.combo(QStringLiteral("Standort"));
-    dbcLokalisierung = f.combo(QStringLiteral("Lokalisierung"));
-    dbcHersteller = f.combo(QStringLiteral("Hersteller"));
-    dbcTyp = f.combo(QStringLiteral("Typ"));
-    dbcWIVerantwortlicher = f.combo(QStringLiteral("WIVerantwortlicher"));
-    dbcAnlagenVerantwortlicher = f.combo(QStringLiteral("AnlagenVerantwortlicher"));
-    dbcOption1 = f.combo(QStringLiteral("Option1"));
-    dbcOption2 = f.combo(QStringLiteral("Option2"));
 }
 
 // Each activation, also the return from a catalog, puts the focus into the year.
 bool frmProtokollKopfMassen::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) txtBezugsJahr->setFocus();
-    return QDialog::event(e);
+    return StammdatenDialog::event(e);
 }
 
 void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)

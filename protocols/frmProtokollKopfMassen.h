@@ -6,24 +6,15 @@
 // plain functions of protocols/stammdaten.h.
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
 #include <functional>
 
 #include "protocols/komponente.h"
+#include "protocols/stammdatendialog.h"
 
 class ExplorerWindow;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class StammdatenEingabe;
 
-namespace db {
-class DataControl;
-}
-
-class frmProtokollKopfMassen : public QDialog {
+class frmProtokollKopfMassen : public StammdatenDialog {
     Q_OBJECT
 public:
     // Changes the entries selected in frmCurr's list (the main window when
@@ -33,14 +24,6 @@ public:
     // Replaces the modal loop: the runner gets the shown dialog and returns
     // when it is done with it. An empty function restores the loop.
     static void setRunner(std::function<void(frmProtokollKopfMassen&)> runner);
-
-    QLineEdit *txtBezugsJahr, *txtBezugsWoche;
-    QComboBox *dbcKostenstelle, *dbcKlassifizierung, *dbcStandort, *dbcLokalisierung, *dbcHersteller, *dbcTyp,
-        *dbcWIVerantwortlicher, *dbcAnlagenVerantwortlicher, *dbcOption1, *dbcOption2;
-    QCheckBox* chkKeineWartung;
-    QLineEdit *txtWocheVon1, *txtWocheBis1, *txtWocheVon2, *txtWocheBis2;
-    QPushButton *cmdOk, *cmdCancle;
-    StammdatenEingabe* eingabe = nullptr;
 
     // The inputs as they stand (the window flag as "J" or "N").
     kopf::Komponente Eingaben() const;
