@@ -257,7 +257,11 @@ void StammdatenEingabe::ladeListen()
         const QString text = cb->currentText();
         QStringList values;
         try {
-            for (const QVariantList& r : db->query(listSql_.value(field))) values << Nz(r.value(0));
+            // Null and the empty text are offered as one empty value.
+            for (const QVariantList& r : db->query(listSql_.value(field))) {
+                const QString v = Nz(r.value(0));
+                if (values.isEmpty() || values.last() != v) values << v;
+            }
         } catch (...) {
         }
         cb->blockSignals(true);
