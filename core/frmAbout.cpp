@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +68,7 @@ frmAbout::frmAbout(QWidget* parent)
     grid->addWidget(Label2, 1, 1);
     grid->addWidget(lblVersion, 2, 1);
     auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(8);
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdSysInfo);
     buttons->addStretch();
@@ -76,6 +79,13 @@ frmAbout::frmAbout(QWidget* parent)
     connect(cmdOk, &QPushButton::clicked, this, &frmAbout::cmdOk_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
     Form_Load();
+    // Both buttons as wide as the wider caption with room on either side.
+    const QFontMetrics fm(cmdSysInfo->font());
+    const int pad = 2 * fm.horizontalAdvance(QLatin1Char('M'));
+    int width = 0;
+    for (QPushButton* b : {cmdOk, cmdSysInfo})
+        width = std::max({width, b->sizeHint().width(), fm.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + pad});
+    for (QPushButton* b : {cmdOk, cmdSysInfo}) b->setMinimumWidth(width);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -5,6 +5,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "core/docopener.h"
@@ -58,13 +61,38 @@ void frmFirstTime::Form_Load()
 {
     setWindowTitle(QStringLiteral("Willkommen in QOR!"));
     Label1->setText(QStringLiteral("Willkommen in QOR!"));
-    Label2->setText(QStringLiteral("Wartungs- und Inspektionsprogramm für MS-Windows"));
+    Label2->setText(QStringLiteral("Wartungs- und Inspektionsprogramm"));
     Label3->setText(QStringLiteral("Um sich einen Überblick zu verschaffen,"));
     Label4->setText(QStringLiteral("schlagen Sie bitte in der Hilfe (PDF) nach."));
     Command1->setText(QStringLiteral("&Hilfe"));
     Command2->setText(QStringLiteral("&Schließen"));
     chkHide->setText(QStringLiteral("&Dieses Fenster in Zukunft nicht mehr zeigen"));
     chkHide->setChecked(false);
+}
+
+// The window opens in the middle of its owner, the main window (over the
+// screen's middle when it has none), and inside the screen.
+void frmFirstTime::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        adjustSize();
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* screen = owner ? owner->screen() : this->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        // A maximised owner may not have its final size yet: it fills the screen.
+        const QRect over =
+            owner && owner->isVisible() && !(owner->isMaximized() && area.isValid()) ? owner->frameGeometry() : area;
+        QRect r(QPoint(0, 0), frameSize().expandedTo(size()));
+        r.moveCenter(over.center());
+        if (area.isValid()) {
+            r.moveRight(std::min(r.right(), area.right()));
+            r.moveBottom(std::min(r.bottom(), area.bottom()));
+            r.moveLeft(std::max(r.left(), area.left()));
+            r.moveTop(std::max(r.top(), area.top()));
+        }
+        move(r.topLeft());
+    }
+    QWidget::showEvent(event);
 }
 
 // "&Hilfe": the documentation with the desktop's program for PDF files; without

@@ -13,7 +13,8 @@ class frmFirstTime : public QWidget {
     Q_OBJECT
 
 public:
-    // owner: the main window; the welcome window is its own top-level window.
+    // owner: the main window; the welcome window is its own top-level window,
+    // shown in the middle of its owner.
     explicit frmFirstTime(QWidget* owner = nullptr);
 
     QLabel* Label1;
@@ -27,6 +28,9 @@ public:
 public slots:
     void Command1_Click();
     void Command2_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();

@@ -112,8 +112,10 @@ frmSplash::frmSplash(QWidget* parent)
 void frmSplash::Form_Load()
 {
     lblProductName->setText(QStringLiteral("QOR"));
-    lblPlatform->setText(QStringLiteral("für MS-Windows"));
-    Label1->setText(QStringLiteral("95 und höher"));
+    // The program is named without a platform.
+    lblPlatform->setText(QStringLiteral("Wartungs- und Inspektionsprogramm"));
+    Label1->setText(QString());
+    Label1->hide();
     lblVersion->setText(programVersionText());
     lblLoading->setText(QStringLiteral("Lade..."));
 }

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "core/errorreport.h"
@@ -225,7 +227,14 @@ void frmUser::LadeBenutzerliste()
         if (!level.isEmpty()) item->setText(1, storedLevelView(level).shown);
         rows_.append(rs.bookmark());
     }
+    // The name column holds the longest name (or its caption) with room to
+    // spare before the level column.
     lvListView->resizeColumnToContents(0);
+    const QFontMetrics fm(lvListView->font());
+    int names = fm.horizontalAdvance(lvListView->headerItem()->text(0));
+    for (int i = 0; i < lvListView->topLevelItemCount(); ++i)
+        names = std::max(names, fm.horizontalAdvance(lvListView->topLevelItem(i)->text(0)));
+    lvListView->setColumnWidth(0, std::max(lvListView->columnWidth(0), names) + 2 * fm.horizontalAdvance(QLatin1Char('M')));
     if (rows_.isEmpty()) return;
     lvListView->setCurrentItem(lvListView->topLevelItem(0));
     ZeigeBenutzer(1);

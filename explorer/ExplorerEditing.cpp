@@ -465,22 +465,38 @@ QString FreeName(db::Database& db, const QString& table, const QString& parent, 
 
 namespace {
 
+// Whether a row added to the folder with the quoted key lies in the template
+// branch: by its tree node's path; a folder without a node by its own row.
+bool landsInTemplateBranch(db::Database& db, const ExplorerTree& tv, const QString& quotedFolder)
+{
+    if (const QTreeWidgetItem* node = tv.node(quotedFolder)) return IsTemplateBranch(ExplorerTree::fullPath(node));
+    const QString stored = StoredKey(quotedFolder);
+    if (stored == kRootKatalo) return true;
+    if (stored == kRootProtok) return false;
+    return IsStandard(db, stored);
+}
+
 bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool folder)
 {
     ExplorerList* lv = frm.lvListView;
     ExplorerTree* tv = frm.tvTreeView;
     const QString listed = lv->Tag;
+    // In the plant tree a new folder goes to the tree's selected folder, a new
+    // component to the folder the list shows.
+    const QString target =
+        kind == TreeKind::Plant && folder && tv->selectedNode() ? KeyedItemView::key(tv->selectedNode()) : listed;
     // A folder beside the plant roots would never be shown again.
-    if (listed.isEmpty() && (!folder || kind == TreeKind::Plant)) {
+    if (target.isEmpty() && (!folder || kind == TreeKind::Plant)) {
         ShowMessage(kChooseFolder, vbExclamation);
         return false;
     }
-    const bool templateRow = kind == TreeKind::Plant && IsTemplateBranch(ExplorerTree::fullPath(tv->selectedNode()));
+    // The template flag is that of the branch the new row lands in.
+    const bool templateRow = kind == TreeKind::Plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
     if (!mayChange(kind, templateRow)) return false;
 
     frm.setStatusText(folder ? QStringLiteral("Erstelle neuen Ordner-Eintrag")
                              : QStringLiteral("Erstelle neuen File-Eintrag"));
-    const QString parent = listed.isEmpty() ? kRootKatalog : StoredKey(listed);
+    const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
     QString newKey, name;
     try {
         SetDataDynaset(DataCurr);
@@ -507,24 +523,30 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
 
     // The data control stands on the new row from here on.
     const QString quoted = QuotedKey(newKey);
+    const bool inList = !listed.isEmpty() && target == listed;
     if (DataCurr.recordset().findFirst(kByIndex, {newKey})) {
-        if (!listed.isEmpty()) {
+        if (inList) {
             listing::insertListItem(DataCurr, frm, kind);
             // A sorted list places the new item by its cells.
             lv->applySort();
-            if (folder)
-                if (QTreeWidgetItem* above = tv->node(listed)) tv->addNode(above, quoted, name, 13, 13);
-        } else {
-            tv->addNode(static_cast<QTreeWidgetItem*>(nullptr), quoted, name, 13, 13);
+        }
+        if (folder) {
+            QTreeWidgetItem* above = target.isEmpty() ? nullptr : tv->node(target);
+            if (above || target.isEmpty()) tv->addNode(above, quoted, name, 13, 13);
         }
     }
-    if (!listed.isEmpty()) {
+    if (inList) {
         lv->selectItemAlone(lv->item(quoted));
-    } else if (QTreeWidgetItem* node = tv->node(quoted)) {
+    } else if (QTreeWidgetItem* node = tv->node(quoted); node && target.isEmpty()) {
         tv->selectNode(node);
         // Differs from every node key, so that the new folder is listed.
         lv->Tag = newKey;
         listing::refreshListView(DataCurr, frm, quoted, kind);
+    } else if (node) {
+        // A folder made in the tree's selected folder, which the list does not
+        // show: the list stays as it is, the new node comes into view.
+        if (node->parent()) node->parent()->setExpanded(true);
+        tv->scrollToItem(node);
     }
     frm.setStatusText(kEmpty);
     return true;
@@ -544,16 +566,16 @@ bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kin
 
 bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString, TreeKind kind)
 {
+    const bool tree = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
+    QTreeWidgetItem* item = tree ? frm.tvTreeView->selectedNode() : frm.lvListView->selectedItem();
+    const QString quoted = KeyedItemView::key(item);
+    // The plant roots keep their captions, whatever was typed, without a message.
+    if (kind == TreeKind::Plant && isPlantRootKey(quoted)) return true;
     if (NewString.isEmpty()) {
         ShowMessage(QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein"), vbExclamation);
         return true;
     }
-    const bool tree = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
-    QTreeWidgetItem* item = tree ? frm.tvTreeView->selectedNode() : frm.lvListView->selectedItem();
     if (!item) return true;
-    const QString quoted = KeyedItemView::key(item);
-    // The plant roots keep their captions, without a message.
-    if (kind == TreeKind::Plant && isPlantRootKey(quoted)) return true;
     if (tree ? TreeTextExists(frm, NewString) : ListTextExists(frm, NewString)) {
         ShowMessage(QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon"), vbExclamation);
         return true;

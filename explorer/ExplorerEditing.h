@@ -39,10 +39,14 @@ QString FreeName(db::Database& db, const QString& table, const QString& parent, 
 // the new row afterwards. True when a row was created.
 bool newFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 
-// Adds a folder ("Ordner", "Ordner( 2)", ...) to the folder the list shows,
-// with its tree node, and selects its list item alone. With no folder listed
-// a catalog gets a new top-level folder, which is then selected and listed;
-// the plant tree refuses. True when a row was created.
+// Adds a folder ("Ordner", "Ordner( 2)", ...) with its tree node: in a
+// catalog to the folder the list shows, in the plant tree to the tree's
+// selected folder. A folder that lands in the listed folder is listed and
+// selected alone there; one made elsewhere leaves the list as it is. With no
+// folder listed a catalog gets a new top-level folder, which is then selected
+// and listed; the plant tree refuses without a selected folder. In the plant
+// tree every new row gets the template flag of the branch it lands in. True
+// when a row was created.
 bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 
 // Stores the name typed for the tree's selected node (tree active) or the

@@ -134,9 +134,42 @@ QIcon buildIcon(int image, int selectedImage)
 // Draws ghosted (cut) rows dimmed, gives cells the alignment of their
 // column's header when it has one, and hands an edited name to the view's
 // after-edit step instead of storing it straight away.
+// Keeps Enter and Return inside an open label editor. The delegate, whose
+// filter runs first, has already ended the edit by then; without this the key
+// would go on to the view and the window (which open the row on Enter) while
+// the edit is still being committed.
+class EditorKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class ExplorerDelegate : public QStyledItemDelegate {
 public:
-    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view) {}
+    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view), keys_(new EditorKeys(this))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Installed before the view installs the delegate's own filter, so it
+        // runs after that one.
+        if (editor) editor->installEventFilter(keys_);
+        return editor;
+    }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
@@ -170,6 +203,7 @@ public:
 
 private:
     KeyedItemView* view_;
+    EditorKeys* keys_;
 };
 
 // Items sort by the text of the view's sort column, as the database compares
@@ -323,7 +357,9 @@ void KeyedItemView::setLabelEdit(bool on)
 
 bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
 {
-    if (!labelEdit_ || !item || item->treeWidget() != this) return false;
+    // A command starts the edit also when label editing is manual; whether
+    // the name may change is the after-edit step's decision.
+    if (!item || item->treeWidget() != this || labelEditing()) return false;
     setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     scrollToItem(item);
     editItem(item, 0);
@@ -333,12 +369,26 @@ bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
 void KeyedItemView::commitLabel(const QModelIndex& index, QString text)
 {
     if (committing_) return;
+    // An edit that leaves the name as it was is no rename.
+    if (QTreeWidgetItem* item = itemFromIndex(index); !item || item->text(0) == text) return;
     committing_ = true;
     const QPersistentModelIndex at(index);
     bool cancel = false;
     if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(index), cancel, text);
     committing_ = false;
     if (!cancel && at.isValid()) model()->setData(at, text, Qt::EditRole);
+}
+
+void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab ends the edit; it opens no editor on the next or previous row.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    // The view takes the focus back from its editor, also in a window that is
+    // not active at the moment, so that the next command finds it active.
+    const bool editorHadFocus = editor && window()->focusWidget() == editor;
+    QTreeWidget::closeEditor(editor, hint);
+    if (editorHadFocus) setFocus();
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)

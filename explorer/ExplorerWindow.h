@@ -72,12 +72,14 @@ public:
     void endFill();
     bool filling() const { return fillDepth_ > 0; }
 
-    // Editing an item's name in place. With LabelEdit on, a click on the
-    // current, selected item opens its name for editing, and StartLabelEdit
-    // opens it from a command; with it off nothing can be edited. When the
-    // user ends an edit with Enter (not Escape), the new text goes to the
-    // after-edit hook, which may change it or cancel the edit (the item then
-    // keeps its old name).
+    // Editing an item's name in place. With LabelEdit on (automatic), a click
+    // on the current, selected item opens its name for editing; with it off
+    // (manual) only StartLabelEdit, run by a command, opens it. While the
+    // editor is open, Enter and Escape belong to it alone: Enter (or Tab, or
+    // leaving the editor) ends the edit, Escape cancels it. A changed text
+    // goes to the after-edit hook, which may change it or cancel the edit
+    // (the item then keeps its old name); an unchanged text ends the edit
+    // like Escape.
     void setLabelEdit(bool on);
     bool labelEdit() const { return labelEdit_; }
     bool StartLabelEdit(QTreeWidgetItem* item);
@@ -92,6 +94,7 @@ public:
     bool committingLabelEdit() const { return committing_; }
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
     QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);

@@ -635,43 +635,36 @@ void frmKatalog::lvListView_KeyPress(int KeyAscii)
     if (KeyAscii == 13) lvListView_DblClick();
 }
 
+// Sorting: the first column lists the folder again in its listing order
+// (folders first); every other column sorts by its texts, the same column
+// again reverses the order, another column starts ascending. The header
+// stays clickable throughout.
 void frmKatalog::lvListView_ColumnClick(int column)
 {
-    bool sorted = lvListView->isSortingEnabled();
-    if (column != 0) {
-        sorted = true;
-    } else {
-        sorted = false;
-        lvListView->setSortingEnabled(false);
-        const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
+    ExplorerList* lv = lvListView;
+    const bool sorted = column != 0;
+    if (!sorted) {
+        lv->setSorted(false);
+        const QString key = lv->Tag;
+        lv->Tag = kEmpty;
         RefreshListViewKat(DataKatalog, *this, key);
     }
-    if (SortKey_ == column) {
-        SortOrder_ = SortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (lv->SortKey == column) {
+        lv->SortOrder = lv->SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     } else {
-        SortKey_ = column;
-        SortOrder_ = Qt::AscendingOrder;
+        lv->SortKey = column;
+        lv->SortOrder = Qt::AscendingOrder;
     }
-    QHeaderView* header = lvListView->header();
-    header->setSortIndicator(SortKey_, SortOrder_);
-    if (sorted) {
-        lvListView->setSortingEnabled(true);
-        lvListView->sortByColumn(SortKey_, SortOrder_);
-    }
-    header->setSortIndicatorShown(sorted);
+    if (sorted) lv->setSorted(true);
 }
 
 void frmKatalog::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
 {
-    // An edit that leaves the name as it was changes nothing.
-    if (QTreeWidgetItem* item = lvListView->currentItem(); item && item->text(0) == NewString) return;
     Cancel = rename(NewString);
 }
 
 void frmKatalog::tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString)
 {
-    if (QTreeWidgetItem* node = tvTreeView->currentItem(); node && node->text(0) == NewString) return;
     Cancel = rename(NewString);
 }
 
@@ -741,6 +734,8 @@ void frmKatalog::mnuFileDelete_Click()
 
 void frmKatalog::mnuFileRename_Click()
 {
+    // A catalog is closed to the restricted levels as a whole, F2 included.
+    if (restricted()) return;
     if (activeControl() == ActiveControl::List)
         lvListView->StartLabelEdit(lvListView->selectedItem());
     else

@@ -211,6 +211,4 @@ private:
 
     QEventLoop* modalLoop_ = nullptr;
     bool unloading_ = false;
-    int SortKey_ = 0;
-    Qt::SortOrder SortOrder_ = Qt::AscendingOrder;
 };

@@ -1,6 +1,8 @@
 #include "explorer/frmKatalogEigenschaften.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,10 +65,8 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
     cmdOK = new QPushButton(Picture1);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setGeometry(px(120), 0, px(2775), px(495));
     cmdCancel = new QPushButton(Picture1);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(px(3000), 0, px(2775), px(495));
     connect(cmdOK, &QPushButton::clicked, this, &frmKatalogEigenschaften::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmKatalogEigenschaften::cmdCancel_Click);
     Form_Load();
@@ -78,10 +78,49 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
         if (katalog::isTreeColumn(name)) continue;
         addRow(katalog::fieldCaption(name), name, rs.text(i), rs.fieldSize(i));
     }
-    heightTwips_ = windowHeight(int(txtProp.size()) - 1);
-    const int inner = px(heightTwips_ - kFrameTwips);
-    setFixedSize(px(kInnerWidth), inner);
-    Picture1->setGeometry(0, inner - px(kBarHeight), px(kInnerWidth), px(kBarHeight));
+    placeControls();
+    // The first box has the focus; Tab runs through the boxes, then the buttons.
+    for (int k = 1; k < txtProp.size(); ++k) setTabOrder(txtProp[k - 1], txtProp[k]);
+    setTabOrder(txtProp.last(), cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    txtProp.first()->setFocus();
+}
+
+// The rows in the design's twips where the font fits them; a caption wider
+// than its column or a box taller than its row widens or lengthens the
+// dialog by the font's real measures.
+void frmKatalogEigenschaften::placeControls()
+{
+    const QFontMetrics fm(font());
+    int captionWidth = px(1455);
+    for (const QLabel* l : std::as_const(lblProp))
+        captionWidth = std::max(captionWidth, fm.horizontalAdvance(l->text()) + fm.horizontalAdvance(QLatin1Char(' ')));
+    const int labelHeight = std::max(px(255), fm.height());
+    const int boxHeight = std::max(px(375), txtProp.first()->sizeHint().height());
+    const int pitch = std::max(px(510), boxHeight + px(135));
+    const int boxLeft = px(120) + captionWidth + px(105);
+    const int innerWidth = boxLeft + px(4095) + px(90);
+    for (int k = 0; k < txtProp.size(); ++k) {
+        const int boxTop = px(150) + k * pitch;
+        txtProp[k]->setGeometry(boxLeft, boxTop, px(4095), boxHeight);
+        // The label stands as in the design, 90 twips below the box's top,
+        // and moves with the middle of a taller box or label.
+        const int labelTop = boxTop + px(90) + (boxHeight - px(375)) / 2 - (labelHeight - px(255)) / 2;
+        lblProp[k]->setGeometry(px(120), labelTop, captionWidth, labelHeight);
+    }
+
+    // The button bar: two buttons of equal width side by side.
+    const int buttonHeight = std::max(px(495), cmdOK->sizeHint().height());
+    const int barHeight = std::max(px(kBarHeight), buttonHeight + px(50));
+    const int gap = px(105);
+    const int buttonWidth = (innerWidth - px(120) - px(90) - gap) / 2;
+    cmdOK->setGeometry(px(120), 0, buttonWidth, buttonHeight);
+    cmdCancel->setGeometry(px(120) + buttonWidth + gap, 0, buttonWidth, buttonHeight);
+
+    const int inner = txtProp.last()->geometry().bottom() + 1 + px(100) + barHeight;
+    setFixedSize(innerWidth, inner);
+    Picture1->setGeometry(0, inner - barHeight, innerWidth, barHeight);
+    heightTwips_ = qRound(inner * kTwipsPerPixel) + kFrameTwips;
 }
 
 void frmKatalogEigenschaften::Form_Load()
@@ -96,10 +135,8 @@ void frmKatalogEigenschaften::addRow(const QString& caption, const QString& fiel
     const int k = int(txtProp.size());
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("lblProp%1").arg(k));
-    label->setGeometry(px(120), px(labelTop(k)), px(1455), px(255));
     auto* box = new QLineEdit(value, this);
     box->setObjectName(QStringLiteral("txtProp%1").arg(k));
-    box->setGeometry(px(1680), px(boxTop(k)), px(4095), px(375));
     // Typing stops at the field's size; a memo (size 0) has no limit.
     if (size > 0) box->setMaxLength(size);
     box->installEventFilter(this);

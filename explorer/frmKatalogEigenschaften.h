@@ -32,8 +32,9 @@ public:
     // empty function restores the loop.
     static void setRunner(std::function<void(frmKatalogEigenschaften&)> runner);
 
-    // Geometry in twips: tops of label and text box of row k, and the
-    // window's outer height for the last row k.
+    // The design's geometry in twips: tops of label and text box of row k,
+    // and the window's outer height for the last row k. Where the font's
+    // measures do not fit it, the dialog grows.
     static int labelTop(int k);
     static int boxTop(int k);
     static int windowHeight(int lastRow);
@@ -58,6 +59,7 @@ private:
     frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
     void Form_Load();
     void addRow(const QString& caption, const QString& fieldName, const QString& value, int size);
+    void placeControls();
     // True when every box fits its field; otherwise says which does not.
     bool valuesFit();
 

@@ -37,12 +37,14 @@
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
 #include "explorer/katalog.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/stammdatenbefehl.h"
-#include "protocols/frmWartungsfreieZeit.h"
 #include "mainwindow/positionsupkeep.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "mainwindow/hourglass.h"
+#include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/toolbaricons.h"
 
@@ -64,13 +66,7 @@ constexpr double kGripWidthTw = 100;
 const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
 
 // The hourglass, for the lifetime of the object.
-class HourGlass {
-public:
-    HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourGlass() { QApplication::restoreOverrideCursor(); }
-    HourGlass(const HourGlass&) = delete;
-    HourGlass& operator=(const HourGlass&) = delete;
-};
+using HourGlass = mainwindow::WaitPointer;
 
 // Places a widget at a rectangle in twips; a negative size leaves it as it was.
 void place(QWidget* w, const QRectF& tw)
@@ -116,6 +112,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().width(),
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
+    wireLaunchTable();
     Timer1->start();
 }
 
@@ -145,7 +142,14 @@ void frmMain::buildMenus()
     auto item = [this](QMenu* m, QAction*& a, const char* name, void (frmMain::*slot)() = nullptr) {
         a = m->addAction(QString());
         a->setObjectName(QLatin1String(name));
+        menuItems_.insert(a->objectName(), a);
         if (slot) connect(a, &QAction::triggered, this, slot);
+    };
+    // A popup item that runs the same command as a menu-bar item is that item.
+    auto share = [this](QMenu* m, QAction*& a, const char* name, QAction* same) {
+        a = same;
+        m->addAction(same);
+        menuItems_.insert(QLatin1String(name), same);
     };
     auto sep = [](QMenu* m, QAction*& a, const char* name) {
         a = m->addSeparator();
@@ -167,11 +171,17 @@ void frmMain::buildMenus()
     item(mnuFile, mnuFileDruckenAusgewaehlt[0], "mnuFileDruckenAusgewaehlt0");
     item(mnuFile, mnuFileDruckenAusgewaehlt[1], "mnuFileDruckenAusgewaehlt1");
     sep(mnuFile, mnuFileAb4, "mnuFileAb4");
-    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel");
-    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel");
+    item(mnuFile, mnuFileDruckenAusgewaehltEinzel, "mnuFileDruckenAusgewaehltEinzel",
+         &frmMain::mnuFileDruckenAusgewaehltEinzel_Click);
+    item(mnuFile, mnuFileDruckvorschauAusgewaehltEinzel, "mnuFileDruckvorschauAusgewaehltEinzel",
+         &frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click);
     sep(mnuFile, mnuFileAb5, "mnuFileAb5");
     item(mnuFile, mnuTEStrukturDruck[0], "mnuTEStrukturDruck0");
     item(mnuFile, mnuTEStrukturDruck[1], "mnuTEStrukturDruck1");
+    for (int i = 0; i < 2; ++i) {
+        connect(mnuFileDruckenAusgewaehlt[i], &QAction::triggered, this, [this, i] { mnuFileDruckenAusgewaehlt_Click(i); });
+        connect(mnuTEStrukturDruck[i], &QAction::triggered, this, [this, i] { mnuTEStrukturDruck_Click(i); });
+    }
     sep(mnuFile, mnuFileAb6, "mnuFileAb6");
     item(mnuFile, mnuFileImportObjekt, "mnuFileImportObjekt");
     item(mnuFile, mnuFileImportAuftraege, "mnuFileImportAuftraege");
@@ -206,7 +216,6 @@ void frmMain::buildMenus()
     item(mnuAuftrag, mnuAuftragstabelle, "mnuAuftragstabelle");
     sep(mnuAuftrag, mnuAuftraegeAb2, "mnuAuftraegeAb2");
     item(mnuAuftrag, mnuWartungsfreieZeiten, "mnuWartungsfreieZeiten");
-    connect(mnuWartungsfreieZeiten, &QAction::triggered, this, [] { frmWartungsfreieZeit::zeig(); });
     // The maintenance-free periods are kept elsewhere; the item stays hidden.
     mnuAuftraegeAb2->setVisible(false);
     mnuWartungsfreieZeiten->setVisible(false);
@@ -224,11 +233,6 @@ void frmMain::buildMenus()
     item(mnuKatalog, mnuKatalogLokalisierung, "mnuKatalogLokalisierung");
     item(mnuKatalog, mnuKatalogOption1, "mnuKatalogOption1");
     item(mnuKatalog, mnuKatalogOption2, "mnuKatalogOption2");
-    // Each catalog entry opens its catalog window modally for keeping it.
-    for (QAction* a : {mnuKatalogAnweisungen, mnuKatalogMaterial, mnuKatalogSicherheitshinweise, mnuKatalogGewerk,
-                       mnuKatalogBenennungen, mnuKatalogHersteller, mnuKatalogKostenstellen, mnuKatalogKlassifizierung,
-                       mnuKatalogLokalisierung, mnuKatalogOption1, mnuKatalogOption2})
-        connect(a, &QAction::triggered, this, [this, a] { ZeigKatalog(a->objectName(), this); });
 
     menu(mnuStatistik, "mnuStatistik");
     item(mnuStatistik, mnuStatistikenPlan, "mnuStatistikenPlan");
@@ -263,17 +267,17 @@ void frmMain::buildMenus()
     mnuViewOffeneAuftraege->setVisible(false);
     sep(mnuView, mnuViewBar3, "mnuViewBar3");
     item(mnuView, mnuViewRefresh, "mnuViewRefresh", &frmMain::mnuViewRefresh_Click);
-    item(mnuView, mnuViewOptions, "mnuViewOptions", &frmMain::mnuViewOptions_Click);
+    item(mnuView, mnuViewOptions, "mnuViewOptions");
     sep(mnuView, mnuViewBar4, "mnuViewBar4");
-    item(mnuView, mnuViewUser, "mnuViewUser", &frmMain::mnuViewUser_Click);
-    item(mnuView, mnuViewPasswort, "mnuViewPasswort", &frmMain::mnuViewPasswort_Click);
+    item(mnuView, mnuViewUser, "mnuViewUser");
+    item(mnuView, mnuViewPasswort, "mnuViewPasswort");
     sep(mnuView, mnuViewBarBild01, "mnuViewBarBild01");
     for (int n = 1; n <= 9; ++n) item(mnuView, mnuViewBild[n], qPrintable(QStringLiteral("mnuViewBild0%1").arg(n)));
 
     menu(mnuHelp, "mnuHelp");
     item(mnuHelp, mnuHelpContents, "mnuHelpContents");
     sep(mnuHelp, mnuHelpBar1, "mnuHelpBar1");
-    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout", &frmMain::mnuHelpAbout_Click);
+    item(mnuHelp, mnuHelpAbout, "mnuHelpAbout");
 
     menu(mnuPopUpLv1, "mnuPopUpLv1", false);
     item(mnuPopUpLv1, mnuPopUpLv1Open, "mnuPopUpLv1Open", &frmMain::mnuPopUpLv1Open_Click);
@@ -282,34 +286,34 @@ void frmMain::buildMenus()
     sep(mnuPopUpLv1, mnuPopUpLv1Ab0, "mnuPopUpLv1Ab0");
     item(mnuPopUpLv1, mnuPopUpLv1ISAuftrag, "mnuPopUpLv1ISAuftrag", &frmMain::mnuPopUpLv1ISAuftrag_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab2, "mnuPopUpLv1Ab2");
-    item(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", &frmMain::mnuPopUpLv1Cut_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", &frmMain::mnuPopUpLv1Copy_Click);
-    item(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", &frmMain::mnuPopUpLv1Paste_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Cut, "mnuPopUpLv1Cut", mnuEditCut);
+    share(mnuPopUpLv1, mnuPopUpLv1Copy, "mnuPopUpLv1Copy", mnuEditCopy);
+    share(mnuPopUpLv1, mnuPopUpLv1Paste, "mnuPopUpLv1Paste", mnuEditPaste);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab1, "mnuPopUpLv1Ab1");
-    item(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", &frmMain::mnuPopUpLv1Delete_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Delete, "mnuPopUpLv1Delete", mnuFileDelete);
     item(mnuPopUpLv1, mnuPopUpLv1Umbenennen, "mnuPopUpLv1Umbenennen", &frmMain::mnuPopUpLv1Umbenennen_Click);
     sep(mnuPopUpLv1, mnuPopUpLv1Ab3, "mnuPopUpLv1Ab3");
-    item(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", &frmMain::mnuPopUpLv1Eigenschaften_Click);
+    share(mnuPopUpLv1, mnuPopUpLv1Eigenschaften, "mnuPopUpLv1Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpLv2, "mnuPopUpLv2", false);
-    item(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", &frmMain::mnuPopUpLv2Paste_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Paste, "mnuPopUpLv2Paste", mnuEditPaste);
     sep(mnuPopUpLv2, mnuPopUp2Ab0, "mnuPopUp2Ab0");
-    item(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", &frmMain::mnuPopUpLv2NeuProtokoll_Click);
-    item(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", &frmMain::mnuPopUpLv2NeuOrdner_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuProtokoll, "mnuPopUpLv2NeuProtokoll", mnuFileNeuProtokoll);
+    share(mnuPopUpLv2, mnuPopUpLv2NeuOrdner, "mnuPopUpLv2NeuOrdner", mnuFileNeuOrdner);
     sep(mnuPopUpLv2, mnuPopUpLv2Ab1, "mnuPopUpLv2Ab1");
-    item(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", &frmMain::mnuPopUpLv2Eigenschaften_Click);
+    share(mnuPopUpLv2, mnuPopUpLv2Eigenschaften, "mnuPopUpLv2Eigenschaften", mnuFileEigenschaften);
 
     menu(mnuPopUpTv, "mnuPopUpTv", false);
     item(mnuPopUpTv, mnuPopUpTvOeffnen, "mnuPopUpTvOeffnen", &frmMain::mnuPopUpTvOeffnen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb0, "mnuPopUpTvAb0");
-    item(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", &frmMain::mnuPopUpTvCut_Click);
-    item(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", &frmMain::mnuPopUpTvCopy_Click);
-    item(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", &frmMain::mnuPopUpTvPaste_Click);
+    share(mnuPopUpTv, mnuPopUpTvCut, "mnuPopUpTvCut", mnuEditCut);
+    share(mnuPopUpTv, mnuPopUpTvCopy, "mnuPopUpTvCopy", mnuEditCopy);
+    share(mnuPopUpTv, mnuPopUpTvPaste, "mnuPopUpTvPaste", mnuEditPaste);
     sep(mnuPopUpTv, mnuPopUpTvAb1, "mnuPopUpTvAb1");
-    item(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", &frmMain::mnuPopUpTvDelete_Click);
+    share(mnuPopUpTv, mnuPopUpTvDelete, "mnuPopUpTvDelete", mnuFileDelete);
     item(mnuPopUpTv, mnuPopUpTvUmbenennen, "mnuPopUpTvUmbenennen", &frmMain::mnuPopUpTvUmbenennen_Click);
     sep(mnuPopUpTv, mnuPopUpTvAb2, "mnuPopUpTvAb2");
-    item(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", &frmMain::mnuPopUpTvEigenschaften_Click);
+    share(mnuPopUpTv, mnuPopUpTvEigenschaften, "mnuPopUpTvEigenschaften", mnuFileEigenschaften);
 }
 
 void frmMain::buildToolbar()
@@ -371,11 +375,22 @@ void frmMain::buildToolbar()
                 a->setCheckable(true);
                 viewButtons_->addAction(a);
             }
+            // The button is enabled exactly when its menu item is, whoever
+            // changes the item's state.
+            if (QAction* item = menuItem(mainmenu::MenuState::toolbarMenuItem(key))) {
+                a->setEnabled(item->isEnabled());
+                connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
+            }
         }
         ToolbarButtons[i] = a;
     }
     ToolbarButtons[12]->setChecked(true);
     connect(Toolbar, &QToolBar::actionTriggered, this, &frmMain::Toolbar_ButtonClick);
+}
+
+QAction* frmMain::menuItem(const QString& name) const
+{
+    return menuItems_.value(name, nullptr);
 }
 
 QAction* frmMain::toolbarButton(const QString& key) const
@@ -603,47 +618,31 @@ void frmMain::Form_Load()
                            QStringLiteral("Ansicht aktualisieren")};
     for (int i = 2; i <= 17; ++i) {
         const QString& tip = tips[i - 2];
-        if (tip.isEmpty()) continue;
-        ToolbarButtons[i]->setText(tip);
-        ToolbarButtons[i]->setToolTip(tip);
+        if (!tip.isEmpty()) ToolbarButtons[i]->setToolTip(tip);
     }
-    for (int n = 1; n <= 9; ++n) {
-        const QString tip = QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n);
-        ToolbarButtons[18 + n]->setText(tip);
-        ToolbarButtons[18 + n]->setToolTip(tip);
-    }
+    for (int n = 1; n <= 9; ++n)
+        ToolbarButtons[18 + n]->setToolTip(QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n));
 }
 
 // Commands whose windows and operations come with later parts of the program
 // stay disabled until then; UpdateMenuState never enables the ones it does
-// not decide.
+// not decide. A command that comes connects its menu item and leaves this
+// list; its popup items (the same action) and its toolbar button (which
+// mirrors the item's state) follow.
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileDruckenAusgewaehlt[0], mnuFileDruckenAusgewaehlt[1], mnuFileDruckenAusgewaehltEinzel,
-        mnuFileDruckvorschauAusgewaehltEinzel, mnuTEStrukturDruck[0], mnuTEStrukturDruck[1], mnuFileImportObjekt,
+        mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport, mnuViewMode[1], mnuViewMode[2],
-        mnuViewMode[3], mnuHelpContents, mnuPopUpLv1DieseStrukturansicht, mnuPopUpLv1ISAuftrag};
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
+        mnuPopUpLv1ISAuftrag};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
     }
-    for (int n = 1; n <= 9; ++n) mnuViewBild[n]->setEnabled(false);
-    for (const char* key : {"AufträgeGenerieren", "Rückmeldungen", "AnsichtSuch", "AnsichtSuchOhne",
-                            "AnsichtSuchNur"}) {
-        QAction* b = toolbarButton(QString::fromUtf8(key));
-        b->setEnabled(false);
-        notYetAvailable_.insert(b);
-    }
-    for (int n = 19; n <= 27; ++n) {
-        ToolbarButtons[n]->setEnabled(false);
-        notYetAvailable_.insert(ToolbarButtons[n]);
-    }
-    cmdSucheDrucken->setEnabled(false);
 }
 
 frmMain* frmMain::Show()
@@ -782,17 +781,16 @@ void frmMain::UpdateMenuState()
     QTreeWidgetItem* node = tvTreeView->selectedNode();
     const bool templateBranch = node && explorer::IsTemplateBranch(ExplorerTree::fullPath(node));
     const mainmenu::MenuState state = mainmenu::UpdateMenuState(mainMode, templateBranch, frmLogin::UserLevel);
+    // Popup items that run a menu item's command are that item, and each
+    // toolbar button mirrors its item, so both follow it.
     for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
-        auto* a = findChild<QAction*>(it.key());
+        QAction* a = menuItem(it.key());
         if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
-    }
-    for (auto it = state.buttons.cbegin(); it != state.buttons.cend(); ++it) {
-        QAction* b = toolbarButton(it.key());
-        if (b && !notYetAvailable_.contains(b)) b->setEnabled(it.value());
     }
     tvTreeView->setLabelEdit(state.labelEditAutomatic);
     lvListView->setLabelEdit(state.labelEditAutomatic);
-    Toolbar->repaint();
+    // Only the buttons whose state changed are painted again, at the next paint.
+    Toolbar->update();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -1061,80 +1059,16 @@ void frmMain::Timer1_Timer()
 }
 
 // ---------------------------------------------------------------------------
-// Views
+// Search panel (view switching and the search: frmMainAnsicht.cpp)
 
-void frmMain::ShowViewControls()
-{
-    const bool search = mainMode != 0;
-    cmdAlleOptionenLoeschen->setVisible(search);
-    cmdSucheDrucken->setVisible(search);
-    tvTreeView->setVisible(!search);
-    lblTitle[0]->setVisible(!search);
-    lblTitle[1]->setVisible(!search);
-    imgSplitter->setVisible(!search);
-    fraParameter->setVisible(search);
-    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
-    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
-    UpdateMenuState();
-}
+// The search result is printed from here (mainwindow/hauptdruck.*).
+void frmMain::cmdSucheDrucken_Click() { hauptdruck::cmdSucheDrucken(*this); }
 
-void frmMain::mnuViewMode_Click(int Index)
-{
-    if (Index < 0 || Index > 3) return;
-    const HourGlass wait;
-    for (QAction* a : mnuViewMode) a->setChecked(false);
-    pressViewButton(Index);
-    mnuViewMode[Index]->setChecked(true);
-    if (Index == mainMode) return;
-    mainMode = Index;
-    if (Index != 0) {
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshSearchView();
-        bindFilterBoxes();
-    } else {
-        DataProtokollKopf.setRecordSource(kStructureSource);
-        DataProtokollKopf.refresh();
-        const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
-        ShowViewControls();
-        SizeControls(gripLeft_);
-        repaint();
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
-}
-
-// The search of the search views fills the list here.
-void frmMain::RefreshSearchView() {}
-
-void frmMain::mnuViewRefresh_Click()
-{
-    const HourGlass wait;
-    if (mainMode != 0)
-        RefreshSearchView();
-    else
-        RefreshAll(DataProtokollKopf, *this);
-}
-
-void frmMain::cmdAlleOptionenLoeschen_Click()
-{
-    dbcParameter[0]->setEditText(kEmpty);
-    for (int i = 1; i < intKopfIndex.size(); ++i) {
-        const int k = intKopfIndex[i];
-        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
-    }
-    mnuViewRefresh_Click();
-}
-
-// The search result is printed from here.
-void frmMain::cmdSucheDrucken_Click() {}
-
-void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
-{
-    Q_UNUSED(Index);
-    if (KeyAscii == 13) RefreshSearchView();
-}
+// Prints of the selected entries (mainwindow/hauptdruck.*).
+void frmMain::mnuFileDruckenAusgewaehlt_Click(int Index) { hauptdruck::mnuFileDruckenAusgewaehlt(*this, Index, false); }
+void frmMain::mnuFileDruckenAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 0, true); }
+void frmMain::mnuFileDruckvorschauAusgewaehltEinzel_Click() { hauptdruck::mnuFileDruckenAusgewaehlt(*this, 1, true); }
+void frmMain::mnuTEStrukturDruck_Click(int Index) { hauptdruck::mnuTEStrukturDruck(*this, Index); }
 
 // Box 0 lists the names, box k the values of field k, of the components of
 // the start's view mode.
@@ -1494,37 +1428,16 @@ void frmMain::updateOptionsMenuState()
 
 // Menu "&Ansicht": the user administration (administrators only), the
 // password change (every other level) and the options.
-void frmMain::mnuViewUser_Click()
-{
-    if (frmLogin::UserLevel != QLatin1String("Administrator")) return;
-    frmUser dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewPasswort_Click()
-{
-    frmPasswort dlg(this);
-    dlg.exec();
-}
-
-void frmMain::mnuViewOptions_Click()
-{
-    updateOptionsMenuState();
-    if (!mnuViewOptions->isEnabled()) return;
-    if (frmOptions::OptionsUpdated(this)) optionsApplied();
-}
+void frmMain::mnuViewUser_Click() { runLaunch("mnuViewUser"); }
+void frmMain::mnuViewPasswort_Click() { runLaunch("mnuViewPasswort"); }
+void frmMain::mnuViewOptions_Click() { runLaunch("mnuViewOptions"); }
 
 // Menu "&?": the about window.
-void frmMain::mnuHelpAbout_Click()
-{
-    frmAbout dlg(this);
-    dlg.exec();
-}
+void frmMain::mnuHelpAbout_Click() { runLaunch("mnuHelpAbout"); }
 
 // Popup menus
 void frmMain::mnuPopUpLv1Open_Click() { lvListView_DblClick(); }
-void frmMain::mnuPopUpLv1DieseStrukturansicht_Click() {}
-void frmMain::mnuPopUpLv1ISAuftrag_Click() {}
+void frmMain::mnuPopUpLv1ISAuftrag_Click() { runLaunch("mnuPopUpLv1ISAuftrag"); }
 void frmMain::mnuPopUpLv1Cut_Click() { mnuEditCut_Click(); }
 void frmMain::mnuPopUpLv1Copy_Click() { mnuEditCopy_Click(); }
 void frmMain::mnuPopUpLv1Paste_Click() { mnuEditPaste_Click(); }
@@ -1562,17 +1475,41 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
     } else if (key == QLatin1String("Aktualisieren")) {
         mnuViewRefresh_Click();
     } else if (key == QString::fromUtf8("einfügen")) {
-        mnuEditPaste_Click();
+        // As the menu item, without the hourglass.
+        PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
+        UpdateMenuState();
     } else if (key == QString::fromUtf8("löschen")) {
-        mnuFileDelete_Click();
+        DeleteSelectedEntries(DataProtokollKopf, *this, false);
+        UpdateMenuState();
     } else if (key == QLatin1String("Eigenschaften")) {
-        mnuFileEigenschaften_Click();
+        EditStammdaten(true);
+    } else if (const mainwindow::launch::Launch* row = mainwindow::launch::FindByToolbarKey(key)) {
+        // The planning and feedback windows and the pictures: the menu
+        // item's command, when it is available.
+        if (QAction* item = findChild<QAction*>(QLatin1String(row->command)); item && item->isEnabled())
+            item->trigger();
     } else {
         for (int mode = 0; mode < 4; ++mode)
             if (key == QLatin1String(kViewKeys[mode])) mnuViewMode_Click(mode);
     }
-    // The planning and feedback windows and the pictures are
-    // passed on when their commands exist.
+}
+
+// The launch table's commands: each menu item of a row with an opener runs
+// its row. The items of rows still without one stay in the list of commands
+// not yet available.
+void frmMain::wireLaunchTable()
+{
+    for (const mainwindow::launch::Launch& row : mainwindow::launch::Table()) {
+        QAction* item = findChild<QAction*>(QLatin1String(row.command));
+        if (item && row.open && row.command != QLatin1String("mnuPopUpLv1ISAuftrag"))
+            connect(item, &QAction::triggered, this, [this, &row] { mainwindow::launch::Run(*this, row); });
+    }
+}
+
+void frmMain::runLaunch(const char* command)
+{
+    if (const mainwindow::launch::Launch* row = mainwindow::launch::Find(QLatin1String(command)))
+        mainwindow::launch::Run(*this, *row);
 }
 
 // ---------------------------------------------------------------------------

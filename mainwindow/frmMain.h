@@ -7,6 +7,7 @@
 // SizeControls on every resize and splitter drag, not by a layout.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -72,8 +73,14 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Toolbar buttons by index 1..27 (placeholder and separators included) and by key.
+    // A button is enabled exactly when its menu-bar item is
+    // (MenuState::toolbarMenuItem); a click goes to Toolbar_ButtonClick.
     QAction* ToolbarButtons[28] = {};
     QAction* toolbarButton(const QString& key) const;
+    // A menu or popup item by its name ("mnuFileDelete", "mnuPopUpTvCut",
+    // "mnuTEStrukturDruck0", ...); popup items that run a menu-bar item's
+    // command are that item's action.
+    QAction* menuItem(const QString& name) const;
 
     // --- Menus ----------------------------------------------------------------
     QMenu* mnuFile;
@@ -124,6 +131,8 @@ public:
     void RefreshListViewSubs();
     // Shows the controls of the current view mode, then the menu state.
     void ShowViewControls();
+    // The texts of the filter boxes dbcParameter 0..18, as typed.
+    QStringList filterTexts() const;
     // After the options were applied: empties the field filter boxes (the name
     // box keeps its text), rebuilds the list columns and binds the boxes again.
     virtual void optionsApplied();
@@ -158,6 +167,10 @@ public slots:
     void mnuFileEdit_Click();
     void mnuFileEigenschaften_Click();
     void mnuFileQuit_Click();
+    void mnuFileDruckenAusgewaehlt_Click(int Index);
+    void mnuFileDruckenAusgewaehltEinzel_Click();
+    void mnuFileDruckvorschauAusgewaehltEinzel_Click();
+    void mnuTEStrukturDruck_Click(int Index);
     // Menu "&Bearbeiten"
     void mnuEditOpen_Click();
     void mnuEditCut_Click();
@@ -254,6 +267,9 @@ private:
     void callUnloadKatalogForms();
     void closeOptionsWindow();
     void disableCommandsNotYetAvailable();
+    // Connects the launch table's menu items (mainwindow/launchtable.h).
+    void wireLaunchTable();
+    void runLaunch(const char* command);
     // Opens the master data of the entry just created (bolEdt False) or of the
     // selected entry; the master-data dialog comes with its own window.
     void EditStammdaten(bool bolEdt);
@@ -272,6 +288,7 @@ private:
     double clientHeightTw() const;
 
     bool initialized_ = false;
+    QHash<QString, QAction*> menuItems_;
     // Commands whose windows do not exist yet; the menu state leaves them off.
     QSet<QAction*> notYetAvailable_;
     frmSplash* splash_ = nullptr;

@@ -1,5 +1,6 @@
 #include "mainwindow/menustate.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace mainmenu {
@@ -11,7 +12,6 @@ enum Rule { Y, P, N };
 
 struct Group {
     QStringList items;
-    QStringList buttons;
     bool labelEdit;
     // Structure view outside / inside the template branch, search views 1, 2, 3.
     Rule rules[5];
@@ -21,42 +21,36 @@ const QList<Group>& groups()
 {
     static const QList<Group> g{
         // Structure print
-        {{QStringLiteral("mnuTEStrukturDruck0"), QStringLiteral("mnuTEStrukturDruck1")}, {}, false, {Y, Y, N, N, N}},
+        {{QStringLiteral("mnuTEStrukturDruck0"), QStringLiteral("mnuTEStrukturDruck1")}, false, {Y, Y, N, N, N}},
         // Delete
         {{QStringLiteral("mnuFileDelete"), QStringLiteral("mnuPopUpLv1Delete"), QStringLiteral("mnuPopUpTvDelete")},
-         {QStringLiteral("löschen")},
          false,
          {Y, P, P, Y, P}},
         // New
         {{QStringLiteral("mnuFileNeuProtokoll"), QStringLiteral("mnuFileNeuOrdner"),
           QStringLiteral("mnuPopUpLv2NeuProtokoll"), QStringLiteral("mnuPopUpLv2NeuOrdner")},
-         {},
          false,
          {Y, P, N, N, N}},
         // Rename, with the label editing of tree and list
         {{QStringLiteral("mnuPopUpLv1Umbenennen"), QStringLiteral("mnuPopUpTvUmbenennen"), QStringLiteral("mnuFileEdit")},
-         {},
          true,
          {Y, P, P, Y, P}},
         // Master data
         {{QStringLiteral("mnuFileEigenschaften"), QStringLiteral("mnuPopUpLv1Eigenschaften"),
           QStringLiteral("mnuPopUpLv2Eigenschaften"), QStringLiteral("mnuPopUpTvEigenschaften")},
-         {QStringLiteral("Eigenschaften")},
          false,
          {Y, P, Y, Y, P}},
         // Cut
         {{QStringLiteral("mnuEditCut"), QStringLiteral("mnuPopUpLv1Cut"), QStringLiteral("mnuPopUpTvCut")},
-         {QStringLiteral("ausschneiden")},
          false,
          {Y, P, P, Y, P}},
         // Paste
         {{QStringLiteral("mnuEditPaste"), QStringLiteral("mnuPopUpLv1Paste"), QStringLiteral("mnuPopUpLv2Paste"),
           QStringLiteral("mnuPopUpTvPaste")},
-         {QStringLiteral("einfügen")},
          false,
          {Y, P, N, N, N}},
         // Repair order from the list
-        {{QStringLiteral("mnuPopUpLv1ISAuftrag")}, {}, false, {Y, N, N, N, N}},
+        {{QStringLiteral("mnuPopUpLv1ISAuftrag")}, false, {Y, N, N, N, N}},
     };
     return g;
 }
@@ -115,6 +109,34 @@ QStringList werkerItems()
 
 }  // namespace
 
+QString MenuState::toolbarMenuItem(const QString& key)
+{
+    static const QHash<QString, QString> items{
+        {QStringLiteral("ausschneiden"), QStringLiteral("mnuEditCut")},
+        {QStringLiteral("kopieren"), QStringLiteral("mnuEditCopy")},
+        {QStringLiteral("einfügen"), QStringLiteral("mnuEditPaste")},
+        {QStringLiteral("löschen"), QStringLiteral("mnuFileDelete")},
+        {QStringLiteral("Eigenschaften"), QStringLiteral("mnuFileEigenschaften")},
+        {QStringLiteral("AufträgeGenerieren"), QStringLiteral("mnuAuftragGenerieren")},
+        {QStringLiteral("Rückmeldungen"), QStringLiteral("mnuAuftraegeRueckmeldungen")},
+        {QStringLiteral("AnsichtStruktur"), QStringLiteral("mnuViewMode0")},
+        {QStringLiteral("AnsichtSuch"), QStringLiteral("mnuViewMode1")},
+        {QStringLiteral("AnsichtSuchOhne"), QStringLiteral("mnuViewMode2")},
+        {QStringLiteral("AnsichtSuchNur"), QStringLiteral("mnuViewMode3")},
+        {QStringLiteral("Aktualisieren"), QStringLiteral("mnuViewRefresh")},
+        {QStringLiteral("Bild01"), QStringLiteral("mnuViewBild01")},
+        {QStringLiteral("Bild02"), QStringLiteral("mnuViewBild02")},
+        {QStringLiteral("Bild03"), QStringLiteral("mnuViewBild03")},
+        {QStringLiteral("Bild04"), QStringLiteral("mnuViewBild04")},
+        {QStringLiteral("Bild05"), QStringLiteral("mnuViewBild05")},
+        {QStringLiteral("Bild06"), QStringLiteral("mnuViewBild06")},
+        {QStringLiteral("Bild07"), QStringLiteral("mnuViewBild07")},
+        {QStringLiteral("Bild08"), QStringLiteral("mnuViewBild08")},
+        {QStringLiteral("Bild09"), QStringLiteral("mnuViewBild09")},
+    };
+    return items.value(key);
+}
+
 MenuState UpdateMenuState(int mainMode, bool templateBranch, const QString& userLevel)
 {
     const bool privileged = userLevel == QLatin1String("Master") || userLevel == QLatin1String("Administrator");
@@ -129,7 +151,6 @@ MenuState UpdateMenuState(int mainMode, bool templateBranch, const QString& user
         const Rule r = g.rules[column];
         const bool on = r == Y || (r == P && privileged);
         for (const QString& name : g.items) s.items[name] = on;
-        for (const QString& key : g.buttons) s.buttons[key] = on;
         if (g.labelEdit) s.labelEditAutomatic = on;
     }
 

@@ -15,16 +15,19 @@ struct MenuState {
     // ("mnuFileDelete", "mnuPopUpTvCut", "mnuTEStrukturDruck0", ...);
     // an item that is not listed keeps the state it has.
     QMap<QString, bool> items;
-    // The toolbar buttons by key: "löschen", "Eigenschaften", "ausschneiden",
-    // "einfügen".
-    QMap<QString, bool> buttons;
     // Label editing of tvTreeView and lvListView: automatic (a click on the
     // selected entry starts editing its name) or manual (only the rename
     // command starts it).
     bool labelEditAutomatic = false;
 
     bool item(const QString& name) const { return items.value(name, true); }
-    bool button(const QString& key) const { return buttons.value(key, true); }
+    // A toolbar button by key ("löschen", "Eigenschaften", ...): it runs its
+    // menu item's command and has that item's state.
+    bool button(const QString& key) const { return item(toolbarMenuItem(key)); }
+
+    // The menu-bar item whose command a toolbar button runs, by the button's
+    // key; empty for a key the toolbar does not have.
+    static QString toolbarMenuItem(const QString& key);
 };
 
 // mainMode: 0 structure view, 1 search view, 2 search view without

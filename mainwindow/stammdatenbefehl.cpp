@@ -40,14 +40,20 @@ void EditStammdaten(frmMain& m, bool bolEdt)
     const Active active = m.activeControl();
     try {
         // Several rows: the mass change, which checks each entry itself.
-        if (active == Active::List && lv->selectedItems().size() > 1) {
+        if (bolEdt && active == Active::List && lv->selectedItems().size() > 1) {
             frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m);
             zeigeAusgewaehlte(m);
             return;
         }
 
         QString key;
-        if (active == Active::Tree) {
+        if (!bolEdt) {
+            // The entry just created, on which the data control stands; it is
+            // not listed when it went into the tree's selected folder.
+            db::Recordset& neu = m.DataProtokollKopf.recordset();
+            if (!neu.hasCurrent()) return;
+            key = QuotedKey(neu.text(QStringLiteral("FileIndex")));
+        } else if (active == Active::Tree) {
             QTreeWidgetItem* node = tv->selectedNode();
             if (!node) return;
             key = KeyedItemView::key(node);

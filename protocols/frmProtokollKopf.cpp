@@ -100,12 +100,11 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
         stammdaten::LadeKopfFelder(row, e);
         dlg.identNrAlt_ = row.IdentNr;
     } else {
-        // The name the list shows for the new entry.
+        // The name the list shows for the new entry; its own name when the
+        // list does not show it (a folder made in the tree's selected folder).
         QString name = row.Text;
-        if (frmCurr) {
-            QTreeWidgetItem* item = frmCurr->lvListView->selectedItem();
-            name = item && item->isSelected() ? item->text(0) : QString(QLatin1String(""));
-        }
+        if (frmCurr)
+            if (QTreeWidgetItem* item = frmCurr->lvListView->item(QuotedKey(row.FileIndex))) name = item->text(0);
         e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
     }
     dlg.ZeigeWerte(e);

@@ -12,6 +12,7 @@
 #include "core/frmLogin.h"
 #include "core/frmSplash.h"
 #include "core/settings.h"
+#include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -25,25 +26,7 @@ QString firstTime(const QString& user)
     return GetSetting(userSection(user, QStringLiteral("\\env\\")), QStringLiteral("FirstTime"), QStringLiteral("absent"));
 }
 
-// Records what the welcome window asks of the desktop.
-struct FakeDesktop {
-    OpenResult result;
-    bool chooserOffered;
-    QStringList calls;
-    FakeDesktop(OpenResult r, bool chooser) : result(r), chooserOffered(chooser)
-    {
-        setDocumentOpener(
-            [this](const QString& file, QWidget* owner) {
-                calls << QStringLiteral("open ") + QFileInfo(file).fileName() + (owner ? QString() : QStringLiteral(" no owner"));
-                return result;
-            },
-            [this](const QString& file, QWidget*) {
-                calls << QStringLiteral("choose ") + QFileInfo(file).fileName();
-                return chooserOffered;
-            });
-    }
-    ~FakeDesktop() { setDocumentOpener({}, {}); }
-};
+using qortest::FakeDesktop;
 
 }  // namespace
 
@@ -72,8 +55,9 @@ private slots:
         frmSplash s;
         s.show();
         QCOMPARE(s.lblProductName->text(), QStringLiteral("QOR"));
-        QCOMPARE(s.lblPlatform->text(), QStringLiteral("für MS-Windows"));
-        QCOMPARE(s.Label1->text(), QStringLiteral("95 und höher"));
+        // Named without a platform.
+        QCOMPARE(s.lblPlatform->text(), QStringLiteral("Wartungs- und Inspektionsprogramm"));
+        QVERIFY(!s.Label1->isVisible());
         QCOMPARE(s.lblVersion->text(), versionText(QStringLiteral(QOR_VERSION)));
         QCOMPARE(s.lblLoading->text(), QStringLiteral("Lade..."));
         QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
@@ -103,7 +87,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Willkommen in QOR!"));
         QCOMPARE(w->Label1->text(), QStringLiteral("Willkommen in QOR!"));
         QCOMPARE(w->Label1->font().pointSize(), 24);
-        QCOMPARE(w->Label2->text(), QStringLiteral("Wartungs- und Inspektionsprogramm für MS-Windows"));
+        QCOMPARE(w->Label2->text(), QStringLiteral("Wartungs- und Inspektionsprogramm"));
         QCOMPARE(w->Label3->text(), QStringLiteral("Um sich einen Überblick zu verschaffen,"));
         QCOMPARE(w->Label4->text(), QStringLiteral("schlagen Sie bitte in der Hilfe (PDF) nach."));
         QCOMPARE(w->Command1->text(), QStringLiteral("&Hilfe"));
@@ -115,6 +99,22 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
         QCOMPARE(firstTime(QStringLiteral("Meier")), QStringLiteral("absent"));
+    }
+
+    // The welcome window opens in the middle of the main window, not over its
+    // menu bar.
+    void welcomeCentredOverItsOwner()
+    {
+        qortest::Fixture fx;
+        QWidget owner;
+        owner.setGeometry(100, 80, 900, 700);
+        owner.show();
+        auto* w = new frmFirstTime(&owner);
+        w->show();
+        const QPoint off = w->frameGeometry().center() - owner.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+        QVERIFY(w->frameGeometry().top() > owner.geometry().top());
+        w->close();
     }
 
     void welcomeClose_data()
@@ -191,6 +191,12 @@ private slots:
         QCOMPARE(a.lblVersion->text(), versionText(QStringLiteral(QOR_VERSION)));
         QCOMPARE(a.cmdSysInfo->text(), QStringLiteral("&System - Info"));
         a.show();
+        // Each caption has room inside its button; the buttons do not touch.
+        for (const QPushButton* b : {a.cmdOk, a.cmdSysInfo})
+            QVERIFY(b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) +
+                        2 * b->fontMetrics().horizontalAdvance('M') <= b->width());
+        QVERIFY(a.cmdOk->geometry().bottom() + 4 < a.cmdSysInfo->geometry().top());
+        QVERIFY(a.cmdSysInfo->geometry().bottom() < a.height() - 4);
         a.cmdOk->click();
         QVERIFY(!a.isVisible());
         QCOMPARE(a.result(), int(QDialog::Accepted));

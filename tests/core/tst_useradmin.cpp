@@ -133,6 +133,10 @@ private slots:
         QCOMPARE(listed(w, 0), (QStringList{"Administrator", "Chef", "Meier", "Alt", "Fremd"}));
         QCOMPARE(listed(w, 1), (QStringList{"Administrator", "Administrator", "Benutzer", "Werker(Elektro)", "Sonderlevel"}));
         QCOMPARE(w.cmbLevel->count(), 5);
+        // The longest name fits its column with room before the level column.
+        const QFontMetrics fm(w.lvListView->font());
+        QVERIFY(fm.horizontalAdvance(QStringLiteral("Administrator")) + fm.horizontalAdvance(QStringLiteral("MM")) <=
+                w.lvListView->columnWidth(0));
         QCOMPARE(w.txtName->maxLength(), 50);
         QVERIFY(w.lblLegende->text().contains(QStringLiteral("- &#x27;Massenänderung&#x27; von Stammdaten")) ||
                 w.lblLegende->text().contains(QStringLiteral("- 'Massenänderung' von Stammdaten")));

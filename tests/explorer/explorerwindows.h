@@ -145,6 +145,22 @@ inline QStringList treeOutline(const QTreeWidget* tree)
     return out;
 }
 
+// The names of the list's rows, and of its selected rows, in list order.
+inline QStringList names(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+inline QStringList selectedNames(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected()) out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
 // The list's rows as "text|picture|column 1|column 2|...".
 inline QStringList listRows(const QTreeWidget* list)
 {

@@ -256,6 +256,8 @@ private slots:
             frm = &p->frm, data = &p->data, fx = &p->fx, rec = &p->rec;
         }
         frm->lvListView->Tag.clear();
+        // A plant folder goes to the tree's selected folder: none selected either.
+        frm->tvTreeView->clearSelection();
         const QStringList before = allRows(*fx);
         bool created = true;
         if (katalog)

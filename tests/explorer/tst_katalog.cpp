@@ -522,6 +522,26 @@ private slots:
             QVERIFY(!w.lvListView->isSortingEnabled());
             w.lvListView_ColumnClick(1);
             QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+
+            // The same through the real header, which stays clickable after
+            // the first column: column 2, column 1, column 2 sorts again.
+            w.lvListView_ColumnClick(0);
+            QHeaderView* h = w.lvListView->header();
+            w.lvListView->setColumnWidth(0, 80);
+            w.lvListView->setColumnWidth(1, 80);
+            const auto click = [h](int column) {
+                QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                                  QPoint(h->sectionViewportPosition(column) + 10, h->height() / 2));
+            };
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+            click(0);
+            QCOMPARE(texts(w.lvListView), listing);
+            QVERIFY(h->sectionsClickable());
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Achse", "Zubehör", "Bolzen"}));
+            click(1);
+            QCOMPARE(texts(w.lvListView), (QStringList{"Bolzen", "Zubehör", "Achse"}));
         });
     }
 
@@ -629,8 +649,14 @@ private slots:
         QCOMPARE(item->text(0), QStringLiteral("Zinkbl"));
         QCOMPARE(frm.offered, (QStringList{"Blei", "Zinkblech"}));
 
+        // Manual label editing: a click on the selected item opens nothing,
+        // the rename command still does.
         frm.lvListView->setLabelEdit(false);
-        QVERIFY(!frm.lvListView->StartLabelEdit(item));
+        frm.lvListView->selectItemAlone(item);
+        QTest::mouseClick(frm.lvListView->viewport(), Qt::LeftButton, {}, frm.lvListView->visualItemRect(item).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(!frm.lvListView->labelEditing());
+        QVERIFY(frm.lvListView->StartLabelEdit(item));
     }
 };
 

@@ -102,6 +102,41 @@ private slots:
         QVERIFY(ran);
     }
 
+    // Captions wider than the design's column widen the dialog by the font's
+    // measures; the first box has the focus, Tab runs through the boxes.
+    void longCaptionsFitAndFirstBoxHasTheFocus()
+    {
+        Fixture fx;
+        qortest::redefineKatalog(fx, "Texte", {{"Standardintervall", 5}, {"Ausführungsverantwortlicher", 20}});
+        qortest::addKatalogRow(fx, "Texte", "0000000001", "ROOT", "F", "Sichtprüfung");
+        bool ran = false;
+        open("Texte", "0000000001", [&](frmKatalogEigenschaften& d) {
+            ran = true;
+            QCOMPARE(::captions(d), (QStringList{"Bezeichnung", "Standardintervall", "Ausführungsverantwortlicher"}));
+            for (int k = 0; k < d.lblProp.size(); ++k) {
+                const QLabel* l = d.lblProp[k];
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+                QVERIFY(l->geometry().right() < d.txtProp[k]->x());
+                QVERIFY(d.txtProp[k]->geometry().right() < d.width());
+                QVERIFY(d.txtProp[k]->height() >= d.txtProp[k]->minimumSizeHint().height());
+            }
+            for (const QPushButton* b : {d.cmdOK, d.cmdCancel})
+                QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) < b->width());
+            QVERIFY(d.cmdOK->geometry().right() < d.cmdCancel->x());
+            QVERIFY(d.Picture1->y() > d.txtProp.last()->geometry().bottom());
+            QCOMPARE(d.heightTwips(), d.height() * 15 + 465);
+            QCOMPARE(d.focusWidget(), d.txtProp[0]);
+            const auto nextTab = [](QWidget* w) {
+                do w = w->nextInFocusChain();
+                while (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden());
+                return w;
+            };
+            QCOMPARE(nextTab(d.txtProp[0]), d.txtProp[1]);
+            QCOMPARE(nextTab(d.txtProp[2]), d.cmdOK);
+        });
+        QVERIFY(ran);
+    }
+
     // Neither the record set's first field nor a tree column, in any case,
     // gets a row.
     void firstFieldNeverShown()

@@ -12,13 +12,16 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/explorer/explorerwindows.h"
-#include "tests/mainwindow/mainfixture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-using qortest::openMain;
+frmMain* openMain(const QString& level)
+{
+    return qortest::openMainWindow(level);
+}
 
 // Lists the folder "Halle 1" of the sample plant and selects one of its rows.
 QTreeWidgetItem* selectInHalle(frmMain* m, const QString& text)
@@ -50,7 +53,7 @@ private slots:
         qortest::setExplorerGlobals();
         intKopfIndex = {0};
         // A new entry's master data are saved as preset.
-        frmProtokollKopf::setRunner([](frmProtokollKopf& d) { d.cmdOk_Click(); });
+        qortest::saveNewMasterDataAsPreset();
     }
 
     void cleanup()

@@ -52,12 +52,7 @@ QString selectedKey(frmMain* m)
     return KeyedItemView::key(m->tvTreeView->selectedNode());
 }
 
-QStringList names(const QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
-    return out;
-}
+using qortest::names;
 
 QStringList column(const QTreeWidget* list, int c)
 {
@@ -66,13 +61,7 @@ QStringList column(const QTreeWidget* list, int c)
     return out;
 }
 
-QStringList selectedNames(const QTreeWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->isSelected()) out << list->topLevelItem(i)->text(0);
-    return out;
-}
+using qortest::selectedNames;
 
 // A point in the name cell of a row.
 QPoint rowPoint(const QTreeWidget* list, int row)

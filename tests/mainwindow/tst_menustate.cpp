@@ -34,6 +34,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("templates");
         QTest::addColumn<QString>("items");     // enabled probes; "L": label editing automatic
+        // The toolbar buttons run their menu items' commands and follow their
+        // states, also for the restricted levels.
         QTest::addColumn<QString>("buttons");
         QTest::newRow("User, plant folder") << "User" << 0 << false << "SDNRMCPIKAGL" << "deap";
         QTest::newRow("User, template branch") << "User" << 0 << true << "SKAG" << "";
@@ -43,10 +45,10 @@ private slots:
         QTest::newRow("Master, template branch") << "Master" << 0 << true << "SDNRMCPKAGL" << "deap";
         QTest::newRow("Administrator, search view") << "Administrator" << 1 << false << "DRMCKAGL" << "dea";
         QTest::newRow("Master, search of templates") << "Master" << 3 << false << "DRMCKAGL" << "dea";
-        QTest::newRow("Werker, plant folder") << "Werker" << 0 << false << "IAL" << "deap";
+        QTest::newRow("Werker, plant folder") << "Werker" << 0 << false << "IAL" << "";
         QTest::newRow("Werker, template branch") << "Werker" << 0 << true << "A" << "";
-        QTest::newRow("Auswerter, plant folder") << "Auswerter" << 0 << false << "SGL" << "deap";
-        QTest::newRow("unknown level as Auswerter") << "Gast" << 0 << false << "SGL" << "deap";
+        QTest::newRow("Auswerter, plant folder") << "Auswerter" << 0 << false << "SGL" << "";
+        QTest::newRow("unknown level as Auswerter") << "Gast" << 0 << false << "SGL" << "";
         QTest::newRow("unknown view mode as templates search") << "Master" << 7 << false << "DRMCKAGL" << "dea";
     }
 

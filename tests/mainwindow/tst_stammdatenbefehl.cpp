@@ -15,14 +15,17 @@
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"
 #include "tests/explorer/explorerwindows.h"
-#include "tests/mainwindow/mainfixture.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
 const QString kHalle = QStringLiteral("0000000001");
 
-using qortest::openMain;
+frmMain* openMain(const QString& level)
+{
+    return qortest::openMainWindow(level);
+}
 
 void listFolder(frmMain* m, const QString& quotedKey)
 {
@@ -188,6 +191,20 @@ private slots:
         QCOMPARE(m->lvListView->itemCount(), 2);
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 2);
+
+        // A folder made in the tree's selected folder, which the list does not
+        // show: the dialog is for the new folder, and Cancel takes only it.
+        QTreeWidgetItem* standards = m->tvTreeView->node(QuotedKey(kRootKatalo));
+        m->tvTreeView->selectNode(standards);
+        presetName.clear();
+        m->mnuFileNeuOrdner_Click();
+        QCOMPARE(presetName, QStringLiteral("Ordner"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf]")).toInt(), 5);
+        QCOMPARE(standards->childCount(), 0);
+        QCOMPARE(m->lvListView->itemCount(), 2);
+        QVERIFY(row(m, QStringLiteral("Pumpe P1")));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
 
         // Saved: the new component keeps the name typed and is listed with it.
         frmProtokollKopf::setRunner([](frmProtokollKopf& d) {

@@ -1,0 +1,290 @@
+#include "mainwindow/frmBildanzeige.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/settings.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/wmfbild.h"
+
+using namespace mainwindow;
+
+namespace {
+
+const char* const kExtensions[4] = {"", ".JPG", ".BMP", ".WMF"};
+
+bool validCode(int code)
+{
+    const int slot = code / 10;
+    const int type = code % 10;
+    return slot >= 1 && slot <= 9 && type >= 1 && type <= 3;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Image box
+
+BildBox::BildBox(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("imgBildanzeige"));
+}
+
+BildBox::~BildBox() = default;
+
+void BildBox::clear()
+{
+    image_ = QImage();
+    svg_.reset();
+    update();
+}
+
+void BildBox::setImage(const QImage& image)
+{
+    clear();
+    image_ = image;
+}
+
+bool BildBox::setSvg(const QByteArray& svg)
+{
+    clear();
+    auto renderer = std::make_unique<QSvgRenderer>(svg);
+    if (!renderer->isValid()) return false;
+    svg_ = std::move(renderer);
+    return true;
+}
+
+bool BildBox::hasPicture() const
+{
+    return svg_ || !image_.isNull();
+}
+
+QImage BildBox::rendered() const
+{
+    QImage out(size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    if (svg_)
+        svg_->render(&p, QRectF(rect()));
+    else if (!image_.isNull())
+        p.drawImage(rect(), image_);
+    return out;
+}
+
+void BildBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // A metafile is drawn on white paper.
+    p.fillRect(rect(), svg_ ? QBrush(Qt::white) : palette().window());
+    if (svg_)
+        svg_->render(&p, QRectF(rect()));
+    else if (!image_.isNull())
+        p.drawImage(rect(), image_);
+}
+
+// ---------------------------------------------------------------------------
+// Picture window
+
+frmBildanzeige::frmBildanzeige() : QWidget(nullptr, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmBildanzeige"));
+    imgBildanzeige = new BildBox(this);
+    Form_Load();
+}
+
+frmBildanzeige::~frmBildanzeige()
+{
+    if (!unloaded_) Form_Unload();
+}
+
+QString frmBildanzeige::settingsSection(int slot)
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\Bildanzeige0%1").arg(slot));
+}
+
+QString frmBildanzeige::fileName() const
+{
+    if (!validCode(intBildTypLokal)) return QString();
+    return PictureStem(slot()) + QLatin1String(kExtensions[intBildTypLokal % 10]);
+}
+
+// The window takes the code of the slot being opened, and the slot's stored
+// position and size (in twips), at least 100 twips wide and high.
+void frmBildanzeige::Form_Load()
+{
+    intBildTypLokal = intBildTyp;
+    if (validCode(intBildTypLokal)) {
+        const QString section = settingsSection(slot());
+        QSize screen(800, 600);
+        if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
+        const double left = readSettingNumber(GetSetting(section, QStringLiteral("Left")), 500);
+        const double top = readSettingNumber(GetSetting(section, QStringLiteral("Top")), 500);
+        double width = readSettingNumber(GetSetting(section, QStringLiteral("Width")), toTwips(screen.width()) - 1000);
+        double height =
+            readSettingNumber(GetSetting(section, QStringLiteral("Height")), toTwips(screen.height()) - 1000);
+        width = std::max(width, 100.0);
+        height = std::max(height, 100.0);
+        move(toPixels(left), toPixels(top));
+        resize(std::max(1, toPixels(width)), std::max(1, toPixels(height)));
+    }
+    normalPos_ = pos();
+    normalSize_ = size();
+    Form_Resize();
+}
+
+bool frmBildanzeige::normalState() const
+{
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+void frmBildanzeige::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (normalState()) normalPos_ = pos();
+}
+
+// The picture always fills the window.
+void frmBildanzeige::Form_Resize()
+{
+    imgBildanzeige->setGeometry(0, 0, width(), height());
+}
+
+void frmBildanzeige::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (normalState()) normalSize_ = size();
+    Form_Resize();
+}
+
+bool frmBildanzeige::zeig()
+{
+    imgBildanzeige->clear();
+    const QString name = fileName();
+    const QString path = PictureFile(name);
+    bool loaded = false;
+    if (!path.isEmpty()) {
+        if (intBildTypLokal % 10 == 3) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray svg = WmfToSvg(f.readAll());
+                loaded = !svg.isEmpty() && imgBildanzeige->setSvg(svg);
+            }
+        } else {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                imgBildanzeige->setImage(image);
+                loaded = true;
+            }
+        }
+    }
+    if (!loaded) {
+        // The slot stays closed; nothing of the window is stored.
+        unloaded_ = true;
+        const int s = slot();
+        if (s >= 1 && s <= 9) {
+            bolBildOffen[s] = false;
+            if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
+        }
+        ShowMessage(QStringLiteral("Die Datei ") + (name.isEmpty() ? PictureStem(s) : name) +
+                        QStringLiteral(" konnte nicht als Bild gelesen werden"),
+                    vbExclamation);
+        deleteLater();
+        return false;
+    }
+    show();
+    return true;
+}
+
+void frmBildanzeige::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) Form_Unload();
+    event->accept();
+}
+
+// Stores the window's position and size in its normal state (also when it is
+// closed maximised or minimised) and marks the slot closed.
+void frmBildanzeige::Form_Unload()
+{
+    unloaded_ = true;
+    const int s = slot();
+    if (!validCode(intBildTypLokal)) return;
+    const QRect r = normalState() ? QRect(pos(), size()) : QRect(normalPos_, normalSize_);
+    const QString section = settingsSection(s);
+    SaveSetting(section, QStringLiteral("Left"), settingNumber(toTwips(r.x())));
+    SaveSetting(section, QStringLiteral("Top"), settingNumber(toTwips(r.y())));
+    SaveSetting(section, QStringLiteral("Width"), settingNumber(toTwips(r.width())));
+    SaveSetting(section, QStringLiteral("Height"), settingNumber(toTwips(r.height())));
+    bolBildOffen[s] = false;
+    if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Opening a slot
+
+namespace mainwindow {
+
+QString PictureStem(int slot)
+{
+    return QStringLiteral("QOR_B0%1").arg(slot);
+}
+
+QString PictureFile(const QString& name)
+{
+    if (name.isEmpty()) return QString();
+    const QDir dir = QDir::current();
+    const QFileInfo exact(dir, name);
+    if (exact.isFile()) return exact.absoluteFilePath();
+    // Name filters compare without regard to case.
+    const QStringList found = dir.entryList(QStringList{name}, QDir::Files);
+    return found.isEmpty() ? QString() : dir.absoluteFilePath(found.first());
+}
+
+int FindPicture(int slot)
+{
+    if (slot < 1 || slot > 9) return 0;
+    for (int type = 1; type <= 3; ++type)
+        if (!PictureFile(PictureStem(slot) + QLatin1String(kExtensions[type])).isEmpty()) return 10 * slot + type;
+    return 0;
+}
+
+void ZeigBild(int slot)
+{
+    if (slot < 1 || slot > 9) return;
+    if (bolBildOffen[slot] && frmBildanzeigeSlot[slot]) {
+        frmBildanzeige* w = frmBildanzeigeSlot[slot];
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+        w->setFocus();
+        return;
+    }
+    intBildTyp = FindPicture(slot);
+    if (intBildTyp == 0) {
+        ShowMessage(QStringLiteral("Die Datei ") + PictureStem(slot) +
+                        QStringLiteral(" wurde im aktuellen Verzeichnis mit keinem der Dateitypen JPG, BMP oder WMF "
+                                       "gefunden"),
+                    vbExclamation);
+        return;
+    }
+    bolBildOffen[slot] = true;
+    auto* w = new frmBildanzeige;
+    frmBildanzeigeSlot[slot] = w;
+    w->setWindowTitle(QStringLiteral("Bild ") + QString::number(slot));
+    w->zeig();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,211 @@
+// The main window's view modes: switching between the structure view and the
+// three search views, the search with its filter boxes, the refresh command
+// and the way back from a search hit to its folder. The search itself is
+// mainwindow/suche.*.
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/dberror.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/modExplorerMain.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/hourglass.h"
+#include "mainwindow/suche.h"
+
+using mainwindow::WaitPointer;
+
+namespace {
+
+const QString kStructureSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
+const QString kEmpty = QString(QLatin1String(""));
+
+}  // namespace
+
+void frmMain::ShowViewControls()
+{
+    const bool search = mainMode != 0;
+    cmdAlleOptionenLoeschen->setVisible(search);
+    cmdSucheDrucken->setVisible(search);
+    tvTreeView->setVisible(!search);
+    lblTitle[0]->setVisible(!search);
+    lblTitle[1]->setVisible(!search);
+    imgSplitter->setVisible(!search);
+    fraParameter->setVisible(search);
+    picTitles->setGeometry(0, 0, client_->width(), search ? 0 : lblTitle[0]->sizeHint().height());
+    mnuPopUpLv1DieseStrukturansicht->setVisible(search);
+    UpdateMenuState();
+}
+
+// Menu "&Ansicht", the four view items (also the toolbar's view buttons and
+// the go-to command): the chosen mode is checked and its button pressed;
+// only a different mode is shown anew.
+void frmMain::mnuViewMode_Click(int Index)
+{
+    if (Index < 0 || Index > 3) return;
+    const WaitPointer wait;
+    for (QAction* a : mnuViewMode) a->setChecked(false);
+    pressViewButton(Index);
+    mnuViewMode[Index]->setChecked(true);
+    if (Index == mainMode) return;
+    mainMode = Index;
+    if (Index != 0) {
+        ShowViewControls();
+        SizeControls(gripLeft_);
+        repaint();
+        RefreshSearchView();
+        bindFilterBoxes();
+    } else {
+        DataProtokollKopf.setRecordSource(kStructureSource);
+        DataProtokollKopf.setRecordsetType(db::RecordsetType::Snapshot);
+        DataProtokollKopf.refresh();
+        // The list's Tag kept the folder shown before the search.
+        const QString key = lvListView->Tag;
+        lvListView->Tag = kEmpty;
+        ShowViewControls();
+        SizeControls(gripLeft_);
+        repaint();
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+}
+
+// The texts of the 19 filter boxes, by box number.
+QStringList frmMain::filterTexts() const
+{
+    QStringList texts;
+    for (const QComboBox* box : dbcParameter) texts << box->currentText();
+    return texts;
+}
+
+// Runs the search of the current search view and lists its hits. A failed
+// search is reported; the list then shows the hits it showed before.
+void frmMain::RefreshSearchView()
+{
+    const WaitPointer wait;
+    ExplorerList* lv = lvListView;
+    setStatusText(QStringLiteral("Lade Einträge neu"));
+    lv->hide();
+
+    // The list is filled from the data control's record set; the folder
+    // shown before the search stays in the list's Tag.
+    auto fill = [this, lv] {
+        const QString tag = lv->Tag;
+        lv->clearItems();
+        lv->beginFill();
+        try {
+            db::Recordset& rs = DataProtokollKopf.recordset();
+            if (rs.recordCount() > 0) rs.moveFirst();
+            for (; !rs.eof(); rs.moveNext())
+                if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
+        } catch (...) {
+            lv->endFill();
+            lv->Tag = tag;
+            throw;
+        }
+        lv->endFill();
+        lv->Tag = tag;
+    };
+
+    int count = 0;
+    bool found = false;
+    try {
+        const mainwindow::suche::SearchQuery query =
+            mainwindow::suche::BuildSearchQuery(mainMode, filterTexts(), intKopfIndex);
+        count = mainwindow::suche::RunSearch(DataProtokollKopf, query).recordCount();
+        fill();
+        found = true;
+    } catch (const db::DbError& e) {
+        lv->show();
+        setStatusText(kEmpty);
+        ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
+        try {
+            fill();
+        } catch (const db::DbError&) {
+            lv->clearItems();
+        }
+    }
+
+    lv->show();
+    if (lv->itemCount() > 0) {
+        QTreeWidgetItem* first = lv->itemAt(0);
+        lv->selectItemAlone(first);
+        lv->scrollToItem(first);
+        lvListView_ItemClick(first);
+    }
+    setStatusText(found ? mainwindow::suche::FoundText(count) : kEmpty);
+}
+
+// Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or
+// reloads tree and list keeping the selected folder.
+void frmMain::mnuViewRefresh_Click()
+{
+    const WaitPointer wait;
+    if (mainMode != 0)
+        RefreshSearchView();
+    else
+        RefreshAll(DataProtokollKopf, *this);
+}
+
+// "A&lle": empties the name box and the boxes of the shown fields, then
+// refreshes. Boxes of fields that are not shown keep their text.
+void frmMain::cmdAlleOptionenLoeschen_Click()
+{
+    dbcParameter[0]->setEditText(kEmpty);
+    for (int i = 1; i < intKopfIndex.size(); ++i) {
+        const int k = intKopfIndex[i];
+        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
+    }
+    mnuViewRefresh_Click();
+}
+
+// Enter in a filter box searches; every other key is the box's.
+void frmMain::dbcParameter_KeyPress(int Index, int KeyAscii)
+{
+    Q_UNUSED(Index);
+    if (KeyAscii == 13) RefreshSearchView();
+}
+
+// List popup "Gehe &zu Komponente in Strukturansicht": shows the selected
+// hit in its folder in the structure view, selected alone.
+void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
+{
+    if (mainMode == 0) return;
+    QTreeWidgetItem* item = lvListView->selectedItem();
+    if (!item || !item->isSelected()) return;
+    const QString key = KeyedItemView::key(item);
+    try {
+        DataProtokollKopfReferenz.setRecordSource(
+            QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {StoredKey(key)});
+        DataProtokollKopfReferenz.refresh();
+        db::Recordset& rs = DataProtokollKopfReferenz.recordset();
+        if (rs.eof()) return;
+        const QString folderKey = QuotedKey(rs.text(QStringLiteral("FileAbove")));
+        tvTreeView->selectNode(tvTreeView->get(folderKey));
+        lvListView->Tag = folderKey;
+        mnuViewMode_Click(0);
+        // The view switch listed the folder only when it was another one.
+        if (lvListView->Tag != folderKey) {
+            lvListView->Tag = kEmpty;
+            RefreshListView(DataProtokollKopf, *this, folderKey);
+        }
+        lvListView->clearSelection();
+        if (QTreeWidgetItem* hit = lvListView->item(key)) lvListView->selectItemAlone(hit);
+        lvListView->setFocus();
+    } catch (const db::DbError& e) {
+        if (e.number() == explorer::errElementNotFound)
+            ShowMessage(QStringLiteral("ACHTUNG: Diese Komponente gehört keiner Technischen Einrichtung an.") +
+                            QStringLiteral(" ") +
+                            QStringLiteral("Falls Sie diese Komponente nicht mehr brauchen, löschen Sie sie bitte! "
+                                           "Anderenfalls") +
+                            QStringLiteral(" ") +
+                            QStringLiteral("schneiden Sie sie aus und platzieren Sie sie an entsprechender Stelle in "
+                                           "der Strukturansicht."),
+                        vbExclamation);
+        else
+            ShowMessage(QStringLiteral("Fehler: Konnte diese Komponente nicht in der Strukturansicht öffnen"),
+                        vbExclamation);
+    }
+}

@@ -1,0 +1,17 @@
+// The hourglass over the program's windows for the lifetime of the object,
+// restored also when the command ends by an error.
+#pragma once
+
+#include <QApplication>
+
+namespace mainwindow {
+
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+}  // namespace mainwindow

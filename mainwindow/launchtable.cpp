@@ -1,0 +1,193 @@
+#include "mainwindow/launchtable.h"
+
+#include <QDir>
+
+#include "core/docopener.h"
+#include "core/frmAbout.h"
+#include "core/frmLogin.h"
+#include "core/frmOptions.h"
+#include "core/frmPasswort.h"
+#include "core/frmUser.h"
+#include "core/messages.h"
+#include "explorer/katalog.h"
+#include "mainwindow/frmBildanzeige.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmWartungsfreieZeit.h"
+
+namespace mainwindow::launch {
+
+namespace {
+
+// --- Openers of the windows that exist ------------------------------------------
+
+// The catalog of the menu item, for browsing and editing (not as a picker):
+// zeig(the main window, False), modal without owner; its Tag is not read.
+bool openKatalog(frmMain& main, QWidget*, const QString& command)
+{
+    ZeigKatalog(command, &main);
+    return true;
+}
+
+// The options dialog; closed to the levels that may not change them.
+bool openOptions(frmMain& main, QWidget* owner, const QString&)
+{
+    main.updateOptionsMenuState();
+    if (!main.mnuViewOptions->isEnabled()) return false;
+    return frmOptions::OptionsUpdated(owner);
+}
+
+// The user administration: administrators only.
+bool openUser(frmMain&, QWidget* owner, const QString&)
+{
+    if (frmLogin::UserLevel != QLatin1String("Administrator")) return false;
+    frmUser dlg(owner);
+    dlg.exec();
+    return true;
+}
+
+bool openPasswort(frmMain&, QWidget* owner, const QString&)
+{
+    frmPasswort dlg(owner);
+    dlg.exec();
+    return true;
+}
+
+bool openAbout(frmMain&, QWidget* owner, const QString&)
+{
+    frmAbout dlg(owner);
+    dlg.exec();
+    return true;
+}
+
+// "mnuViewBild0n": the picture window of slot n.
+bool openBild(frmMain&, QWidget*, const QString& command)
+{
+    ZeigBild(command.right(1).toInt());
+    return true;
+}
+
+// The maintenance-free periods editor; its grid follows the user's right.
+bool openWartungsfreieZeiten(frmMain&, QWidget*, const QString&)
+{
+    frmWartungsfreieZeit::zeig();
+    return true;
+}
+
+bool openDocumentation(frmMain&, QWidget* owner, const QString&)
+{
+    OpenDocumentation(owner);
+    return true;
+}
+
+constexpr Shown Modal = Shown::Modal;
+constexpr Shown Modeless = Shown::Modeless;
+constexpr bool OwnerMain = true;
+constexpr bool NoOwner = false;
+constexpr bool Hourglass = true;
+constexpr bool Pointer = false;
+
+}  // namespace
+
+const QList<Launch>& Table()
+{
+    // clang-format off
+    static const QList<Launch> rows{
+        // Menu "A&ufträge"
+        {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, nullptr},
+        {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, nullptr},
+        // The repair order for the list's current component (prefill, refusals),
+        // through the recording window; the list popup's item runs the same.
+        {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
+        {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
+        {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, openWartungsfreieZeiten},
+        // Menu "&Kataloge"
+        {"mnuKatalogAnweisungen", "", "frmKatalogAnweisung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogMaterial", "", "frmKatalogMaterial.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogSicherheitshinweise", "", "frmKatalogSicherheitshinweis.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogGewerk", "", "frmKatalogGewerk.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogBenennungen", "", "frmKatalogBenennung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogHersteller", "", "frmKatalogHersteller.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogKostenstellen", "", "frmKatalogKostenstelle.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogKlassifizierung", "", "frmKatalogKlassifizierung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogLokalisierung", "", "frmKatalogLokalisierung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogOption1", "", "frmKatalogLaufweg.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        {"mnuKatalogOption2", "", "frmKatalogOption.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
+        // Menu "&Statistiken"
+        {"mnuStatistikenPlan", "", "frmStatistikGeplant.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuStatistikGemeldet", "", "frmStatistikRueckgemeldet.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuStatistikAufwandsverteilung", "", "frmAufwandsverteilung.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuStatistikAusgewaehlt", "", "frmStatistik.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuRohdatenExport", "", "frmRohdatenexport.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        // Menu "&Ansicht"
+        {"mnuViewOptions", "", "frmOptions.OptionsUpdated", Modal, OwnerMain, Pointer, After::RebuildAfterOptions, openOptions},
+        {"mnuViewUser", "", "frmUser", Modal, OwnerMain, Pointer, After::Nothing, openUser},
+        {"mnuViewPasswort", "", "frmPasswort", Modal, OwnerMain, Pointer, After::Nothing, openPasswort},
+        {"mnuViewBild01", "Bild01", "frmBildanzeige, slot 1", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild02", "Bild02", "frmBildanzeige, slot 2", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild03", "Bild03", "frmBildanzeige, slot 3", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild04", "Bild04", "frmBildanzeige, slot 4", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild05", "Bild05", "frmBildanzeige, slot 5", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild06", "Bild06", "frmBildanzeige, slot 6", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild07", "Bild07", "frmBildanzeige, slot 7", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild08", "Bild08", "frmBildanzeige, slot 8", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        {"mnuViewBild09", "Bild09", "frmBildanzeige, slot 9", Modeless, NoOwner, Pointer, After::Nothing, openBild},
+        // Menu "&?"
+        {"mnuHelpContents", "", "QOR.PDF with the desktop's program", Shown::NoWindow, OwnerMain, Pointer, After::Nothing, openDocumentation},
+        {"mnuHelpAbout", "", "frmAbout", Modal, OwnerMain, Pointer, After::Nothing, openAbout},
+        // List popup: the repair order for the list's current component, as
+        // "IS-Auftrag &erstellen".
+        {"mnuPopUpLv1ISAuftrag", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
+    };
+    // clang-format on
+    return rows;
+}
+
+const Launch* Find(const QString& command)
+{
+    for (const Launch& row : Table())
+        if (command == QLatin1String(row.command)) return &row;
+    return nullptr;
+}
+
+const Launch* FindByToolbarKey(const QString& key)
+{
+    if (key.isEmpty()) return nullptr;
+    for (const Launch& row : Table())
+        if (key == QString::fromUtf8(row.toolbarKey)) return &row;
+    return nullptr;
+}
+
+void Run(frmMain& main, const Launch& row)
+{
+    if (!row.open) return;
+    QWidget* owner = row.ownerMain ? &main : nullptr;
+    const QString command = QLatin1String(row.command);
+    bool result = false;
+    if (row.hourglass) {
+        // Over the main window only, for as long as the window is open.
+        main.setCursor(Qt::WaitCursor);
+        try {
+            result = row.open(main, owner, command);
+        } catch (...) {
+            main.unsetCursor();
+            throw;
+        }
+        main.unsetCursor();
+    } else {
+        result = row.open(main, owner, command);
+    }
+    if (row.after == After::RebuildAfterOptions && result) main.optionsApplied();
+}
+
+void OpenDocumentation(QWidget* owner)
+{
+    const QString file = QDir::current().filePath(QStringLiteral("QOR.PDF"));
+    const OpenResult r = documentOpener()(file, owner);
+    if (r == OpenResult::Opened) return;
+    if (r == OpenResult::NoProgram && openWithChooser()(file, owner)) return;
+    ShowMessage(QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"),
+                vbExclamation);
+}
+
+}  // namespace mainwindow::launch

@@ -1,0 +1,105 @@
+#include "mainwindow/suche.h"
+
+#include "core/options.h"
+#include "db/dberror.h"
+#include "db/textcompare.h"
+
+namespace mainwindow::suche {
+
+QString BoxField(int box)
+{
+    if (box == 0) return QStringLiteral("Text");
+    return options::fieldName(box);
+}
+
+bool FilterSet(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != QLatin1String("*");
+}
+
+namespace {
+
+void addFilter(SearchQuery& q, int box, const QString& text)
+{
+    const QString field = BoxField(box);
+    if (field.isEmpty() || !FilterSet(text)) return;
+    q.sql += QStringLiteral(" AND UCASE(") + db::Database::quoteName(field) + QStringLiteral(") LIKE UCASE(?)");
+    q.params << text;
+}
+
+}  // namespace
+
+SearchQuery BuildSearchQuery(int mainMode, const QStringList& boxTexts, const QVector<int>& kopfIndex)
+{
+    SearchQuery q;
+    q.sql = QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileTyp] = ?");
+    q.params << QStringLiteral("F");
+    if (mainMode == 2 || mainMode == 3) {
+        q.sql += QStringLiteral(" AND [Katalog] = ?");
+        q.params << (mainMode == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    addFilter(q, 0, boxTexts.value(0));
+    for (int i = 1; i < kopfIndex.size(); ++i) {
+        const int k = kopfIndex[i];
+        if (k >= 1 && k < kBoxCount) addFilter(q, k, boxTexts.value(k));
+    }
+    q.sql += QStringLiteral(" ORDER BY [Text]");
+    return q;
+}
+
+namespace {
+
+// A pattern the engine cannot read fails here, also when no row would ever
+// reach its comparison.
+void checkPatterns(const SearchQuery& query)
+{
+    for (int i = 1; i < query.params.size(); ++i) {
+        const QString pattern = query.params[i].toString();
+        try {
+            db::likeMatch(QString(), pattern);
+        } catch (const db::PatternError&) {
+            throw db::DbError(db::errSyntaxInExpression,
+                              QStringLiteral("Ungültiges Muster '%1' in Abfrageausdruck.").arg(pattern));
+        }
+    }
+}
+
+}  // namespace
+
+db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const SearchQuery& query)
+{
+    checkPatterns(query);
+    return database->openRecordset(query.sql, db::RecordsetType::Snapshot, query.params);
+}
+
+db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query)
+{
+    checkPatterns(query);
+    const QString oldSource = data.recordSource();
+    const QVariantList oldParams = data.parameters();
+    const db::RecordsetType oldType = data.recordsetType();
+    data.setRecordSource(query.sql, query.params);
+    data.setRecordsetType(db::RecordsetType::Snapshot);
+    try {
+        data.refresh();
+    } catch (...) {
+        data.setRecordSource(oldSource, oldParams);
+        data.setRecordsetType(oldType);
+        throw;
+    }
+    return data.recordset();
+}
+
+QString SearchErrorText(int number, const QString& description)
+{
+    return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: ") + QString::number(number) +
+           QStringLiteral(". Beschreibung: ") + description;
+}
+
+QString FoundText(int count)
+{
+    return QString::number(count) + QStringLiteral(" Einträge gefunden.");
+}
+
+}  // namespace mainwindow::suche

@@ -1,0 +1,259 @@
+// The picture windows: which file a slot shows, one window per slot, the
+// stored position and size per user and slot, metafiles drawn through
+// libwmf, and files that cannot be read.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScreen>
+#include <QtEndian>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/modGlobal.h"
+#include "core/settings.h"
+#include "mainwindow/frmBildanzeige.h"
+#include "mainwindow/mainrules.h"
+#include "mainwindow/wmfbild.h"
+#include "tests/support/testsupport.h"
+
+using namespace mainwindow;
+
+namespace {
+
+// A small placeable Windows metafile: a window of 100 × 100 units at 1440
+// units per inch, no pen, a red square with a blue one over its lower right
+// quarter. libwmf draws the drawing's own extent, the squares.
+QByteArray redSquareWmf()
+{
+    QByteArray body;
+    auto word = [&body](quint16 w) {
+        body.append(char(w & 0xff));
+        body.append(char(w >> 8));
+    };
+    auto record = [&](quint16 function, std::initializer_list<quint16> params) {
+        const quint32 size = 3 + quint32(params.size());
+        word(quint16(size & 0xffff));
+        word(quint16(size >> 16));
+        word(function);
+        for (quint16 p : params) word(p);
+    };
+    // META_HEADER: memory metafile, 9 words, version 3.0, size in words,
+    // 2 objects, largest record 8 words, no parameters.
+    const quint32 totalWords = 9 + 5 + 5 + 7 + 8 + 4 + 4 + 7 + 7 + 4 + 7 + 3;
+    for (quint16 w : {quint16(1), quint16(9), quint16(0x0300), quint16(totalWords & 0xffff), quint16(totalWords >> 16),
+                      quint16(3), quint16(8), quint16(0), quint16(0)})
+        word(w);
+    record(0x020B, {0, 0});                     // SetWindowOrg(y 0, x 0)
+    record(0x020C, {100, 100});                 // SetWindowExt(y 100, x 100)
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});     // CreateBrushIndirect(solid, RGB(255,0,0)): object 0
+    record(0x02FA, {5, 0, 0, 0, 0});            // CreatePenIndirect(PS_NULL): object 1
+    record(0x012D, {0});                        // SelectObject(brush)
+    record(0x012D, {1});                        // SelectObject(pen)
+    record(0x041B, {80, 80, 20, 20});           // Rectangle(bottom, right, top, left)
+    record(0x02FC, {0, 0x0000, 0x00FF, 0});     // CreateBrushIndirect(solid, RGB(0,0,255)): object 2
+    record(0x012D, {2});                        // SelectObject(blue brush)
+    record(0x041B, {80, 80, 50, 50});           // Rectangle(bottom, right, top, left)
+    record(0x0000, {});                         // EOF
+
+    QByteArray head;
+    auto hword = [&head](quint16 w) {
+        head.append(char(w & 0xff));
+        head.append(char(w >> 8));
+    };
+    const quint16 words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 1440, 0, 0};
+    quint16 checksum = 0;
+    for (quint16 w : words) {
+        hword(w);
+        checksum ^= w;
+    }
+    hword(checksum);
+    return head + body;
+}
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(QDir::current().filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void writeImage(const QString& name, const char* format, QColor color)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(color);
+    QVERIFY(img.save(QDir::current().filePath(name), format));
+}
+
+QColor centre(const QImage& img)
+{
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+
+QString setting(int slot, const QString& key)
+{
+    return GetSetting(frmBildanzeige::settingsSection(slot), key, QStringLiteral("<none>"));
+}
+
+}  // namespace
+
+class TestBildanzeige : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<qortest::Fixture> fx_;
+    QString oldCurrent_;
+
+private slots:
+    void init()
+    {
+        fx_ = std::make_unique<qortest::Fixture>();
+        oldCurrent_ = QDir::currentPath();
+        QDir::setCurrent(fx_->folder());
+        frmLogin::UserName = QStringLiteral("meier");
+    }
+
+    void cleanup()
+    {
+        for (int n = 1; n <= 9; ++n)
+            if (frmBildanzeigeSlot[n]) frmBildanzeigeSlot[n]->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir::setCurrent(oldCurrent_);
+        fx_.reset();
+    }
+
+    void metafileIsDrawn()
+    {
+        const QImage img = RenderWmf(redSquareWmf(), QSize(100, 100));
+        QVERIFY(!img.isNull());
+        QVERIFY(near(img.pixelColor(25, 25), Qt::red));
+        QVERIFY(near(img.pixelColor(75, 75), Qt::blue));
+        QVERIFY(near(img.pixelColor(75, 25), Qt::red));
+
+        QString error;
+        QVERIFY(WmfToSvg(QByteArray("kein Metafile, nur Text....."), &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(WmfToSvg(redSquareWmf().left(30)).isEmpty());
+    }
+
+    void fileOrder()
+    {
+        QCOMPARE(FindPicture(1), 0);
+        writeFile(QStringLiteral("QOR_B01.WMF"), redSquareWmf());
+        QCOMPARE(FindPicture(1), 13);
+        writeImage(QStringLiteral("QOR_B01.BMP"), "BMP", Qt::blue);
+        QCOMPARE(FindPicture(1), 12);
+        writeImage(QStringLiteral("qor_b01.jpg"), "JPG", Qt::green);
+        QCOMPARE(FindPicture(1), 11);
+        QCOMPARE(FindPicture(2), 0);
+        QCOMPARE(FindPicture(10), 0);
+    }
+
+    void openingAndRaisingASlot()
+    {
+        qortest::MessageRecorder messages;
+        ZeigBild(1);
+        QCOMPARE(messages.last(), QStringLiteral("Die Datei QOR_B01 wurde im aktuellen Verzeichnis mit keinem der "
+                                                 "Dateitypen JPG, BMP oder WMF gefunden"));
+        QCOMPARE(messages.shown().last().style, 48);
+        QVERIFY(!bolBildOffen[1] && !frmBildanzeigeSlot[1]);
+
+        writeImage(QStringLiteral("QOR_B01.JPG"), "JPG", Qt::green);
+        writeImage(QStringLiteral("QOR_B01.BMP"), "BMP", Qt::blue);
+        ZeigBild(1);
+        frmBildanzeige* w = frmBildanzeigeSlot[1];
+        QVERIFY(w && bolBildOffen[1] && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Bild 1"));
+        QCOMPARE(w->intBildTypLokal, 11);
+        QVERIFY(!w->parentWidget() && !w->isModal());
+        QVERIFY(near(centre(w->imgBildanzeige->rendered()), Qt::green));
+        QCOMPARE(w->imgBildanzeige->size(), w->size());
+
+        // Open: only brought forward, the file is not read again.
+        writeImage(QStringLiteral("QOR_B01.JPG"), "JPG", Qt::red);
+        intBildTyp = 0;
+        ZeigBild(1);
+        QCOMPARE(frmBildanzeigeSlot[1], w);
+        QVERIFY(near(centre(w->imgBildanzeige->rendered()), Qt::green));
+        QCOMPARE(w->intBildTypLokal, 11);
+
+        // Closed, the JPG gone and a metafile there: the metafile, where the window was.
+        w->move(60, 70);
+        w->resize(300, 200);
+        w->close();
+        QVERIFY(!bolBildOffen[1] && !frmBildanzeigeSlot[1]);
+        QCOMPARE(setting(1, QStringLiteral("Width")), settingNumber(toTwips(300)));
+        QFile::remove(QStringLiteral("QOR_B01.JPG"));
+        QFile::remove(QStringLiteral("QOR_B01.BMP"));
+        writeFile(QStringLiteral("QOR_B01.WMF"), redSquareWmf());
+        ZeigBild(1);
+        w = frmBildanzeigeSlot[1];
+        QVERIFY(w);
+        QCOMPARE(w->intBildTypLokal, 13);
+        QCOMPARE(w->size(), QSize(300, 200));
+        QCOMPARE(w->pos(), QPoint(60, 70));
+        QImage shown = w->imgBildanzeige->rendered();
+        QVERIFY(near(shown.pixelColor(shown.width() / 4, shown.height() / 4), Qt::red));
+        QVERIFY(near(shown.pixelColor(shown.width() * 3 / 4, shown.height() * 3 / 4), Qt::blue));
+        QCOMPARE(messages.count(), 1);
+    }
+
+    void placementPerSlotAndUser()
+    {
+        writeImage(QStringLiteral("QOR_B02.BMP"), "BMP", Qt::blue);
+        writeImage(QStringLiteral("QOR_B03.BMP"), "BMP", Qt::blue);
+        // Without settings: 500 twips from the corner, the screen less 1000 twips.
+        ZeigBild(2);
+        frmBildanzeige* w = frmBildanzeigeSlot[2];
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        QCOMPARE(w->pos(), QPoint(toPixels(500), toPixels(500)));
+        QCOMPARE(w->size(), QSize(toPixels(toTwips(screen.width()) - 1000), toPixels(toTwips(screen.height()) - 1000)));
+
+        // A tiny stored size becomes 100 twips; a stored text that is no number the default.
+        const QString section3 = frmBildanzeige::settingsSection(3);
+        SaveSetting(section3, QStringLiteral("Width"), QStringLiteral("10"));
+        SaveSetting(section3, QStringLiteral("Height"), QStringLiteral("50"));
+        SaveSetting(section3, QStringLiteral("Left"), QStringLiteral("abc"));
+        SaveSetting(section3, QStringLiteral("Top"), QStringLiteral("3000"));
+        ZeigBild(3);
+        frmBildanzeige* w3 = frmBildanzeigeSlot[3];
+        QCOMPARE(w3->pos(), QPoint(toPixels(500), toPixels(3000)));
+        QVERIFY(w3->width() >= toPixels(100) && w3->height() >= toPixels(100));
+
+        // Each slot keeps its own section; a maximised window stores its normal size.
+        w->resize(400, 300);
+        w->showMaximized();
+        QCoreApplication::processEvents();
+        w->close();
+        w3->close();
+        QCOMPARE(setting(2, QStringLiteral("Width")), settingNumber(toTwips(400)));
+        QCOMPARE(setting(2, QStringLiteral("Height")), settingNumber(toTwips(300)));
+        QVERIFY(setting(3, QStringLiteral("Width")) != setting(2, QStringLiteral("Width")));
+
+        // Another user has settings of his own.
+        frmLogin::UserName = QStringLiteral("schulze");
+        QCOMPARE(setting(2, QStringLiteral("Width")), QStringLiteral("<none>"));
+        QVERIFY(frmBildanzeige::settingsSection(2).endsWith(QStringLiteral("\\env\\Bildanzeige02")));
+    }
+
+    void unreadableFileIsReported()
+    {
+        qortest::MessageRecorder messages;
+        writeFile(QStringLiteral("QOR_B04.JPG"), QByteArray("kein Bild"));
+        writeFile(QStringLiteral("QOR_B05.WMF"), QByteArray(200, '\x01'));
+        ZeigBild(4);
+        ZeigBild(5);
+        QCOMPARE(messages.prompts(),
+                 (QStringList{QStringLiteral("Die Datei QOR_B04.JPG konnte nicht als Bild gelesen werden"),
+                              QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")}));
+        QVERIFY(!bolBildOffen[4] && !frmBildanzeigeSlot[4] && !bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+        QCOMPARE(setting(4, QStringLiteral("Width")), QStringLiteral("<none>"));
+    }
+};
+
+QTEST_MAIN(TestBildanzeige)
+#include "tst_bildanzeige.moc"

@@ -1,0 +1,370 @@
+// Renaming in place as the user does it, with the keyboard on the real
+// widgets: F2, typing, Enter, Escape, Tab, in the main window and in a
+// catalog window; where new entries land and which flag they get; the
+// toolbar buttons beside their menu items.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "mainwindow/menustate.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/katalogfixture.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+const QString kHalle = QStringLiteral("0000000001");
+
+frmMain* openMain(const QString& level)
+{
+    return qortest::openMainWindow(level);
+}
+
+QTreeWidgetItem* rowNamed(ExplorerList* lv, const QString& text)
+{
+    for (int i = 0; i < lv->itemCount(); ++i)
+        if (lv->itemAt(i)->text(0) == text) return lv->itemAt(i);
+    return nullptr;
+}
+
+// Lists the folder of the node with the quoted key as a click on the node does.
+void listNode(frmMain* m, const QString& quoted)
+{
+    QTreeWidgetItem* node = m->tvTreeView->node(quoted);
+    m->tvTreeView->selectNode(node);
+    m->tvTreeView_NodeClick(node);
+}
+
+// Selects the row alone and gives the list the focus.
+QTreeWidgetItem* selectRow(ExplorerList* lv, const QString& text)
+{
+    QTreeWidgetItem* row = rowNamed(lv, text);
+    if (row) lv->selectItemAlone(row);
+    lv->setFocus();
+    return row;
+}
+
+// The open editor of the view's current item.
+QLineEdit* editorOf(KeyedItemView* view)
+{
+    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+}
+
+// Types text into the open editor (replacing the selected name) and ends
+// the edit with key.
+bool typeAndEnd(KeyedItemView* view, const QString& text, Qt::Key key)
+{
+    QLineEdit* box = editorOf(view);
+    if (!box || !view->labelEditing()) return false;
+    box->selectAll();
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(box, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::keyClick(box, key);
+    const bool ended = QTest::qWaitFor([view] { return !view->labelEditing(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ended;
+}
+
+QString textOf(qortest::Fixture& fx, const QString& table, const QString& index)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [Text] FROM %1 WHERE [FileIndex] = ?").arg(db::Database::quoteName(table)),
+                 {index})
+        .toString();
+}
+
+QList<QVariantList> rowsNamed(qortest::Fixture& fx, const QString& text)
+{
+    return fx.db()->query(QStringLiteral("SELECT [FileAbove],[Katalog],[FileTyp] FROM [ProtokollKopf] WHERE [Text] = ?"),
+                          {text});
+}
+
+}  // namespace
+
+class TestLabelEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        // A new entry's master data are saved as preset.
+        qortest::saveNewMasterDataAsPreset();
+    }
+
+    void cleanup()
+    {
+        delete frmMain::instance();
+        frmKatalogEigenschaften::setRunner({});
+        frmProtokollKopf::setRunner({});
+    }
+
+    // ---- the main window's list and tree -------------------------------------
+
+    // F2 on a folder row, a new name, Enter: the name is stored and the
+    // folder is not opened. Escape keeps the old name; Tab ends the edit
+    // without opening the next row's name.
+    void mainListRenameWithTheKeyboard()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        ExplorerList* lv = m->lvListView;
+        listNode(m, QuotedKey(kRootProtok));
+        QVERIFY(selectRow(lv, QStringLiteral("Halle 1")));
+
+        QTest::keyClick(lv, Qt::Key_F2);
+        QVERIFY(lv->labelEditing());
+        QVERIFY(typeAndEnd(lv, QStringLiteral("Pumpen"), Qt::Key_Return));
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Pumpen"));
+        QCOMPARE(lv->Tag, QuotedKey(kRootProtok));   // not opened
+        QCOMPARE(rowNamed(lv, QStringLiteral("Pumpen")) != nullptr, true);
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Pumpen"));
+
+        QTest::keyClick(lv, Qt::Key_F2);
+        QVERIFY(typeAndEnd(lv, QStringLiteral("Verworfen"), Qt::Key_Escape));
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Pumpen"));
+        QCOMPARE(lv->selectedItem()->text(0), QStringLiteral("Pumpen"));
+
+        // Enter with no editor open opens the folder.
+        QTest::keyClick(lv, Qt::Key_Return);
+        QCOMPARE(lv->Tag, QuotedKey(kHalle));
+
+        // Tab: stored, and no editor on the next row.
+        QVERIFY(selectRow(lv, QStringLiteral("Motor M1")));
+        QTest::keyClick(lv, Qt::Key_F2);
+        QVERIFY(typeAndEnd(lv, QStringLiteral("Motor M2"), Qt::Key_Tab));
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000003")), QStringLiteral("Motor M2"));
+        QTest::qWait(50);
+        QVERIFY(!lv->labelEditing());
+        QCOMPARE(rec.count(), 0);
+    }
+
+    // An edit that ends with the name as it was says nothing and writes
+    // nothing, in list and tree, also where a rename would be refused.
+    void unchangedNameIsACancel()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("User"));
+        ExplorerList* lv = m->lvListView;
+        listNode(m, QuotedKey(kHalle));
+        QVERIFY(selectRow(lv, QStringLiteral("Pumpe P1")));
+        QTest::keyClick(lv, Qt::Key_F2);
+        QVERIFY(typeAndEnd(lv, QStringLiteral("Pumpe P1"), Qt::Key_Return));
+        // A template row, which a User may not rename: no refusal either.
+        listNode(m, QuotedKey(kRootKatalo));
+        QVERIFY(selectRow(lv, QStringLiteral("Vorlage Pumpe")));
+        m->mnuFileEdit_Click();
+        QVERIFY(typeAndEnd(lv, QStringLiteral("Vorlage Pumpe"), Qt::Key_Return));
+        ExplorerTree* tv = m->tvTreeView;
+        tv->selectNode(tv->node(QuotedKey(kHalle)));
+        tv->setFocus();
+        QTest::keyClick(tv, Qt::Key_F2);
+        QVERIFY(typeAndEnd(tv, QStringLiteral("Halle 1"), Qt::Key_Return));
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Halle 1"));
+        // The next command finds the control that has the focus.
+        QCOMPARE(m->activeControl(), ExplorerWindow::ActiveControl::Tree);
+    }
+
+    // A User's label editing is manual on a template; F2 still opens the
+    // editor, and the rename refuses with its own message.
+    void f2OnATemplateInManualMode()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("User"));
+        listNode(m, QuotedKey(kRootKatalo));
+        QVERIFY(!m->lvListView->labelEdit());
+        QVERIFY(!m->mnuFileEdit->isEnabled());
+        QVERIFY(selectRow(m->lvListView, QStringLiteral("Vorlage Pumpe")));
+        QTest::keyClick(m->lvListView, Qt::Key_F2);
+        QVERIFY(m->lvListView->labelEditing());
+        QVERIFY(typeAndEnd(m->lvListView, QStringLiteral("Vorlage Motor"), Qt::Key_Return));
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren")});
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000004")),
+                 QStringLiteral("Vorlage Pumpe"));
+        QCOMPARE(rowNamed(m->lvListView, QStringLiteral("Vorlage Pumpe")) != nullptr, true);
+    }
+
+    // The roots keep their names without a message, whatever was typed.
+    void rootRenameIsCancelledSilently_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("other name") << "Anlage";
+    }
+
+    void rootRenameIsCancelledSilently()
+    {
+        QFETCH(QString, typed);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Administrator"));
+        ExplorerTree* tv = m->tvTreeView;
+        tv->selectNode(tv->node(QuotedKey(kRootProtok)));
+        tv->setFocus();
+        QTest::keyClick(tv, Qt::Key_F2);
+        QLineEdit* box = editorOf(tv);
+        QVERIFY(box);
+        box->clear();
+        if (!typed.isEmpty()) QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!tv->labelEditing());
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(tv->node(QuotedKey(kRootProtok))->text(0), QStringLiteral("WI-Rundgang"));
+    }
+
+    // With a plant folder listed and the template root selected by a right
+    // click, a new folder lands under the selected template root as a
+    // template, a new component in the listed plant folder as plant.
+    void newEntriesTakeTheFlagOfTheirBranch()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Administrator"));
+        listNode(m, QuotedKey(kHalle));
+        ExplorerTree* tv = m->tvTreeView;
+        QTreeWidgetItem* standards = tv->node(QuotedKey(kRootKatalo));
+        QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(standards).center());
+        QCOMPARE(tv->selectedNode(), standards);
+        m->mnuPopUpTv->hide();
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+
+        m->mnuFileNeuOrdner->trigger();
+        QCOMPARE(rowsNamed(fx, QStringLiteral("Ordner")),
+                 (QList<QVariantList>{{kRootKatalo, QStringLiteral("1"), QStringLiteral("O")}}));
+        QCOMPARE(standards->childCount(), 1);
+        QCOMPARE(standards->child(0)->text(0), QStringLiteral("Ordner"));
+
+        m->mnuFileNeuProtokoll->trigger();
+        QCOMPARE(rowsNamed(fx, QStringLiteral("File")), (QList<QVariantList>{{kHalle, QStringLiteral("0"), QStringLiteral("F")}}));
+        QVERIFY(rowNamed(m->lvListView, QStringLiteral("File")));
+
+        // The other way round: the template root listed, a plant folder selected.
+        listNode(m, QuotedKey(kRootKatalo));
+        QTreeWidgetItem* halle = tv->node(QuotedKey(kHalle));
+        QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(halle).center());
+        m->mnuPopUpTv->hide();
+        m->mnuFileNeuOrdner->trigger();
+        m->mnuFileNeuProtokoll->trigger();
+        QCOMPARE(rowsNamed(fx, QStringLiteral("Ordner")).size(), 2);
+        QVERIFY(rowsNamed(fx, QStringLiteral("Ordner")).contains(QVariantList{kHalle, QStringLiteral("0"), QStringLiteral("O")}));
+        QVERIFY(rowsNamed(fx, QStringLiteral("File")).contains(QVariantList{kRootKatalo, QStringLiteral("1"), QStringLiteral("F")}));
+        QCOMPARE(rec.count(), 0);
+    }
+
+    // ---- toolbar and menu --------------------------------------------------------
+
+    // Every toolbar button is enabled exactly when its menu item is, in every
+    // view and for every level, after view changes and selections alike.
+    void toolbarFollowsTheMenu_data()
+    {
+        QTest::addColumn<QString>("level");
+        for (const char* level : {"Administrator", "Master", "User", "Auswerter", "Werker"})
+            QTest::newRow(level) << QString::fromLatin1(level);
+    }
+
+    void toolbarFollowsTheMenu()
+    {
+        QFETCH(QString, level);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(level);
+        const auto check = [m](const char* where) {
+            int buttons = 0;
+            for (QAction* b : m->Toolbar->actions()) {
+                const QString key = b->data().toString();
+                if (key.isEmpty()) continue;
+                ++buttons;
+                QAction* item = m->menuItem(mainmenu::MenuState::toolbarMenuItem(key));
+                QVERIFY2(item, qPrintable(key));
+                QVERIFY2(b->isEnabled() == item->isEnabled(), qPrintable(key + QLatin1String(" in ") + where));
+                // What the user sees on the button.
+                QWidget* w = m->Toolbar->widgetForAction(b);
+                QVERIFY2(w && w->isEnabled() == item->isEnabled(), qPrintable(key + QLatin1String(" shown in ") + where));
+            }
+            QCOMPARE(buttons, 21);
+            // Popup items of the same command follow too.
+            QCOMPARE(m->mnuPopUpLv1Delete->isEnabled(), m->mnuFileDelete->isEnabled());
+            QCOMPARE(m->mnuPopUpTvPaste->isEnabled(), m->mnuEditPaste->isEnabled());
+        };
+        for (int mode : {0, 1, 2, 3, 0}) {
+            m->mnuViewMode_Click(mode);
+            check(qPrintable(QStringLiteral("view %1").arg(mode)));
+        }
+        listNode(m, QuotedKey(kRootKatalo));
+        check("template branch");
+        listNode(m, QuotedKey(kHalle));
+        check("plant folder");
+        QVERIFY(selectRow(m->lvListView, QStringLiteral("Pumpe P1")));
+        check("row selected");
+
+        // On a plant row only the restricted levels find "löschen" disabled.
+        QCOMPARE(m->toolbarButton(QString::fromUtf8("löschen"))->isEnabled(),
+                 level != QLatin1String("Auswerter") && level != QLatin1String("Werker"));
+    }
+
+    // ---- the catalog window ---------------------------------------------------------
+
+    // F2, a new name, Enter: stored, no property dialog; Escape keeps the name;
+    // the editor that "Neu > Text" opens ends on the first Enter as well.
+    void catalogRenameWithTheKeyboard()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        qortest::addWerkzeuge(fx);
+        int dialogs = 0;
+        frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften&) { ++dialogs; });
+        frmKatalog frm;
+        frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerList* lv = w.lvListView;
+            QVERIFY(selectRow(lv, QStringLiteral("Hammer")));
+            QTest::keyClick(lv, Qt::Key_F2);
+            QVERIFY(typeAndEnd(lv, QString::fromUtf8("Sichtprüfung"), Qt::Key_Return));
+            QCOMPARE(textOf(fx, QStringLiteral("Material"), QStringLiteral("0000000003")), QString::fromUtf8("Sichtprüfung"));
+            QCOMPARE(dialogs, 0);
+
+            QTest::keyClick(lv, Qt::Key_F2);
+            QVERIFY(typeAndEnd(lv, QStringLiteral("Meißel"), Qt::Key_Escape));
+            QCOMPARE(textOf(fx, QStringLiteral("Material"), QStringLiteral("0000000003")), QString::fromUtf8("Sichtprüfung"));
+
+            w.mnuFileNewText_Click();
+            QVERIFY(lv->labelEditing());
+            QVERIFY(typeAndEnd(lv, QStringLiteral("Feile"), Qt::Key_Return));
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT count(*) FROM [Material] WHERE [Text] = 'Feile'")).toInt(), 1);
+            QCOMPARE(dialogs, 0);
+
+            // Unchanged: nothing said.
+            QTest::keyClick(lv, Qt::Key_F2);
+            QVERIFY(typeAndEnd(lv, QStringLiteral("Feile"), Qt::Key_Return));
+
+            // Enter with no editor open: the property dialog of the entry.
+            QTest::keyClick(lv, Qt::Key_Return);
+            QCOMPARE(dialogs, 1);
+        });
+        QCOMPARE(rec.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestLabelEdit)
+#include "tst_labeledit.moc"

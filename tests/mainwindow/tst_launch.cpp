@@ -1,0 +1,260 @@
+// Launching the other windows from the main window: every wired row of the
+// launch table opens its window as the table says (modality, owner, pointer,
+// after-steps), rows of windows still to come stay disabled but visible, the
+// toolbar forwards by key, and the documentation command.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/docopener.h"
+#include "core/frmLogin.h"
+#include "core/modGlobal.h"
+#include "core/settings.h"
+#include "core/userlevel.h"
+#include "mainwindow/frmBildanzeige.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/launchtable.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/testsupport.h"
+
+using namespace mainwindow::launch;
+
+namespace {
+
+frmMain* openMain()
+{
+    frmLogin::UserName = QStringLiteral("meier");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    SaveSetting(frmMain::settingsSection(), QStringLiteral("MainWindowState"), QStringLiteral("0"));
+    frmMain::setStartPauseForTests(false);
+    frmMain* m = frmMain::Show();
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
+    return m;
+}
+
+// What a modal window showed while it was open; it is closed at once.
+struct ModalSeen {
+    QString className;
+    QWidget* parent = nullptr;
+    Qt::CursorShape mainCursor = Qt::ArrowCursor;
+    bool seen = false;
+};
+
+// Watches for the next modal window and closes it.
+QTimer* watchModal(frmMain* m, ModalSeen& out)
+{
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, m, &out] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || out.seen) return;
+        out.seen = true;
+        out.className = QString::fromLatin1(w->metaObject()->className());
+        out.parent = w->parentWidget();
+        out.mainCursor = m->cursor().shape();
+        w->close();
+        t->stop();
+    });
+    t->start();
+    return t;
+}
+
+// An opener for the tests' own rows: records the pointer and answers as set.
+bool g_answer = false;
+Qt::CursorShape g_cursorDuringCall = Qt::ArrowCursor;
+QWidget* g_ownerDuringCall = nullptr;
+bool testOpener(frmMain& main, QWidget* owner, const QString&)
+{
+    g_cursorDuringCall = main.cursor().shape();
+    g_ownerDuringCall = owner;
+    return g_answer;
+}
+
+
+}  // namespace
+
+class TestLaunch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0, 3, 4};
+    }
+
+    void cleanup()
+    {
+        for (int n = 1; n <= 9; ++n)
+            if (frmBildanzeigeSlot[n]) frmBildanzeigeSlot[n]->close();
+        delete frmMain::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void modalWindowsAsTheTableSays()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain();
+        QStringList checked;
+        auto checkAll = [&] {
+            for (const Launch& row : Table()) {
+                if (!row.open || row.shown != Shown::Modal) continue;
+                QAction* item = m->findChild<QAction*>(QLatin1String(row.command));
+                QVERIFY2(item, row.command);
+                if (!item->isVisible()) continue;
+                QVERIFY2(item->isEnabled(), row.command);
+                ModalSeen seen;
+                std::unique_ptr<QTimer> watch(watchModal(m, seen));
+                item->trigger();
+                QVERIFY2(seen.seen, row.command);
+                QCOMPARE(seen.parent == m, row.ownerMain);
+                QCOMPARE(seen.mainCursor == Qt::WaitCursor, row.hourglass);
+                QVERIFY2(!QApplication::activeModalWidget(), row.command);
+                checked << QLatin1String(row.command);
+            }
+        };
+        // Eleven catalogs, options, user administration and about; the
+        // password item belongs to the other levels.
+        checkAll();
+        QCOMPARE(checked.size(), 14);
+        QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
+        frmLogin::UserLevel = QStringLiteral("Master");
+        ApplyUserLevel();
+        checked.clear();
+        checkAll();
+        QCOMPARE(checked.size(), 14);
+        QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void runTakesPointerOwnerAndAfterSteps()
+    {
+        qortest::Fixture fx;
+        frmMain* m = openMain();
+        m->dbcParameter[0]->setEditText(QStringLiteral("P*"));
+        m->dbcParameter[3]->setEditText(QStringLiteral("47*"));
+
+        // Not applied: nothing after the call; the hourglass only during it.
+        const Launch row{"mnuTest", "", "test", Shown::Modal, true, true, After::RebuildAfterOptions, testOpener};
+        g_answer = false;
+        Run(*m, row);
+        QCOMPARE(g_cursorDuringCall, Qt::WaitCursor);
+        QCOMPARE(g_ownerDuringCall, m);
+        QCOMPARE(m->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(m->dbcParameter[3]->currentText(), QStringLiteral("47*"));
+
+        // Applied: the field boxes are emptied, the name box keeps its text.
+        g_answer = true;
+        const Launch plain{"mnuTest", "", "test", Shown::Modal, false, false, After::RebuildAfterOptions, testOpener};
+        Run(*m, plain);
+        QCOMPARE(g_cursorDuringCall, Qt::ArrowCursor);
+        QCOMPARE(g_ownerDuringCall, nullptr);
+        QCOMPARE(m->dbcParameter[3]->currentText(), QString());
+        QCOMPARE(m->dbcParameter[0]->currentText(), QStringLiteral("P*"));
+    }
+
+    void windowsStillToComeStayDisabledButShown()
+    {
+        qortest::Fixture fx;
+        frmMain* m = openMain();
+        m->UpdateMenuState();
+        int placeholders = 0;
+        for (const Launch& row : Table()) {
+            QAction* item = m->findChild<QAction*>(QLatin1String(row.command));
+            QVERIFY2(item, row.command);
+            if (row.open) continue;
+            ++placeholders;
+            QVERIFY2(!item->isEnabled(), row.command);
+            // The maintenance-free periods are kept elsewhere: that item alone stays hidden.
+            QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
+        }
+        QVERIFY(placeholders > 0);
+        for (const char* key : {"AufträgeGenerieren", "Rückmeldungen"}) {
+            QAction* b = m->toolbarButton(QString::fromUtf8(key));
+            QVERIFY(b && !b->isEnabled() && b->isVisible());
+            m->Toolbar_ButtonClick(b);
+            QVERIFY(!QApplication::activeModalWidget());
+        }
+        QVERIFY(Find(QStringLiteral("mnuAuftragGenerieren")) == FindByToolbarKey(QString::fromUtf8("AufträgeGenerieren")));
+        QVERIFY(!Find(QStringLiteral("mnuFileDelete")) && !FindByToolbarKey(QString()));
+    }
+
+    void toolbarPicturesAndUnknownKeys()
+    {
+        qortest::Fixture fx;
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(fx.folder());
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(QStringLiteral("QOR_B07.BMP"), "BMP"));
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain();
+
+        // The toolbar's "Bild07" and the menu's "Bild &7" open the same window.
+        QAction* button = m->toolbarButton(QStringLiteral("Bild07"));
+        QVERIFY(button->isEnabled());
+        m->Toolbar_ButtonClick(button);
+        frmBildanzeige* w = frmBildanzeigeSlot[7];
+        QVERIFY(w && w->isVisible() && !w->isModal() && !w->parentWidget());
+        m->mnuViewBild[7]->trigger();
+        QCOMPARE(frmBildanzeigeSlot[7], w);
+        // A slot without a file: the message, no window.
+        m->mnuViewBild[8]->trigger();
+        QVERIFY(!frmBildanzeigeSlot[8]);
+        QCOMPARE(messages.count(), 1);
+
+        // A key the toolbar does not know does nothing.
+        QAction unknown;
+        unknown.setData(QStringLiteral("ansichtsuch"));
+        const int mode = m->mainMode;
+        m->Toolbar_ButtonClick(&unknown);
+        QCOMPARE(m->mainMode, mode);
+        QCOMPARE(messages.count(), 1);
+        QDir::setCurrent(oldCurrent);
+    }
+
+    void documentation_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("chooser");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("opened") << int(OpenResult::Opened) << false << 1 << false;
+        QTest::newRow("no program, choice offered") << int(OpenResult::NoProgram) << true << 2 << false;
+        QTest::newRow("no program, no choice") << int(OpenResult::NoProgram) << false << 2 << true;
+        QTest::newRow("missing") << int(OpenResult::Failed) << true << 1 << true;
+    }
+
+    void documentation()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, chooser);
+        QFETCH(int, calls);
+        QFETCH(bool, message);
+        qortest::Fixture fx;
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(fx.folder());
+        qortest::MessageRecorder messages;
+        qortest::FakeDesktop desktop(OpenResult(result), chooser);
+        frmMain* m = openMain();
+        m->mnuHelpContents->trigger();
+        QCOMPARE(desktop.calls.size(), calls);
+        QCOMPARE(desktop.calls.first(), QStringLiteral("open QOR.PDF"));
+        QCOMPARE(desktop.paths.first(), QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF")));
+        QCOMPARE(messages.count(), message ? 1 : 0);
+        if (message)
+            QCOMPARE(messages.last(),
+                     QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"));
+        QDir::setCurrent(oldCurrent);
+    }
+};
+
+QTEST_MAIN(TestLaunch)
+#include "tst_launch.moc"
