@@ -41,6 +41,7 @@
 #include "mainwindow/menustate.h"
 #include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/hourglass.h"
@@ -635,10 +636,8 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
-        mnuPopUpLv1ISAuftrag};
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
@@ -1229,8 +1228,7 @@ void frmMain::lvListView_DblClick()
 // caption given and the quoted key.
 void frmMain::openProtocolWindow(const QString& key, const QString& caption)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(caption);
+    frmProtokoll::Oeffnen(key, caption);
 }
 
 // In a search view, a click on a hit shows the path of its folder.

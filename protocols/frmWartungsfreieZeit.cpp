@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/frmLogin.h"
@@ -173,6 +174,9 @@ bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& va
         rs.cancelUpdate();
         throw;
     }
+    // The new range stands where the empty row was; the views learn of it
+    // (and of the next empty row) once the edit has ended.
+    if (neu) QTimer::singleShot(0, this, [this] { model->reload(); });
     return true;
 }
 
