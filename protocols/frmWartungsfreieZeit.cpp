@@ -176,7 +176,16 @@ bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& va
     }
     // The new range stands where the empty row was; the views learn of it
     // (and of the next empty row) once the edit has ended.
-    if (neu) QTimer::singleShot(0, this, [this] { model->reload(); });
+    if (neu)
+        QTimer::singleShot(0, this, [this, row, column] {
+            const QModelIndex cur = DBGrid1->currentIndex();
+            const int r = cur.isValid() ? cur.row() : row, c = cur.isValid() ? cur.column() : column;
+            model->reload();
+            const QModelIndex back = model->index(r, c);
+            DBGrid1->setCurrentIndex(back);
+            // Moved on by Tab: the next cell stays open for typing.
+            if (r != row || c != column) DBGrid1->edit(back);
+        });
     return true;
 }
 
