@@ -34,7 +34,7 @@ void frmProtokollKopf::setRunner(std::function<void(frmProtokollKopf&)> runner)
 }
 
 frmProtokollKopf::frmProtokollKopf(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
-    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Die Woche muss >= 1 und <= 52 sein")),
+    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Die Woche muss >= 1 und <= 52 sein"), false),
       data_(DataProtKopf),
       bolEdt_(bolEdt),
       frm_(frmCurr)

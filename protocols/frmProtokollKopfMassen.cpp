@@ -31,7 +31,7 @@ void frmProtokollKopfMassen::setRunner(std::function<void(frmProtokollKopfMassen
 }
 
 frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
-    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Woche muss >= 1 und <= 52 sein")),
+    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Woche muss >= 1 und <= 52 sein"), true),
       data_(DataProtKopf),
       frm_(frmCurr)
 {

@@ -9,8 +9,11 @@
 
 #include "protocols/stammdateneingabe.h"
 
-StammdatenDialog::StammdatenDialog(QWidget* parent, db::DataControl& sizes, const QString& wochenMeldung)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+StammdatenDialog::StammdatenDialog(QWidget* parent, db::DataControl& sizes, const QString& wochenMeldung,
+                                   bool closeButton)
+    : QDialog(parent, closeButton ? Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                  : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::MSWindowsFixedSizeDialogHint)
 {
     outer_ = new QVBoxLayout(this);
     outer_->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,5 +1,5 @@
 // What the master-data dialog and the mass change have in common: a fixed-size
-// window without a close button, the inputs from the cost centre to the
+// window, the inputs from the cost centre to the
 // maintenance-free weeks, and the buttons "&OK" and "&Abbrechen".
 #pragma once
 
@@ -31,8 +31,9 @@ public:
 
 protected:
     // sizes gives the field sizes of the length rules; wochenMeldung is the
-    // message of a maintenance-free week out of range.
-    StammdatenDialog(QWidget* parent, db::DataControl& sizes, const QString& wochenMeldung);
+    // message of a maintenance-free week out of range; without closeButton
+    // the title bar has no close button.
+    StammdatenDialog(QWidget* parent, db::DataControl& sizes, const QString& wochenMeldung, bool closeButton);
     // After the dialog's own first rows: the rows from the classification on,
     // the maintenance-free weeks and the buttons (the tool tips of the mass
     // change with their own blanks).
