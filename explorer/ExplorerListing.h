@@ -17,10 +17,10 @@ namespace explorer::listing {
 
 enum class TreeKind { Plant, Katalog };
 
-// Cells 1..n of a plant list item: the master-data fields chosen in
-// intKopfIndex, read from the current row of rs; with emptyToo an empty field
-// empties its cell (for an item already shown).
-void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs, bool emptyToo);
+// Cells 1..n of a plant list item already shown: the master-data fields
+// chosen in intKopfIndex, read from the current row of rs (an empty field
+// empties its cell).
+void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs);
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind);

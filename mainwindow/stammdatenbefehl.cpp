@@ -27,7 +27,7 @@ void zeigeAusgewaehlte(frmMain& m)
         QTreeWidgetItem* item = lv->itemAt(i);
         if (!item->isSelected()) continue;
         if (rs.findFirst(kByIndex, {StoredKey(KeyedItemView::key(item))}))
-            explorer::listing::setListItemCells(item, rs, true);
+            explorer::listing::setListItemCells(item, rs);
     }
 }
 
@@ -85,7 +85,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         if (active != Active::Tree) {
             if (QTreeWidgetItem* item = lv->item(quoted)) {
                 item->setText(0, text);
-                explorer::listing::setListItemCells(item, row, true);
+                explorer::listing::setListItemCells(item, row);
                 lv->applySort();
                 lv->scrollToItem(item);
             }
