@@ -639,7 +639,7 @@ void frmMain::disableCommandsNotYetAvailable()
     const QList<QAction*> later{
         mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuFileExportExcelAuftraege, mnuAuftragGenerieren,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
     for (QAction* a : later) {

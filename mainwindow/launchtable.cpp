@@ -10,6 +10,7 @@
 #include "core/frmUser.h"
 #include "core/messages.h"
 #include "explorer/katalog.h"
+#include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmBildanzeige.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
@@ -29,6 +30,13 @@ namespace {
 bool openKatalog(frmMain& main, QWidget*, const QString& command)
 {
     ZeigKatalog(command, &main);
+    return true;
+}
+
+// The feedback window, modal over the main window; it applies its own role rules.
+bool openRueckmeldung(frmMain&, QWidget*, const QString&)
+{
+    frmRueckmeldung::instance().zeig();
     return true;
 }
 
@@ -120,7 +128,7 @@ const QList<Launch>& Table()
     static const QList<Launch> rows{
         // Menu "A&ufträge"
         {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, nullptr},
-        {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, nullptr},
+        {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, openRueckmeldung},
         // The repair order for the list's current component (prefill, refusals),
         // through the recording window; the list popup's item runs the same.
         {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},

@@ -126,16 +126,17 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, options, user administration and about; the
-        // password item belongs to the other levels.
+        // Eleven catalogs, options, user administration, about and the
+        // feedback window; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 15);
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
         frmLogin::UserLevel = QStringLiteral("Master");
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 15);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
@@ -209,7 +210,8 @@ private slots:
             QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
         }
         QVERIFY(placeholders > 0);
-        for (const char* key : {"AufträgeGenerieren", "Rückmeldungen"}) {
+        QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
+        for (const char* key : {"AufträgeGenerieren"}) {
             QAction* b = m->toolbarButton(QString::fromUtf8(key));
             QVERIFY(b && !b->isEnabled() && b->isVisible());
             m->Toolbar_ButtonClick(b);
