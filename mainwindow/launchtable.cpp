@@ -15,6 +15,7 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
+#include "protocols/frmWartungsfreieZeit.h"
 #include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmISAuftraege.h"
@@ -107,6 +108,13 @@ bool openAuftragsplanung(frmMain&, QWidget*, const QString&)
     return true;
 }
 
+// The maintenance-free periods editor; its grid follows the user's right.
+bool openWartungsfreieZeiten(frmMain&, QWidget*, const QString&)
+{
+    frmWartungsfreieZeit::zeig();
+    return true;
+}
+
 bool openDocumentation(frmMain&, QWidget* owner, const QString&)
 {
     OpenDocumentation(owner);
@@ -134,7 +142,7 @@ const QList<Launch>& Table()
         {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
         {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftraegeBearbeiten},
         {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, openIsAuftraege},
-        {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, openWartungsfreieZeiten},
         // Menu "&Kataloge"
         {"mnuKatalogAnweisungen", "", "frmKatalogAnweisung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         {"mnuKatalogMaterial", "", "frmKatalogMaterial.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},

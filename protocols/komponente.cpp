@@ -14,39 +14,47 @@ QString feld(const db::Recordset& rs, const QString& name)
 }
 }  // namespace
 
+const std::vector<FeldZeiger>& Felder()
+{
+    static const std::vector<FeldZeiger> felder{
+        {"FileIndex", &Komponente::FileIndex},
+        {"FileAbove", &Komponente::FileAbove},
+        {"FileTyp", &Komponente::FileTyp},
+        {"Katalog", &Komponente::Katalog},
+        {"Text", &Komponente::Text},
+        {"BezugsJahr", &Komponente::BezugsJahr},
+        {"BezugsWoche", &Komponente::BezugsWoche},
+        {"Kostenstelle", &Komponente::Kostenstelle},
+        {"IdentNr", &Komponente::IdentNr},
+        {"Klassifizierung", &Komponente::Klassifizierung},
+        {"Lokalisierung", &Komponente::Lokalisierung},
+        {"Hersteller", &Komponente::Hersteller},
+        {"Typ", &Komponente::Typ},
+        {"WIVerantwortlicher", &Komponente::WIVerantwortlicher},
+        {"AnlagenVerantwortlicher", &Komponente::AnlagenVerantwortlicher},
+        {"Option1", &Komponente::Option1},
+        {"Option2", &Komponente::Option2},
+        {"Standort", &Komponente::Standort},
+        {"KeineWartung", &Komponente::KeineWartung},
+        {"KeineWartungWocheVon1", &Komponente::KeineWartungWocheVon1},
+        {"KeineWartungWocheBis1", &Komponente::KeineWartungWocheBis1},
+        {"KeineWartungWocheVon2", &Komponente::KeineWartungWocheVon2},
+        {"KeineWartungWocheBis2", &Komponente::KeineWartungWocheBis2},
+    };
+    return felder;
+}
+
+QString Komponente::*FeldNamens(const QString& name)
+{
+    for (const FeldZeiger& f : Felder())
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return f.member;
+    return nullptr;
+}
+
 Komponente Komponente::ausDatensatz(const db::Recordset& rs)
 {
     Komponente k;
-    struct F {
-        QString name;   // literals: found without hashing their text
-        QString Komponente::*member;
-    };
-    static const F felder[] = {
-        {QStringLiteral("FileIndex"), &Komponente::FileIndex},
-        {QStringLiteral("FileAbove"), &Komponente::FileAbove},
-        {QStringLiteral("FileTyp"), &Komponente::FileTyp},
-        {QStringLiteral("Katalog"), &Komponente::Katalog},
-        {QStringLiteral("Text"), &Komponente::Text},
-        {QStringLiteral("BezugsJahr"), &Komponente::BezugsJahr},
-        {QStringLiteral("BezugsWoche"), &Komponente::BezugsWoche},
-        {QStringLiteral("Kostenstelle"), &Komponente::Kostenstelle},
-        {QStringLiteral("IdentNr"), &Komponente::IdentNr},
-        {QStringLiteral("Klassifizierung"), &Komponente::Klassifizierung},
-        {QStringLiteral("Lokalisierung"), &Komponente::Lokalisierung},
-        {QStringLiteral("Hersteller"), &Komponente::Hersteller},
-        {QStringLiteral("Typ"), &Komponente::Typ},
-        {QStringLiteral("WIVerantwortlicher"), &Komponente::WIVerantwortlicher},
-        {QStringLiteral("AnlagenVerantwortlicher"), &Komponente::AnlagenVerantwortlicher},
-        {QStringLiteral("Option1"), &Komponente::Option1},
-        {QStringLiteral("Option2"), &Komponente::Option2},
-        {QStringLiteral("Standort"), &Komponente::Standort},
-        {QStringLiteral("KeineWartung"), &Komponente::KeineWartung},
-        {QStringLiteral("KeineWartungWocheVon1"), &Komponente::KeineWartungWocheVon1},
-        {QStringLiteral("KeineWartungWocheBis1"), &Komponente::KeineWartungWocheBis1},
-        {QStringLiteral("KeineWartungWocheVon2"), &Komponente::KeineWartungWocheVon2},
-        {QStringLiteral("KeineWartungWocheBis2"), &Komponente::KeineWartungWocheBis2},
-    };
-    for (const F& f : felder) k.*(f.member) = feld(rs, f.name);
+    for (const FeldZeiger& f : Felder()) k.*(f.member) = feld(rs, QLatin1String(f.name));
     return k;
 }
 
