@@ -22,6 +22,7 @@
 #include "db/recordset.h"
 #include "explorer/frmKatalog.h"
 #include "repairorders/erfassung.h"
+#include "repairorders/erfassungsblatt.h"
 
 namespace erfassung {
 
@@ -358,6 +359,25 @@ void Felder::showFields(const db::Recordset& rs)
     setDoneLock(done);
     const QVariant am = rs.value(QStringLiteral("erledigtam"));
     txtErledigtAm->setText(leer(am) ? QString() : AngezeigtesDatum(am.toString()));
+}
+
+AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const
+{
+    AuftragsBlatt b;
+    b.Titel = titel;
+    b.IdentNr = identNr;
+    b.LaufendeNummer = laufendeNummer;
+    b.MeldeDatum = txtMeldeDatum->text();
+    b.Auftragsart = cmbAuftragsart->currentText();
+    b.Herkunft = cmbAuftragsherkunft->currentText();
+    b.Stunden = txtStunden->text();
+    b.Minuten = txtMinuten->text();
+    b.Lohnkosten = txtLohnkosten->text();
+    b.Materialkosten = txtMaterialkosten->text();
+    b.Fremdkosten = txtFrendaufwand->text();
+    b.ZuErledigenBis = txtZuErledigenBis->text();
+    b.Beschreibung = txtBeschreibung->toPlainText();
+    return b;
 }
 
 void Felder::txtMinuten_LostFocus()
