@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "exchange/hauptaustausch.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -112,6 +114,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
     wireLaunchTable();
+    exchange::VerbindeMenues(*this);
     Timer1->start();
 }
 
@@ -631,9 +634,7 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften, mnuFileImportObjekt,
-        mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
+        mnuFileEigenschaften, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
