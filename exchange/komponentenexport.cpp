@@ -8,6 +8,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "exchange/vorbereitet.h"
 #include "exchange/accessdatei.h"
 
 #ifdef QOR_HAVE_XLSXWRITER
@@ -108,7 +109,7 @@ int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QSt
     for (const QString& key : keys) {
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
-        const QList<QVariantList> kopf = db.query(q.selKopf, {key});
+        const QList<QVariantList> kopf = Abfragen(db, q.selKopf, {key});
         if (kopf.isEmpty()) continue;
         row.clear();
         if (mitPositionen) row << QStringLiteral("1");
@@ -118,7 +119,7 @@ int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QSt
         w.zeile(row);
         ++zeilen;
         if (!mitPositionen) continue;
-        for (const QVariantList& p : db.query(q.selPos, {key})) {
+        for (const QVariantList& p : Abfragen(db, q.selPos, {key})) {
             row.clear();
             row << QStringLiteral("2");
             for (int k = 0; k < nKopf; ++k) row << QVariant();
@@ -246,14 +247,14 @@ int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QStr
     for (const QString& key : keys) {
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
-        const QList<QVariantList> kopf = db.query(selKopf, {key});
+        const QList<QVariantList> kopf = Abfragen(db, selKopf, {key});
         if (kopf.isEmpty()) continue;
         if (mitPositionen) m.text(row, 0, QStringLiteral("1"));
         const QVariantList& k = kopf.first();
         for (int c = 0; c < k.size(); ++c) m.text(row, c + off, k[c]);
         ++row;
         if (!mitPositionen) continue;
-        for (const QVariantList& p : db.query(selPos, {key})) {
+        for (const QVariantList& p : Abfragen(db, selPos, {key})) {
             m.text(row, 0, QStringLiteral("2"));
             for (int c = 0; c < p.size(); ++c) m.text(row, 20 + c, p[c]);
             ++row;

@@ -8,6 +8,7 @@
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "exchange/vorbereitet.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
 #include "explorer/modExplorerStd.h"
@@ -127,7 +128,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
         }
         for (;;) {
             const QString k = QString::number(naechster++).rightJustified(10, QLatin1Char('0'));
-            if (db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k}).isEmpty()) return k;
+            if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k}).isEmpty()) return k;
         }
     };
 
@@ -167,7 +168,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                     werte << Zahlregel(v, 2, QStringLiteral("00"));
                 } else if (f.compare(QLatin1String("IdentNr"), Qt::CaseInsensitive) == 0) {
                     QString ident = kopie(v);
-                    if (!ident.isEmpty() && !ordnerZeile && !db.query(identBelegt, {ident}).isEmpty()) {
+                    if (!ident.isEmpty() && !ordnerZeile && !Abfragen(db, identBelegt, {ident}).isEmpty()) {
                         ident = QLatin1String("");
                         ++r.identGeleert;
                     }
@@ -177,7 +178,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                 }
             }
             try {
-                db.execute(insKopf, werte);
+                Ausfuehren(db, insKopf, werte);
             } catch (const db::DbError& e) {
                 if (e.number() != db::errDuplicateKey) throw;
                 ++r.fehler;
@@ -203,7 +204,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                     werte << kopie(v);
             }
             try {
-                db.execute(insPos, werte);
+                Ausfuehren(db, insPos, werte);
             } catch (const db::DbError& e) {
                 if (e.number() != db::errDuplicateKey) throw;
                 ++r.fehler;
