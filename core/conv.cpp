@@ -27,7 +27,8 @@ bool isNumberPattern(const QString& p)
 QString formatNumber(double x, const QString& pattern)
 {
     int dec = -1;
-    const int sep = pattern.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
+    const int sep = pattern.indexOf(separator);
     QString intPart = pattern;
     QString decPart;
     if (sep >= 0) {
@@ -57,7 +58,8 @@ QString formatNumber(double x, const QString& pattern)
         while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
         digits = ip;
     }
-    const bool isZero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool isZero = !digits.contains(nonZero);
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
 }
 

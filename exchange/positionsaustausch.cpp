@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "core/conv.h"
+#include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -16,7 +17,9 @@
 #include "exchange/vorbereitet.h"
 #include "mainwindow/hourglass.h"
 #include "planning/intervalle.h"
+#include "protocols/komponente.h"
 #include "protocols/positionsregeln.h"
+#include "protocols/protokollrechte.h"
 
 namespace exchange {
 
@@ -226,6 +229,10 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style)
 
 void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
 {
+    if (protokoll::NurLesend(frmLogin::UserLevel)) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
+        return;
+    }
     auto& db = *db::Database::program();
     try {
         if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex}).isEmpty()) return;
@@ -255,6 +262,10 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
 
 bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand)
 {
+    if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db::Database::program(), zustand.Tag))) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
+        return false;
+    }
     const QString datei = DateiWaehlen(owner, false, kFilterAccess, QStringLiteral("*.mdb"));
     if (datei.isEmpty()) return false;
     if (QFileInfo(datei).fileName().compare(QLatin1String("QOR.mdb"), Qt::CaseInsensitive) == 0 ||

@@ -11,7 +11,11 @@
 #include "core/messages.h"
 #include "explorer/katalog.h"
 #include "mainwindow/frmBildanzeige.h"
+#include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "repairorders/erfassungstart.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmISAuftraege.h"
 
 namespace mainwindow::launch {
 
@@ -48,6 +52,28 @@ bool openPasswort(frmMain&, QWidget* owner, const QString&)
 {
     frmPasswort dlg(owner);
     dlg.exec();
+    return true;
+}
+
+// The repair order for the list's current component: the refusals and the
+// starting values, then the recording window.
+bool openIsAuftragErstellen(frmMain& main, QWidget* owner, const QString&)
+{
+    QTreeWidgetItem* item = main.lvListView->selectedItem();
+    if (!item) return false;
+    erfassung::IsAuftragAusKomponente(owner, StoredKey(KeyedItemView::key(item)));
+    return true;
+}
+
+bool openIsAuftraegeBearbeiten(frmMain&, QWidget* owner, const QString&)
+{
+    frmErfassungAllgemein::instance().zeig(owner, QString());
+    return true;
+}
+
+bool openIsAuftraege(frmMain&, QWidget*, const QString&)
+{
+    frmISAuftraege::instance().zeig(QString());
     return true;
 }
 
@@ -89,9 +115,9 @@ const QList<Launch>& Table()
         {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, nullptr},
         // The repair order for the list's current component (prefill, refusals),
         // through the recording window; the list popup's item runs the same.
-        {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
-        {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
-        {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
+        {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftraegeBearbeiten},
+        {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, openIsAuftraege},
         {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
         // Menu "&Kataloge"
         {"mnuKatalogAnweisungen", "", "frmKatalogAnweisung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
@@ -129,7 +155,7 @@ const QList<Launch>& Table()
         {"mnuHelpAbout", "", "frmAbout", Modal, OwnerMain, Pointer, After::Nothing, openAbout},
         // List popup: the repair order for the list's current component, as
         // "IS-Auftrag &erstellen".
-        {"mnuPopUpLv1ISAuftrag", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
+        {"mnuPopUpLv1ISAuftrag", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
     };
     // clang-format on
     return rows;

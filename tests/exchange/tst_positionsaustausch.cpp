@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -182,6 +183,11 @@ void TstPositionsaustausch::liveDatabaseRefused()
     setDateiDialog([&](bool, const QString&, const QString&) { return link; });
     protokoll::ProtokollZustand z;
     z.Tag = "0000000003";
+    // Rights are checked by the command itself.
+    frmLogin::UserLevel = "Auswerter";
+    QVERIFY(!PositionenImportBefehl(nullptr, z));
+    QCOMPARE(msgs.last(), QString("Sie sind nicht berechtigt, diese Funktion auszuführen"));
+    frmLogin::UserLevel = "User";
     QVERIFY(!PositionenImportBefehl(nullptr, z));
     QCOMPARE(msgs.last(), QString("QOR.mdb ist gesperrt"));
     setDateiDialog({});

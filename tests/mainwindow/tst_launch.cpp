@@ -16,9 +16,12 @@
 #include "core/modGlobal.h"
 #include "core/settings.h"
 #include "core/userlevel.h"
+#include "explorer/modExplorerStd.h"
 #include "mainwindow/frmBildanzeige.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/launchtable.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmISAuftraege.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
@@ -106,6 +109,9 @@ private slots:
         auto checkAll = [&] {
             for (const Launch& row : Table()) {
                 if (!row.open || row.shown != Shown::Modal) continue;
+                // The repair-order commands need a component or an order first;
+                // the repair-order tests open them with one.
+                if (QByteArray(row.command).contains("ISAuftrag")) continue;
                 QAction* item = m->findChild<QAction*>(QLatin1String(row.command));
                 QVERIFY2(item, row.command);
                 if (!item->isVisible()) continue;
@@ -131,6 +137,33 @@ private slots:
         checkAll();
         QCOMPARE(checked.size(), 14);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void repairOrderCommands()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain();
+        QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001")));
+        m->tvTreeView->selectNode(node);
+        m->tvTreeView_NodeClick(node);
+        for (int i = 0; i < m->lvListView->itemCount(); ++i)
+            if (m->lvListView->itemAt(i)->text(0) == QLatin1String("Pumpe P1")) m->lvListView->selectItemAlone(m->lvListView->itemAt(i));
+        QStringList opened;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            opened << (w.bolNeueErfassung ? QStringLiteral("neu ") : QStringLiteral("alle ")) + w.strAktName;
+        });
+        m->mnuPopUpLv1ISAuftrag->trigger();
+        m->mnuAuftraegeISAuftragErstellen->trigger();
+        m->mnuAuftraegeISAuftragBearbeiten->trigger();
+        frmErfassungAllgemein::setModalRunner({});
+        QCOMPARE(opened, (QStringList{QStringLiteral("neu Pumpe P1"), QStringLiteral("neu Pumpe P1"),
+                                      QStringLiteral("alle Pumpe P1")}));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 2);
+        m->mnuAuftragstabelle->trigger();
+        QVERIFY(frmISAuftraege::instance().isVisible());
+        frmISAuftraege::instance().close();
         QCOMPARE(messages.count(), 0);
     }
 
