@@ -2,7 +2,13 @@
 // and the conversion into the plant structure.
 #include <QtTest>
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/frmLogin.h"
 #include "db/database.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/frmImport.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "tests/support/testsupport.h"
@@ -27,6 +33,7 @@ private slots:
     void readers();
     void conversion();
     void newdbCreatesOldQor();
+    void importWindow();
 };
 
 void TstAltformat::readers()
@@ -104,6 +111,36 @@ void TstAltformat::newdbCreatesOldQor()
     QCOMPARE(p.exitCode(), 0);
     auto alt = db::Database::open(dir.filePath("OldQor.mdb"));
     QCOMPARE(alt->tableNames().size(), 9);
+}
+
+void TstAltformat::importWindow()
+{
+    qortest::Fixture fx;
+    qortest::MessageRecorder msgs;
+    frmLogin::UserLevel = "Master";
+    QVERIFY(!exchange::frmImport::zeig());
+    QCOMPARE(msgs.last(), QString("Sie sind nicht berechtigt, den Import auszuführen"));
+    frmLogin::UserLevel = "Administrator";
+    exchange::frmImport* w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("Import"));
+    w->cmdDo_Click();   // no table chosen: nothing happens
+    QCOMPARE(msgs.count(), 1);
+    w->waehleTabelle("TeBenennung");
+    QCOMPARE(w->cmdDo->text(), QString("TeBenennung importieren"));
+    QCOMPARE(w->lblGrid1->text(), QString("TeBennenung"));
+    const QString txt = fx.folder() + "/te.txt";
+    QFile f(txt);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datei({"", "S1", "A", "Pumpe", "", "S2"}));
+    f.close();
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
+    w->cmdDo_Click();
+    exchange::setDateiDialog({});
+    QCOMPARE(msgs.prompts().mid(1), QStringList({"Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende.",
+                                                 "1 von insgesamt 1 Datensätzen importiert"}));
+    QCOMPARE(w->modell->rowCount(), 1);
+    w->close();
 }
 
 QTEST_MAIN(TstAltformat)
