@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "exchange/vorbereitet.h"
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -41,19 +42,7 @@ struct SqliteLeser {
             throw db::DbError(db::errGeneral, QString::fromUtf8(sqlite3_errmsg(db)));
         QList<QVariantList> rows;
         int rc;
-        const int n = sqlite3_column_count(st);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVariantList r;
-            r.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                if (sqlite3_column_type(st, i) == SQLITE_NULL)
-                    r << QVariant();
-                else
-                    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                           sqlite3_column_bytes(st, i));
-            }
-            rows << r;
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows << ZeileAlsText(st);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw db::DbError(db::errGeneral, QString::fromUtf8(sqlite3_errmsg(db)));
         return rows;

@@ -11,6 +11,21 @@
 
 namespace exchange {
 
+// The current row of a stepped statement, every value as text or Null.
+inline QVariantList ZeileAlsText(sqlite3_stmt* st)
+{
+    const int n = sqlite3_column_count(st);
+    QVariantList r;
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        if (sqlite3_column_type(st, i) == SQLITE_NULL)
+            r << QVariant();
+        else
+            r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    }
+    return r;
+}
+
 // Runs sql (one statement, "?" placeholders) with the values bound.
 inline void Ausfuehren(db::Database& db, const QString& sql, const QVariantList& werte)
 {
@@ -26,19 +41,8 @@ inline QList<QVariantList> Abfragen(db::Database& db, const QString& sql, const 
     sqlite3_stmt* st = db.cachedStatement(sql);
     db.bind(st, werte);
     QList<QVariantList> rows;
-    const int n = sqlite3_column_count(st);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariantList r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (sqlite3_column_type(st, i) == SQLITE_NULL)
-                r << QVariant();
-            else
-                r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        }
-        rows << r;
-    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows << ZeileAlsText(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) db.throwError(rc, sql);
     return rows;
