@@ -117,6 +117,10 @@ void TstKomponentenaustausch::roundTripNamesAndPositions()
     const QString last = fx.db()->scalar("SELECT max([FileIndex]) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toString();
     QVERIFY(fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'").toLongLong() > last.toLongLong());
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000005' AND [Katalog] = '0'").toInt(), 6);
+    // Into the template branch: templates.
+    const ImportErgebnis v = ImportKomponenten(*fx.db(), "ROOTKatalo", t, true);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = 'ROOTKatalo' AND [Katalog] = '1'").toInt(),
+             v.neu.size());
 }
 
 void TstKomponentenaustausch::existingFileNeverTouched()
