@@ -42,6 +42,7 @@
 #include "explorer/katalog.h"
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/positionsupkeep.h"
 #include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
@@ -639,11 +640,8 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuWartungsfreieZeiten,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
-        mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
@@ -1400,12 +1398,14 @@ void frmMain::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
     Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
 }
 
-void frmMain::mnuFileEigenschaften_Click() {}
+void frmMain::mnuFileEigenschaften_Click()
+{
+    EditStammdaten(true);
+}
 
-// The master-data dialog comes with its own window.
 void frmMain::EditStammdaten(bool bolEdt)
 {
-    Q_UNUSED(bolEdt);
+    ::EditStammdaten(*this, bolEdt);
 }
 
 bool frmMain::IsStandard(const QString& strTeIndex)
