@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "exchange/hauptaustausch.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -118,6 +120,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
     wireLaunchTable();
+    exchange::VerbindeMenues(*this);
     Timer1->start();
 }
 
@@ -637,9 +640,6 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileImportObjekt,
-        mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege,
         mnuStatistikenPlan, mnuStatistikGemeldet,
         mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
     for (QAction* a : later) {
