@@ -112,6 +112,13 @@ QMdiSubWindow* frmMDIProtokolle::addChild(frmProtokoll* child)
     return sub;
 }
 
+void frmMDIProtokolle::sizeNewChild(QMdiSubWindow* sub)
+{
+    if (!sub || sub->isMaximized() || sub->isMinimized()) return;
+    const QSize room = area_->viewport()->size();
+    sub->resize((room * 3 / 4).expandedTo(sub->minimumSizeHint()));
+}
+
 QList<frmProtokoll*> frmMDIProtokolle::children() const
 {
     QList<frmProtokoll*> list;
