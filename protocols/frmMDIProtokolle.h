@@ -25,7 +25,8 @@ public:
     QMdiSubWindow* addChild(frmProtokoll* child);
     // Gives a child window just opened the frame's default size: three
     // quarters of the frame's inner width and height, as frames place their
-    // children, so the grid shows its columns. Call once the frame is shown.
+    // children, so the grid shows its columns, and keeps it inside the frame.
+    // Call once the frame is shown.
     void sizeNewChild(QMdiSubWindow* sub);
     QMdiArea* mdiArea() const { return area_; }
     QList<frmProtokoll*> children() const;

@@ -104,6 +104,14 @@ private slots:
         QVERIFY2(c->parentWidget()->width() >= room.width() * 2 / 3 && c->parentWidget()->height() >= room.height() * 2 / 3,
                  qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(c->parentWidget()->width()).arg(c->parentWidget()->height())
                                 .arg(room.width()).arg(room.height())));
+        // The next one, placed beside the first, still lies inside the frame.
+        frmProtokoll* d = oeffne(kMotor);
+        QVERIFY(d);
+        for (frmProtokoll* w : {c, d})
+            QVERIFY2(QRect(QPoint(0, 0), room).contains(w->parentWidget()->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->parentWidget()->x()).arg(w->parentWidget()->y())
+                                    .arg(w->parentWidget()->width()).arg(w->parentWidget()->height())));
+        d->parentWidget()->close();
         c->parentWidget()->close();
         QVERIFY(!oeffne(QStringLiteral("0000000099")));   // no such component: no window
         QCOMPARE(frame->children().size(), 2);
