@@ -36,9 +36,11 @@
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
+#include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/positionsupkeep.h"
 #include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
@@ -97,6 +99,9 @@ frmMain::frmMain(QWidget* parent)
 {
     g_main = this;
     setObjectName(QStringLiteral("frmMain"));
+    // Tree and list read only what they show; the whole table is read when a
+    // command needs the record set's rows.
+    DataProtokollKopf.setFetch(db::Fetch::WhenNeeded);
     buildMenus();
     buildToolbar();
     buildPanes();
@@ -637,13 +642,11 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften, mnuFileImportObjekt,
+        mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuWartungsfreieZeiten,
+        mnuFileExportExcelAuftraege,
         mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
-        mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
+        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
@@ -741,11 +744,12 @@ void frmMain::Form_Initialize()
     if (mainMode != 0) bindFilterBoxes();
 }
 
-// Waits until the clock's seconds have changed twice (one to two seconds),
-// handling no events, so that the splash window stays readable.
+// Waits until the clock's seconds have changed twice since the splash window
+// appeared (one to two seconds, the loading included), handling no events,
+// so that the splash window stays readable.
 void frmMain::startPause()
 {
-    if (g_startPause) waitForClockTicks();
+    if (g_startPause) waitForClockTicks(splash_ ? splash_->createdAt() : QDateTime::currentDateTime());
 }
 
 // The splash window stands on the screen while the start routine works.
@@ -1172,14 +1176,14 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
     const HourGlass wait;
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
 
 void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
 {
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     tvTreeView->selectNode(Node);
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
@@ -1217,9 +1221,9 @@ void frmMain::lvListView_DblClick()
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
-    db::Recordset& rs = DataProtokollKopf.recordset();
-    if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
-    if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O")) {
+    QString typ;
+    if (!explorer::rows::findFileTyp(DataProtokollKopf, StoredKey(key), typ)) return;
+    if (typ == QLatin1String("O")) {
         const HourGlass wait;
         QTreeWidgetItem* node = tvTreeView->node(key);
         if (!node) return;
@@ -1399,12 +1403,14 @@ void frmMain::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
     Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
 }
 
-void frmMain::mnuFileEigenschaften_Click() {}
+void frmMain::mnuFileEigenschaften_Click()
+{
+    EditStammdaten(true);
+}
 
-// The master-data dialog comes with its own window.
 void frmMain::EditStammdaten(bool bolEdt)
 {
-    Q_UNUSED(bolEdt);
+    ::EditStammdaten(*this, bolEdt);
 }
 
 bool frmMain::IsStandard(const QString& strTeIndex)

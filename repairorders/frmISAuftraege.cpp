@@ -294,14 +294,16 @@ void frmISAuftraege::Form_Load()
 void frmISAuftraege::zeig(const QString& strIndex)
 {
     abgesichert([&] {
-        if (!s_loaded) Form_Load();
+        // Loading runs the query of the open orders already; it is not run twice.
+        const bool geladen = !s_loaded;
+        if (geladen) Form_Load();
         setProperty("Tag", strIndex.mid(1, 10));
         const QString level = frmLogin::UserLevel;
         const bool privilegiert = DarfLoeschen(level);
         readOnly_ = !privilegiert;
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
-        mnuViewRefresh_Click();
+        if (!geladen) mnuViewRefresh_Click();
     });
     show();
     raise();

@@ -126,16 +126,18 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, options, user administration and about; the
-        // password item belongs to the other levels.
+        // The planning and feedback windows, eleven catalogs, options, user
+        // administration and about; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 16);
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftragGenerieren")));
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
         frmLogin::UserLevel = QStringLiteral("Master");
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 16);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
@@ -209,12 +211,8 @@ private slots:
             QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
         }
         QVERIFY(placeholders > 0);
-        for (const char* key : {"AufträgeGenerieren", "Rückmeldungen"}) {
-            QAction* b = m->toolbarButton(QString::fromUtf8(key));
-            QVERIFY(b && !b->isEnabled() && b->isVisible());
-            m->Toolbar_ButtonClick(b);
-            QVERIFY(!QApplication::activeModalWidget());
-        }
+        QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
+        QVERIFY(m->toolbarButton(QString::fromUtf8("AufträgeGenerieren"))->isEnabled());
         QVERIFY(Find(QStringLiteral("mnuAuftragGenerieren")) == FindByToolbarKey(QString::fromUtf8("AufträgeGenerieren")));
         QVERIFY(!Find(QStringLiteral("mnuFileDelete")) && !FindByToolbarKey(QString()));
     }
