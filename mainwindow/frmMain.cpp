@@ -448,8 +448,13 @@ void frmMain::buildPanes()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
-        box->lineEdit()->setProperty("filterBox", i);
-        box->lineEdit()->installEventFilter(this);
+        // Typed keys reach the box itself (its line edit passes the focus on
+        // to it and gets them handed over without its filters); the line
+        // edit is watched as well for keys sent to it directly.
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
+            w->setProperty("filterBox", i);
+            w->installEventFilter(this);
+        }
         box->hide();
         dbcParameter[i] = box;
     }

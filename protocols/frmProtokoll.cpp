@@ -239,6 +239,7 @@ frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& capt
         return nullptr;
     }
     frame->show();
+    frame->sizeNewChild(sub);
     frame->raise();
     frame->activateWindow();
     frame->mdiArea()->setActiveSubWindow(sub);

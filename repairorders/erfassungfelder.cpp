@@ -124,6 +124,9 @@ Felder::Felder(QWidget* window, bool einzel) : QObject(window), window_(window),
                                                       txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
                                                       txtZuErledigenBis, txtErledigtAm, cmbPrioritaet->lineEdit()})
         w->installEventFilter(this);
+    // Keys typed into the priority list go to the list itself (its line edit
+    // passes the focus on to it and gets them handed over without filters).
+    cmbPrioritaet->installEventFilter(this);
 
     connect(cmbPrioritaet, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbPrioritaet_Click(); });
     connect(chkErledigtJN, &QCheckBox::clicked, this, [this](bool) { chkErledigtJN_Click(); });
@@ -459,7 +462,7 @@ bool Felder::KeyAccepted(QObject*, QChar c, bool amountBox)
 bool Felder::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* w = qobject_cast<QWidget*>(watched);
-    const bool priority = watched == cmbPrioritaet->lineEdit();
+    const bool priority = watched == cmbPrioritaet || watched == cmbPrioritaet->lineEdit();
     switch (event->type()) {
     case QEvent::FocusIn:
         if (auto* e = qobject_cast<QLineEdit*>(watched); e && !priority)

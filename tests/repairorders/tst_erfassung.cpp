@@ -171,6 +171,10 @@ private slots:
         QCOMPARE(f.txtStunden->text(), QStringLiteral("125"));
         QTest::keyClicks(f.txtLohnkosten, QStringLiteral("12,5x"));
         QCOMPARE(f.txtLohnkosten->text(), QStringLiteral("12,5"));
+        // Keys typed into the priority list reach the list itself, not its line edit.
+        f.cmbPrioritaet->setEditText(QString());
+        QTest::keyClicks(f.cmbPrioritaet, QStringLiteral("x2a,"));
+        QCOMPARE(f.cmbPrioritaet->currentText(), QStringLiteral("2,"));
     }
 
     void zeigRefusals_data()
