@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <sqlite3.h>
 
+#include "core/clock.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
@@ -52,6 +53,70 @@ const QString kKomponenten = QStringLiteral(
     "SELECT [FileIndex], [Text], [BezugsJahr], [BezugsWoche], [WIVerantwortlicher], [Kostenstelle], [Lokalisierung], "
     "[Option1], [KeineWartung], [KeineWartungWocheVon1], [KeineWartungWocheBis1], [KeineWartungWocheVon2], "
     "[KeineWartungWocheBis2] FROM [ProtokollKopf] WHERE [Katalog] = ? AND [BezugsJahr] <= ?");
+
+// The same positions counted: the progress bar's maximum, and whether there
+// is anything to plan at all.
+const QString kPositionszahl = QStringLiteral(
+    "SELECT COUNT(*) FROM [ProtokollKopf] AS A, [ProtokollPositionen] AS B "
+    "WHERE B.IntervallTyp = ? AND B.Anweisung <> ? AND A.BezugsJahr <= ? AND A.Katalog = ? "
+    "AND A.FileIndex = B.TeNummer");
+constexpr int kSpalteTeNummer = 0;
+constexpr int kSpalteIntervall = 8;
+
+// Where each field of a new order comes from (in the table's order, as
+// `AuftragWerte` lists them): a column of the position query, a field of
+// the component, a constant of the run (0 year, 1 week, 2 empty text,
+// 3 "N", 4 today), the operating state's XL letter, the window flag.
+enum class Quelle { Position, Komponente, Konstante, ZustandXL, KeineWartung };
+struct AuftragSpalte {
+    const char* name;
+    Quelle quelle;
+    int index;
+    const char* feld;
+};
+const AuftragSpalte kAuftragSpalten[] = {
+    {"TeIndex", Quelle::Position, 0, nullptr},
+    {"Jahr", Quelle::Konstante, 0, nullptr},
+    {"Woche", Quelle::Konstante, 1, nullptr},
+    {"Objekt", Quelle::Position, 1, nullptr},
+    {"Anweisung", Quelle::Position, 2, nullptr},
+    {"WIVerantwortlicher", Quelle::Komponente, 0, "WIVerantwortlicher"},
+    {"Ausfuehrender", Quelle::Position, 4, nullptr},
+    {"Kostenstelle", Quelle::Komponente, 0, "Kostenstelle"},
+    {"Lokalisierung", Quelle::Komponente, 0, "Lokalisierung"},
+    {"Option1", Quelle::Komponente, 0, "Option1"},
+    {"KompBezeichnung", Quelle::Komponente, 0, "Text"},
+    {"Betriebszustand", Quelle::Position, 5, nullptr},
+    {"BetriebszustandXL", Quelle::ZustandXL, 5, nullptr},
+    {"PlanZeit", Quelle::Position, 9, nullptr},
+    {"Materialcode", Quelle::Position, 10, nullptr},
+    {"Materialmenge", Quelle::Position, 11, nullptr},
+    {"Bemerkung", Quelle::Konstante, 2, nullptr},
+    {"Text", Quelle::Position, 3, nullptr},
+    {"Rückmeldung", Quelle::Konstante, 3, nullptr},
+    {"Befund", Quelle::Konstante, 2, nullptr},
+    {"Verbal", Quelle::Konstante, 2, nullptr},
+    {"Intervall", Quelle::Position, 8, nullptr},
+    {"Datum", Quelle::Konstante, 4, nullptr},
+    {"AnzahlPersonen", Quelle::Position, 6, nullptr},
+    {"SicherheitsHinweis", Quelle::Position, 7, nullptr},
+    {"IntervallTyp", Quelle::Position, 12, nullptr},
+    {"KeineWartung", Quelle::KeineWartung, 0, nullptr},
+};
+constexpr int kAnzahlSpalten = int(sizeof(kAuftragSpalten) / sizeof(kAuftragSpalten[0]));
+
+// A statement of the run's own, finalized when it goes out of scope.
+struct EigeneAnweisung {
+    sqlite3_stmt* s = nullptr;
+    ~EigeneAnweisung() { sqlite3_finalize(s); }
+};
+
+// A column as its text, as a record set reads it (Null is empty).
+QByteArray spaltenText(sqlite3_stmt* st, int spalte)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, spalte));
+    return t ? QByteArray(t, sqlite3_column_bytes(st, spalte)) : QByteArray("");
+}
 
 QString meldungUebergangen(int n)
 {
@@ -149,12 +214,11 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
 
     try {
         sanduhr(true);
-        db::Recordset positionen =
-            db.openRecordset(kPositionsabfrage, db::RecordsetType::Snapshot,
-                             {kurzfristig ? kTypKurzfristig : kTypLangfristig, protokoll::kUeberschrift, jahr,
-                              kopf::kKatalogAnlage});
+        const QVariantList abfrageWerte{kurzfristig ? kTypKurzfristig : kTypLangfristig, protokoll::kUeberschrift, jahr,
+                                        kopf::kKatalogAnlage};
+        const int anzahl = db.query(kPositionszahl, abfrageWerte).value(0).value(0).toInt();
         sanduhr(false);
-        if (positionen.eof()) {
+        if (anzahl == 0) {
             ShowMessage(QStringLiteral("Es gibt keine Aufträge zu planen"), vbExclamation);
             e.ende = PlanungsErgebnis::NichtsZuPlanen;
             return e;
@@ -186,7 +250,6 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         if (schonGeplant)
             db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ?"), {woche, jahr});
 
-        const int anzahl = positionen.recordCount();
         maximum(anzahl);
         fortschritt(0);
         status(QStringLiteral("Woche ") + woche + QStringLiteral("/") + jahr + QStringLiteral(" wird geplant"));
@@ -195,52 +258,86 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         const Intervalltabellen tabellen = Intervalltabellen::laden(db);
         db::Recordset komponenten =
             db.openRecordset(kKomponenten, db::RecordsetType::Snapshot, {kopf::kKatalogAnlage, jahr});
-        const int spalteTeNummer = positionen.fieldIndex(QStringLiteral("TeNummer"));
-        const int spalteIntervall = positionen.fieldIndex(QStringLiteral("Intervall"));
-        QString einfuegen;
-        sqlite3_stmt* st = nullptr;
-        QString vorigeKomponente;
+
+        // The positions are stepped straight from the statement; the new
+        // orders copy their fields value for value (Null stays Null).
+        EigeneAnweisung positionen;
+        {
+            const QByteArray sql = kPositionsabfrage.toUtf8();
+            const int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), sql.size(), &positionen.s, nullptr);
+            if (rc != SQLITE_OK) db.throwError(rc, kPositionsabfrage);
+            db.bind(positionen.s, abfrageWerte);
+        }
+
+        // One prepared statement for every order of the run. Bindings stay
+        // across steps: the run's constants are bound once, the component's
+        // fields once per component, the position's fields per order.
+        QStringList namen, platzhalter;
+        for (const AuftragSpalte& sp : kAuftragSpalten) {
+            namen << db::Database::quoteName(QString::fromUtf8(sp.name));
+            platzhalter << QStringLiteral("?");
+        }
+        const QString einfuegen = QStringLiteral("INSERT INTO [Auftrag] (%1) VALUES (%2)")
+                                      .arg(namen.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')));
+        sqlite3_stmt* st = db.cachedStatement(einfuegen);
+        const QString w = Format(woche, QStringLiteral("00"));
+        const QVariant konstant[] = {Format(jahr, QStringLiteral("0000")), w, QString(QLatin1String("")),
+                                     QStringLiteral("N"), dateDMY(Today())};
+        QList<int> komponentenSpalten;
+        for (const AuftragSpalte& sp : kAuftragSpalten)
+            komponentenSpalten << (sp.quelle == Quelle::Komponente ? komponenten.fieldIndex(QLatin1String(sp.feld)) : -1);
+        for (int i = 0; i < kAnzahlSpalten; ++i)
+            if (kAuftragSpalten[i].quelle == Quelle::Konstante)
+                db.bindValue(st, i + 1, konstant[kAuftragSpalten[i].index]);
+
+        QByteArray vorigeKomponente;
         kopf::Komponente k;
-        QHash<QString, Planung> entscheidungen;
-        QVariantList werte;
+        QHash<QByteArray, Planung> entscheidungen;
         int zeile = 0;
-        for (positionen.moveFirst(); !positionen.eof(); positionen.moveNext()) {
-            // The due rule reads the component key and the interval code.
-            protokoll::Position p;
-            p.TeNummer = positionen.text(spalteTeNummer);
-            p.Intervall = positionen.text(spalteIntervall);
-            if (p.TeNummer != vorigeKomponente || zeile == 0) {
-                vorigeKomponente = p.TeNummer;
-                komponenten.findFirst(QStringLiteral("FileIndex = ?"), {p.TeNummer});
-                k = komponenten.noMatch() ? kopf::Komponente{} : kopf::Komponente::ausDatensatz(komponenten);
+        int rc;
+        while ((rc = sqlite3_step(positionen.s)) == SQLITE_ROW) {
+            const QByteArray teNummer = spaltenText(positionen.s, kSpalteTeNummer);
+            if (teNummer != vorigeKomponente || zeile == 0) {
+                vorigeKomponente = teNummer;
+                komponenten.findFirst(QStringLiteral("FileIndex = ?"), {QString::fromUtf8(teNummer)});
+                const bool da = !komponenten.noMatch();
+                k = da ? kopf::Komponente::ausDatensatz(komponenten) : kopf::Komponente{};
                 entscheidungen.clear();
+                for (int i = 0; i < kAnzahlSpalten; ++i) {
+                    if (kAuftragSpalten[i].quelle == Quelle::Komponente)
+                        db.bindValue(st, i + 1, da ? komponenten.value(komponentenSpalten[i]) : QVariant());
+                    else if (kAuftragSpalten[i].quelle == Quelle::KeineWartung)
+                        db.bindValue(st, i + 1,
+                                     InKeineWartungFenster(k, w) ? QStringLiteral("J") : QStringLiteral("N"));
+                }
             }
             ++zeile;
             // Within a component the decision depends on the interval code only.
-            auto gefunden = entscheidungen.constFind(p.Intervall);
-            if (gefunden == entscheidungen.constEnd())
-                gefunden = entscheidungen.insert(p.Intervall, PlanungFuer(p, k, jahr, woche, tabellen));
+            const QByteArray intervall = spaltenText(positionen.s, kSpalteIntervall);
+            auto gefunden = entscheidungen.constFind(intervall);
+            if (gefunden == entscheidungen.constEnd()) {
+                // The due rule reads the component key and the interval code.
+                protokoll::Position p;
+                p.TeNummer = QString::fromUtf8(teNummer);
+                p.Intervall = QString::fromUtf8(intervall);
+                gefunden = entscheidungen.insert(intervall, PlanungFuer(p, k, jahr, woche, tabellen));
+            }
             switch (gefunden.value()) {
             case Planung::Uebergangen:
             case Planung::NichtFaellig: break;
             case Planung::KeinErgebnis: ++e.uebergangen; break;
             case Planung::Faellig: {
-                const QList<AuftragFeld> felder = AuftragWerte(positionen, komponenten, k, jahr, woche);
-                if (einfuegen.isEmpty()) {
-                    QStringList namen, platzhalter;
-                    for (const AuftragFeld& f : felder) {
-                        namen << db::Database::quoteName(f.name);
-                        platzhalter << QStringLiteral("?");
+                for (int i = 0; i < kAnzahlSpalten; ++i) {
+                    const AuftragSpalte& sp = kAuftragSpalten[i];
+                    int r = SQLITE_OK;
+                    if (sp.quelle == Quelle::Position) {
+                        r = sqlite3_bind_value(st, i + 1, sqlite3_column_value(positionen.s, sp.index));
+                    } else if (sp.quelle == Quelle::ZustandXL) {
+                        const bool laufend = spaltenText(positionen.s, sp.index) == "R";
+                        r = sqlite3_bind_text(st, i + 1, laufend ? "R" : "Z", 1, SQLITE_STATIC);
                     }
-                    einfuegen = QStringLiteral("INSERT INTO [Auftrag] (%1) VALUES (%2)")
-                                    .arg(namen.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')));
+                    if (r != SQLITE_OK) db.throwError(r, einfuegen);
                 }
-                werte.clear();
-                werte.reserve(felder.size());
-                for (const AuftragFeld& f : felder) werte << f.wert;
-                // One prepared statement for every row of the run.
-                if (!st) st = db.cachedStatement(einfuegen);
-                db.bind(st, werte);
                 db.stepDone(st, einfuegen);
                 ++e.geschrieben;
                 break;
@@ -248,6 +345,8 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             }
             fortschritt(zeile);
         }
+        if (rc != SQLITE_DONE) db.throwError(rc, kPositionsabfrage);
+        sqlite3_clear_bindings(st);
         tx.commit();
     } catch (...) {
         // The transaction has been rolled back: the week is as it was.
