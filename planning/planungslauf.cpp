@@ -290,6 +290,17 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             if (kAuftragSpalten[i].quelle == Quelle::Konstante)
                 db.bindValue(st, i + 1, konstant[kAuftragSpalten[i].index]);
 
+        // The components by key (the first row of a key, as a find from the
+        // start would give).
+        QHash<QString, db::Bookmark> komponentenIndex;
+        komponentenIndex.reserve(komponenten.recordCount());
+        {
+            const int spalte = komponenten.fieldIndex(QStringLiteral("FileIndex"));
+            for (komponenten.moveFirst(); !komponenten.eof(); komponenten.moveNext()) {
+                const QString schluessel = komponenten.text(spalte);
+                if (!komponentenIndex.contains(schluessel)) komponentenIndex.insert(schluessel, komponenten.bookmark());
+            }
+        }
         QByteArray vorigeKomponente;
         kopf::Komponente k;
         QHash<QByteArray, Planung> entscheidungen;
@@ -299,8 +310,15 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             const QByteArray teNummer = spaltenText(positionen.s, kSpalteTeNummer);
             if (teNummer != vorigeKomponente || zeile == 0) {
                 vorigeKomponente = teNummer;
-                komponenten.findFirst(QStringLiteral("FileIndex = ?"), {QString::fromUtf8(teNummer)});
-                const bool da = !komponenten.noMatch();
+                const QString schluessel = QString::fromUtf8(teNummer);
+                const auto bekannt = komponentenIndex.constFind(schluessel);
+                bool da = bekannt != komponentenIndex.constEnd();
+                if (da) {
+                    komponenten.setBookmark(bekannt.value());
+                } else {
+                    komponenten.findFirst(QStringLiteral("FileIndex = ?"), {schluessel});
+                    da = !komponenten.noMatch();
+                }
                 k = da ? kopf::Komponente::ausDatensatz(komponenten) : kopf::Komponente{};
                 entscheidungen.clear();
                 for (int i = 0; i < kAnzahlSpalten; ++i) {
