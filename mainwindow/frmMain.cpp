@@ -635,8 +635,6 @@ void frmMain::disableCommandsNotYetAvailable()
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
         mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
         mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
-        mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport,
         mnuPopUpLv1ISAuftrag,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {

@@ -12,6 +12,7 @@
 #include "explorer/katalog.h"
 #include "mainwindow/frmBildanzeige.h"
 #include "mainwindow/frmMain.h"
+#include "statistics/statistikstart.h"
 
 namespace mainwindow::launch {
 
@@ -106,11 +107,11 @@ const QList<Launch>& Table()
         {"mnuKatalogOption1", "", "frmKatalogLaufweg.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         {"mnuKatalogOption2", "", "frmKatalogOption.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         // Menu "&Statistiken"
-        {"mnuStatistikenPlan", "", "frmStatistikGeplant.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikGemeldet", "", "frmStatistikRueckgemeldet.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikAufwandsverteilung", "", "frmAufwandsverteilung.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikAusgewaehlt", "", "frmStatistik.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuRohdatenExport", "", "frmRohdatenexport.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuStatistikenPlan", "", "frmStatistikGeplant.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeGeplant},
+        {"mnuStatistikGemeldet", "", "frmStatistikRueckgemeldet.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeRueckgemeldet},
+        {"mnuStatistikAufwandsverteilung", "", "frmAufwandsverteilung.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeAufwandsverteilung},
+        {"mnuStatistikAusgewaehlt", "", "frmStatistik.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeAusgewaehlt},
+        {"mnuRohdatenExport", "", "frmRohdatenexport.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeRohdatenexport},
         // Menu "&Ansicht"
         {"mnuViewOptions", "", "frmOptions.OptionsUpdated", Modal, OwnerMain, Pointer, After::RebuildAfterOptions, openOptions},
         {"mnuViewUser", "", "frmUser", Modal, OwnerMain, Pointer, After::Nothing, openUser},

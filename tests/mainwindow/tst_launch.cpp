@@ -120,16 +120,18 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, options, user administration and about; the
-        // password item belongs to the other levels.
+        // Eleven catalogs, the five statistics, options, user administration
+        // and about; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 19);
+        QVERIFY(checked.contains(QStringLiteral("mnuStatistikenPlan")));
+        QVERIFY(checked.contains(QStringLiteral("mnuRohdatenExport")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
         frmLogin::UserLevel = QStringLiteral("Master");
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 14);
+        QCOMPARE(checked.size(), 19);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
