@@ -26,8 +26,10 @@ bool isNumberPattern(const QString& p)
 
 QString formatNumber(double x, const QString& pattern)
 {
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
     int dec = -1;
-    const int sep = pattern.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    const int sep = pattern.indexOf(separator);
     QString intPart = pattern;
     QString decPart;
     if (sep >= 0) {
@@ -57,7 +59,7 @@ QString formatNumber(double x, const QString& pattern)
         while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
         digits = ip;
     }
-    const bool isZero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool isZero = !digits.contains(nonZeroDigit);
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
 }
 

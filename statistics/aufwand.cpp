@@ -132,7 +132,8 @@ double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv)
 }
 
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* k, qint64 vonJahr, int vonWoche,
-                                qint64 bisJahr, int bisWoche, Wert wert, const planung::Intervalltabellen& tabellen)
+                                qint64 bisJahr, int bisWoche, Wert wert, const planung::Intervalltabellen& tabellen,
+                                QHash<QString, qint64>* faelligeWochen)
 {
     if (!k) return 0;
     const planung::IntervallZeile* iv = tabellen.intervall(p.Intervall);
@@ -150,13 +151,16 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
     const double betrag = CDbl(betragText);
     const qint64 erste = std::max(start, bezug);
     if (p.IntervallTyp == planung::kTypKurzfristig) return WochenanteilKurzfristig(betrag, *iv) * double(ende - erste + 1);
-    double summe = 0;
+    const QString merk = UCase(p.Intervall) + QLatin1Char('|') + QString::number(bezug) + QLatin1Char('|') + k->BezugsWoche;
+    if (faelligeWochen)
+        if (auto it = faelligeWochen->constFind(merk); it != faelligeWochen->constEnd()) return betrag * double(it.value());
+    qint64 anzahl = 0;
     for (qint64 a = erste; a <= ende; ++a) {
         qint64 j;
         int w;
         zerlegen(a, j, w);
         switch (planung::IstFaellig(p.Intervall, *k, j, w, tabellen)) {
-        case planung::Faelligkeit::Faellig: summe += betrag; break;
+        case planung::Faelligkeit::Faellig: ++anzahl; break;
         case planung::Faelligkeit::NichtFaellig: break;
         case planung::Faelligkeit::KeinErgebnis:
             // A spacing that is Null, no number or below 1.
@@ -164,7 +168,8 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
             throw db::DbError(11, QStringLiteral("Division durch Null"));
         }
     }
-    return summe;
+    if (faelligeWochen) faelligeWochen->insert(merk, anzahl);
+    return betrag * double(anzahl);
 }
 
 QList<Schluessel> SchluesselGeplant()
@@ -191,6 +196,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
     const Struktur struktur(db);
     const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
     Statistikliste liste = leereListe(p.schluessel, p.wert);
+    QHash<QString, qint64> faelligeWochen;
     const int n = int(p.schluessel.size());
     for (const Schluessel& s : p.schluessel)
         if (const QList<Schluessel> erlaubt = SchluesselGeplant();
@@ -213,7 +219,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
                 if (p.schluessel[s].feld.compare(kTeNummer, Qt::CaseInsensitive) == 0) return k ? k->Text : QString();
                 return werte[s].toString();
             });
-            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen);
+            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen);
             lauf.letzteZeileSchreiben();
             if (f && (++i % 2000 == 0)) f(i, int(rows.size()));
         }

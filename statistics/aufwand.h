@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include "planning/intervalle.h"
@@ -30,9 +31,12 @@ struct PositionsWerte {
 // the component or interval is unknown, its reference or the position's
 // interval is empty, or the range ends before the reference week. An amount,
 // spacing or frequency that is no number throws (error 13; 94 for a Null).
+// faelligeWochen: within one run (same range and tables), the number of due
+// weeks of a long-term position remembered by interval and reference, so that
+// positions sharing them walk the weeks once.
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* komponente, qint64 vonJahr,
                                 int vonWoche, qint64 bisJahr, int bisWoche, Wert wert,
-                                const planung::Intervalltabellen& tabellen);
+                                const planung::Intervalltabellen& tabellen, QHash<QString, qint64>* faelligeWochen = nullptr);
 
 // The weekly share of a short-term interval: amount × HÄufigkeit / 52.
 double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv);

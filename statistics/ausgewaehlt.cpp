@@ -45,7 +45,7 @@ Statistikliste StatistikAusgewaehlt(db::Database& db, const AusgewaehltParameter
     const Struktur struktur(db);
     const QString tabelle = ArchivTabelle(p.jahr);
     const bool archiv = !tabelle.isEmpty() && db.tableExists(tabelle);
-    const QString sqlA = QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [TeIndex] = ? AND [Jahr] = ? AND [Woche] >= ? AND [Woche] <= ?");
+    const QString sqlA = QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [TeIndex] = ? AND +[Jahr] = ? AND +[Woche] >= ? AND +[Woche] <= ?");
     const QString sqlB = archiv ? QStringLiteral("SELECT [Befund],[PlanZeit] FROM ") + db::Database::quoteName(tabelle) +
                                       QStringLiteral(" WHERE [TeIndex] = ? AND [Woche] >= ? AND [Woche] <= ?")
                                 : QString();
