@@ -1,13 +1,15 @@
 // Database layer against raw SQLite: 100,000 position rows inserted in one
-// transaction, then rows found by criterion. Prints the ratio layer / raw.
+// transaction, then rows found by criterion. Each pass runs several times,
+// layer and raw alternating on fresh files; prints min / median / max and the
+// ratio of the medians.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <sqlite3.h>
+#include <vector>
 
 #include "db/recordset.h"
 #include "db/schema.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kFinds = 20000;
+constexpr int kRuns = 7;
 
 QString teNummer(int i) { return QStringLiteral("%1").arg(i / 20, 10, 10, QLatin1Char('0')); }
 QString objekt(int i) { return QStringLiteral("%1").arg(i % 20 / 5, 6, 10, QLatin1Char('0')); }
@@ -34,15 +37,22 @@ double layerInsert(db::Database& d)
     t.start();
     db::Transaction tx(d);
     db::Recordset rs = d.openRecordset(QStringLiteral("ProtokollPositionen"));
+    // Field indexes once per loop, as every insert loop of the program does.
+    const int fTeNummer = rs.fieldIndex(QStringLiteral("TeNummer")), fObjekt = rs.fieldIndex(QStringLiteral("Objekt")),
+              fAnweisung = rs.fieldIndex(QStringLiteral("Anweisung")), fText = rs.fieldIndex(QStringLiteral("Text")),
+              fAusfuehrender = rs.fieldIndex(QStringLiteral("Ausfuehrender")),
+              fIntervall = rs.fieldIndex(QStringLiteral("Intervall")), fPlanzeit = rs.fieldIndex(QStringLiteral("Planzeit"));
+    const QVariant text(QStringLiteral("Sichtprüfung der Lager")), elektro(QStringLiteral("Elektro")),
+        intervall(QStringLiteral("4W")), planzeit(QStringLiteral("10,0"));
     for (int i = 0; i < kRows; ++i) {
         rs.addNew();
-        rs.setValue(QStringLiteral("TeNummer"), teNummer(i));
-        rs.setValue(QStringLiteral("Objekt"), objekt(i));
-        rs.setValue(QStringLiteral("Anweisung"), anweisung(i));
-        rs.setValue(QStringLiteral("Text"), QStringLiteral("Sichtprüfung der Lager"));
-        rs.setValue(QStringLiteral("Ausfuehrender"), QStringLiteral("Elektro"));
-        rs.setValue(QStringLiteral("Intervall"), QStringLiteral("4W"));
-        rs.setValue(QStringLiteral("Planzeit"), QStringLiteral("10,0"));
+        rs.setValue(fTeNummer, teNummer(i));
+        rs.setValue(fObjekt, objekt(i));
+        rs.setValue(fAnweisung, anweisung(i));
+        rs.setValue(fText, text);
+        rs.setValue(fAusfuehrender, elektro);
+        rs.setValue(fIntervall, intervall);
+        rs.setValue(fPlanzeit, planzeit);
         rs.update();
     }
     tx.commit();
@@ -116,20 +126,19 @@ double rawFind(db::Database& d, long& found)
 // time: 12 times "*a", then "b", against texts of 255 characters, half of
 // them without the final "b". The raw baseline is SQLite's own LIKE with
 // "%" on the same rows in the same process.
-struct Times {
+struct Spread {
     double min = 0, median = 0, max = 0;
 };
 
-Times timesOf(std::vector<double> v)
+Spread spreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return Times{v.front(), v[v.size() / 2], v.back()};
+    return Spread{v.front(), v[v.size() / 2], v.back()};
 }
 
 void likeBench(const QTemporaryDir& dir)
 {
     constexpr int kLikeRows = 2000;
-    constexpr int kRuns = 5;
     auto d = db::Database::create(dir.filePath(QStringLiteral("like.mdb")));
     d->execute(QStringLiteral("CREATE TABLE L (Name TEXT)"));
     {
@@ -168,11 +177,29 @@ void likeBench(const QTemporaryDir& dir)
     }
     sqlite3_finalize(st);
     sqlite3_close_v2(raw);
-    const Times l = timesOf(layer), b = timesOf(base);
+    const Spread l = spreadOf(layer), b = spreadOf(base);
     std::printf("LIKE 12 x '*a' + 'b' on %d texts of 255 characters: layer %.1f/%.1f/%.1f ms, raw %.1f/%.1f/%.1f ms "
                 "(min/median/max), ratio %.2f%s\n",
                 kLikeRows, l.min, l.median, l.max, b.min, b.median, b.max, l.median / b.median,
                 layerCount == rawCount ? "" : "  RESULTS DIFFER");
+}
+
+struct Times {
+    std::vector<double> ms;
+    double at(double q) const
+    {
+        std::vector<double> t = ms;
+        std::sort(t.begin(), t.end());
+        return t[size_t(q * double(t.size() - 1) + 0.5)];
+    }
+};
+
+void report(const char* what, const Times& layer, const Times& raw)
+{
+    std::printf("%s: layer min %.0f / median %.0f / max %.0f ms; raw min %.0f / median %.0f / max %.0f ms; "
+                "ratio of the medians %.2f\n",
+                what, layer.at(0), layer.at(0.5), layer.at(1), raw.at(0), raw.at(0.5), raw.at(1),
+                layer.at(0.5) / raw.at(0.5));
 }
 
 }  // namespace
@@ -181,18 +208,26 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto layerDb = freshDb(dir, "layer.mdb");
-    auto rawDb = freshDb(dir, "raw.mdb");
-    const double li = layerInsert(*layerDb);
-    const double ri = rawInsert(*rawDb);
+    Times li, ri, lfind, rfind;
     long lf = 0, rf = 0;
-    const double lfind = layerFind(*layerDb, lf);
-    const double rfind = rawFind(*rawDb, rf);
-    std::printf("insert %d rows: layer %.0f ms, raw %.0f ms, ratio %.2f\n", kRows, li, ri, li / ri);
-    std::printf("find %d rows (incl. opening the record set): layer %.0f ms, raw %.0f ms, ratio %.2f\n", kFinds, lfind, rfind,
-                lfind / rfind);
+    for (int run = 0; run < kRuns; ++run) {
+        const QByteArray layerName = "layer" + QByteArray::number(run) + ".mdb";
+        const QByteArray rawName = "raw" + QByteArray::number(run) + ".mdb";
+        auto layerDb = freshDb(dir, layerName.constData());
+        auto rawDb = freshDb(dir, rawName.constData());
+        li.ms.push_back(layerInsert(*layerDb));
+        ri.ms.push_back(rawInsert(*rawDb));
+        lf = rf = 0;
+        lfind.ms.push_back(layerFind(*layerDb, lf));
+        rfind.ms.push_back(rawFind(*rawDb, rf));
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "insert %d rows", kRows);
+    report(line, li, ri);
+    std::snprintf(line, sizeof line, "find %d rows (opening the record set included)", kFinds);
+    report(line, lfind, rfind);
     likeBench(dir);
-    std::printf("total ratio (layer / raw): %.2f  (target 1.5 or less)%s\n", (li + lfind) / (ri + rfind),
+    std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");
     return lf == rf ? 0 : 1;
 }

@@ -1,16 +1,22 @@
 // The plant explorer at full size: a generated plant of 20,000 folders and
 // 100,000 components. Times (a) building the whole tree and (b) listing one
-// folder of 5,000 components with six master-data columns, each beside the raw
-// SQLite SELECT of the same rows, and prints the ratios; then (c) the same
-// through the main window itself: its start routine, the refresh command and
-// a click on the big folder's node.
+// folder of 5,000 components with six master-data columns, each from the
+// database to the filled widget and beside the raw SQLite SELECT of the same
+// rows (runs alternating, min / median / max and the ratio); and (c) the main
+// window itself: its start (with and without the splash pause), the refresh
+// command and a click on the big folder's node up to the painted list, with
+// the memory after start, after the refreshes and at its peak.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/frmLogin.h"
@@ -29,7 +35,7 @@ constexpr int kFolders = 20000;
 constexpr int kComponents = 100000;
 constexpr int kBigFolderComponents = 5000;
 constexpr int kBigFolder = 777;   // a folder of the plant branch, without subfolders
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 QString key(int n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
 
@@ -115,18 +121,69 @@ long rawSelect(sqlite3* h, const char* sql, const std::vector<QByteArray>& param
     return chars;
 }
 
-template <typename F>
-double medianMs(F&& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(timer.nsecsElapsed() / 1e6);
+struct Times {
+    std::vector<double> ms;
+    void add(double t) { ms.push_back(t); }
+    double at(double q) const
+    {
+        std::vector<double> t = ms;
+        std::sort(t.begin(), t.end());
+        return t[std::min(t.size() - 1, size_t(q * double(t.size() - 1) + 0.5))];
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    double min() const { return at(0); }
+    double median() const { return at(0.5); }
+    double p90() const { return at(0.9); }
+    double max() const { return at(1); }
+};
+
+template <typename F>
+double timed(F&& f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Layer and raw runs alternate, so that both see the same machine state.
+template <typename L, typename R>
+void interleaved(Times& layer, Times& raw, L&& l, R&& r)
+{
+    for (int i = 0; i < kRuns; ++i) {
+        layer.add(timed(l));
+        raw.add(timed(r));
+    }
+}
+
+void report(const char* what, const Times& layer, const Times& raw)
+{
+    std::printf("%s: layer min %.1f / median %.1f / max %.1f ms; raw min %.1f / median %.1f / max %.1f ms; "
+                "ratio of the medians %.2f\n",
+                what, layer.min(), layer.median(), layer.max(), raw.min(), raw.median(), raw.max(),
+                layer.median() / raw.median());
+}
+
+void report(const char* what, const Times& t)
+{
+    std::printf("%s: min %.1f / median %.1f / 90%% %.1f / max %.1f ms\n", what, t.min(), t.median(), t.p90(), t.max());
+}
+
+// Resident memory now and at its peak, in MB.
+double rssMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
 }
 
 }  // namespace
@@ -138,21 +195,82 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
     db::schema::createNewDatabase(path, QStringLiteral("-"));
-    auto d = db::Database::open(path);
+    Plant plant;
+    {
+        auto d = db::Database::open(path);
+        QElapsedTimer gen;
+        gen.start();
+        plant = generate(*d);
+        std::printf("generated %d folders and %d components in %.0f ms\n", kFolders, kComponents,
+                    gen.nsecsElapsed() / 1e6);
+    }
+    std::printf("memory before the main window: %.0f MB\n", rssMb());
 
-    QElapsedTimer gen;
-    gen.start();
-    const Plant plant = generate(*d);
-    std::printf("generated %d folders and %d components in %.0f ms\n", kFolders, kComponents, gen.nsecsElapsed() / 1e6);
+    // (c) the real main window over the plant: start, refresh and a click on
+    // the big folder's node, each up to the painted window.
+    db::Database::setProgramDatabasePath(path);
+    setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
+    frmLogin::UserName = QStringLiteral("bench");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    // Six master-data columns as list columns, the rest of the options as stored.
+    auto startMain = [&] {
+        frmMain* m = frmMain::Show();
+        app.processEvents();
+        return m;
+    };
+    Times tStartPaused, tStart, tMainAll, tClick;
+    double memStart = 0, memRefresh = 0;
+    int mainRows = 0;
+    {
+        // With the splash pause: it counts from the splash and overlaps the loading.
+        for (int i = 0; i < 3; ++i) {
+            // The pause depends on where in its second the splash appears:
+            // the runs start early, in the middle and late in a second.
+            const int at = 100 + 350 * i;
+            while (QTime::currentTime().msec() / 50 != at / 50) QThread::msleep(5);
+            frmMain* m = nullptr;
+            tStartPaused.add(timed([&] { m = startMain(); }));
+            delete m;
+        }
+        frmMain::setStartPauseForTests(false);
+        for (int i = 0; i < kRuns; ++i) {
+            frmMain* m = nullptr;
+            tStart.add(timed([&] { m = startMain(); }));
+            if (i + 1 < kRuns) delete m;
+        }
+        frmMain* m = frmMain::instance();
+        memStart = rssMb();
+        for (int i = 0; i < kRuns; ++i) tMainAll.add(timed([&] {
+            m->mnuViewRefresh_Click();
+            app.processEvents();
+        }));
+        memRefresh = rssMb();
+        QTreeWidgetItem* mainBig = m->tvTreeView->node(QuotedKey(plant.bigFolder));
+        QTreeWidgetItem* other = m->tvTreeView->node(QuotedKey(key(kBigFolder + 2)));
+        for (int i = 0; i < 2 * kRuns; ++i) {
+            // Another folder first, so that each click lists the big one anew.
+            m->tvTreeView->selectNode(other);
+            m->tvTreeView_NodeClick(other);
+            app.processEvents();
+            m->tvTreeView->selectNode(mainBig);
+            tClick.add(timed([&] {
+                m->tvTreeView_NodeClick(mainBig);
+                app.processEvents();
+            }));
+        }
+        mainRows = m->lvListView->itemCount();
+        delete m;
+    }
 
+    // (a) and (b): the explorer operations over a data control as the main
+    // window holds it, from the database to the filled widget.
     strRootWIRundgang = QStringLiteral("WI-Rundgang");
     strRootStandards = QStringLiteral("Standards");
-    // Six master-data columns (the field list numbers from 1).
     strStammdatenFelder = {QString(), QStringLiteral("BezugsWoche"), QStringLiteral("BezugsJahr"),
                            QStringLiteral("Kostenstelle"), QStringLiteral("IdentNr"), QStringLiteral("Hersteller"),
                            QStringLiteral("Typ")};
     intKopfIndex = {0, 1, 2, 3, 4, 5, 6};
-
+    auto d = db::Database::open(path);
     ExplorerWindow frm;
     frm.lvListView->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BezugsWoche"), QStringLiteral("BezugsJahr"),
                                      QStringLiteral("Kostenstelle"), QStringLiteral("IdentNr"),
@@ -160,81 +278,58 @@ int main(int argc, char* argv[])
     frm.resize(1200, 800);
     frm.show();
     app.processEvents();
-
     db::DataControl data(QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]"), db::RecordsetType::Snapshot, d);
+    data.setFetch(db::Fetch::WhenNeeded);
 
-    // (a) the whole tree
-    const double tRead = medianMs([&] { data.refresh(); });
-    const double tTree = medianMs([&] {
-        RefreshTreeView(data, frm);
-        app.processEvents();
-    });
-    const int nodes = frm.tvTreeView->nodeCount();
+    Times tTree, tRawTree;
     long rawTreeChars = 0;
-    const double tRawTree = medianMs([&] {
-        rawTreeChars = rawSelect(d->handle(),
-                                 "SELECT FileIndex, FileAbove, Text FROM ProtokollKopf WHERE FileTyp = 'O' ORDER BY Text",
-                                 {});
-    });
-    const double tAll = medianMs([&] {
-        RefreshAll(data, frm);
-        app.processEvents();
-    });
+    interleaved(
+        tTree, tRawTree,
+        [&] {
+            data.refresh();
+            RefreshTreeView(data, frm);
+            app.processEvents();
+        },
+        [&] {
+            rawTreeChars = rawSelect(
+                d->handle(), "SELECT FileIndex, FileAbove, Text FROM ProtokollKopf WHERE FileTyp = 'O' ORDER BY Text", {});
+        });
+    const int nodes = frm.tvTreeView->nodeCount();
 
-    // (b) one folder of 5,000 components
     QTreeWidgetItem* bigNode = frm.tvTreeView->node(QuotedKey(plant.bigFolder));
     frm.tvTreeView->selectNode(bigNode);
-    const double tList = medianMs([&] {
-        frm.lvListView->Tag.clear();
-        RefreshListView(data, frm, QuotedKey(plant.bigFolder));
-        app.processEvents();
-    });
-    const int rows = frm.lvListView->itemCount();
     const QByteArray folder = plant.bigFolder.toUtf8();
-    const double tRawList = medianMs([&] {
-        for (const char* typ : {"O", "F"}) {
-            const std::vector<QByteArray> params{folder, QByteArray(typ)};
-            rawSelect(d->handle(),
-                      "SELECT FileIndex, Text, FileTyp, Katalog, BezugsWoche, BezugsJahr, Kostenstelle, IdentNr, "
-                      "Hersteller, Typ FROM ProtokollKopf WHERE FileAbove = ? AND FileTyp = ? ORDER BY Text",
-                      params);
-        }
-    });
+    Times tList, tRawList;
+    interleaved(
+        tList, tRawList,
+        [&] {
+            frm.lvListView->Tag.clear();
+            RefreshListView(data, frm, QuotedKey(plant.bigFolder));
+            app.processEvents();
+        },
+        [&] {
+            for (const char* typ : {"O", "F"}) {
+                const std::vector<QByteArray> params{folder, QByteArray(typ)};
+                rawSelect(d->handle(),
+                          "SELECT FileIndex, Text, FileTyp, Katalog, BezugsWoche, BezugsJahr, Kostenstelle, IdentNr, "
+                          "Hersteller, Typ FROM ProtokollKopf WHERE FileAbove = ? AND FileTyp = ? ORDER BY Text",
+                          params);
+            }
+        });
+    const int rows = frm.lvListView->itemCount();
 
-    std::printf("(a) tree of %d nodes: build %.1f ms (reading the record set %.1f ms more, RefreshAll %.1f ms); "
-                "raw SELECT of the folders %.1f ms; ratio build / raw %.2f\n",
-                nodes, tTree, tRead, tAll, tRawTree, tTree / tRawTree);
-    std::printf("(b) folder of %d rows, 6 columns: listing %.1f ms; raw SELECT of the rows %.1f ms; ratio %.2f\n", rows,
-                tList, tRawList, tList / tRawList);
-
-    // (c) the main window over the same plant
-    d.reset();
-    db::Database::setProgramDatabasePath(path);
-    setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
-    frmLogin::UserName = QStringLiteral("bench");
-    frmLogin::UserLevel = QStringLiteral("Administrator");
-    frmMain::setStartPauseForTests(false);
-    QElapsedTimer start;
-    start.start();
-    frmMain* m = frmMain::Show();
-    app.processEvents();
-    const double tStart = start.nsecsElapsed() / 1e6;
-    const double tMainAll = medianMs([&] {
-        m->mnuViewRefresh_Click();
-        app.processEvents();
-    });
-    QTreeWidgetItem* mainBig = m->tvTreeView->node(QuotedKey(plant.bigFolder));
-    m->tvTreeView->selectNode(mainBig);
-    const double tMainList = medianMs([&] {
-        m->lvListView->Tag.clear();
-        m->tvTreeView_NodeClick(mainBig);
-        app.processEvents();
-    });
-    const int mainRows = m->lvListView->itemCount();
-    std::printf("(c) main window: start routine %.1f ms; refresh %.1f ms; node click on the folder of %d rows %.1f ms "
-                "(ratio to the raw SELECT %.2f)\n",
-                tStart, tMainAll, mainRows, tMainList, tMainList / tRawList);
-    delete m;
+    char line[160];
+    std::snprintf(line, sizeof line, "(a) tree of %d nodes, reading included", nodes);
+    report(line, tTree, tRawTree);
+    std::snprintf(line, sizeof line, "(b) folder of %d rows, 6 columns, reading included", rows);
+    report(line, tList, tRawList);
+    report("(c) main window start, splash pause included", tStartPaused);
+    report("(c) main window start, without the pause", tStart);
+    report("(c) main window refresh", tMainAll);
+    std::snprintf(line, sizeof line, "(c) main window click on the folder of %d rows, list painted", mainRows);
+    report(line, tClick);
+    std::printf("(c) memory after start %.0f MB, after %d refreshes %.0f MB; peak resident %.0f MB\n", memStart, kRuns,
+                memRefresh, peakRssMb());
     return (nodes == kFolders + 2 && rows == kBigFolderComponents && rawTreeChars > 0 &&
             mainRows == kBigFolderComponents)
                ? 0

@@ -26,9 +26,8 @@ bool isNumberPattern(const QString& p)
 
 QString formatNumber(double x, const QString& pattern)
 {
-    static const QRegularExpression separator(QStringLiteral("[.,]"));
-    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
     int dec = -1;
+    static const QRegularExpression separator(QStringLiteral("[.,]"));
     const int sep = pattern.indexOf(separator);
     QString intPart = pattern;
     QString decPart;
@@ -59,7 +58,8 @@ QString formatNumber(double x, const QString& pattern)
         while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
         digits = ip;
     }
-    const bool isZero = !digits.contains(nonZeroDigit);
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool isZero = !digits.contains(nonZero);
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
 }
 

@@ -10,7 +10,9 @@ bool switchRecordset(db::DataControl& control, db::RecordsetType type, bool clos
     QString key;
     if (control.hasRecordset()) {
         db::Recordset& rs = control.recordset();
-        if (rs.absolutePosition() != -1) key = rs.text(QStringLiteral("FileIndex"));
+        // A record set that has not read its rows yet stands on no row of its
+        // own choosing; the new one starts on its first row all the same.
+        if (rs.isLoaded() && rs.absolutePosition() != -1) key = rs.text(QStringLiteral("FileIndex"));
         if (closeFirst) rs.close();
     }
     control.setRecordsetType(type);

@@ -4,6 +4,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,8 +43,22 @@ void waitForClockTicks(const std::function<QString()>& timeText)
 
 void waitForClockTicks()
 {
+    waitForClockTicks(QDateTime::currentDateTime());
+}
+
+void waitForClockTicks(const QDateTime& since)
+{
     if (!g_wait) return;
-    waitForClockTicks([] { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); });
+    // The second change of the seconds after since: two seconds on from the
+    // start of its second.
+    const QDateTime second = since.addMSecs(-since.time().msec());
+    // Measured once and kept to two seconds, so that a clock set back
+    // meanwhile cannot stretch the wait.
+    const qint64 wait = std::clamp<qint64>(QDateTime::currentDateTime().msecsTo(second.addSecs(2)), 0, 2000);
+    QElapsedTimer slept;
+    slept.start();
+    for (qint64 left = wait; left > 0; left = wait - slept.elapsed())
+        QThread::msleep(static_cast<unsigned long>(left));
 }
 
 void setSplashWaitEnabled(bool enabled)

@@ -2,6 +2,7 @@
 // builds itself, with a blinking "Lade...". It never closes itself.
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
 #include <QString>
 #include <functional>
@@ -19,6 +20,10 @@ QString programVersionText();
 // clock has changed twice (between one and two seconds).
 void waitForClockTicks(const std::function<QString()>& timeText);
 void waitForClockTicks();
+// The same counted from the moment since (the splash window's appearance):
+// sleeps, without processing events, until the clock's seconds have changed
+// twice after it; no wait when that has already happened.
+void waitForClockTicks(const QDateTime& since);
 // Tests switch the wait at the end of the main window's start off.
 void setSplashWaitEnabled(bool enabled);
 bool splashWaitEnabled();
@@ -28,6 +33,9 @@ class frmSplash : public QWidget {
 
 public:
     explicit frmSplash(QWidget* parent = nullptr);
+
+    // When the window was created, for the pause at the end of the start.
+    QDateTime createdAt() const { return createdAt_; }
 
     QLabel* lblProductName;
     QLabel* lblPlatform;
@@ -42,4 +50,5 @@ public slots:
 
 private:
     void Form_Load();
+    QDateTime createdAt_ = QDateTime::currentDateTime();
 };

@@ -529,7 +529,7 @@ void Database::rollback()
     }
 }
 
-Recordset Database::openRecordset(const QString& source, RecordsetType type, const QVariantList& params)
+Recordset Database::openRecordset(const QString& source, RecordsetType type, const QVariantList& params, Fetch fetch)
 {
     // A table name is looked up as the table functions do (SQLite itself
     // matches ASCII names without regard to case).
@@ -541,9 +541,9 @@ Recordset Database::openRecordset(const QString& source, RecordsetType type, con
     const bool ascii = std::all_of(src.cbegin(), src.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii && (bracketed || !src.contains(blank))) {
         const QString stored = storedTableName(src);
-        if (!stored.isEmpty()) return Recordset::open(shared_from_this(), stored, type, params);
+        if (!stored.isEmpty()) return Recordset::open(shared_from_this(), stored, type, params, fetch);
     }
-    return Recordset::open(shared_from_this(), source, type, params);
+    return Recordset::open(shared_from_this(), source, type, params, fetch);
 }
 
 Transaction::Transaction(Database& db) : db_(db)

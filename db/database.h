@@ -21,6 +21,11 @@ class Recordset;
 
 enum class RecordsetType { Table = 0, Dynaset = 1, Snapshot = 2 };
 
+// When a record set reads its rows: on opening (a snapshot is then a copy of
+// that moment), or when a row is first needed (moving, a count, a find, a
+// value); the columns are known from the opening on either way.
+enum class Fetch { OnOpen, WhenNeeded };
+
 enum class FieldType { Text, Memo, Boolean, Long, Double, Other };
 
 struct FieldDef {
@@ -86,7 +91,7 @@ public:
 
     // A record source is a table name or a SELECT text with "?" placeholders.
     Recordset openRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset,
-                            const QVariantList& params = {});
+                            const QVariantList& params = {}, Fetch fetch = Fetch::OnOpen);
 
     QStringList tableNames();
     // Tables are found by name without regard to case, umlauts included:

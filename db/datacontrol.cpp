@@ -26,8 +26,10 @@ void DataControl::setRecordSource(const QString& source, const QVariantList& par
 void DataControl::refresh()
 {
     // A new record set replaces the old one; a handle taken before keeps the
-    // old rows until it is closed.
-    rs_ = database()->openRecordset(source_, type_, params_);
+    // old rows until it is closed. The source is checked before the old rows
+    // go, so that a failing refresh leaves the old record set in place.
+    rs_ = database()->openRecordset(source_, type_, params_, Fetch::WhenNeeded);
+    if (fetch_ == Fetch::OnOpen) (void)rs_.recordCount();
 }
 
 Recordset& DataControl::recordset()

@@ -28,7 +28,13 @@ public:
     RecordsetType recordsetType() const { return type_; }
     void setRecordsetType(RecordsetType type) { type_ = type; }
 
-    // Queries the record source anew and puts the record set on its first row.
+    // When the record sets it opens read their rows (see Fetch); on opening
+    // unless set otherwise.
+    Fetch fetch() const { return fetch_; }
+    void setFetch(Fetch fetch) { fetch_ = fetch; }
+
+    // Queries the record source anew and puts the record set on its first row;
+    // the old rows are let go before the new ones are read.
     void refresh();
     // The current record set; opened by a first refresh when there is none.
     Recordset& recordset();
@@ -38,6 +44,7 @@ private:
     QString source_;
     QVariantList params_;
     RecordsetType type_ = RecordsetType::Dynaset;
+    Fetch fetch_ = Fetch::OnOpen;
     std::shared_ptr<Database> db_;
     Recordset rs_;
 };

@@ -50,6 +50,8 @@ struct RecordsetData {
     std::vector<Row> rows;
     int live = 0;
     int deletedCount = 0;
+    Fetch fetch = Fetch::OnOpen;
+    bool loaded = false;   // rows read; until then only the columns are known
     QHash<int, QHash<QString, std::vector<int>>> indexes;
     QHash<QString, std::shared_ptr<const Criterion>> criteria;
     // Prepared writes, by the set of columns they write.
@@ -169,6 +171,7 @@ struct Cursor {
     bool noMatch = false;
     int lastModified = -1;
     bool closed = false;
+    bool placeOnLoad = false;   // goes to the first row once the rows are read
 };
 
 namespace {
@@ -248,13 +251,14 @@ QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
     }
 }
 
-void load(RecordsetData& d)
+// Prepares the statement that reads the record source, with its values
+// bound; withRowid tells whether its first column is the row identity.
+void prepareSource(RecordsetData& d, Stmt& st, bool& withRowid)
 {
     sqlite3* h = d.db->handle();
     if (!h) raise(errObjectInvalid);
     const bool wantRows = d.type != RecordsetType::Snapshot;
-    Stmt st;
-    bool withRowid = false;
+    withRowid = false;
     QString sql;
     if (isBareTableName(d.source)) {
         const QString t = unbracket(d.source);
@@ -283,8 +287,13 @@ void load(RecordsetData& d)
     }
     if (rc != SQLITE_OK) d.db->throwError(rc, d.source);
     d.db->bind(st.s, d.params);
+}
 
-    const int ncol = sqlite3_column_count(st.s);
+// The columns of the prepared statement, their types and whether they can
+// be written.
+void readColumns(RecordsetData& d, sqlite3_stmt* st, bool withRowid)
+{
+    const int ncol = sqlite3_column_count(st);
     const int first = withRowid ? 1 : 0;
     QString table;
     bool sameTable = withRowid;
@@ -293,10 +302,10 @@ void load(RecordsetData& d)
     d.colBySpelling.clear();
     for (int i = first; i < ncol; ++i) {
         Column c;
-        c.name = QString::fromUtf8(sqlite3_column_name(st.s, i));
-        const char* decl = sqlite3_column_decltype(st.s, i);
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
         parseDeclaredType(decl ? QString::fromUtf8(decl) : QString(), c.type, c.size);
-        const char* tab = sqlite3_column_table_name(st.s, i);
+        const char* tab = sqlite3_column_table_name(st, i);
         if (tab) {
             const QString tn = QString::fromUtf8(tab);
             if (table.isEmpty()) table = tn;
@@ -310,14 +319,41 @@ void load(RecordsetData& d)
     d.table = d.updatable ? table : QString();
     for (int i = 0; i < int(d.cols.size()); ++i) {
         // A column can be written only under its own name in the base table.
-        const char* origin = sqlite3_column_origin_name(st.s, i + first);
+        const char* origin = sqlite3_column_origin_name(st, i + first);
         d.cols[i].updatable = d.updatable && origin && foldKey(QString::fromUtf8(origin)) == foldKey(d.cols[i].name);
     }
+}
+
+// Opening checks the record source and learns its columns; the rows are read
+// when a row is first needed.
+void openSource(RecordsetData& d)
+{
+    Stmt st;
+    bool withRowid = false;
+    prepareSource(d, st, withRowid);
+    readColumns(d, st.s, withRowid);
+    d.rows.clear();
+    d.indexes.clear();
+    d.deletedCount = 0;
+    d.live = 0;
+    d.loaded = false;
+}
+
+void loadRows(RecordsetData& d)
+{
+    Stmt st;
+    bool withRowid = false;
+    prepareSource(d, st, withRowid);
+    const int ncol = sqlite3_column_count(st.s);
+    const int first = withRowid ? 1 : 0;
+    // The source's columns changed since it was opened: learn them again.
+    if (ncol - first != int(d.cols.size())) readColumns(d, st.s, withRowid);
 
     d.rows.clear();
     d.indexes.clear();
     d.deletedCount = 0;
     std::vector<ColumnTexts> texts(d.cols.size());
+    int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         Row r;
         r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : 0;
@@ -326,8 +362,12 @@ void load(RecordsetData& d)
             r.v.push_back(readCell(st.s, i, d.cols[i - first].type, texts[size_t(i - first)]));
         d.rows.push_back(std::move(r));
     }
-    if (rc != SQLITE_DONE) d.db->throwError(rc, d.source);
+    if (rc != SQLITE_DONE) {
+        d.rows.clear();
+        d.db->throwError(rc, d.source);
+    }
     d.live = int(d.rows.size());
+    d.loaded = true;
 }
 
 int nextLive(const RecordsetData& d, int from)
@@ -364,25 +404,40 @@ void placeFirst(Cursor& c)
 }  // namespace
 
 Recordset Recordset::open(const std::shared_ptr<Database>& db, const QString& source, RecordsetType type,
-                          const QVariantList& params)
+                          const QVariantList& params, Fetch fetch)
 {
     auto d = std::make_shared<RecordsetData>();
     d->db = db;
     d->source = source;
     d->params = params;
     d->type = type;
-    load(*d);
+    openSource(*d);
+    d->fetch = fetch;
+    if (fetch == Fetch::OnOpen) loadRows(*d);
     auto c = std::make_shared<Cursor>();
     c->d = d;
-    placeFirst(*c);
+    c->placeOnLoad = true;
     return Recordset(c);
 }
 
-Cursor& Recordset::cur() const
+Cursor& Recordset::meta() const
 {
     if (!c_ || c_->closed) raise(errObjectInvalid);
     return *c_;
 }
+
+Cursor& Recordset::cur() const
+{
+    Cursor& c = meta();
+    if (!c.d->loaded) loadRows(*c.d);
+    if (c.placeOnLoad) {
+        c.placeOnLoad = false;
+        placeFirst(c);
+    }
+    return c;
+}
+
+bool Recordset::isLoaded() const { return c_ && !c_->closed && c_->d->loaded; }
 
 bool Recordset::isOpen() const { return c_ && !c_->closed; }
 void Recordset::close()
@@ -392,11 +447,11 @@ void Recordset::close()
         c_->d.reset();
     }
 }
-RecordsetType Recordset::type() const { return cur().d->type; }
-bool Recordset::updatable() const { return cur().d->updatable; }
-std::shared_ptr<Database> Recordset::database() const { return cur().d->db; }
-QString Recordset::source() const { return cur().d->source; }
-QString Recordset::tableName() const { return cur().d->table; }
+RecordsetType Recordset::type() const { return meta().d->type; }
+bool Recordset::updatable() const { return meta().d->updatable; }
+std::shared_ptr<Database> Recordset::database() const { return meta().d->db; }
+QString Recordset::source() const { return meta().d->source; }
+QString Recordset::tableName() const { return meta().d->table; }
 
 bool Recordset::bof() const
 {
@@ -610,20 +665,20 @@ bool Recordset::findPrevious(const QString& criterion, const QVariantList& value
     return find(criterion, values, start, -1);
 }
 
-int Recordset::fieldCount() const { return int(cur().d->cols.size()); }
+int Recordset::fieldCount() const { return int(meta().d->cols.size()); }
 
 QString Recordset::fieldName(int index) const
 {
-    const Cursor& c = cur();
+    const Cursor& c = meta();
     if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
     return c.d->cols[index].name;
 }
 
-int Recordset::fieldIndex(const QString& name) const { return cur().d->column(name); }
+int Recordset::fieldIndex(const QString& name) const { return meta().d->column(name); }
 
 int Recordset::fieldSize(int index) const
 {
-    const Cursor& c = cur();
+    const Cursor& c = meta();
     if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
     return c.d->cols[index].size;
 }
@@ -637,7 +692,7 @@ int Recordset::fieldSize(const QString& name) const
 
 FieldType Recordset::fieldType(int index) const
 {
-    const Cursor& c = cur();
+    const Cursor& c = meta();
     if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
     return c.d->cols[index].type;
 }
@@ -715,7 +770,15 @@ void Recordset::cancelUpdate()
     leaveEdit(c);
 }
 
-EditMode Recordset::editMode() const { return cur().mode; }
+EditMode Recordset::editMode() const { return meta().mode; }
+
+namespace {
+// Texts bound without a copy must not stay bound beyond their lifetime.
+struct UnbindAfter {
+    sqlite3_stmt* st;
+    ~UnbindAfter() { sqlite3_clear_bindings(st); }
+};
+}  // namespace
 
 void Recordset::update()
 {
@@ -726,21 +789,39 @@ void Recordset::update()
     for (int i = 0; i < int(d.cols.size()); ++i) {
         if (!c.dirty[i] || isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
-        if (col.type == FieldType::Text && col.size > 0 && textLength(c.buf[i].toString()) > col.size)
-            raise(errFieldTooSmall);
+        if (col.type != FieldType::Text || col.size <= 0) continue;
+        const QVariant& v = c.buf[i];
+        const int n = v.typeId() == QMetaType::QString ? textLength(*static_cast<const QString*>(v.constData()))
+                                                        : textLength(v.toString());
+        if (n > col.size) raise(errFieldTooSmall);
     }
     // Boolean fields hold true or false.
     for (int i = 0; i < int(d.cols.size()); ++i)
         if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
     const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    // Texts are bound as UTF-8, the database's own encoding, and kept here
+    // until the statement has run.
+    std::vector<QByteArray> utf8;
+    utf8.reserve(d.cols.size());
     auto bindDirty = [&](sqlite3_stmt* st) {
         int p = 0;
-        for (int i = 0; i < int(d.cols.size()); ++i)
-            if (c.dirty[i]) d.db->bindValue(st, ++p, c.buf[i]);
+        for (int i = 0; i < int(d.cols.size()); ++i) {
+            if (!c.dirty[i]) continue;
+            const QVariant& v = c.buf[i];
+            if (v.typeId() != QMetaType::QString) {
+                d.db->bindValue(st, ++p, v);
+                continue;
+            }
+            utf8.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+            const QByteArray& u = utf8.back();
+            const int rc = sqlite3_bind_text(st, ++p, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK) d.db->throwError(rc);
+        }
         return p;
     };
     if (c.mode == EditMode::AddNew) {
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
+        const UnbindAfter unbind{st};
         bindDirty(st);
         d.db->stepDone(st, d.table);
         Row r;
@@ -756,6 +837,7 @@ void Recordset::update()
         Row& r = d.rows[c.pos];
         if (anyDirty) {
             sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+            const UnbindAfter unbind{st};
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
             d.db->stepDone(st, d.table);
@@ -794,7 +876,7 @@ void Recordset::deleteRow()
 
 Recordset Recordset::clone() const
 {
-    const Cursor& c = cur();
+    const Cursor& c = meta();
     auto n = std::make_shared<Cursor>();
     n->d = c.d;
     n->at = Cursor::At::Bof;
@@ -804,18 +886,23 @@ Recordset Recordset::clone() const
 
 void Recordset::requery()
 {
-    Cursor& c = cur();
+    Cursor& c = meta();
     auto d = std::make_shared<RecordsetData>();
     d->db = c.d->db;
     d->source = c.d->source;
     d->params = c.d->params;
     d->type = c.d->type;
-    load(*d);
+    d->fetch = c.d->fetch;
+    openSource(*d);
+    // The old rows go (unless a clone still uses them) before the new are read.
     c.d = d;
     leaveEdit(c);
     c.noMatch = false;
     c.lastModified = -1;
-    placeFirst(c);
+    c.at = Cursor::At::Bof;
+    c.pos = -1;
+    c.placeOnLoad = true;
+    if (d->fetch == Fetch::OnOpen) cur();
 }
 
 }  // namespace db

@@ -23,16 +23,20 @@ struct Bookmark {
 
 enum class EditMode { None = 0, Edit = 1, AddNew = 2 };
 
+
 // A handle: copies refer to the same cursor, as object references do.
 class Recordset {
 public:
     Recordset() = default;
 
     static Recordset open(const std::shared_ptr<Database>& db, const QString& source, RecordsetType type,
-                          const QVariantList& params = {});
+                          const QVariantList& params = {}, Fetch fetch = Fetch::OnOpen);
 
     bool isOpen() const;
     void close();
+    // False while the rows of a record set opened with Fetch::WhenNeeded
+    // have not been read yet.
+    bool isLoaded() const;
     RecordsetType type() const;
     bool updatable() const;
     std::shared_ptr<Database> database() const;
@@ -91,7 +95,8 @@ public:
 
 private:
     explicit Recordset(std::shared_ptr<Cursor> c) : c_(std::move(c)) {}
-    Cursor& cur() const;
+    Cursor& meta() const;   // the cursor, rows not needed
+    Cursor& cur() const;    // the cursor, rows read
     bool find(const QString& criterion, const QVariantList& values, int start, int step);
     std::shared_ptr<Cursor> c_;
 };

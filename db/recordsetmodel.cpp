@@ -27,6 +27,8 @@ int RecordsetModel::columnOfField(const QString& field) const
 void RecordsetModel::setRecordset(const Recordset& rs)
 {
     beginResetModel();
+    pendingRow_ = -1;
+    pending_.clear();
     rs_ = rs;
     reader_ = rs_.isOpen() ? rs_.clone() : Recordset();
     fieldIndex_.clear();
@@ -38,6 +40,8 @@ void RecordsetModel::setRecordset(const Recordset& rs)
 void RecordsetModel::requery()
 {
     beginResetModel();
+    pendingRow_ = -1;
+    pending_.clear();
     if (rs_.isOpen()) {
         rs_.requery();
         reader_ = rs_.clone();
@@ -48,6 +52,8 @@ void RecordsetModel::requery()
 void RecordsetModel::reload()
 {
     beginResetModel();
+    pendingRow_ = -1;
+    pending_.clear();
     if (rs_.isOpen())
         reader_ = rs_.clone();
     endResetModel();
@@ -98,11 +104,72 @@ void RecordsetModel::setEditable(bool on)
     endResetModel();
 }
 
+int RecordsetModel::storedRowCount() const
+{
+    return reader_.isOpen() ? reader_.recordCount() : 0;
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !reader_.isOpen())
         return 0;
-    return reader_.recordCount();
+    return reader_.recordCount() + (hasAddRow() ? 1 : 0);
+}
+
+void RecordsetModel::setAddRow(bool on)
+{
+    if (addRow_ == on)
+        return;
+    beginResetModel();
+    addRow_ = on;
+    endResetModel();
+}
+
+bool RecordsetModel::setPendingCell(int row, int column, const QVariant& value)
+{
+    if (column < 0 || column >= columns_.size() || row < 0 || row >= rowCount())
+        return false;
+    if (pendingRow_ >= 0 && pendingRow_ != row && !writePending())
+        return false;
+    pendingRow_ = row;
+    pending_.insert(column, value);
+    emit dataChanged(index(row, column), index(row, column));
+    return true;
+}
+
+bool RecordsetModel::writePending()
+{
+    if (pendingRow_ < 0)
+        return true;
+    const int row = pendingRow_;
+    const bool neu = isAddRow(row);
+    bool ok = false;
+    try {
+        ok = rowWriter_ ? rowWriter_(neu ? -1 : row, pending_) : false;
+    } catch (const DbError& e) {
+        emit writeFailed(e.number(), e.description());
+        ok = false;
+    }
+    if (!ok)
+        return false;
+    pendingRow_ = -1;
+    pending_.clear();
+    if (neu)
+        reload();
+    else
+        emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+    return true;
+}
+
+void RecordsetModel::cancelPending()
+{
+    if (pendingRow_ < 0)
+        return;
+    const int row = pendingRow_;
+    pendingRow_ = -1;
+    pending_.clear();
+    if (row < rowCount())
+        emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const
@@ -119,6 +186,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(c.alignment);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
+    if (index.row() == pendingRow_) {
+        auto it = pending_.constFind(index.column());
+        if (it != pending_.constEnd())
+            return isNull(*it) ? QString() : it->toString();
+    }
     if (!positionReader(index.row()))
         return {};
     if (c.display)
@@ -149,6 +221,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const Column& c = columns_[index.column()];
+    if (rowBuffered_) {
+        return setPendingCell(index.row(), index.column(), value);
+    }
     bool ok = false;
     try {
         if (writer_) {

@@ -9,6 +9,7 @@
 // is absolute position r.
 
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QVector>
 #include <functional>
 
@@ -56,6 +57,31 @@ public:
     void setEditable(bool on);
     bool isEditable() const { return editable_; }
 
+    // Row editing as a data grid does it. With buffered rows, a cell change is
+    // kept for its row (the pending row) until the row is written by the row
+    // writer (writePending) or dropped (cancelPending); the pending cells show
+    // in place of the stored ones. With the add row, an empty row after the
+    // last one takes a new row while the model is editable.
+    // The row writer gets the row (-1 for the add row) and the changed cells
+    // by column; it returns false when the row is refused (it stays pending).
+    using RowWriter = std::function<bool(int row, const QMap<int, QVariant>& cells)>;
+    void setRowWriter(RowWriter w) { rowWriter_ = std::move(w); }
+    void setRowBuffered(bool on) { rowBuffered_ = on; }
+    void setAddRow(bool on);
+    bool hasAddRow() const { return addRow_ && editable_; }
+    bool isAddRow(int row) const { return hasAddRow() && row == storedRowCount(); }
+    int storedRowCount() const;                    // rows of the record set, without the add row
+    bool hasPending() const { return pendingRow_ >= 0; }
+    int pendingRow() const { return pendingRow_; }  // -1 when none
+    const QMap<int, QVariant>& pendingCells() const { return pending_; }
+    // Sets a cell of the pending row, starting it on row; another pending row
+    // is written first (false when it is refused).
+    bool setPendingCell(int row, int column, const QVariant& value);
+    // Writes the pending row; true when nothing was pending or it was written.
+    // A written new row ends the add row (the model is reset).
+    bool writePending();
+    void cancelPending();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -76,6 +102,11 @@ private:
     mutable Recordset reader_;
     Writer writer_;
     bool editable_ = false;
+    RowWriter rowWriter_;
+    bool rowBuffered_ = false;
+    bool addRow_ = false;
+    int pendingRow_ = -1;
+    QMap<int, QVariant> pending_;
 };
 
 }  // namespace db

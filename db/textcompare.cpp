@@ -292,8 +292,10 @@ struct LikePattern::Impl {
         const QChar* p = text.constData();
         for (int j = 0; j < n; ++j) {
             char32_t c = p[j].unicode();
-            if (QChar::isHighSurrogate(c) && j + 1 < n && p[j + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(p[j].unicode(), p[++j].unicode());
+            if (QChar::isHighSurrogate(c) && j + 1 < n && p[j + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(p[j].unicode(), p[j + 1].unicode());
+                ++j;
+            }
             quint64 mask;
             char32_t f;
             if (c < 128) {

@@ -1,12 +1,14 @@
 #include "explorer/ExplorerListing.h"
 
 #include <QApplication>
-#include <optional>
+#include <functional>
+#include <vector>
 
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
+#include "explorer/ExplorerRows.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
 
@@ -48,38 +50,87 @@ private:
     KeyedItemView* view_;
 };
 
-QTreeWidgetItem* addRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+// The list's further columns of the plant list: list column and field name,
+// in the order of intKopfIndex.
+struct ShownField {
+    int column;
+    QString name;
+};
+
+std::vector<ShownField> shownFields(TreeKind kind)
 {
-    db::Recordset& rs = DataCurr.recordset();
-    const QString text = rs.text(QStringLiteral("Text"));
-    if (text.isEmpty()) return nullptr;
-    int picture = 12;
-    if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O"))
-        picture = 13;
-    else if (kind == TreeKind::Plant && rs.text(QStringLiteral("Katalog")) == QLatin1String("1"))
-        picture = 19;
-    QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey(rs.text(QStringLiteral("FileIndex"))), text, picture);
-    if (kind == TreeKind::Katalog) {
-        frm.InsertSubItem(item);
-        return item;
-    }
-    // The chosen master-data fields, in the order of intKopfIndex.
+    std::vector<ShownField> out;
+    if (kind != TreeKind::Plant) return out;
     for (int i = 1; i < intKopfIndex.size(); ++i) {
         const int field = intKopfIndex[i];
         if (field < 1 || field >= strStammdatenFelder.size()) continue;
-        const QString value = rs.text(strStammdatenFelder[field]);
-        if (!value.isEmpty()) item->setText(i, value);
+        out.push_back({i, strStammdatenFelder[field]});
     }
-    return item;
+    return out;
 }
 
-}  // namespace
+// What a list row is read from: Text, FileTyp, Katalog, FileIndex, then the
+// shown fields, by these numbers.
+enum Slot { kText = 0, kTyp = 1, kKatalog = 2, kIndex = 3, kFirstField = 4 };
+using RowValue = std::function<QString(int slot)>;
 
-QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+// The record set's current row; field indexes are looked up once, a missing
+// field is reported when its value is read.
+class CurrentRow {
+public:
+    CurrentRow(db::Recordset& rs, const std::vector<ShownField>& shown) : rs_(rs)
+    {
+        names_ << QStringLiteral("Text") << QStringLiteral("FileTyp") << QStringLiteral("Katalog")
+               << QStringLiteral("FileIndex");
+        for (const ShownField& f : shown) names_ << f.name;
+        for (const QString& n : std::as_const(names_)) index_.push_back(rs.fieldIndex(n));
+    }
+    QString operator()(int slot) const
+    {
+        const int i = index_[size_t(slot)];
+        if (i < 0) db::raise(db::errItemNotFound, names_[slot]);
+        return rs_.text(i);
+    }
+
+private:
+    db::Recordset& rs_;
+    QStringList names_;
+    std::vector<int> index_;
+};
+
+QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<ShownField>& shown, const RowValue& get)
 {
-    if (kind == TreeKind::Plant) return addRow(DataCurr, frm, kind);
+    const QString text = get(kText);
+    if (text.isEmpty()) return nullptr;
+    int picture = 12;
+    if (get(kTyp) == QLatin1String("O"))
+        picture = 13;
+    else if (kind == TreeKind::Plant && get(kKatalog) == QLatin1String("1"))
+        picture = 19;
+    if (kind == TreeKind::Katalog) {
+        QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey(get(kIndex)), text, picture);
+        frm.InsertSubItem(item);
+        return item;
+    }
+    // The chosen master-data fields, in the order of intKopfIndex; an empty
+    // value leaves its cell empty. The item gets all its cells at once.
+    QStringList cells{text};
+    for (int k = 0; k < int(shown.size()); ++k) {
+        const int column = shown[size_t(k)].column;
+        while (cells.size() <= column) cells << QString();
+        const QString value = get(kFirstField + k);
+        if (!value.isEmpty()) cells[column] = value;
+    }
+    return frm.lvListView->addItem(QuotedKey(get(kIndex)), cells, picture);
+}
+
+// Adds a row; in a catalog list an error is reported and the listing goes on.
+QTreeWidgetItem* insertRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind,
+                           const std::vector<ShownField>& shown, const RowValue& get)
+{
+    if (kind == TreeKind::Plant) return addRow(frm, kind, shown, get);
     try {
-        return addRow(DataCurr, frm, kind);
+        return addRow(frm, kind, shown, get);
     } catch (const db::DbError& e) {
         QString text;
         try {
@@ -89,6 +140,15 @@ QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, 
         ShowErrorAborted(text + QStringLiteral(" konnte nicht eingetragen werden "), e.number(), e.description());
         return nullptr;
     }
+}
+
+}  // namespace
+
+QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    const std::vector<ShownField> shown = shownFields(kind);
+    const CurrentRow row(DataCurr.recordset(), shown);
+    return insertRow(DataCurr, frm, kind, shown, std::cref(row));
 }
 
 void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind)
@@ -109,12 +169,31 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
         lv->clearItems();
 
         // Folders first, then entries, each in record-set order.
-        db::Recordset& rs = DataCurr.recordset();
+        const std::vector<ShownField> shown = shownFields(kind);
+        QStringList fieldNames;
+        for (const ShownField& f : shown) fieldNames << f.name;
         const QString folder = StoredKey(strKey);
         for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {
+            // The plant list reads only the folder's rows while the record set
+            // has not read the table.
+            if (kind == TreeKind::Plant &&
+                rows::forEachChild(DataCurr, folder, typ, fieldNames, [&](const rows::ListRow& r) {
+                    addRow(frm, kind, shown, [&r](int slot) -> QString {
+                        switch (slot) {
+                        case kText: return r.text;
+                        case kTyp: return r.typ;
+                        case kKatalog: return r.katalog;
+                        case kIndex: return r.index;
+                        default: return r.fields.at(slot - kFirstField);
+                        }
+                    });
+                }))
+                continue;
+            db::Recordset& rs = DataCurr.recordset();
+            const CurrentRow row(rs, shown);
             bool found = rs.findFirst(kByParentAndType, {folder, typ});
             while (found) {
-                insertListItem(DataCurr, frm, kind);
+                insertRow(DataCurr, frm, kind, shown, std::cref(row));
                 found = rs.findNext(kByParentAndType, {folder, typ});
             }
         }
@@ -138,8 +217,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
         if (kind == TreeKind::Plant) {
             tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);
             tv->addNode(QString(), QuotedKey(kRootKatalo), strRootStandards, 1, 2);
-            LoadTreeLevel(DataCurr, frm, kRootProtok);
-            LoadTreeLevel(DataCurr, frm, kRootKatalo);
+            LoadTreeLevels(DataCurr, frm, {kRootProtok, kRootKatalo});
         } else {
             LoadTreeLevel(DataCurr, frm, kRootKatalog);
         }

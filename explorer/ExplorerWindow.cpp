@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "db/dberror.h"
@@ -267,6 +268,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(NoEditTriggers);
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (adopting_) return;   // collected items are in the index already
         for (int r = first; r <= last; ++r) indexSubtree(itemFromIndex(model()->index(r, 0, parent)));
     });
     connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
@@ -274,6 +276,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     });
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         keys_.clear();
+        if (filling()) keys_.reserve(size_t(lastFillKeys_));
         for (QTreeWidgetItem* p : std::as_const(pending_)) indexSubtree(p);
     });
 }
@@ -292,7 +295,8 @@ QString KeyedItemView::key(const QTreeWidgetItem* item)
 
 QTreeWidgetItem* KeyedItemView::find(const QString& key) const
 {
-    return keys_.value(key, nullptr);
+    const auto it = keys_.find(key);
+    return it == keys_.end() ? nullptr : it->second;
 }
 
 QTreeWidgetItem* KeyedItemView::get(const QString& key) const
@@ -312,6 +316,8 @@ void KeyedItemView::beginFill()
     if (fillDepth_++ == 0) {
         updatesWereEnabled_ = updatesEnabled();
         setUpdatesEnabled(false);
+        // A refill usually brings as many keys as the last fill.
+        keys_.reserve(std::max(keys_.size(), size_t(lastFillKeys_)));
     }
 }
 
@@ -321,25 +327,29 @@ void KeyedItemView::endFill()
     if (!pending_.isEmpty()) {
         const QList<QTreeWidgetItem*> items = std::move(pending_);
         pending_.clear();
+        adopting_ = true;
         addTopLevelItems(items);
+        adopting_ = false;
     }
+    lastFillKeys_ = int(keys_.size());
     filled();
     setUpdatesEnabled(updatesWereEnabled_);
 }
 
-QTreeWidgetItem* KeyedItemView::createItem(const QString& text) const
+QTreeWidgetItem* KeyedItemView::createItem(const QStringList& cells) const
 {
-    return new KeyedItem(QStringList{text});
+    return new KeyedItem(cells);
 }
 
-QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
+QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells)
 {
-    if (keys_.contains(key))
-        throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    QTreeWidgetItem* item = createItem(text);
+    // One look-up: a new key gets its place at once, a taken one is refused.
+    QTreeWidgetItem*& slot = keys_[key];
+    if (slot) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
+    QTreeWidgetItem* item = createItem(cells);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
-    keys_.insert(key, item);
+    slot = item;
     if (parent)
         parent->addChild(item);
     else if (filling())
@@ -395,7 +405,7 @@ void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
 {
     if (!item) return;
     const QString k = key(item);
-    if (!k.isEmpty()) keys_.insert(k, item);
+    if (!k.isEmpty()) keys_[k] = item;
     for (int i = 0; i < item->childCount(); ++i) indexSubtree(item->child(i));
 }
 
@@ -404,7 +414,7 @@ void KeyedItemView::forgetSubtree(QTreeWidgetItem* item)
     if (!item) return;
     const QString k = key(item);
     auto it = keys_.find(k);
-    if (it != keys_.end() && it.value() == item) keys_.erase(it);
+    if (it != keys_.end() && it->second == item) keys_.erase(it);
     for (int i = 0; i < item->childCount(); ++i) forgetSubtree(item->child(i));
 }
 
@@ -435,7 +445,7 @@ QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& 
 QTreeWidgetItem* ExplorerTree::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image,
                                        int selectedImage)
 {
-    QTreeWidgetItem* n = addKeyed(parent, key, text);
+    QTreeWidgetItem* n = addKeyed(parent, key, QStringList{text});
     n->setIcon(0, images_->nodeIcon(image, selectedImage));
     n->setData(0, ImageRole, image);
     n->setData(0, SelectedImageRole, selectedImage);
@@ -539,7 +549,12 @@ ExplorerList::ExplorerList(ImageList* images, QWidget* parent) : KeyedItemView(p
 
 QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, int image)
 {
-    QTreeWidgetItem* item = addKeyed(nullptr, key, text);
+    return addItem(key, QStringList{text}, image);
+}
+
+QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QStringList& cells, int image)
+{
+    QTreeWidgetItem* item = addKeyed(nullptr, key, cells);
     item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
     item->setIcon(0, images_->ListImages(image));
     item->setData(0, ImageRole, image);
@@ -551,9 +566,9 @@ void ExplorerList::clearItems()
     clear();
 }
 
-QTreeWidgetItem* ExplorerList::createItem(const QString& text) const
+QTreeWidgetItem* ExplorerList::createItem(const QStringList& cells) const
 {
-    return new ListItem(QStringList{text});
+    return new ListItem(cells);
 }
 
 int ExplorerList::compareTexts(const QString& a, const QString& b)

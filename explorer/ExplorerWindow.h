@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <unordered_map>
 
 class QSplitter;
 
@@ -97,9 +98,10 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
-    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
-    // A new item with its text; views with items of their own kind override it.
-    virtual QTreeWidgetItem* createItem(const QString& text) const;
+    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells);
+    // A new item with the texts of its columns; views with items of their own
+    // kind override it.
+    virtual QTreeWidgetItem* createItem(const QStringList& cells) const;
     // Runs when a fill has ended and its items are in the view.
     virtual void filled() {}
 
@@ -107,9 +109,22 @@ private:
     void indexSubtree(QTreeWidgetItem* item);
     void forgetSubtree(QTreeWidgetItem* item);
 
-    QHash<QString, QTreeWidgetItem*> keys_;
+    // Keys are short texts of one shape; a plain byte hash spreads them well
+    // and is cheaper than the general one.
+    struct KeyHash {
+        size_t operator()(const QString& s) const noexcept
+        {
+            size_t h = 1469598103934665603ull;
+            const QChar* p = s.constData();
+            for (qsizetype i = 0; i < s.size(); ++i) h = (h ^ p[i].unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
+    std::unordered_map<QString, QTreeWidgetItem*, KeyHash> keys_;
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
+    int lastFillKeys_ = 0;
+    bool adopting_ = false;   // collected items are being inserted
     bool updatesWereEnabled_ = true;
     bool labelEdit_ = false;
     bool committing_ = false;
@@ -193,6 +208,8 @@ public:
     static int compareTexts(const QString& a, const QString& b);
 
     QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
+    // The same with the texts of every column at once (the name first).
+    QTreeWidgetItem* addItem(const QString& key, const QStringList& cells, int image);
     QTreeWidgetItem* item(const QString& key) const { return find(key); }
     QTreeWidgetItem* itemAt(int index) const { return topLevelItem(index); }
     int itemCount() const { return topLevelCount(); }
@@ -207,7 +224,7 @@ public:
     static bool isGhosted(const QTreeWidgetItem* item);
 
 protected:
-    QTreeWidgetItem* createItem(const QString& text) const override;
+    QTreeWidgetItem* createItem(const QStringList& cells) const override;
     void filled() override;
 
 private:

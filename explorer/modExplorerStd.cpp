@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/textcompare.h"
+#include "explorer/ExplorerRows.h"
 #include "explorer/ExplorerWindow.h"
 
 namespace {
@@ -96,7 +97,10 @@ bool sameText(const QString& upperText, const QTreeWidgetItem* item)
 
 QString QuotedKey(const QString& fileIndex)
 {
-    return QLatin1Char('"') + fileIndex + QLatin1Char('"');
+    QString k;
+    k.reserve(fileIndex.size() + 2);
+    k.append(QLatin1Char('"')).append(fileIndex).append(QLatin1Char('"'));
+    return k;
 }
 
 QString StoredKey(const QString& quotedKey)
@@ -149,58 +153,55 @@ QString NewFileIndex(db::Recordset& rs)
 
 void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& parentKey)
 {
-    db::Recordset& rs = DataCurr.recordset();
-    ExplorerTree* tv = frm.tvTreeView;
-    QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
+    LoadTreeLevels(DataCurr, frm, {parentKey});
+}
 
-    // One ordered pass collects every folder under its parent's key, in
-    // record-set order; the keys compare as the record set's finds do.
-    struct Folder {
-        QString index;
-        QString text;
-    };
-    QHash<QString, std::vector<Folder>> children;
-    if (rs.recordCount() > 0) {
-        auto column = [&rs](const QString& name) {
-            const int i = rs.fieldIndex(name);
-            if (i < 0) db::raise(db::errItemNotFound, name);
-            return i;
-        };
-        const int cIndex = column(QStringLiteral("FileIndex")), cAbove = column(QStringLiteral("FileAbove")),
-                  cTyp = column(QStringLiteral("FileTyp")), cText = column(QStringLiteral("Text"));
-        const bool hadCurrent = rs.hasCurrent();
-        const db::Bookmark here = hadCurrent ? rs.bookmark() : db::Bookmark();
-        const QString folder = QStringLiteral("O");
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (rs.value(cTyp).toString() != folder) continue;
-            const QVariant above = rs.value(cAbove);
-            if (db::isNull(above)) continue;
-            children[db::foldKey(above.toString())].push_back({rs.text(cIndex), rs.text(cText)});
+void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStringList& parentKeys)
+{
+    ExplorerTree* tv = frm.tvTreeView;
+
+    // One ordered read of every folder; the folders are grouped under their
+    // parent's key, in record-set order, the keys compared as the record
+    // set's finds compare them.
+    const std::vector<explorer::rows::Folder> all = explorer::rows::folders(DataCurr);
+    QHash<QString, int> groupOf;
+    groupOf.reserve(qsizetype(all.size()));
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < int(all.size()); ++i) {
+        const QString k = db::foldKey(all[size_t(i)].above);
+        auto it = groupOf.constFind(k);
+        if (it == groupOf.constEnd()) {
+            it = groupOf.insert(k, int(groups.size()));
+            groups.emplace_back();
         }
-        if (hadCurrent) rs.setBookmark(here);
+        groups[size_t(*it)].push_back(i);
     }
+    // Looked up by quoted keys: the quotes do not change how keys compare.
+    auto below = [&](const QString& quoted) -> const std::vector<int>* {
+        auto it = groupOf.constFind(db::foldKey(quoted));
+        return it == groupOf.constEnd() ? nullptr : &groups[size_t(*it)];
+    };
 
     // Depth first: each folder is followed at once by its own subtree.
     struct Level {
-        const std::vector<Folder>* folders;
+        const std::vector<int>* folders;
         size_t next;
         QTreeWidgetItem* node;
     };
-    auto below = [&children](const QString& key) -> const std::vector<Folder>* {
-        auto it = children.constFind(db::foldKey(key));
-        return it == children.constEnd() ? nullptr : &it.value();
-    };
-    std::vector<Level> levels;
-    if (const auto* first = below(parentKey)) levels.push_back({first, 0, top});
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.next == level.folders->size()) {
-            levels.pop_back();
-            continue;
+    for (const QString& parentKey : parentKeys) {
+        QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
+        std::vector<Level> levels;
+        if (const auto* first = below(QuotedKey(parentKey))) levels.push_back({first, 0, top});
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.folders->size()) {
+                levels.pop_back();
+                continue;
+            }
+            const explorer::rows::Folder& f = all[size_t((*level.folders)[level.next++])];
+            QTreeWidgetItem* node = tv->addNode(level.node, f.key, f.text, 13, 13);
+            if (const auto* sub = below(f.key)) levels.push_back({sub, 0, node});
         }
-        const Folder& f = (*level.folders)[level.next++];
-        QTreeWidgetItem* node = tv->addNode(level.node, QuotedKey(f.index), f.text, 13, 13);
-        if (const auto* sub = below(f.index)) levels.push_back({sub, 0, node});
     }
 }
 

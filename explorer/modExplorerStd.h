@@ -35,6 +35,8 @@ QString NewFileIndex(db::Recordset& rs);
 // to the window's tree, depth first, in the order of the data control's
 // record set. Entries ("F") never become nodes.
 void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& parentKey);
+// The same for several parents in turn, reading the folders once.
+void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStringList& parentKeys);
 
 void SelectAllEntries(ExplorerWindow& frm);
 void InvertSelection(ExplorerWindow& frm);

@@ -36,10 +36,12 @@
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
+#include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/hourglass.h"
@@ -96,6 +98,9 @@ frmMain::frmMain(QWidget* parent)
 {
     g_main = this;
     setObjectName(QStringLiteral("frmMain"));
+    // Tree and list read only what they show; the whole table is read when a
+    // command needs the record set's rows.
+    DataProtokollKopf.setFetch(db::Fetch::WhenNeeded);
     buildMenus();
     buildToolbar();
     buildPanes();
@@ -633,9 +638,8 @@ void frmMain::disableCommandsNotYetAvailable()
     const QList<QAction*> later{
         mnuFileEigenschaften, mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren, mnuAuftraegeRueckmeldungen,
-        mnuAuftraegeISAuftragErstellen, mnuAuftraegeISAuftragBearbeiten, mnuAuftragstabelle, mnuWartungsfreieZeiten,
-        mnuPopUpLv1ISAuftrag,
+        mnuFileExportExcelAuftraege, mnuAuftragGenerieren,
+        mnuWartungsfreieZeiten,
         mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
     for (QAction* a : later) {
         a->setEnabled(false);
@@ -734,11 +738,12 @@ void frmMain::Form_Initialize()
     if (mainMode != 0) bindFilterBoxes();
 }
 
-// Waits until the clock's seconds have changed twice (one to two seconds),
-// handling no events, so that the splash window stays readable.
+// Waits until the clock's seconds have changed twice since the splash window
+// appeared (one to two seconds, the loading included), handling no events,
+// so that the splash window stays readable.
 void frmMain::startPause()
 {
-    if (g_startPause) waitForClockTicks();
+    if (g_startPause) waitForClockTicks(splash_ ? splash_->createdAt() : QDateTime::currentDateTime());
 }
 
 // The splash window stands on the screen while the start routine works.
@@ -1165,14 +1170,14 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
     const HourGlass wait;
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
 
 void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
 {
     UpdateMenuState();
-    repaint();
+    tvTreeView->repaint();   // the new selection; the toolbar repaints itself
     tvTreeView->selectNode(Node);
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
@@ -1210,9 +1215,9 @@ void frmMain::lvListView_DblClick()
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
-    db::Recordset& rs = DataProtokollKopf.recordset();
-    if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
-    if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O")) {
+    QString typ;
+    if (!explorer::rows::findFileTyp(DataProtokollKopf, StoredKey(key), typ)) return;
+    if (typ == QLatin1String("O")) {
         const HourGlass wait;
         QTreeWidgetItem* node = tvTreeView->node(key);
         if (!node) return;
@@ -1227,8 +1232,7 @@ void frmMain::lvListView_DblClick()
 // caption given and the quoted key.
 void frmMain::openProtocolWindow(const QString& key, const QString& caption)
 {
-    Q_UNUSED(key);
-    Q_UNUSED(caption);
+    frmProtokoll::Oeffnen(key, caption);
 }
 
 // In a search view, a click on a hit shows the path of its folder.

@@ -10,8 +10,13 @@
 #include "core/frmUser.h"
 #include "core/messages.h"
 #include "explorer/katalog.h"
+#include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmBildanzeige.h"
+#include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "repairorders/erfassungstart.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmISAuftraege.h"
 #include "statistics/statistikstart.h"
 
 namespace mainwindow::launch {
@@ -25,6 +30,13 @@ namespace {
 bool openKatalog(frmMain& main, QWidget*, const QString& command)
 {
     ZeigKatalog(command, &main);
+    return true;
+}
+
+// The feedback window, modal over the main window; it applies its own role rules.
+bool openRueckmeldung(frmMain&, QWidget*, const QString&)
+{
+    frmRueckmeldung::instance().zeig();
     return true;
 }
 
@@ -49,6 +61,28 @@ bool openPasswort(frmMain&, QWidget* owner, const QString&)
 {
     frmPasswort dlg(owner);
     dlg.exec();
+    return true;
+}
+
+// The repair order for the list's current component: the refusals and the
+// starting values, then the recording window.
+bool openIsAuftragErstellen(frmMain& main, QWidget* owner, const QString&)
+{
+    QTreeWidgetItem* item = main.lvListView->selectedItem();
+    if (!item) return false;
+    erfassung::IsAuftragAusKomponente(owner, StoredKey(KeyedItemView::key(item)));
+    return true;
+}
+
+bool openIsAuftraegeBearbeiten(frmMain&, QWidget* owner, const QString&)
+{
+    frmErfassungAllgemein::instance().zeig(owner, QString());
+    return true;
+}
+
+bool openIsAuftraege(frmMain&, QWidget*, const QString&)
+{
+    frmISAuftraege::instance().zeig(QString());
     return true;
 }
 
@@ -87,12 +121,12 @@ const QList<Launch>& Table()
     static const QList<Launch> rows{
         // Menu "A&ufträge"
         {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, nullptr},
-        {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, nullptr},
+        {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, openRueckmeldung},
         // The repair order for the list's current component (prefill, refusals),
         // through the recording window; the list popup's item runs the same.
-        {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
-        {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
-        {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
+        {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftraegeBearbeiten},
+        {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, openIsAuftraege},
         {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
         // Menu "&Kataloge"
         {"mnuKatalogAnweisungen", "", "frmKatalogAnweisung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
@@ -130,7 +164,7 @@ const QList<Launch>& Table()
         {"mnuHelpAbout", "", "frmAbout", Modal, OwnerMain, Pointer, After::Nothing, openAbout},
         // List popup: the repair order for the list's current component, as
         // "IS-Auftrag &erstellen".
-        {"mnuPopUpLv1ISAuftrag", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, nullptr},
+        {"mnuPopUpLv1ISAuftrag", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
     };
     // clang-format on
     return rows;

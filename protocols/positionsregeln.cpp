@@ -56,8 +56,8 @@ Position Position::ausDatensatz(const db::Recordset& rs)
 {
     Position p;
     for (const Feld& f : kFelder) {
-        const QString name = QLatin1String(f.name);
-        p.*(f.member) = rs.hasField(name) ? rs.text(name) : QString(QLatin1String(""));
+        const int i = rs.fieldIndex(QLatin1String(f.name));
+        p.*(f.member) = i >= 0 ? rs.text(i) : QString(QLatin1String(""));
     }
     return p;
 }
@@ -65,8 +65,8 @@ Position Position::ausDatensatz(const db::Recordset& rs)
 void Position::schreibeIn(db::Recordset& rs) const
 {
     for (const Feld& f : kFelder) {
-        const QString name = QLatin1String(f.name);
-        if (rs.hasField(name) && rs.text(name) != this->*(f.member)) rs.setValue(name, this->*(f.member));
+        const int i = rs.fieldIndex(QLatin1String(f.name));
+        if (i >= 0 && rs.text(i) != this->*(f.member)) rs.setValue(i, this->*(f.member));
     }
 }
 

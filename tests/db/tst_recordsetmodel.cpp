@@ -53,6 +53,50 @@ private slots:
         QCOMPARE(m.rowCount(), 2);
         QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Neu"));
     }
+
+    void buffersRowsAndAddsNewOnes()
+    {
+        qortest::Fixture fx;
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Alt"));
+        auto rs = db::Recordset::open(fx.db(), QStringLiteral("SELECT * FROM ProtokollPositionen"), db::RecordsetType::Dynaset);
+        db::RecordsetModel m;
+        m.setColumns({{QStringLiteral("Anweisung"), QStringLiteral("Nr"), Qt::AlignLeft, true},
+                      {QStringLiteral("Text"), QStringLiteral("Text"), Qt::AlignLeft, true}});
+        m.setRecordset(rs);
+        m.setEditable(true);
+        m.setRowBuffered(true);
+        m.setAddRow(true);
+        QCOMPARE(m.rowCount(), 2);
+        QVERIFY(m.isAddRow(1));
+        bool annehmen = false;
+        QList<QPair<int, QMap<int, QVariant>>> geschrieben;
+        m.setRowWriter([&](int row, const QMap<int, QVariant>& cells) {
+            geschrieben.append({row, cells});
+            if (!annehmen) return false;
+            rs.addNew();
+            rs.setValue(QStringLiteral("Text"), cells.value(1));
+            rs.update();
+            return true;
+        });
+        // A cell change stays with its row and shows in place of the stored value.
+        QVERIFY(m.setData(m.index(0, 1), QStringLiteral("Neu")));
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Neu"));
+        QCOMPARE(rs.text(QStringLiteral("Text")), QStringLiteral("Alt"));
+        m.cancelPending();
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Alt"));
+        // The add row: a refused row stays pending, another row's change is refused meanwhile.
+        QVERIFY(m.setData(m.index(1, 1), QStringLiteral("Zweite")));
+        QVERIFY(!m.writePending());
+        QCOMPARE(m.pendingRow(), 1);
+        QVERIFY(!m.setData(m.index(0, 1), QStringLiteral("x")));
+        annehmen = true;
+        QVERIFY(m.writePending());
+        QCOMPARE(geschrieben.last().first, -1);
+        QVERIFY(!m.hasPending());
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("Zweite"));
+        QVERIFY(m.isAddRow(2));
+    }
 };
 
 QTEST_MAIN(TestRecordsetModel)

@@ -16,9 +16,12 @@
 #include "core/modGlobal.h"
 #include "core/settings.h"
 #include "core/userlevel.h"
+#include "explorer/modExplorerStd.h"
 #include "mainwindow/frmBildanzeige.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/launchtable.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmISAuftraege.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
@@ -106,6 +109,9 @@ private slots:
         auto checkAll = [&] {
             for (const Launch& row : Table()) {
                 if (!row.open || row.shown != Shown::Modal) continue;
+                // The repair-order commands need a component or an order first;
+                // the repair-order tests open them with one.
+                if (QByteArray(row.command).contains("ISAuftrag")) continue;
                 QAction* item = m->findChild<QAction*>(QLatin1String(row.command));
                 QVERIFY2(item, row.command);
                 if (!item->isVisible()) continue;
@@ -120,10 +126,11 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, the five statistics, options, user administration
-        // and about; the password item belongs to the other levels.
+        // Eleven catalogs, the five statistics, options, user administration,
+        // about and the feedback window; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 19);
+        QCOMPARE(checked.size(), 20);
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
         QVERIFY(checked.contains(QStringLiteral("mnuStatistikenPlan")));
         QVERIFY(checked.contains(QStringLiteral("mnuRohdatenExport")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
@@ -131,8 +138,35 @@ private slots:
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 19);
+        QCOMPARE(checked.size(), 20);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void repairOrderCommands()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain();
+        QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001")));
+        m->tvTreeView->selectNode(node);
+        m->tvTreeView_NodeClick(node);
+        for (int i = 0; i < m->lvListView->itemCount(); ++i)
+            if (m->lvListView->itemAt(i)->text(0) == QLatin1String("Pumpe P1")) m->lvListView->selectItemAlone(m->lvListView->itemAt(i));
+        QStringList opened;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            opened << (w.bolNeueErfassung ? QStringLiteral("neu ") : QStringLiteral("alle ")) + w.strAktName;
+        });
+        m->mnuPopUpLv1ISAuftrag->trigger();
+        m->mnuAuftraegeISAuftragErstellen->trigger();
+        m->mnuAuftraegeISAuftragBearbeiten->trigger();
+        frmErfassungAllgemein::setModalRunner({});
+        QCOMPARE(opened, (QStringList{QStringLiteral("neu Pumpe P1"), QStringLiteral("neu Pumpe P1"),
+                                      QStringLiteral("alle Pumpe P1")}));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 2);
+        m->mnuAuftragstabelle->trigger();
+        QVERIFY(frmISAuftraege::instance().isVisible());
+        frmISAuftraege::instance().close();
         QCOMPARE(messages.count(), 0);
     }
 
@@ -178,7 +212,8 @@ private slots:
             QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
         }
         QVERIFY(placeholders > 0);
-        for (const char* key : {"AufträgeGenerieren", "Rückmeldungen"}) {
+        QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
+        for (const char* key : {"AufträgeGenerieren"}) {
             QAction* b = m->toolbarButton(QString::fromUtf8(key));
             QVERIFY(b && !b->isEnabled() && b->isVisible());
             m->Toolbar_ButtonClick(b);

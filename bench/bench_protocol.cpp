@@ -1,0 +1,198 @@
+// Protocol window against raw SQLite, in one process on the same rows:
+// opening a window over 2,000 positions (against the raw SELECT of them),
+// a search walk through every row without a hit (against the same SELECT)
+// and pasting 500 rows from the buffer (against 500 raw INSERTs in one
+// transaction). Prints min/median/max and the ratio of the medians.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "db/database.h"
+#include "db/datacontrol.h"
+#include "db/recordsetmodel.h"
+#include "db/schema.h"
+#include "protocols/frmDBGridSuchen.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
+#include "protocols/protokollgrid.h"
+
+namespace {
+
+constexpr int kRows = 2000;
+constexpr int kPaste = 500;
+constexpr int kRuns = 9;
+const QString kGross = QStringLiteral("0000000001");
+const QString kLeer = QStringLiteral("0000000002");
+
+struct Stats {
+    double min, median, max;
+};
+
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+double ms(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+const char* const kCols[] = {"TeNummer", "Objekt", "Anweisung", "Text", "Ausfuehrender", "Betriebszustand", "AnzahlPersonen",
+                             "Sicherheitshinweis", "Intervall", "Planzeit", "MaterialCode", "MaterialMenge", "Intervalltyp"};
+
+QByteArray wert(int col, int i, const QString& te)
+{
+    switch (col) {
+    case 0: return te.toUtf8();
+    case 1: return QByteArray::number(i / 10 + 1).rightJustified(6, '0');
+    case 2: return QByteArray::number((i % 10) * 10).rightJustified(4, '0');
+    case 3: return QStringLiteral("Sichtprüfung der Lager und Dichtungen %1").arg(i).toUtf8();
+    case 4: return "Elektro";
+    case 5: return (i % 10) ? "X" : "";
+    case 6: return (i % 10) ? "1" : "0";
+    case 7: return "Helm tragen";
+    case 8: return (i % 10) ? "4W" : "";
+    case 9: return "10,0";
+    case 10: return "M-100";
+    case 11: return "1,0";
+    default: return "L";
+    }
+}
+
+double rawInsert(sqlite3* h, const char* table, const QString& te, int n)
+{
+    return ms([&] {
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("INSERT INTO ") + table +
+                               " (TeNummer,Objekt,Anweisung,Text,Ausfuehrender,Betriebszustand,AnzahlPersonen,"
+                               "Sicherheitshinweis,Intervall,Planzeit,MaterialCode,MaterialMenge,Intervalltyp) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < 13; ++c) {
+                const QByteArray v = wert(c, i, te);
+                sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    });
+}
+
+double rawSelect(sqlite3* h, const QString& te, long& bytes)
+{
+    return ms([&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT * FROM ProtokollPositionen WHERE TeNummer = ? ORDER BY Objekt, Anweisung", -1, &st,
+                           nullptr);
+        const QByteArray k = te.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                sqlite3_column_text(st, c);
+                bytes += sqlite3_column_bytes(st, c);
+            }
+        sqlite3_finalize(st);
+    });
+}
+
+void report(const char* what, const Stats& layer, const Stats& raw)
+{
+    std::printf("%-34s window min %7.2f  median %7.2f  max %7.2f ms | raw min %6.2f  median %6.2f  max %6.2f ms | ratio %.2f\n",
+                what, layer.min, layer.median, layer.max, raw.min, raw.median, raw.max, layer.median / raw.median);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("QOR.mdb"));
+    db::schema::createNewDatabase(path, QStringLiteral("x")).reset();
+    db::Database::setProgramDatabasePath(path);
+    setSettingsFile(QDir(dir.path()).filePath(QStringLiteral("settings.ini")));
+    frmLogin::UserName = QStringLiteral("Bench");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    int nichtGefunden = 0;
+    msg::setHandler([&nichtGefunden](const QString& prompt, int) {
+        if (prompt.endsWith(QLatin1String(" nicht gefunden"))) ++nichtGefunden;
+        return int(vbOK);
+    });
+    auto db = db::Database::program();
+    for (const QString& k : {kGross, kLeer})
+        db->execute(QStringLiteral("INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,?,?,?,?)"),
+                    {k, QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("0"), QStringLiteral("Pumpe ") + k});
+    sqlite3* h = db->handle();
+    rawInsert(h, "ProtokollPositionen", kGross, kRows);
+
+    // Opening
+    std::vector<double> open, sel, data, dataRaw, walk, walkRaw, paste, ins;
+    long bytes = 0;
+    for (int r = 0; r < kRuns; ++r) {
+        frmProtokoll* w = nullptr;
+        open.push_back(ms([&] {
+            w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kGross), QStringLiteral("Komponente 'Pumpe'"));
+            QApplication::processEvents();
+        }));
+        sel.push_back(rawSelect(h, kGross, bytes));
+        // Search walk through every row: a text that is nowhere, from the first cell.
+        w->frmSuchen->txtSuchen->setText(QStringLiteral("nirgends"));
+        w->dbGrid->setCurrentIndex(w->gridModel->index(0, 1));
+        walk.push_back(ms([&] { w->frmSuchen->Weitersuchen(w->dbGrid, &w->DataProtokollPosition, 0); }));
+        walkRaw.push_back(rawSelect(h, kGross, bytes));
+        delete frmMDIProtokolle::instanceIfAny();
+        // The data part of opening: the window's record set and its grid model.
+        data.push_back(ms([&] {
+            db::DataControl dc(QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], "
+                                              "[Anweisung]"));
+            dc.setRecordSource(dc.recordSource(), {kGross});
+            dc.refresh();
+            db::RecordsetModel m;
+            m.setRecordset(dc.recordset());
+            if (m.rowCount() != kRows) std::printf("model shows %d rows\n", m.rowCount());
+        }));
+        dataRaw.push_back(rawSelect(h, kGross, bytes));
+    }
+    if (nichtGefunden != kRuns) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, kRuns);
+    report("open 2000 positions (window)", stats(open), stats(sel));
+    report("  its record set and grid model", stats(data), stats(dataRaw));
+    report("search walk through 2000 rows", stats(walk), stats(walkRaw));
+
+    // Paste 500 rows from the buffer into an empty protocol; the frame
+    // empties the buffer when it opens, so the buffer is filled after.
+    for (int r = 0; r < kRuns; ++r) {
+        db->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kLeer});
+        frmProtokoll* w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
+        db->execute(QStringLiteral("DELETE FROM ProtokollPositionenBuffer"));
+        rawInsert(h, "ProtokollPositionenBuffer", kGross, kPaste);
+        paste.push_back(ms([&] { w->mnuPopUpEinfuegen_Click(); }));
+        if (w->gridModel->storedRowCount() != kPaste) std::printf("paste stored %d rows\n", w->gridModel->storedRowCount());
+        delete frmMDIProtokolle::instanceIfAny();
+        db->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kLeer});
+        ins.push_back(rawInsert(h, "ProtokollPositionen", kLeer, kPaste));
+    }
+    report("paste 500 rows", stats(paste), stats(ins));
+    std::printf("(goals: opening <= 3x the raw SELECT and under 200 ms; paste <= 3x the raw INSERTs)\n");
+    db.reset();
+    return bytes > 0 ? 0 : 1;
+}

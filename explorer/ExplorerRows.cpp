@@ -1,0 +1,170 @@
+#include "explorer/ExplorerRows.h"
+
+#include <sqlite3.h>
+
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "explorer/modExplorerStd.h"
+
+namespace explorer::rows {
+
+namespace {
+
+QString utf8Text(sqlite3_stmt* st, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString(QLatin1String(""));
+}
+
+// The record source as the FROM part of a narrower query: a table by its
+// name, a SELECT as a sub-query (whose order the narrower query keeps).
+QString fromPart(const QString& source)
+{
+    const QString s = source.trimmed();
+    if (s.size() > 7 && s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && s[6].isSpace())
+        return QLatin1Char('(') + s + QLatin1Char(')');
+    QString name = s;
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+    return db::Database::quoteName(name);
+}
+
+// Steps through a query, reset again however the walk ends.
+class Query {
+public:
+    Query(db::Database& d, const QString& sql, const QVariantList& params) : st_(d.cachedStatement(sql))
+    {
+        d.bind(st_, params);
+    }
+    ~Query() { sqlite3_reset(st_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    bool next(db::Database& d, const QString& context)
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) d.throwError(rc, context);
+        return false;
+    }
+    sqlite3_stmt* stmt() const { return st_; }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// The source's own spelling of a column, bracketed; empty when it has none.
+QString column(db::Recordset& rs, const QString& name)
+{
+    const int i = rs.fieldIndex(name);
+    return i < 0 ? QString() : db::Database::quoteName(rs.fieldName(i));
+}
+
+}  // namespace
+
+std::vector<Folder> folders(db::DataControl& DataCurr)
+{
+    db::Recordset& rs = DataCurr.recordset();
+    std::vector<Folder> out;
+    if (rs.isLoaded() && rs.recordCount() == 0) return out;
+    auto need = [&rs](const QString& name) {
+        const int i = rs.fieldIndex(name);
+        if (i < 0) db::raise(db::errItemNotFound, name);
+        return i;
+    };
+    const int cIndex = need(QStringLiteral("FileIndex")), cAbove = need(QStringLiteral("FileAbove")),
+              cTyp = need(QStringLiteral("FileTyp")), cText = need(QStringLiteral("Text"));
+    const QString folder = QStringLiteral("O");
+
+    if (rs.isLoaded()) {
+        const bool hadCurrent = rs.hasCurrent();
+        const db::Bookmark here = hadCurrent ? rs.bookmark() : db::Bookmark();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (rs.value(cTyp).toString() != folder) continue;
+            const QVariant above = rs.value(cAbove);
+            if (db::isNull(above)) continue;
+            out.push_back({QuotedKey(rs.text(cIndex)), QuotedKey(above.toString()), rs.text(cText)});
+        }
+        if (hadCurrent) rs.setBookmark(here);
+        return out;
+    }
+
+    // The folder type compares exactly, as above.
+    db::Database& d = *DataCurr.database();
+    // The keys come quoted from the query, as the tree needs them.
+    const QString sql = QStringLiteral("SELECT '\"' || IFNULL(%1, '') || '\"', '\"' || %2 || '\"', %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
+                            .arg(db::Database::quoteName(rs.fieldName(cIndex)), db::Database::quoteName(rs.fieldName(cAbove)),
+                                 db::Database::quoteName(rs.fieldName(cText)), fromPart(DataCurr.recordSource()),
+                                 db::Database::quoteName(rs.fieldName(cTyp)));
+    QVariantList params = DataCurr.parameters();
+    params << folder;
+    Query q(d, sql, params);
+    sqlite3_stmt* st = q.stmt();
+    while (q.next(d, DataCurr.recordSource())) {
+        if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
+        out.push_back({utf8Text(st, 0), utf8Text(st, 1), utf8Text(st, 2)});
+    }
+    return out;
+}
+
+bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
+                  const std::function<void(const ListRow&)>& row)
+{
+    db::Recordset& rs = DataCurr.recordset();
+    if (rs.isLoaded()) return false;
+    QStringList cols;
+    for (const QString& name : {QStringLiteral("FileIndex"), QStringLiteral("Text"), QStringLiteral("FileTyp"),
+                                QStringLiteral("Katalog"), QStringLiteral("FileAbove")}) {
+        const QString c = column(rs, name);
+        if (c.isEmpty()) return false;
+        cols << c;
+    }
+    const QString above = cols.takeLast();
+    const QString type = cols.at(2);
+    for (const QString& f : fields) {
+        const QString c = column(rs, f);
+        if (c.isEmpty()) return false;   // the record set reports the missing field
+        cols << c;
+    }
+
+    db::Database& d = *DataCurr.database();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                            .arg(cols.join(QLatin1Char(',')), fromPart(DataCurr.recordSource()), above, type);
+    QVariantList params = DataCurr.parameters();
+    params << parent << typ;
+    Query q(d, sql, params);
+    sqlite3_stmt* st = q.stmt();
+    ListRow r;
+    const int n = int(fields.size());
+    r.fields.resize(n);
+    while (q.next(d, DataCurr.recordSource())) {
+        r.index = utf8Text(st, 0);
+        r.text = utf8Text(st, 1);
+        r.typ = utf8Text(st, 2);
+        r.katalog = utf8Text(st, 3);
+        for (int i = 0; i < n; ++i) r.fields[i] = utf8Text(st, 4 + i);
+        row(r);
+    }
+    return true;
+}
+
+bool findFileTyp(db::DataControl& DataCurr, const QString& fileIndex, QString& typ)
+{
+    db::Recordset& rs = DataCurr.recordset();
+    const QString cIndex = column(rs, QStringLiteral("FileIndex"));
+    const QString cTyp = column(rs, QStringLiteral("FileTyp"));
+    if (rs.isLoaded() || cIndex.isEmpty() || cTyp.isEmpty()) {
+        if (!rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex})) return false;
+        typ = rs.text(QStringLiteral("FileTyp"));
+        return true;
+    }
+    db::Database& d = *DataCurr.database();
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(cTyp, fromPart(DataCurr.recordSource()), cIndex);
+    QVariantList params = DataCurr.parameters();
+    params << fileIndex;
+    Query q(d, sql, params);
+    if (!q.next(d, DataCurr.recordSource())) return false;
+    typ = sqlite3_column_type(q.stmt(), 0) == SQLITE_NULL ? QString(QLatin1String("")) : utf8Text(q.stmt(), 0);
+    return true;
+}
+
+}  // namespace explorer::rows

@@ -1,0 +1,1041 @@
+#include "feedback/frmRueckmeldung.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "db/textcompare.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/frmKatalog.h"
+#include "feedback/befunddruck.h"
+#include "feedback/befundeingabe.h"
+#include "feedback/verbuchung.h"
+#include "mainwindow/frmMain.h"
+#include "print/PrinterF.h"
+#include "print/printerrors.h"
+#include "repairorders/frmErfassungAllgemein.h"
+
+using namespace rueckmeldung;
+
+namespace rueckmeldung {
+
+// The overview's rows: computed groups, not rows of a record set.
+class UebersichtModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setRows(QVector<UebersichtZeile> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const QVector<UebersichtZeile>& rows() const { return rows_; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 6; }
+    QString text(int row, int col) const
+    {
+        const UebersichtZeile& z = rows_[row];
+        switch (col) {
+        case 0: return z.name;
+        case 1: return ZahlText(double(z.anzahl));
+        case 2: return ZahlText(double(z.zurueck));
+        case 3: return ZahlText(double(z.befunde));
+        case 4: return ZahlText(z.zeit);
+        case 5: return z.gesamt ? QString() : z.datum;
+        }
+        return {};
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid()) return {};
+        if (role == Qt::DisplayRole) return text(i.row(), i.column());
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(i.column() <= 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const char* h[] = {"Name", "Anzahl", "Zurückgemeldet", "Befunde", "Arbeitszeit", "Geplant am"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < 6) return QString::fromUtf8(h[s]);
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+private:
+    QVector<UebersichtZeile> rows_;
+};
+
+}  // namespace rueckmeldung
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+int px(double twips) { return qRound(twips / kTwipsPerPixel); }
+
+frmRueckmeldung* g_instance = nullptr;
+std::function<void(frmRueckmeldung&)> g_modalRunner;
+
+// The hourglass for a scope; taken off on every path.
+struct Sanduhr {
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+// Sets a flag for a scope and puts it back on every path.
+struct FlagAus {
+    bool& flag;
+    explicit FlagAus(bool& f) : flag(f) { flag = false; }
+    ~FlagAus() { flag = true; }
+};
+
+QString fehlerText(int number, const QString& description)
+{
+    return QStringLiteral("Fehler Nummer:%1.  Beschreibung: %2").arg(number).arg(description);
+}
+
+}  // namespace
+
+frmRueckmeldung& frmRueckmeldung::instance()
+{
+    if (!g_instance) g_instance = new frmRueckmeldung;
+    return *g_instance;
+}
+
+void frmRueckmeldung::Unload()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void frmRueckmeldung::setModalRunner(std::function<void(frmRueckmeldung&)> runner)
+{
+    g_modalRunner = std::move(runner);
+}
+
+frmRueckmeldung::frmRueckmeldung() : QDialog(nullptr)
+{
+    setObjectName(QStringLiteral("frmRueckmeldung"));
+    setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    // The order record set opens without rows but with Auftrag's field sizes.
+    DataAuftraege.setRecordSource(LeereAbfrage().sql);
+    DataAuftraege.setRecordsetType(db::RecordsetType::Dynaset);
+    buildControls();
+    Form_Load();
+
+    db::Recordset& rs = DataAuftraege.recordset();
+    txtAuftragstext->setMaxLength(rs.fieldSize(QStringLiteral("Text")));
+    txtMaterialMenge->setMaxLength(rs.fieldSize(QStringLiteral("Materialmenge")));
+    txtZeit->setMaxLength(rs.fieldSize(QStringLiteral("PlanZeit")));
+    const int bemSize = rs.fieldSize(QStringLiteral("Bemerkung"));
+    connect(txtBemerkung, &QPlainTextEdit::textChanged, this, [this, bemSize] {
+        if (bemSize > 0 && txtBemerkung->toPlainText().size() > bemSize) {
+            QSignalBlocker b(txtBemerkung);
+            txtBemerkung->setPlainText(txtBemerkung->toPlainText().left(bemSize));
+            txtBemerkung->moveCursor(QTextCursor::End);
+        }
+    });
+
+    cmbView->setCurrentIndex(1);
+    cmbAuftraege->setCurrentIndex(0);
+    applyRoles();
+}
+
+frmRueckmeldung::~frmRueckmeldung()
+{
+    // Owned by the main window after the first opening: it may go with it.
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void frmRueckmeldung::buildControls()
+{
+    resize(px(12195), px(8895));
+
+    fraLeft = new QFrame(this);
+    fraLeft->setObjectName(QStringLiteral("fraLeft"));
+    fraLeft->setGeometry(px(120), px(120), px(6855), px(7935));
+    auto* grid = new QGridLayout(fraLeft);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(3);
+
+    lblTitel = new QLabel(fraLeft);
+    lblTitel->setObjectName(QStringLiteral("lblTitel"));
+    lblTitel->setWordWrap(true);
+    QFont bold = lblTitel->font();
+    bold.setBold(true);
+    lblTitel->setFont(bold);
+    grid->addWidget(lblTitel, 0, 0, 1, 4);
+
+    auto lineEdit = [this](const char* name, bool enabled) {
+        auto* e = new QLineEdit(fraLeft);
+        e->setObjectName(QLatin1String(name));
+        e->setEnabled(enabled);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, fraLeft);
+        if (buddy) l->setBuddy(buddy);
+        return l;
+    };
+
+    Frame2 = new QGroupBox(fraLeft);
+    auto* g2 = new QGridLayout(Frame2);
+    txtIdentNr = lineEdit("txtIdentNr", false);
+    txtObjekt = lineEdit("txtObjekt", false);
+    txtAnweisung = lineEdit("txtAnweisung", false);
+    txtJahr = lineEdit("txtJahr", false);
+    txtWoche = lineEdit("txtWoche", false);
+    lblIntervall = new QLabel(Frame2);
+    lblStatus = new QLabel(Frame2);
+    g2->addWidget(label(QStringLiteral("Ident-Nr"), nullptr), 0, 0);
+    g2->addWidget(txtIdentNr, 0, 1, 1, 3);
+    g2->addWidget(label(QStringLiteral("Objekt"), nullptr), 1, 0);
+    g2->addWidget(txtObjekt, 1, 1);
+    g2->addWidget(label(QStringLiteral("Anweisung"), nullptr), 1, 2);
+    g2->addWidget(txtAnweisung, 1, 3);
+    g2->addWidget(label(QStringLiteral("Jahr/Woche"), nullptr), 2, 0);
+    g2->addWidget(txtJahr, 2, 1);
+    g2->addWidget(txtWoche, 2, 2);
+    g2->addWidget(label(QStringLiteral("Intervall"), nullptr), 3, 0);
+    g2->addWidget(lblIntervall, 3, 1);
+    g2->addWidget(label(QStringLiteral("Zurückgemeldet ?"), nullptr), 4, 0);
+    g2->addWidget(lblStatus, 4, 1, 1, 3);
+    grid->addWidget(Frame2, 1, 0, 1, 4);
+
+    cmbMeldungsCode = new QComboBox(fraLeft);
+    cmbMeldungsCode->setObjectName(QStringLiteral("cmbMeldungsCode"));
+    cmbVerbal = new QComboBox(fraLeft);
+    cmbVerbal->setObjectName(QStringLiteral("cmbVerbal"));
+    auto* codes = new QGridLayout;
+    codes->addWidget(label(QStringLiteral("Me&ldungs-Codierung"), cmbMeldungsCode), 0, 0);
+    codes->addWidget(cmbMeldungsCode, 0, 1);
+    codes->addWidget(label(QStringLiteral("Meldung &verbal erfolgt?"), cmbVerbal), 1, 0);
+    codes->addWidget(cmbVerbal, 1, 1);
+    codes->setColumnStretch(1, 1);
+    grid->addLayout(codes, 2, 0, 1, 4);
+
+    txtZeit = lineEdit("txtZeit", true);
+    txtMaterialMenge = lineEdit("txtMaterialMenge", true);
+    grid->addWidget(label(QStringLiteral("&Arbeitszeit"), txtZeit), 3, 0);
+    grid->addWidget(txtZeit, 3, 1);
+    grid->addWidget(label(QStringLiteral("Material-&Menge"), txtMaterialMenge), 3, 2);
+    grid->addWidget(txtMaterialMenge, 3, 3);
+
+    auto catalogBox = [this](const char* name, const QString& sql) {
+        auto* c = new QComboBox(fraLeft);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->installEventFilter(this);
+        try {
+            for (const QVariantList& r : db::Database::program()->query(sql)) c->addItem(r.value(0).toString());
+        } catch (const db::DbError&) {
+            // The value list stays empty; typing still works.
+        }
+        c->setEditText(QString());
+        return c;
+    };
+    dbcMaterial = catalogBox("dbcMaterial", QStringLiteral("SELECT DISTINCT [Text] FROM [Material] WHERE [FileTyp] = 'F'"));
+    dbcKostenstelle =
+        catalogBox("dbcKostenstelle", QStringLiteral("SELECT DISTINCT [Text] FROM [Kostenstellen] WHERE [FileTyp] = 'F'"));
+    cmdMaterialCode = new QPushButton(QStringLiteral("K"), fraLeft);
+    cmdMaterialCode->setToolTip(QStringLiteral(" Material-Katalog "));
+    cmdKostenstelle = new QPushButton(QStringLiteral("K"), fraLeft);
+    cmdKostenstelle->setToolTip(QStringLiteral(" Kostenstellen-Katalog "));
+    for (QPushButton* b : {cmdMaterialCode, cmdKostenstelle}) b->setFixedWidth(px(375));
+    auto* matRow = new QHBoxLayout;
+    matRow->addWidget(dbcMaterial, 1);
+    matRow->addWidget(cmdMaterialCode);
+    auto* kstRow = new QHBoxLayout;
+    kstRow->addWidget(dbcKostenstelle, 1);
+    kstRow->addWidget(cmdKostenstelle);
+    grid->addWidget(label(QStringLiteral("Material-&Code"), dbcMaterial), 4, 0);
+    grid->addLayout(matRow, 4, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("&Kostenstelle"), dbcKostenstelle), 5, 0);
+    grid->addLayout(kstRow, 5, 1, 1, 3);
+
+    txtAuftragstext = lineEdit("txtAuftragstext", false);
+    grid->addWidget(label(QStringLiteral("Auftragstext"), nullptr), 6, 0);
+    grid->addWidget(txtAuftragstext, 6, 1, 1, 3);
+    txtBemerkung = new QPlainTextEdit(fraLeft);
+    txtBemerkung->setObjectName(QStringLiteral("txtBemerkung"));
+    txtBemerkung->installEventFilter(this);
+    grid->addWidget(label(QStringLiteral("Zus&ätzlicher Bemerkungstext"), txtBemerkung), 7, 0, 1, 4);
+    grid->addWidget(txtBemerkung, 8, 0, 1, 4);
+
+    Frame1 = new QGroupBox(QStringLiteral("Aufträge zeigen"), fraLeft);
+    auto* g1 = new QHBoxLayout(Frame1);
+    const char* opts[] = {"&beide", "nur &offene Aufträge", "nur zur&ückgemeldete Aufträge"};
+    for (int i = 0; i < 3; ++i) {
+        optOption[i] = new QRadioButton(QString::fromUtf8(opts[i]), Frame1);
+        g1->addWidget(optOption[i]);
+        connect(optOption[i], &QRadioButton::clicked, this, [this, i] { optOption_Click(i); });
+    }
+    optOption[0]->setChecked(true);
+    grid->addWidget(Frame1, 9, 0, 1, 4);
+
+    cmdRueckmeldung = new QPushButton(QStringLiteral("zurückmel&den"), fraLeft);
+    cmdISAuftrag = new QPushButton(QStringLiteral("IS-A&uftrag generieren"), fraLeft);
+    cmdVerbuchen = new QPushButton(QStringLiteral("Auftrags&woche verbuchen"), fraLeft);
+    cmdLoeschen = new QPushButton(QStringLiteral("Auftragswoche l&öschen"), fraLeft);
+    cmdDrucken[0] = new QPushButton(QStringLiteral("Befu&nde drucken"), fraLeft);
+    cmdDrucken[1] = new QPushButton(QStringLiteral("Befunde Vorsc&hau"), fraLeft);
+    grid->addWidget(cmdRueckmeldung, 10, 0, 1, 2);
+    grid->addWidget(cmdISAuftrag, 10, 2, 1, 2);
+    grid->addWidget(cmdDrucken[0], 11, 0, 1, 2);
+    grid->addWidget(cmdDrucken[1], 11, 2, 1, 2);
+    grid->addWidget(cmdVerbuchen, 12, 0, 1, 2);
+    grid->addWidget(cmdLoeschen, 12, 2, 1, 2);
+    for (QPushButton* b : {cmdRueckmeldung, cmdISAuftrag, cmdVerbuchen, cmdLoeschen, cmdDrucken[0], cmdDrucken[1],
+                           cmdMaterialCode, cmdKostenstelle})
+        b->setAutoDefault(false);
+
+    CheckStorno = new QCheckBox(this);
+    CheckStorno->setGeometry(px(1080), px(8440), px(5775), px(255));
+    LabelStorno = new QLabel(this);
+    LabelStorno->setGeometry(px(120), px(8160), px(3800), px(255));
+    LabelStorno2 = new QLabel(this);
+    LabelStorno2->setGeometry(px(4080), px(8160), px(2895), px(255));
+    QFont lb = LabelStorno->font();
+    lb.setBold(true);
+    LabelStorno->setFont(lb);
+    LabelStorno2->setFont(lb);
+
+    lblTreeView = new QLabel(this);
+    lblTreeView->setGeometry(px(7250), 0, px(2895), px(195));
+    lblListView = new QLabel(this);
+    lblListView->setGeometry(px(7250), 0, px(2895), px(195));
+    cmbView = new QComboBox(this);
+    cmbView->setObjectName(QStringLiteral("cmbView"));
+    cmbView->setFixedSize(px(2895), px(315));
+    cmbAuftraege = new QComboBox(this);
+    cmbAuftraege->setObjectName(QStringLiteral("cmbAuftraege"));
+    cmbAuftraege->setFixedSize(px(2895), px(315));
+    lblTreeView->setBuddy(cmbView);
+    lblListView->setBuddy(cmbAuftraege);
+
+    tvTreeView = new QTreeWidget(this);
+    tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
+    tvTreeView->setHeaderHidden(true);
+    tvTreeView->setSortingEnabled(false);
+
+    listModel_ = new db::RecordsetModel(this);
+    auto centred = Qt::AlignCenter;
+    listModel_->setColumns({
+        {QString(), QStringLiteral("Name"), Qt::AlignLeft | Qt::AlignVCenter, false,
+         [this](const db::Recordset& r) { return KomponentenName(komponenten_, r.text(QStringLiteral("TeIndex"))); }},
+        {QString(), QStringLiteral("Jahr-Woche"), centred, false,
+         [](const db::Recordset& r) { return r.text(QStringLiteral("Jahr")) + QStringLiteral("--") + r.text(QStringLiteral("Woche")); }},
+        {QStringLiteral("Objekt"), QStringLiteral("Objekt"), centred, false, {}},
+        {QStringLiteral("Anweisung"), QStringLiteral("Anweisung"), centred, false, {}},
+        {QString(), QStringLiteral("Kostenstelle"), centred, false,
+         [](const db::Recordset& r) {
+             const QVariant v = r.value(QStringLiteral("Kostenstelle"));
+             return db::isNull(v) ? QStringLiteral(" ") : v.toString();
+         }},
+        {QStringLiteral("Rückmeldung"), QStringLiteral("Zurückgemeldet"), centred, false, {}},
+    });
+    listProxy_ = new QSortFilterProxyModel(this);
+    listProxy_->setSourceModel(listModel_);
+    listProxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    overviewModel_ = new UebersichtModel(this);
+    overviewProxy_ = new QSortFilterProxyModel(this);
+    overviewProxy_->setSourceModel(overviewModel_);
+    overviewProxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+
+    auto table = [this](const char* name, QAbstractItemModel* m, const QList<int>& widths) {
+        auto* t = new QTableView(this);
+        t->setObjectName(QLatin1String(name));
+        t->setModel(m);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->verticalHeader()->hide();
+        t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
+        t->horizontalHeader()->setSectionsClickable(true);
+        t->horizontalHeader()->setSortIndicatorShown(true);
+        t->setWordWrap(false);
+        for (int i = 0; i < widths.size(); ++i) t->setColumnWidth(i, px(widths[i]));
+        return t;
+    };
+    lvListView = table("lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});
+    lvListView2 = table("lvListView2", overviewProxy_, {4410, 1411, 1940, 1235, 1587, 1587});
+
+    connect(cmbView, &QComboBox::currentIndexChanged, this, [this] { cmbView_Click(); });
+    connect(cmbAuftraege, &QComboBox::currentIndexChanged, this, [this] { cmbAuftraege_Click(); });
+    connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] { tvTreeView_NodeClick(); });
+    connect(tvTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+        // Moving with the keyboard chooses the node as a click does.
+        if (cur && tvTreeView->isVisible() && tvTreeView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+            tvTreeView_NodeClick();
+    });
+    connect(lvListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView_ColumnClick(c); });
+    connect(lvListView2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView2_ColumnClick(c); });
+    connect(lvListView, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); });
+    // Moving through the list with the keyboard chooses the order as a click does.
+    connect(lvListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid() && !zeigeAuftrag_ && lvListView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                    lvListView_ItemClick(cur.row() + 1);
+            });
+    connect(lvListView2, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView2_ItemClick(i.row() + 1); });
+    connect(cmdRueckmeldung, &QPushButton::clicked, this, [this] { cmdRueckmeldung_Click(); });
+    connect(cmdISAuftrag, &QPushButton::clicked, this, [this] { cmdISAuftrag_Click(); });
+    connect(cmdVerbuchen, &QPushButton::clicked, this, [this] { cmdVerbuchen_Click(); });
+    connect(cmdLoeschen, &QPushButton::clicked, this, [this] { cmdLoeschen_Click(); });
+    connect(cmdDrucken[0], &QPushButton::clicked, this, [this] { cmdDrucken_Click(0); });
+    connect(cmdDrucken[1], &QPushButton::clicked, this, [this] { cmdDrucken_Click(1); });
+    connect(cmdKostenstelle, &QPushButton::clicked, this, [this] { cmdKostenstelle_Click(); });
+    connect(cmdMaterialCode, &QPushButton::clicked, this, [this] { cmdMaterialCode_Click(); });
+}
+
+void frmRueckmeldung::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Rückmeldung"));
+    CheckStorno->setText(QStringLiteral("Auftrags-Anweisung beim Anklicken sofort als '&Storniert' zurückmelden"));
+    LabelStorno->setText(QStringLiteral("Vorsichtig aktivieren !!!"));
+    LabelStorno2->setText(QStringLiteral("Deaktivieren nicht vergessen !!!"));
+    lblTreeView->setText(QStringLiteral("Kompon&enten"));
+    lblListView->setText(QStringLiteral("Au&fträge"));
+
+    cmbMeldungsCode->addItems(MeldungsCodes());
+    cmbMeldungsCode->setCurrentIndex(3);
+    cmbVerbal->addItems(VerbalEintraege());
+    cmbVerbal->setCurrentIndex(2);
+    cmbView->addItems(Gruppierungen());
+    cmbView->setCurrentIndex(0);
+    cmbAuftraege->addItems({QStringLiteral("Aufträge"), QStringLiteral("Übersicht")});
+    cmbAuftraege->setCurrentIndex(0);
+}
+
+void frmRueckmeldung::applyRoles()
+{
+    const QString& level = frmLogin::UserLevel;
+    if (level == QLatin1String("Auswerter")) {
+        LabelStorno->hide();
+        LabelStorno2->hide();
+        CheckStorno->hide();
+        for (QPushButton* b : {cmdRueckmeldung, cmdISAuftrag, cmdVerbuchen, cmdLoeschen}) b->setEnabled(false);
+    } else if (level == QLatin1String("Werker")) {
+        cmdVerbuchen->setEnabled(false);
+        cmdLoeschen->setEnabled(false);
+    }
+}
+
+// The commands check the level themselves, whatever the buttons show.
+bool frmRueckmeldung::darf(bool auswerterNein, bool werkerNein) const
+{
+    const QString& level = frmLogin::UserLevel;
+    if (auswerterNein && level == QLatin1String("Auswerter")) return false;
+    if (werkerNein && level == QLatin1String("Werker")) return false;
+    return true;
+}
+
+void frmRueckmeldung::reportError()
+{
+    const CurrentError e = currentError();
+    ShowMessage(fehlerText(e.number, e.description), vbCritical);
+}
+
+// ---------------------------------------------------------------------------
+// Opening, layout, closing
+
+void frmRueckmeldung::zeig()
+{
+    {
+        Sanduhr s;
+        intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
+        try {
+            komponenten_ = Komponenten::laden(*db::Database::program());
+            FlagAus f(bolRepositionAktiv);
+            BuildAuftragsTree();
+            RefreshAuftraege();
+        } catch (...) {
+            reportError();
+        }
+        bolRepositionAktiv = true;
+    }
+    QWidget* owner = frmMain::instance();
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    visibleForHandlers_ = true;
+    print::NormalPointer normal;   // the user works in the window while its caller waits
+    showMaximized();
+    if (g_modalRunner) {
+        g_modalRunner(*this);
+        if (isVisible()) hide();
+    } else {
+        exec();
+    }
+    visibleForHandlers_ = false;
+    hide();
+}
+
+void frmRueckmeldung::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    try {
+        const int SW = width(), SH = height();
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            setMinimumSize(fraLeft->width() + px(2500), fraLeft->height() + px(1500));
+        CheckStorno->setChecked(false);
+        const int oldTop = fraLeft->y();
+        fraLeft->move(fraLeft->x(), qMax(0, qRound((SH - fraLeft->height()) * 0.01)));
+        const int d = fraLeft->y() - oldTop;
+        for (QWidget* w : {static_cast<QWidget*>(LabelStorno), static_cast<QWidget*>(CheckStorno),
+                           static_cast<QWidget*>(LabelStorno2)})
+            w->move(w->x(), fraLeft->y() + fraLeft->height() + (w == CheckStorno ? px(8440 - 8055) : px(8160 - 8055)));
+        Q_UNUSED(d);
+        lblTreeView->move(lblTreeView->x(), 0);
+        const int tLeft = fraLeft->x() + fraLeft->width() + px(50);
+        const int tTop = lblTreeView->y() + cmbView->height();
+        const int tWidth = qMax(50, SW - fraLeft->width() - fraLeft->x() - px(100));
+        const int tHeight = qMax(50, SH / 2 - lblTreeView->height() - px(100));
+        tvTreeView->setGeometry(tLeft, tTop, tWidth, tHeight);
+        lblListView->move(lblListView->x(), tTop + tHeight + px(100));
+        cmbAuftraege->move(tLeft, tTop + tHeight + 2);
+        const int lTop = tTop + tHeight + cmbAuftraege->height() + 6;
+        for (QTableView* v : {lvListView, lvListView2})
+            v->setGeometry(tLeft, lTop, tWidth, qMax(50, SH - lTop - 4));
+        cmbView->move(tLeft, tTop - cmbView->height());
+        lblTreeView->move(tLeft + cmbView->width() + 8, tTop - cmbView->height() + 4);
+        lblListView->move(tLeft + cmbAuftraege->width() + 8, cmbAuftraege->y() + 4);
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer:%1 Beschreibung: %2").arg(e.number).arg(e.description),
+                    vbCritical);
+        hide();
+    }
+}
+
+void frmRueckmeldung::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmRueckmeldung::reject()
+{
+    hide();
+    QDialog::reject();
+}
+
+bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
+        if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QString t = ke->text();
+        if (t.isEmpty()) return false;
+        const int ch = ke->key() == Qt::Key_Backspace ? 8 : t.at(0).unicode();
+        if (ch < 32 && ch != 8) return false;
+        QLineEdit* box = qobject_cast<QLineEdit*>(watched);
+        if (!box) return false;
+        QString feld;
+        bool ziffern = false;
+        if (box == txtZeit) {
+            feld = QStringLiteral("PlanZeit");
+            ziffern = true;
+        } else if (box == txtMaterialMenge) {
+            feld = QStringLiteral("Materialmenge");
+            ziffern = true;
+        } else if (box == dbcKostenstelle->lineEdit()) {
+            feld = QStringLiteral("Kostenstelle");
+        } else if (box == dbcMaterial->lineEdit()) {
+            feld = QStringLiteral("Materialcode");
+        } else {
+            return false;
+        }
+        const int size = DataAuftraege.recordset().fieldSize(feld);
+        if (!TasteErlaubt(ch, ziffern, int(box->text().size()), int(box->selectedText().size()), size)) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Grouping, list mode, filter
+
+void frmRueckmeldung::cmbView_Click()
+{
+    if (!visibleForHandlers_) return;
+    try {
+        neuAufbauen();
+        lblTreeView->setText(GruppierungsTitel(cmbView->currentIndex()));
+    } catch (...) {
+        reportError();
+    }
+}
+
+// Tree and list built anew; the first order shown, or the detail fields
+// emptied when the list is empty.
+void frmRueckmeldung::neuAufbauen()
+{
+    {
+        FlagAus f(bolRepositionAktiv);
+        BuildAuftragsTree();
+        RefreshAuftraege();
+    }
+    if (listRowCount() > 0)
+        ShowAuftrag(1);
+    else
+        DataAuftraege_Reposition();
+}
+
+void frmRueckmeldung::cmbAuftraege_Click()
+{
+    const bool overview = cmbAuftraege->currentIndex() == 1;
+    lvListView->setVisible(!overview);
+    lvListView2->setVisible(overview);
+    fraLeft->setVisible(!overview);
+    if (!visibleForHandlers_) return;
+    try {
+        RefreshAuftraege();
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::optOption_Click(int Index)
+{
+    intFilterModus = Index;
+    optOption[Index]->setChecked(true);
+    try {
+        RefreshAuftraege();
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::tvTreeView_NodeClick()
+{
+    try {
+        RefreshAuftraege();
+    } catch (...) {
+        reportError();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tree and lists
+
+static Benutzer aktuellerBenutzer()
+{
+    return Benutzer{frmLogin::UserLevel, strWerkerGewerk};
+}
+
+void frmRueckmeldung::BuildAuftragsTree()
+{
+    Sanduhr s;
+    tvTreeView->hide();
+    struct Zeigen {
+        QWidget* w;
+        ~Zeigen() { w->show(); }
+    } zeigen{tvTreeView};
+    if (cmbView->currentIndex() < 0) return;
+    knoten_ = rueckmeldung::BuildAuftragsTree(*db::Database::program(), cmbView->currentIndex(), aktuellerBenutzer(),
+                                              komponenten_);
+    QSignalBlocker block(tvTreeView);
+    tvTreeView->clear();
+    const QIcon gruppe = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon unterste = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    QVector<QTreeWidgetItem*> items;
+    items.reserve(knoten_.size());
+    QList<QTreeWidgetItem*> top;
+    for (int i = 0; i < knoten_.size(); ++i) {
+        const BaumKnoten& k = knoten_[i];
+        auto* it = new QTreeWidgetItem(QStringList{k.caption});
+        it->setIcon(0, k.bild == kBildUnterste ? unterste : gruppe);
+        it->setData(0, Qt::UserRole, i);
+        it->setData(0, Qt::UserRole + 1, k.bild);
+        if (k.parent >= 0)
+            items[k.parent]->addChild(it);
+        else
+            top << it;
+        items << it;
+    }
+    tvTreeView->addTopLevelItems(top);
+    if (tvTreeView->topLevelItemCount() > 0) tvTreeView->setCurrentItem(tvTreeView->topLevelItem(0));
+}
+
+void frmRueckmeldung::RefreshAuftraege()
+{
+    QTreeWidgetItem* node = tvTreeView->currentItem();
+    ListenAbfrage q = LeereAbfrage();
+    if (node) {
+        const int i = node->data(0, Qt::UserRole).toInt();
+        if (i >= 0 && i < knoten_.size()) q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
+    }
+    // An empty tree gives an empty list: never the whole table.
+    {
+        FlagAus f(bolRepositionAktiv);
+        DataAuftraege.setRecordSource(q.sql, q.params);
+        DataAuftraege.refresh();
+    }
+    if (cmbAuftraege->currentIndex() == 0)
+        FillListAuftraege();
+    else
+        FillListUebersicht();
+}
+
+void frmRueckmeldung::FillListAuftraege()
+{
+    Sanduhr s;
+    lvListView->hide();
+    {
+        FlagAus f(bolRepositionAktiv);
+        listModel_->setRecordset(DataAuftraege.recordset());
+        listProxy_->sort(sortColumn_[0], sortOrder_[0]);
+        lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
+        if (listRowCount() > 0) ShowAuftrag(1);
+    }
+    DataAuftraege_Reposition();
+    lvListView->setVisible(cmbAuftraege->currentIndex() == 0);
+}
+
+void frmRueckmeldung::FillListUebersicht()
+{
+    Sanduhr s;
+    lvListView2->hide();
+    {
+        FlagAus f(bolRepositionAktiv);
+        overviewModel_->setRows(rueckmeldung::FillListUebersicht(DataAuftraege.recordset(), komponenten_));
+        overviewProxy_->sort(sortColumn_[1], sortOrder_[1]);
+        lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
+    }
+    DataAuftraege_Reposition();
+    lvListView2->setVisible(cmbAuftraege->currentIndex() == 1);
+}
+
+int frmRueckmeldung::listRowCount() const { return listProxy_->rowCount(); }
+int frmRueckmeldung::overviewRowCount() const { return overviewProxy_->rowCount(); }
+
+QString frmRueckmeldung::listText(int n, int column) const
+{
+    return listProxy_->index(n - 1, column).data().toString();
+}
+
+QString frmRueckmeldung::overviewText(int n, int column) const
+{
+    return overviewProxy_->index(n - 1, column).data().toString();
+}
+
+// The same column again reverses the order; another column sorts ascending.
+// Rows sort by their texts.
+void frmRueckmeldung::sortiere(int liste, int column)
+{
+    if (column == sortColumn_[liste])
+        sortOrder_[liste] = sortOrder_[liste] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else {
+        sortColumn_[liste] = column;
+        sortOrder_[liste] = Qt::AscendingOrder;
+    }
+    (liste == 0 ? listProxy_ : overviewProxy_)->sort(sortColumn_[liste], sortOrder_[liste]);
+    (liste == 0 ? lvListView : lvListView2)->horizontalHeader()->setSortIndicator(sortColumn_[liste], sortOrder_[liste]);
+}
+
+void frmRueckmeldung::lvListView_ColumnClick(int column) { sortiere(0, column); }
+void frmRueckmeldung::lvListView2_ColumnClick(int column) { sortiere(1, column); }
+
+void frmRueckmeldung::setTitel(const QString& teIndex)
+{
+    const KomponentenEintrag* k = komponenten_.find(teIndex);
+    if (!k) {
+        lblTitel->setText(QString::fromUtf8(kNichtMehr));
+        return;
+    }
+    frmMain* m = frmMain::instance();
+    QTreeWidgetItem* folder = m && m->tvTreeView ? m->tvTreeView->node(QLatin1Char('"') + k->FileAbove + QLatin1Char('"')) : nullptr;
+    if (!folder) {
+        lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
+        return;
+    }
+    lblTitel->setText(ExplorerTree::fullPath(folder) + QLatin1Char('\\') + k->Text);
+}
+
+void frmRueckmeldung::ShowAuftrag(int n)
+{
+    if (n < 1 || n > listRowCount()) return;
+    const QModelIndex pi = listProxy_->index(n - 1, 0);
+    {
+        QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
+        lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    lvListView->scrollTo(pi);
+    const db::Bookmark b = listModel_->bookmarkAt(listProxy_->mapToSource(pi).row());
+    db::Recordset& rs = DataAuftraege.recordset();
+    try {
+        rs.setBookmark(b);
+    } catch (const db::DbError&) {
+        lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
+        return;
+    }
+    if (bolRepositionAktiv) DataAuftraege_Reposition();
+    setTitel(rs.text(QStringLiteral("TeIndex")));
+}
+
+void frmRueckmeldung::lvListView_ItemClick(int n)
+{
+    try {
+        ShowAuftrag(n);
+        if (CheckStorno->isChecked() && CheckStorno->isVisible()) {
+            cmbMeldungsCode->setCurrentIndex(2);
+            cmdRueckmeldung_Click();
+        }
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::lvListView2_ItemClick(int n)
+{
+    bolRepositionAktiv = false;
+    const QModelIndex pi = overviewProxy_->index(n - 1, 0);
+    if (!pi.isValid()) return;
+    const UebersichtZeile& z = overviewModel_->rows()[overviewProxy_->mapToSource(pi).row()];
+    if (!z.bookmark.isValid()) {
+        lblTitel->clear();
+        bolRepositionAktiv = true;
+        return;
+    }
+    try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        rs.setBookmark(z.bookmark);
+        setTitel(rs.text(QStringLiteral("TeIndex")));
+    } catch (...) {
+        lblTitel->clear();
+        bolRepositionAktiv = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Detail fields and the report
+
+void frmRueckmeldung::leereDetails()
+{
+    for (QLineEdit* e : {txtIdentNr, txtJahr, txtWoche, txtObjekt, txtAnweisung, txtZeit, txtMaterialMenge, txtAuftragstext})
+        e->clear();
+    dbcKostenstelle->setEditText(QString());
+    dbcMaterial->setEditText(QString());
+    lblIntervall->clear();
+    lblStatus->clear();
+    txtBemerkung->clear();
+    cmbMeldungsCode->setCurrentIndex(-1);
+    cmbVerbal->setCurrentIndex(-1);
+}
+
+void frmRueckmeldung::DataAuftraege_Reposition()
+{
+    if (cmbAuftraege->currentIndex() != 0) {
+        leereDetails();
+        return;
+    }
+    if (!bolRepositionAktiv) return;
+    db::Recordset& rs = DataAuftraege.recordset();
+    if (!rs.isOpen() || rs.absolutePosition() < 0) {
+        leereDetails();
+        return;
+    }
+    const Anzeige a = AnzeigeWerte(rs, komponenten_);
+    txtIdentNr->setText(a.identNr);
+    txtJahr->setText(a.jahr);
+    txtWoche->setText(a.woche);
+    txtObjekt->setText(a.objekt);
+    txtAnweisung->setText(a.anweisung);
+    dbcKostenstelle->setEditText(a.kostenstelle);
+    dbcMaterial->setEditText(a.material);
+    lblIntervall->setText(a.intervall);
+    cmbMeldungsCode->setCurrentIndex(a.meldungsCode);
+    cmbVerbal->setCurrentIndex(a.verbal);
+    lblStatus->setText(a.status);
+    txtZeit->setText(a.zeit);
+    txtMaterialMenge->setText(a.menge);
+    txtAuftragstext->setText(a.text);
+    txtBemerkung->setPlainText(a.bemerkung);
+}
+
+void frmRueckmeldung::cmdRueckmeldung_Click()
+{
+    if (!darf(true, false)) return;
+    try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (rs.isOpen() && rs.recordCount() > 0) {
+            Eingabe e;
+            e.meldungsCode = cmbMeldungsCode->currentIndex();
+            e.verbal = cmbVerbal->currentIndex();
+            e.zeit = txtZeit->text();
+            e.menge = txtMaterialMenge->text();
+            e.kostenstelle = dbcKostenstelle->currentText();
+            e.material = dbcMaterial->currentText();
+            e.text = txtAuftragstext->text();
+            e.bemerkung = txtBemerkung->toPlainText();
+            const Pruefung p = PruefeEingabe(e);
+            if (!p.meldung.isEmpty()) {
+                ShowMessage(p.meldung, vbExclamation);
+                (p.feld == 1 ? txtMaterialMenge : txtZeit)->setFocus();
+                return;
+            }
+            if (rs.absolutePosition() < 0) {
+                ShowMessage(QStringLiteral("Kein aktueller Datensatz"), vbExclamation);
+                return;
+            }
+            Sanduhr s;
+            const db::Bookmark b = rs.bookmark();
+            {
+                FlagAus f(bolRepositionAktiv);
+                SaveRueckmeldung(rs, b, e);
+            }
+            // The list's row shows the stored values; place and sort stay.
+            const int row = listModel_->rowOf(b);
+            if (row >= 0)
+                emit listModel_->dataChanged(listModel_->index(row, 0), listModel_->index(row, listModel_->columnCount() - 1));
+            DataAuftraege_Reposition();
+        }
+    } catch (...) {
+        // Written nothing; the row in the list stays as it was.
+        reportError();
+        bolRepositionAktiv = true;
+    }
+    lvListView->setFocus();
+}
+
+void frmRueckmeldung::pickKatalog(bool kostenstelle)
+{
+    QComboBox* box = kostenstelle ? dbcKostenstelle : dbcMaterial;
+    frmKatalog* k = kostenstelle ? frmKatalogKostenstelle : frmKatalogMaterial;
+    box->setFocus();
+    if (!k) return;
+    try {
+        k->zeig(this, true);
+        const QString t = k->Tag;
+        if (t.isEmpty()) return;
+        const int size = DataAuftraege.recordset().fieldSize(kostenstelle ? QStringLiteral("Kostenstelle")
+                                                                          : QStringLiteral("Materialcode"));
+        if (size > 0 && db::textLength(t) > size) {
+            ShowMessage(QStringLiteral("Höchstens %1 Zeichen erlaubt").arg(size), vbExclamation);
+            return;
+        }
+        box->setEditText(t);
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::cmdKostenstelle_Click() { pickKatalog(true); }
+void frmRueckmeldung::cmdMaterialCode_Click() { pickKatalog(false); }
+
+// ---------------------------------------------------------------------------
+// Repair order, week deletion, booking, print
+
+void frmRueckmeldung::cmdISAuftrag_Click()
+{
+    if (!darf(true, false)) return;
+    try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
+        // The recording window starts a repair order from a finding: origin
+        // "WI", kind "Befundbearbeitung WI", the order's text as description.
+        const QString teIndex = rs.text(QStringLiteral("TeIndex"));
+        const QString text = rs.text(QStringLiteral("Text"));
+        frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
+        w.VorbelegenNeu(QString(), QString(), true, text);
+        w.zeig(this, teIndex);
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::cmdLoeschen_Click()
+{
+    if (!darf(true, true)) return;
+    try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (!rs.isOpen() || rs.recordCount() < 1) return;
+        const QString jahr = txtJahr->text(), woche = txtWoche->text();
+        if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
+            return;
+        Sanduhr s;
+        WocheLoeschen(*db::Database::program(), jahr, woche);
+        neuAufbauen();
+    } catch (...) {
+        bolRepositionAktiv = true;
+        reportError();
+    }
+}
+
+void frmRueckmeldung::cmdVerbuchen_Click()
+{
+    if (!darf(true, true)) return;
+    try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
+        const QString jahr = rs.text(QStringLiteral("Jahr")).trimmed();
+        const QString woche = rs.text(QStringLiteral("Woche")).trimmed();
+        if (jahr.isEmpty() || woche.isEmpty()) return;
+        if (woche == QLatin1String("00")) {
+            ShowMessage(QStringLiteral("Kurzfristige Aufträge können nicht einzeln verbucht werden"), vbExclamation);
+            return;
+        }
+        if (ShowMessage(QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche),
+                        vbYesNo) == vbNo)
+            return;
+        // Both questions first; then one transaction.
+        const bool loeschen =
+            ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
+        {
+            Sanduhr s;
+            WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
+        }
+        if (loeschen) cmbView_Click();
+    } catch (...) {
+        reportError();
+    }
+}
+
+void frmRueckmeldung::cmdDrucken_Click(int Index)
+{
+    Sanduhr s;
+    FlagAus f(bolRepositionAktiv);
+    try {
+        auto d = db::Database::program();
+        BefundeDrucken(PrinterF::instance(), *d, Index == 1, txtJahr->text(), txtWoche->text(), StandardLayouts(*d));
+    } catch (...) {
+        reportError();
+    }
+}

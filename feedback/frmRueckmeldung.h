@@ -1,0 +1,144 @@
+// The feedback window "Rückmeldung": the planned orders as a tree of groups
+// and a list of orders, the detail fields of the current order with the
+// report of a finding, the findings print, the repair order from a finding,
+// and the deletion and booking of an order week.
+//
+// One instance for the program's run, shown modally over the main window by
+// zeig; closing only hides it, so grouping, list mode, filter and detail
+// fields are kept until the next opening, which builds tree and list anew.
+// The work is done by plain functions (feedback/auftragsbaum.h,
+// befundeingabe.h, verbuchung.h, befunddruck.h); the window only shows.
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+#include <functional>
+
+#include "db/datacontrol.h"
+#include "feedback/auftragsbaum.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace db {
+class RecordsetModel;
+}
+namespace rueckmeldung {
+class UebersichtModel;
+}
+
+class frmRueckmeldung : public QDialog {
+    Q_OBJECT
+
+public:
+    static frmRueckmeldung& instance();
+    // Program end (and tests): the instance goes.
+    static void Unload();
+
+    // Builds tree and list for the kept settings and shows the window
+    // modally over the main window; returns when it has been closed.
+    void zeig();
+
+    // Replaces the modal loop of zeig (tests): the runner gets the shown
+    // window; a window still shown afterwards is closed.
+    static void setModalRunner(std::function<void(frmRueckmeldung&)> runner);
+
+    // ---- state -----------------------------------------------------------
+    bool bolRepositionAktiv = false;
+    int intFilterModus = 0;
+
+    db::DataControl DataAuftraege;
+
+    // ---- controls --------------------------------------------------------
+    QFrame* fraLeft = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optOption[3] = {};
+    QGroupBox* Frame2 = nullptr;
+    QLabel* lblTitel = nullptr;
+    QLineEdit *txtIdentNr = nullptr, *txtJahr = nullptr, *txtWoche = nullptr, *txtObjekt = nullptr,
+              *txtAnweisung = nullptr, *txtZeit = nullptr, *txtMaterialMenge = nullptr, *txtAuftragstext = nullptr;
+    QPlainTextEdit* txtBemerkung = nullptr;
+    QLabel *lblIntervall = nullptr, *lblStatus = nullptr;
+    QComboBox *cmbMeldungsCode = nullptr, *cmbVerbal = nullptr, *dbcMaterial = nullptr, *dbcKostenstelle = nullptr;
+    QPushButton *cmdMaterialCode = nullptr, *cmdKostenstelle = nullptr, *cmdRueckmeldung = nullptr,
+                *cmdISAuftrag = nullptr, *cmdVerbuchen = nullptr, *cmdLoeschen = nullptr, *cmdDrucken[2] = {};
+    QCheckBox* CheckStorno = nullptr;
+    QLabel *LabelStorno = nullptr, *LabelStorno2 = nullptr;
+    QLabel *lblTreeView = nullptr, *lblListView = nullptr;
+    QComboBox *cmbView = nullptr, *cmbAuftraege = nullptr;
+    QTreeWidget* tvTreeView = nullptr;
+    QTableView *lvListView = nullptr, *lvListView2 = nullptr;
+
+    // The nodes of the last tree build (the tree's items carry their index).
+    const QVector<rueckmeldung::BaumKnoten>& knoten() const { return knoten_; }
+    // Row n (from 1) of the order list in its shown order; the number of rows.
+    int listRowCount() const;
+    QString listText(int n, int column) const;
+    int overviewRowCount() const;
+    QString overviewText(int n, int column) const;
+
+    // ---- handlers ----------------------------------------------------------
+    void cmbView_Click();
+    void cmbAuftraege_Click();
+    void optOption_Click(int Index);
+    void tvTreeView_NodeClick();
+    void lvListView_ColumnClick(int column);
+    void lvListView2_ColumnClick(int column);
+    void lvListView_ItemClick(int n);
+    void lvListView2_ItemClick(int n);
+    void DataAuftraege_Reposition();
+    void cmdRueckmeldung_Click();
+    void cmdKostenstelle_Click();
+    void cmdMaterialCode_Click();
+    void cmdISAuftrag_Click();
+    void cmdLoeschen_Click();
+    void cmdVerbuchen_Click();
+    void cmdDrucken_Click(int Index);
+    void ShowAuftrag(int n);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    frmRueckmeldung();
+    ~frmRueckmeldung() override;
+    void buildControls();
+    void Form_Load();
+    void applyRoles();
+    void BuildAuftragsTree();
+    void RefreshAuftraege();
+    void FillListAuftraege();
+    void FillListUebersicht();
+    void leereDetails();
+    void setTitel(const QString& teIndex);
+    void pickKatalog(bool kostenstelle);
+    void sortiere(int liste, int column);
+    void neuAufbauen();
+    bool darf(bool auswerterNein, bool werkerNein) const;
+    void reportError();
+
+    QVector<rueckmeldung::BaumKnoten> knoten_;
+    rueckmeldung::Komponenten komponenten_;
+    db::RecordsetModel* listModel_ = nullptr;
+    QSortFilterProxyModel* listProxy_ = nullptr;
+    rueckmeldung::UebersichtModel* overviewModel_ = nullptr;
+    QSortFilterProxyModel* overviewProxy_ = nullptr;
+    int sortColumn_[2] = {0, 0};
+    Qt::SortOrder sortOrder_[2] = {Qt::AscendingOrder, Qt::AscendingOrder};
+    bool visibleForHandlers_ = false;
+    bool zeigeAuftrag_ = false;   // the program selects a row itself
+};

@@ -1,0 +1,79 @@
+#include "feedback/verbuchung.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/schema.h"
+
+namespace rueckmeldung {
+
+bool JahrGueltig(const QString& jahr)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
+    return re.match(jahr).hasMatch();
+}
+
+bool WocheGueltig(const QString& woche)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{2}$"));
+    return re.match(woche).hasMatch();
+}
+
+QString ArchivTabelle(const QString& jahr)
+{
+    if (!JahrGueltig(jahr)) db::raise(db::errInvalidName, jahr);
+    return QStringLiteral("Rückmeldungen") + jahr;
+}
+
+int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche)
+{
+    if (!JahrGueltig(jahr)) db::raise(db::errInvalidName, jahr);
+    if (!WocheGueltig(woche)) db::raise(db::errInvalidName, woche);
+    db::Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"), {jahr, woche});
+    const int n = db.rowsAffected();
+    tx.commit();
+    return n;
+}
+
+VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen)
+{
+    const QString tabelle = ArchivTabelle(jahr);
+    if (!WocheGueltig(woche) || woche == QLatin1String("00")) db::raise(db::errInvalidName, woche);
+
+    const db::TableDef def = db::schema::auftragTable(tabelle, true);
+    QStringList felder;
+    for (const db::FieldDef& f : def.fields) felder << db::Database::quoteName(f.name);
+    const QString liste = felder.join(QLatin1Char(','));
+    // The short-term copies take the booked week in place of "00".
+    QStringList kurz = felder;
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].name == QLatin1String("Woche")) kurz[i] = QStringLiteral("?");
+    const QString ziel = db::Database::quoteName(tabelle);
+
+    VerbuchungsErgebnis r;
+    db::Transaction tx(db);
+    if (!db.tableExists(tabelle)) {
+        db.createTable(def);
+        r.tabelleAngelegt = true;
+    }
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE [Jahr] = ? AND [Woche] = ?").arg(ziel), {jahr, woche});
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? AND [KeineWartung] = ?")
+                   .arg(ziel, liste),
+               {jahr, woche, QStringLiteral("N")});
+    r.kopiert = db.rowsAffected();
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?")
+                   .arg(ziel, liste, kurz.join(QLatin1Char(','))),
+               {woche, jahr, QStringLiteral("00")});
+    r.kurzfristig = db.rowsAffected();
+    if (loeschen) {
+        db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"), {jahr, woche});
+        r.geloescht = db.rowsAffected();
+    }
+    tx.commit();
+    return r;
+}
+
+}  // namespace rueckmeldung

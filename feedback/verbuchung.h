@@ -1,0 +1,44 @@
+// The end of an order week: its deletion from the planned orders and its
+// booking into the yearly archive "Rückmeldungen" + year, as plain functions.
+// Each runs as one transaction: all or nothing.
+//
+// The archive table of a year has exactly Auftrag's fields, in Auftrag's
+// order and with its sizes, and indexes on Jahr/Woche and on TeIndex (the
+// statistics read the archives by week and by component).
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace rueckmeldung {
+
+// A year of four digits and a week of two; anything else never names a
+// table nor reaches a statement.
+bool JahrGueltig(const QString& jahr);
+bool WocheGueltig(const QString& woche);
+
+// "Rückmeldungen" + year; refuses (3125) a year that is not four digits.
+QString ArchivTabelle(const QString& jahr);
+
+// Deletes every planned order of the week (week "00": the year's short-term
+// orders), maintenance-free ones included. Returns the number deleted.
+int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
+
+struct VerbuchungsErgebnis {
+    int kopiert = 0;        // orders of the week copied
+    int kurzfristig = 0;    // short-term copies stamped with the week
+    int geloescht = 0;      // orders of the week deleted
+    bool tabelleAngelegt = false;
+};
+
+// Books the week: creates the year's archive table when it is missing,
+// removes the week's earlier archive rows, copies the week's orders outside
+// maintenance-free windows and every short-term order of the year (stamped
+// with the week), and with `loeschen` deletes the week's orders afterwards.
+// Week "00" is refused (3125). Errors reach the caller with nothing changed.
+VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen);
+
+}  // namespace rueckmeldung

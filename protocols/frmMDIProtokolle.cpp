@@ -1,0 +1,153 @@
+#include "protocols/frmMDIProtokolle.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "core/frmLogin.h"
+#include "core/settings.h"
+#include "db/database.h"
+#include "mainwindow/mainrules.h"
+#include "protocols/frmProtokoll.h"
+#include "protocols/positionspuffer.h"
+
+using mainwindow::readSettingNumber;
+using mainwindow::settingNumber;
+using mainwindow::toPixels;
+using mainwindow::toTwips;
+
+namespace {
+frmMDIProtokolle* g_frame = nullptr;
+
+QString section()
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\MDIProtokolle"));
+}
+}  // namespace
+
+frmMDIProtokolle* frmMDIProtokolle::instance()
+{
+    if (!g_frame) {
+        g_frame = new frmMDIProtokolle();
+        g_frame->MDIForm_Load();
+    }
+    return g_frame;
+}
+
+frmMDIProtokolle* frmMDIProtokolle::instanceIfAny()
+{
+    return g_frame;
+}
+
+frmMDIProtokolle::frmMDIProtokolle()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmMDIProtokolle"));
+    area_ = new QMdiArea(this);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(area_);
+    connect(area_, &QMdiArea::subWindowActivated, this, &frmMDIProtokolle::showMenusOf);
+}
+
+frmMDIProtokolle::~frmMDIProtokolle()
+{
+    if (g_frame == this) g_frame = nullptr;
+}
+
+void frmMDIProtokolle::MDIForm_Load()
+{
+    setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
+    const QString s = section();
+    const double left = readSettingNumber(GetSetting(s, QStringLiteral("Left"), QStringLiteral("0")), 0);
+    const double top = readSettingNumber(GetSetting(s, QStringLiteral("Top"), QStringLiteral("0")), 0);
+    const double width = qMax(100.0, readSettingNumber(GetSetting(s, QStringLiteral("Width"), QStringLiteral("14000")), 14000));
+    const double height =
+        qMax(100.0, readSettingNumber(GetSetting(s, QStringLiteral("Height"), QStringLiteral("12000")), 12000));
+    move(toPixels(left), toPixels(top));
+    resize(qMax(1, toPixels(width)), qMax(1, toPixels(height)));
+    const int state = int(readSettingNumber(GetSetting(s, QStringLiteral("WindowState"), QStringLiteral("0")), 0));
+    if (state == 1)
+        setWindowState(Qt::WindowMinimized);
+    else if (state == 2)
+        setWindowState(Qt::WindowMaximized);
+
+    DataProtokollPositionBuffer.setRecordSource(QStringLiteral("select * from ProtokollPositionenBuffer"));
+    auto db = DataProtokollPositionBuffer.database();
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::Database::quoteName(protokoll::kPufferTabelle)).toInt() > 0)
+        protokoll::PufferLeeren(*db);
+}
+
+void frmMDIProtokolle::MDIForm_Unload(int& Cancel)
+{
+    Q_UNUSED(Cancel);
+    const QString s = section();
+    const QRect g = frameGeometry();
+    SaveSetting(s, QStringLiteral("Left"), settingNumber(toTwips(g.x())));
+    SaveSetting(s, QStringLiteral("Top"), settingNumber(toTwips(g.y())));
+    SaveSetting(s, QStringLiteral("Width"), settingNumber(toTwips(g.width())));
+    SaveSetting(s, QStringLiteral("Height"), settingNumber(toTwips(g.height())));
+}
+
+void frmMDIProtokolle::closeEvent(QCloseEvent* event)
+{
+    // Every protocol window closes first; one that refuses keeps the frame open.
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    int cancel = 0;
+    MDIForm_Unload(cancel);
+    event->accept();
+    if (g_frame == this) g_frame = nullptr;   // the next protocol window brings a new frame
+}
+
+QMdiSubWindow* frmMDIProtokolle::addChild(frmProtokoll* child)
+{
+    QMdiSubWindow* sub = area_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+QList<frmProtokoll*> frmMDIProtokolle::children() const
+{
+    QList<frmProtokoll*> list;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (auto* p = qobject_cast<frmProtokoll*>(sub->widget())) list << p;
+    return list;
+}
+
+void frmMDIProtokolle::showMenusOf(QMdiSubWindow* sub)
+{
+    auto* p = sub ? qobject_cast<frmProtokoll*>(sub->widget()) : nullptr;
+    if (!p) return;   // the menus stay while no other window is active
+    menuBar()->clear();
+    for (QMenu* m : p->menus()) menuBar()->addMenu(m);
+}
+
+void frmMDIProtokolle::Arrange(int code)
+{
+    if (code == 0) {
+        area_->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized()) subs << sub;
+    if (subs.isEmpty()) return;
+    const QRect r = area_->viewport()->rect();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (code == 2) {
+            const int w = r.width() / n;
+            subs[i]->setGeometry(r.x() + i * w, r.y(), w, r.height());
+        } else {
+            const int h = r.height() / n;
+            subs[i]->setGeometry(r.x(), r.y() + i * h, r.width(), h);
+        }
+    }
+}

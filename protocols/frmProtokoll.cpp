@@ -1,0 +1,668 @@
+#include "protocols/frmProtokoll.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/settings.h"
+#include "db/recordsetmodel.h"
+#include "explorer/frmKatalog.h"
+#include "mainwindow/hourglass.h"
+#include "mainwindow/mainrules.h"
+#include "protocols/frmDBGridSuchen.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokollPosition.h"
+#include "protocols/komponente.h"
+#include "protocols/positionspuffer.h"
+#include "protocols/protokollgrid.h"
+#include "protocols/protokollrechte.h"
+#include "protocols/zellpruefung.h"
+
+using namespace protokoll;
+using mainwindow::readSettingNumber;
+using mainwindow::settingNumber;
+using mainwindow::toPixels;
+using mainwindow::toTwips;
+
+namespace {
+
+struct Spaltendef {
+    const char* caption;
+    const char* field;
+    int breite;   // twips
+};
+const Spaltendef kSpalten[kSpaltenAnzahl] = {
+    {"TENUMMER", "TeNummer", 0},
+    {"Objekt", "Objekt", 660},
+    {"Anweisung", "Anweisung", 930},
+    {"Text", "Text", 4300},
+    {"Gewerk", "Ausfuehrender", 1095},
+    {"Betriebszustand", "Betriebszustand", 1215},
+    {"AnzahlPersonen", "AnzahlPersonen", 1395},
+    {"Sicherheitshinweis", "Sicherheitshinweis", 1440},
+    {"Intervall", "Intervall", 795},
+    {"Planzeit", "Planzeit", 780},
+    {"Materialcode", "Materialcode", 1095},
+    {"Materialmenge", "Materialmenge", 1170},
+    {"Intervalltyp", "Intervalltyp", 945},
+};
+constexpr double kZeilenhoehe = 420;
+constexpr double kMindestmass = 15;
+
+const QString kMeldungHilfeBetriebszustand = QStringLiteral("Zulässige Werte: R=in Ruhe, L=in Lauf/Betrieb, X=egal");
+const QString kMeldungHilfeIntervall = QStringLiteral(
+    "KURZFRISTIGE INTERVALLE: 1T=täglich, WT=Mo-Fr, 2T=MoFr, 3T=MoDo, 5T=MoDiMiFrSa, 7T=Mo  LANGFRISTIGE INTERVALLE: "
+    "1W=wöchentlich, 2W=2-wöchentlich, 4W=4-wöchentlich, 6W=6-wöchentlich, 8W=8-wöchentlich, 3M=3-monatlich, "
+    "4M=4-monatlich, 6M=6-monatlich, 1J=1-jährlich, 2J=2-jährlich, 3J=3-jährlich, 4J=4-jährlich, 5J=5-jährlich, "
+    "10J=10-jährlich");
+const QString kMeldung3426 = QStringLiteral(
+    "Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob das "
+    "Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie dieses gegebenenfalls");
+
+QString section(const QString& suffix)
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\Protokoll") + suffix);
+}
+
+QString spaltenSection(int col)
+{
+    return section(QStringLiteral("\\Spalte%1").arg(col, 2, 10, QLatin1Char('0')));
+}
+
+}  // namespace
+
+frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    dbGrid = new ProtokollGrid(this);
+    gridModel = new db::RecordsetModel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dbGrid);
+    dbGrid->knopfSpalten = {spText, spAusfuehrender, spBetriebszustand, spSicherheitshinweis, spIntervall, spMaterialCode};
+    dbGrid->zellPruefung = [this](int row, int col, QString& text) { return dbGrid_BeforeColUpdate(row, col, text); };
+    dbGrid->knopfGedrueckt = [this](int col) { dbGrid_ButtonClick(col); };
+    dbGrid->mausGedrueckt = [this](QMouseEvent* e) { return dbGrid_MouseDown(e); };
+    dbGrid->mausLosgelassen = [this](QMouseEvent* e) { return dbGrid_MouseUp(e); };
+    dbGrid->mausBewegt = [this](QMouseEvent* e) { return dbGrid_MouseMove(e); };
+    dbGrid->tasteGedrueckt = [this](QKeyEvent* e) { return dbGrid_KeyDown(e); };
+    dbGrid->tasteLosgelassen = [this](QKeyEvent* e) { return dbGrid_KeyUp(e); };
+    gridModel->setRowBuffered(true);
+    gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
+    connect(gridModel, &db::RecordsetModel::writeFailed, this,
+            [](int, const QString& description) { ShowMessage(description, vbExclamation); });
+    buildMenus();
+    Form_Load();
+}
+
+frmProtokoll::~frmProtokoll()
+{
+    delete frmSuchen;
+}
+
+QList<QMenu*> frmProtokoll::menus() const
+{
+    return {mnuAnweisungen, mnuPopUp, mnuView, mnuWindows};
+}
+
+void frmProtokoll::buildMenus()
+{
+    auto item = [this](QMenu* menu, QAction*& a, const QString& text, const QKeySequence& key, void (frmProtokoll::*slot)()) {
+        a = menu->addAction(text);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        if (slot) connect(a, &QAction::triggered, this, slot);
+    };
+    auto sep = [](QMenu* menu, QAction*& a) { a = menu->addSeparator(); };
+    mnuAnweisungen = new QMenu(QStringLiteral("&Komponente"), this);
+    item(mnuAnweisungen, mnuAnweisungenImport, QStringLiteral("&Importieren"), {}, &frmProtokoll::mnuAnweisungenImport_Click);
+    item(mnuAnweisungen, mnuAnweisungenExport, QStringLiteral("&Exportieren"), {}, &frmProtokoll::mnuAnweisungenExport_Click);
+    sep(mnuAnweisungen, mnuAnweisungenAb);
+    item(mnuAnweisungen, mnuAnweisungenSuchen, QStringLiteral("S&uchen"), QKeySequence(Qt::CTRL | Qt::Key_F),
+         &frmProtokoll::mnuAnweisungenSuchen_Click);
+    item(mnuAnweisungen, mnuAnweisungenWeitersuchen, QStringLiteral("&Weitersuchen"), QKeySequence(Qt::Key_F3),
+         &frmProtokoll::mnuAnweisungenWeitersuchen_Click);
+    item(mnuAnweisungen, mnuAnweisungenErsetzen, QStringLiteral("E&rsetzen"), QKeySequence(Qt::CTRL | Qt::Key_H),
+         &frmProtokoll::mnuAnweisungenErsetzen_Click);
+    sep(mnuAnweisungen, mnuAnweisungenAb2);
+    item(mnuAnweisungen, mnuAnweisungenBeenden, QStringLiteral("&Schließen"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+         &frmProtokoll::mnuAnweisungenBeenden_Click);
+    // Import and export of positions belong to the data exchange; until it
+    // is there they stay hidden and do nothing.
+    for (QAction* a : {mnuAnweisungenImport, mnuAnweisungenExport, mnuAnweisungenAb}) {
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+
+    mnuPopUp = new QMenu(QStringLiteral("&Zeile"), this);
+    item(mnuPopUp, mnuPopUpEdit, QStringLiteral("&Bearbeiten"), {}, &frmProtokoll::mnuPopUpEdit_Click);
+    sep(mnuPopUp, mnuPopUpAb0);
+    item(mnuPopUp, mnuPopUpInsertBefore, QStringLiteral("Da&vor einfügen"), {}, &frmProtokoll::mnuPopUpInsertBefore_Click);
+    item(mnuPopUp, mnuPopUpInsertAfter, QStringLiteral("Da&nach einfügen"), {}, &frmProtokoll::mnuPopUpInsertAfter_Click);
+    sep(mnuPopUp, mnuPopUpAb1);
+    item(mnuPopUp, mnuPopUpMarkieren, QStringLiteral("Alle Zeilen &markieren"), {}, &frmProtokoll::mnuPopUpMarkieren_Click);
+    item(mnuPopUp, mnuPopUpKopieren, QStringLiteral("Zeilen &kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         &frmProtokoll::mnuPopUpKopieren_Click);
+    item(mnuPopUp, mnuPopUpEinfuegen, QStringLiteral("Zeilen &einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+         &frmProtokoll::mnuPopUpEinfuegen_Click);
+    sep(mnuPopUp, mnuPopUpAb2);
+    item(mnuPopUp, mnuPopUpDelete, QStringLiteral("&Löschen"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         &frmProtokoll::mnuPopUpDelete_Click);
+
+    mnuView = new QMenu(QStringLiteral("&Ansicht"), this);
+    item(mnuView, mnuViewRefresh, QStringLiteral("&Aktualisieren"), {}, &frmProtokoll::mnuViewRefresh_Click);
+    mnuWindows = new QMenu(QStringLiteral("&Fenster"), this);
+    item(mnuWindows, mnuCascade, QStringLiteral("Ü&berlappend"), {}, &frmProtokoll::mnuCascade_Click);
+    item(mnuWindows, mnuTile1, QStringLiteral("&Nebeneinander"), {}, &frmProtokoll::mnuTile1_Click);
+    item(mnuWindows, mnuTile2, QStringLiteral("&Untereinander"), {}, &frmProtokoll::mnuTile2_Click);
+
+    actWeitersuchenAufwaerts = new QAction(this);
+    actWeitersuchenAufwaerts->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    actWeitersuchenAufwaerts->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actWeitersuchenAufwaerts);
+    connect(actWeitersuchenAufwaerts, &QAction::triggered, this, [this] {
+        if (frmSuchen) frmSuchen->Weitersuchen(dbGrid, &DataProtokollPosition, 1);
+    });
+}
+
+void frmProtokoll::Form_Load()
+{
+    frmSuchen = new frmDBGridSuchen(nullptr);
+    frmSuchen->darfErsetzen = [this] {
+        if (bolAenderbar) return true;
+        ShowMessage(bolNurLesend ? QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren")
+                                 : QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren"),
+                    vbExclamation);
+        return false;
+    };
+    QVector<db::RecordsetModel::Column> cols;
+    for (const Spaltendef& s : kSpalten) {
+        db::RecordsetModel::Column c;
+        c.field = QLatin1String(s.field);
+        c.caption = QLatin1String(s.caption);
+        c.editable = c.field != QLatin1String("TeNummer");
+        cols << c;
+    }
+    gridModel->setColumns(cols);
+    dbGrid->setModel(gridModel);
+    for (int col = 1; col < kSpaltenAnzahl; ++col) {
+        // Without a stored width a column is at least as wide as its caption.
+        // and as its numbers (the object numbers have six digits).
+        QFont kopf = dbGrid->horizontalHeader()->font();
+        kopf.setBold(true);   // captions may be shown in bold
+        const QFontMetrics fm(kopf);
+        const QString probe = col == spObjekt ? QStringLiteral("000000") : QLatin1String(kSpalten[col].caption);
+        const double vorgabe = qMax(double(kSpalten[col].breite),
+                                    toTwips(qMax(fm.horizontalAdvance(QLatin1String(kSpalten[col].caption)),
+                                                 dbGrid->fontMetrics().horizontalAdvance(probe)) +
+                                            16));
+        const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
+                                                                         settingNumber(vorgabe)),
+                                                              vorgabe));
+        dbGrid->setColumnWidth(col, qMax(1, toPixels(w)));
+    }
+    dbGrid->setColumnHidden(spTeNummer, true);
+    const double h = qMax(kMindestmass, readSettingNumber(GetSetting(section(QStringLiteral("\\Zeile")),
+                                                                     QStringLiteral("Height"), settingNumber(kZeilenhoehe)),
+                                                          kZeilenhoehe));
+    dbGrid->verticalHeader()->setMinimumSectionSize(1);
+    dbGrid->verticalHeader()->setDefaultSectionSize(qMax(1, toPixels(h)));
+    setWindowTitle(QStringLiteral("Komponente"));
+    bolNurLesend = NurLesend(frmLogin::UserLevel);
+    if (bolNurLesend) gridModel->setEditable(false);
+}
+
+frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& caption)
+{
+    frmMDIProtokolle* frame = frmMDIProtokolle::instance();
+    auto* w = new frmProtokoll();
+    QMdiSubWindow* sub = frame->addChild(w);
+    w->setWindowTitle(caption);
+    if (!w->zeig(strIndex)) {
+        sub->close();
+        return nullptr;
+    }
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    frame->mdiArea()->setActiveSubWindow(sub);
+    return w;
+}
+
+bool frmProtokoll::zeig(const QString& strIndex)
+{
+    Zustand.Tag = strIndex.mid(1, 10);
+    Zustand.lngLetztesObjekt = 0;
+    Zustand.intLetzteAnweisung = 0;
+    auto db = DataProtokollPosition.database();
+
+    // First lock: the one rule for changing this protocol.
+    bolAenderbar = DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db, Zustand.Tag));
+
+    const auto kopfZeile = db->query(
+        QStringLiteral("SELECT [WIVerantwortlicher] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {Zustand.Tag});
+    if (kopfZeile.isEmpty()) return false;
+    Zustand.strVorgabeGewerk = kopfZeile.first().value(0).toString();
+
+    DataProtokollPosition.setRecordSource(
+        QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
+        {Zustand.Tag});
+    DataProtokollPosition.refresh();
+    dataIntervalle = planung::Intervalltabellen::laden(*db);
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    if (rs.recordCount() > 0) {
+        rs.moveLast();
+        Merken(Zustand, Position::ausDatensatz(rs));
+        rs.moveFirst();
+    }
+    gridModel->setRecordset(rs);
+    gridModel->setEditable(bolAenderbar);
+    gridModel->setAddRow(bolAenderbar);
+    if (gridModel->rowCount() > 0)
+        dbGrid->selectionModel()->setCurrentIndex(gridModel->index(0, spObjekt), QItemSelectionModel::NoUpdate);
+    frmSuchen->setWindowTitle(QStringLiteral("Suchen in ") + windowTitle());
+    show();
+    applyLocks();
+    return true;
+}
+
+void frmProtokoll::applyLocks()
+{
+    for (QAction* a : {mnuPopUpDelete, mnuPopUpEdit, mnuPopUpInsertAfter, mnuPopUpInsertBefore, mnuPopUpEinfuegen})
+        a->setEnabled(bolAenderbar);
+    mnuPopUp->menuAction()->setEnabled(bolAenderbar);
+    if (bolNurLesend) {
+        for (QAction* a : {mnuAnweisungenImport, mnuAnweisungenExport, mnuAnweisungenErsetzen, mnuPopUpKopieren,
+                           mnuPopUpMarkieren})
+            a->setEnabled(false);
+    }
+}
+
+int frmProtokoll::aktuelleZeile() const
+{
+    const QModelIndex cur = dbGrid->currentIndex();
+    if (!cur.isValid() || cur.row() >= gridModel->storedRowCount()) return -1;
+    return cur.row();
+}
+
+void frmProtokoll::syncRecordset()
+{
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    const int row = aktuelleZeile();
+    if (row >= 0) rs.setAbsolutePosition(row);
+}
+
+bool frmProtokoll::zeileSchreiben()
+{
+    return dbGrid->zeileSchreiben();
+}
+
+QList<db::Bookmark> frmProtokoll::selectedBookmarks() const
+{
+    QList<db::Bookmark> list;
+    for (const QModelIndex& i : dbGrid->selectionModel()->selectedRows())
+        if (i.row() < gridModel->storedRowCount()) list << gridModel->bookmarkAt(i.row());
+    return list;
+}
+
+void frmProtokoll::restoreCurrent(int row, int column)
+{
+    const int n = gridModel->rowCount();
+    if (n == 0) return;
+    dbGrid->setCurrentIndex(gridModel->index(qBound(0, row, n - 1), qMax(1, column)));
+}
+
+// --- Grid editing -----------------------------------------------------------
+
+bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
+{
+    if (ColIndex < spObjekt || ColIndex > spMaterialMenge) return true;
+    const int groesse = DataProtokollPosition.recordset().fieldSize(QLatin1String(kSpalten[ColIndex].field));
+    const Zellpruefung z = ZellePruefen(ColIndex, text, groesse, dataIntervalle);
+    text = z.text;
+    if (!z.meldung.isEmpty()) {
+        ShowMessage(z.meldung, vbExclamation);
+        return false;
+    }
+    if (z.typGefunden) gridModel->setPendingCell(row, spIntervalltyp, z.typ);
+    return true;
+}
+
+bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells)
+{
+    if (!bolAenderbar) return false;
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    if (row < 0) {
+        rs.addNew();
+    } else {
+        rs.setAbsolutePosition(row);
+        rs.edit();
+    }
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) rs.setValue(QLatin1String(kSpalten[it.key()].field), it.value());
+    bool ok = false;
+    try {
+        ok = ZeileSpeichern(rs, Zustand, dataIntervalle);
+    } catch (...) {
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        throw;
+    }
+    if (!ok && rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+    return ok;
+}
+
+void frmProtokoll::dbGrid_ButtonClick(int ColIndex)
+{
+    if (ColIndex == spBetriebszustand) {
+        ShowMessage(kMeldungHilfeBetriebszustand, vbExclamation);
+        return;
+    }
+    if (ColIndex == spIntervall) {
+        ShowMessage(kMeldungHilfeIntervall, vbExclamation);
+        return;
+    }
+    frmKatalog* katalog = nullptr;
+    switch (ColIndex) {
+    case spText: katalog = frmKatalogAnweisung; break;
+    case spAusfuehrender: katalog = frmKatalogGewerk; break;
+    case spSicherheitshinweis: katalog = frmKatalogSicherheitshinweis; break;
+    case spMaterialCode: katalog = frmKatalogMaterial; break;
+    default: return;
+    }
+    if (!bolAenderbar || !katalog) return;
+    const QModelIndex cur = dbGrid->currentIndex();
+    if (!cur.isValid()) return;
+    katalog->zeig(this, true);
+    if (katalog->Tag.isEmpty()) return;
+    const QString intervall = ColIndex == spText ? katalog->strIntervall : QString();
+    if (dbGrid->isEditing() && cur.column() == ColIndex)
+        dbGrid->setCellText(katalog->Tag);
+    else
+        gridModel->setPendingCell(cur.row(), ColIndex, katalog->Tag);
+    if (!intervall.isEmpty()) gridModel->setPendingCell(cur.row(), spIntervall, intervall);
+}
+
+// --- Mouse and keys ---------------------------------------------------------
+
+bool frmProtokoll::dbGrid_MouseDown(QMouseEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::RightButton) {
+        const QModelIndex at = dbGrid->indexAt(p);
+        rechtsUeberAktueller_ = at == dbGrid->currentIndex();
+        return true;   // the right button moves neither row nor column
+    }
+    if (e->button() != Qt::LeftButton) return false;
+    if (mods == Qt::NoModifier) {
+        intAnkerZeile = dbGrid->rowUnder(p);
+        if (intAnkerZeile < 0) intAnkerZeile = intEndZeile = 0;
+        return false;
+    }
+    if (mods == Qt::ShiftModifier) {
+        const int n = gridModel->storedRowCount();
+        if (n > dbGrid->visibleRows()) {
+            ShowMessage(QStringLiteral("Leider ist ein Markieren mit der Shift-Taste nicht möglich, wenn die Anzahl der "
+                                       "Positionen größer ist als die Anzahl der sichtbaren Zeilen. Bitte benutzen Sie "
+                                       "die Strg-Taste, um die gewünschten Positionen einzeln zu markieren."),
+                        vbExclamation);
+            return true;
+        }
+        if (intAnkerZeile < 0) intAnkerZeile = 0;
+        intEndZeile = dbGrid->rowUnder(p);
+        for (int i = intAnkerZeile; i <= intEndZeile && i < n; ++i)
+            dbGrid->selectionModel()->select(gridModel->index(i, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        return true;
+    }
+    return false;
+}
+
+bool frmProtokoll::dbGrid_MouseUp(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton && !rechtsUeberAktueller_) showPopup();
+    rechtsUeberAktueller_ = false;
+    return false;
+}
+
+bool frmProtokoll::dbGrid_MouseMove(QMouseEvent* e)
+{
+    if (e->buttons() != Qt::MiddleButton) return false;
+    const int row = dbGrid->rowUnder(e->position().toPoint());
+    if (row >= 0 && row < gridModel->storedRowCount())
+        dbGrid->selectionModel()->select(gridModel->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    return true;
+}
+
+bool frmProtokoll::dbGrid_KeyDown(QKeyEvent* e)
+{
+    // Esc outside a cell's editor drops the changes of the row not yet written.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && gridModel->hasPending()) {
+        gridModel->cancelPending();
+        return true;
+    }
+    if (e->key() == Qt::Key_K && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        if (dbGrid->currentIndex().isValid()) dbGrid_ButtonClick(dbGrid->currentIndex().column());
+        return true;
+    }
+    return false;
+}
+
+bool frmProtokoll::dbGrid_KeyUp(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Menu && e->modifiers() == Qt::ControlModifier) {
+        showPopup();
+        return true;
+    }
+    return false;
+}
+
+void frmProtokoll::showPopup()
+{
+    if (!mnuPopUp->menuAction()->isEnabled()) return;
+    mnuPopUp->popup(QCursor::pos());
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void frmProtokoll::mnuAnweisungenImport_Click()
+{
+    // Import of positions: part of the data exchange, not available yet.
+}
+
+void frmProtokoll::mnuAnweisungenExport_Click()
+{
+    // Export of positions: part of the data exchange, not available yet.
+}
+
+void frmProtokoll::mnuAnweisungenSuchen_Click()
+{
+    frmSuchen->zeig(dbGrid, &DataProtokollPosition);
+}
+
+void frmProtokoll::mnuAnweisungenWeitersuchen_Click()
+{
+    frmSuchen->Weitersuchen(dbGrid, &DataProtokollPosition, 0);
+}
+
+void frmProtokoll::mnuAnweisungenErsetzen_Click()
+{
+    if (bolNurLesend) return;
+    frmSuchen->Ersetzen(dbGrid, &DataProtokollPosition);
+}
+
+void frmProtokoll::mnuAnweisungenBeenden_Click()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmProtokoll::positionEditor(int insert)
+{
+    if (!bolAenderbar || !zeileSchreiben()) return;
+    const QModelIndex cur = dbGrid->currentIndex();
+    const int row = aktuelleZeile();
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    if (row >= 0)
+        rs.setAbsolutePosition(row);
+    else if (insert == 0)
+        return;   // no current row: nothing to edit
+    else if (rs.recordCount() > 0)
+        rs.moveLast();
+    frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    gridModel->reload();
+    restoreCurrent(row >= 0 ? row : gridModel->storedRowCount() - 1, cur.isValid() ? cur.column() : spObjekt);
+}
+
+void frmProtokoll::mnuPopUpEdit_Click()
+{
+    positionEditor(0);
+}
+
+void frmProtokoll::mnuPopUpInsertBefore_Click()
+{
+    positionEditor(1);
+}
+
+void frmProtokoll::mnuPopUpInsertAfter_Click()
+{
+    positionEditor(2);
+}
+
+void frmProtokoll::mnuPopUpMarkieren_Click()
+{
+    const int n = gridModel->storedRowCount();
+    if (n == 0) return;
+    dbGrid->selectionModel()->select(QItemSelection(gridModel->index(0, 0), gridModel->index(n - 1, kSpaltenAnzahl - 1)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void frmProtokoll::mnuPopUpKopieren_Click()
+{
+    if (bolNurLesend) return;
+    const mainwindow::WaitPointer wait;
+    PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
+}
+
+void frmProtokoll::mnuPopUpEinfuegen_Click()
+{
+    if (!bolAenderbar || !zeileSchreiben()) return;
+    const QModelIndex cur = dbGrid->currentIndex();
+    PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle);
+    gridModel->reload();
+    restoreCurrent(cur.isValid() ? cur.row() : 0, cur.isValid() ? cur.column() : spObjekt);
+}
+
+void frmProtokoll::mnuPopUpDelete_Click()
+{
+    if (!bolAenderbar) return;
+    if (gridModel->hasPending()) {
+        if (gridModel->isAddRow(gridModel->pendingRow()))
+            gridModel->cancelPending();   // a new row not yet written is simply dropped
+        else if (!zeileSchreiben())
+            return;
+    }
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    const QList<db::Bookmark> selected = selectedBookmarks();
+    const int column = dbGrid->currentIndex().isValid() ? dbGrid->currentIndex().column() : spObjekt;
+    if (selected.size() <= 1) {
+        const int row = aktuelleZeile();
+        if (row < 0) return;
+        if (ShowMessage(QStringLiteral("Wollen Sie die Position wirklich löschen?"), vbYesNo) != vbYes) return;
+        rs.setAbsolutePosition(row);
+        rs.deleteRow();
+        gridModel->reload();
+        if (rs.recordCount() > 0) {
+            restoreCurrent(qMax(0, row - 1), column);
+            syncRecordset();
+            dbGrid->setFocus();
+        }
+        return;
+    }
+    if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
+    {
+        db::Transaction tx(*DataProtokollPosition.database());
+        for (const db::Bookmark& b : selected) {
+            rs.setBookmark(b);
+            rs.deleteRow();
+        }
+        tx.commit();
+    }
+    gridModel->reload();
+}
+
+void frmProtokoll::mnuViewRefresh_Click()
+{
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    if (!rs.isOpen() || rs.recordCount() == 0) return;
+    if (!zeileSchreiben()) return;
+    gridModel->requery();
+    if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
+}
+
+void frmProtokoll::mnuCascade_Click()
+{
+    if (auto* f = frmMDIProtokolle::instanceIfAny()) f->Arrange(0);
+}
+
+void frmProtokoll::mnuTile1_Click()
+{
+    if (auto* f = frmMDIProtokolle::instanceIfAny()) f->Arrange(2);
+}
+
+void frmProtokoll::mnuTile2_Click()
+{
+    if (auto* f = frmMDIProtokolle::instanceIfAny()) f->Arrange(1);
+}
+
+// --- Closing ----------------------------------------------------------------
+
+bool frmProtokoll::Form_Unload()
+{
+    // A row that cannot be written keeps the window open.
+    if (!zeileSchreiben()) {
+        ShowMessage(kMeldung3426, vbCritical);
+        return false;
+    }
+    gridModel->cancelPending();
+    if (frmSuchen) frmSuchen->hide();
+    QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    const QString s = section(QString());
+    if (!w->isMinimized()) SaveSetting(s, QStringLiteral("WindowState"), settingNumber(w->isMaximized() ? 2 : 0));
+    if (!w->isMinimized() && !w->isMaximized()) {
+        const QRect g = w->geometry();
+        SaveSetting(s, QStringLiteral("Left"), settingNumber(toTwips(g.x())));
+        SaveSetting(s, QStringLiteral("Top"), settingNumber(toTwips(g.y())));
+        SaveSetting(s, QStringLiteral("Width"), settingNumber(toTwips(g.width())));
+        SaveSetting(s, QStringLiteral("Height"), settingNumber(toTwips(g.height())));
+        for (int col = 1; col < kSpaltenAnzahl; ++col)
+            SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(toTwips(dbGrid->columnWidth(col))));
+    }
+    SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
+                settingNumber(toTwips(dbGrid->verticalHeader()->defaultSectionSize())));
+    return true;
+}
+
+void frmProtokoll::closeEvent(QCloseEvent* event)
+{
+    if (!Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

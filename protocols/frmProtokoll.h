@@ -1,0 +1,115 @@
+// The protocol window: the positions of one component in a grid, a child
+// window of the protocol frame. A new window each time a component is
+// opened. Its row commands (buffer, editor, delete) and its search dialog
+// live in their own files; this window wires them to its menus, keys and
+// mouse and holds the locks by user level and template status.
+#pragma once
+
+#include <QWidget>
+
+#include "db/datacontrol.h"
+#include "planning/intervalle.h"
+#include "protocols/positionsregeln.h"
+
+class QAction;
+class QMenu;
+class ProtokollGrid;
+class frmDBGridSuchen;
+namespace db {
+class RecordsetModel;
+}
+
+class frmProtokoll : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmProtokoll(QWidget* parent = nullptr);   // loads the window (Form_Load)
+    ~frmProtokoll() override;
+
+    // What the main window does on a component: a new window in the frame
+    // with the caption "Komponente '" + name + "'", filled for the quoted key.
+    // nullptr when the component does not exist.
+    static frmProtokoll* Oeffnen(const QString& strIndex, const QString& caption);
+
+    // Fills the window for the component (key in double quotes) and shows it.
+    // False when the component has no row: the window is neither filled nor shown.
+    bool zeig(const QString& strIndex);
+
+    // The one rule: may this window change its protocol? Every changing
+    // command asks it first.
+    bool darfAendern() const { return bolAenderbar; }
+    // The menus the frame shows while this window is active.
+    QList<QMenu*> menus() const;
+
+    // The component key (Zustand.Tag), the numbers of the last row written and the default trade.
+    protokoll::ProtokollZustand Zustand;
+    int intAnkerZeile = 0;
+    int intEndZeile = 0;
+
+    ProtokollGrid* dbGrid = nullptr;
+    db::RecordsetModel* gridModel = nullptr;
+    db::DataControl DataProtokollPosition;
+    planung::Intervalltabellen dataIntervalle;
+    frmDBGridSuchen* frmSuchen = nullptr;
+
+    QMenu *mnuAnweisungen, *mnuPopUp, *mnuView, *mnuWindows;
+    QAction *mnuAnweisungenImport, *mnuAnweisungenExport, *mnuAnweisungenAb, *mnuAnweisungenSuchen,
+        *mnuAnweisungenWeitersuchen, *mnuAnweisungenErsetzen, *mnuAnweisungenAb2, *mnuAnweisungenBeenden;
+    QAction *mnuPopUpEdit, *mnuPopUpAb0, *mnuPopUpInsertBefore, *mnuPopUpInsertAfter, *mnuPopUpAb1, *mnuPopUpMarkieren,
+        *mnuPopUpKopieren, *mnuPopUpEinfuegen, *mnuPopUpAb2, *mnuPopUpDelete;
+    QAction *mnuViewRefresh, *mnuCascade, *mnuTile1, *mnuTile2;
+    QAction* actWeitersuchenAufwaerts = nullptr;   // Shift+F3
+
+    // The grid's current row as a record-set row (-1 for none or the add row),
+    // and the record set put on it.
+    int aktuelleZeile() const;
+    void syncRecordset();
+    // Writes the row being edited; false when it was refused.
+    bool zeileSchreiben();
+    // Selected rows of the grid (the add row left out), as bookmarks.
+    QList<db::Bookmark> selectedBookmarks() const;
+
+public slots:
+    void mnuAnweisungenImport_Click();
+    void mnuAnweisungenExport_Click();
+    void mnuAnweisungenSuchen_Click();
+    void mnuAnweisungenWeitersuchen_Click();
+    void mnuAnweisungenErsetzen_Click();
+    void mnuAnweisungenBeenden_Click();
+    void mnuPopUpEdit_Click();
+    void mnuPopUpInsertBefore_Click();
+    void mnuPopUpInsertAfter_Click();
+    void mnuPopUpMarkieren_Click();
+    void mnuPopUpKopieren_Click();
+    void mnuPopUpEinfuegen_Click();
+    void mnuPopUpDelete_Click();
+    void mnuViewRefresh_Click();
+    void mnuCascade_Click();
+    void mnuTile1_Click();
+    void mnuTile2_Click();
+    void dbGrid_ButtonClick(int ColIndex);
+
+    // Closing steps; false when the closing is cancelled.
+    bool Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void buildMenus();
+    void applyLocks();
+    void positionEditor(int insert);
+    void showPopup();
+    bool dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text);
+    bool dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells);
+    bool dbGrid_MouseDown(class QMouseEvent* e);
+    bool dbGrid_MouseUp(QMouseEvent* e);
+    bool dbGrid_MouseMove(QMouseEvent* e);
+    bool dbGrid_KeyDown(class QKeyEvent* e);
+    bool dbGrid_KeyUp(QKeyEvent* e);
+    void restoreCurrent(int row, int column);
+
+    bool bolAenderbar = false;
+    bool bolNurLesend = false;
+    bool rechtsUeberAktueller_ = false;
+};

@@ -1,0 +1,181 @@
+#include "protocols/positionseditor.h"
+
+#include <cmath>
+
+#include "core/conv.h"
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "planning/intervalle.h"
+#include "protocols/positionsregeln.h"
+
+namespace protokoll {
+
+namespace {
+
+const QString kObjektFormat = QStringLiteral("000000");
+const QString kAnweisungFormat = QStringLiteral("0000");
+
+std::optional<long long> zahl(const QString& text)
+{
+    if (!IsNumeric(text)) return std::nullopt;
+    const double v = CDbl(text);
+    if (!std::isfinite(v) || std::fabs(v) > 1e15) return std::nullopt;
+    return static_cast<long long>(RoundHalfEven(v));
+}
+
+}  // namespace
+
+int Halbieren(int a, int b)
+{
+    return int(RoundHalfEven((double(a) + double(b)) / 2.0));
+}
+
+Nummern Nummernvorschlag(Editormodus modus, const Nachbarn& nb)
+{
+    Nummern v;
+    long long n = 0;
+    if (modus == Editormodus::DanachEinfuegen) {
+        v.Objekt = kAnweisungFormat;
+        if (nb.aktuelle) {
+            v.Objekt = nb.aktuelle->Objekt;
+            if (auto c = zahl(nb.aktuelle->Anweisung)) n = *c;
+            if (!nb.naechste) {
+                n += 10;
+            } else if (nb.naechste->Objekt == v.Objekt) {
+                if (auto q = zahl(nb.naechste->Anweisung)) n = Halbieren(int(n), int(*q));
+            } else if (zahl(nb.naechste->Anweisung)) {
+                n += 10;
+            }
+        }
+    } else {
+        v.Objekt = kObjektFormat;
+        if (nb.aktuelle) {
+            const Nummern& c = *nb.aktuelle;
+            const Nummern& p = nb.vorige ? *nb.vorige : c;
+            const QString cObjekt = Format(c.Objekt, kObjektFormat);
+            if (auto cn = zahl(c.Anweisung)) n = *cn;
+            v.Objekt = Format(p.Objekt, kObjektFormat);
+            if (auto pn = zahl(p.Anweisung)) {
+                if (*pn >= n) v.Objekt = cObjekt;
+                n = Halbieren(int(n), int(*pn));
+            }
+        }
+    }
+    v.Anweisung = Format(QVariant(n), kAnweisungFormat);
+    return v;
+}
+
+Nachbarn NachbarnVon(db::Recordset& rs)
+{
+    Nachbarn nb;
+    if (!rs.isOpen() || !rs.hasCurrent()) return nb;
+    auto nummern = [&rs] { return Nummern{rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung"))}; };
+    const db::Bookmark c = rs.bookmark();
+    nb.aktuelle = nummern();
+    rs.movePrevious();
+    if (!rs.bof()) nb.vorige = nummern();
+    rs.setBookmark(c);
+    rs.moveNext();
+    if (!rs.eof()) nb.naechste = nummern();
+    rs.setBookmark(c);
+    return nb;
+}
+
+QString PersonenSpin(const QString& text, bool hoch)
+{
+    const auto n = zahl(text);
+    if (!n) return QStringLiteral("1");
+    if (hoch) return *n < 999 ? QString::number(*n + 1) : QStringLiteral("1");
+    return *n > 1 ? QString::number(*n - 1) : QStringLiteral("999");
+}
+
+Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editormodus modus, Eingaben& e,
+                                   const planung::Intervalltabellen& tabellen)
+{
+    Speicherergebnis r;
+    auto ablehnen = [&r](const QString& meldung, Eingabefeld fokus) {
+        r.meldung = meldung;
+        r.stil = 48;
+        r.fokus = fokus;
+        return r;
+    };
+    if (IstLeer(e.Anweisung)) return ablehnen(QStringLiteral("Es wird eine Anweisungs-Nummer erwartet"), Eingabefeld::Anweisung);
+    if (IstLeer(e.Objekt)) return ablehnen(QStringLiteral("Es wird eine Objekt-Nummer erwartet"), Eingabefeld::Objekt);
+    if (IstLeer(e.AnzahlPersonen))
+        return ablehnen(QStringLiteral("Es wird eine Personen-Anzahl erwartet"), Eingabefeld::AnzahlPersonen);
+    if (IstLeer(e.MaterialMenge) || !IsNumeric(e.MaterialMenge)) e.MaterialMenge = QStringLiteral("0,0");
+    if (IstLeer(e.Planzeit) || !IsNumeric(e.Planzeit)) e.Planzeit = QStringLiteral("0,0");
+
+    // What the fields cannot take is refused before anything is written.
+    const QString objekt = Format(e.Objekt, kObjektFormat);
+    const QString anweisung = Format(e.Anweisung, kAnweisungFormat);
+    if (!IsNumeric(anweisung)) return ablehnen(kMeldungNumerisch, Eingabefeld::Anweisung);
+    if (!IsNumeric(objekt)) return ablehnen(kMeldungNumerisch, Eingabefeld::Objekt);
+    struct Laenge {
+        const char* feld;
+        QString wert;
+        Eingabefeld fokus;
+    };
+    const Laenge laengen[] = {
+        {"Anweisung", anweisung, Eingabefeld::Anweisung},
+        {"Objekt", objekt, Eingabefeld::Objekt},
+        {"Text", e.Text, Eingabefeld::Text},
+        {"Ausfuehrender", e.Ausfuehrender, Eingabefeld::Ausfuehrender},
+        {"AnzahlPersonen", e.AnzahlPersonen, Eingabefeld::AnzahlPersonen},
+        {"Sicherheitshinweis", e.Sicherheitshinweis, Eingabefeld::Sicherheitshinweis},
+        {"Intervall", e.Intervall, Eingabefeld::Keins},
+        {"Planzeit", e.Planzeit, Eingabefeld::Planzeit},
+        {"MaterialCode", e.MaterialCode, Eingabefeld::MaterialCode},
+        {"MaterialMenge", e.MaterialMenge, Eingabefeld::MaterialMenge},
+    };
+    for (const Laenge& l : laengen) {
+        const int groesse = rs.fieldSize(QLatin1String(l.feld));
+        if (groesse > 0 && l.wert.size() > groesse) return ablehnen(MeldungZuLang(groesse), l.fokus);
+    }
+
+    const bool einfuegen = modus != Editormodus::Bearbeiten;
+    if (!einfuegen && !rs.hasCurrent()) return r;
+    // Duplicate pair: only when the pair is new for this row.
+    if (rs.recordCount() > 0 &&
+        (einfuegen || objekt != rs.text(QStringLiteral("Objekt")) || anweisung != rs.text(QStringLiteral("Anweisung")))) {
+        db::Recordset suche = rs.clone();
+        if (suche.findFirst(QStringLiteral("TeNummer = ? AND Objekt = ? AND Anweisung = ?"), {tag, objekt, anweisung}))
+            return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
+                            Eingabefeld::Keins);
+    }
+
+    try {
+        if (einfuegen) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("TeNummer"), tag);
+        } else {
+            rs.edit();
+        }
+        auto schreibe = [&rs](const char* feld, const QString& wert) {
+            if (!wert.isEmpty()) rs.setValue(QLatin1String(feld), wert);
+        };
+        schreibe("Anweisung", anweisung);
+        schreibe("Objekt", objekt);
+        schreibe("Text", e.Text);
+        schreibe("Ausfuehrender", e.Ausfuehrender);
+        schreibe("Betriebszustand", e.Betriebszustand);
+        schreibe("AnzahlPersonen", e.AnzahlPersonen);
+        schreibe("Sicherheitshinweis", e.Sicherheitshinweis);
+        schreibe("Intervall", e.Intervall);
+        schreibe("Planzeit", e.Planzeit);
+        schreibe("MaterialCode", e.MaterialCode);
+        schreibe("MaterialMenge", e.MaterialMenge);
+        if (const planung::IntervallZeile* iv = e.Intervall.isEmpty() ? nullptr : tabellen.intervall(e.Intervall))
+            rs.setValue(QStringLiteral("Intervalltyp"), iv->Typ);
+        rs.update();
+    } catch (const db::DbError& err) {
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        r.meldung = QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(err.number()).arg(err.description());
+        r.stil = 16;
+        return r;
+    }
+    r.gespeichert = true;
+    return r;
+}
+
+}  // namespace protokoll

@@ -1,0 +1,122 @@
+#include "protocols/positionspuffer.h"
+
+#include "core/messages.h"
+#include "db/database.h"
+#include "planning/intervalle.h"
+#include "protocols/positionsregeln.h"
+
+namespace protokoll {
+
+namespace {
+
+// The fields of a position, in the order of the grid's columns and of the buffer.
+const char* const kFelder[] = {"TeNummer",       "Objekt",        "Anweisung",         "Text",
+                               "Ausfuehrender",  "Betriebszustand", "AnzahlPersonen", "Sicherheitshinweis",
+                               "Intervall",      "Planzeit",      "MaterialCode",      "MaterialMenge",
+                               "Intervalltyp"};
+constexpr int kFeldAnzahl = int(sizeof kFelder / sizeof kFelder[0]);
+
+QString einfuegeSql()
+{
+    QStringList namen, marken;
+    for (const char* f : kFelder) {
+        namen << db::Database::quoteName(QLatin1String(f));
+        marken << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(db::Database::quoteName(kPufferTabelle), namen.join(QLatin1Char(',')), marken.join(QLatin1Char(',')));
+}
+
+}  // namespace
+
+void PufferLeeren(db::Database& db)
+{
+    db.execute(QStringLiteral("DELETE FROM ") + db::Database::quoteName(kPufferTabelle));
+}
+
+int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen)
+{
+    db::Transaction tx(db);
+    PufferLeeren(db);
+    int n = 0;
+    if (rs.isOpen() && rs.recordCount() > 0) {
+        db::Recordset leser = rs.clone();
+        const QString sql = einfuegeSql();
+        for (const db::Bookmark& b : zeilen) {
+            leser.setBookmark(b);
+            QVariantList werte;
+            for (int i = 0; i < kFeldAnzahl; ++i) {
+                const QString wert = i < leser.fieldCount() ? leser.text(i) : QString();
+                werte << (wert.isEmpty() ? QStringLiteral(" ") : wert);
+            }
+            db.execute(sql, werte);
+            ++n;
+        }
+    }
+    tx.commit();
+    return n;
+}
+
+QString MeldungEingefuegt(const Einfuegeergebnis& e)
+{
+    if (e.abgewiesen > 0)
+        return QStringLiteral("%1 von %2 Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern "
+                              "nicht übernommen")
+            .arg(e.abgewiesen)
+            .arg(e.puffer);
+    return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
+}
+
+Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZustand& zustand,
+                                 const planung::Intervalltabellen& tabellen)
+{
+    Einfuegeergebnis e;
+    QStringList namen;
+    for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
+    const QList<QVariantList> puffer = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowid_")
+                                                    .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(kPufferTabelle)));
+    e.puffer = int(puffer.size());
+    if (puffer.isEmpty()) {
+        ShowMessage(kMeldungPufferLeer, vbExclamation);
+        return e;
+    }
+    const ProtokollZustand vorher = zustand;
+    try {
+        // Every field but the interval type, which the row rules derive.
+        int feld[kFeldAnzahl - 1];
+        for (int i = 0; i < kFeldAnzahl - 1; ++i) {
+            feld[i] = rs.fieldIndex(QLatin1String(kFelder[i]));
+            if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
+        }
+        db::Transaction tx(db);
+        for (const QVariantList& zeile : puffer) {
+            rs.addNew();
+            for (int i = 0; i < kFeldAnzahl - 1; ++i) rs.setValue(feld[i], zeile.value(i));
+            Merken(zustand, Position::ausDatensatz(rs));
+            bool geschrieben = false;
+            try {
+                geschrieben = ZeileSpeichern(rs, zustand, tabellen);
+            } catch (const db::DbError& err) {
+                if (err.number() != db::errDuplicateKey) throw;
+            }
+            if (!geschrieben) {
+                if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+                ++e.abgewiesen;
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError& err) {
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        zustand = vorher;
+        e.fehler = true;
+        rs.requery();
+        ShowMessage(QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(err.number()).arg(err.description()),
+                    vbCritical);
+        return e;
+    }
+    rs.requery();
+    ShowMessage(MeldungEingefuegt(e), vbExclamation);
+    return e;
+}
+
+}  // namespace protokoll

@@ -1,0 +1,240 @@
+#include "protocols/protokollgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include "db/recordsetmodel.h"
+
+
+ZellknopfDelegate::ZellknopfDelegate(ProtokollGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* ZellknopfDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    grid_->editor_ = qobject_cast<QLineEdit*>(w);
+    grid_->editIndex_ = index;
+    return w;
+}
+
+QRect ZellknopfDelegate::knopfRect(const QRect& cell)
+{
+    const int w = qMin(cell.height(), 18);
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void ZellknopfDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (index != grid_->currentIndex()) return;
+    // The text a search found in the current cell is marked.
+    if (grid_->selLength_ > 0 && !grid_->isEditing()) {
+        const QString text = index.data().toString();
+        const int start = qBound(0, grid_->selStart_, int(text.size()));
+        const QFontMetrics fm(option.font);
+        const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+        const QRect mark(option.rect.left() + margin + fm.horizontalAdvance(text.left(start)), option.rect.top() + 2,
+                         fm.horizontalAdvance(text.mid(start, grid_->selLength_)), option.rect.height() - 4);
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 230, 120, 200));
+        painter->drawRect(mark.intersected(option.rect));
+        painter->setPen(Qt::black);
+        painter->drawText(mark, Qt::AlignLeft | Qt::AlignVCenter, text.mid(start, grid_->selLength_));
+        painter->restore();
+    }
+    if (!grid_->knopfSpalten.contains(index.column())) return;
+    QStyleOptionButton b;
+    b.rect = knopfRect(option.rect);
+    b.text = QStringLiteral("…");
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    grid_->style()->drawControl(QStyle::CE_PushButton, &b, painter, grid_);
+}
+
+bool ZellknopfDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonPress && index == grid_->currentIndex() &&
+        grid_->knopfSpalten.contains(index.column())) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && knopfRect(option.rect).contains(me->position().toPoint())) {
+            if (grid_->knopfGedrueckt) grid_->knopfGedrueckt(index.column());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+ProtokollGrid::ProtokollGrid(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new ZellknopfDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+db::RecordsetModel* ProtokollGrid::recordsetModel() const
+{
+    return qobject_cast<db::RecordsetModel*>(model());
+}
+
+bool ProtokollGrid::isEditing() const
+{
+    return state() == QAbstractItemView::EditingState && editor_;
+}
+
+bool ProtokollGrid::zeileSchreiben()
+{
+    if (isEditing()) {
+        QLineEdit* ed = editor_.data();
+        commitData(ed);
+        if (refused_) {
+            refused_ = false;
+            return false;
+        }
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+    db::RecordsetModel* m = recordsetModel();
+    if (!m || !m->hasPending()) return true;
+    const QModelIndex cur = currentIndex();
+    const bool neu = m->isAddRow(m->pendingRow());
+    if (!m->writePending()) return false;
+    if (neu && cur.isValid()) {
+        reverting_ = true;
+        setCurrentIndex(m->index(qMin(cur.row(), m->rowCount() - 1), cur.column()));
+        reverting_ = false;
+    }
+    return true;
+}
+
+void ProtokollGrid::commitData(QWidget* editor)
+{
+    if (checking_) return;
+    auto* le = qobject_cast<QLineEdit*>(editor);
+    const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
+    if (le && idx.isValid() && zellPruefung) {
+        QString text = le->text();
+        checking_ = true;
+        const bool ok = zellPruefung(idx.row(), idx.column(), text);
+        checking_ = false;
+        if (!ok) {
+            refused_ = true;
+            return;
+        }
+        le->setText(text);
+    }
+    QTableView::commitData(editor);
+}
+
+void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (checking_) return;
+    if (refused_) {
+        refused_ = false;
+        editor->setFocus();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void ProtokollGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    selStart_ = selLength_ = 0;
+    viewport()->update();
+    if (reverting_) return;
+    db::RecordsetModel* m = recordsetModel();
+    if (!m || !m->hasPending() || current.row() == m->pendingRow()) return;
+    const int pending = m->pendingRow();
+    const bool neu = m->isAddRow(pending);
+    reverting_ = true;
+    if (m->writePending()) {
+        if (neu && current.isValid()) setCurrentIndex(m->index(qMin(current.row(), m->rowCount() - 1), current.column()));
+    } else {
+        selectionModel()->setCurrentIndex(m->index(pending, previous.isValid() ? previous.column() : 1),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    reverting_ = false;
+}
+
+int ProtokollGrid::selStart() const
+{
+    if (isEditing()) {
+        QLineEdit* le = editor_.data();
+        return le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    }
+    return selStart_;
+}
+
+int ProtokollGrid::selLength() const
+{
+    if (isEditing()) return int(editor_->selectedText().size());
+    return selLength_;
+}
+
+void ProtokollGrid::setCellSelection(int start, int length)
+{
+    selStart_ = start;
+    selLength_ = length;
+    if (isEditing()) editor_->setSelection(start, length);
+    viewport()->update();
+}
+
+QString ProtokollGrid::cellText() const
+{
+    if (isEditing()) return editor_->text();
+    return currentIndex().data(Qt::EditRole).toString();
+}
+
+void ProtokollGrid::setCellText(const QString& text)
+{
+    if (isEditing()) {
+        editor_->setText(text);
+        return;
+    }
+    if (currentIndex().isValid()) model()->setData(currentIndex(), text, Qt::EditRole);
+}
+
+int ProtokollGrid::visibleRows() const
+{
+    const int h = qMax(1, verticalHeader()->defaultSectionSize());
+    return qMax(1, viewport()->height() / h);
+}
+
+void ProtokollGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (mausGedrueckt && mausGedrueckt(event)) return;
+    QTableView::mousePressEvent(event);
+}
+
+void ProtokollGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (mausLosgelassen) mausLosgelassen(event);
+}
+
+void ProtokollGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mausBewegt && mausBewegt(event)) return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void ProtokollGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (tasteGedrueckt && tasteGedrueckt(event)) return;
+    QTableView::keyPressEvent(event);
+}
+
+void ProtokollGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    if (tasteLosgelassen && tasteLosgelassen(event)) return;
+    QTableView::keyReleaseEvent(event);
+}

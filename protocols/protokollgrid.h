@@ -1,0 +1,94 @@
+// The protocol window's grid: a table view over the positions' record set
+// model that behaves as a data-bound grid. Cell changes stay with their row
+// until the row is left (then the row is written, and a refused row keeps
+// the grid on it); leaving an edited cell runs the cell check, and a refused
+// entry keeps the cell in editing; some columns carry a button in the
+// current cell. Mouse and key events go to the window's handlers first.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+namespace db {
+class RecordsetModel;
+}
+
+class ProtokollGrid;
+
+// Paints the button of the current cell in the button columns and reports
+// a press on it.
+class ZellknopfDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit ZellknopfDelegate(ProtokollGrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    static QRect knopfRect(const QRect& cell);
+
+private:
+    ProtokollGrid* grid_;
+};
+
+class ProtokollGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit ProtokollGrid(QWidget* parent = nullptr);
+
+    db::RecordsetModel* recordsetModel() const;
+
+    // Columns whose current cell shows a button.
+    QSet<int> knopfSpalten;
+
+    // Leaving an edited cell: the check gets the column and the typed text,
+    // may rewrite the text, and returns false to refuse it.
+    std::function<bool(int row, int column, QString& text)> zellPruefung;
+    // A cell button was pressed (or Ctrl+K).
+    std::function<void(int column)> knopfGedrueckt;
+    // Mouse and key handlers of the window; true: the event is taken.
+    std::function<bool(QMouseEvent*)> mausGedrueckt, mausLosgelassen, mausBewegt;
+    std::function<bool(QKeyEvent*)> tasteGedrueckt, tasteLosgelassen;
+
+    // Writes the pending row; false when it was refused (the grid stays on it).
+    bool zeileSchreiben();
+
+    // The text selection in the current cell: the open editor's, else the one
+    // the last search made.
+    int selStart() const;
+    int selLength() const;
+    void setCellSelection(int start, int length);
+    QString cellText() const;
+    // Puts text into the current cell as if typed (the editor's when open).
+    void setCellText(const QString& text);
+    bool isEditing() const;
+
+    // Rows the grid shows at once.
+    int visibleRows() const;
+    // The row under a point of the viewport; -1 when none.
+    int rowUnder(const QPoint& p) const { return rowAt(p.y()); }
+
+protected:
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    friend class ZellknopfDelegate;
+    QPointer<QLineEdit> editor_;
+    QPersistentModelIndex editIndex_;   // the cell the editor belongs to
+    bool refused_ = false;
+    bool checking_ = false;
+    bool reverting_ = false;
+    int selStart_ = 0;
+    int selLength_ = 0;
+};

@@ -1,0 +1,121 @@
+// The repair order ("IS-Auftrag"): one row of table Erfassung, its code lists,
+// its numbering, the values of a new order, the priority's due date, the
+// stored and shown date forms and the restriction of a "Werker" to the own
+// trade. Plain functions: the recording window, the single-order dialog, the
+// overview and the prints all build on them.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+namespace db {
+class Database;
+}
+
+namespace erfassung {
+
+// The four code lists, index 0 "Keine Angabe" in each.
+const QStringList& HerkunftListe();      // AuftragsHerkunft, 5 entries
+const QStringList& AuftragsartListe();   // Auftragsart, 7 entries
+const QStringList& SchadensartListe();   // Schadensart, 23 entries
+const QStringList& UrsacheListe();       // SchadensUrsache, 6 entries
+
+// The list position a stored code names; -1 when it is none (not a whole
+// number, or beyond the list).
+int CodeIndex(const QStringList& liste, const QString& gespeichert);
+// The text of a stored code; "" when the code is no position of the list.
+QString CodeText(const QStringList& liste, const QString& gespeichert);
+
+// "Erlaubte Werte für Priorität: 0 = heute, 1 = in 2 Tagen, 2 = manuelle Eingabe, 3 = in 180 Tagen"
+QString TextErlaubtePrioritaet();
+
+// The due date a priority gives, shown as "dd.mm.yyyy": "0" today, "1" two days
+// on, "3" 180 days on, "2" empty (typed by the user). For any other text the
+// result is a null QString: the due date stays as it is.
+QString FaelligkeitFuerPrioritaet(const QString& prioritaet, const QDate& heute);
+
+// Reads a date typed as day.month.year (one or two digits for day and month,
+// two or four for the year). A two-digit year lies in the window from 50
+// years before to 49 years after the current year. Invalid QDate when none.
+QDate LeseDatum(const QString& text);
+// The stored form "yyyy.mm.dd" of a shown date; "" for an empty text; a text
+// that is no date stays as it is.
+QString GespeichertesDatum(const QString& angezeigt);
+// The shown form "dd.mm.yyyy" of a stored date; a text that is no stored
+// date is shown as it is.
+QString AngezeigtesDatum(const QString& gespeichert);
+
+// The next running number of an order of the component with this name and
+// identification number, "00001" upward: one more than the highest whole
+// number among the orders of the number from the first order that carries
+// both name and number onward (in the order Name, IdentNr, LaufendeNummer).
+// Throws error 6 (overflow) when the highest number is 32767.
+QString NaechsteLaufendeNummer(db::Database& d, const QString& name, const QString& identNr);
+
+// What a new order starts from: the component's name, number and cost centre
+// and the boxes the caller filled in.
+struct NeuerAuftrag {
+    QString Name;
+    QString IdentNr;
+    QString Kostenstelle;
+    QString MeldeDatum;   // shown form, "dd.mm.yyyy"
+    QString Stunden = QStringLiteral("0");
+    QString Minuten = QStringLiteral("0");
+    QString Lohnkosten = QStringLiteral("0");
+    QString Materialkosten = QStringLiteral("0");
+    QString Fremdkosten = QStringLiteral("0");
+    int Herkunft = 0;
+    int Auftragsart = 0;
+    int Schadensart = 0;
+    int Ursache = 0;
+    QString Bemerkung;
+    QString Gewerk;       // "" or, for a "Werker", the own trade
+};
+
+// Numbers and stores a new order in one transaction; returns its running number.
+QString NeuenAuftragAnlegen(db::Database& d, const NeuerAuftrag& a, const QDate& heute);
+
+// The order's key.
+struct Schluessel {
+    QString Name;
+    QString IdentNr;
+    QString LaufendeNummer;
+};
+
+// Deleting an existing order is for "Administrator" and "Master" only.
+bool DarfLoeschen(const QString& userLevel);
+
+// The condition that restricts a "Werker" to orders of the own trade: an
+// exact comparison without regard to case, the trade a bound value. Empty
+// for every other level. The value to bind is the own trade.
+bool IstWerker(const QString& userLevel);
+QString WerkerBedingung();   // "UCASE([Gewerk]) = UCASE(?)"
+
+// The filter choice of the recording window.
+enum Filter { FilterErledigt = 1, FilterOffen = 2, FilterAlle = 3 };
+
+// A query text with its bound values.
+struct Abfrage {
+    QString sql;
+    QVariantList params;
+};
+
+// The order set of the recording window and its three key lists.
+Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk);
+Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk);
+Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name);
+Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr);
+
+// The distinct names of the "F" entries of the trade and cost-centre catalogs.
+QStringList GewerkeListe(db::Database& d);
+QStringList KostenstellenListe(db::Database& d);
+
+// "Fehler Nummer:6.  Beschreibung: Überlauf" as the recording window reports
+// errors, and "Fehler Nummer: 6.  Beschreibung: Überlauf" as the dialog does.
+QString TextFehlerErfassung(int number, const QString& description);
+QString TextFehlerEinzel(int number, const QString& description);
+
+}  // namespace erfassung

@@ -1,0 +1,482 @@
+#include "repairorders/erfassungfelder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/clock.h"
+#include "core/conv.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "explorer/frmKatalog.h"
+#include "repairorders/erfassung.h"
+
+namespace erfassung {
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QComboBox* liste(QWidget* parent, const char* name, const QStringList& eintraege)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(eintraege);
+    c->setCurrentIndex(eintraege.isEmpty() ? -1 : 0);
+    return c;
+}
+
+QComboBox* eingabeListe(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    if (buddy) l->setBuddy(buddy);
+    return l;
+}
+
+bool leer(const QVariant& v)
+{
+    return db::isNull(v) || v.toString().isEmpty();
+}
+
+}  // namespace
+
+Felder::Felder(QWidget* window, bool einzel) : QObject(window), window_(window), einzel_(einzel)
+{
+    txtMeldeDatum = box(window, "txtMeldeDatum");
+    txtStunden = box(window, "txtStunden");
+    txtMinuten = box(window, "txtMinuten");
+    txtLohnkosten = box(window, "txtLohnkosten");
+    txtMaterialkosten = box(window, "txtMaterialkosten");
+    txtFrendaufwand = box(window, "txtFrendaufwand");
+    txtBeschreibung = new QPlainTextEdit(window);
+    txtBeschreibung->setObjectName(QStringLiteral("txtBeschreibung"));
+    txtBeschreibung->setTabChangesFocus(true);
+    cmbPrioritaet = eingabeListe(window, "cmbPrioritaet");
+    cmbPrioritaet->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    txtZuErledigenBis = box(window, "txtZuErledigenBis");
+    chkErledigtJN = new QCheckBox(QStringLiteral("&Erledigt?"), window);
+    chkErledigtJN->setObjectName(QStringLiteral("chkErledigtJN"));
+    txtErledigtAm = box(window, "txtErledigtAm");
+    dbcGewerk = eingabeListe(window, "dbcGewerk");
+    dbcKostenstelle = eingabeListe(window, "dbcKostenstelle");
+    cmdGewerk = new QPushButton(QStringLiteral("K"), window);
+    cmdGewerk->setObjectName(QStringLiteral("cmdGewerk"));
+    cmdGewerk->setToolTip(QStringLiteral(" Gewerke-Katalog "));
+    cmdKostenstelle = new QPushButton(QStringLiteral("K"), window);
+    cmdKostenstelle->setObjectName(QStringLiteral("cmdKostenstelle"));
+    cmdKostenstelle->setToolTip(QStringLiteral(" Kostenstellen-Katalog "));
+    for (QPushButton* b : {cmdGewerk, cmdKostenstelle}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("KK")) + 16);
+    }
+    cmbAuftragsherkunft = liste(window, "cmbAuftragsherkunft", HerkunftListe());
+    cmbAuftragsart = liste(window, "cmbAuftragsart", AuftragsartListe());
+    cmbSchadenart = liste(window, "cmbSchadenart", SchadensartListe());
+    cmbSchadensursache = liste(window, "cmbSchadensursache", UrsacheListe());
+
+    lblMeldeDatum = label(window, QStringLiteral("Meldedatum"), txtMeldeDatum);
+    lblPrioritaet = label(window, einzel ? QStringLiteral("Dr&inglichkeit") : QStringLiteral("Dringlichkeit"),
+                          cmbPrioritaet);
+    lblZuErledigenBis = label(window, QStringLiteral("Zu e&rledigen bis"), txtZuErledigenBis);
+    lblZeit = label(window, QStringLiteral("Arbeits&zeit"), txtStunden);
+    lblStdMin = label(window, QStringLiteral("[Std:Min]"), nullptr);
+    lblLohnkosten = label(window, QStringLiteral("&Lohnkosten"), txtLohnkosten);
+    lblMaterialkosten = label(window, einzel ? QStringLiteral("Ma&terialkosten") : QStringLiteral("Materialkosten"),
+                              txtMaterialkosten);
+    lblFremdaufwand = label(window, QStringLiteral("Fremdauf&wand"), txtFrendaufwand);
+    lblHerkunft = label(window, QStringLiteral("Auftrags&herkunft"), cmbAuftragsherkunft);
+    lblAuftragsart = label(window, QStringLiteral("A&uftragsart"), cmbAuftragsart);
+    lblSchadensart = label(window, QStringLiteral("S&chadensart"), cmbSchadenart);
+    lblUrsache = label(window, QStringLiteral("Schade&nsursache"), cmbSchadensursache);
+    lblBeschreibung = label(window, QStringLiteral("&Beschreibung"), txtBeschreibung);
+    lblKostenstelle = label(window, QStringLiteral("&Kostenstelle"), dbcKostenstelle);
+    lblGewerk = label(window, QStringLiteral("&Gewerk"), dbcGewerk);
+    lblErledigtAm = label(window, QStringLiteral("a&m"), txtErledigtAm);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten,
+                                                      txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
+                                                      txtZuErledigenBis, txtErledigtAm, cmbPrioritaet->lineEdit()})
+        w->installEventFilter(this);
+
+    connect(cmbPrioritaet, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbPrioritaet_Click(); });
+    connect(chkErledigtJN, &QCheckBox::clicked, this, [this](bool) { chkErledigtJN_Click(); });
+    connect(cmdGewerk, &QPushButton::clicked, this, [this] { cmdGewerk_Click(); });
+    connect(cmdKostenstelle, &QPushButton::clicked, this, [this] { cmdKostenstelle_Click(); });
+    connect(txtBeschreibung, &QPlainTextEdit::textChanged, this, [this] {
+        if (beschreibungMax_ <= 0) return;
+        const QString t = txtBeschreibung->toPlainText();
+        if (t.size() <= beschreibungMax_) return;
+        QSignalBlocker block(txtBeschreibung);
+        txtBeschreibung->setPlainText(t.left(beschreibungMax_));
+        txtBeschreibung->moveCursor(QTextCursor::End);
+        QApplication::beep();
+    });
+}
+
+int Felder::layout(QGridLayout* g, int r)
+{
+    auto zeit = new QHBoxLayout;
+    zeit->addWidget(txtStunden);
+    zeit->addWidget(new QLabel(QStringLiteral(":"), window_));
+    zeit->addWidget(txtMinuten);
+    zeit->addWidget(lblStdMin);
+    g->addWidget(lblMeldeDatum, r, 0);
+    g->addWidget(txtMeldeDatum, r, 1);
+    g->addWidget(lblPrioritaet, r, 2);
+    g->addWidget(cmbPrioritaet, r++, 3);
+    g->addWidget(lblZeit, r, 0);
+    g->addLayout(zeit, r, 1);
+    g->addWidget(lblZuErledigenBis, r, 2);
+    g->addWidget(txtZuErledigenBis, r++, 3);
+    g->addWidget(lblLohnkosten, r, 0);
+    g->addWidget(txtLohnkosten, r, 1);
+    g->addWidget(lblHerkunft, r, 2);
+    g->addWidget(cmbAuftragsherkunft, r++, 3);
+    g->addWidget(lblMaterialkosten, r, 0);
+    g->addWidget(txtMaterialkosten, r, 1);
+    g->addWidget(lblAuftragsart, r, 2);
+    g->addWidget(cmbAuftragsart, r++, 3);
+    g->addWidget(lblFremdaufwand, r, 0);
+    g->addWidget(txtFrendaufwand, r, 1);
+    g->addWidget(lblSchadensart, r, 2);
+    g->addWidget(cmbSchadenart, r++, 3);
+    auto kst = new QHBoxLayout;
+    kst->addWidget(dbcKostenstelle, 1);
+    kst->addWidget(cmdKostenstelle);
+    g->addWidget(lblKostenstelle, r, 0);
+    g->addLayout(kst, r, 1);
+    g->addWidget(lblUrsache, r, 2);
+    g->addWidget(cmbSchadensursache, r++, 3);
+    auto gew = new QHBoxLayout;
+    gew->addWidget(dbcGewerk, 1);
+    gew->addWidget(cmdGewerk);
+    auto erl = new QHBoxLayout;
+    erl->addWidget(chkErledigtJN);
+    erl->addWidget(lblErledigtAm);
+    erl->addWidget(txtErledigtAm, 1);
+    g->addWidget(lblGewerk, r, 0);
+    g->addLayout(gew, r, 1);
+    g->addLayout(erl, r++, 2, 1, 2);
+    g->addWidget(lblBeschreibung, r++, 0, 1, 4);
+    g->addWidget(txtBeschreibung, r++, 0, 1, 4);
+    return r;
+}
+
+void Felder::applyLengthLimits(const db::Recordset& rs)
+{
+    const struct {
+        QLineEdit* box;
+        const char* feld;
+    } grenzen[] = {{txtMeldeDatum, "Datum"},         {txtStunden, "Stunden"},
+                   {txtMinuten, "Minuten"},          {txtFrendaufwand, "Fremdkosten"},
+                   {txtMaterialkosten, "materialkosten"}, {txtErledigtAm, "erledigtam"},
+                   {txtLohnkosten, "Lohnkosten"},    {txtZuErledigenBis, "ZuErledigenBis"}};
+    if (!rs.isOpen()) return;
+    for (const auto& g : grenzen) {
+        const int n = rs.fieldSize(QLatin1String(g.feld));
+        g.box->setMaxLength(n > 0 ? n : 32767);
+    }
+    beschreibungMax_ = rs.fieldSize(QStringLiteral("Bemerkung"));
+}
+
+void Felder::reloadCatalogLists()
+{
+    auto d = db::Database::program();
+    if (!d) return;
+    for (auto [combo, eintraege] : {std::pair<QComboBox*, QStringList>{dbcKostenstelle, KostenstellenListe(*d)},
+                                    std::pair<QComboBox*, QStringList>{dbcGewerk, GewerkeListe(*d)}}) {
+        const QString text = combo->currentText();
+        QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(eintraege);
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    }
+}
+
+void Felder::resetCodeLists()
+{
+    for (QComboBox* c : {cmbAuftragsherkunft, cmbAuftragsart, cmbSchadenart, cmbSchadensursache})
+        c->setCurrentIndex(0);
+}
+
+void Felder::applyWerkerTrade()
+{
+    if (!IstWerker(frmLogin::UserLevel)) return;
+    dbcGewerk->setEditText(strWerkerGewerk);
+    dbcGewerk->setEnabled(false);
+    cmdGewerk->setEnabled(false);
+}
+
+void Felder::setDoneLock(bool done)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{chkErledigtJN, txtErledigtAm, txtZuErledigenBis, cmbPrioritaet})
+        w->setEnabled(!done);
+}
+
+void Felder::setDone(bool done)
+{
+    if (chkErledigtJN->isChecked() == done) return;
+    chkErledigtJN->setChecked(done);
+    chkErledigtJN_Click();
+}
+
+bool Felder::CheckNumericFields()
+{
+    for (QLineEdit* b : {txtLohnkosten, txtMaterialkosten, txtFrendaufwand, txtMinuten, txtStunden})
+        if (b->text().trimmed().isEmpty()) b->setText(QStringLiteral("0"));
+    for (QLineEdit* b : {txtLohnkosten, txtMaterialkosten, txtFrendaufwand}) {
+        if (!IsNumeric(b->text())) {
+            ShowMessage(QStringLiteral("Der Wert muß numerisch sein"), vbExclamation);
+            b->setEnabled(true);
+            b->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Felder::CheckPrioritaetUndDatum()
+{
+    const QString p = cmbPrioritaet->currentText();
+    if (p > QLatin1String("3") || p < QLatin1String("0")) {
+        ShowMessage(QStringLiteral("Bitte Priorität eingeben"), vbExclamation);
+        cmbPrioritaet->setEnabled(true);
+        cmbPrioritaet->setFocus();
+        return false;
+    }
+    if (txtZuErledigenBis->text().isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte Datum 'zu erledigen bis' eingeben"), vbExclamation);
+        txtZuErledigenBis->setEnabled(true);
+        txtZuErledigenBis->setFocus();
+        return false;
+    }
+    // A date box that holds no date would be stored as typed and no longer
+    // sort or compare as a date: refused before anything is written.
+    for (QLineEdit* b : {txtMeldeDatum, txtZuErledigenBis, txtErledigtAm}) {
+        if (!b->text().trimmed().isEmpty() && !LeseDatum(b->text()).isValid()) {
+            ShowMessage(QStringLiteral("Ungültiges Datum. Geben Sie das Datum im Format 'dd.mm.yyyy' ein"),
+                        vbExclamation);
+            b->setEnabled(true);
+            b->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Felder::writeFields(db::Recordset& rs)
+{
+    rs.setValue(QStringLiteral("Bemerkung"), txtBeschreibung->toPlainText());
+    rs.setValue(QStringLiteral("Fremdkosten"), txtFrendaufwand->text());
+    rs.setValue(QStringLiteral("materialkosten"), txtMaterialkosten->text());
+    rs.setValue(QStringLiteral("Datum"), GespeichertesDatum(txtMeldeDatum->text()));
+    rs.setValue(QStringLiteral("Minuten"), txtMinuten->text());
+    rs.setValue(QStringLiteral("Stunden"), txtStunden->text());
+    const struct {
+        QComboBox* c;
+        const char* feld;
+    } codes[] = {{cmbAuftragsart, "Auftragsart"},
+                 {cmbAuftragsherkunft, "AuftragsHerkunft"},
+                 {cmbSchadenart, "Schadensart"},
+                 {cmbSchadensursache, "SchadensUrsache"}};
+    for (const auto& c : codes)
+        if (c.c->currentIndex() >= 0) rs.setValue(QLatin1String(c.feld), QString::number(c.c->currentIndex()));
+    rs.setValue(QStringLiteral("Kostenstelle"), dbcKostenstelle->currentText());
+    rs.setValue(QStringLiteral("Gewerk"), dbcGewerk->currentText());
+    rs.setValue(QStringLiteral("Lohnkosten"), txtLohnkosten->text());
+    const bool done = chkErledigtJN->isChecked();
+    rs.setValue(QStringLiteral("ErledigtJN"), done);
+    if (!done) txtErledigtAm->clear();
+    rs.setValue(QStringLiteral("erledigtam"), GespeichertesDatum(txtErledigtAm->text()));
+}
+
+bool Felder::CheckPrioritaetWert()
+{
+    static const QStringList erlaubt{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    if (erlaubt.contains(cmbPrioritaet->currentText())) return true;
+    ShowMessage(TextErlaubtePrioritaet(), vbExclamation);
+    cmbPrioritaet->setEnabled(true);
+    cmbPrioritaet->setFocus();
+    return false;
+}
+
+void Felder::showFields(const db::Recordset& rs)
+{
+    auto nimm = [&](const char* feld, const std::function<void(const QString&)>& setze) {
+        const QVariant v = rs.value(QLatin1String(feld));
+        if (!leer(v)) setze(v.toString());
+    };
+    nimm("Datum", [&](const QString& s) { txtMeldeDatum->setText(AngezeigtesDatum(s)); });
+    nimm("Stunden", [&](const QString& s) { txtStunden->setText(s); });
+    nimm("Minuten", [&](const QString& s) { txtMinuten->setText(s); });
+    nimm("Lohnkosten", [&](const QString& s) { txtLohnkosten->setText(s); });
+    nimm("materialkosten", [&](const QString& s) { txtMaterialkosten->setText(s); });
+    nimm("Fremdkosten", [&](const QString& s) { txtFrendaufwand->setText(s); });
+    nimm("Kostenstelle", [&](const QString& s) { dbcKostenstelle->setEditText(s); });
+    nimm("Gewerk", [&](const QString& s) { dbcGewerk->setEditText(s); });
+    nimm("AuftragsHerkunft", [&](const QString& s) { cmbAuftragsherkunft->setCurrentIndex(CodeIndex(HerkunftListe(), s)); });
+    nimm("Auftragsart", [&](const QString& s) { cmbAuftragsart->setCurrentIndex(CodeIndex(AuftragsartListe(), s)); });
+    nimm("Schadensart", [&](const QString& s) { cmbSchadenart->setCurrentIndex(CodeIndex(SchadensartListe(), s)); });
+    nimm("SchadensUrsache", [&](const QString& s) { cmbSchadensursache->setCurrentIndex(CodeIndex(UrsacheListe(), s)); });
+    nimm("Bemerkung", [&](const QString& s) { txtBeschreibung->setPlainText(s); });
+    nimm("Prioritaet", [&](const QString& s) { cmbPrioritaet->setEditText(s); });
+    nimm("ZuErledigenBis", [&](const QString& s) { txtZuErledigenBis->setText(AngezeigtesDatum(s)); });
+    // The done state: the box follows the stored flag; the completion date is
+    // the stored one (a done order without one shows none rather than today).
+    const bool done = rs.value(QStringLiteral("ErledigtJN")).toBool();
+    {
+        QSignalBlocker block(chkErledigtJN);
+        chkErledigtJN->setChecked(done);
+    }
+    setDoneLock(done);
+    const QVariant am = rs.value(QStringLiteral("erledigtam"));
+    txtErledigtAm->setText(leer(am) ? QString() : AngezeigtesDatum(am.toString()));
+}
+
+void Felder::txtMinuten_LostFocus()
+{
+    const QString t = txtMinuten->text();
+    if (!IsNumeric(t) || CDbl(t) <= 59) return;
+    ShowMessage(QStringLiteral("Maximal 59 Minuten eingeben"), vbExclamation);
+    if (einzel_) txtMinuten->setText(QStringLiteral("0"));
+    txtMinuten->setFocus();
+}
+
+bool Felder::datumsRegel(QLineEdit* b, const QString& format)
+{
+    if (b->text().isEmpty()) return true;
+    const QDate d = LeseDatum(b->text());
+    if (!d.isValid()) {
+        ShowMessage(QStringLiteral("Ungültiges Datum. Geben Sie das Datum im Format 'dd.mm.yyyy' ein"), vbExclamation);
+        b->setFocus();
+        return false;
+    }
+    b->setText(d.toString(format));
+    return true;
+}
+
+void Felder::txtZuErledigenBis_LostFocus()
+{
+    datumsRegel(txtZuErledigenBis, QStringLiteral("dd.MM.yy"));
+}
+
+void Felder::txtErledigtAm_LostFocus()
+{
+    datumsRegel(txtErledigtAm, QStringLiteral("dd.MM.yyyy"));
+}
+
+void Felder::cmbPrioritaet_Click()
+{
+    const QString p = cmbPrioritaet->currentText();
+    if (IsNumeric(p) && (p > QLatin1String("3") || p < QLatin1String("0"))) {
+        ShowMessage(TextErlaubtePrioritaet(), vbExclamation);
+        cmbPrioritaet->setFocus();
+        return;
+    }
+    const QString datum = FaelligkeitFuerPrioritaet(p, Today());
+    if (!datum.isNull()) txtZuErledigenBis->setText(datum);
+}
+
+void Felder::chkErledigtJN_Click()
+{
+    txtErledigtAm->setText(chkErledigtJN->checkState() == Qt::Checked ? dateDMY(Today()) : QString());
+}
+
+void Felder::katalogRegel(QComboBox* combo, frmKatalog* katalog, bool)
+{
+    combo->setFocus();
+    if (katalog) {
+        katalog->zeig(window_, true);
+        if (!katalog->Tag.isEmpty()) combo->setEditText(katalog->Tag);
+    }
+    reloadCatalogLists();
+}
+
+void Felder::cmdGewerk_Click()
+{
+    katalogRegel(dbcGewerk, frmKatalogGewerk, true);
+}
+
+void Felder::cmdKostenstelle_Click()
+{
+    katalogRegel(dbcKostenstelle, frmKatalogKostenstelle, false);
+}
+
+bool Felder::KeyAccepted(QObject*, QChar c, bool amountBox)
+{
+    if (c.unicode() == 8) return true;
+    if (amountBox && c == QLatin1Char(',')) return true;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool Felder::eventFilter(QObject* watched, QEvent* event)
+{
+    QWidget* w = qobject_cast<QWidget*>(watched);
+    const bool priority = watched == cmbPrioritaet->lineEdit();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto* e = qobject_cast<QLineEdit*>(watched); e && !priority)
+            QTimer::singleShot(0, e, [e] { e->selectAll(); });
+        else if (watched == txtBeschreibung)
+            QTimer::singleShot(0, txtBeschreibung, [this] { txtBeschreibung->selectAll(); });
+        break;
+    case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        // A message box of a rule takes the focus too; the rule runs once, on
+        // the user's leaving of the box.
+        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) break;
+        if (watched == txtMinuten) QTimer::singleShot(0, this, [this] { txtMinuten_LostFocus(); });
+        else if (watched == txtZuErledigenBis) QTimer::singleShot(0, this, [this] { txtZuErledigenBis_LostFocus(); });
+        else if (watched == txtErledigtAm) QTimer::singleShot(0, this, [this] { txtErledigtAm_LostFocus(); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        const bool amount = watched == txtLohnkosten || watched == txtMaterialkosten || watched == txtFrendaufwand ||
+                            priority;
+        const bool filtered = amount || watched == txtStunden || watched == txtMinuten;
+        if (!filtered) break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int k = ke->key();
+        // Keys that type nothing (moving, Tab, Enter, Esc) pass; typed characters are filtered.
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
+            k == Qt::Key_Escape || ke->text().isEmpty())
+            break;
+        if (ke->text().size() == 1 && KeyAccepted(watched, ke->text().at(0), amount)) break;
+        QApplication::beep();
+        return true;
+    }
+    default:
+        break;
+    }
+    (void)w;
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace erfassung

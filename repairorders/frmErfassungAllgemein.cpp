@@ -1,0 +1,669 @@
+#include "repairorders/frmErfassungAllgemein.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/conv.h"
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "repairorders/erfassungfelder.h"
+#include "repairorders/erfassungsblatt.h"
+#include "repairorders/erfassungstatistik.h"
+
+using namespace erfassung;
+
+namespace {
+
+QPointer<frmErfassungAllgemein> s_instance;
+std::function<void(frmErfassungAllgemein&)> s_runner;
+
+// Runs a command; an error is reported and the window stays usable.
+template <typename F>
+void abgesichert(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
+    }
+}
+
+QComboBox* schluesselBox(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumContentsLength(12);
+    return c;
+}
+
+QPushButton* knopf(QWidget* parent, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmErfassungAllgemein& frmErfassungAllgemein::instance()
+{
+    if (!s_instance) s_instance = new frmErfassungAllgemein;
+    return *s_instance;
+}
+
+bool frmErfassungAllgemein::isLoaded()
+{
+    return !s_instance.isNull();
+}
+
+void frmErfassungAllgemein::unload()
+{
+    if (s_instance) {
+        s_instance->Timer1.stop();
+        delete s_instance.data();
+    }
+}
+
+void frmErfassungAllgemein::setModalRunner(std::function<void(frmErfassungAllgemein&)> runner)
+{
+    s_runner = std::move(runner);
+}
+
+frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmErfassungAllgemein"));
+    F = new Felder(this, false);
+    dbcName = schluesselBox(this, "dbcName");
+    dbcIdentNr = schluesselBox(this, "dbcIdentNr");
+    dbcLaufendeNummer = schluesselBox(this, "dbcLaufendeNummer");
+    cmdUebernehmen = knopf(this, QStringLiteral("&Übernehmen"), "cmdUebernehmen");
+    cmdOk = knopf(this, QStringLiteral("&OK"), "cmdOk");
+    cmdAbbruch = knopf(this, QStringLiteral("&Abbruch"), "cmdAbbruch");
+    cmdDelete = knopf(this, QStringLiteral("L&öschen"), "cmdDelete");
+    cmdMoveFirst = knopf(this, QStringLiteral("|<<"), "cmdMoveFirst");
+    cmdMovePrevious = knopf(this, QStringLiteral("<"), "cmdMovePrevious");
+    cmdMoveNext = knopf(this, QStringLiteral(">"), "cmdMoveNext");
+    cmdMoveLast = knopf(this, QStringLiteral(">>|"), "cmdMoveLast");
+    optAlleAuftraege = new QRadioButton(QStringLiteral("Alle Auftr&äge"), this);
+    optNichtZurueckgemeldet = new QRadioButton(QStringLiteral("N&icht erledigte Aufträge"), this);
+    optZurueckgemeldet = new QRadioButton(QStringLiteral("Erledigte Au&fträge"), this);
+    cmdDruck = knopf(this, QStringLiteral("IS-Auftrag &Druck"), "cmdDruck");
+    cmdDruckVorschau = knopf(this, QStringLiteral("IS-Auf&trag Druck-Vorschau"), "cmdDruckVorschau");
+    cmdStatistik[0] = knopf(this, QStringLiteral("Statistik  Druck-&Vorschau"), "cmdStatistik0");
+    cmdStatistik[1] = knopf(this, QStringLiteral("&Statistik Druck"), "cmdStatistik1");
+
+    auto* oben = new QGridLayout;
+    oben->addWidget(new QLabel(QStringLiteral("Name"), this), 0, 0);
+    oben->addWidget(new QLabel(QStringLiteral("Ident Nr."), this), 0, 1);
+    oben->addWidget(new QLabel(QStringLiteral("Lfd. Nr."), this), 0, 2);
+    oben->addWidget(dbcName, 1, 0);
+    oben->addWidget(dbcIdentNr, 1, 1);
+    oben->addWidget(dbcLaufendeNummer, 1, 2);
+    oben->setColumnStretch(0, 3);
+    oben->setColumnStretch(1, 2);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(optAlleAuftraege);
+    filter->addWidget(optNichtZurueckgemeldet);
+    filter->addWidget(optZurueckgemeldet);
+    filter->addStretch();
+    auto* bewegen = new QHBoxLayout;
+    for (QPushButton* b : {cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast}) bewegen->addWidget(b);
+    bewegen->addStretch();
+    for (QPushButton* b : {cmdDruck, cmdDruckVorschau, cmdStatistik[0], cmdStatistik[1]}) bewegen->addWidget(b);
+    auto* befehle = new QHBoxLayout;
+    befehle->addStretch();
+    for (QPushButton* b : {cmdUebernehmen, cmdOk, cmdAbbruch, cmdDelete}) befehle->addWidget(b);
+    auto* felder = new QGridLayout;
+    F->layout(felder, 0);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(oben);
+    v->addLayout(filter);
+    v->addLayout(felder, 1);
+    v->addLayout(bewegen);
+    v->addLayout(befehle);
+
+    connect(cmdUebernehmen, &QPushButton::clicked, this, [this] { cmdUebernehmen_Click(); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdAbbruch, &QPushButton::clicked, this, [this] { cmdAbbruch_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdMoveFirst, &QPushButton::clicked, this, [this] { cmdMoveFirst_Click(); });
+    connect(cmdMovePrevious, &QPushButton::clicked, this, [this] { cmdMovePrevious_Click(); });
+    connect(cmdMoveNext, &QPushButton::clicked, this, [this] { cmdMoveNext_Click(); });
+    connect(cmdMoveLast, &QPushButton::clicked, this, [this] { cmdMoveLast_Click(); });
+    connect(cmdDruck, &QPushButton::clicked, this, [this] { cmdDruck_Click(); });
+    connect(cmdDruckVorschau, &QPushButton::clicked, this, [this] { cmdDruckVorschau_Click(); });
+    connect(cmdStatistik[0], &QPushButton::clicked, this, [this] { cmdStatistik_Click(0); });
+    connect(cmdStatistik[1], &QPushButton::clicked, this, [this] { cmdStatistik_Click(1); });
+    // A click runs only when a button becomes selected (also by code).
+    connect(optAlleAuftraege, &QRadioButton::toggled, this, [this](bool on) { if (on) optAlleAuftraege_Click(); });
+    connect(optNichtZurueckgemeldet, &QRadioButton::toggled, this,
+            [this](bool on) { if (on) optNichtZurueckgemeldet_Click(); });
+    connect(optZurueckgemeldet, &QRadioButton::toggled, this, [this](bool on) { if (on) optZurueckgemeldet_Click(); });
+    Timer1.setInterval(250);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Form_Load();
+}
+
+void frmErfassungAllgemein::Form_Load()
+{
+    Timer1.stop();
+    werker_ = IstWerker(frmLogin::UserLevel);
+    strAktIdentNr = QStringLiteral("0");
+    strAktLaufendeNummer = QStringLiteral("0");
+    dbcIdentNr->clearEditText();
+    dbcLaufendeNummer->clearEditText();
+    F->reloadCatalogLists();
+    setWindowTitle(QStringLiteral("Allgemeine Erfassung (IS-Aufträge)"));
+    F->resetCodeLists();
+    F->applyWerkerTrade();
+    cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
+    rsErfassung_ = db::Recordset::open(db::Database::program(),
+                                       QStringLiteral("SELECT * FROM [Erfassung] ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
+                                       db::RecordsetType::Dynaset);
+    fuelleListe(dbcName, NamenAbfrage(FilterAlle, false, QString()));
+}
+
+void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& identNr, bool ausRueckmeldung,
+                                          const QString& beschreibung)
+{
+    const QString heute = dateDMY(Today());
+    F->txtMeldeDatum->setText(heute);
+    for (QLineEdit* b : {F->txtStunden, F->txtMinuten, F->txtLohnkosten, F->txtMaterialkosten, F->txtFrendaufwand})
+        b->setText(QStringLiteral("0"));
+    F->dbcKostenstelle->setEditText(QString());
+    F->dbcGewerk->setEditText(IstWerker(frmLogin::UserLevel) ? strWerkerGewerk : QString());
+    F->cmbAuftragsherkunft->setCurrentIndex(ausRueckmeldung ? 1 : 0);
+    F->cmbAuftragsart->setCurrentIndex(ausRueckmeldung ? 1 : 0);
+    F->cmbSchadenart->setCurrentIndex(0);
+    F->cmbSchadensursache->setCurrentIndex(0);
+    F->txtBeschreibung->setPlainText(beschreibung);
+    F->cmbPrioritaet->setEditText(QStringLiteral("0"));
+    F->txtZuErledigenBis->setText(heute);
+    {
+        QSignalBlocker block(F->chkErledigtJN);
+        F->chkErledigtJN->setChecked(false);
+    }
+    F->txtErledigtAm->clear();
+    if (!name.isEmpty()) dbcName->setEditText(name);
+    if (!identNr.isEmpty()) dbcIdentNr->setEditText(identNr);
+}
+
+void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
+{
+    QPointer<frmErfassungAllgemein> self(this);
+    bool zeigen = false;
+    try {
+        bolNeueErfassung = false;
+        if (!strTeNummer.trimmed().isEmpty()) {
+            auto d = db::Database::program();
+            const auto zeilen = d->query(
+                QStringLiteral("SELECT [Text],[IdentNr],[Kostenstelle] FROM [ProtokollKopf] WHERE [Katalog] = ? "
+                               "AND [FileIndex] = ?"),
+                {QStringLiteral("0"), strTeNummer});
+            if (zeilen.isEmpty()) {
+                ShowMessage(QStringLiteral("Fehler beim Öffnen des Protokolls"), vbCritical);
+                return;
+            }
+            const QVariantList& z = zeilen.first();
+            const QString ohneNr = QStringLiteral("Zu dieser Komponente existiert keine Ident-Nr. ! "
+                                                  "Um Befunde zu dieser Komponente zu erfassen, bitte die Ident-Nr. nachtragen.");
+            if (db::isNull(z.value(1))) {
+                ShowMessage(ohneNr, vbCritical);
+                return;
+            }
+            const QString identNr = z.value(1).toString();
+            if (identNr.trimmed().isEmpty()) {
+                ShowMessage(ohneNr, vbExclamation);
+                return;
+            }
+            if (!IsIdentNrUnique(identNr)) {
+                ShowMessage(QStringLiteral("Diese Komponente hat eine nicht-eindeutige Ident-Nr. !"), vbExclamation);
+                return;
+            }
+            NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString());
+        }
+        if (rsErfassung_.recordCount() < 1) {
+            ShowMessage(QStringLiteral("Es existieren keine Einträge"), vbExclamation);
+            return;
+        }
+        zeigen = true;
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
+    }
+    if (!zeigen || !self) return;
+    if (frmCurr && parentWidget() != frmCurr) setParent(frmCurr, windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    if (s_runner) {
+        Form_Activate();
+        s_runner(*this);
+    } else {
+        exec();
+    }
+    if (self) unload();
+}
+
+void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle)
+{
+    intFilterModus = FilterAlle;
+    NeuerAuftrag a;
+    a.Name = name;
+    a.IdentNr = identNr;
+    a.Kostenstelle = kostenstelle;
+    a.MeldeDatum = F->txtMeldeDatum->text();
+    a.Stunden = F->txtStunden->text();
+    a.Minuten = F->txtMinuten->text();
+    a.Lohnkosten = F->txtLohnkosten->text();
+    a.Materialkosten = F->txtMaterialkosten->text();
+    a.Fremdkosten = F->txtFrendaufwand->text();
+    a.Herkunft = std::max(0, F->cmbAuftragsherkunft->currentIndex());
+    a.Auftragsart = std::max(0, F->cmbAuftragsart->currentIndex());
+    a.Schadensart = std::max(0, F->cmbSchadenart->currentIndex());
+    a.Ursache = std::max(0, F->cmbSchadensursache->currentIndex());
+    a.Bemerkung = F->txtBeschreibung->toPlainText();
+    a.Gewerk = IstWerker(frmLogin::UserLevel) ? strWerkerGewerk : QString();
+    const QString nr = NeuenAuftragAnlegen(*db::Database::program(), a, Today());
+    oeffneAuftraege();
+    findeSchluessel(name, identNr, nr);
+    strAktName = name;
+    strAktIdentNr = identNr;
+    strAktLaufendeNummer = nr;
+    // The cost centre the order took from its component, so that the first save keeps it.
+    F->dbcKostenstelle->setEditText(kostenstelle);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast,
+                                                      optAlleAuftraege, optNichtZurueckgemeldet, optZurueckgemeldet,
+                                                      cmdUebernehmen, cmdDelete})
+        w->setVisible(false);
+    for (QComboBox* c : {dbcName, dbcIdentNr, dbcLaufendeNummer}) c->setEnabled(false);
+    fuelleListe(dbcName, NamenAbfrage(FilterAlle, werker_, strWerkerGewerk));
+    bolNeueErfassung = true;
+    RefreshKeyLists();
+}
+
+erfassung::Filter frmErfassungAllgemein::filter() const
+{
+    if (optZurueckgemeldet->isChecked()) return FilterErledigt;
+    if (optNichtZurueckgemeldet->isChecked()) return FilterOffen;
+    return FilterAlle;
+}
+
+void frmErfassungAllgemein::oeffneAuftraege()
+{
+    const Abfrage a = AuftraegeAbfrage(bolNeueErfassung || intFilterModus == FilterAlle ? FilterAlle : filter(), werker_,
+                                       strWerkerGewerk);
+    rsErfassung_ = db::Recordset::open(db::Database::program(), a.sql, db::RecordsetType::Dynaset, a.params);
+}
+
+bool frmErfassungAllgemein::findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr)
+{
+    if (rsErfassung_.recordCount() < 1) return false;
+    return rsErfassung_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
+                                  {name, identNr, lfdNr});
+}
+
+void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
+{
+    const QString text = c->currentText();
+    QStringList eintraege;
+    for (const QVariantList& z : db::Database::program()->query(a.sql, a.params)) eintraege << z.value(0).toString();
+    QSignalBlocker block(c);
+    c->clear();
+    c->addItems(eintraege);
+    c->setCurrentIndex(-1);
+    c->setEditText(text);
+}
+
+void frmErfassungAllgemein::setzeSchluesselBoxen()
+{
+    dbcName->setEditText(strAktName);
+    dbcLaufendeNummer->setEditText(strAktLaufendeNummer);
+    dbcIdentNr->setEditText(strAktIdentNr);
+}
+
+void frmErfassungAllgemein::SetErfassungFilter()
+{
+    oeffneAuftraege();
+    if (!findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer)) {
+        strAktName.clear();
+        strAktIdentNr.clear();
+        strAktLaufendeNummer.clear();
+        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+    }
+    fuelleListe(dbcName, NamenAbfrage(filter(), werker_, strWerkerGewerk));
+    F->reloadCatalogLists();
+    RefreshKeyLists();
+    setzeSchluesselBoxen();
+}
+
+void frmErfassungAllgemein::RefreshKeyLists()
+{
+    const bool aufAuftrag = rsErfassung_.isOpen() && rsErfassung_.hasCurrent();
+    const Filter f = bolNeueErfassung ? FilterAlle : filter();
+    const QString n = aufAuftrag && dbcName->count() > 0 ? rsErfassung_.text(QStringLiteral("Name")) : QString();
+    fuelleListe(dbcIdentNr, IdentNrAbfrage(f, werker_, strWerkerGewerk, n));
+    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? rsErfassung_.text(QStringLiteral("IdentNr")) : QString();
+    fuelleListe(dbcLaufendeNummer, LaufendeNummerAbfrage(f, werker_, strWerkerGewerk, i));
+    if (bolNeueErfassung) findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer);
+    setzeSchluesselBoxen();
+}
+
+void frmErfassungAllgemein::ShowErfassung()
+{
+    for (QComboBox* c : {dbcName, dbcIdentNr, dbcLaufendeNummer}) c->clearEditText();
+    for (QLineEdit* b : {F->txtMeldeDatum, F->txtZuErledigenBis, F->txtErledigtAm}) b->clear();
+    F->dbcKostenstelle->setEditText(QString());
+    F->txtBeschreibung->clear();
+    for (QLineEdit* b : {F->txtStunden, F->txtMinuten, F->txtLohnkosten, F->txtMaterialkosten, F->txtFrendaufwand})
+        b->setText(QStringLiteral("0"));
+    F->dbcGewerk->setEditText(werker_ ? strWerkerGewerk : QString());
+    F->resetCodeLists();
+    // An order without a priority shows none rather than the one shown before.
+    F->cmbPrioritaet->setEditText(QString());
+    {
+        QSignalBlocker block(F->chkErledigtJN);
+        F->chkErledigtJN->setChecked(false);
+    }
+    F->setDoneLock(false);
+    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) {
+        strAktName.clear();
+        strAktIdentNr.clear();
+        strAktLaufendeNummer.clear();
+    } else {
+        strAktName = rsErfassung_.text(QStringLiteral("Name"));
+        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
+        F->showFields(rsErfassung_);
+    }
+    setzeSchluesselBoxen();
+}
+
+bool frmErfassungAllgemein::SaveErfassung()
+{
+    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return false;
+    rsErfassung_.edit();
+    try {
+        F->writeFields(rsErfassung_);
+        if (!F->CheckPrioritaetWert()) {
+            rsErfassung_.cancelUpdate();
+            return false;
+        }
+        const QString faellig = GespeichertesDatum(F->txtZuErledigenBis->text());
+        rsErfassung_.setValue(QStringLiteral("ZuErledigenBis"), faellig);
+        rsErfassung_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        if (bolNeueErfassung && faellig < dateYMD(Today())) {
+            rsErfassung_.cancelUpdate();
+            ShowMessage(QStringLiteral("Das Datum 'zu erledigen bis' muß in der Zukunft liegen"), vbExclamation);
+            F->txtZuErledigenBis->setEnabled(true);
+            F->txtZuErledigenBis->setFocus();
+            return false;
+        }
+        F->setDoneLock(F->chkErledigtJN->isChecked());
+        rsErfassung_.update();
+    } catch (...) {
+        if (rsErfassung_.editMode() != db::EditMode::None) rsErfassung_.cancelUpdate();
+        throw;
+    }
+    rsErfassung_.setBookmark(rsErfassung_.lastModified());
+    return true;
+}
+
+void frmErfassungAllgemein::cmdUebernehmen_Click()
+{
+    abgesichert([&] {
+        if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
+        SaveErfassung();
+    });
+}
+
+void frmErfassungAllgemein::cmdOk_Click()
+{
+    bool gespeichert = false;
+    abgesichert([&] {
+        if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
+        gespeichert = SaveErfassung();
+    });
+    if (gespeichert) schliessen();
+}
+
+void frmErfassungAllgemein::cmdAbbruch_Click()
+{
+    bool zu = true;
+    abgesichert([&] {
+        if (bolNeueErfassung) {
+            zu = false;
+            if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return;
+            if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
+            rsErfassung_.deleteRow();
+            zu = true;
+        }
+    });
+    if (zu) schliessen();
+}
+
+void frmErfassungAllgemein::cmdDelete_Click()
+{
+    abgesichert([&] {
+        if (!DarfLoeschen(frmLogin::UserLevel)) {
+            ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
+            return;
+        }
+        if (rsErfassung_.isOpen() && rsErfassung_.hasCurrent() &&
+            ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
+            rsErfassung_.deleteRow();
+            if (rsErfassung_.recordCount() > 0) {
+                rsErfassung_.movePrevious();
+                if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+            }
+        }
+        SetErfassungFilter();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::optAlleAuftraege_Click()
+{
+    abgesichert([&] {
+        intFilterModus = FilterAlle;
+        SetErfassungFilter();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::optNichtZurueckgemeldet_Click()
+{
+    abgesichert([&] {
+        intFilterModus = FilterOffen;
+        SetErfassungFilter();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::optZurueckgemeldet_Click()
+{
+    abgesichert([&] {
+        intFilterModus = FilterErledigt;
+        SetErfassungFilter();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::Timer1_Timer()
+{
+    abgesichert([&] {
+        const QString name = dbcName->currentText();
+        const QString ident = dbcIdentNr->currentText();
+        const QString lfd = dbcLaufendeNummer->currentText();
+        QString kriterium;
+        QVariantList werte;
+        if (name.trimmed() != strAktName.trimmed()) {
+            kriterium = QStringLiteral("Name = ?");
+            werte << name;
+        } else if (ident.trimmed() != strAktIdentNr.trimmed()) {
+            kriterium = QStringLiteral("IdentNr = ?");
+            werte << ident;
+        } else if (lfd.trimmed() != strAktLaufendeNummer.trimmed()) {
+            kriterium = QStringLiteral("IdentNr = ? AND LaufendeNummer = ?");
+            werte << ident << lfd;
+        } else {
+            return;
+        }
+        if (rsErfassung_.recordCount() < 1) {
+            // Nothing to move to: the boxes show the current keys again.
+            setzeSchluesselBoxen();
+            return;
+        }
+        rsErfassung_.moveFirst();
+        if (!rsErfassung_.findFirst(kriterium, werte)) rsErfassung_.moveFirst();
+        strAktName = rsErfassung_.text(QStringLiteral("Name"));
+        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
+        RefreshKeyLists();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::cmdMoveFirst_Click()
+{
+    abgesichert([&] {
+        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+        RefreshKeyLists();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::cmdMovePrevious_Click()
+{
+    abgesichert([&] {
+        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
+            rsErfassung_.movePrevious();
+            if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+        }
+        RefreshKeyLists();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::cmdMoveNext_Click()
+{
+    abgesichert([&] {
+        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
+            rsErfassung_.moveNext();
+            if (rsErfassung_.eof()) rsErfassung_.moveLast();
+        }
+        RefreshKeyLists();
+        ShowErfassung();
+    });
+}
+
+void frmErfassungAllgemein::cmdMoveLast_Click()
+{
+    abgesichert([&] {
+        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveLast();
+        RefreshKeyLists();
+        ShowErfassung();
+    });
+}
+
+erfassung::AuftragsBlatt frmErfassungAllgemein::Blatt() const
+{
+    AuftragsBlatt b;
+    b.Titel = kTitelErfassung;
+    b.IdentNr = dbcIdentNr->currentText();
+    b.LaufendeNummer = dbcLaufendeNummer->currentText();
+    b.MeldeDatum = F->txtMeldeDatum->text();
+    b.Auftragsart = F->cmbAuftragsart->currentText();
+    b.Herkunft = F->cmbAuftragsherkunft->currentText();
+    b.Stunden = F->txtStunden->text();
+    b.Minuten = F->txtMinuten->text();
+    b.Lohnkosten = F->txtLohnkosten->text();
+    b.Materialkosten = F->txtMaterialkosten->text();
+    b.Fremdkosten = F->txtFrendaufwand->text();
+    b.ZuErledigenBis = F->txtZuErledigenBis->text();
+    b.Beschreibung = F->txtBeschreibung->toPlainText();
+    return b;
+}
+
+void frmErfassungAllgemein::cmdDruck_Click()
+{
+    DruckeAuftragsBlatt(Blatt(), false);
+}
+
+void frmErfassungAllgemein::cmdDruckVorschau_Click()
+{
+    DruckeAuftragsBlatt(Blatt(), true);
+}
+
+void frmErfassungAllgemein::selectOption(QRadioButton* b)
+{
+    if (!b->isChecked()) b->setChecked(true);   // runs its click
+}
+
+void frmErfassungAllgemein::Form_Activate()
+{
+    if (inActivate_) return;
+    inActivate_ = true;
+    F->applyLengthLimits(rsErfassung_);
+    if (!bolNeueErfassung) {
+        if (intFilterModus == FilterErledigt) selectOption(optZurueckgemeldet);
+        else if (intFilterModus == FilterOffen) selectOption(optNichtZurueckgemeldet);
+        else selectOption(optAlleAuftraege);
+    }
+    setzeSchluesselBoxen();
+    Timer1.start();
+    inActivate_ = false;
+}
+
+void frmErfassungAllgemein::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmErfassungAllgemein::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Form_Activate();
+}
+
+void frmErfassungAllgemein::closeEvent(QCloseEvent* e)
+{
+    Timer1.stop();
+    QDialog::closeEvent(e);
+}
+
+void frmErfassungAllgemein::schliessen()
+{
+    Timer1.stop();
+    if (isVisible()) done(QDialog::Accepted);
+    else close();
+}
+
+void frmErfassungAllgemein::cmdStatistik_Click(int Index)
+{
+    abgesichert([&] {
+        const Filter f = filter();
+        intFilterModus = f;
+        DruckeStatistik(Index == 0, AuftraegeAbfrage(f, werker_, strWerkerGewerk), CodeTexte::Voll(), QString());
+    });
+}

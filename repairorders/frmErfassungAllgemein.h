@@ -1,0 +1,118 @@
+// The recording window "Allgemeine Erfassung (IS-Aufträge)": one repair order
+// at a time, with the filter options, the three key boxes and their lists,
+// the move buttons, saving, cancelling, deleting, and the start of a new
+// order for a component.
+//
+//   frmErfassungAllgemein::instance().zeig(this, QString());      // browse
+//   auto& w = frmErfassungAllgemein::instance();                   // new order:
+//   w.VorbelegenNeu(...);  w.zeig(this, fileIndex);                // fill, then zeig
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+#include "db/recordset.h"
+#include "repairorders/erfassung.h"
+#include "repairorders/erfassungsblatt.h"
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace erfassung {
+class Felder;
+}
+
+class frmErfassungAllgemein : public QDialog {
+    Q_OBJECT
+public:
+    // The window is loaded on first use and unloaded whenever it closes.
+    static frmErfassungAllgemein& instance();
+    static bool isLoaded();
+    static void unload();
+
+    // Tests drive the modal window through a runner instead of its own event loop.
+    static void setModalRunner(std::function<void(frmErfassungAllgemein&)> runner);
+
+    void zeig(QWidget* frmCurr, const QString& strTeNummer);
+
+    // The starting values a caller puts into the boxes before zeig with a
+    // component key: the main window's (ausRueckmeldung false) or the
+    // feedback window's (true; with the instruction text as description).
+    void VorbelegenNeu(const QString& name, const QString& identNr, bool ausRueckmeldung,
+                       const QString& beschreibung = QString());
+
+    erfassung::Felder* F = nullptr;
+    QComboBox* dbcName;
+    QComboBox* dbcIdentNr;
+    QComboBox* dbcLaufendeNummer;
+    QPushButton* cmdUebernehmen;
+    QPushButton* cmdOk;
+    QPushButton* cmdAbbruch;
+    QPushButton* cmdDelete;
+    QPushButton* cmdMoveFirst;
+    QPushButton* cmdMovePrevious;
+    QPushButton* cmdMoveNext;
+    QPushButton* cmdMoveLast;
+    QRadioButton* optAlleAuftraege;
+    QRadioButton* optNichtZurueckgemeldet;
+    QRadioButton* optZurueckgemeldet;
+    QPushButton* cmdDruck;
+    QPushButton* cmdDruckVorschau;
+    QPushButton* cmdStatistik[2];
+    QTimer Timer1;
+
+    // State.
+    bool bolNeueErfassung = false;
+    QString strAktName;
+    QString strAktIdentNr;
+    QString strAktLaufendeNummer;
+    int intFilterModus = 0;
+    db::Recordset& DataErfassung() { return rsErfassung_; }
+
+    // Handlers.
+    void Form_Activate();
+    void cmdUebernehmen_Click();
+    void cmdOk_Click();
+    void cmdAbbruch_Click();
+    void cmdDelete_Click();
+    void optAlleAuftraege_Click();
+    void optNichtZurueckgemeldet_Click();
+    void optZurueckgemeldet_Click();
+    void Timer1_Timer();
+    void cmdMoveFirst_Click();
+    void cmdMovePrevious_Click();
+    void cmdMoveNext_Click();
+    void cmdMoveLast_Click();
+    void cmdDruck_Click();
+    void cmdDruckVorschau_Click();
+    void cmdStatistik_Click(int Index);
+
+    void ShowErfassung();
+    bool SaveErfassung();
+    void SetErfassungFilter();
+    void RefreshKeyLists();
+    erfassung::AuftragsBlatt Blatt() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    explicit frmErfassungAllgemein(QWidget* parent = nullptr);
+    void Form_Load();
+    void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle);
+    erfassung::Filter filter() const;
+    bool findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr);
+    void oeffneAuftraege();
+    void fuelleListe(QComboBox* c, const erfassung::Abfrage& a);
+    void setzeSchluesselBoxen();
+    void schliessen();
+    void selectOption(QRadioButton* b);
+
+    db::Recordset rsErfassung_;
+    bool werker_ = false;
+    bool inActivate_ = false;
+};

@@ -1,0 +1,331 @@
+#include "repairorders/frmErfassungAllgemeinEinzel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/conv.h"
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "repairorders/erfassung.h"
+#include "repairorders/erfassungfelder.h"
+
+using namespace erfassung;
+
+namespace {
+
+QPointer<frmErfassungAllgemeinEinzel> s_instance;
+std::function<void(frmErfassungAllgemeinEinzel&)> s_runner;
+
+template <typename F>
+bool abgesichert(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(TextFehlerEinzel(e.number, e.description), vbCritical);
+        return false;
+    }
+}
+
+// A whole number of an amount (decimal comma, halves to the even neighbour); 0 when none.
+qint64 ganzeZahl(const QString& text)
+{
+    return IsNumeric(text) ? qint64(RoundHalfEven(CDbl(text))) : 0;
+}
+
+}  // namespace
+
+frmErfassungAllgemeinEinzel::Ergebnis& frmErfassungAllgemeinEinzel::ergebnis()
+{
+    static Ergebnis e;
+    return e;
+}
+
+frmErfassungAllgemeinEinzel& frmErfassungAllgemeinEinzel::instance()
+{
+    if (!s_instance) s_instance = new frmErfassungAllgemeinEinzel;
+    return *s_instance;
+}
+
+void frmErfassungAllgemeinEinzel::setModalRunner(std::function<void(frmErfassungAllgemeinEinzel&)> runner)
+{
+    s_runner = std::move(runner);
+}
+
+frmErfassungAllgemeinEinzel::frmErfassungAllgemeinEinzel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmErfassungAllgemeinEinzel"));
+    setWindowTitle(QStringLiteral("IS-Auftrag"));
+    // No close box: the dialog closes through its buttons, Esc and Enter.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
+    F = new Felder(this, true);
+    auto neu = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    txtName = neu("txtName");
+    txtIdentNr = neu("txtIdentNr");
+    txtLaufendeNummer = neu("txtLaufendeNummer");
+    F->txtMeldeDatum->setReadOnly(true);
+    auto knopf = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOk = knopf(QStringLiteral("&OK"), "cmdOk");
+    cmdAbbruch = knopf(QStringLiteral("&Abbruch"), "cmdAbbruch");
+    cmdDelete = knopf(QStringLiteral("L&öschen"), "cmdDelete");
+    cmdDruck = knopf(QStringLiteral("Auftrag &drucken"), "cmdDruck");
+    cmdDruckVorschau = knopf(QStringLiteral("Auftrag Druck-&Vorschau"), "cmdDruckVorschau");
+    cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
+
+    auto* oben = new QGridLayout;
+    oben->addWidget(txtName, 0, 0, 1, 4);
+    oben->addWidget(new QLabel(QStringLiteral("Ident Nr."), this), 1, 0);
+    oben->addWidget(txtIdentNr, 1, 1);
+    oben->addWidget(new QLabel(QStringLiteral("Lfd. Nr."), this), 1, 2);
+    oben->addWidget(txtLaufendeNummer, 1, 3);
+    auto* felder = new QGridLayout;
+    F->layout(felder, 0);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(cmdDruck);
+    knoepfe->addWidget(cmdDruckVorschau);
+    knoepfe->addStretch();
+    for (QPushButton* b : {cmdOk, cmdAbbruch, cmdDelete}) knoepfe->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(oben);
+    v->addLayout(felder, 1);
+    v->addLayout(knoepfe);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(cmdAbbruch, &QPushButton::clicked, this, [this] { cmdAbbruch_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdDruck, &QPushButton::clicked, this, [this] { cmdDruck_Click(); });
+    connect(cmdDruckVorschau, &QPushButton::clicked, this, [this] { cmdDruckVorschau_Click(); });
+    // Key preview: Enter and Esc reach the dialog before any control.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    F->resetCodeLists();
+    F->applyWerkerTrade();
+}
+
+void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1, const QString& strIdentNr1,
+                                       const QString& strLfdNr1)
+{
+    Ergebnis& r = ergebnis();
+    r.bolUpdated = false;
+    r.bolDeleted = false;
+    QPointer<frmErfassungAllgemeinEinzel> w;
+    const bool bereit = abgesichert([&] {
+        w = &instance();
+        w->txtName->setText(strName1);
+        w->txtIdentNr->setText(strIdentNr1);
+        w->txtLaufendeNummer->setText(strLfdNr1);
+        w->name_ = strName1;
+        w->identNr_ = strIdentNr1;
+        w->lfdNr_ = strLfdNr1;
+        w->OpenErfassung();
+    });
+    if (!bereit || !w) return;
+    if (frmCurr && w->parentWidget() != frmCurr) w->setParent(frmCurr, w->windowFlags() | Qt::Dialog);
+    w->setWindowModality(Qt::ApplicationModal);
+    if (s_runner) {
+        w->Form_Activate();
+        s_runner(*w);
+    } else {
+        w->exec();
+    }
+    if (w) delete w.data();
+}
+
+void frmErfassungAllgemeinEinzel::OpenErfassung()
+{
+    rs_ = db::Recordset::open(db::Database::program(),
+                              QStringLiteral("SELECT * FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
+                                             "[LaufendeNummer] = ? ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
+                              db::RecordsetType::Dynaset, {name_, identNr_, lfdNr_});
+    if (rs_.recordCount() > 0) rs_.moveFirst();
+    F->reloadCatalogLists();
+    txtName->setText(name_);
+    txtIdentNr->setText(identNr_);
+    txtLaufendeNummer->setText(lfdNr_);
+}
+
+void frmErfassungAllgemeinEinzel::Form_Activate()
+{
+    if (bolZweitanzeige) return;
+    bolZweitanzeige = true;
+    abgesichert([&] {
+        F->applyLengthLimits(rs_);
+        ShowErfassung();
+        F->reloadCatalogLists();
+    });
+}
+
+void frmErfassungAllgemeinEinzel::ShowErfassung()
+{
+    if (!rs_.isOpen() || !rs_.hasCurrent()) return;
+    F->showFields(rs_);
+    const QString nr = rs_.text(QStringLiteral("IdentNr"));
+    if (!IsIdentNrUnique(nr))
+        ShowMessage(QStringLiteral("Diese Komponente hat eine nicht-eindeutige Ident-Nr. !"), vbExclamation);
+}
+
+bool frmErfassungAllgemeinEinzel::SaveErfassung()
+{
+    if (!rs_.isOpen() || !rs_.hasCurrent()) return false;
+    rs_.edit();
+    try {
+        F->writeFields(rs_);
+        if (!F->CheckPrioritaetWert()) {
+            rs_.cancelUpdate();
+            return false;
+        }
+        rs_.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
+        rs_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        F->setDoneLock(F->chkErledigtJN->isChecked());
+        rs_.update();
+    } catch (...) {
+        if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
+        throw;
+    }
+    rs_.setBookmark(rs_.lastModified());
+    ergebnis().bolUpdated = true;
+    return true;
+}
+
+void frmErfassungAllgemeinEinzel::cmdOk_Click()
+{
+    bool zu = false;
+    abgesichert([&] {
+        if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
+        const bool hatAuftrag = rs_.isOpen() && rs_.hasCurrent();
+        if (hatAuftrag && !SaveErfassung()) return;
+        Ergebnis& r = ergebnis();
+        r.intPrioritaet = F->cmbPrioritaet->currentText().toInt();
+        r.strZuErledigenBis = GespeichertesDatum(F->txtZuErledigenBis->text());
+        r.strStunden = F->txtStunden->text();
+        r.strMinuten = F->txtMinuten->text();
+        r.intLohnkosten = ganzeZahl(F->txtLohnkosten->text());
+        r.intMaterialkosten = ganzeZahl(F->txtMaterialkosten->text());
+        r.intFremdkosten = ganzeZahl(F->txtFrendaufwand->text());
+        r.strBemerkung = F->txtBeschreibung->toPlainText();
+        r.strKostenstelle = F->dbcKostenstelle->currentText();
+        r.strGewerk = F->dbcGewerk->currentText();
+        r.bolErledigtJN = F->chkErledigtJN->isChecked();
+        r.strErledigtAm = GespeichertesDatum(F->txtErledigtAm->text());
+        zu = true;
+    });
+    if (zu) schliessen();
+}
+
+void frmErfassungAllgemeinEinzel::cmdAbbruch_Click()
+{
+    schliessen();
+}
+
+void frmErfassungAllgemeinEinzel::cmdDelete_Click()
+{
+    abgesichert([&] {
+        if (!DarfLoeschen(frmLogin::UserLevel)) {
+            ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
+            return;
+        }
+        if (rs_.isOpen() && rs_.hasCurrent() &&
+            ShowMessage(QStringLiteral("Diesen Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
+            rs_.deleteRow();
+            // The caller learns that the order is gone, never "updated".
+            ergebnis().bolUpdated = false;
+            ergebnis().bolDeleted = true;
+        }
+    });
+    schliessen();
+}
+
+erfassung::AuftragsBlatt frmErfassungAllgemeinEinzel::Blatt() const
+{
+    AuftragsBlatt b;
+    b.Titel = kTitelEinzel;
+    b.IdentNr = txtIdentNr->text();
+    b.LaufendeNummer = txtLaufendeNummer->text();
+    b.MeldeDatum = F->txtMeldeDatum->text();
+    b.Auftragsart = F->cmbAuftragsart->currentText();
+    b.Herkunft = F->cmbAuftragsherkunft->currentText();
+    b.Stunden = F->txtStunden->text();
+    b.Minuten = F->txtMinuten->text();
+    b.Lohnkosten = F->txtLohnkosten->text();
+    b.Materialkosten = F->txtMaterialkosten->text();
+    b.Fremdkosten = F->txtFrendaufwand->text();
+    b.ZuErledigenBis = F->txtZuErledigenBis->text();
+    b.Beschreibung = F->txtBeschreibung->toPlainText();
+    return b;
+}
+
+void frmErfassungAllgemeinEinzel::cmdDruck_Click()
+{
+    DruckeAuftragsBlatt(Blatt(), false);
+}
+
+void frmErfassungAllgemeinEinzel::cmdDruckVorschau_Click()
+{
+    DruckeAuftragsBlatt(Blatt(), true);
+}
+
+void frmErfassungAllgemeinEinzel::schliessen()
+{
+    bolZweitanzeige = false;
+    if (isVisible()) done(QDialog::Accepted);
+}
+
+bool frmErfassungAllgemeinEinzel::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Escape) {
+            cmdAbbruch_Click();
+            return true;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            cmdOk_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmErfassungAllgemeinEinzel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return cmdAbbruch_Click();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return cmdOk_Click();
+    QDialog::keyPressEvent(e);
+}
+
+void frmErfassungAllgemeinEinzel::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmErfassungAllgemeinEinzel::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Form_Activate();
+}

@@ -1,0 +1,82 @@
+// The single repair-order dialog "IS-Auftrag": one order opened by its key,
+// saved with OK (also Enter), left with Abbruch (also Esc), deleted with
+// Löschen. The caller reads the result variables afterwards, bolUpdated first.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "db/recordset.h"
+#include "repairorders/erfassungsblatt.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace erfassung {
+class Felder;
+}
+
+class frmErfassungAllgemeinEinzel : public QDialog {
+    Q_OBJECT
+public:
+    // One instance for the program; its window is loaded on first use and
+    // unloaded when it closes, its result variables stay.
+    static frmErfassungAllgemeinEinzel& instance();
+    static void setModalRunner(std::function<void(frmErfassungAllgemeinEinzel&)> runner);
+
+    struct Ergebnis {
+        bool bolUpdated = false;
+        bool bolDeleted = false;   // the order was deleted in this opening
+        int intPrioritaet = 0;
+        QString strZuErledigenBis;
+        QString strStunden;
+        QString strMinuten;
+        qint64 intLohnkosten = 0;
+        qint64 intMaterialkosten = 0;
+        qint64 intFremdkosten = 0;
+        QString strBemerkung;
+        QString strKostenstelle;
+        QString strGewerk;
+        bool bolErledigtJN = false;
+        QString strErledigtAm;
+    };
+    static Ergebnis& ergebnis();
+
+    static void zeig(QWidget* frmCurr, const QString& strName1, const QString& strIdentNr1, const QString& strLfdNr1);
+
+    erfassung::Felder* F = nullptr;
+    QLineEdit* txtName;
+    QLineEdit* txtIdentNr;
+    QLineEdit* txtLaufendeNummer;
+    QPushButton* cmdOk;
+    QPushButton* cmdAbbruch;
+    QPushButton* cmdDelete;
+    QPushButton* cmdDruck;
+    QPushButton* cmdDruckVorschau;
+    bool bolZweitanzeige = false;
+
+    void Form_Activate();
+    void cmdOk_Click();
+    void cmdAbbruch_Click();
+    void cmdDelete_Click();
+    void cmdDruck_Click();
+    void cmdDruckVorschau_Click();
+    bool SaveErfassung();
+    void ShowErfassung();
+    erfassung::AuftragsBlatt Blatt() const;
+    db::Recordset& DataErfassung() { return rs_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    explicit frmErfassungAllgemeinEinzel(QWidget* parent = nullptr);
+    void OpenErfassung();
+    void schliessen();
+
+    QString name_, identNr_, lfdNr_;
+    db::Recordset rs_;
+};

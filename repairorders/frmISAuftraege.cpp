@@ -1,0 +1,589 @@
+#include "repairorders/frmISAuftraege.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/conv.h"
+#include "core/errorreport.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/settings.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "mainwindow/positionsupkeep.h"
+#include "repairorders/erfassungstatistik.h"
+#include "repairorders/frmErfassungAllgemeinEinzel.h"
+
+using namespace erfassung;
+
+namespace {
+
+QPointer<frmISAuftraege> s_instance;
+bool s_loaded = false;
+
+struct Spalte {
+    const char* kopf;
+    const char* feld;
+    int breite;   // twips
+};
+
+const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
+    {"Name", "Name", 3500},
+    {"IdentNr", "IdentNr", 1500},
+    {"LfdNr", "LaufendeNummer", 1000},
+    {"Meldedatum", "Datum", 1500},
+    {"Dringlichkeit", "Prioritaet", 800},
+    {"ZuErledigen", "ZuErledigenBis", 1000},
+    {"Std", "Stunden", 600},
+    {"Min", "Minuten", 600},
+    {"Lohnkosten", "Lohnkosten", 800},
+    {"Materialkosten", "materialkosten", 800},
+    {"Fremdkosten", "Fremdkosten", 800},
+    {"Auftragsherkunft", "AuftragsHerkunft", 0},
+    {"Auftragsart", "Auftragsart", 0},
+    {"Schadensart", "Schadensart", 0},
+    {"Schadensursache", "SchadensUrsache", 0},
+    {"Bemerkung", "Bemerkung", 4000},
+    {"Druck", "Druck", 0},
+    {"Kostenstelle", "Kostenstelle", 1000},
+    {"Gewerk", "Gewerk", 1000},
+    {"ErledigtJN", "ErledigtJN", 500},
+    {"ErledigtAm", "erledigtam", 1000},
+};
+
+int twipsToPixels(int twips)
+{
+    return std::max(1, twips / 15);
+}
+
+int pixelsToTwips(int px)
+{
+    return px * 15;
+}
+
+int zahlOder(const QString& text, int vorgabe)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : vorgabe;
+}
+
+template <typename F>
+void abgesichert(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: %1  Beschreibung: %2")
+                        .arg(e.number)
+                        .arg(e.description),
+                    vbCritical);
+    }
+}
+
+}  // namespace
+
+frmISAuftraege& frmISAuftraege::instance()
+{
+    if (!s_instance) {
+        s_instance = new frmISAuftraege;
+        s_loaded = false;
+    }
+    return *s_instance;
+}
+
+bool frmISAuftraege::isLoaded()
+{
+    return s_instance && s_loaded;
+}
+
+frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmISAuftraege"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* zentral = new QWidget(this);
+    setCentralWidget(zentral);
+    Frame2 = new QGroupBox(zentral);
+    optNichtZurueckgemeldet = new QRadioButton(Frame2);
+    optZurueckgemeldet = new QRadioButton(Frame2);
+    optAlleAuftraege = new QRadioButton(Frame2);
+    auto box = [&](const char* name) {
+        auto* e = new QLineEdit(Frame2);
+        e->setObjectName(QLatin1String(name));
+        e->installEventFilter(this);
+        return e;
+    };
+    txtName = box("txtName");
+    txtKostenstelle = box("txtKostenstelle");
+    txtGewerk = box("txtGewerk");
+    txtMeldedatumVon = box("txtMeldedatumVon");
+    txtMeldedatumBis = box("txtMeldedatumBis");
+    txtZuErledigenVon = box("txtZuErledigenVon");
+    txtZuErledigenBis = box("txtZuErledigenBis");
+    cmdAktualisieren = new QPushButton(Frame2);
+    cmdAbbruch = new QPushButton(Frame2);
+    cmdStatistik[0] = new QPushButton(Frame2);
+    cmdStatistik[1] = new QPushButton(Frame2);
+    auto* g = new QGridLayout(Frame2);
+    g->addWidget(optNichtZurueckgemeldet, 0, 0);
+    g->addWidget(optZurueckgemeldet, 1, 0);
+    g->addWidget(optAlleAuftraege, 2, 0);
+    auto label = [&](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, Frame2);
+        l->setBuddy(buddy);
+        return l;
+    };
+    g->addWidget(label(QStringLiteral("&Name"), txtName), 0, 1);
+    g->addWidget(txtName, 0, 2);
+    g->addWidget(label(QStringLiteral("&Kostenstelle"), txtKostenstelle), 1, 1);
+    g->addWidget(txtKostenstelle, 1, 2);
+    g->addWidget(label(QStringLiteral("&Gewerk"), txtGewerk), 2, 1);
+    g->addWidget(txtGewerk, 2, 2);
+    g->addWidget(label(QStringLiteral("&Meldedatum"), txtMeldedatumVon), 0, 3);
+    g->addWidget(txtMeldedatumVon, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("-"), Frame2), 0, 5);
+    g->addWidget(txtMeldedatumBis, 0, 6);
+    g->addWidget(label(QStringLiteral("Zu &erledigen"), txtZuErledigenVon), 1, 3);
+    g->addWidget(txtZuErledigenVon, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("-"), Frame2), 1, 5);
+    g->addWidget(txtZuErledigenBis, 1, 6);
+    g->addWidget(cmdAktualisieren, 0, 7);
+    g->addWidget(cmdAbbruch, 0, 8);
+    g->addWidget(cmdStatistik[1], 1, 7);
+    g->addWidget(cmdStatistik[0], 1, 8);
+    g->setColumnStretch(2, 3);
+
+    DBGridAuftraege = new QTableView(zentral);
+    DBGridAuftraege->setObjectName(QStringLiteral("DBGridAuftraege"));
+    DBGridAuftraege->setModel(&model_);
+    DBGridAuftraege->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridAuftraege->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridAuftraege->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridAuftraege->setTabKeyNavigation(true);
+    DBGridAuftraege->setContextMenuPolicy(Qt::NoContextMenu);
+    DBGridAuftraege->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGridAuftraege->horizontalHeader()->setMinimumSectionSize(1);
+    DBGridAuftraege->verticalHeader()->setMinimumSectionSize(1);
+    DBGridAuftraege->verticalHeader()->setMinimumWidth(16);   // the record selectors
+    DBGridAuftraege->viewport()->installEventFilter(this);
+    DBGridAuftraege->installEventFilter(this);
+    auto* v = new QVBoxLayout(zentral);
+    v->addWidget(Frame2);
+    v->addWidget(DBGridAuftraege, 1);
+
+    auto* mnuDatei = menuBar()->addMenu(QStringLiteral("&Datei"));
+    mnuSchliessen = mnuDatei->addAction(QStringLiteral("&Schließen"));
+    mnuSchliessen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuPopUp = menuBar()->addMenu(QStringLiteral("&Zeile"));
+    mnuPopUpMarkieren = mnuPopUp->addAction(QStringLiteral("Alle Zeilen &markieren"));
+    mnuPopUp->addSeparator();
+    mnuPopUpDelete = mnuPopUp->addAction(QStringLiteral("&Löschen"));
+    mnuPopUpDelete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    auto* mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    mnuViewRefresh = mnuAnsicht->addAction(QStringLiteral("&Aktualisieren"));
+
+    QVector<db::RecordsetModel::Column> spalten;
+    for (const Spalte& s : kSpaltenDef) {
+        db::RecordsetModel::Column c{QLatin1String(s.feld), QString::fromUtf8(s.kopf)};
+        if (QLatin1String(s.feld) == QLatin1String("ErledigtJN"))
+            c.display = [](const db::Recordset& r) {
+                const QVariant v = r.value(QStringLiteral("ErledigtJN"));
+                return db::isNull(v) ? QString() : (v.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
+            };
+        spalten << c;
+    }
+    model_.setColumns(spalten);
+
+    connect(mnuSchliessen, &QAction::triggered, this, &QWidget::close);
+    connect(cmdAbbruch, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAktualisieren, &QPushButton::clicked, this, [this] { mnuViewRefresh_Click(); });
+    connect(mnuViewRefresh, &QAction::triggered, this, [this] { mnuViewRefresh_Click(); });
+    connect(mnuPopUpMarkieren, &QAction::triggered, this, [this] { mnuPopUpMarkieren_Click(); });
+    connect(mnuPopUpDelete, &QAction::triggered, this, [this] { mnuPopUpDelete_Click(); });
+    connect(cmdStatistik[0], &QPushButton::clicked, this, [this] { cmdStatistik_Click(0); });
+    connect(cmdStatistik[1], &QPushButton::clicked, this, [this] { cmdStatistik_Click(1); });
+    connect(optAlleAuftraege, &QRadioButton::toggled, this, [this](bool on) { if (on) optAlleAuftraege_Click(); });
+    connect(optNichtZurueckgemeldet, &QRadioButton::toggled, this,
+            [this](bool on) { if (on) optNichtZurueckgemeldet_Click(); });
+    connect(optZurueckgemeldet, &QRadioButton::toggled, this, [this](bool on) { if (on) optZurueckgemeldet_Click(); });
+    connect(DBGridAuftraege, &QTableView::doubleClicked, this, [this](const QModelIndex&) { DBGridAuftraege_DblClick(); });
+    connect(DBGridAuftraege->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { DBGridAuftraege_HeadClick(c); });
+    for (QLineEdit* b : {txtMeldedatumVon, txtMeldedatumBis, txtZuErledigenVon, txtZuErledigenBis})
+        connect(b, &QLineEdit::editingFinished, this, [this, b] {
+            if (!b->hasFocus()) Datumsfeld_LostFocus(b);
+        });
+}
+
+QString frmISAuftraege::section(const QString& suffix) const
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\ISAufträge") + suffix);
+}
+
+void frmISAuftraege::Form_Load()
+{
+    s_loaded = true;
+    Frame2->setTitle(QStringLiteral("Filterkriterien für untenstehende Tabelle"));
+    optNichtZurueckgemeldet->setText(QStringLiteral("Ni&cht erledigte Aufträge"));
+    optZurueckgemeldet->setText(QStringLiteral("Erledig&te Aufträge"));
+    optAlleAuftraege->setText(QStringLiteral("Alle Auftr&äge"));
+    cmdAktualisieren->setText(QStringLiteral("Aktuali&sieren"));
+    cmdAbbruch->setText(QStringLiteral("Abbr&uch"));
+    cmdStatistik[0]->setText(QStringLiteral("Druck-&Vorschau"));
+    cmdStatistik[1]->setText(QStringLiteral("D&ruck"));
+    setWindowTitle(QStringLiteral("IS - Aufträge"));
+
+    const QString s = section();
+    const int left = zahlOder(GetSetting(s, QStringLiteral("Left"), QStringLiteral("0")), 0);
+    const int top = zahlOder(GetSetting(s, QStringLiteral("Top"), QStringLiteral("0")), 0);
+    const int width = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Width"), QStringLiteral("14000")), 14000));
+    const int height = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Height"), QStringLiteral("12000")), 12000));
+    const int state = zahlOder(GetSetting(s, QStringLiteral("WindowState"), QStringLiteral("2")), 2);
+    setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    setWindowState(state == 2 ? Qt::WindowMaximized : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
+
+    QHeaderView* kopf = DBGridAuftraege->horizontalHeader();
+    for (int i = 0; i < kSpalten; ++i) {
+        const int w = std::max(15, zahlOder(GetSetting(section(QStringLiteral("\\Spalte%1").arg(i, 2, 10, QLatin1Char('0'))),
+                                                       QStringLiteral("Width"), QString::number(kSpaltenDef[i].breite)),
+                                            kSpaltenDef[i].breite));
+        kopf->resizeSection(i, twipsToPixels(w));
+        // The code columns, "Druck" and "ErledigtJN" keep their width.
+        if ((i >= 11 && i <= 14) || i == 16 || i == 19) kopf->setSectionResizeMode(i, QHeaderView::Fixed);
+    }
+    const int zeile = std::max(15, zahlOder(GetSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
+                                                       QStringLiteral("420")),
+                                            420));
+    DBGridAuftraege->verticalHeader()->setDefaultSectionSize(twipsToPixels(zeile));
+
+    {
+        QSignalBlocker a(optAlleAuftraege), b(optZurueckgemeldet);
+        optAlleAuftraege->setChecked(false);
+        optZurueckgemeldet->setChecked(false);
+    }
+    for (QLineEdit* b : {txtName, txtKostenstelle, txtGewerk}) b->clear();
+    const bool werker = IstWerker(frmLogin::UserLevel);
+    if (werker) txtGewerk->setText(strWerkerGewerk);
+    txtGewerk->setEnabled(!werker);
+    for (QLineEdit* b : {txtMeldedatumVon, txtMeldedatumBis, txtZuErledigenVon, txtZuErledigenBis}) b->clear();
+    if (optNichtZurueckgemeldet->isChecked()) optNichtZurueckgemeldet_Click();
+    else optNichtZurueckgemeldet->setChecked(true);
+    const bool beschraenkt = frmLogin::UserLevel == QLatin1String("Auswerter") || werker;
+    mnuPopUpDelete->setEnabled(!beschraenkt);
+}
+
+void frmISAuftraege::zeig(const QString& strIndex)
+{
+    abgesichert([&] {
+        // Loading runs the query of the open orders already; it is not run twice.
+        const bool geladen = !s_loaded;
+        if (geladen) Form_Load();
+        setProperty("Tag", strIndex.mid(1, 10));
+        const QString level = frmLogin::UserLevel;
+        const bool privilegiert = DarfLoeschen(level);
+        readOnly_ = !privilegiert;
+        mnuPopUp->setEnabled(!readOnly_);
+        mnuPopUpDelete->setEnabled(!readOnly_);
+        if (!geladen) mnuViewRefresh_Click();
+    });
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmISAuftraege::abfrageAusfuehren(Filter option)
+{
+    UebersichtFilter f;
+    f.option = option;
+    f.Name = txtName->text();
+    f.Kostenstelle = txtKostenstelle->text();
+    f.werker = IstWerker(frmLogin::UserLevel);
+    f.Gewerk = f.werker ? strWerkerGewerk : txtGewerk->text();
+    f.MeldedatumVon = txtMeldedatumVon->text();
+    f.MeldedatumBis = txtMeldedatumBis->text();
+    f.ZuErledigenVon = txtZuErledigenVon->text();
+    f.ZuErledigenBis = txtZuErledigenBis->text();
+    abfrage_ = BaueUebersichtAbfrage(f);
+    if (!abfrage_.ungueltigeDaten.isEmpty())
+        ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
+    zeigeAbfrage(abfrage_.strSQLOrder);
+}
+
+void frmISAuftraege::zeigeAbfrage(const QString& order)
+{
+    aktuelleOrder_ = order;
+    auto rs = db::Recordset::open(db::Database::program(), abfrage_.sql(order), db::RecordsetType::Dynaset,
+                                  abfrage_.params);
+    model_.setRecordset(rs);
+    DBGridAuftraege->clearSelection();
+    if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
+}
+
+void frmISAuftraege::optAlleAuftraege_Click()
+{
+    abgesichert([&] { abfrageAusfuehren(FilterAlle); });
+}
+
+void frmISAuftraege::optNichtZurueckgemeldet_Click()
+{
+    abgesichert([&] { abfrageAusfuehren(FilterOffen); });
+}
+
+void frmISAuftraege::optZurueckgemeldet_Click()
+{
+    abgesichert([&] { abfrageAusfuehren(FilterErledigt); });
+}
+
+void frmISAuftraege::mnuViewRefresh_Click()
+{
+    if (optAlleAuftraege->isChecked()) optAlleAuftraege_Click();
+    else if (optNichtZurueckgemeldet->isChecked()) optNichtZurueckgemeldet_Click();
+    else if (optZurueckgemeldet->isChecked()) optZurueckgemeldet_Click();
+}
+
+void frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
+{
+    box->setText(box->text().trimmed());
+    if (!box->text().isEmpty() && !LeseDatum(box->text()).isValid()) {
+        box->setFocus();
+        ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
+        return;
+    }
+    QLineEdit* von = box == txtMeldedatumBis ? txtMeldedatumVon : (box == txtZuErledigenBis ? txtZuErledigenVon : nullptr);
+    if (!von) return;
+    const QDate a = LeseDatum(von->text());
+    const QDate b = LeseDatum(box->text());
+    if (a.isValid() && b.isValid() && dateYMD(b) < dateYMD(a)) {
+        box->setFocus();
+        ShowMessage(QStringLiteral("Das Zeitintervall ist nicht plausibel"), vbExclamation);
+    }
+}
+
+void frmISAuftraege::DBGridAuftraege_DblClick()
+{
+    abgesichert([&] {
+        const QString level = frmLogin::UserLevel;
+        if (level == QLatin1String("Auswerter")) return;
+        const int row = DBGridAuftraege->currentIndex().row();
+        if (row < 0 || row >= model_.rowCount()) return;
+        if (IstWerker(level) && UCase(model_.text(row, QStringLiteral("Gewerk"))) != UCase(strWerkerGewerk)) return;
+        const QString name = model_.text(row, QStringLiteral("Name"));
+        const QString ident = model_.text(row, QStringLiteral("IdentNr"));
+        const QString lfd = model_.text(row, QStringLiteral("LaufendeNummer"));
+        frmErfassungAllgemeinEinzel::zeig(this, name, ident, lfd);
+        const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
+        if (!r.bolUpdated && !r.bolDeleted) return;
+        // The row shows what was stored: the rows are read again in the same order.
+        const int spalte = std::max(0, DBGridAuftraege->currentIndex().column());
+        model_.requery();
+        db::Recordset leser = model_.recordset().clone();
+        int neu = -1;
+        if (leser.recordCount() > 0 &&
+            leser.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"), {name, ident, lfd}))
+            neu = leser.absolutePosition();
+        if (neu < 0) neu = std::min(row, model_.rowCount() - 1);
+        if (neu >= 0) DBGridAuftraege->setCurrentIndex(model_.index(neu, spalte));
+    });
+}
+
+void frmISAuftraege::DBGridAuftraege_HeadClick(int colIndex)
+{
+    abgesichert([&] {
+        const QString order = SortierungFuerSpalte(colIndex);
+        if (order.isEmpty()) return;
+        zeigeAbfrage(order);
+    });
+}
+
+void frmISAuftraege::markiereZeile(int row)
+{
+    if (row < 0 || row >= model_.rowCount()) return;
+    DBGridAuftraege->selectionModel()->select(model_.index(row, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (row + 1 < model_.rowCount())
+        DBGridAuftraege->selectionModel()->setCurrentIndex(model_.index(row + 1, 0), QItemSelectionModel::NoUpdate);
+}
+
+void frmISAuftraege::markiereBis(int row)
+{
+    if (row < anker_ || row >= model_.rowCount()) return;
+    for (int r = anker_; r <= row; ++r)
+        DBGridAuftraege->selectionModel()->select(model_.index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (row + 1 < model_.rowCount())
+        DBGridAuftraege->selectionModel()->setCurrentIndex(model_.index(row + 1, 0), QItemSelectionModel::NoUpdate);
+}
+
+void frmISAuftraege::mnuPopUpMarkieren_Click()
+{
+    if (model_.rowCount() < 1) return;
+    DBGridAuftraege->selectAll();
+}
+
+void frmISAuftraege::mnuPopUpDelete_Click()
+{
+    abgesichert([&] {
+        if (readOnly_ || !DarfLoeschen(frmLogin::UserLevel)) {
+            ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
+            return;
+        }
+        const QModelIndexList markiert = DBGridAuftraege->selectionModel()->selectedRows();
+        db::Recordset& rs = model_.recordset();
+        if (markiert.size() >= 2) {
+            if (ShowMessage(QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?"), vbYesNo) != vbYes)
+                return;
+            // The marked rows are the orders the user pointed at, by their identity.
+            QList<db::Bookmark> marken;
+            for (const QModelIndex& i : markiert) marken << model_.bookmarkAt(i.row());
+            {
+                db::Transaction tx(*db::Database::program());
+                for (const db::Bookmark& b : marken) {
+                    rs.setBookmark(b);
+                    rs.deleteRow();
+                }
+                tx.commit();
+            }
+            model_.requery();
+            return;
+        }
+        const int row = DBGridAuftraege->currentIndex().row();
+        if (row < 0 || row >= model_.rowCount()) return;
+        if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
+        rs.setAbsolutePosition(row);
+        rs.deleteRow();
+        model_.reload();
+        DBGridAuftraege->setFocus();
+        if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::max(0, row - 1), 0));
+    });
+}
+
+QString frmISAuftraege::AuswahlZeile() const
+{
+    const QString alle = txtName->text() + txtKostenstelle->text() + txtGewerk->text() + txtMeldedatumVon->text() +
+                         txtMeldedatumBis->text() + txtZuErledigenVon->text() + txtZuErledigenBis->text();
+    if (alle.isEmpty()) return QString();
+    return QStringLiteral("(Auswahl: ") + txtName->text() + QStringLiteral("  /  ") + txtKostenstelle->text() +
+           QStringLiteral("  /  ") + txtGewerk->text() + QStringLiteral("   /   ") + txtMeldedatumVon->text() +
+           QStringLiteral(" - ") + txtMeldedatumBis->text() + QStringLiteral("   /   ") + txtZuErledigenVon->text() +
+           QStringLiteral(" - ") + txtZuErledigenBis->text() + QLatin1Char(')');
+}
+
+void frmISAuftraege::cmdStatistik_Click(int Index)
+{
+    abgesichert([&] {
+        Abfrage a{abfrage_.sql(), abfrage_.params};
+        DruckeStatistik(Index == 0, a, CodeTexte::Kurz(), AuswahlZeile());
+    });
+}
+
+void frmISAuftraege::speichereEinstellungen()
+{
+    const QString s = section();
+    if (!isMinimized()) {
+        SaveSetting(s, QStringLiteral("WindowState"), QString::number(isMaximized() ? 2 : 0));
+        // The normal placement, so that a window closed maximised opens on screen again.
+        const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        SaveSetting(s, QStringLiteral("Left"), QString::number(pixelsToTwips(r.x())));
+        SaveSetting(s, QStringLiteral("Top"), QString::number(pixelsToTwips(r.y())));
+        SaveSetting(s, QStringLiteral("Width"), QString::number(pixelsToTwips(r.width())));
+        SaveSetting(s, QStringLiteral("Height"), QString::number(pixelsToTwips(r.height())));
+        for (int i = 0; i < kSpalten; ++i)
+            SaveSetting(section(QStringLiteral("\\Spalte%1").arg(i, 2, 10, QLatin1Char('0'))), QStringLiteral("Width"),
+                        QString::number(pixelsToTwips(DBGridAuftraege->horizontalHeader()->sectionSize(i))));
+    }
+    SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
+                QString::number(pixelsToTwips(DBGridAuftraege->verticalHeader()->defaultSectionSize())));
+}
+
+void frmISAuftraege::Form_Unload()
+{
+    speichereEinstellungen();
+    model_.setRecordset(db::Recordset());
+    s_loaded = false;
+}
+
+void frmISAuftraege::closeEvent(QCloseEvent* e)
+{
+    Form_Unload();
+    QMainWindow::closeEvent(e);
+}
+
+bool frmISAuftraege::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == DBGridAuftraege->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int row = DBGridAuftraege->rowAt(int(me->position().y()));
+            if (me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier) {
+                anker_ = row < 0 ? 0 : row;
+            } else if (me->button() == Qt::LeftButton && me->modifiers() == Qt::ShiftModifier) {
+                markiereBis(row);
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->buttons() == Qt::MiddleButton) {
+                markiereZeile(DBGridAuftraege->rowAt(int(me->position().y())));
+                return true;
+            }
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::RightButton) {
+                const QModelIndex at = DBGridAuftraege->indexAt(me->position().toPoint());
+                const QModelIndex cur = DBGridAuftraege->currentIndex();
+                if (!at.isValid() || at.row() != cur.row() || at.column() != cur.column())
+                    mnuPopUp->popup(me->globalPosition().toPoint());
+                return true;
+            }
+        }
+    } else if (o == DBGridAuftraege && e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            DBGridAuftraege_DblClick();
+            return true;
+        }
+        if (ke->key() == Qt::Key_Delete) {
+            mnuPopUpDelete_Click();
+            return true;
+        }
+    } else if (o == DBGridAuftraege && e->type() == QEvent::KeyRelease) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Menu && ke->modifiers() == Qt::ControlModifier) {
+            mnuPopUp->popup(QCursor::pos());
+            return true;
+        }
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            mnuViewRefresh_Click();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, b, [b] { b->selectAll(); });
+    } else if (e->type() == QEvent::FocusOut) {
+        if (o == txtName || o == txtKostenstelle || o == txtGewerk) {
+            auto* b = static_cast<QLineEdit*>(o);
+            b->setText(b->text().trimmed());
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}

@@ -1,0 +1,91 @@
+// The repair-order overview "IS - Aufträge": a modeless window with the
+// filter frame and a grid of the orders; sorting by a heading, marking,
+// deleting, opening an order in the single-order dialog, and the statistics.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+#include "db/recordsetmodel.h"
+#include "repairorders/isauftraegeabfrage.h"
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+class frmISAuftraege : public QMainWindow {
+    Q_OBJECT
+public:
+    static frmISAuftraege& instance();
+    static bool isLoaded();
+
+    void zeig(const QString& strIndex);
+
+    QGroupBox* Frame2;
+    QRadioButton* optNichtZurueckgemeldet;
+    QRadioButton* optZurueckgemeldet;
+    QRadioButton* optAlleAuftraege;
+    QLineEdit* txtName;
+    QLineEdit* txtKostenstelle;
+    QLineEdit* txtGewerk;
+    QLineEdit* txtMeldedatumVon;
+    QLineEdit* txtMeldedatumBis;
+    QLineEdit* txtZuErledigenVon;
+    QLineEdit* txtZuErledigenBis;
+    QPushButton* cmdAktualisieren;
+    QPushButton* cmdAbbruch;
+    QPushButton* cmdStatistik[2];
+    QTableView* DBGridAuftraege;
+    QMenu* mnuPopUp;
+    QAction* mnuSchliessen;
+    QAction* mnuPopUpMarkieren;
+    QAction* mnuPopUpDelete;
+    QAction* mnuViewRefresh;
+
+    db::RecordsetModel& model() { return model_; }
+    const erfassung::UebersichtAbfrage& abfrage() const { return abfrage_; }
+    bool readOnly() const { return readOnly_; }
+
+    // Handlers.
+    void mnuViewRefresh_Click();
+    void optAlleAuftraege_Click();
+    void optNichtZurueckgemeldet_Click();
+    void optZurueckgemeldet_Click();
+    void DBGridAuftraege_DblClick();
+    void DBGridAuftraege_HeadClick(int colIndex);
+    void mnuPopUpMarkieren_Click();
+    void mnuPopUpDelete_Click();
+    void cmdStatistik_Click(int Index);
+    void Datumsfeld_LostFocus(QLineEdit* box);
+    void Form_Unload();
+    QString AuswahlZeile() const;
+
+    // The grid's marking: rows pointed at (Shift from the anchor down, the
+    // middle button dragged over rows), kept as the orders' identities.
+    void markiereBis(int row);
+    void markiereZeile(int row);
+
+    static constexpr int kSpalten = 21;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit frmISAuftraege(QWidget* parent = nullptr);
+    void Form_Load();
+    void abfrageAusfuehren(erfassung::Filter option);
+    void zeigeAbfrage(const QString& order);
+    void speichereEinstellungen();
+    QString section(const QString& suffix = QString()) const;
+
+    db::RecordsetModel model_;
+    erfassung::UebersichtAbfrage abfrage_;
+    QString aktuelleOrder_;
+    bool readOnly_ = true;
+    int anker_ = 0;
+};

@@ -1,0 +1,176 @@
+// The findings sheet on the preview's recorded pages.
+#include <QtTest>
+#include <QtWidgets>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "feedback/frmRueckmeldung.h"
+#include "feedback/befunddruck.h"
+#include "print/PrinterF.h"
+#include "tests/feedback/feedbackfixture.h"
+#include "tests/support/fakeprinter.h"
+
+using namespace rueckmeldung;
+using fbtest::Order;
+
+namespace {
+
+// Simple layouts: the component block takes 3 lines (none when fewer than
+// 15 lines remain, unless on a fresh page), the object line one.
+BefundLayouts layouts(QStringList& calls)
+{
+    BefundLayouts L;
+    L.komponente = [&calls](const QString& te, int zeile, bool frisch) {
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        if (!frisch && (P.ScaleHeight() - zeile * h) / h <= 14) return 0;
+        P.XPos(100);
+        P.YPos(zeile * h);
+        P.PrintString(QStringLiteral("KOMP ") + te);
+        calls << QStringLiteral("K") + te;
+        return 3;
+    };
+    L.objektZeile = [&calls](const QString& text, const QString& objekt, int zeile) {
+        PrinterF& P = PrinterF::instance();
+        P.XPos(100);
+        P.YPos(zeile * P.TextHeight(QStringLiteral("O")));
+        P.PrintString(QStringLiteral("OBJ ") + objekt + QLatin1Char(' ') + text);
+        calls << QStringLiteral("O") + objekt + QLatin1Char(':') + text;
+        return 1;
+    };
+    return L;
+}
+
+// The texts of every page the preview is given.
+void recordPages(QList<QStringList>& pages)
+{
+    PrinterF::setPreviewRunner([&pages](PrinterF& p) {
+        for (const DruckSeite& s : p.DruckSeiten()) {
+            QStringList t;
+            for (const DruckText& d : s.DruckTexte) t << d.Text;
+            pages << t;
+        }
+    });
+}
+
+QList<QStringList> run(qortest::Fixture& fx, QStringList& calls, const QString& woche = QStringLiteral("05"))
+{
+    QList<QStringList> pages;
+    recordPages(pages);
+    BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), woche, layouts(calls));
+    PrinterF::setPreviewRunner({});
+    return pages;
+}
+
+void finding(qortest::Fixture& fx, const QString& objekt, const QString& anw, const QString& text,
+             const QString& bem = QString(), const QString& befund = QStringLiteral("F"))
+{
+    fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"), objekt,
+                          anw, QStringLiteral("Elektro"),
+                          {{QStringLiteral("Befund"), befund}, {QStringLiteral("Text"), text}, {QStringLiteral("Bemerkung"), bem},
+                           {QStringLiteral("PlanZeit"), QStringLiteral("1,5")}, {QStringLiteral("Verbal"), QStringLiteral(" ")}}});
+}
+
+}  // namespace
+
+class TestBefunddruck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noFindings()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager"), QString(), QString(QLatin1String("")));
+        QStringList calls;
+        QVERIFY(run(fx, calls).isEmpty());
+        QCOMPARE(msgs.prompts(), (QStringList{"Keine Befunde für diese Planugswoche vorhanden"}));
+        QCOMPARE(msgs.shown().first().style, int(vbExclamation));
+        // A year or week that is no number never reaches a statement.
+        msgs.clear();
+        QVERIFY(run(fx, calls, QStringLiteral("05' OR '1'='1")).isEmpty());
+        QCOMPARE(msgs.count(), 1);
+        QVERIFY(fake->documents().isEmpty());
+    }
+
+    void headingsAndPages()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        // A group heading (object 000100 without instructions), then object
+        // 000200 with its heading and instructions; object 000300 without
+        // heading after an object with instructions.
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000100"), QStringLiteral("0000"), QStringLiteral("Gruppe"));
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000200"), QStringLiteral("0000"), QStringLiteral("Lager"));
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000200"), QStringLiteral("0010"), QStringLiteral("prüfen"));
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000300"), QStringLiteral("0010"), QStringLiteral("x"));
+        // 130 findings on object 000200, two of them tall; an empty text; a remark.
+        for (int i = 1; i <= 130; ++i)
+            finding(fx, QStringLiteral("000200"), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                    i == 7 ? QString(QLatin1String("")) : QStringLiteral("Befund %1").arg(i), i == 3 ? QStringLiteral("Öl") : QString());
+        finding(fx, QStringLiteral("000300"), QStringLiteral("0010"), QStringLiteral("w\r").repeated(120) + QStringLiteral("ende"));
+        QStringList calls;
+        const QList<QStringList> pages = run(fx, calls);
+        QVERIFY(pages.size() >= 3);
+        QCOMPARE(calls.mid(0, 3), (QStringList{"K0000000001", "O000100:Gruppe", "O000200:Lager"}));
+        QCOMPARE(calls.count(QStringLiteral("K0000000001")), 1);
+        for (int p = 0; p < pages.size(); ++p) {
+            const QStringList& t = pages[p];
+            QVERIFY(t.contains(QStringLiteral("Rückmeldung von Befunden und Reparaturen")));
+            QVERIFY(t.contains(QStringLiteral("   Seite: %1").arg(p + 1)));
+            QVERIFY(t.contains(QStringLiteral("   Woche: 05/2016")));
+            QVERIFY(t.contains(QStringLiteral("   F := Fehler; R := Repariert; S := Storniert")));
+        }
+        QStringList all;
+        for (const QStringList& p : pages) all << p;
+        // Every finding printed once; the empty text still has its line of codes.
+        for (int i = 1; i <= 130; ++i) QCOMPARE(all.count(QStringLiteral("    %1").arg(i, 4, 10, QLatin1Char('0'))), i == 10 ? 2 : 1);
+        QCOMPARE(all.count(QStringLiteral("Befund 3")), 1);
+        QVERIFY(all.contains(QStringLiteral("'Öl'")));
+        QVERIFY(all.contains(QStringLiteral("Hinweis:")));
+        QVERIFY(all.contains(QStringLiteral("1,5")));
+        // The over-tall finding is clipped on a page of its own and the job ends.
+        QVERIFY(!all.contains(QStringLiteral("ende")));
+    }
+
+    // From the window: the shown week, findings of every trade also for a
+    // worker, the window's pointer and detail fields back afterwards.
+    void fromTheWindow()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000100"), QStringLiteral("0020"), QStringLiteral("Mechanik"),
+                              {{QStringLiteral("Befund"), QStringLiteral("R")}, {QStringLiteral("Text"), QStringLiteral("Welle")}}});
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        strWerkerGewerk = QStringLiteral("Elektro");
+        QList<QStringList> pages;
+        recordPages(pages);
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            QCOMPARE(w.listRowCount(), 1);
+            w.cmdDrucken_Click(1);
+            QVERIFY(w.bolRepositionAktiv);
+            QCOMPARE(w.txtWoche->text(), QStringLiteral("05"));
+        });
+        frmRueckmeldung::instance().zeig();
+        frmRueckmeldung::setModalRunner({});
+        PrinterF::setPreviewRunner({});
+        frmRueckmeldung::Unload();
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        strWerkerGewerk.clear();
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("Lager")));
+        QVERIFY(pages.first().contains(QStringLiteral("Welle")));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+};
+
+QTEST_MAIN(TestBefunddruck)
+#include "tst_befunddruck.moc"
