@@ -27,9 +27,7 @@ frmAufwandsverteilung::frmAufwandsverteilung(QWidget* parent) : QDialog(parent)
     cmdGewerk = new QPushButton(QStringLiteral("K"));
     cmdGewerk->setToolTip(QStringLiteral(" Gewerke-Katalog "));
     cmdGewerk->setMaximumWidth(30);
-    txtJahr = new QLineEdit;
-    txtJahr->setMaxLength(4);
-    txtJahr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), txtJahr));
+    txtJahr = statistik::ZahlenBox(4);
     cmdAnzeigen = new QPushButton(QStringLiteral("An&zeigen"));
     cmdAbbruch = new QPushButton(QStringLiteral("&Abbruch"));
     auto* Label1 = new QLabel(QStringLiteral("&Jahr"));

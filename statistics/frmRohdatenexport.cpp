@@ -13,22 +13,12 @@
 #include "statistics/rohdaten.h"
 #include "statistics/statistikmodell.h"
 
-namespace {
-QLineEdit* zahlBox(int laenge)
-{
-    auto* e = new QLineEdit;
-    e->setMaxLength(laenge);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
-    return e;
-}
-}  // namespace
-
 frmRohdatenexport::frmRohdatenexport(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Rohdatenexport"));
-    txtJahr = zahlBox(4);
-    txtWocheVon = zahlBox(2);
-    txtWocheBis = zahlBox(2);
+    txtJahr = statistik::ZahlenBox(4);
+    txtWocheVon = statistik::ZahlenBox(2);
+    txtWocheBis = statistik::ZahlenBox(2);
     cmdExportieren = new QPushButton(QStringLiteral("E&xportieren (Excel)"));
     cmdAbbruch = new QPushButton(QStringLiteral("&Abbruch"));
     ProgressBar = new QProgressBar;

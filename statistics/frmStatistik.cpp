@@ -23,9 +23,7 @@ using namespace statistik;
 namespace {
 QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(laenge);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    QLineEdit* e = ZahlenBox(laenge, parent);
     e->setAlignment(Qt::AlignCenter);
     e->setMaximumWidth(50);
     return e;

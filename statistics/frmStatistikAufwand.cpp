@@ -32,9 +32,7 @@ constexpr int kFeldRolle = Qt::UserRole;
 
 QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(laenge);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    QLineEdit* e = ZahlenBox(laenge, parent);
     e->setMaximumWidth(60);
     return e;
 }
@@ -182,16 +180,19 @@ void frmStatistikAufwand::StatistikSpalten()
     modell.setKopf(kopf, felder);
 }
 
+QListWidgetItem* frmStatistikAufwand::komponenteNehmen()
+{
+    const QString feld = komponentenFeld();
+    for (QListWidget* l : {lvQuelle, lvZiel})
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->data(kFeldRolle).toString() == feld) return l->takeItem(i);
+    return nullptr;
+}
+
 void frmStatistikAufwand::komponenteZuerst()
 {
     if (!rueckgemeldet_ || !optAusgewaehlt->isChecked()) return;
-    const QString feld = komponentenFeld();
-    QListWidgetItem* k = nullptr;
-    for (int i = 0; i < lvQuelle->count() && !k; ++i)
-        if (lvQuelle->item(i)->data(kFeldRolle).toString() == feld) k = lvQuelle->takeItem(i);
-    for (int i = 0; i < lvZiel->count() && !k; ++i)
-        if (lvZiel->item(i)->data(kFeldRolle).toString() == feld) k = lvZiel->takeItem(i);
-    if (k) lvZiel->insertItem(0, k);
+    if (QListWidgetItem* k = komponenteNehmen()) lvZiel->insertItem(0, k);
 }
 
 void frmStatistikAufwand::cmdRight_Click()
@@ -250,13 +251,7 @@ void frmStatistikAufwand::cmdDown_Click()
 
 void frmStatistikAufwand::optAusgewaehlt_Click()
 {
-    const QString feld = komponentenFeld();
-    QListWidgetItem* k = nullptr;
-    for (int i = 0; i < lvQuelle->count() && !k; ++i)
-        if (lvQuelle->item(i)->data(kFeldRolle).toString() == feld) k = lvQuelle->takeItem(i);
-    for (int i = 0; i < lvZiel->count() && !k; ++i)
-        if (lvZiel->item(i)->data(kFeldRolle).toString() == feld) k = lvZiel->takeItem(i);
-    if (k) {
+    if (QListWidgetItem* k = komponenteNehmen()) {
         lvZiel->insertItem(0, k);
         lvZiel->setCurrentItem(k);
     }

@@ -52,6 +52,7 @@ protected:
     void vorbelegen(const QList<statistik::Schluessel>& angebot);
     // Reported effort keeps the component key first while "a&usgewählte" is set.
     void komponenteZuerst();
+    class QListWidgetItem* komponenteNehmen();
     // The week boxes padded and checked; false after the message.
     bool wochenPruefen(const QString& meldung);
     virtual QString komponentenFeld() const = 0;

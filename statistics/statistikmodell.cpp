@@ -1,6 +1,8 @@
 #include "statistics/statistikmodell.h"
 
 #include <QCollator>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "core/frmLogin.h"
@@ -81,6 +83,14 @@ QString OrdnerPfadImBaum(const QString& fileAbove)
     if (!m) return QString();
     QTreeWidgetItem* node = m->tvTreeView->get(QuotedKey(fileAbove));
     return node ? ExplorerTree::fullPath(node) : QString();
+}
+
+QLineEdit* ZahlenBox(int laenge, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(laenge);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    return e;
 }
 
 bool StatistikErlaubt()

@@ -7,6 +7,8 @@
 #include "statistics/statistik.h"
 
 class frmMain;
+class QLineEdit;
+class QWidget;
 
 namespace statistik {
 
@@ -37,6 +39,9 @@ private:
 Auswahl AuswahlDesHauptfensters();
 // The path of a folder in the main window's tree ("" without a main window).
 QString OrdnerPfadImBaum(const QString& fileAbove);
+
+// A week or year box: at most `laenge` characters, digits only.
+QLineEdit* ZahlenBox(int laenge, QWidget* parent = nullptr);
 
 // May the logged-in user run the statistics? (Not a "Werker".)
 bool StatistikErlaubt();
