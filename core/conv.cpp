@@ -121,6 +121,22 @@ QString Format(const QVariant& value, const QString& pattern)
     if (isNumberPattern(pattern)) {
         if (isNumericType(value)) return formatNumber(value.toDouble(), pattern);
         const QString t = value.toString();
+        // Plain digits under a pattern of zeros (weeks, years, keys): padded.
+        if (!t.isEmpty() && t.size() <= 9 && pattern.size() <= 18) {
+            bool ziffern = true;
+            qint64 n = 0;
+            for (const QChar c : t) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                    ziffern = false;
+                    break;
+                }
+                n = n * 10 + (c.unicode() - '0');
+            }
+            bool nullen = true;
+            for (const QChar c : pattern)
+                if (c != QLatin1Char('0')) nullen = false;
+            if (ziffern && nullen) return QStringLiteral("%1").arg(n, int(pattern.size()), 10, QLatin1Char('0'));
+        }
         if (!IsNumeric(t)) return t;
         return formatNumber(CDbl(t), pattern);
     }

@@ -47,6 +47,7 @@ struct RecordsetData {
     std::vector<Column> cols;
     QHash<QString, int> colByFold;
     mutable QHash<QString, int> colBySpelling;
+    mutable QHash<const QChar*, std::pair<QString, int>> colByLiteral;
     std::vector<Row> rows;
     int live = 0;
     int deletedCount = 0;
@@ -105,6 +106,20 @@ struct RecordsetData {
     }
 
     int column(const QString& name) const
+    {
+        // Names written as literals keep their text at one address: found
+        // by that address first (and checked), without hashing the text.
+        const bool literal = !name.data_ptr().isMutable() && !name.isEmpty();
+        if (literal) {
+            auto lit = colByLiteral.constFind(name.constData());
+            if (lit != colByLiteral.constEnd() && lit->first == name) return lit->second;
+        }
+        const int i = columnBySpelling(name);
+        if (literal) colByLiteral.insert(name.constData(), {name, i});
+        return i;
+    }
+
+    int columnBySpelling(const QString& name) const
     {
         auto it = colBySpelling.constFind(name);
         if (it != colBySpelling.constEnd()) return it.value();
@@ -300,6 +315,7 @@ void readColumns(RecordsetData& d, sqlite3_stmt* st, bool withRowid)
     d.cols.clear();
     d.colByFold.clear();
     d.colBySpelling.clear();
+    d.colByLiteral.clear();
     for (int i = first; i < ncol; ++i) {
         Column c;
         c.name = QString::fromUtf8(sqlite3_column_name(st, i));

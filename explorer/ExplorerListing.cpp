@@ -144,6 +144,11 @@ QTreeWidgetItem* insertRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeK
 
 }  // namespace
 
+void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs)
+{
+    for (const ShownField& f : shownFields(TreeKind::Plant)) item->setText(f.column, rs.text(f.name));
+}
+
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     const std::vector<ShownField> shown = shownFields(kind);

@@ -9,9 +9,18 @@
 class ExplorerWindow;
 class QTreeWidgetItem;
 
+namespace db {
+class Recordset;
+}
+
 namespace explorer::listing {
 
 enum class TreeKind { Plant, Katalog };
+
+// Cells 1..n of a plant list item already shown: the master-data fields
+// chosen in intKopfIndex, read from the current row of rs (an empty field
+// empties its cell).
+void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs);
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind);

@@ -40,6 +40,7 @@
 #include "explorer/katalog.h"
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/positionsupkeep.h"
 #include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
@@ -636,11 +637,9 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileEigenschaften, mnuFileImportObjekt,
+        mnuFileImportObjekt,
         mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege, mnuAuftragGenerieren,
-        mnuWartungsfreieZeiten,
-        mnuPopUpLv1Eigenschaften, mnuPopUpLv2Eigenschaften, mnuPopUpTvEigenschaften};
+        mnuFileExportExcelAuftraege};
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);
@@ -1397,12 +1396,14 @@ void frmMain::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)
     Cancel = RenameEntry(DataProtokollKopf, *this, NewString);
 }
 
-void frmMain::mnuFileEigenschaften_Click() {}
+void frmMain::mnuFileEigenschaften_Click()
+{
+    EditStammdaten(true);
+}
 
-// The master-data dialog comes with its own window.
 void frmMain::EditStammdaten(bool bolEdt)
 {
-    Q_UNUSED(bolEdt);
+    ::EditStammdaten(*this, bolEdt);
 }
 
 bool frmMain::IsStandard(const QString& strTeIndex)

@@ -14,6 +14,8 @@
 #include "mainwindow/frmBildanzeige.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "planning/frmAuftragsplanung.h"
+#include "protocols/frmWartungsfreieZeit.h"
 #include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmISAuftraege.h"
@@ -100,6 +102,20 @@ bool openBild(frmMain&, QWidget*, const QString& command)
     return true;
 }
 
+// "&Planung": the planning window, modal and without owner.
+bool openAuftragsplanung(frmMain&, QWidget*, const QString&)
+{
+    frmAuftragsplanung::zeig();
+    return true;
+}
+
+// The maintenance-free periods editor; its grid follows the user's right.
+bool openWartungsfreieZeiten(frmMain&, QWidget*, const QString&)
+{
+    frmWartungsfreieZeit::zeig();
+    return true;
+}
+
 bool openDocumentation(frmMain&, QWidget* owner, const QString&)
 {
     OpenDocumentation(owner);
@@ -120,14 +136,14 @@ const QList<Launch>& Table()
     // clang-format off
     static const QList<Launch> rows{
         // Menu "A&ufträge"
-        {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, nullptr},
+        {"mnuAuftragGenerieren", "AufträgeGenerieren", "frmAuftragsplanung.zeig", Modal, NoOwner, Hourglass, After::Nothing, openAuftragsplanung},
         {"mnuAuftraegeRueckmeldungen", "Rückmeldungen", "frmRueckmeldung.zeig", Modal, OwnerMain, Hourglass, After::Nothing, openRueckmeldung},
         // The repair order for the list's current component (prefill, refusals),
         // through the recording window; the list popup's item runs the same.
         {"mnuAuftraegeISAuftragErstellen", "", "frmErfassungAllgemein.zeig(main, key)", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftragErstellen},
         {"mnuAuftraegeISAuftragBearbeiten", "", "frmErfassungAllgemein.zeig(main, \"\")", Modal, OwnerMain, Pointer, After::Nothing, openIsAuftraegeBearbeiten},
         {"mnuAuftragstabelle", "", "frmISAuftraege.zeig(\"\")", Modeless, NoOwner, Pointer, After::Nothing, openIsAuftraege},
-        {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuWartungsfreieZeiten", "", "frmWartungsfreieZeit.zeig", Modeless, NoOwner, Pointer, After::Nothing, openWartungsfreieZeiten},
         // Menu "&Kataloge"
         {"mnuKatalogAnweisungen", "", "frmKatalogAnweisung.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         {"mnuKatalogMaterial", "", "frmKatalogMaterial.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},

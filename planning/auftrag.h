@@ -10,6 +10,9 @@
 namespace db {
 class Recordset;
 }
+namespace kopf {
+struct Komponente;
+}
 
 namespace planung {
 
@@ -30,6 +33,10 @@ QString BetriebszustandXL(const QString& betriebszustand);
 // (Null stays Null); Datum is today as "dd.mm.yyyy".
 QList<AuftragFeld> AuftragWerte(const db::Recordset& position, const db::Recordset& komponente, const QString& jahr,
                                 const QString& woche);
+// The same with the component row already read from `komponente` (a run
+// that writes many orders of one component reads it once).
+QList<AuftragFeld> AuftragWerte(const db::Recordset& position, const db::Recordset& komponente,
+                                const kopf::Komponente& k, const QString& jahr, const QString& woche);
 
 // Sets the fields on rs, a record set over Auftrag in add (or edit) mode.
 void FuelleAuftrag(db::Recordset& rs, const QList<AuftragFeld>& werte);

@@ -32,6 +32,19 @@ std::optional<qint64> abstand(const IntervallZeile& iv)
 
 std::optional<qint64> Ganzzahl(const QString& text)
 {
+    // Plain digits, as planning weeks and years are stored, need no parsing rules.
+    if (!text.isEmpty() && text.size() <= 9) {
+        qint64 n = 0;
+        bool ziffern = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                ziffern = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - '0');
+        }
+        if (ziffern) return n;
+    }
     if (!IsNumeric(text)) return std::nullopt;
     const double v = Fix(CDbl(text));
     if (std::fabs(v) > 1e15) return std::nullopt;

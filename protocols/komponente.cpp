@@ -9,18 +9,14 @@ namespace kopf {
 namespace {
 QString feld(const db::Recordset& rs, const QString& name)
 {
-    return rs.hasField(name) ? rs.text(name) : QString(QLatin1String(""));
+    const int i = rs.fieldIndex(name);
+    return i >= 0 ? rs.text(i) : QString(QLatin1String(""));
 }
 }  // namespace
 
-Komponente Komponente::ausDatensatz(const db::Recordset& rs)
+const std::vector<FeldZeiger>& Felder()
 {
-    Komponente k;
-    struct F {
-        const char* name;
-        QString Komponente::*member;
-    };
-    static const F felder[] = {
+    static const std::vector<FeldZeiger> felder{
         {"FileIndex", &Komponente::FileIndex},
         {"FileAbove", &Komponente::FileAbove},
         {"FileTyp", &Komponente::FileTyp},
@@ -45,7 +41,20 @@ Komponente Komponente::ausDatensatz(const db::Recordset& rs)
         {"KeineWartungWocheVon2", &Komponente::KeineWartungWocheVon2},
         {"KeineWartungWocheBis2", &Komponente::KeineWartungWocheBis2},
     };
-    for (const F& f : felder) k.*(f.member) = feld(rs, QLatin1String(f.name));
+    return felder;
+}
+
+QString Komponente::*FeldNamens(const QString& name)
+{
+    for (const FeldZeiger& f : Felder())
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return f.member;
+    return nullptr;
+}
+
+Komponente Komponente::ausDatensatz(const db::Recordset& rs)
+{
+    Komponente k;
+    for (const FeldZeiger& f : Felder()) k.*(f.member) = feld(rs, QLatin1String(f.name));
     return k;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace db {
 class Database;
@@ -35,6 +36,15 @@ struct Komponente {
     // The current row of rs (also the row being edited).
     static Komponente ausDatensatz(const db::Recordset& rs);
 };
+
+// The fields of the row by name, in the table's order, with their members.
+struct FeldZeiger {
+    const char* name;
+    QString Komponente::*member;
+};
+const std::vector<FeldZeiger>& Felder();
+// The member of a field (name without regard to case); nullptr for none.
+QString Komponente::*FeldNamens(const QString& name);
 
 bool IstZaehlerzeile(const Komponente& k);
 

@@ -2,10 +2,14 @@
 // login of a user of the given level.
 #pragma once
 
+#include <QLineEdit>
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "db/database.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/komponente.h"
 
 namespace qortest {
 
@@ -20,6 +24,20 @@ inline frmMain* openMainWindow(const QString& level, const QString& userName = Q
     m->activateWindow();
     if (!QTest::qWaitForWindowActive(m)) qWarning("main window not active");
     return m;
+}
+
+// The master-data dialog that follows a new entry saves the presets without a
+// question: a new plant component gets an identification number of its own.
+// An empty function given to frmProtokollKopf::setRunner restores the dialog.
+inline void saveNewMasterDataAsPreset()
+{
+    frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+        const QString key = d.Eingaben().FileIndex;
+        if (kopf::IdentNrRegelFuer(kopf::BereichVon(*db::Database::program(), key)) ==
+            kopf::IdentNrRegel::SollGegebenSein)
+            d.txtIdentNr->setText(QStringLiteral("N-") + key);
+        d.cmdOk_Click();
+    });
 }
 
 }  // namespace qortest

@@ -15,6 +15,7 @@
 #include "explorer/frmKatalogEigenschaften.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "mainwindow/menustate.h"
 #include "tests/explorer/explorerwindows.h"
@@ -103,12 +104,15 @@ private slots:
     {
         qortest::setExplorerGlobals();
         intKopfIndex = {0};
+        // A new entry's master data are saved as preset.
+        qortest::saveNewMasterDataAsPreset();
     }
 
     void cleanup()
     {
         delete frmMain::instance();
         frmKatalogEigenschaften::setRunner({});
+        frmProtokollKopf::setRunner({});
     }
 
     // ---- the main window's list and tree -------------------------------------

@@ -126,10 +126,11 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // Eleven catalogs, the five statistics, options, user administration,
-        // about and the feedback window; the password item belongs to the other levels.
+        // The planning and feedback windows, eleven catalogs, the five statistics,
+        // options, user administration and about; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 20);
+        QCOMPARE(checked.size(), 21);
+        QVERIFY(checked.contains(QStringLiteral("mnuAuftragGenerieren")));
         QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
         QVERIFY(checked.contains(QStringLiteral("mnuStatistikenPlan")));
         QVERIFY(checked.contains(QStringLiteral("mnuRohdatenExport")));
@@ -138,7 +139,7 @@ private slots:
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 20);
+        QCOMPARE(checked.size(), 21);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
@@ -211,14 +212,10 @@ private slots:
             // The maintenance-free periods are kept elsewhere: that item alone stays hidden.
             QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
         }
-        QVERIFY(placeholders > 0);
+        // With the statistics every window of the table exists: no row waits for its window.
+        QCOMPARE(placeholders, 0);
         QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
-        for (const char* key : {"AufträgeGenerieren"}) {
-            QAction* b = m->toolbarButton(QString::fromUtf8(key));
-            QVERIFY(b && !b->isEnabled() && b->isVisible());
-            m->Toolbar_ButtonClick(b);
-            QVERIFY(!QApplication::activeModalWidget());
-        }
+        QVERIFY(m->toolbarButton(QString::fromUtf8("AufträgeGenerieren"))->isEnabled());
         QVERIFY(Find(QStringLiteral("mnuAuftragGenerieren")) == FindByToolbarKey(QString::fromUtf8("AufträgeGenerieren")));
         QVERIFY(!Find(QStringLiteral("mnuFileDelete")) && !FindByToolbarKey(QString()));
     }

@@ -11,6 +11,7 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
@@ -51,9 +52,15 @@ private slots:
     {
         qortest::setExplorerGlobals();
         intKopfIndex = {0};
+        // A new entry's master data are saved as preset.
+        qortest::saveNewMasterDataAsPreset();
     }
 
-    void cleanup() { delete frmMain::instance(); }
+    void cleanup()
+    {
+        frmProtokollKopf::setRunner({});
+        delete frmMain::instance();
+    }
 
     void administratorCopiesPastesAndDeletes()
     {
@@ -63,7 +70,7 @@ private slots:
         QVERIFY(selectInHalle(m, QStringLiteral("Motor M1")));
         QVERIFY(m->mnuEditPaste->isEnabled());
         QVERIFY(m->mnuFileDelete->isEnabled());
-        QVERIFY(!m->mnuFileEigenschaften->isEnabled());   // the master data come later
+        QVERIFY(m->mnuFileEigenschaften->isEnabled());
 
         m->mnuEditCopy_Click();
         m->mnuEditPaste_Click();

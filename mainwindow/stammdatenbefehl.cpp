@@ -1,0 +1,101 @@
+#include "mainwindow/stammdatenbefehl.h"
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/dberror.h"
+#include "explorer/ExplorerListing.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/positionsupkeep.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/stammdaten.h"
+
+namespace {
+
+const QString kByIndex = QStringLiteral("[FileIndex] = ?");
+
+using Active = ExplorerWindow::ActiveControl;
+
+// The cells of every selected list row from the stored rows.
+void zeigeAusgewaehlte(frmMain& m)
+{
+    db::Recordset& rs = m.DataProtokollKopf.recordset();
+    ExplorerList* lv = m.lvListView;
+    for (int i = 0; i < lv->itemCount(); ++i) {
+        QTreeWidgetItem* item = lv->itemAt(i);
+        if (!item->isSelected()) continue;
+        if (rs.findFirst(kByIndex, {StoredKey(KeyedItemView::key(item))}))
+            explorer::listing::setListItemCells(item, rs);
+    }
+}
+
+}  // namespace
+
+void EditStammdaten(frmMain& m, bool bolEdt)
+{
+    ExplorerList* lv = m.lvListView;
+    ExplorerTree* tv = m.tvTreeView;
+    const Active active = m.activeControl();
+    try {
+        // Several rows: the mass change, which checks each entry itself.
+        if (bolEdt && active == Active::List && lv->selectedItems().size() > 1) {
+            frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m);
+            zeigeAusgewaehlte(m);
+            return;
+        }
+
+        QString key;
+        if (!bolEdt) {
+            // The entry just created, on which the data control stands; it is
+            // not listed when it went into the tree's selected folder.
+            db::Recordset& neu = m.DataProtokollKopf.recordset();
+            if (!neu.hasCurrent()) return;
+            key = QuotedKey(neu.text(QStringLiteral("FileIndex")));
+        } else if (active == Active::Tree) {
+            QTreeWidgetItem* node = tv->selectedNode();
+            if (!node) return;
+            key = KeyedItemView::key(node);
+        } else {
+            if (lv->itemCount() == 0 || !lv->selectedItem()) return;
+            key = KeyedItemView::key(lv->selectedItem());
+        }
+        if (key == QuotedKey(kRootKatalo) || key == QuotedKey(kRootProtok)) {
+            ShowMessage(QStringLiteral("'") + strRootWIRundgang + QStringLiteral("' und '") + strRootStandards +
+                            QStringLiteral("' besitzen keine Stammdaten "),
+                        vbExclamation);
+            return;
+        }
+        db::Recordset& rs = m.DataProtokollKopf.recordset();
+        if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
+        if (!stammdaten::DarfAendern(frmLogin::UserLevel, IsStandard(*m.DataProtokollKopf.database(), StoredKey(key)))) {
+            ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+            return;
+        }
+
+        m.setStatusText(QStringLiteral("Verändere Stammdaten"));
+        if (frmProtokollKopf::zeig(m.DataProtokollKopf, bolEdt, &m) != QLatin1String("OK")) return;
+
+        // The stored values in the list row and the folder's node.
+        db::Recordset& row = m.DataProtokollKopf.recordset();
+        const QString fileIndex = row.text(QStringLiteral("FileIndex"));
+        const QString text = row.text(QStringLiteral("Text"));
+        const QString quoted = QuotedKey(fileIndex);
+        if (active != Active::Tree) {
+            if (QTreeWidgetItem* item = lv->item(quoted)) {
+                item->setText(0, text);
+                explorer::listing::setListItemCells(item, row);
+                lv->applySort();
+                lv->scrollToItem(item);
+            }
+        }
+        if (row.text(QStringLiteral("FileTyp")) == QLatin1String("O"))
+            if (QTreeWidgetItem* node = tv->node(quoted)) node->setText(0, text);
+    } catch (const db::DbError& e) {
+        if (e.number() == db::errNoCurrentRecord) {
+            if (m.mainMode != 0) m.RefreshSearchView();
+            m.setStatusText(QString(QLatin1String("")));
+        }
+    }
+}

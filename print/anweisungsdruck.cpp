@@ -1,0 +1,300 @@
+#include "print/anweisungsdruck.h"
+
+#include "core/clock.h"
+#include "core/conv.h"
+#include "core/modGlobal.h"
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "print/PrinterF.h"
+#include "print/anweisungsobjektzeile.h"
+#include "print/komponentenpfad.h"
+
+namespace print {
+
+namespace {
+
+QString feld(const db::Recordset& rs, const QString& name)
+{
+    if (!rs.hasField(name)) db::raise(db::errItemNotFound, name);
+    return rs.text(name);
+}
+
+bool gewaehlt(const QString& variable)
+{
+    return !variable.trimmed().isEmpty();
+}
+
+// Short date, a blank, long time.
+QString druckDatum()
+{
+    const QDateTime now = Now();
+    return dateDMY(now.date()) + QStringLiteral(" ") + now.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// A number as the printer prints it: a sign position before the digits.
+QString mitVorzeichenstelle(int n)
+{
+    return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n);
+}
+
+void druckeBei(PrinterF& P, double x, double y, const QString& text)
+{
+    P.XPos(x);
+    P.YPos(y);
+    P.PrintString(text);
+}
+
+// The order/protocol grid's columns 0 to 7, measured with the font of the moment.
+struct Spalten {
+    double s[8];
+    explicit Spalten(const PrinterF& P)
+        : s{P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(), P.XPos_Anweisung_Spalte3(),
+            P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(), P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7()}
+    {
+    }
+    // The safety-note column, one column width left of column 3.
+    double sh() const { return s[3] - (s[4] - s[3]); }
+};
+
+// A whole number read from a text with the decimal comma; an empty text
+// counts as 0, any other text that is no number raises error 13.
+double zahl(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return 0;
+    return double(float(CDbl(text)));
+}
+
+}  // namespace
+
+QString KopfwechselText(const db::Recordset& DataCurr, const KopfwechselFelder& kw)
+{
+    QString g;
+    if (gewaehlt(kw.strKopfWechselLokalisierung))
+        g += QStringLiteral("Lokal.: '") + feld(DataCurr, kw.strKopfWechselLokalisierung.trimmed()) + QStringLiteral("'");
+    if (gewaehlt(kw.strKopfWechselLaufweg))
+        g += QStringLiteral("   Weg: '") + feld(DataCurr, kw.strKopfWechselLaufweg.trimmed()) + QStringLiteral("'");
+    if (gewaehlt(kw.strKopfWechselKST))
+        g += QStringLiteral("   Kst: '") + feld(DataCurr, kw.strKopfWechselKST.trimmed()) + QStringLiteral("'");
+    if (gewaehlt(kw.strKopfWechselBetriebsZustand) &&
+        kw.strKopfWechselBetriebsZustand.trimmed().compare(QLatin1String("BetriebszustandXL"), Qt::CaseInsensitive) == 0) {
+        const QString bz = feld(DataCurr, QStringLiteral("Betriebszustand"));
+        if (bz == QLatin1String("R"))
+            g += QStringLiteral("   BZustand") + QStringLiteral(":  '") + bz + QStringLiteral("'");
+        else
+            g += QStringLiteral("   BZustand") + QStringLiteral(": '") + QStringLiteral("L,X") + QStringLiteral("'");
+    }
+    if (gewaehlt(kw.strKopfWechselMaterial))
+        g += QStringLiteral("   Mat: '") + feld(DataCurr, kw.strKopfWechselMaterial.trimmed()) + QStringLiteral("'");
+    return g;
+}
+
+void Print_AnweisungsKopf(const QString& txtWoche, const QString& txtJahr, const db::Recordset& DataCurr,
+                          const KopfwechselFelder& kw)
+{
+    PrinterF& P = PrinterF::instance();
+    P.setFontBold(false);
+    const double h = P.TextHeight(QStringLiteral("O"));
+    const double W = P.ScaleWidth();
+    const double R = W / 4 * 3;
+
+    druckeBei(P, 200, h, QStringLiteral("WI - AUFTRAG"));
+    const QString g = KopfwechselText(DataCurr, kw);
+    if (!g.trimmed().isEmpty()) druckeBei(P, W / 2 - P.TextWidth(g) / 2, h, g);
+    druckeBei(P, W / 4 * 3.5, h, QStringLiteral("Blatt Nr. ") + mitVorzeichenstelle(P.Seite()));
+
+    druckeBei(P, R, 2 * h, QStringLiteral("  Gedruckt:   ") + druckDatum());
+
+    const QString gewerk = feld(DataCurr, QStringLiteral("Ausfuehrender"));
+    const double x0 = (W - P.TextWidth(QStringLiteral("Gewerk: ") + gewerk + QStringLiteral("'"))) / 2;
+    druckeBei(P, x0, 3 * h, QStringLiteral("Gewerk: "));
+    P.setFontBold(true);
+    druckeBei(P, x0 + P.TextWidth(QStringLiteral("Gewerk: ")), 3 * h, QStringLiteral("'") + gewerk + QStringLiteral("'"));
+    P.setFontBold(false);
+    druckeBei(P, R, 3 * h,
+              QStringLiteral("  für Woche: ") + txtWoche + QStringLiteral("      im Jahr: ") + txtJahr);
+
+    P.PrintRule(4 * h);
+
+    const Spalten sp(P);
+    const double s0 = sp.s[0], s1 = sp.s[1], s3 = sp.s[3], s4 = sp.s[4], s5 = sp.s[5], s6 = sp.s[6];
+    const double sh = sp.sh();
+    const double mat = s6 + P.TextWidth(QStringLiteral("====="));
+
+    druckeBei(P, s0, 5 * h, QStringLiteral("Objekt/"));
+    druckeBei(P, sh, 5 * h, QStringLiteral("S"));
+    druckeBei(P, s3, 5 * h, QStringLiteral("A"));
+    druckeBei(P, s4, 5 * h, QStringLiteral("B"));
+    druckeBei(P, s5, 5 * h, QStringLiteral("I"));
+    druckeBei(P, s6, 5 * h, QStringLiteral("Plan-"));
+    druckeBei(P, mat, 5 * h, QStringLiteral("Material/"));
+
+    druckeBei(P, s0, 6 * h, QStringLiteral("Anweisung"));
+    druckeBei(P, s1, 6 * h, QStringLiteral("                         Anweisungstext"));
+    druckeBei(P, sh, 6 * h, QStringLiteral("H"));
+    druckeBei(P, s3, 6 * h, QStringLiteral("P"));
+    druckeBei(P, s4, 6 * h, QStringLiteral("Z"));
+    druckeBei(P, s5, 6 * h, QStringLiteral("V"));
+    druckeBei(P, s6, 6 * h, QStringLiteral("zeit"));
+    druckeBei(P, mat, 6 * h, QStringLiteral("Bemerkungen"));
+
+    P.PrintRule(7 * h);
+}
+
+void Print_AnweisungsFusszeile(double Zeitaufwand)
+{
+    PrinterF& P = PrinterF::instance();
+    P.setFontBold(false);
+    const double h = P.TextHeight(QStringLiteral("O"));
+    const double H = P.ScaleHeight();
+
+    P.PrintRule(H - 6 * h);
+    druckeBei(P, 200, H - 5 * h, QStringLiteral("Datum"));
+    druckeBei(P, 3000, H - 5 * h, QStringLiteral("Name (Druckschrift)"));
+    druckeBei(P, 7500, H - 5 * h, QStringLiteral("Unterschrift"));
+    druckeBei(P, 200, H - 4 * h, QStringLiteral("+ := Ausgeführt; S := Storniert; F := Fehler gefunden; R := Repariert "));
+    druckeBei(P, 7500, H - 4 * h,
+              QStringLiteral("Summierte Planzeit bisher:   ") + Format(QVariant(Zeitaufwand), QStringLiteral("0")) +
+                  QStringLiteral("   Minuten"));
+
+    const int z = int(RoundHalfEven((H - 3 * h) / h));
+    P.Print_UnterenRand(z, 100, 200, RoundHalfEven(h * z), RoundHalfEven(H));
+}
+
+int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const Komponentenpfade& pfade, bool abschneiden)
+{
+    PrinterF& P = PrinterF::instance();
+    P.setFontBold(false);
+    const double h = P.TextHeight(QStringLiteral("O"));
+    const double W = P.ScaleWidth();
+    const double H = P.ScaleHeight();
+    const int Z = Zeile;
+
+    if ((H - Z * h) / h <= 14) return 0;
+
+    // The rule of asterisks.
+    double x = P.XPos_Anweisung_Spalte0();
+    while (x < P.ScaleWidth() - 100 + P.TextWidth(QStringLiteral("---")) - P.TextWidth(QStringLiteral("*"))) {
+        druckeBei(P, x, Z * h, QStringLiteral("*"));
+        x += P.TextWidth(QStringLiteral("*"));
+    }
+
+    const double s1 = P.XPos_Anweisung_Spalte1();
+    if (DataCurr.noMatch() || !DataCurr.hasCurrent()) {
+        // Said where the path would stand; the caller goes on below it.
+        druckeBei(P, s1, (Z + 1) * h, QStringLiteral("Komponente wurde nicht gefunden"));
+        return 3;
+    }
+
+    const QString text = QStringLiteral("Komponente: ") + pfade.pfad(DataCurr.text(QStringLiteral("FileAbove"))) +
+                         QStringLiteral("\\") + DataCurr.text(QStringLiteral("Text"));
+    P.setFontBold(true);
+    int p = P.PrintText(text, s1, W - 200, (Z + 1) * h, H - 8 * h, QStringLiteral("\\"));
+    if (p == 0 && abschneiden) p = P.PrintTextClipped(text, s1, W - 200, (Z + 1) * h, H - 8 * h, QStringLiteral("\\"));
+    P.setFontBold(false);
+    if (p == 0) return 0;
+
+    struct Slot {
+        int zeile;
+        double x;
+        bool an;
+        const char* label;
+        const char* feldname;
+    };
+    const double c1 = RoundHalfEven(s1);
+    const Slot felder[] = {
+        {1, c1, bolKopfFeld3, "KSt.: ", "Kostenstelle"},
+        {1, 3800, bolKopfFeld6, "Standort: ", "Standort"},
+        {1, 7500, bolKopfFeld4, "Ident-Nr: ", "IdentNr"},
+        {2, c1, bolKopfFeld7, "Lok.: ", "Lokalisierung"},
+        {2, 3800, bolKopfFeld10, "Inspekteur: ", "WIVerantwortlicher"},
+        {2, 7500, bolKopfFeld8, "Herst.: ", "Hersteller"},
+        {3, c1, bolKopfFeld5, "Klass.: ", "Klassifizierung"},
+        {3, 3800, bolKopfFeld11, "WI-Steuerung: ", "AnlagenVerantwortlicher"},
+        {4, c1, bolKopfFeld9, "Typ: ", "Typ"},
+        {4, 3800, bolKopfFeld12, "Laufweg: ", "Option1"},
+        {4, 7500, bolKopfFeld13, "Option: ", "Option2"},
+    };
+    for (const Slot& s : felder) {
+        if (!s.an) continue;
+        const double y = (Z + p + s.zeile) * h;
+        const QString label = QString::fromUtf8(s.label);
+        druckeBei(P, s.x, y, label);
+        P.setFontBold(true);
+        druckeBei(P, s.x + RoundHalfEven(P.TextWidth(label)), y, DataCurr.text(QString::fromUtf8(s.feldname)));
+        P.setFontBold(false);
+    }
+    return p + 6;
+}
+
+QString Wochentagszeile(const QString& intervall)
+{
+    if (intervall == QLatin1String("1T")) return QStringLiteral("Mo Di Mi Do Fr Sa So ___________________");
+    if (intervall == QLatin1String("WT")) return QStringLiteral("Mo Di Mi Do Fr _________________________");
+    if (intervall == QLatin1String("2T")) return QStringLiteral("Mo    Mi    Fr  ________________________");
+    if (intervall == QLatin1String("3T")) return QStringLiteral("Mo       Do     ________________________");
+    if (intervall == QLatin1String("5T")) return QStringLiteral("Mo Di Mi    Fr Sa ______________________");
+    if (intervall == QLatin1String("7T")) return QStringLiteral("Mo _____________________________________");
+    return QString();
+}
+
+int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwand, bool abschneiden)
+{
+    PrinterF& P = PrinterF::instance();
+    const double h = P.TextHeight(QStringLiteral("O"));
+    const double H = P.ScaleHeight();
+    const double Y = Zeile * h;
+    int r = 1;
+
+    const QString anweisung = DataCurr.text(QStringLiteral("Anweisung"));
+    const QString text = DataCurr.text(QStringLiteral("Text"));
+    if (anweisung == QLatin1String("0000")) {
+        r = Print_AnweisungsObjektZeile(text, DataCurr.text(QStringLiteral("Objekt")), Zeile);
+        if (r != 0) DataCurr.moveNext();
+        return r;
+    }
+
+    const Spalten sp(P);
+    const double s0 = sp.s[0], s1 = sp.s[1], s2 = sp.s[2], s3 = sp.s[3], s4 = sp.s[4], s5 = sp.s[5], s6 = sp.s[6],
+                 s7 = sp.s[7];
+
+    if (!text.isEmpty()) {
+        const double rechts = s2 - (s3 - s2) / 2;
+        r = P.PrintText(text, s1, rechts, Y, H - 6 * h, QStringLiteral(" "));
+        if (r == 0 && abschneiden) r = P.PrintTextClipped(text, s1, rechts, Y, H - 6 * h, QStringLiteral(" "));
+        if (r == 0) return 0;
+    }
+
+    P.setFontBold(false);
+    druckeBei(P, s0, Y, QStringLiteral("    ") + anweisung);
+    const QString sh = DataCurr.text(QStringLiteral("SicherheitsHinweis"));
+    if (!sh.isEmpty()) {
+        druckeBei(P, sp.sh() + P.TextWidth(QStringLiteral("I")) - P.TextWidth(sh), Y, QStringLiteral("  ") + sh);
+    }
+    const QString personen = DataCurr.text(QStringLiteral("AnzahlPersonen"));
+    if (!personen.isEmpty()) druckeBei(P, s3, Y, personen);
+    const QString bz = DataCurr.text(QStringLiteral("Betriebszustand"));
+    if (!bz.isEmpty() && bz != QLatin1String("X")) druckeBei(P, s4, Y, bz);
+    const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
+    if (!intervall.isEmpty()) druckeBei(P, s5, Y, intervall);
+    const double planzeit = zahl(DataCurr.text(QStringLiteral("PlanZeit")));
+    druckeBei(P, s6, Y, Format(QVariant(planzeit), QStringLiteral("0.0")));
+    Zeitaufwand += planzeit;
+    P.setFontBold(false);
+
+    const double mat = s6 + P.TextWidth(QStringLiteral("====="));
+    if (!intervall.endsWith(QLatin1Char('T')))
+        druckeBei(P, mat, Y, QStringLiteral("________________________________________"));
+    const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
+    if (!materialcode.isEmpty()) {
+        druckeBei(P, mat, Y, materialcode);
+        const double menge = zahl(DataCurr.text(QStringLiteral("Materialmenge")));
+        if (menge > 0) druckeBei(P, s7, Y, Format(QVariant(menge), QStringLiteral("0.0")));
+    }
+    const QString ticks = Wochentagszeile(intervall);
+    if (!ticks.isEmpty()) druckeBei(P, s7 + P.TextWidth(QStringLiteral("====")), Y, ticks);
+
+    DataCurr.moveNext();
+    return r;
+}
+
+}  // namespace print

@@ -1,0 +1,65 @@
+// The master-data dialog "Stammdaten": the master data of one entry of the
+// plant structure, an existing one or one the main window has just created.
+// It presets a new entry from its parent, checks the input on OK in a fixed
+// order, writes every master-data field of the row at once (with the repair
+// orders following the identification number), and deletes a new entry again
+// on Cancel. The checks and the writing are the plain functions of
+// protocols/stammdaten.h.
+#pragma once
+
+#include <functional>
+
+#include "protocols/komponente.h"
+#include "protocols/stammdatendialog.h"
+
+class ExplorerWindow;
+
+class frmProtokollKopf : public StammdatenDialog {
+    Q_OBJECT
+public:
+    // Edits the current row of DataProtKopf (bolEdt True) or the entry just
+    // created there (False); frmCurr is the explorer window whose list shows
+    // the entry (the main window when none is given). Returns "OK" after a
+    // save, "Cancel" otherwise; after "OK" DataProtKopf stands on the row.
+    static QString zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr = nullptr);
+
+    // Replaces the modal loop: the runner gets the shown dialog and returns
+    // when it is done with it (a dialog still open then counts as cancelled
+    // through its button). An empty function restores the loop.
+    static void setRunner(std::function<void(frmProtokollKopf&)> runner);
+
+    QString Tag;
+
+    // Besides the inputs both master-data dialogs have: the name and the
+    // identification number.
+    QComboBox* dbcBenennung = nullptr;
+    QLineEdit* txtIdentNr = nullptr;
+
+    // The inputs as they stand, with the entry's tree columns.
+    kopf::Komponente Eingaben() const;
+    // Shows the values in the controls (all fields, the check box by "J").
+    void ZeigeWerte(const kopf::Komponente& e);
+
+public slots:
+    void cmdOk_Click();
+    void cmdCancle_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    frmProtokollKopf(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr);
+    void Form_Load();
+    void Form_Activate();
+    void fokus(const QString& controlName);
+    void beenden(const QString& tag);
+
+    db::DataControl& data_;
+    bool bolEdt_;
+    ExplorerWindow* frm_;
+    kopf::Komponente eintrag_;   // the row as it was when the dialog opened
+    QString identNrAlt_;
+    bool beendet_ = false;
+};

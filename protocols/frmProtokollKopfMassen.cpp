@@ -1,0 +1,112 @@
+#include "protocols/frmProtokollKopfMassen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "db/datacontrol.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/stammdaten.h"
+#include "protocols/stammdateneingabe.h"
+
+namespace {
+
+std::function<void(frmProtokollKopfMassen&)> g_runner;
+
+}  // namespace
+
+void frmProtokollKopfMassen::setRunner(std::function<void(frmProtokollKopfMassen&)> runner)
+{
+    g_runner = std::move(runner);
+}
+
+frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
+    : StammdatenDialog(frmCurr, DataProtKopf, QStringLiteral("Woche muss >= 1 und <= 52 sein"), true),
+      data_(DataProtKopf),
+      frm_(frmCurr)
+{
+    setObjectName(QStringLiteral("frmProtokollKopfMassen"));
+    setWindowTitle(QStringLiteral("Stammdaten - Massenänderung"));
+    using T = StammdatenEingabe::Tasten;
+    StammdatenEingabe& f = *eingabe;
+    f.textZeile(QStringLiteral("Bezugs-&Jahr"), QStringLiteral("txtBezugsJahr"), QStringLiteral("BezugsJahr"), 4,
+                T::Ziffern, QStringLiteral("0000"), true);
+    f.textZeile(QStringLiteral("&Bezugs-Woche"), QStringLiteral("txtBezugsWoche"), QStringLiteral("BezugsWoche"), 2,
+                T::Ziffern, QStringLiteral("00"), true);
+    f.kostenstelleZeile();
+    restlicheZeilen(true);
+    connect(cmdOk, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdOk_Click);
+    connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdCancle_Click);
+}
+
+// Each activation, also the return from a catalog, puts the focus into the year.
+bool frmProtokollKopfMassen::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) txtBezugsJahr->setFocus();
+    return StammdatenDialog::event(e);
+}
+
+void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
+{
+    if (!frmCurr) frmCurr = frmMain::instance();
+    frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
+    dlg.eingabe->ladeListen();
+    if (g_runner) {
+        dlg.show();
+        g_runner(dlg);
+    } else {
+        dlg.exec();
+    }
+}
+
+kopf::Komponente frmProtokollKopfMassen::Eingaben() const
+{
+    kopf::Komponente e;
+    eingabe->lies(e);
+    return e;
+}
+
+// The keys of the list's selected entries, in list order.
+QStringList frmProtokollKopfMassen::ausgewaehlt() const
+{
+    QStringList keys;
+    if (!frm_) return keys;
+    for (int i = 0; i < frm_->lvListView->itemCount(); ++i) {
+        QTreeWidgetItem* item = frm_->lvListView->itemAt(i);
+        if (item->isSelected()) keys << StoredKey(KeyedItemView::key(item));
+    }
+    return keys;
+}
+
+void frmProtokollKopfMassen::cmdOk_Click()
+{
+    if (ShowMessage(QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen ausgewählten Objekten "
+                                   "durchführen?"),
+                    vbYesNo) != vbYes)
+        return;
+    kopf::Komponente e = Eingaben();
+    const stammdaten::Pruefung p = stammdaten::PruefeMassenEingabe(data_, e);
+    txtBezugsJahr->setText(e.BezugsJahr);
+    txtBezugsWoche->setText(e.BezugsWoche);
+    if (!p.ok) {
+        if (auto* w = findChild<QWidget*>(p.fokus)) w->setFocus();
+        return;
+    }
+    if (stammdaten::MassenAenderung(data_, ausgewaehlt(), e, frmLogin::UserLevel) < 0) return;
+    accept();
+}
+
+void frmProtokollKopfMassen::cmdCancle_Click()
+{
+    reject();
+}

@@ -1,0 +1,44 @@
+// The mass change "Stammdaten - Massenänderung": the same master data for every
+// entry selected in the main window's list. An empty input keeps a field, an
+// input of blanks only empties it, anything else is stored as typed; the
+// maintenance-free flag and its four weeks are always written. Entries the
+// user may not change are passed over. The checks and the writing are the
+// plain functions of protocols/stammdaten.h.
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+#include "protocols/komponente.h"
+#include "protocols/stammdatendialog.h"
+
+class ExplorerWindow;
+
+class frmProtokollKopfMassen : public StammdatenDialog {
+    Q_OBJECT
+public:
+    // Changes the entries selected in frmCurr's list (the main window when
+    // none is given) through DataProtKopf; shown modally, no result.
+    static void zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr = nullptr);
+
+    // Replaces the modal loop: the runner gets the shown dialog and returns
+    // when it is done with it. An empty function restores the loop.
+    static void setRunner(std::function<void(frmProtokollKopfMassen&)> runner);
+
+    // The inputs as they stand (the window flag as "J" or "N").
+    kopf::Komponente Eingaben() const;
+
+public slots:
+    void cmdOk_Click();
+    void cmdCancle_Click();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr);
+    QStringList ausgewaehlt() const;
+
+    db::DataControl& data_;
+    ExplorerWindow* frm_;
+};

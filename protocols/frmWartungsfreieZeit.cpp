@@ -1,0 +1,252 @@
+#include "protocols/frmWartungsfreieZeit.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "explorer/explorerrights.h"
+#include "protocols/stammdaten.h"
+
+namespace {
+
+frmWartungsfreieZeit* g_editor = nullptr;
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kSpalte1Twips = 1100;   // the first column keeps this width
+const QString kVon = QStringLiteral("WocheVon");
+const QString kBis = QStringLiteral("WocheBis");
+
+int px(int twips)
+{
+    return qMax(1, twips / kTwipsPerPixel);
+}
+
+int twips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
+// A stored width or height in twips, at least 15.
+int gelesen(const QString& section, const QString& key, int defaultTwips)
+{
+    bool ok = false;
+    int v = GetSetting(section, key, QString::number(defaultTwips)).toInt(&ok);
+    if (!ok) v = defaultTwips;
+    return qMax(15, v);
+}
+
+}  // namespace
+
+QString frmWartungsfreieZeit::section(const QString& suffix)
+{
+    return userSection(frmLogin::UserName, QStringLiteral("\\env\\WartungsfreieZeiten") + suffix);
+}
+
+frmWartungsfreieZeit* frmWartungsfreieZeit::instance()
+{
+    return g_editor;
+}
+
+frmWartungsfreieZeit::frmWartungsfreieZeit()
+    : QWidget(nullptr, Qt::Window),
+      DataWartungsfreieZeiten(QStringLiteral("WartungsfreieZeit"), db::RecordsetType::Dynaset)
+{
+    setObjectName(QStringLiteral("frmWartungsfreieZeit"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lblCaption = new QLabel(this);
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setFrameShape(QFrame::Panel);
+    lblCaption->setFrameShadow(QFrame::Raised);
+    lblCaption->setMargin(3);
+    layout->addWidget(lblCaption);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    DBGrid1->verticalHeader()->setMinimumSectionSize(1);
+    DBGrid1->verticalHeader()->setFixedWidth(14);   // the record selectors
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->installEventFilter(this);
+    layout->addWidget(DBGrid1);
+    model = new db::RecordsetModel(this);
+    model->setColumns({{kVon, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
+                       {kBis, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
+                       {QStringLiteral("Kommentar"), QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}}});
+    model->setWriter([this](int row, const db::RecordsetModel::Column& c, const QVariant& v) {
+        return zelleSchreiben(row, model->columnOfField(c.field), v.toString());
+    });
+    model->setAddRow(true);
+    DBGrid1->setModel(model);
+    resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
+    Form_Load();
+}
+
+frmWartungsfreieZeit::~frmWartungsfreieZeit()
+{
+    if (g_editor == this) g_editor = nullptr;
+}
+
+void frmWartungsfreieZeit::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Wartungsfreie Zeiten"));
+    lblCaption->setText(QStringLiteral("Intervalle werden erst bei einer Neuplanung berücksichtigt"));
+    model->setColumns({{kVon, QStringLiteral("von Woche"), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
+                       {kBis, QStringLiteral("bis Woche"), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
+                       {QStringLiteral("Kommentar"), QStringLiteral("Kommentar"), Qt::AlignLeft | Qt::AlignVCenter,
+                        true, {}}});
+    DBGrid1->setColumnWidth(0, px(kSpalte1Twips));
+    DBGrid1->setColumnWidth(1, px(gelesen(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"), 660)));
+    DBGrid1->setColumnWidth(2, px(gelesen(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"), 930)));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(
+        px(gelesen(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"), 420)));
+}
+
+void frmWartungsfreieZeit::zeig()
+{
+    if (!g_editor) g_editor = new frmWartungsfreieZeit;
+    frmWartungsfreieZeit* w = g_editor;
+    // Only users who may change master data change the ranges.
+    w->model->setEditable(explorer::editRightFor(frmLogin::UserLevel) != explorer::EditRight::None);
+    w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));
+    w->DataWartungsfreieZeiten.refresh();
+    w->model->setRecordset(w->DataWartungsfreieZeiten.recordset());
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool frmWartungsfreieZeit::DBGrid1_BeforeColUpdate(int column, QString& value)
+{
+    if (column != 0 && column != 1) return true;
+    const QString refusal = stammdaten::PruefeWochenZelle(value);
+    if (refusal.isEmpty()) return true;
+    ShowMessage(refusal, vbExclamation);
+    return false;
+}
+
+bool frmWartungsfreieZeit::DBGrid1_BeforeUpdate(const QString& von, const QString& bis)
+{
+    if (stammdaten::WochenIntervallPlausibel(von, bis)) return true;
+    ShowMessage(QStringLiteral("Das Wochen-Intervall ist nicht plausibel"), vbExclamation);
+    return false;
+}
+
+bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& value)
+{
+    if (!model->isEditable() || column < 0) return false;
+    QString wert = value;
+    if (!DBGrid1_BeforeColUpdate(column, wert)) return false;
+    const bool neu = model->isAddRow(row);
+    QString von = neu ? QString() : model->text(row, kVon);
+    QString bis = neu ? QString() : model->text(row, kBis);
+    if (column == 0) von = wert;
+    if (column == 1) bis = wert;
+    von = stammdaten::WocheFormatiert(von);
+    bis = stammdaten::WocheFormatiert(bis);
+    if (!DBGrid1_BeforeUpdate(von, bis)) return false;
+
+    db::Recordset& rs = model->recordset();
+    if (neu) {
+        rs.addNew();
+    } else {
+        rs.setAbsolutePosition(row);
+        rs.edit();
+    }
+    try {
+        rs.setValue(model->columns().at(column).field, wert);
+        if (!neu || !von.isEmpty()) rs.setValue(kVon, von);
+        if (!neu || !bis.isEmpty()) rs.setValue(kBis, bis);
+        rs.update();
+    } catch (...) {
+        rs.cancelUpdate();
+        throw;
+    }
+    // The new range stands where the empty row was; the views learn of it
+    // (and of the next empty row) once the edit has ended.
+    if (neu)
+        QTimer::singleShot(0, this, [this, row, column] {
+            const QModelIndex cur = DBGrid1->currentIndex();
+            const int r = cur.isValid() ? cur.row() : row, c = cur.isValid() ? cur.column() : column;
+            model->reload();
+            const QModelIndex back = model->index(r, c);
+            DBGrid1->setCurrentIndex(back);
+            // Moved on by Tab: the next cell stays open for typing.
+            if (r != row || c != column) DBGrid1->edit(back);
+        });
+    return true;
+}
+
+void frmWartungsfreieZeit::zeilenLoeschen()
+{
+    if (!model->isEditable()) return;
+    QList<int> rows;
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedIndexes())
+        if (!rows.contains(i.row()) && !model->isAddRow(i.row())) rows << i.row();
+    if (rows.isEmpty()) return;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    db::Recordset& rs = model->recordset();
+    try {
+        db::Transaction tx(rs.database());
+        for (int r : std::as_const(rows)) {
+            rs.setAbsolutePosition(r);
+            rs.deleteRow();
+        }
+        tx.commit();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbCritical);
+        DataWartungsfreieZeiten.refresh();
+        model->setRecordset(DataWartungsfreieZeiten.recordset());
+        return;
+    }
+    model->reload();
+}
+
+bool frmWartungsfreieZeit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        zeilenLoeschen();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmWartungsfreieZeit::Form_Unload()
+{
+    const bool minimized = isMinimized();
+    const bool maximized = isMaximized();
+    if (!minimized) SaveSetting(section(), QStringLiteral("WindowState"), maximized ? QStringLiteral("2") : QStringLiteral("0"));
+    if (!minimized && !maximized) {
+        SaveSetting(section(), QStringLiteral("Left"), QString::number(twips(x())));
+        SaveSetting(section(), QStringLiteral("Top"), QString::number(twips(y())));
+        SaveSetting(section(), QStringLiteral("Width"), QString::number(twips(frameGeometry().width())));
+        SaveSetting(section(), QStringLiteral("Height"), QString::number(twips(frameGeometry().height())));
+        SaveSetting(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"),
+                    QString::number(twips(DBGrid1->columnWidth(1))));
+        SaveSetting(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"),
+                    QString::number(twips(DBGrid1->columnWidth(2))));
+    }
+    SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
+                QString::number(twips(DBGrid1->verticalHeader()->defaultSectionSize())));
+    model->setRecordset(db::Recordset());
+    DataWartungsfreieZeiten.recordset().close();
+}
+
+void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}

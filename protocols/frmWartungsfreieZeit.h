@@ -1,0 +1,59 @@
+// The maintenance-free periods editor "Wartungsfreie Zeiten": a modeless
+// window with one grid row per week range of table WartungsfreieZeit (first
+// week, last week, comment). Weeks are checked per cell (a number from 1 to
+// 52, stored with two digits) and per row (the first week not later than the
+// last). Column widths and the row height are kept per user.
+#pragma once
+
+#include <QWidget>
+
+#include "db/datacontrol.h"
+
+class QLabel;
+class QTableView;
+
+namespace db {
+class RecordsetModel;
+}
+
+class frmWartungsfreieZeit : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the editor (or brings it up) with its rows read anew; returns at
+    // once. Users who may not change master data get a read-only grid.
+    static void zeig();
+    // The open editor, or nullptr.
+    static frmWartungsfreieZeit* instance();
+
+    QLabel* lblCaption = nullptr;   // the grid's caption bar
+    QTableView* DBGrid1 = nullptr;
+    db::RecordsetModel* model = nullptr;
+    db::DataControl DataWartungsfreieZeiten;
+
+    // The grid's checks. A week cell: formats the value and returns False
+    // (after the message) when it is refused. A row: False (after the
+    // message) when its first week would be later than its last.
+    bool DBGrid1_BeforeColUpdate(int column, QString& value);
+    bool DBGrid1_BeforeUpdate(const QString& von, const QString& bis);
+
+    // Writes value into the cell (row, column) of the grid after the checks;
+    // row == the number of rows adds a new range. False when refused.
+    bool zelleSchreiben(int row, int column, const QString& value);
+    // Deletes the grid's selected rows.
+    void zeilenLoeschen();
+
+    // The settings sections of this window.
+    static QString section(const QString& suffix = QString());
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    ~frmWartungsfreieZeit() override;
+
+private:
+    frmWartungsfreieZeit();
+    void Form_Load();
+    void Form_Unload();
+};

@@ -1,0 +1,439 @@
+#include "protocols/stammdaten.h"
+
+#include "core/conv.h"
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/datacontrol.h"
+#include "db/dberror.h"
+#include "db/recordset.h"
+#include "explorer/explorerrights.h"
+#include "feedback/auftragspflege.h"
+#include "mainwindow/positionsupkeep.h"
+
+namespace stammdaten {
+
+namespace {
+
+using kopf::Komponente;
+
+const QString kByIndex = QStringLiteral("[FileIndex] = ?");
+
+// A master-data field: its name in ProtokollKopf and the control of the
+// single dialog that shows it.
+struct Feld {
+    const char* name;
+    const char* fokus;
+};
+
+QString& feldWert(Komponente& e, const Feld& f)
+{
+    return e.*(kopf::FeldNamens(QLatin1String(f.name)));
+}
+
+const QString& feldWert(const Komponente& e, const Feld& f)
+{
+    return e.*(kopf::FeldNamens(QLatin1String(f.name)));
+}
+
+// Fields Text to Option2 in the order the dialog writes them.
+const Feld kTextFelder[] = {
+    {"Text", "dbcBenennung"},
+    {"BezugsJahr", "txtBezugsJahr"},
+    {"BezugsWoche", "txtBezugsWoche"},
+    {"Kostenstelle", "dbcKostenstelle"},
+    {"IdentNr", "txtIdentNr"},
+    {"Klassifizierung", "dbcKlassifizierung"},
+    {"Standort", "dbcStandort"},
+    {"Lokalisierung", "dbcLokalisierung"},
+    {"Hersteller", "dbcHersteller"},
+    {"Typ", "dbcTyp"},
+    {"WIVerantwortlicher", "dbcWIVerantwortlicher"},
+    {"AnlagenVerantwortlicher", "dbcAnlagenVerantwortlicher"},
+    {"Option1", "dbcOption1"},
+    {"Option2", "dbcOption2"},
+};
+
+const Feld kWochen[] = {
+    {"KeineWartungWocheVon1", "txtWocheVon1"},
+    {"KeineWartungWocheBis1", "txtWocheBis1"},
+    {"KeineWartungWocheVon2", "txtWocheVon2"},
+    {"KeineWartungWocheBis2", "txtWocheBis2"},
+};
+
+const Feld* feld(const char* name)
+{
+    for (const Feld& f : kTextFelder)
+        if (qstrcmp(f.name, name) == 0) return &f;
+    return nullptr;
+}
+
+Pruefung stop(const QString& message, const char* fokus)
+{
+    ShowMessage(message, vbExclamation);
+    return Pruefung{false, QLatin1String(fokus)};
+}
+
+bool gecheckt(const Komponente& e)
+{
+    return e.KeineWartung == QLatin1String("J");
+}
+
+// The window checks shared by both dialogs while the box is ticked.
+Pruefung pruefeFenster(const Komponente& e, const QString& alleLeer)
+{
+    const bool v1 = !e.KeineWartungWocheVon1.isEmpty(), b1 = !e.KeineWartungWocheBis1.isEmpty();
+    const bool v2 = !e.KeineWartungWocheVon2.isEmpty(), b2 = !e.KeineWartungWocheBis2.isEmpty();
+    if (!v1 && !b1 && !v2 && !b2) return stop(alleLeer, "txtWocheVon1");
+    if (v1 != b1) return stop(textNichtPlausibel(), "txtWocheVon1");
+    if (v2 != b2) return stop(textNichtPlausibel(), "txtWocheVon2");
+    return {};
+}
+
+bool wochenGegeben(const Komponente& e)
+{
+    for (const Feld& w : kWochen)
+        if (!feldWert(e, w).isEmpty()) return true;
+    return false;
+}
+
+void leereWochen(Komponente& e)
+{
+    for (const Feld& w : kWochen) feldWert(e, w).clear();
+}
+
+// Back to the read-only record set after a failure; a second failure here
+// must not hide the first one.
+void zurueckZumSnapshot(db::DataControl& control)
+{
+    try {
+        if (control.recordsetType() == db::RecordsetType::Dynaset) SetDataSnapshot(control);
+    } catch (...) {
+    }
+}
+
+// Puts the control's record set on the entry; error 3021 when it is gone.
+db::Recordset& aufEintrag(db::DataControl& control, const QString& fileIndex)
+{
+    db::Recordset& rs = control.recordset();
+    if (rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex) return rs;
+    if (!rs.findFirst(kByIndex, {fileIndex})) db::raise(db::errNoCurrentRecord);
+    return rs;
+}
+
+// Inside a catch block: the control back to read-only and the error being
+// handled reported with the action given up.
+void melden(db::DataControl& control, const QString& aktion)
+{
+    const CurrentError err = currentError();
+    zurueckZumSnapshot(control);
+    ShowErrorAborted(aktion, err.number, err.description);
+}
+
+void setzeWochen(db::Recordset& rs, const Komponente& e)
+{
+    rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
+    for (const Feld& w : kWochen) rs.setValue(QLatin1String(w.name), feldWert(e, w));
+}
+
+}  // namespace
+
+QString textNichtBerechtigt()
+{
+    return QStringLiteral("Sie sind nicht berechtigt, Änderungen an den Stammdaten eines Standards durchzuführen");
+}
+
+QString textWochenzahl()
+{
+    return QStringLiteral("Als Wochenzahl sind nur 1 bis 52 zulässig");
+}
+
+QString textNichtPlausibel()
+{
+    return QStringLiteral("Das Wochenintervall ist nicht plausibel");
+}
+
+QString textZuLang(int size)
+{
+    return QStringLiteral("Der Text ist zu lang (max. Länge: ") + QString::number(size) + QStringLiteral(")");
+}
+
+bool DarfAendern(const QString& userLevel, bool vorlage)
+{
+    switch (explorer::editRightFor(userLevel)) {
+    case explorer::EditRight::All: return true;
+    case explorer::EditRight::PlantOnly: return !vorlage;
+    case explorer::EditRight::None: return false;
+    }
+    return false;
+}
+
+void LadeKopfFelder(const Komponente& row, Komponente& e)
+{
+    for (const Feld& f : kTextFelder) feldWert(e, f) = feldWert(row, f);
+    if (row.KeineWartung == QLatin1String("J")) e.KeineWartung = QStringLiteral("J");
+    // A Null week reads as "", which is what an empty box shows anyway.
+    for (const Feld& w : kWochen)
+        if (!feldWert(row, w).isEmpty()) feldWert(e, w) = feldWert(row, w);
+}
+
+Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int aktuellesJahr, const QString& name)
+{
+    Komponente e;
+    e.BezugsJahr = Format(aktuellesJahr, QStringLiteral("0000"));
+    e.BezugsWoche = QStringLiteral("01");
+    e.KeineWartung = QStringLiteral("N");
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                                        db::RecordsetType::Snapshot, {fileAbove});
+    if (rs.hasCurrent()) LadeKopfFelder(Komponente::ausDatensatz(rs), e);
+    e.Text = name;
+    e.IdentNr.clear();
+    return e;
+}
+
+Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Komponente& eintrag)
+{
+    db::Database& db = *DataProtKopf.database();
+    // 1. The name.
+    if (e.Text.trimmed().isEmpty()) return stop(QStringLiteral("Bitte eine Benennung eingeben"), "dbcBenennung");
+
+    // 2. Reference year and week of a plant entry.
+    const kopf::Bereich bereich = kopf::BereichVon(db, eintrag.FileIndex);
+    const bool komponente = eintrag.FileTyp == kopf::kTypKomponente;
+    if (kopf::BezugPflicht(bereich)) {
+        if (e.BezugsJahr.trimmed().isEmpty()) return stop(QStringLiteral("Bitte Bezugsjahr eingeben"), "txtBezugsJahr");
+        if (e.BezugsWoche.trimmed().isEmpty()) return stop(QStringLiteral("Bitte Bezugswoche eingeben"), "txtBezugsWoche");
+        e.BezugsJahr = Format(e.BezugsJahr, QStringLiteral("0000"));
+        e.BezugsWoche = Format(e.BezugsWoche, QStringLiteral("00"));
+        if (!kopf::BezugsWocheGueltig(e.BezugsWoche)) return stop(textWochenzahl(), "txtBezugsWoche");
+    }
+
+    // 3. The identification number belongs to one component only. The number
+    // is a bound value, so any character (an apostrophe too) matches itself.
+    if (!e.IdentNr.trimmed().isEmpty() && komponente) {
+        const auto rows = db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [IdentNr] = ? "
+                                                  "ORDER BY _rowid_ LIMIT 1"),
+                                   {e.IdentNr});
+        if (!rows.isEmpty() && Nz(rows.first().value(0)) != eintrag.FileIndex)
+            return stop(QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
+                            QStringLiteral("bitte andere angeben"),
+                        "txtIdentNr");
+    }
+
+    // 4. Text lengths against the sizes of the fields.
+    db::Recordset& rs = DataProtKopf.recordset();
+    for (const char* name : {"Text", "Kostenstelle", "Klassifizierung", "Standort", "Lokalisierung", "Hersteller", "Typ",
+                             "WIVerantwortlicher", "AnlagenVerantwortlicher", "Option1", "Option2"}) {
+        const Feld* f = feld(name);
+        const int size = rs.fieldSize(QLatin1String(name));
+        if (size > 0 && feldWert(e, *f).size() > size) return stop(textZuLang(size), f->fokus);
+    }
+
+    // 5. Maintenance-free windows.
+    if (gecheckt(e)) {
+        const Pruefung p = pruefeFenster(e, QStringLiteral("Bitte ein Wochenintervall eingeben"));
+        if (!p.ok) return p;
+    } else if (wochenGegeben(e)) {
+        if (ShowMessage(QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht angeklickt! Bei "
+                                       "'OK' werden die Intervalle nicht gespeichert"),
+                        vbOKCancel) != vbOK)
+            return Pruefung{false, QStringLiteral("chkKeineWartung")};
+        leereWochen(e);
+    }
+
+    // 6. The identification number by area.
+    if (komponente && !bereich.vorlage) {
+        if (e.IdentNr.isEmpty() &&
+            ShowMessage(QStringLiteral("Solange keine Ident-Nr angegeben ist, können für diese Komponente keine "
+                                       "IS-Aufträge angelegt werden. Wollen Sie das Feld Ident-Nr also wirklich leer "
+                                       "lassen?"),
+                        vbYesNo) == vbNo)
+            return Pruefung{false, QStringLiteral("txtIdentNr")};
+    } else if (komponente && !e.IdentNr.isEmpty()) {
+        return stop(QStringLiteral("Im Bereich 'Standards' darf keine Ident-Nr angegeben werden. Dies ist nur im "
+                                   "Bereich 'WI-Rundgang' möglich (und dort auch sehr zu empfehlen)"),
+                    "txtIdentNr");
+    } else if (!komponente && !e.IdentNr.isEmpty()) {
+        return stop(QStringLiteral("Bei einer 'Technischen Einrichtung' darf keine Ident-Nr angegeben werden. Dies ist "
+                                   "nur bei 'Komponenten' im Bereich 'WI-Rundgang' möglich (und dort auch sehr zu "
+                                   "empfehlen)"),
+                    "txtIdentNr");
+    }
+    return {};
+}
+
+bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt)
+{
+    std::shared_ptr<db::Database> db = DataProtKopf.database();
+    try {
+        db::Transaction tx(*db);
+        // The repair orders follow the number, in the same transaction.
+        if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
+            if (!e.IdentNr.isEmpty())
+                UpdateErfassungAuftraege(*db, identNrAlt, e.IdentNr);
+            else
+                DeleteErfassungAuftraege(*db, identNrAlt);
+        }
+        SetDataDynaset(DataProtKopf);
+        db::Recordset& rs = aufEintrag(DataProtKopf, e.FileIndex);
+        rs.edit();
+        try {
+            for (const Feld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
+            setzeWochen(rs, e);
+            rs.update();
+        } catch (...) {
+            rs.cancelUpdate();
+            throw;
+        }
+        tx.commit();
+        SetDataSnapshot(DataProtKopf);
+        aufEintrag(DataProtKopf, e.FileIndex);
+        return true;
+    } catch (...) {
+        melden(DataProtKopf, QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"));
+        try {
+            DataProtKopf.recordset().findFirst(kByIndex, {e.FileIndex});
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex)
+{
+    std::shared_ptr<db::Database> db = DataProtKopf.database();
+    try {
+        db::Transaction tx(*db);
+        DeleteTePositionenNeu(*db, fileIndex);
+        DeleteTeAuftraege(*db, fileIndex);
+        db->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex});
+        tx.commit();
+        SetDataSnapshot(DataProtKopf);
+        return true;
+    } catch (...) {
+        melden(DataProtKopf, QStringLiteral("Eintrag mit dem FileIndex: ") + fileIndex +
+                                 QStringLiteral(" konnte nicht gelöscht werden"));
+        return false;
+    }
+}
+
+// --- Mass change --------------------------------------------------------------
+
+const QStringList& MassenFelder()
+{
+    static const QStringList f{QStringLiteral("BezugsJahr"),       QStringLiteral("BezugsWoche"),
+                               QStringLiteral("Kostenstelle"),     QStringLiteral("Klassifizierung"),
+                               QStringLiteral("Standort"),         QStringLiteral("Lokalisierung"),
+                               QStringLiteral("Hersteller"),       QStringLiteral("Typ"),
+                               QStringLiteral("WIVerantwortlicher"), QStringLiteral("AnlagenVerantwortlicher"),
+                               QStringLiteral("Option1"),          QStringLiteral("Option2")};
+    return f;
+}
+
+bool MassenWert(const QString& eingabe, QString& wert)
+{
+    if (eingabe.isEmpty()) return false;
+    bool nurBlanks = true;
+    for (QChar c : eingabe)
+        if (c != QLatin1Char(' ')) nurBlanks = false;
+    wert = nurBlanks ? QString(QLatin1String("")) : eingabe;
+    return true;
+}
+
+Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
+{
+    e.BezugsJahr = Format(e.BezugsJahr, QStringLiteral("0000"));
+    e.BezugsWoche = Format(e.BezugsWoche, QStringLiteral("00"));
+    if (IsNumeric(e.BezugsWoche)) {
+        const double w = CDbl(e.BezugsWoche);
+        if (w > 52 || w < 1) return stop(textWochenzahl(), "txtBezugsWoche");
+    }
+    if (gecheckt(e)) {
+        const Pruefung p = pruefeFenster(
+            e, QStringLiteral("Bitte ein Wochenintervall eingeben, wenn Sie 'Keine Wartung' definieren wollen"));
+        if (!p.ok) return p;
+    } else if (wochenGegeben(e)) {
+        return stop(QStringLiteral("Sie haben ein Wochenintervall eingegeben, ohne 'Keine Wartung' markiert zu haben"),
+                    "chkKeineWartung");
+    }
+    // Every value that would be written must fit its field.
+    db::Recordset& rs = DataProtKopf.recordset();
+    for (const QString& name : MassenFelder()) {
+        const Feld* f = feld(name.toLatin1().constData());
+        QString wert;
+        if (!MassenWert(feldWert(e, *f), wert)) continue;
+        const int size = rs.fieldSize(name);
+        if (size > 0 && wert.size() > size) return stop(textZuLang(size), f->fokus);
+    }
+    return {};
+}
+
+int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const Komponente& e,
+                    const QString& userLevel)
+{
+    std::shared_ptr<db::Database> db = DataProtKopf.database();
+    QString aktuell;
+    int geaendert = 0;
+    try {
+        db::Transaction tx(*db);
+        SetDataDynaset(DataProtKopf);
+        db::Recordset& rs = DataProtKopf.recordset();
+        for (const QString& key : fileIndexes) {
+            if (!rs.findFirst(kByIndex, {key})) continue;
+            if (!DarfAendern(userLevel, kopf::IstVorlage(*db, key))) continue;
+            aktuell = rs.text(QStringLiteral("Text"));
+            rs.edit();
+            try {
+                for (const QString& name : MassenFelder()) {
+                    QString wert;
+                    if (MassenWert(feldWert(e, *feld(name.toLatin1().constData())), wert)) rs.setValue(name, wert);
+                }
+                setzeWochen(rs, e);
+                rs.update();
+            } catch (...) {
+                rs.cancelUpdate();
+                throw;
+            }
+            ++geaendert;
+        }
+        tx.commit();
+        SetDataSnapshot(DataProtKopf);
+        return geaendert;
+    } catch (...) {
+        melden(DataProtKopf, QStringLiteral("Die Stammdaten von '") + aktuell +
+                                 QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
+        return -1;
+    }
+}
+
+// --- Weeks --------------------------------------------------------------------
+
+QString WocheFormatiert(const QString& text)
+{
+    return Format(text, QStringLiteral("00"));
+}
+
+bool WocheLeerOderGueltig(const QString& text)
+{
+    return text.isEmpty() || kopf::BezugsWocheGueltig(text);
+}
+
+QString PruefeWochenZelle(QString& wert)
+{
+    wert = WocheFormatiert(wert);
+    if (wert.isEmpty()) return QString();
+    if (!IsNumeric(wert)) return QStringLiteral("Es sind nur numerische Zeichen erlaubt");
+    const double w = CDbl(wert);
+    if (w > 52) return QStringLiteral("Die Woche muß <= 52 sein");
+    if (w < 1) return QStringLiteral("Die Woche muß >= 1 sein");
+    return QString();
+}
+
+bool WochenIntervallPlausibel(const QString& von, const QString& bis)
+{
+    if (von.isEmpty() || bis.isEmpty() || !IsNumeric(von) || !IsNumeric(bis)) return true;
+    return CDbl(von) <= CDbl(bis);
+}
+
+}  // namespace stammdaten

@@ -1,0 +1,106 @@
+// The master data of plant-structure entries as the two master-data windows
+// handle them: who may change them, the presets of a new entry, the checks on
+// OK, writing one entry (with its repair orders) and several entries at once,
+// deleting a new entry again, and the checks of the maintenance-free weeks.
+// Plain functions that need no window; the windows show their messages
+// through ShowMessage and move the focus to the control named in the result.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "protocols/komponente.h"
+
+namespace db {
+class DataControl;
+class Database;
+}  // namespace db
+
+namespace stammdaten {
+
+// Messages shared by the command and the windows.
+QString textNichtBerechtigt();   // "Sie sind nicht berechtigt, Änderungen an den Stammdaten eines Standards durchzuführen"
+QString textWochenzahl();        // "Als Wochenzahl sind nur 1 bis 52 zulässig"
+QString textNichtPlausibel();    // "Das Wochenintervall ist nicht plausibel"
+QString textZuLang(int size);    // "Der Text ist zu lang (max. Länge: 30)"
+
+// "Administrator" and "Master" may change every entry, "User" plant entries
+// only, every other level none.
+bool DarfAendern(const QString& userLevel, bool vorlage);
+
+// The result of the checks on OK: ok, or the control that gets the focus
+// (its message has been shown). A question answered No also gives !ok.
+struct Pruefung {
+    bool ok = true;
+    QString fokus;
+};
+
+// The controls of a new entry before its parent is read: current year, week
+// "01", everything else empty, no maintenance-free windows. Then, when the
+// parent row exists, all its master data (window flag and weeks included; an
+// empty year or week of the parent stays empty); the name is given by the
+// caller, the identification number stays empty.
+kopf::Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int aktuellesJahr, const QString& name);
+
+// Shows a loaded row in the inputs e: the fields as stored (Null as empty);
+// KeineWartung "J" checks the box, anything else leaves it; a Null window week
+// leaves its box.
+void LadeKopfFelder(const kopf::Komponente& row, kopf::Komponente& e);
+
+// The checks of OK of the single dialog, in their order, for the inputs e of
+// the entry eintrag (its stored FileIndex and FileTyp decide the area). e is
+// brought into its stored form on the way: year "0000", week "00" for a plant
+// entry, and the four window weeks emptied when the user agrees to drop them.
+// Field sizes come from DataProtKopf's record set.
+Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const kopf::Komponente& eintrag);
+
+// Writes every master-data field of e (fields Text to the fourth window week)
+// into the row e.FileIndex through DataProtKopf, and moves (new number) or
+// deletes (number emptied) the repair orders of identNrAlt when the number
+// changed; all in one transaction. DataProtKopf is a read-only snapshot again
+// afterwards, standing on the entry. On failure nothing is changed, the error
+// is reported and False returned.
+bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt);
+
+// Deletes the entry fileIndex (a new one, with no rows below it) with its
+// protocol positions and planned orders, by its key, in one transaction;
+// DataProtKopf is queried anew. False (reported) on failure.
+bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex);
+
+// --- Mass change --------------------------------------------------------------
+
+// The twelve fields the mass change may set, in writing order.
+const QStringList& MassenFelder();
+
+// Value of one mass-change input: empty keeps the field, blanks only empty it,
+// anything else is stored as typed. False when the field stays.
+bool MassenWert(const QString& eingabe, QString& wert);
+
+// The checks of the mass change's OK after the question: week box, windows,
+// then the length of every value that would be written. e holds the inputs;
+// year and week are padded on the way.
+Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e);
+
+// Writes the inputs e into every entry of fileIndexes the user may change
+// (others are passed over), the window flag and the four weeks always; all or
+// nothing. Returns the number of changed entries, or -1 after a reported
+// failure (nothing changed).
+int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const kopf::Komponente& e,
+                    const QString& userLevel);
+
+// --- Weeks --------------------------------------------------------------------
+
+// A week text as stored: a number padded to two digits, anything else unchanged.
+QString WocheFormatiert(const QString& text);
+
+// The check of one maintenance-free week box when it is left: "" when the text
+// is empty or a week from 1 to 52, else the refusal (the box is then emptied).
+bool WocheLeerOderGueltig(const QString& text);
+
+// The cell check of the maintenance-free periods editor: formats wert and
+// returns the refusal message ("" when accepted; an empty cell is accepted).
+QString PruefeWochenZelle(QString& wert);
+// The row check: False when both weeks are given and the first is later.
+bool WochenIntervallPlausibel(const QString& von, const QString& bis);
+
+}  // namespace stammdaten

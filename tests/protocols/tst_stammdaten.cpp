@@ -1,0 +1,630 @@
+// Master data of the plant structure: presets of a new entry, the checks on
+// OK with their messages and focus, writing with the repair orders in one
+// transaction, the mass change, the input layer of the dialogs and the
+// maintenance-free periods editor.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "db/datacontrol.h"
+#include "db/recordsetmodel.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/frmWartungsfreieZeit.h"
+#include "protocols/stammdaten.h"
+#include "protocols/stammdateneingabe.h"
+#include "tests/support/testsupport.h"
+
+using qortest::Fixture;
+using qortest::MessageRecorder;
+
+namespace {
+
+// Sample plant: 0000000001 "Halle 1" (folder), 0000000002 "Pumpe P1" (P-001),
+// 0000000003 "Motor M1" (M-001), 0000000004 "Vorlage Pumpe" (template).
+const QString kHalle = QStringLiteral("0000000001");
+const QString kPumpe = QStringLiteral("0000000002");
+const QString kMotor = QStringLiteral("0000000003");
+const QString kVorlage = QStringLiteral("0000000004");
+
+const QString kSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
+
+// The main window's data control over the plant, standing on one entry.
+struct Plant {
+    db::DataControl data{kSource, db::RecordsetType::Snapshot};
+    kopf::Komponente auf(const QString& fileIndex)
+    {
+        data.refresh();
+        if (!data.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {fileIndex})) qWarning("no row");
+        return kopf::Komponente::ausDatensatz(data.recordset());
+    }
+};
+
+QString feld(Fixture& fx, const QString& fileIndex, const QString& field)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT %1 FROM [ProtokollKopf] WHERE [FileIndex] = ?").arg(db::Database::quoteName(field)),
+                 {fileIndex})
+        .toString();
+}
+
+void addRepairOrder(Fixture& fx, const QString& identNr, const QString& lfd)
+{
+    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer]) VALUES ('x',?,?)"),
+                     {identNr, lfd});
+}
+
+QStringList repairOrders(Fixture& fx)
+{
+    QStringList out;
+    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [IdentNr],[LaufendeNummer] FROM [Erfassung]")))
+        out << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+class TestStammdaten : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { frmLogin::UserLevel = QStringLiteral("Administrator"); }
+
+    void cleanup()
+    {
+        frmProtokollKopf::setRunner({});
+        frmProtokollKopfMassen::setRunner({});
+        if (frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance()) delete w;
+    }
+
+    void rightsByLevel()
+    {
+        struct Case {
+            const char* level;
+            bool plant, vorlage;
+        };
+        for (const Case& c : {Case{"Administrator", true, true}, Case{"Master", true, true}, Case{"User", true, false},
+                              Case{"Werker", false, false}, Case{"Auswerter", false, false}, Case{"Gast", false, false}}) {
+            QCOMPARE(stammdaten::DarfAendern(QLatin1String(c.level), false), c.plant);
+            QCOMPARE(stammdaten::DarfAendern(QLatin1String(c.level), true), c.vorlage);
+        }
+    }
+
+    void presetsOfANewEntry()
+    {
+        Fixture fx(Fixture::SampleRows);
+        // Directly below the plant root: current year, week "01", the name.
+        kopf::Komponente e = stammdaten::VorbelegungNeu(*fx.db(), QStringLiteral("ROOTProtok"), 2026, QStringLiteral("File"));
+        QCOMPARE(e.BezugsJahr, QStringLiteral("2026"));
+        QCOMPARE(e.BezugsWoche, QStringLiteral("01"));
+        QCOMPARE(e.Text, QStringLiteral("File"));
+        QCOMPARE(e.KeineWartung, QStringLiteral("N"));
+        QVERIFY(e.Kostenstelle.isEmpty() && e.IdentNr.isEmpty() && e.KeineWartungWocheVon1.isEmpty());
+
+        // Below an installation: everything of the parent, windows included;
+        // an empty year stays empty; never the identification number.
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '', [BezugsWoche] = '07', "
+                                        "[Kostenstelle] = 'K 7', [Typ] = 'T', [KeineWartung] = 'J', "
+                                        "[KeineWartungWocheVon2] = '30', [KeineWartungWocheBis2] = '32', "
+                                        "[IdentNr] = 'H-1' WHERE [FileIndex] = ?"),
+                         {kHalle});
+        e = stammdaten::VorbelegungNeu(*fx.db(), kHalle, 2026, QStringLiteral("File( 2)"));
+        QCOMPARE(e.BezugsJahr, QString());
+        QCOMPARE(e.BezugsWoche, QStringLiteral("07"));
+        QCOMPARE(e.Kostenstelle, QStringLiteral("K 7"));
+        QCOMPARE(e.Typ, QStringLiteral("T"));
+        QCOMPARE(e.KeineWartung, QStringLiteral("J"));
+        QCOMPARE(e.KeineWartungWocheVon2, QStringLiteral("30"));
+        QCOMPARE(e.KeineWartungWocheBis2, QStringLiteral("32"));
+        QCOMPARE(e.IdentNr, QString());
+        QCOMPARE(e.Text, QStringLiteral("File( 2)"));
+    }
+
+    void okChecksInTheirOrder()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [IdentNr] = ? WHERE [FileIndex] = ?"),
+                         {QStringLiteral("O'Brien-1"), kHalle});
+        Plant p;
+        struct Case {
+            const char* name;
+            QString entry;
+            std::function<void(kopf::Komponente&)> change;
+            QList<int> answers;
+            bool ok;
+            QString message;   // the last message shown ("" = none)
+            QString focus;
+        };
+        const QString noIdent = QStringLiteral("Solange keine Ident-Nr angegeben ist, können für diese Komponente "
+                                               "keine IS-Aufträge angelegt werden. Wollen Sie das Feld Ident-Nr also "
+                                               "wirklich leer lassen?");
+        const QString duplicate = QStringLiteral("Diese Identifikations-Nr. existiert schon; bitte andere angeben");
+        const QString dropWeeks = QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht "
+                                                 "angeklickt! Bei 'OK' werden die Intervalle nicht gespeichert");
+        const QList<Case> cases{
+            {"unchanged", kPumpe, [](kopf::Komponente&) {}, {}, true, {}, {}},
+            {"blank name", kPumpe, [](kopf::Komponente& e) { e.Text = QStringLiteral("   "); }, {}, false,
+             QStringLiteral("Bitte eine Benennung eingeben"), QStringLiteral("dbcBenennung")},
+            {"no year", kPumpe, [](kopf::Komponente& e) { e.BezugsJahr = QStringLiteral(" "); }, {}, false,
+             QStringLiteral("Bitte Bezugsjahr eingeben"), QStringLiteral("txtBezugsJahr")},
+            {"no week of a folder", kHalle, [](kopf::Komponente& e) { e.BezugsWoche.clear(); }, {}, false,
+             QStringLiteral("Bitte Bezugswoche eingeben"), QStringLiteral("txtBezugsWoche")},
+            {"week ab", kPumpe, [](kopf::Komponente& e) { e.BezugsWoche = QStringLiteral("ab"); }, {}, false,
+             stammdaten::textWochenzahl(), QStringLiteral("txtBezugsWoche")},
+            {"week 53", kPumpe, [](kopf::Komponente& e) { e.BezugsWoche = QStringLiteral("53"); }, {}, false,
+             stammdaten::textWochenzahl(), QStringLiteral("txtBezugsWoche")},
+            {"template without year and week", kVorlage,
+             [](kopf::Komponente& e) { e.BezugsJahr.clear(); e.BezugsWoche.clear(); }, {}, true, {}, {}},
+            {"duplicate number", kPumpe, [](kopf::Komponente& e) { e.IdentNr = QStringLiteral("m-001"); }, {}, false,
+             duplicate, QStringLiteral("txtIdentNr")},
+            {"duplicate with apostrophe", kPumpe, [](kopf::Komponente& e) { e.IdentNr = QStringLiteral("O'Brien-1"); },
+             {}, false, duplicate, QStringLiteral("txtIdentNr")},
+            {"new number with apostrophe", kPumpe,
+             [](kopf::Komponente& e) { e.IdentNr = QStringLiteral("O'Brien-2"); }, {}, true, {}, {}},
+            {"text over its size", kPumpe, [](kopf::Komponente& e) { e.Kostenstelle = QString(31, QLatin1Char('k')); },
+             {}, false, stammdaten::textZuLang(30), QStringLiteral("dbcKostenstelle")},
+            {"checked without weeks", kPumpe, [](kopf::Komponente& e) { e.KeineWartung = QStringLiteral("J"); }, {},
+             false, QStringLiteral("Bitte ein Wochenintervall eingeben"), QStringLiteral("txtWocheVon1")},
+            {"first pair half", kPumpe,
+             [](kopf::Komponente& e) {
+                 e.KeineWartung = QStringLiteral("J");
+                 e.KeineWartungWocheVon1 = QStringLiteral("10");
+             },
+             {}, false, stammdaten::textNichtPlausibel(), QStringLiteral("txtWocheVon1")},
+            {"second pair half", kPumpe,
+             [](kopf::Komponente& e) {
+                 e.KeineWartung = QStringLiteral("J");
+                 e.KeineWartungWocheVon1 = QStringLiteral("10");
+                 e.KeineWartungWocheBis1 = QStringLiteral("12");
+                 e.KeineWartungWocheBis2 = QStringLiteral("40");
+             },
+             {}, false, stammdaten::textNichtPlausibel(), QStringLiteral("txtWocheVon2")},
+            {"only the second pair", kPumpe,
+             [](kopf::Komponente& e) {
+                 e.KeineWartung = QStringLiteral("J");
+                 e.KeineWartungWocheVon2 = QStringLiteral("50");
+                 e.KeineWartungWocheBis2 = QStringLiteral("03");
+             },
+             {}, true, {}, {}},
+            {"weeks unchecked, Cancel", kPumpe, [](kopf::Komponente& e) { e.KeineWartungWocheVon1 = QStringLiteral("10"); },
+             {vbCancel}, false, dropWeeks, QStringLiteral("chkKeineWartung")},
+            {"weeks unchecked, OK", kPumpe, [](kopf::Komponente& e) { e.KeineWartungWocheVon1 = QStringLiteral("10"); },
+             {vbOK}, true, dropWeeks, {}},
+            {"plant component without number, No", kPumpe, [](kopf::Komponente& e) { e.IdentNr.clear(); }, {vbNo},
+             false, noIdent, QStringLiteral("txtIdentNr")},
+            {"plant component without number, Yes", kPumpe, [](kopf::Komponente& e) { e.IdentNr.clear(); }, {vbYes},
+             true, noIdent, {}},
+            {"blank number asks nothing", kPumpe, [](kopf::Komponente& e) { e.IdentNr = QStringLiteral(" "); }, {},
+             true, {}, {}},
+            {"template with number", kVorlage, [](kopf::Komponente& e) { e.IdentNr = QStringLiteral("V-1"); }, {},
+             false,
+             QStringLiteral("Im Bereich 'Standards' darf keine Ident-Nr angegeben werden. Dies ist nur im Bereich "
+                            "'WI-Rundgang' möglich (und dort auch sehr zu empfehlen)"),
+             QStringLiteral("txtIdentNr")},
+            {"folder with number", kHalle, [](kopf::Komponente& e) { e.IdentNr = QStringLiteral("M-001"); }, {}, false,
+             QStringLiteral("Bei einer 'Technischen Einrichtung' darf keine Ident-Nr angegeben werden. Dies ist nur "
+                            "bei 'Komponenten' im Bereich 'WI-Rundgang' möglich (und dort auch sehr zu empfehlen)"),
+             QStringLiteral("txtIdentNr")},
+        };
+        for (const Case& c : cases) {
+            MessageRecorder rec;
+            for (int a : c.answers) rec.answer({a});
+            const kopf::Komponente row = p.auf(c.entry);
+            kopf::Komponente e = row;
+            c.change(e);
+            const stammdaten::Pruefung r = stammdaten::PruefeEingabe(p.data, e, row);
+            QVERIFY2(r.ok == c.ok, c.name);
+            QVERIFY2(rec.last() == c.message, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + rec.last()));
+            QVERIFY2(r.fokus == c.focus, c.name);
+            if (QLatin1String(c.name) == QLatin1String("weeks unchecked, OK")) QVERIFY(e.KeineWartungWocheVon1.isEmpty());
+        }
+    }
+
+    void yearAndWeekOfAPlantEntryArePadded()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        MessageRecorder rec;
+        const kopf::Komponente row = p.auf(kPumpe);
+        kopf::Komponente e = row;
+        e.BezugsJahr = QStringLiteral("16");
+        e.BezugsWoche = QStringLiteral("5");
+        QVERIFY(stammdaten::PruefeEingabe(p.data, e, row).ok);
+        QCOMPARE(e.BezugsJahr, QStringLiteral("0016"));
+        QCOMPARE(e.BezugsWoche, QStringLiteral("05"));
+    }
+
+    void writingReKeysOrDeletesTheRepairOrders()
+    {
+        Fixture fx(Fixture::SampleRows);
+        addRepairOrder(fx, QStringLiteral("P-001"), QStringLiteral("00001"));
+        addRepairOrder(fx, QStringLiteral("P-001"), QStringLiteral("00002"));
+        addRepairOrder(fx, QStringLiteral("M-001"), QStringLiteral("00001"));
+        Plant p;
+        MessageRecorder rec;
+
+        // Changed: moved to the new number, all fields written as typed.
+        kopf::Komponente e = p.auf(kPumpe);
+        e.IdentNr = QStringLiteral("P-'9");
+        e.Text = QStringLiteral(" Pumpe neu ");
+        e.Kostenstelle = QStringLiteral("K1");
+        e.KeineWartung = QStringLiteral("J");
+        e.KeineWartungWocheVon1 = QStringLiteral("10");
+        e.KeineWartungWocheBis1 = QStringLiteral("12");
+        QVERIFY(stammdaten::SchreibeStammdaten(p.data, e, QStringLiteral("P-001")));
+        QCOMPARE(repairOrders(fx), (QStringList{"M-001|00001", "P-'9|00001", "P-'9|00002"}));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Text")), QStringLiteral(" Pumpe neu "));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("KeineWartung")), QStringLiteral("J"));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("KeineWartungWocheBis1")), QStringLiteral("12"));
+        // The control is read-only again and stands on the saved row.
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+        QCOMPARE(p.data.recordset().text(QStringLiteral("Kostenstelle")), QStringLiteral("K1"));
+
+        // Emptied: deleted.
+        e = p.auf(kPumpe);
+        e.IdentNr.clear();
+        QVERIFY(stammdaten::SchreibeStammdaten(p.data, e, QStringLiteral("P-'9")));
+        QCOMPARE(repairOrders(fx), (QStringList{"M-001|00001"}));
+
+        // No number before: nothing touched, though another one carries it.
+        e = p.auf(kPumpe);
+        e.IdentNr = QStringLiteral("M-001x");
+        QVERIFY(stammdaten::SchreibeStammdaten(p.data, e, QString()));
+        QCOMPARE(repairOrders(fx), (QStringList{"M-001|00001"}));
+        QCOMPARE(rec.count(), 0);
+    }
+
+    void aFailingRepairOrderUpkeepChangesNothing()
+    {
+        Fixture fx(Fixture::SampleRows);
+        addRepairOrder(fx, QStringLiteral("M-001"), QStringLiteral("00001"));
+        fx.db()->execute(QStringLiteral("CREATE TRIGGER [kaputt] BEFORE UPDATE ON [Erfassung] BEGIN "
+                                        "SELECT RAISE(ABORT, 'gesperrt'); END"));
+        Plant p;
+        MessageRecorder rec;
+
+        // Through the dialog: the error is reported and the dialog stays open.
+        frmLogin::UserLevel = QStringLiteral("Master");
+        p.auf(kMotor);
+        bool stillOpen = false;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.txtIdentNr->setText(QStringLiteral("M-002"));
+            d.dbcKostenstelle->setEditText(QStringLiteral("K9"));
+            d.cmdOk_Click();
+            stillOpen = d.isVisible() && d.Tag.isEmpty();
+            d.cmdCancle_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, true, nullptr), QStringLiteral("Cancel"));
+        QVERIFY(stillOpen);
+        QCOMPARE(rec.count(), 1);
+        QVERIFY(rec.last().contains(QStringLiteral("gesperrt")));
+        QCOMPARE(feld(fx, kMotor, QStringLiteral("IdentNr")), QStringLiteral("M-001"));
+        QCOMPARE(feld(fx, kMotor, QStringLiteral("Kostenstelle")), QString());
+        QCOMPARE(repairOrders(fx), (QStringList{"M-001|00001"}));
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+        QCOMPARE(p.data.recordset().text(QStringLiteral("IdentNr")), QStringLiteral("M-001"));
+    }
+
+    void dialogLoadsSavesAndCancels()
+    {
+        Fixture fx(Fixture::SampleRows);
+        qortest::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+        Plant p;
+        MessageRecorder rec;
+
+        // An existing entry: Cancel changes nothing.
+        p.auf(kPumpe);
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Stammdaten"));
+            QCOMPARE(d.dbcBenennung->currentText(), QStringLiteral("Pumpe P1"));
+            QCOMPARE(d.txtIdentNr->text(), QStringLiteral("P-001"));
+            d.dbcTyp->setEditText(QStringLiteral("anders"));
+            d.cmdCancle_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, true, nullptr), QStringLiteral("Cancel"));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Typ")), QString());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf]")).toInt(), 5);
+
+        // OK stores the values and answers "OK"; the lists offer them next time.
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            d.dbcHersteller->setEditText(QStringLiteral("ACME"));
+            d.txtBezugsWoche->setText(QStringLiteral("9"));
+            d.cmdOk_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, true, nullptr), QStringLiteral("OK"));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Hersteller")), QStringLiteral("ACME"));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("BezugsWoche")), QStringLiteral("09"));
+        QCOMPARE(p.data.recordset().text(QStringLiteral("FileIndex")), kPumpe);
+        p.auf(kMotor);
+        QStringList offered;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            for (int i = 0; i < d.dbcHersteller->count(); ++i) offered << d.dbcHersteller->itemText(i);
+            QCOMPARE(d.dbcBenennung->findText(QStringLiteral("Vorlage Pumpe")), 0);
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopf::zeig(p.data, true, nullptr);
+        QVERIFY(offered.contains(QStringLiteral("ACME")));
+
+        // A restricted user is refused by the dialog itself.
+        frmLogin::UserLevel = QStringLiteral("User");
+        p.auf(kVorlage);
+        bool shown = false;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf&) { shown = true; });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, true, nullptr), QStringLiteral("Cancel"));
+        QVERIFY(!shown);
+        QCOMPARE(rec.last(), stammdaten::textNichtBerechtigt());
+    }
+
+    void newEntryIsPresetAndGoesOnCancel()
+    {
+        Fixture fx(Fixture::SampleRows);
+        qortest::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [KeineWartung] = 'J', [KeineWartungWocheVon1] = '20', "
+                                        "[KeineWartungWocheBis1] = '22', [BezugsJahr] = '' WHERE [FileIndex] = ?"),
+                         {kHalle});
+        fx.addKopf(QStringLiteral("0000000005"), kHalle, QStringLiteral("F"), QStringLiteral("File"));
+        fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("File"));
+        fx.addPosition(QStringLiteral("0000000005"), QStringLiteral("000001"), QStringLiteral("0000"), QStringLiteral("x"));
+        Plant p;
+        MessageRecorder rec;
+
+        p.auf(QStringLiteral("0000000005"));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            QCOMPARE(d.dbcBenennung->currentText(), QStringLiteral("File"));
+            QCOMPARE(d.txtBezugsJahr->text(), QString());
+            QVERIFY(d.chkKeineWartung->isChecked());
+            QCOMPARE(d.txtWocheBis1->text(), QStringLiteral("22"));
+            QCOMPARE(d.txtIdentNr->text(), QString());
+            d.cmdCancle_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, nullptr), QStringLiteral("Cancel"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000005'")).toInt(), 0);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000005'")).toInt(), 0);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf]")).toInt(), 6);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 2);
+        QVERIFY(!p.data.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {QStringLiteral("0000000005")}));
+
+        // Below the plant root: the current year and week "01".
+        p.auf(QStringLiteral("0000000006"));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            QCOMPARE(d.txtBezugsJahr->text(), QStringLiteral("2026"));
+            QCOMPARE(d.txtBezugsWoche->text(), QStringLiteral("01"));
+            QVERIFY(!d.chkKeineWartung->isChecked());
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            d.cmdOk_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, nullptr), QStringLiteral("OK"));
+        QCOMPARE(feld(fx, QStringLiteral("0000000006"), QStringLiteral("BezugsJahr")), QStringLiteral("2026"));
+        QCOMPARE(feld(fx, QStringLiteral("0000000006"), QStringLiteral("KeineWartung")), QStringLiteral("N"));
+    }
+
+    void massChangeTriState()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Kostenstelle] = [Text], [Hersteller] = 'H', "
+                                        "[KeineWartung] = 'J', [KeineWartungWocheVon1] = '01', "
+                                        "[KeineWartungWocheBis1] = '02'"));
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        kopf::Komponente e;
+        e.BezugsWoche = QStringLiteral("7");
+        e.Hersteller = QStringLiteral("  ");
+        e.Typ = QStringLiteral(" T 1 ");
+        e.KeineWartung = QStringLiteral("N");
+        QVERIFY(stammdaten::PruefeMassenEingabe(p.data, e).ok);
+        QCOMPARE(e.BezugsWoche, QStringLiteral("07"));
+        QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor, QStringLiteral("0000009999")}, e,
+                                             QStringLiteral("Master")),
+                 2);
+        for (const QString& k : {kHalle, kMotor}) {
+            QCOMPARE(feld(fx, k, QStringLiteral("BezugsWoche")), QStringLiteral("07"));
+            QCOMPARE(feld(fx, k, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));   // empty: kept
+            QCOMPARE(feld(fx, k, QStringLiteral("Hersteller")), QString());               // blanks: emptied
+            QCOMPARE(feld(fx, k, QStringLiteral("Typ")), QStringLiteral(" T 1 "));         // as typed
+            QCOMPARE(feld(fx, k, QStringLiteral("KeineWartung")), QStringLiteral("N"));
+            QCOMPARE(feld(fx, k, QStringLiteral("KeineWartungWocheVon1")), QString());
+        }
+        QCOMPARE(feld(fx, kMotor, QStringLiteral("Kostenstelle")), QStringLiteral("Motor M1"));
+        QCOMPARE(feld(fx, kMotor, QStringLiteral("Text")), QStringLiteral("Motor M1"));
+        QCOMPARE(feld(fx, kMotor, QStringLiteral("IdentNr")), QStringLiteral("M-001"));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Hersteller")), QStringLiteral("H"));   // not selected
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+
+        // "User": the template is passed over; "Werker": nothing.
+        e = kopf::Komponente();
+        e.Standort = QStringLiteral("S");
+        e.KeineWartung = QStringLiteral("N");
+        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kVorlage}, e, QStringLiteral("User")), 1);
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Standort")), QStringLiteral("S"));
+        QCOMPARE(feld(fx, kVorlage, QStringLiteral("Standort")), QString());
+        e.Standort = QStringLiteral("W");
+        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kVorlage}, e, QStringLiteral("Werker")), 0);
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Standort")), QStringLiteral("S"));
+        QCOMPARE(rec.count(), 0);
+    }
+
+    void massChangeChecksAndAllOrNothing()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        p.data.refresh();
+        struct Case {
+            const char* name;
+            std::function<void(kopf::Komponente&)> change;
+            QString message, focus;
+        };
+        const QList<Case> cases{
+            {"week 53", [](kopf::Komponente& e) { e.BezugsWoche = QStringLiteral("53"); }, stammdaten::textWochenzahl(),
+             QStringLiteral("txtBezugsWoche")},
+            {"week 00", [](kopf::Komponente& e) { e.BezugsWoche = QStringLiteral("0"); }, stammdaten::textWochenzahl(),
+             QStringLiteral("txtBezugsWoche")},
+            {"ticked, no weeks", [](kopf::Komponente& e) { e.KeineWartung = QStringLiteral("J"); },
+             QStringLiteral("Bitte ein Wochenintervall eingeben, wenn Sie 'Keine Wartung' definieren wollen"),
+             QStringLiteral("txtWocheVon1")},
+            {"second pair half",
+             [](kopf::Komponente& e) {
+                 e.KeineWartung = QStringLiteral("J");
+                 e.KeineWartungWocheVon2 = QStringLiteral("04");
+             },
+             stammdaten::textNichtPlausibel(), QStringLiteral("txtWocheVon2")},
+            {"weeks without the box", [](kopf::Komponente& e) { e.KeineWartungWocheBis2 = QStringLiteral("04"); },
+             QStringLiteral("Sie haben ein Wochenintervall eingegeben, ohne 'Keine Wartung' markiert zu haben"),
+             QStringLiteral("chkKeineWartung")},
+            {"too long", [](kopf::Komponente& e) { e.WIVerantwortlicher = QString(31, QLatin1Char('w')); },
+             stammdaten::textZuLang(30), QStringLiteral("dbcWIVerantwortlicher")},
+        };
+        for (const Case& c : cases) {
+            MessageRecorder rec;
+            kopf::Komponente e;
+            e.KeineWartung = QStringLiteral("N");
+            c.change(e);
+            const stammdaten::Pruefung r = stammdaten::PruefeMassenEingabe(p.data, e);
+            QVERIFY2(!r.ok, c.name);
+            QVERIFY2(rec.last() == c.message, c.name);
+            QVERIFY2(r.fokus == c.focus, c.name);
+        }
+
+        // A failing entry: reported, and the entries before it are not changed either.
+        fx.db()->execute(QStringLiteral("CREATE TRIGGER [kaputt] BEFORE UPDATE ON [ProtokollKopf] "
+                                        "WHEN NEW.[FileIndex] = '0000000003' BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        MessageRecorder rec;
+        kopf::Komponente e;
+        e.Typ = QStringLiteral("neu");
+        e.KeineWartung = QStringLiteral("N");
+        QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kMotor}, e, QStringLiteral("Administrator")), -1);
+        QCOMPARE(rec.count(), 1);
+        QVERIFY(rec.last().contains(QStringLiteral("Motor M1")));
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("Typ")), QString());
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+    }
+
+    void massChangeDialogAsksFirst()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        rec.answer({vbNo});
+        bool open = false;
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Stammdaten - Massenänderung"));
+            d.txtBezugsJahr->setText(QStringLiteral("5"));
+            d.cmdOk_Click();   // No: stays open, inputs kept
+            open = d.isVisible() && d.txtBezugsJahr->text() == QLatin1String("5");
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::zeig(p.data, nullptr);
+        QVERIFY(open);
+        QCOMPARE(rec.prompts(),
+                 QStringList{QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen ausgewählten Objekten "
+                                            "durchführen?")});
+        QCOMPARE(feld(fx, kPumpe, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));
+    }
+
+    void inputLayer()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        p.auf(kPumpe);
+        MessageRecorder rec;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            // Window weeks: "6" -> "06"; out of range emptied with the message.
+            const QList<QPair<QString, QString>> weeks{{"6", "06"}, {"52", "52"}, {"", ""}, {"0", ""}, {"00", ""},
+                                                       {"53", ""}, {"ab", ""}};
+            for (const auto& w : weeks) {
+                rec.clear();
+                d.txtWocheVon1->setText(w.first);
+                d.eingabe->wocheVerlassen(d.txtWocheVon1);
+                QCOMPARE(d.txtWocheVon1->text(), w.second);
+                QCOMPARE(rec.count(), w.second.isEmpty() && !w.first.isEmpty() ? 1 : 0);
+            }
+            QCOMPARE(rec.last(), QStringLiteral("Die Woche muss >= 1 und <= 52 sein"));
+            // The year takes digits only.
+            d.txtBezugsJahr->clear();
+            d.txtBezugsJahr->setFocus();
+            QTest::keyClicks(d.txtBezugsJahr, QStringLiteral("2a0 16"));
+            QCOMPARE(d.txtBezugsJahr->text(), QStringLiteral("2016"));
+            // A full combo takes no further character unless text is selected.
+            d.dbcKostenstelle->setEditText(QString(30, QLatin1Char('k')));
+            d.dbcKostenstelle->lineEdit()->deselect();
+            QVERIFY(!d.eingabe->zeichenErlaubt(d.dbcKostenstelle, QStringLiteral("Kostenstelle")));
+            d.dbcKostenstelle->lineEdit()->setSelection(0, 2);
+            QVERIFY(d.eingabe->zeichenErlaubt(d.dbcKostenstelle, QStringLiteral("Kostenstelle")));
+            QCOMPARE(d.txtIdentNr->maxLength(), 40);
+            QCOMPARE(d.findChild<QWidget*>(QStringLiteral("cmdLokalisierung"))->toolTip(),
+                     QStringLiteral(" Lokalisierungs-Katalog"));
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopf::zeig(p.data, true, nullptr);
+    }
+
+    void maintenanceFreePeriodsEditor()
+    {
+        Fixture fx;
+        MessageRecorder rec;
+        frmLogin::UserName = QStringLiteral("meier");
+        SaveSetting(frmWartungsfreieZeit::section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"),
+                    QStringLiteral("10"));
+        frmWartungsfreieZeit::zeig();
+        frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Wartungsfreie Zeiten"));
+        QCOMPARE(w->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("bis Woche"));
+        QCOMPARE(w->DBGrid1->columnWidth(1), 660 / 15);
+        QCOMPARE(w->DBGrid1->columnWidth(2), 1);   // 10 twips raised to 15
+        QCOMPARE(w->model->rowCount(), 1);         // the empty row for a new range
+
+        struct Case {
+            int column;
+            QString value;
+            bool ok;
+            QString stored, message;
+        };
+        // One new row, then its cells.
+        const QList<Case> cases{
+            {0, "5", true, "05", ""},
+            {0, "53", false, "05", "Die Woche muß <= 52 sein"},
+            {0, "0", false, "05", "Die Woche muß >= 1 sein"},
+            {0, "x", false, "05", "Es sind nur numerische Zeichen erlaubt"},
+            {1, "6", true, "06", ""},
+            {0, "10", false, "05", "Das Wochen-Intervall ist nicht plausibel"},
+            {1, "5", true, "05", ""},
+        };
+        for (const Case& c : cases) {
+            rec.clear();
+            QCOMPARE(w->model->setData(w->model->index(0, c.column), c.value), c.ok);
+            QCOMPARE(w->model->text(0, c.column == 0 ? QStringLiteral("WocheVon") : QStringLiteral("WocheBis")), c.stored);
+            QCOMPARE(rec.last(), c.message);
+        }
+        QCOMPARE(w->model->rowCount(), 2);
+        QVERIFY(w->model->setData(w->model->index(1, 2), QStringLiteral("nur Kommentar")));
+        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM [WartungsfreieZeit] "
+                                               "ORDER BY _rowid_")),
+                 (QList<QVariantList>{{QStringLiteral("05"), QStringLiteral("05"), QVariant()},
+                                      {QVariant(), QVariant(), QStringLiteral("nur Kommentar")}}));
+
+        // Closing keeps the layout; a Werker gets a read-only grid.
+        w->close();
+        QCOMPARE(GetSetting(frmWartungsfreieZeit::section(QStringLiteral("\\Zeile")), QStringLiteral("Height")),
+                 QStringLiteral("420"));
+        QCOMPARE(GetSetting(frmWartungsfreieZeit::section(), QStringLiteral("WindowState")), QStringLiteral("0"));
+        QTRY_VERIFY(!frmWartungsfreieZeit::instance());
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        frmWartungsfreieZeit::zeig();
+        w = frmWartungsfreieZeit::instance();
+        QCOMPARE(w->model->rowCount(), 2);
+        QVERIFY(!(w->model->flags(w->model->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!w->model->setData(w->model->index(0, 2), QStringLiteral("x")));
+    }
+};
+
+QTEST_MAIN(TestStammdaten)
+#include "tst_stammdaten.moc"
