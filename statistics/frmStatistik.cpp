@@ -25,7 +25,7 @@ QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
     QLineEdit* e = ZahlenBox(laenge, parent);
     e->setAlignment(Qt::AlignCenter);
-    e->setMaximumWidth(50);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 // Twips to pixels at the usual 15 twips per pixel.

@@ -33,7 +33,7 @@ constexpr int kFeldRolle = Qt::UserRole;
 QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
     QLineEdit* e = ZahlenBox(laenge, parent);
-    e->setMaximumWidth(60);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 
