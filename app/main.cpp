@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "core/startup.h"
+#include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
 
 int main(int argc, char* argv[])
@@ -20,5 +21,7 @@ int main(int argc, char* argv[])
     Main();
     // Without a successful login no window is open, and the program ends.
     if (!frmMain::instance()) return 0;
+    // The old-format import is reached only by this start option.
+    if (app.arguments().contains(QStringLiteral("--altformat-import"))) exchange::frmImport::zeig();
     return app.exec();
 }

@@ -1,16 +1,19 @@
 // Creates a new, empty "QOR.mdb" with every table, the fixed data and the
-// first administrator. Never overwrites an existing file.
+// first administrator, and beside it the old-format database "OldQor.mdb"
+// when that is missing. Never overwrites an existing file.
 //
 //   qor-newdb [--if-missing] PATH
 //
 // The administrator's password comes from QOR_ADMIN_PASSWORD; when that is
 // unset, a random password is generated and printed once.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "core/password.h"
 #include "db/schema.h"
+#include "exchange/altformat.h"
 
 int main(int argc, char* argv[])
 {
@@ -22,6 +25,14 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString path = args.first();
+    try {
+        if (exchange::altformat::ErzeugeWennFehlt(QFileInfo(path).absolutePath()))
+            std::printf("Neue Datenbank angelegt: %s\n",
+                        qPrintable(QFileInfo(path).absoluteDir().filePath(exchange::altformat::kDateiname)));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "Fehler Nummer: %d. Beschreibung: %s\n", e.number(), qPrintable(e.description()));
+        return 1;
+    }
     if (QFileInfo::exists(path)) {
         if (ifMissing) return 0;
         std::fprintf(stderr, "Die Datei %s existiert bereits und bleibt unverändert.\n", qPrintable(path));

@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "exchange/hauptaustausch.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -118,6 +120,7 @@ frmMain::frmMain(QWidget* parent)
                                          cmdAlleOptionenLoeschen->sizeHint().height());
     disableCommandsNotYetAvailable();
     wireLaunchTable();
+    exchange::VerbindeMenues(*this);
     Timer1->start();
 }
 
@@ -445,8 +448,13 @@ void frmMain::buildPanes()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
-        box->lineEdit()->setProperty("filterBox", i);
-        box->lineEdit()->installEventFilter(this);
+        // Typed keys reach the box itself (its line edit passes the focus on
+        // to it and gets them handed over without its filters); the line
+        // edit is watched as well for keys sent to it directly.
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(box->lineEdit())}) {
+            w->setProperty("filterBox", i);
+            w->installEventFilter(this);
+        }
         box->hide();
         dbcParameter[i] = box;
     }
@@ -637,9 +645,7 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuFileImportObjekt,
-        mnuFileImportAuftraege, mnuFileExportObjekt, mnuFileExportAuftraege, mnuFileExportExcelObjekt,
-        mnuFileExportExcelAuftraege};
+    };
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);

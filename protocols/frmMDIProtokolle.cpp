@@ -112,6 +112,17 @@ QMdiSubWindow* frmMDIProtokolle::addChild(frmProtokoll* child)
     return sub;
 }
 
+void frmMDIProtokolle::sizeNewChild(QMdiSubWindow* sub)
+{
+    if (!sub || sub->isMaximized() || sub->isMinimized()) return;
+    const QSize room = area_->viewport()->size();
+    sub->resize((room * 3 / 4).expandedTo(sub->minimumSizeHint()));
+    // Placed for its smaller size, it is moved back inside the frame.
+    const int x = qMax(0, qMin(sub->x(), room.width() - sub->width()));
+    const int y = qMax(0, qMin(sub->y(), room.height() - sub->height()));
+    sub->move(x, y);
+}
+
 QList<frmProtokoll*> frmMDIProtokolle::children() const
 {
     QList<frmProtokoll*> list;

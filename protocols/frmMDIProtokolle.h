@@ -23,6 +23,11 @@ public:
 
     // Adds a protocol window as a child window.
     QMdiSubWindow* addChild(frmProtokoll* child);
+    // Gives a child window just opened the frame's default size: three
+    // quarters of the frame's inner width and height, as frames place their
+    // children, so the grid shows its columns, and keeps it inside the frame.
+    // Call once the frame is shown.
+    void sizeNewChild(QMdiSubWindow* sub);
     QMdiArea* mdiArea() const { return area_; }
     QList<frmProtokoll*> children() const;
 

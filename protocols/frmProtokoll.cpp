@@ -1,5 +1,7 @@
 #include "protocols/frmProtokoll.h"
 
+#include "exchange/positionsaustausch.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -237,6 +239,7 @@ frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& capt
         return nullptr;
     }
     frame->show();
+    frame->sizeNewChild(sub);
     frame->raise();
     frame->activateWindow();
     frame->mdiArea()->setActiveSubWindow(sub);
@@ -480,12 +483,14 @@ void frmProtokoll::showPopup()
 
 void frmProtokoll::mnuAnweisungenImport_Click()
 {
-    // Import of positions: part of the data exchange, not available yet.
+    if (!zeileSchreiben()) return;
+    if (exchange::PositionenImportBefehl(this, Zustand)) gridModel->requery();
 }
 
 void frmProtokoll::mnuAnweisungenExport_Click()
 {
-    // Export of positions: part of the data exchange, not available yet.
+    if (!zeileSchreiben()) return;
+    exchange::PositionenExportBefehl(this, Zustand.Tag);
 }
 
 void frmProtokoll::mnuAnweisungenSuchen_Click()

@@ -11,6 +11,9 @@
 #include <QVariantList>
 #include <memory>
 
+#include "core/errorreport.h"
+#include "core/messages.h"
+
 namespace db {
 class Database;
 }
@@ -117,5 +120,20 @@ QStringList KostenstellenListe(db::Database& d);
 // errors, and "Fehler Nummer: 6.  Beschreibung: Überlauf" as the dialog does.
 QString TextFehlerErfassung(int number, const QString& description);
 QString TextFehlerEinzel(int number, const QString& description);
+
+// Runs a command of an order window: an error is reported in the window's
+// wording (style 16) and the window stays usable. True when it ran through.
+template <typename F>
+bool Abgesichert(F&& f, QString (*text)(int number, const QString& description))
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(text(e.number, e.description), vbCritical);
+        return false;
+    }
+}
 
 }  // namespace erfassung

@@ -22,6 +22,7 @@
 #include "db/recordset.h"
 #include "explorer/frmKatalog.h"
 #include "repairorders/erfassung.h"
+#include "repairorders/erfassungsblatt.h"
 
 namespace erfassung {
 
@@ -123,6 +124,9 @@ Felder::Felder(QWidget* window, bool einzel) : QObject(window), window_(window),
                                                       txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
                                                       txtZuErledigenBis, txtErledigtAm, cmbPrioritaet->lineEdit()})
         w->installEventFilter(this);
+    // Keys typed into the priority list go to the list itself (its line edit
+    // passes the focus on to it and gets them handed over without filters).
+    cmbPrioritaet->installEventFilter(this);
 
     connect(cmbPrioritaet, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbPrioritaet_Click(); });
     connect(chkErledigtJN, &QCheckBox::clicked, this, [this](bool) { chkErledigtJN_Click(); });
@@ -360,6 +364,25 @@ void Felder::showFields(const db::Recordset& rs)
     txtErledigtAm->setText(leer(am) ? QString() : AngezeigtesDatum(am.toString()));
 }
 
+AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const
+{
+    AuftragsBlatt b;
+    b.Titel = titel;
+    b.IdentNr = identNr;
+    b.LaufendeNummer = laufendeNummer;
+    b.MeldeDatum = txtMeldeDatum->text();
+    b.Auftragsart = cmbAuftragsart->currentText();
+    b.Herkunft = cmbAuftragsherkunft->currentText();
+    b.Stunden = txtStunden->text();
+    b.Minuten = txtMinuten->text();
+    b.Lohnkosten = txtLohnkosten->text();
+    b.Materialkosten = txtMaterialkosten->text();
+    b.Fremdkosten = txtFrendaufwand->text();
+    b.ZuErledigenBis = txtZuErledigenBis->text();
+    b.Beschreibung = txtBeschreibung->toPlainText();
+    return b;
+}
+
 void Felder::txtMinuten_LostFocus()
 {
     const QString t = txtMinuten->text();
@@ -439,7 +462,7 @@ bool Felder::KeyAccepted(QObject*, QChar c, bool amountBox)
 bool Felder::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* w = qobject_cast<QWidget*>(watched);
-    const bool priority = watched == cmbPrioritaet->lineEdit();
+    const bool priority = watched == cmbPrioritaet || watched == cmbPrioritaet->lineEdit();
     switch (event->type()) {
     case QEvent::FocusIn:
         if (auto* e = qobject_cast<QLineEdit*>(watched); e && !priority)

@@ -18,6 +18,10 @@ class QPushButton;
 class QWidget;
 class frmKatalog;
 
+namespace erfassung {
+struct AuftragsBlatt;
+}
+
 namespace db {
 class Recordset;
 }
@@ -95,6 +99,8 @@ public:
     void writeFields(db::Recordset& rs);
     // True when the priority text is one of "0".."3"; otherwise the message, focus, False.
     bool CheckPrioritaetWert();
+    // The order sheet of what the boxes hold now (unsaved edits included).
+    AuftragsBlatt blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const;
     // Shows the fields of the current row that are neither Null nor empty.
     void showFields(const db::Recordset& rs);
 

@@ -38,12 +38,7 @@ std::function<void(frmErfassungAllgemein&)> s_runner;
 template <typename F>
 void abgesichert(F&& f)
 {
-    try {
-        f();
-    } catch (...) {
-        const CurrentError e = currentError();
-        ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
-    }
+    Abgesichert(std::forward<F>(f), TextFehlerErfassung);
 }
 
 QComboBox* schluesselBox(QWidget* parent, const char* name)
@@ -587,21 +582,7 @@ void frmErfassungAllgemein::cmdMoveLast_Click()
 
 erfassung::AuftragsBlatt frmErfassungAllgemein::Blatt() const
 {
-    AuftragsBlatt b;
-    b.Titel = kTitelErfassung;
-    b.IdentNr = dbcIdentNr->currentText();
-    b.LaufendeNummer = dbcLaufendeNummer->currentText();
-    b.MeldeDatum = F->txtMeldeDatum->text();
-    b.Auftragsart = F->cmbAuftragsart->currentText();
-    b.Herkunft = F->cmbAuftragsherkunft->currentText();
-    b.Stunden = F->txtStunden->text();
-    b.Minuten = F->txtMinuten->text();
-    b.Lohnkosten = F->txtLohnkosten->text();
-    b.Materialkosten = F->txtMaterialkosten->text();
-    b.Fremdkosten = F->txtFrendaufwand->text();
-    b.ZuErledigenBis = F->txtZuErledigenBis->text();
-    b.Beschreibung = F->txtBeschreibung->toPlainText();
-    return b;
+    return F->blatt(kTitelErfassung, dbcIdentNr->currentText(), dbcLaufendeNummer->currentText());
 }
 
 void frmErfassungAllgemein::cmdDruck_Click()

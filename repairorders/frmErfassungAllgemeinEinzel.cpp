@@ -32,14 +32,7 @@ std::function<void(frmErfassungAllgemeinEinzel&)> s_runner;
 template <typename F>
 bool abgesichert(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (...) {
-        const CurrentError e = currentError();
-        ShowMessage(TextFehlerEinzel(e.number, e.description), vbCritical);
-        return false;
-    }
+    return Abgesichert(std::forward<F>(f), TextFehlerEinzel);
 }
 
 // A whole number of an amount (decimal comma, halves to the even neighbour); 0 when none.
@@ -262,21 +255,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
 
 erfassung::AuftragsBlatt frmErfassungAllgemeinEinzel::Blatt() const
 {
-    AuftragsBlatt b;
-    b.Titel = kTitelEinzel;
-    b.IdentNr = txtIdentNr->text();
-    b.LaufendeNummer = txtLaufendeNummer->text();
-    b.MeldeDatum = F->txtMeldeDatum->text();
-    b.Auftragsart = F->cmbAuftragsart->currentText();
-    b.Herkunft = F->cmbAuftragsherkunft->currentText();
-    b.Stunden = F->txtStunden->text();
-    b.Minuten = F->txtMinuten->text();
-    b.Lohnkosten = F->txtLohnkosten->text();
-    b.Materialkosten = F->txtMaterialkosten->text();
-    b.Fremdkosten = F->txtFrendaufwand->text();
-    b.ZuErledigenBis = F->txtZuErledigenBis->text();
-    b.Beschreibung = F->txtBeschreibung->toPlainText();
-    return b;
+    return F->blatt(kTitelEinzel, txtIdentNr->text(), txtLaufendeNummer->text());
 }
 
 void frmErfassungAllgemeinEinzel::cmdDruck_Click()

@@ -86,18 +86,15 @@ int zahlOder(const QString& text, int vorgabe)
     return ok ? v : vorgabe;
 }
 
+QString textFehler(int number, const QString& description)
+{
+    return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: %1  Beschreibung: %2").arg(number).arg(description);
+}
+
 template <typename F>
 void abgesichert(F&& f)
 {
-    try {
-        f();
-    } catch (...) {
-        const CurrentError e = currentError();
-        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: %1  Beschreibung: %2")
-                        .arg(e.number)
-                        .arg(e.description),
-                    vbCritical);
-    }
+    Abgesichert(std::forward<F>(f), textFehler);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev libwmf-dev
-  qt6-translations-l10n fonts-dejavu-core xvfb xauth poppler-utils sqlite3
+  qt6-base-dev qt6-svg-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev libwmf-dev fp-units-db
+  qt6-translations-l10n fonts-dejavu-core xvfb xauth poppler-utils sqlite3 unzip
 )
 missing=()
 for p in "${packages[@]}"; do

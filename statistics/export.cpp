@@ -12,6 +12,8 @@
 
 #include "core/messages.h"
 #include "db/database.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
 #include "db/dberror.h"
 #include "mainwindow/hourglass.h"
 #include "statistics/frmTabellenName.h"
@@ -20,24 +22,10 @@ namespace statistik {
 
 namespace {
 
-DateiDialog& dateiDialog()
-{
-    static DateiDialog d;
-    return d;
-}
 Oeffner& oeffner()
 {
     static Oeffner o;
     return o;
-}
-
-QString zeigeDateiDialog(const QString& filter, const QString& vorgabe)
-{
-    if (dateiDialog()) return dateiDialog()(filter, vorgabe);
-    // "Access Datenbank (*.mdb)|*.mdb" -> "Access Datenbank (*.mdb)"
-    const QString qtFilter = filter.section(QLatin1Char('|'), 0, 0);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), vorgabe, qtFilter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString tempName(const QString& pfad)
@@ -62,11 +50,6 @@ const QString kZuGross = QStringLiteral("Eintrag zu groß");
 
 }  // namespace
 
-void setDateiDialog(DateiDialog d)
-{
-    dateiDialog() = std::move(d);
-}
-
 void setOeffner(Oeffner o)
 {
     oeffner() = std::move(o);
@@ -74,95 +57,24 @@ void setOeffner(Oeffner o)
 
 QString NeueDateiWaehlen(const QString& filter, const QString& vorgabe)
 {
-    QString name = vorgabe;
-    for (;;) {
-        name = zeigeDateiDialog(filter, name);
-        if (name.isEmpty()) {
-            ShowMessage(QStringLiteral("Es fand kein Export statt"), vbCritical);
-            return QString();
-        }
-        if (!QFileInfo::exists(name)) return name;
-        ShowMessage(QStringLiteral("Es muß eine noch nicht existierende Datei angegeben werden"), vbExclamation);
-    }
+    const QString name = exchange::NeueDateiWaehlen(QApplication::activeWindow(), filter, vorgabe);
+    if (name.isEmpty()) ShowMessage(QStringLiteral("Es fand kein Export statt"), vbCritical);
+    return name;
 }
 
-bool NameZulaessig(const QString& name)
-{
-    if (name.trimmed().isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
-    for (QChar c : name)
-        if (c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
-            c == QLatin1Char('[') || c == QLatin1Char(']'))
-            return false;
-    return true;
-}
-
-bool TabelleAnlegen(db::Database& ziel, QString& name, const QList<Feld>& felder,
-                    const std::function<QString(int, const QString&)>& neuerName)
+bool TabellenNameFinden(QString& name, const std::function<bool(const QString&)>& vergeben,
+                        const std::function<QString(int, const QString&)>& neuerName)
 {
     for (int versuch = 0; versuch < 10000; ++versuch) {
         int fehler = 0;
-        if (!NameZulaessig(name)) fehler = db::errInvalidName;
-        else if (ziel.tableExists(name)) fehler = db::errTableExists;
-        if (fehler == 0) {
-            QStringList cols;
-            for (const Feld& f : felder) {
-                if (!NameZulaessig(f.name)) throw db::DbError(db::errInvalidName, db::errorDescription(db::errInvalidName, f.name));
-                cols << db::Database::quoteName(f.name) + QStringLiteral(" VARCHAR(%1)").arg(f.groesse);
-            }
-            ziel.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(db::Database::quoteName(name), cols.join(QStringLiteral(", "))));
-            return true;
-        }
+        if (!exchange::GueltigerTabellenname(name)) fehler = db::errInvalidName;
+        else if (vergeben && vergeben(name)) fehler = db::errTableExists;
+        if (fehler == 0) return true;
         const QString neu = neuerName(fehler, name);
         if (neu.isEmpty()) return false;
         name = neu;
     }
     return false;
-}
-
-void ZeilenSchreiben(db::Database& ziel, const QString& tabelle, const QList<Feld>& felder, const QList<QStringList>& zeilen,
-                     bool zuGrossErsetzen)
-{
-    QStringList namen, fragen;
-    for (const Feld& f : felder) {
-        namen << db::Database::quoteName(f.name);
-        fragen << QStringLiteral("?");
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(db::Database::quoteName(tabelle), namen.join(QLatin1Char(',')), fragen.join(QLatin1Char(',')));
-    db::Transaction tx(ziel);
-    for (const QStringList& z : zeilen) {
-        QVariantList werte;
-        for (int j = 0; j < felder.size(); ++j) {
-            QString t = j < z.size() ? z[j] : QString();
-            if (t.size() > felder[j].groesse) {
-                if (!zuGrossErsetzen) db::raise(db::errFieldTooSmall);
-                t = kZuGross.left(felder[j].groesse);
-            }
-            werte << t;
-        }
-        ziel.execute(sql, werte);
-    }
-    tx.commit();
-}
-
-bool AccessDateiSchreiben(const QString& pfad, const std::function<bool(db::Database&)>& fuellen)
-{
-    const QString temp = tempName(pfad);
-    bool ok = false;
-    try {
-        auto ziel = db::Database::create(temp);
-        ok = fuellen(*ziel);
-        ziel->close();
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
-    }
-    if (!ok) {
-        QFile::remove(temp);
-        return false;
-    }
-    einsetzen(temp, pfad);
-    return true;
 }
 
 void ExcelDateiSchreiben(const QString& pfad, const Blatt& blatt)
@@ -248,10 +160,11 @@ bool ExportAccess(const ListenExport& e)
     if (pfad.isEmpty()) return false;
     try {
         mainwindow::WaitPointer wait;
-        const bool ok = AccessDateiSchreiben(pfad, [&](db::Database& ziel) {
+        exchange::AccessDateiSchreiber ziel(pfad);
+        {
             QString name = e.tabelle;
             int n = 0;
-            const bool angelegt = TabelleAnlegen(ziel, name, e.felder, [&](int fehler, const QString&) -> QString {
+            const bool angelegt = TabellenNameFinden(name, {}, [&](int fehler, const QString&) -> QString {
                 if (!e.ausgewaehlteEintraege) {
                     if (fehler != db::errTableExists) throw db::DbError(fehler, db::errorDescription(fehler, name));
                     return e.tabelle + QStringLiteral("Geplant(%1)").arg(++n);
@@ -264,11 +177,24 @@ bool ExportAccess(const ListenExport& e)
                 QApplication::setOverrideCursor(Qt::WaitCursor);
                 return frmTabellenName::NameValid() ? frmTabellenName::instance().txtName->text() : QString();
             });
-            if (!angelegt) return false;
-            ZeilenSchreiben(ziel, name, e.felder, e.liste->zeilen, e.ausgewaehlteEintraege);
-            return true;
-        });
-        if (!ok) return false;
+            if (!angelegt) return false;   // the unfinished file is removed
+            QList<exchange::Spalte> spalten;
+            for (const Feld& f : e.felder) spalten << exchange::Spalte{f.name, f.groesse, true};
+            ziel.tabelle(name, spalten);
+            for (const QStringList& z : e.liste->zeilen) {
+                QVariantList werte;
+                for (int j = 0; j < e.felder.size(); ++j) {
+                    QString t = j < z.size() ? z[j] : QString();
+                    if (t.size() > e.felder[j].groesse) {
+                        if (!e.ausgewaehlteEintraege) db::raise(db::errFieldTooSmall);
+                        t = kZuGross.left(e.felder[j].groesse);
+                    }
+                    werte << t;
+                }
+                ziel.zeile(werte);
+            }
+        }
+        ziel.finish();
     } catch (const db::DbError& err) {
         FehlerMelden(err.number(), err.description(), e.fehlerEinleitung);
         return false;

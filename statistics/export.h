@@ -17,21 +17,16 @@ class QWidget;
 
 namespace statistik {
 
-// The save dialog: given the filter and the preset name, the chosen path or
-// "" when cancelled. Tests replace it.
-using DateiDialog = std::function<QString(const QString& filter, const QString& vorgabe)>;
-void setDateiDialog(DateiDialog d);
-
 // Opening a written workbook with the desktop's program. Tests replace it.
 using Oeffner = std::function<void(const QString& datei)>;
 void setOeffner(Oeffner o);
 
-inline const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)|*.mdb");
-inline const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xls)|*.xls");
+inline const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
+inline const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xls *.xlsx)");
 
-// Asks for a file that does not exist yet: an existing one gives "Es muß eine
-// noch nicht existierende Datei angegeben werden" and the dialog again; cancel
-// gives "Es fand kein Export statt" and "".
+// Asks for a file that does not exist yet through the exports' save dialog
+// (exchange::NeueDateiWaehlen: an existing one gives the message and the
+// dialog again); cancel gives "Es fand kein Export statt" and "".
 QString NeueDateiWaehlen(const QString& filter, const QString& vorgabe);
 
 // ---- Access -----------------------------------------------------------------
@@ -40,25 +35,10 @@ struct Feld {
     int groesse = 50;
 };
 
-// The engine's name rules: not blank, at most 64 characters, no leading
-// blank, none of . ! ` [ ] and no control characters.
-bool NameZulaessig(const QString& name);
-
-// A new table in an export database: asks `neuerName` (with the error 3010 or
-// 3125 that refused the last name) for another name until one is accepted;
-// neuerName returning "" gives up (false).
-bool TabelleAnlegen(db::Database& ziel, QString& name, const QList<Feld>& felder,
-                    const std::function<QString(int fehler, const QString& alterName)>& neuerName);
-
-// Writes the rows into the table: the cell texts as given; a text longer than
-// its field gets "Eintrag zu groß" when zuGrossErsetzen, otherwise error 3163.
-void ZeilenSchreiben(db::Database& ziel, const QString& tabelle, const QList<Feld>& felder,
-                     const QList<QStringList>& zeilen, bool zuGrossErsetzen);
-
-// Creates the Access file under a temporary name, lets `fuellen` write into
-// it and renames it to `pfad` when that succeeded; on any failure no file is
-// left. `fuellen` returns false to give up without a file.
-bool AccessDateiSchreiben(const QString& pfad, const std::function<bool(db::Database&)>& fuellen);
+// Finds the name of a new export table: while the name is not allowed
+// (3125) or taken (3010), asks `neuerName` for another one; "" gives up (false).
+bool TabellenNameFinden(QString& name, const std::function<bool(const QString&)>& vergeben,
+                        const std::function<QString(int fehler, const QString& alterName)>& neuerName);
 
 // ---- Excel ------------------------------------------------------------------
 // One sheet: its name, the captions (written into row 1 when kopfzeilen,

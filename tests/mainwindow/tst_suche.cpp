@@ -182,6 +182,24 @@ private slots:
 
     // --- The main window's views ---------------------------------------------------
 
+    // Keys reach an editable box itself (its line edit passes the focus on to
+    // it), not the line edit: Enter typed there searches as well.
+    void enterTypedIntoTheBoxSearches()
+    {
+        qortest::Fixture fx;
+        addSearchPlant(fx);
+        frmMain* m = openMain(0);
+        m->mnuViewMode_Click(1);
+        QComboBox* box = m->dbcParameter[0];
+        QCOMPARE(box->lineEdit()->focusProxy(), box);
+        QTest::keyClicks(box, QStringLiteral("Ven"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(names(m->lvListView), QStringList{QStringLiteral("Ventil 7")});
+        box->setEditText(QStringLiteral("gibt es nicht"));
+        QTest::keyClick(box, Qt::Key_Enter);
+        QCOMPARE(m->lvListView->topLevelItemCount(), 0);
+    }
+
     void searchViewListsHitsAndStatus()
     {
         qortest::Fixture fx;

@@ -96,6 +96,23 @@ private slots:
         QCOMPARE(a->gridModel->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Materialmenge"));
         QCOMPARE(a->Zustand.lngLetztesObjekt, 1);
         QCOMPARE(a->Zustand.intLetzteAnweisung, 10);
+        // A new window is large enough to show its columns, not its bare minimum.
+        frame->resize(1000, 700);
+        frmProtokoll* c = oeffne(kMotor);
+        QVERIFY(c);
+        const QSize room = frame->mdiArea()->viewport()->size();
+        QVERIFY2(c->parentWidget()->width() >= room.width() * 2 / 3 && c->parentWidget()->height() >= room.height() * 2 / 3,
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(c->parentWidget()->width()).arg(c->parentWidget()->height())
+                                .arg(room.width()).arg(room.height())));
+        // The next one, placed beside the first, still lies inside the frame.
+        frmProtokoll* d = oeffne(kMotor);
+        QVERIFY(d);
+        for (frmProtokoll* w : {c, d})
+            QVERIFY2(QRect(QPoint(0, 0), room).contains(w->parentWidget()->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->parentWidget()->x()).arg(w->parentWidget()->y())
+                                    .arg(w->parentWidget()->width()).arg(w->parentWidget()->height())));
+        d->parentWidget()->close();
+        c->parentWidget()->close();
         QVERIFY(!oeffne(QStringLiteral("0000000099")));   // no such component: no window
         QCOMPARE(frame->children().size(), 2);
         // Closing the frame closes its windows and keeps its size.

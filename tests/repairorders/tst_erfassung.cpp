@@ -22,9 +22,11 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/repairorders/erfassungtest.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
+using qortest::Level;
 
 namespace {
 
@@ -42,18 +44,6 @@ int countOrders(db::Database& d, const QString& where = QString(), const QVarian
     return d.scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]") + where, params).toInt();
 }
 
-struct Level {
-    explicit Level(const QString& level, const QString& gewerk = QString())
-    {
-        frmLogin::UserLevel = level;
-        strWerkerGewerk = gewerk;
-    }
-    ~Level()
-    {
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-        strWerkerGewerk.clear();
-    }
-};
 
 }  // namespace
 
@@ -181,6 +171,10 @@ private slots:
         QCOMPARE(f.txtStunden->text(), QStringLiteral("125"));
         QTest::keyClicks(f.txtLohnkosten, QStringLiteral("12,5x"));
         QCOMPARE(f.txtLohnkosten->text(), QStringLiteral("12,5"));
+        // Keys typed into the priority list reach the list itself, not its line edit.
+        f.cmbPrioritaet->setEditText(QString());
+        QTest::keyClicks(f.cmbPrioritaet, QStringLiteral("x2a,"));
+        QCOMPARE(f.cmbPrioritaet->currentText(), QStringLiteral("2,"));
     }
 
     void zeigRefusals_data()

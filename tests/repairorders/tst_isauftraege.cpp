@@ -25,9 +25,11 @@
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/repairorders/erfassungtest.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
+using qortest::Level;
 
 namespace {
 
@@ -69,18 +71,6 @@ void fixture(db::Database& d)
             QStringLiteral("2016.08.01"), QStringLiteral(" "), QStringLiteral("Elektro*")});
 }
 
-struct Level {
-    explicit Level(const QString& level, const QString& gewerk = QString())
-    {
-        frmLogin::UserLevel = level;
-        strWerkerGewerk = gewerk;
-    }
-    ~Level()
-    {
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-        strWerkerGewerk.clear();
-    }
-};
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
 #include "statistics/aufwand.h"
 #include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
@@ -100,7 +102,7 @@ class TestStatistik : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { setDateiDialog({}); setOeffner({}); }
+    void init() { exchange::setDateiDialog({}); setOeffner({}); }
 
     // The worked examples of the planned amount (reference J week 10).
     void geplanterAufwandPosition_data()
@@ -302,7 +304,7 @@ private slots:
         qortest::MessageRecorder m;
         Statistikliste leer{{QStringLiteral("Zeitaufwand")}, {}, {}};
         int dialoge = 0;
-        setDateiDialog([&](const QString&, const QString&) { ++dialoge; return QString(); });
+        exchange::setDateiDialog([&](bool, const QString&, const QString&) { ++dialoge; return QString(); });
         ListenExport e{&leer, {Feld{QStringLiteral("Zeitaufwand"), 20}}, QStringLiteral("Geplanter Zeitaufwand"),
                        QStringLiteral("Geplanter Zeitaufwand"), QStringLiteral("a.mdb"), QStringLiteral("a.xls")};
         QVERIFY(!ExportAccess(e));
@@ -317,7 +319,7 @@ private slots:
         Statistikliste l{{QStringLiteral("Zeitaufwand")}, {}, {{QStringLiteral("12,5")}}};
         e.liste = &l;
         QStringList antworten{vorhanden, QString()};
-        setDateiDialog([&](const QString&, const QString&) { return antworten.takeFirst(); });
+        exchange::setDateiDialog([&](bool, const QString&, const QString&) { return antworten.takeFirst(); });
         m.clear();
         QVERIFY(!ExportAccess(e));
         QCOMPARE(m.prompts(), (QStringList{QStringLiteral("Es muß eine noch nicht existierende Datei angegeben werden"),
@@ -333,7 +335,7 @@ private slots:
         Statistikliste l{{QStringLiteral("Gewerk"), QStringLiteral("Zeitaufwand")}, {}, {{QStringLiteral("Elektro"), QStringLiteral("37,5")},
                                                                                           {QStringLiteral("Mechanik"), QStringLiteral("12")}}};
         const QString pfad = dir.filePath(QStringLiteral("QOR_GeplanterAufwand.mdb"));
-        setDateiDialog([&](const QString& filter, const QString& vorgabe) {
+        exchange::setDateiDialog([&](bool, const QString& filter, const QString& vorgabe) {
             if (filter != kFilterAccess || vorgabe != QLatin1String("QOR_GeplanterAufwand.mdb")) return QString();
             return pfad;
         });
@@ -350,18 +352,19 @@ private slots:
 
     void tabellennamenBeiKollision()
     {
-        QTemporaryDir dir;
-        auto ziel = db::Database::create(dir.filePath(QStringLiteral("t.mdb")));
-        const QList<Feld> felder{Feld{QStringLiteral("Zeitaufwand"), 20}};
         // Effort lists: the caption directly followed by Geplant(n).
-        for (const QString& n : {QStringLiteral("Geplanter Zeitaufwand"), QStringLiteral("Geplanter ZeitaufwandGeplant(1)")})
-            ziel->execute(QStringLiteral("CREATE TABLE [%1] (a)").arg(n));
+        const QStringList vergeben{QStringLiteral("Geplanter Zeitaufwand"), QStringLiteral("Geplanter ZeitaufwandGeplant(1)")};
         QString name = QStringLiteral("Geplanter Zeitaufwand");
         int n = 0;
-        QVERIFY(TabelleAnlegen(*ziel, name, felder, [&](int fehler, const QString&) {
+        QVERIFY(TabellenNameFinden(name, [&](const QString& t) { return vergeben.contains(t); }, [&](int fehler, const QString&) {
             return fehler == db::errTableExists ? QStringLiteral("Geplanter ZeitaufwandGeplant(%1)").arg(++n) : QString();
         }));
         QCOMPARE(name, QStringLiteral("Geplanter ZeitaufwandGeplant(2)"));
+        // A name the engine refuses asks for another; giving none ends it.
+        name = QStringLiteral("Rückgem. Zeitaufwand");
+        QVERIFY(!TabellenNameFinden(name, {}, [](int fehler, const QString&) {
+            return fehler == db::errInvalidName ? QString() : QStringLiteral("x");
+        }));
         // The table-name dialog: blanks count as cancelling; a name is taken as typed.
         frmTabellenName::setRunner([](frmTabellenName& d) {
             d.txtName->setText(QStringLiteral("   "));
@@ -374,8 +377,7 @@ private slots:
         });
         QVERIFY(frmTabellenName::NameValid());
         frmTabellenName::setRunner({});
-        QVERIFY(!NameZulaessig(QStringLiteral("Rückgem. Zeitaufwand")));
-        QVERIFY(NameZulaessig(QStringLiteral("Rückgem Zeitaufwand")));
+        QVERIFY(exchange::GueltigerTabellenname(QStringLiteral("Rückgem Zeitaufwand")));
     }
 
     void excelExportUndRohdaten()
@@ -398,7 +400,7 @@ private slots:
         QCOMPARE(RohdatenExportieren(*a.db, jahr, von, bis), RohdatenErgebnis::KeinArchiv);
         jahr = QStringLiteral("2024");
         const QString pfad = dir.filePath(QStringLiteral("roh.xls"));
-        setDateiDialog([&](const QString&, const QString&) { return pfad; });
+        exchange::setDateiDialog([&](bool, const QString&, const QString&) { return pfad; });
         QStringList geoeffnet;
         setOeffner([&](const QString& d) { geoeffnet << d; });
         m.clear();

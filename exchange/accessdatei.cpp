@@ -1,0 +1,160 @@
+#include "exchange/accessdatei.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "db/database.h"
+#include "db/dberror.h"
+
+namespace exchange {
+
+AccessDateiSchreiber::AccessDateiSchreiber(const QString& ziel) : ziel_(QFileInfo(ziel).absoluteFilePath())
+{
+    if (QFileInfo::exists(ziel_))
+        throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datenbank '%1' existiert bereits.").arg(ziel_));
+    const QFileInfo fi(ziel_);
+    if (!fi.absoluteDir().exists())
+        throw db::DbError(db::errInvalidPath, QStringLiteral("'%1' ist kein gültiger Pfad.").arg(fi.absolutePath()));
+    // A unique temporary name beside the target, so that the rename stays in
+    // one file system.
+    QTemporaryFile t(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    t.setAutoRemove(false);
+    if (!t.open())
+        throw db::DbError(db::errInvalidPath, QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(ziel_));
+    temp_ = t.fileName();
+    t.close();
+    if (sqlite3_open_v2(QFile::encodeName(temp_).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fehler(QStringLiteral("Anlegen"));
+    exec("PRAGMA journal_mode=OFF");
+    exec("PRAGMA synchronous=OFF");
+    exec("BEGIN");
+}
+
+AccessDateiSchreiber::~AccessDateiSchreiber()
+{
+    finalize();
+    if (db_) sqlite3_close(db_);
+    if (!fertig_ && !temp_.isEmpty()) QFile::remove(temp_);
+}
+
+void AccessDateiSchreiber::finalize()
+{
+    if (insert_) sqlite3_finalize(insert_);
+    insert_ = nullptr;
+}
+
+void AccessDateiSchreiber::exec(const char* sql)
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fehler(QString::fromUtf8(sql));
+}
+
+void AccessDateiSchreiber::fehler(const QString& wo)
+{
+    const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Datei nicht lesbar");
+    throw db::DbError(db::errGeneral, wo + QStringLiteral(": ") + text);
+}
+
+void AccessDateiSchreiber::tabelle(const QString& name, const QList<Spalte>& spalten)
+{
+    if (!GueltigerTabellenname(name))
+        throw db::DbError(db::errInvalidName, QStringLiteral("'%1' ist kein gültiger Name.").arg(name));
+    finalize();
+    QString sql = QStringLiteral("CREATE TABLE ") + db::Database::quoteName(name) + QStringLiteral(" (");
+    QString ins = QStringLiteral("INSERT INTO ") + db::Database::quoteName(name) + QStringLiteral(" VALUES (");
+    for (int i = 0; i < spalten.size(); ++i) {
+        const Spalte& s = spalten[i];
+        if (i) {
+            sql += QStringLiteral(", ");
+            ins += QStringLiteral(",");
+        }
+        sql += db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
+        if (!s.leerErlaubt)
+            sql += QStringLiteral(" NOT NULL CHECK (") + db::Database::quoteName(s.name) + QStringLiteral(" <> '')");
+        ins += QLatin1Char('?');
+    }
+    sql += QLatin1Char(')');
+    ins += QLatin1Char(')');
+    exec(sql.toUtf8().constData());
+    if (sqlite3_prepare_v2(db_, ins.toUtf8().constData(), -1, &insert_, nullptr) != SQLITE_OK) fehler(ins);
+    spaltenZahl_ = int(spalten.size());
+}
+
+void AccessDateiSchreiber::zeile(const QVariantList& werte)
+{
+    if (!insert_) throw db::DbError(db::errGeneral, QStringLiteral("Keine Tabelle angelegt"));
+    for (int i = 0; i < spaltenZahl_; ++i) {
+        const QVariant v = i < werte.size() ? werte[i] : QVariant();
+        if (db::isNull(v)) {
+            sqlite3_bind_null(insert_, i + 1);
+        } else {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(insert_, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    if (rc != SQLITE_DONE) fehler(QStringLiteral("Zeile"));
+}
+
+void AccessDateiSchreiber::finish()
+{
+    finalize();
+    exec("COMMIT");
+    if (sqlite3_close(db_) != SQLITE_OK) fehler(QStringLiteral("Schließen"));
+    db_ = nullptr;
+    // link() fails when the target exists: the rename never replaces a file
+    // that appeared meanwhile.
+    const QByteArray from = QFile::encodeName(temp_), to = QFile::encodeName(ziel_);
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (QFileInfo::exists(ziel_))
+            throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datenbank '%1' existiert bereits.").arg(ziel_));
+        if (std::rename(from.constData(), to.constData()) != 0)
+            throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(ziel_));
+    } else {
+        QFile::remove(temp_);
+    }
+    fertig_ = true;
+}
+
+bool GueltigerTabellenname(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('"'))
+            return false;
+    }
+    return true;
+}
+
+bool DieselbeDatei(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (ca.isEmpty() || cb.isEmpty()) return false;
+    if (ca == cb) return true;
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(ca).constData(), &sa) != 0 || ::stat(QFile::encodeName(cb).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool IstProgrammdatenbank(const QString& path)
+{
+    const QString live = db::Database::programDatabasePath();
+    if (!live.isEmpty() && DieselbeDatei(path, live)) return true;
+    const QDir folder = QFileInfo(live).absoluteDir();
+    static const QRegularExpression kopie(QStringLiteral("^QOR_\\d{6}\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& f : folder.entryList(QDir::Files)) {
+        if (kopie.match(f).hasMatch() && DieselbeDatei(path, folder.filePath(f))) return true;
+    }
+    return false;
+}
+
+}  // namespace exchange

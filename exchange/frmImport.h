@@ -1,0 +1,45 @@
+// The old-format import window "Import": a grid over the chosen old table of
+// "OldQor.mdb", the button that reads a text file into it, "&Verarbeiten"
+// (the conversion into the plant structure) and "&NeuProt". Administrator only.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "db/recordsetmodel.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace db {
+class Database;
+}
+
+namespace exchange {
+
+class frmImport : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmImport(QWidget* parent = nullptr);
+
+    // Opens the window for an administrator; others get a refusal message.
+    static frmImport* zeig();
+
+    QLabel* lblGrid1;
+    QTableView* DBGrid1;
+    QPushButton* cmdDo;
+    db::RecordsetModel* modell;
+    QString tabelle;   // the chosen old table; empty until one is chosen
+
+    void waehleTabelle(const QString& table);
+    void cmdDo_Click();
+    void mnuVerarbeiten_Click();
+    void mnuClearNeuProt_Click();
+
+private:
+    std::shared_ptr<db::Database> alt();
+    void zeigeTabelle();
+};
+
+}  // namespace exchange

@@ -1,0 +1,48 @@
+// The import table picker "Import-Tabelle aussuchen": the tables of an
+// "Access" file (never the engine's system tables), one to choose, OK, Cancel
+// and the deletion of the selected tables from that file.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace exchange {
+
+class frmProtokollTabelle : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmProtokollTabelle(QWidget* parent = nullptr);
+
+    QTreeWidget* lvListView;
+    QPushButton* cmdOk;
+    QPushButton* cmdLoeschen;
+    QPushButton* cmdCancle;
+
+    // The file whose tables the list shows; the delete command works on it.
+    QString strImportDatenbank;
+    bool bolTabelleAbbruch = false;    // left by "&Abbrechen" or Esc
+    bool bolTabelleLoeschen = false;   // left by the Del key
+
+    void setTabellen(const QStringList& tabellen);
+    QStringList tabellen() const;
+    // Shows the picker modally; the selected table's name, "" when none.
+    QString ZeigNeu();
+
+    void cmdOk_Click();
+    void cmdCancle_Click();
+    // Drops the selected tables from the file after one question; the list
+    // keeps in step with the tables really dropped.
+    void ImportDBTabellenLoeschen();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void buttonsNachListe();
+};
+
+}  // namespace exchange

@@ -1,0 +1,199 @@
+#include "exchange/hauptaustausch.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include "core/docopener.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/importdatei.h"
+#include "exchange/komponentenexport.h"
+#include "exchange/komponentenimport.h"
+#include "explorer/modExplorerMain.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/hourglass.h"
+
+namespace exchange {
+
+namespace {
+
+const QString kKeinExport = QStringLiteral("Es fand kein Export statt");
+const QString kKeinRecht = QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen");
+const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
+const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
+
+void fehlerMelden(const db::DbError& e, bool mitStrich)
+{
+    ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
+                    (mitStrich ? QStringLiteral(" - ") : QString()) + QStringLiteral(" Beschreibung: ") + e.description(),
+                vbCritical);
+}
+
+// Status text and progress in the main window's status bar.
+Fortschritt statusFortschritt(frmMain& frm, const QString& text)
+{
+    return [&frm, text](int done, int total) {
+        if (total > 0 && (done % 200 == 0 || done == total))
+            frm.setStatusText(text + QStringLiteral(" (%1 von %2)").arg(done).arg(total));
+    };
+}
+
+void export_(frmMain& frm, bool excel, bool mitPositionen)
+{
+    if (excel ? !DarfExcelExport() : !DarfAccessAustausch()) {
+        ShowMessage(kKeinRecht, vbExclamation);
+        return;
+    }
+    bool ok = false;
+    const QStringList keys = ExportMenge(frm, ok);
+    if (!ok) return;
+    const QString vorgabe = excel ? (mitPositionen ? QStringLiteral("QOR_Auftraege.xlsx") : QStringLiteral("QOR_Objekte.xlsx"))
+                                  : (mitPositionen ? QStringLiteral("QOR_Auftraege.mdb") : QStringLiteral("QOR_Objekte.mdb"));
+    const QString ziel = NeueDateiWaehlen(&frm, excel ? kFilterExcel : kFilterAccess, vorgabe);
+    if (ziel.isEmpty()) {
+        ShowMessage(kKeinExport, vbCritical);
+        return;
+    }
+    if (IstProgrammdatenbank(ziel)) {   // never reached for an existing file; kept for links made meanwhile
+        ShowMessage(kKeinExport, vbCritical);
+        return;
+    }
+    bool kopfzeilen = false;
+    if (excel) kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
+    try {
+        {
+            mainwindow::WaitPointer wait;
+            auto& db = *db::Database::program();
+            const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
+            if (excel)
+                ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt);
+            else
+                ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt);
+            frm.setStatusText(QString());
+        }
+        ShowMessage(mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
+                                           : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
+                                  : QStringLiteral("Die Objekte wurden exportiert"),
+                    vbOKOnly);
+        if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
+            openDocument(ziel, &frm);
+    } catch (const db::DbError& e) {
+        frm.setStatusText(QString());
+        fehlerMelden(e, true);
+    }
+}
+
+void import_(frmMain& frm, bool mitPositionen)
+{
+    if (!DarfAccessAustausch()) {
+        ShowMessage(kKeinRecht, vbExclamation);
+        return;
+    }
+    const QString datei = DateiWaehlen(&frm, false, kFilterAccess, QStringLiteral("*.mdb"));
+    if (datei.isEmpty()) return;
+    const QString ordner = StoredKey(frm.lvListView->Tag);
+    if (frm.lvListView->Tag.isEmpty()) {
+        ShowMessage(QStringLiteral("Bitte erst einen Ordner auswählen"), vbExclamation);
+        return;
+    }
+    if (IstProgrammdatenbank(datei)) {
+        ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
+        return;
+    }
+    auto& db = *db::Database::program();
+    ImportErgebnis r;
+    try {
+        mainwindow::WaitPointer wait;
+        const ImportTabelle t = TabelleLesen(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
+        try {
+            PruefeForm(db, t, mitPositionen);
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errItemNotFound) throw;
+            ShowMessage(kMeldungFormKomponenten, vbCritical);
+            return;
+        }
+        if (t.zeilen.isEmpty()) {
+            ShowMessage(QStringLiteral("Keine zu importierenden Objekte in der Tabelle vorhanden"), vbExclamation);
+            return;
+        }
+        frm.setStatusText(QStringLiteral("Füge Daten ein"));
+        r = ImportKomponenten(db, ordner, t, mitPositionen, statusFortschritt(frm, QStringLiteral("Füge Daten ein")));
+        frm.setStatusText(QString());
+        RefreshAll(frm.DataProtokollKopf, frm);
+    } catch (const db::DbError& e) {
+        frm.setStatusText(QString());
+        fehlerMelden(e, false);
+        return;
+    }
+    int style = 0;
+    const QString m = ImportMeldung(r, mitPositionen, style);
+    ShowMessage(m, style);
+}
+
+}  // namespace
+
+bool DarfAccessAustausch()
+{
+    const QString& l = frmLogin::UserLevel;
+    return l == QLatin1String("Administrator") || l == QLatin1String("Master") || l == QLatin1String("User");
+}
+
+bool DarfExcelExport()
+{
+    return DarfAccessAustausch() || frmLogin::UserLevel == QLatin1String("Auswerter");
+}
+
+QStringList ExportMenge(frmMain& frm, bool& ok)
+{
+    ok = false;
+    QStringList keys;
+    const bool baum = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
+    QTreeWidgetItem* aktuell = frm.lvListView->selectedItem();
+    if (!baum && !aktuell) return keys;
+    if (baum) {
+        QTreeWidgetItem* node = frm.tvTreeView->currentItem();
+        if (!node) return keys;
+        const QString stored = StoredKey(KeyedItemView::key(node));
+        if (stored == kRootKatalo || stored == kRootProtok) return keys;
+        keys << stored;
+    } else {
+        for (int i = 0; i < frm.lvListView->itemCount(); ++i) {
+            QTreeWidgetItem* it = frm.lvListView->itemAt(i);
+            if (it->isSelected() || it == aktuell) keys << StoredKey(KeyedItemView::key(it));
+        }
+    }
+    ok = true;
+    return keys;
+}
+
+void mnuFileExportObjekt_Click(frmMain& frm) { export_(frm, false, false); }
+void mnuFileExportAuftraege_Click(frmMain& frm) { export_(frm, false, true); }
+void mnuFileExportExcelObjekt_Click(frmMain& frm) { export_(frm, true, false); }
+void mnuFileExportExcelAuftraege_Click(frmMain& frm) { export_(frm, true, true); }
+void mnuFileImportObjekt_Click(frmMain& frm) { import_(frm, false); }
+void mnuFileImportAuftraege_Click(frmMain& frm) { import_(frm, true); }
+
+}  // namespace exchange
+
+namespace exchange {
+
+void VerbindeMenues(frmMain& frm)
+{
+    const std::pair<QAction*, void (*)(frmMain&)> items[] = {
+        {frm.mnuFileExportObjekt, &mnuFileExportObjekt_Click},
+        {frm.mnuFileExportAuftraege, &mnuFileExportAuftraege_Click},
+        {frm.mnuFileExportExcelObjekt, &mnuFileExportExcelObjekt_Click},
+        {frm.mnuFileExportExcelAuftraege, &mnuFileExportExcelAuftraege_Click},
+        {frm.mnuFileImportObjekt, &mnuFileImportObjekt_Click},
+        {frm.mnuFileImportAuftraege, &mnuFileImportAuftraege_Click}};
+    for (const auto& [action, handler] : items)
+        QObject::connect(action, &QAction::triggered, &frm, [&frm, h = handler] { h(frm); });
+}
+
+}  // namespace exchange

@@ -1,0 +1,312 @@
+#include "exchange/positionsaustausch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <sqlite3.h>
+
+#include "core/conv.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/frmProtokollTabelle.h"
+#include "exchange/komponentenexport.h"
+#include "exchange/vorbereitet.h"
+#include "mainwindow/hourglass.h"
+#include "planning/intervalle.h"
+#include "protocols/komponente.h"
+#include "protocols/positionsregeln.h"
+#include "protocols/protokollrechte.h"
+
+namespace exchange {
+
+namespace {
+
+const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
+
+QList<Spalte> positionsSpalten(db::Database& db)
+{
+    QList<Spalte> s;
+    for (const db::FieldDef& f : db.tableDef(QStringLiteral("ProtokollPositionen")).fields)
+        if (f.name.compare(QLatin1String("TeNummer"), Qt::CaseInsensitive) != 0)
+            s << Spalte{f.name, f.type == db::FieldType::Text ? f.size : 255};
+    return s;
+}
+
+// Adds or replaces a table in an existing SQLite file, in one transaction.
+bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spalte>& spalten,
+                       const QList<QVariantList>& zeilen, const std::function<bool()>& ueberschreiben)
+{
+    if (DateiartVon(path) != Dateiart::SQLite)
+        throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
+    const bool vorhanden = Tabellen(path).contains(name, Qt::CaseInsensitive);
+    if (vorhanden && !ueberschreiben()) return false;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        throw db::DbError(db::errUnrecognizedFormat, QStringLiteral("Nicht erkanntes Datenbankformat."));
+    }
+    auto fehler = [&] {
+        const QString m = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        throw db::DbError(db::errGeneral, m);
+    };
+    auto exec = [&](const QString& sql) {
+        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler();
+    };
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QString q = db::Database::quoteName(name);
+    if (vorhanden) exec(QStringLiteral("DROP TABLE %1").arg(q));
+    QStringList cols;
+    for (const Spalte& s : spalten) cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
+    sqlite3_stmt* ins = nullptr;
+    const QString insSql = QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
+    if (sqlite3_prepare_v2(h, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler();
+    for (const QVariantList& r : zeilen) {
+        for (int i = 0; i < r.size(); ++i) {
+            if (db::isNull(r[i])) {
+                sqlite3_bind_null(ins, i + 1);
+            } else {
+                const QByteArray u = r[i].toString().toUtf8();
+                sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(ins);
+        sqlite3_reset(ins);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(ins);
+            fehler();
+        }
+    }
+    sqlite3_finalize(ins);
+    exec(QStringLiteral("COMMIT"));
+    sqlite3_close(h);
+    return true;
+}
+
+// A number whose integer part has at most stellen digits and is not negative.
+bool zahlImFeld(const QString& t, int stellen, qint64& n)
+{
+    if (!IsNumeric(t)) return false;
+    const double x = std::floor(CDbl(t));
+    if (!std::isfinite(x) || x < 0 || x >= std::pow(10.0, stellen)) return false;
+    n = qint64(x);
+    return true;
+}
+
+QString text(const ImportTabelle& t, const QVariantList& row, const QString& name)
+{
+    const int i = t.spalte(name);
+    return i < 0 || db::isNull(row.value(i)) ? QString() : row.value(i).toString();
+}
+
+}  // namespace
+
+QString PositionsTabellenname(const QString& text, const QString& identNr, const QString& fileIndex)
+{
+    QString name = text.trimmed().isEmpty() ? QString() : text;
+    const QString rest = (identNr.trimmed().isEmpty() ? QStringLiteral(" - ") : QString()) + QStringLiteral("  -  ") + fileIndex;
+    if (name.size() + rest.size() > 64) name.truncate(64 - int(rest.size()));
+    QString n = name + rest;
+    if (!GueltigerTabellenname(n)) {
+        // Characters the engine refuses in names become blanks.
+        for (QChar& c : n)
+            if (c.unicode() < 32 || QStringLiteral(".!`[]\"").contains(c)) c = QLatin1Char('_');
+        while (n.startsWith(QLatin1Char(' '))) n.remove(0, 1);
+    }
+    return n;
+}
+
+PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex, const QString& ziel,
+                                      const std::function<bool()>& ueberschreiben)
+{
+    const QList<QVariantList> kopf =
+        Abfragen(db, QStringLiteral("SELECT [Text],[IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex});
+    if (kopf.isEmpty()) return PositionsExport::KeineKomponente;
+    const QString name = PositionsTabellenname(kopf[0].value(0).toString(), kopf[0].value(1).toString(), fileIndex);
+    const QList<Spalte> spalten = positionsSpalten(db);
+    QStringList felder;
+    for (const Spalte& s : spalten) felder << db::Database::quoteName(s.name);
+    QList<QVariantList> zeilen =
+        Abfragen(db, QStringLiteral("SELECT %1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt],[Anweisung]")
+                         .arg(felder.join(QLatin1Char(','))),
+                 {fileIndex});
+    if (zeilen.isEmpty()) return PositionsExport::KeinePositionen;
+    for (QVariantList& r : zeilen)
+        for (QVariant& v : r)
+            if (!db::isNull(v) && v.toString().isEmpty()) v = QVariant();
+    if (IstProgrammdatenbank(ziel))
+        throw db::DbError(3051, QStringLiteral("Die Datenbank des Programms kann nicht als Austauschdatei dienen."));
+    if (QFileInfo::exists(ziel))
+        return inBestehendeDatei(ziel, name, spalten, zeilen, ueberschreiben) ? PositionsExport::Exportiert
+                                                                               : PositionsExport::NichtUeberschrieben;
+    AccessDateiSchreiber w(ziel);
+    w.tabelle(name, spalten);
+    for (const QVariantList& r : zeilen) w.zeile(r);
+    w.finish();
+    return PositionsExport::Exportiert;
+}
+
+void PruefePositionsForm(db::Database& db, const ImportTabelle& t)
+{
+    for (const Spalte& s : positionsSpalten(db)) {
+        const int i = t.spalte(s.name);
+        if (i < 0 || t.groessen[i] != s.groesse)
+            throw db::DbError(db::errItemNotFound, QStringLiteral("Element '%1' nicht gefunden.").arg(s.name));
+    }
+}
+
+PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
+                                      const planung::Intervalltabellen& tabellen, const ImportTabelle& t)
+{
+    PositionsImport r;
+    r.zeilen = int(t.zeilen.size());
+    const QString ins = QStringLiteral(
+        "INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],[Betriebszustand],"
+        "[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],[MaterialCode],[MaterialMenge],[Intervalltyp]) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    auto wert = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    protokoll::ProtokollZustand z = zustand;
+    db::Transaction tx(db);
+    for (const QVariantList& row : t.zeilen) {
+        protokoll::Position p;
+        qint64 n = 0;
+        const QString objekt = text(t, row, QStringLiteral("Objekt"));
+        p.Objekt = zahlImFeld(objekt, 6, n) ? QString::number(n).rightJustified(6, QLatin1Char('0')) : QString();
+        const QString anweisung = text(t, row, QStringLiteral("Anweisung"));
+        p.Anweisung = zahlImFeld(anweisung, 4, n) ? QString::number(n).rightJustified(4, QLatin1Char('0')) : QString();
+        p.Text = text(t, row, QStringLiteral("Text"));
+        p.Ausfuehrender = text(t, row, QStringLiteral("Ausfuehrender"));
+        const QString bz = text(t, row, QStringLiteral("Betriebszustand")).toUpper();
+        p.Betriebszustand = (bz == QLatin1String("R") || bz == QLatin1String("L") || bz == QLatin1String("X")) ? bz : QString();
+        p.Sicherheitshinweis = text(t, row, QStringLiteral("Sicherheitshinweis")).toUpper();
+        p.AnzahlPersonen = zahlImFeld(text(t, row, QStringLiteral("AnzahlPersonen")), 3, n) ? QString::number(n)
+                                                                                            : QStringLiteral("1");
+        const QString iv = text(t, row, QStringLiteral("Intervall"));
+        p.Intervall = !iv.isEmpty() && tabellen.intervall(iv) ? iv : QString();
+        const QString planzeit = text(t, row, QStringLiteral("Planzeit"));
+        p.Planzeit = IsNumeric(planzeit) && planzeit.size() <= 10 ? planzeit : QStringLiteral("0");
+        p.MaterialCode = text(t, row, QStringLiteral("MaterialCode"));
+        const QString menge = text(t, row, QStringLiteral("MaterialMenge"));
+        p.MaterialMenge = IsNumeric(menge) && menge.size() <= 10 ? menge : QStringLiteral("0");
+        p.Intervalltyp = text(t, row, QStringLiteral("Intervalltyp"));
+        if (!protokoll::Zeilenregeln(p, z, tabellen).isEmpty()) {
+            ++r.abgelehnt;
+            continue;
+        }
+        try {
+            Ausfuehren(db, ins,
+                       {p.TeNummer, p.Objekt, p.Anweisung, wert(p.Text), wert(p.Ausfuehrender), wert(p.Betriebszustand),
+                        wert(p.AnzahlPersonen), wert(p.Sicherheitshinweis), wert(p.Intervall), wert(p.Planzeit),
+                        wert(p.MaterialCode), wert(p.MaterialMenge), wert(p.Intervalltyp)});
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errDuplicateKey) throw;
+            ++r.abgelehnt;
+            continue;
+        }
+        protokoll::Merken(z, p);
+    }
+    tx.commit();
+    zustand = z;
+    return r;
+}
+
+QString PositionsImportMeldung(const PositionsImport& r, int& style)
+{
+    if (r.abgelehnt > 0) {
+        style = vbExclamation;
+        return QString::number(r.abgelehnt) + QStringLiteral(" von ") + QString::number(r.zeilen) +
+               QStringLiteral(" Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen");
+    }
+    style = vbOKOnly;
+    return QStringLiteral("Alle ") + QString::number(r.zeilen) + QStringLiteral(" Positionen wurden übernommen");
+}
+
+void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
+{
+    if (protokoll::NurLesend(frmLogin::UserLevel)) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
+        return;
+    }
+    auto& db = *db::Database::program();
+    try {
+        if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex}).isEmpty()) return;
+        if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? LIMIT 1"), {fileIndex}).isEmpty()) {
+            ShowMessage(QStringLiteral("Es gibt keine Aufträge zu exportieren"), vbExclamation);
+            return;
+        }
+        const QString ziel = DateiWaehlen(owner, true, kFilterAccess, QStringLiteral("QOR_AuftraegeKomp.mdb"));
+        if (ziel.isEmpty()) return;
+        PositionsExport e;
+        {
+            mainwindow::WaitPointer wait;
+            e = PositionenExportieren(db, fileIndex, ziel, [] {
+                return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
+                                                  "Sollen ihre Aufträge überschrieben werden?"),
+                                   vbYesNo) != vbNo;
+            });
+        }
+        if (e == PositionsExport::Exportiert)
+            ShowMessage(QStringLiteral("Die Aufträge für diese Komponente wurden exportiert"), vbOKOnly);
+    } catch (const db::DbError& e) {
+        ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
+                        e.description(),
+                    vbCritical);
+    }
+}
+
+bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand)
+{
+    if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db::Database::program(), zustand.Tag))) {
+        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
+        return false;
+    }
+    const QString datei = DateiWaehlen(owner, false, kFilterAccess, QStringLiteral("*.mdb"));
+    if (datei.isEmpty()) return false;
+    if (QFileInfo(datei).fileName().compare(QLatin1String("QOR.mdb"), Qt::CaseInsensitive) == 0 ||
+        IstProgrammdatenbank(datei)) {
+        ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
+        return false;
+    }
+    auto& db = *db::Database::program();
+    try {
+        frmProtokollTabelle picker(owner);
+        picker.strImportDatenbank = QFileInfo(datei).absoluteFilePath();
+        picker.setTabellen(Tabellen(datei));
+        const QString tabelle = picker.ZeigNeu();
+        if (tabelle.isEmpty() || picker.bolTabelleAbbruch || picker.bolTabelleLoeschen) return false;
+        const ImportTabelle t = TabelleLesen(datei, tabelle);
+        try {
+            PruefePositionsForm(db, t);
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errItemNotFound) throw;
+            ShowMessage(kMeldungFormPositionen, vbCritical);
+            return false;
+        }
+        if (t.zeilen.isEmpty()) {
+            ShowMessage(QStringLiteral("Es sind keine zu importierenden Aufträge in der Tabelle vorhanden"), vbExclamation);
+            return false;
+        }
+        PositionsImport r;
+        {
+            mainwindow::WaitPointer wait;
+            r = PositionenImportieren(db, zustand, planung::Intervalltabellen::laden(db), t);
+        }
+        int style = 0;
+        const QString m = PositionsImportMeldung(r, style);
+        ShowMessage(m, style);
+        return true;
+    } catch (const db::DbError& e) {
+        ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
+                        e.description(),
+                    vbCritical);
+        return false;
+    }
+}
+
+}  // namespace exchange

@@ -1,0 +1,78 @@
+// Position exchange of one component: the protocol window's hidden commands
+// "&Exportieren" and "&Importieren" of its menu "&Komponente" write the
+// component's positions into a table of an "Access" file named after the
+// component, and append the positions of such a table to the component.
+//
+// Entry points for the protocol window (frmProtokoll):
+//   mnuAnweisungenExport_Click  -> exchange::PositionenExportBefehl(owner, tag)
+//   mnuAnweisungenImport_Click  -> exchange::PositionenImportBefehl(owner, zustand)
+//                                  then refresh the grid (mnuViewRefresh_Click)
+// The commands choose the file, ask and report themselves; the plain
+// functions below do the work and are what the tests call.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "exchange/importdatei.h"
+
+class QWidget;
+
+namespace db {
+class Database;
+}
+namespace planung {
+class Intervalltabellen;
+}
+namespace protokoll {
+struct ProtokollZustand;
+}
+
+namespace exchange {
+
+inline const QString kMeldungFormPositionen =
+    QStringLiteral("Diese Tabelle hat nicht die geforderte Form! Um eine Tabelle der richtigen From zu erhalten, "
+                   "exportieren Sie Auftragspositionen einer Komponente und benutzen Sie diese Tabelle");
+
+// The exchange table's name: the component's name (empty when blank), " - "
+// when it has no IdentNr, "  -  " and its key. The name part is shortened so
+// that the whole stays a valid table name.
+QString PositionsTabellenname(const QString& text, const QString& identNr, const QString& fileIndex);
+
+enum class PositionsExport { Exportiert, KeinePositionen, NichtUeberschrieben, KeineKomponente };
+
+// Writes the positions of component fileIndex into the file ziel: a new file,
+// or a table added to an existing "Access" file of the program (a real Jet
+// file is read-only: 3027). When the component's table exists,
+// ueberschreiben() decides: true replaces it, false leaves the file as it was.
+// The live database and its copies are refused (3051). Errors as db::DbError.
+PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex, const QString& ziel,
+                                      const std::function<bool()>& ueberschreiben);
+
+// The form check of an exchange table: the twelve position fields with the
+// sizes of ProtokollPositionen (further columns are ignored); 3265 otherwise.
+void PruefePositionsForm(db::Database& db, const ImportTabelle& t);
+
+struct PositionsImport {
+    int zeilen = 0;
+    int abgelehnt = 0;   // duplicates of Objekt/Anweisung (or refused by the row rules)
+};
+
+// Appends every row of t as a position of the component zustand.Tag: cleans
+// it, completes it through the protocol grid's row rules and stores it; a
+// duplicate is counted and passed over. One transaction: an unexpected error
+// changes nothing and is thrown. zustand is advanced as the grid does.
+PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
+                                      const planung::Intervalltabellen& tabellen, const ImportTabelle& t);
+
+// The closing message of an import run, with its style.
+QString PositionsImportMeldung(const PositionsImport& r, int& style);
+
+// The two commands as the protocol window runs them (file dialog, table
+// picker, questions and messages). PositionenImportBefehl returns true when
+// positions were added (the window then refreshes its grid).
+void PositionenExportBefehl(QWidget* owner, const QString& fileIndex);
+bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand);
+
+}  // namespace exchange

@@ -1,0 +1,147 @@
+// The older database format: OldQor.mdb, the text-file readers, "NeuProt"
+// and the conversion into the plant structure.
+#include <QtTest>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/frmLogin.h"
+#include "db/database.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/frmImport.h"
+#include "db/dberror.h"
+#include "exchange/altformat.h"
+#include "tests/support/testsupport.h"
+
+using namespace exchange::altformat;
+
+namespace {
+
+QByteArray datei(const QList<QByteArray>& zeilen)
+{
+    QByteArray b;
+    for (const QByteArray& z : zeilen) b += z + "\r\n";
+    return b;
+}
+
+}  // namespace
+
+class TstAltformat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readers();
+    void conversion();
+    void newdbCreatesOldQor();
+    void importWindow();
+};
+
+void TstAltformat::readers()
+{
+    qortest::Fixture fx;
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    QCOMPARE(qortest::errorOf([&] { ErzeugeDatenbank(fx.folder() + "/OldQor.mdb"); }), int(db::errDatabaseExists));
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    QCOMPARE(Lesemeldung(Lesen(*alt, "Zusatz", QByteArray())), QString("0 von insgesamt 0 Datensätzen importiert"));
+    // Windows-1252: ä and € decoded; an empty line is an empty field.
+    Leseergebnis r = Lesen(*alt, "MaterialFile", datei({"M1", "Zahnr\xe4" "der 5\x80", "M2", ""}));
+    QCOMPARE(r.datensaetze, 2);
+    QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M1'").toString(),
+             QString::fromUtf8("Zahnräder 5€"));
+    QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M2'").toString(), QString(""));
+    // A file that ends inside a record: only the complete records count.
+    r = Lesen(*alt, "Zusatz", datei({"T1", "1", "S", "K", "T2", "2"}));
+    QCOMPARE(r.datensaetze, 1);
+    QVERIFY(r.abgeschnitten);
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), 1);
+    // A refused record counts once as failed.
+    alt->execute("CREATE TRIGGER nein BEFORE INSERT ON [Zusatz] WHEN NEW.[Ze] = 'x' BEGIN SELECT RAISE(ABORT, 'nein'); END");
+    r = Lesen(*alt, "Zusatz", datei({"T3", "x", "S", "K", "T4", "4", "S", "K"}));
+    QCOMPARE(Lesemeldung(r), QString("1 von insgesamt 2 Datensätzen importiert"));
+    QCOMPARE(qortest::errorOf([&] { Lesen(*alt, "HilfsTabelle", QByteArray("a\r\n")); }), int(db::errTableNotFound));
+}
+
+void TstAltformat::conversion()
+{
+    qortest::Fixture fx;
+    fx.addKopf("0000000001", "ROOTProtok", "O", "Alt");
+    fx.addPosition("0000000001", "000010", "0010", "alt");
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    // H1 with two Zusatz rows and no Benennung, H2 without; two designations.
+    Lesen(*alt, "ProtokollKopf", datei({"H1", "97", "05", "", "", "K1", "01", "S1", "A", "", "ID1", "", "",
+                                        "H2", "1998", "07", "", "", "K2", "01", "S2", "B", "Gebl\xe4se", "", "", ""}));
+    Lesen(*alt, "Zusatz", datei({"H1", "02", "S2", "B", "H1", "03", "S1", "A"}));
+    Lesen(*alt, "TeBenennung", datei({"", "S1", "A", "Pumpe", "", "S2", "B", ""}));
+    // The target must be empty first.
+    QCOMPARE(qortest::errorOf([&] { Verarbeiten(*fx.db(), *alt); }), int(db::errDuplicateKey));
+    NeuProt(*fx.db(), *alt);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), 0);
+    QCOMPARE(Verarbeiten(*fx.db(), *alt), 8);
+    const auto rows = fx.db()->query("SELECT [FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr] "
+                                     "FROM [ProtokollKopf] ORDER BY [FileIndex]");
+    QStringList got;
+    for (const auto& r : rows) {
+        QStringList cells;
+        for (const QVariant& v : r) cells << v.toString();
+        got << cells.join('|');
+    }
+    QCOMPARE(got, QStringList({"0000000001|ROOTProtok|O|0|Pumpe|1997", "0000000002|0000000001|F|0|Pumpe|1997",
+                               "0000000003|0000000001|F|0|[???]|1997", "0000000004|0000000001|F|0|Pumpe|1997",
+                               "0000000005|ROOTProtok|O|0|Gebläse|1998", "0000000006|0000000005|F|0|Gebläse|1998",
+                               "0000000007|ROOTKatalo|F|1|Pumpe|", "0000000008|ROOTKatalo|F|1|[???]|"}));
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 6);
+    QCOMPARE(alt->scalar("SELECT [FileIndex] FROM [HilfsTabelle] WHERE [TeNummer] = 'H1' AND [Ze] = '03'").toString(),
+             QString("0000000004"));
+}
+
+void TstAltformat::newdbCreatesOldQor()
+{
+    const QString tool = QCoreApplication::applicationDirPath() + "/qor-newdb";
+    if (!QFile::exists(tool)) QSKIP("qor-newdb not built beside the tests");
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProcessEnvironment([] {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("QOR_ADMIN_PASSWORD", "geheim");
+        return e;
+    }());
+    p.start(tool, {dir.filePath("QOR.mdb")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    auto alt = db::Database::open(dir.filePath("OldQor.mdb"));
+    QCOMPARE(alt->tableNames().size(), 9);
+}
+
+void TstAltformat::importWindow()
+{
+    qortest::Fixture fx;
+    qortest::MessageRecorder msgs;
+    frmLogin::UserLevel = "Master";
+    QVERIFY(!exchange::frmImport::zeig());
+    QCOMPARE(msgs.last(), QString("Sie sind nicht berechtigt, den Import auszuführen"));
+    frmLogin::UserLevel = "Administrator";
+    exchange::frmImport* w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("Import"));
+    w->cmdDo_Click();   // no table chosen: nothing happens
+    QCOMPARE(msgs.count(), 1);
+    w->waehleTabelle("TeBenennung");
+    QCOMPARE(w->cmdDo->text(), QString("TeBenennung importieren"));
+    QCOMPARE(w->lblGrid1->text(), QString("TeBennenung"));
+    const QString txt = fx.folder() + "/te.txt";
+    QFile f(txt);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datei({"", "S1", "A", "Pumpe", "", "S2"}));
+    f.close();
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
+    w->cmdDo_Click();
+    exchange::setDateiDialog({});
+    QCOMPARE(msgs.prompts().mid(1), QStringList({"Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende.",
+                                                 "1 von insgesamt 1 Datensätzen importiert"}));
+    QCOMPARE(w->modell->rowCount(), 1);
+    w->close();
+}
+
+QTEST_MAIN(TstAltformat)
+#include "tst_altformat.moc"

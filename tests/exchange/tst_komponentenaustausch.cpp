@@ -1,0 +1,327 @@
+// Export of components to Access and Excel files and their import back into
+// a folder of the plant structure, as plain functions.
+#include <QtTest>
+
+#include "core/clock.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "exchange/accessdatei.h"
+#include "exchange/importdatei.h"
+#include "exchange/komponentenexport.h"
+#include "exchange/komponentenimport.h"
+#include "tests/support/testsupport.h"
+
+using namespace exchange;
+
+namespace {
+
+QString tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000)) return QStringLiteral("<timeout>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QStringList namenIn(db::Database& db, const QString& ordner)
+{
+    QStringList r;
+    for (const auto& row : db.query("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = ? ORDER BY [FileIndex]", {ordner}))
+        r << row.value(0).toString();
+    return r;
+}
+
+// A plant folder "0000000001" with a folder and two components; Pumpe has
+// three positions, written out of order.
+void anlage(qortest::Fixture& fx)
+{
+    fx.addKopf("0000000001", "ROOTProtok", "O", "Halle");
+    fx.addKopf("0000000002", "0000000001", "F", "Pumpe", "0", "ID-7");
+    fx.addKopf("0000000003", "0000000001", "F", "Motor");
+    fx.addKopf("0000000004", "0000000001", "O", "Schrank");
+    fx.addKopf("0000000005", "ROOTProtok", "O", "Ziel");
+    fx.db()->execute("UPDATE [ProtokollKopf] SET [BezugsJahr] = '2024', [BezugsWoche] = '07', [Kostenstelle] = '' "
+                     "WHERE [FileIndex] = '0000000002'");
+    fx.addPosition("0000000002", "000020", "0010", "Lager prüfen");
+    fx.addPosition("0000000002", "000010", "0020", "Öl wechseln");
+    fx.addPosition("0000000002", "000010", "0010", "Sichtprüfung");
+}
+
+}  // namespace
+
+class TstKomponentenaustausch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void accessExportReadByStockTool();
+    void roundTripNamesAndPositions();
+    void existingFileNeverTouched();
+    void formCheck_data();
+    void formCheck();
+    void numberRule_data();
+    void numberRule();
+    void countsAndOneTransaction();
+    void jetFileListedAndRefused();
+    void excelExportCells();
+};
+
+void TstKomponentenaustausch::accessExportReadByStockTool()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/aus.mdb";
+    QCOMPARE(ExportKomponentenAccess(*fx.db(), {"0000000002", "0000000004", "0000000099"}, ziel, true), 5);
+    QVERIFY(QFile::exists(ziel));
+    QCOMPARE(QDir(fx.folder()).entryList(QDir::Hidden | QDir::Files).filter(".aus.mdb").size(), 0);
+    // Entry row, then the positions by Objekt and Anweisung; the folder as one row.
+    QCOMPARE(tool("sqlite3", {ziel, "SELECT Satzart || '|' || ifnull(Objekt_Name,'') || '|' || "
+                                    "ifnull(Auftragsposition_Objekt,'') || ifnull(Auftragsposition_Anweisung,'') "
+                                    "FROM ExportAuftraege"}),
+             QString("1|Pumpe|\n2||0000100010\n2||0000100020\n2||0000200010\n1|Schrank|"));
+    // Empty master data are Null; no collation of the program in the file.
+    QCOMPARE(tool("sqlite3", {ziel, "SELECT count(*) FROM ExportAuftraege WHERE Objekt_Kostenstelle IS NULL"}), QString("5"));
+    const QString schema = tool("sqlite3", {ziel, ".schema"});
+    QVERIFY(!schema.contains("COLLATE", Qt::CaseInsensitive));
+    QVERIFY(schema.contains("[Objekt_Name] VARCHAR(50)"));
+    QCOMPARE(TabelleLesen(ziel, kTabelleAuftraege).spalten.size(), 33);
+
+    const QString objekte = fx.folder() + "/obj.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, objekte, false);
+    const ImportTabelle t = TabelleLesen(objekte, kTabelleObjekte);
+    QCOMPARE(t.spalten.size(), 20);
+    QCOMPARE(t.spalten.mid(0, 4), QStringList({"FileTyp", "Name", "BezugsJahr", "BezugsWoche"}));
+}
+
+void TstKomponentenaustausch::roundTripNamesAndPositions()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/aus.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002", "0000000003"}, ziel, true);
+    const ImportTabelle t = TabelleLesen(ziel, kTabelleAuftraege);
+    PruefeForm(*fx.db(), t, true);
+    for (int run = 1; run <= 3; ++run) {
+        const ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+        QCOMPARE(r.zeilen, 5);
+        QCOMPARE(r.fehler, 0);
+        QCOMPARE(r.neu.size(), 2);
+        // The IdentNr is carried by Pumpe already: cleared and counted.
+        QCOMPARE(r.identGeleert, 1);
+        QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[0]}).toInt(), 3);
+        QCOMPARE(fx.db()->scalar("SELECT [BezugsWoche] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(),
+                 QString("07"));
+    }
+    QCOMPARE(namenIn(*fx.db(), "0000000005"),
+             QStringList({"Pumpe", "Motor", "Pumpe( 2)", "Motor( 2)", "Pumpe( 3)", "Motor( 3)"}));
+    // Keys come from the counter row, which stands past the last.
+    const QString last = fx.db()->scalar("SELECT max([FileIndex]) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toString();
+    QVERIFY(fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'").toLongLong() > last.toLongLong());
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000005' AND [Katalog] = '0'").toInt(), 6);
+    // Into the template branch: templates.
+    const ImportErgebnis v = ImportKomponenten(*fx.db(), "ROOTKatalo", t, true);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = 'ROOTKatalo' AND [Katalog] = '1'").toInt(),
+             v.neu.size());
+}
+
+void TstKomponentenaustausch::existingFileNeverTouched()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/da.mdb";
+    {
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    QCOMPARE(qortest::errorOf([&] { ExportKomponentenAccess(*fx.db(), {"0000000002"}, ziel, false); }),
+             int(db::errDatabaseExists));
+    QCOMPARE(qortest::errorOf([&] { ExportKomponentenExcel(*fx.db(), {"0000000002"}, ziel, false, true); }),
+             int(db::errDatabaseExists));
+    QCOMPARE(qortest::fileContents(ziel), QByteArray("alt"));
+    // A failure while writing leaves no file behind.
+    const QString kaputt = fx.folder() + "/kaputt.mdb";
+    QVERIFY(qortest::errorOf([&] {
+                AccessDateiSchreiber w(kaputt);
+                w.tabelle("T", {Spalte{"A", 1, false}});
+                w.zeile({QString()});
+            }) != 0);
+    QCOMPARE(QDir(fx.folder()).entryList(QDir::Hidden | QDir::Files).filter("kaputt").size(), 0);
+    QVERIFY(!GueltigerTabellenname("a]b"));
+    QVERIFY(!GueltigerTabellenname("sqlite_master"));
+    QVERIFY(GueltigerTabellenname("Pumpe  -  0000000002"));
+    // The live database under another name is the same file.
+    const QString link = fx.folder() + "/link.mdb";
+    QVERIFY(QFile::link(fx.dbPath(), link));
+    QVERIFY(IstProgrammdatenbank(link));
+    QVERIFY(!IstProgrammdatenbank(ziel));
+}
+
+void TstKomponentenaustausch::formCheck_data()
+{
+    QTest::addColumn<QString>("spalte");
+    QTest::addColumn<int>("groesse");   // 0: the column is left out
+    QTest::newRow("Name one too long") << "Objekt_Name" << 51;
+    QTest::newRow("Standort missing") << "Objekt_Standort" << 0;
+    QTest::newRow("Planzeit missing") << "Auftragsposition_Planzeit" << 0;
+    QTest::newRow("export form passes") << "" << 0;
+}
+
+void TstKomponentenaustausch::formCheck()
+{
+    QFETCH(QString, spalte);
+    QFETCH(int, groesse);
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/aus.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, ziel, true);
+    ImportTabelle t = TabelleLesen(ziel, kTabelleAuftraege);
+    const int i = t.spalte(spalte);
+    if (i >= 0 && groesse > 0) t.groessen[i] = groesse;
+    if (i >= 0 && groesse == 0) t.spalten[i] = "Anders";
+    QCOMPARE(qortest::errorOf([&] { PruefeForm(*fx.db(), t, true); }), spalte.isEmpty() ? 0 : int(db::errItemNotFound));
+}
+
+void TstKomponentenaustausch::numberRule_data()
+{
+    QTest::addColumn<QVariant>("wert");
+    QTest::addColumn<int>("stellen");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("year kept") << QVariant("2023") << 4 << "2023";
+    QTest::newRow("98") << QVariant("98") << 4 << "0098";
+    QTest::newRow("12,7 cut") << QVariant("12,7") << 4 << "0012";
+    QTest::newRow("empty year") << QVariant("") << 4 << "VORGABE";
+    QTest::newRow("Null") << QVariant() << 4 << "VORGABE";
+    QTest::newRow("abc") << QVariant("abc") << 4 << "VORGABE";
+    QTest::newRow("week 7") << QVariant("7") << 2 << "07";
+    QTest::newRow("Objekt 12") << QVariant("12") << 6 << "000012";
+    QTest::newRow("longer keeps digits") << QVariant("1234567") << 6 << "1234567";
+    QTest::newRow("out of range") << QVariant("1e300") << 6 << "VORGABE";
+}
+
+void TstKomponentenaustausch::numberRule()
+{
+    QFETCH(QVariant, wert);
+    QFETCH(int, stellen);
+    QFETCH(QString, erwartet);
+    QCOMPARE(Zahlregel(wert, stellen, "VORGABE"), erwartet);
+}
+
+void TstKomponentenaustausch::countsAndOneTransaction()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    qortest::FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    ImportTabelle t;
+    t.spalten << "Satzart";
+    t.groessen << 1;
+    for (const QString& f : KopfFelder(*fx.db())) t.spalten << "Objekt_" + (f == "Text" ? QString("Name") : f);
+    for (const QString& f : PositionsFelder(*fx.db())) t.spalten << "Auftragsposition_" + f;
+    const int name = t.spalte("Objekt_Name"), typ = t.spalte("Objekt_FileTyp"), jahr = t.spalte("Objekt_BezugsJahr");
+    const int obj = t.spalte("Auftragsposition_Objekt"), anw = t.spalte("Auftragsposition_Anweisung");
+    auto zeile = [&](const QString& satzart) {
+        QVariantList r;
+        for (int i = 0; i < t.spalten.size(); ++i) r << QVariant();
+        r[0] = satzart;
+        return r;
+    };
+    // A position before the first entry is skipped; 3 entries with 10 positions.
+    for (int e = 0; e < 3; ++e) {
+        QVariantList k = zeile("1");
+        k[name] = e == 1 ? QVariant("File") : QVariant();
+        k[typ] = e == 2 ? "O" : "o";
+        t.zeilen << k;
+        for (int p = 0; p < (e == 0 ? 4 : 3); ++p) {
+            QVariantList r = zeile("2");
+            r[obj] = "1";
+            r[anw] = QString::number(10 * (p + 1));
+            t.zeilen << r;
+        }
+    }
+    int style = -1;
+    ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+    QCOMPARE(ImportMeldung(r, true, style), QString("Alle 13 Objekte und Auftragspositionen wurden übernommen"));
+    QCOMPARE(style, 0);
+    QCOMPARE(namenIn(*fx.db(), "0000000005"), QStringList({"File", "File( 2)", "Ordner"}));
+    QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("2026"));
+    QCOMPARE(fx.db()->scalar("SELECT [FileTyp] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[2]}).toString(), QString("O"));
+    QCOMPARE(fx.db()->scalar("SELECT min([Objekt]) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[0]}).toString(),
+             QString("000001"));
+
+    // One duplicate position.
+    t.zeilen.insert(2, t.zeilen[1]);
+    t.zeilen[0][jahr] = "98";
+    r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+    QCOMPARE(ImportMeldung(r, true, style), QString("1 von 14 Objekten bzw. Auftragspositionen konnten nicht übernommen werden"));
+    QCOMPARE(style, 48);
+    QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("0098"));
+
+    // A failure in the middle leaves the database as it was.
+    const int vorher = fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf]").toInt();
+    const int vorherPos = fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt();
+    fx.db()->execute("CREATE TRIGGER boom BEFORE INSERT ON [ProtokollPositionen] WHEN NEW.[Anweisung] = '0030' "
+                     "BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    QVERIFY(qortest::errorOf([&] { ImportKomponenten(*fx.db(), "0000000005", t, true); }) != 0);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf]").toInt(), vorher);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorherPos);
+    QCOMPARE(fx.db()->transactionLevel(), 0);
+}
+
+void TstKomponentenaustausch::jetFileListedAndRefused()
+{
+    const QStringList gz = QDir("/usr/share/doc").entryList({"fp-units-db*"}, QDir::Dirs);
+    QString quelle;
+    for (const QString& d : gz) {
+        QDirIterator it("/usr/share/doc/" + d, {"testodbc.mdb.gz"}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) quelle = it.next();
+    }
+    if (quelle.isEmpty()) QSKIP("fp-units-db is not installed");
+    qortest::Fixture fx;
+    const QString jet = fx.folder() + "/testodbc.mdb";
+    QProcess gunzip;
+    gunzip.setStandardOutputFile(jet);
+    gunzip.start("gunzip", {"-c", quelle});
+    QVERIFY(gunzip.waitForFinished(20000));
+    QCOMPARE(DateiartVon(jet), Dateiart::Jet);
+    QCOMPARE(Tabellen(jet), QStringList({"FPdev"}));
+    const ImportTabelle t = TabelleLesen(jet, "fpdev");
+    QCOMPARE(t.zeilen.size(), 8);
+    QCOMPARE(qortest::errorOf([&] { PruefeForm(*fx.db(), t, false); }), int(db::errItemNotFound));
+    QCOMPARE(qortest::errorOf([&] { TabelleLesen(jet, kTabelleObjekte); }), int(db::errTableNotFound));
+    QCOMPARE(qortest::errorOf([&] { TabellenLoeschen(jet, {"FPdev"}); }), int(db::errReadOnly));
+    QCOMPARE(qortest::errorOf([&] { Tabellen(fx.folder() + "/fehlt.mdb"); }), int(db::errFileNotFound));
+}
+
+void TstKomponentenaustausch::excelExportCells()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/aus.xlsx";
+    QCOMPARE(ExportKomponentenExcel(*fx.db(), {"0000000002", "0000000004"}, ziel, true, true), 5);
+    const QString sheet = tool("unzip", {"-p", ziel, "xl/worksheets/sheet1.xml"});
+
+    // Written with constant memory, the texts stand in the sheet itself.
+    const QString strings = sheet;
+    const QString workbook = tool("unzip", {"-p", ziel, "xl/workbook.xml"});
+    if (workbook.isEmpty()) QSKIP("unzip is not installed");
+    QVERIFY(workbook.contains("name=\"ExportObjekte\""));
+    // Header row 1, row 2 empty, the entry in row 3 and its positions after it.
+    QVERIFY(sheet.contains("<row r=\"1\""));
+    QVERIFY(!sheet.contains("<row r=\"2\""));
+    QVERIFY(sheet.contains("<row r=\"7\""));
+    QVERIFY(!sheet.contains("<row r=\"8\""));
+    for (const char* s : {"Objekt_Inspekteur", "Objekt_Laufweg", "Objekt_Bezugsjahr", "Auftragsposition_Gewerk",
+                          "Öl wechseln", "Pumpe"})
+        QVERIFY2(strings.contains(QString::fromUtf8(s)), s);
+    QVERIFY(!strings.contains("AnlagenVerantwortlicher"));
+    // Without header the first entry is in row 1; 19 columns, last S.
+    const QString ohne = fx.folder() + "/ohne.xlsx";
+    QCOMPARE(ExportKomponentenExcel(*fx.db(), {"0000000002"}, ohne, false, false), 1);
+    const QString s2 = tool("unzip", {"-p", ohne, "xl/worksheets/sheet1.xml"});
+    QVERIFY(s2.contains("<row r=\"1\""));
+    QVERIFY(s2.contains("r=\"D1\""));   // BezugsWoche "07"
+    QCOMPARE(ExcelKoepfe(false).size(), 19);
+    QCOMPARE(ExcelKoepfe(true).size(), 32);
+}
+
+QTEST_MAIN(TstKomponentenaustausch)
+#include "tst_komponentenaustausch.moc"

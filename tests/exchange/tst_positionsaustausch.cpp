@@ -1,0 +1,224 @@
+// Position exchange of one component (export into a table named after it,
+// import through the grid's row rules) and the import table picker.
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/frmProtokollTabelle.h"
+#include "exchange/importdatei.h"
+#include "exchange/positionsaustausch.h"
+#include "planning/intervalle.h"
+#include "protocols/positionsregeln.h"
+#include "tests/support/testsupport.h"
+
+using namespace exchange;
+
+namespace {
+
+planung::Intervalltabellen intervalle()
+{
+    planung::Intervalltabellen t;
+    t.add(planung::IntervallZeile{QStringLiteral("1W"), QStringLiteral("L"), 1, {}});
+    t.add(planung::IntervallZeile{QStringLiteral("4W"), QStringLiteral("L"), 4, {}});
+    return t;
+}
+
+void anlage(qortest::Fixture& fx)
+{
+    fx.addKopf("0000000001", "ROOTProtok", "O", "Halle");
+    fx.addKopf("0000000002", "0000000001", "F", "Pumpe", "0", "ID-7");
+    fx.addKopf("0000000003", "0000000001", "F", "Motor");
+    fx.addPosition("0000000002", "000010", "0010", "Sichtprüfung", "4W");
+    fx.addPosition("0000000002", "000010", "0020", "Öl wechseln");
+}
+
+ImportTabelle leereTabelle(db::Database& db)
+{
+    ImportTabelle t;
+    for (const auto& f : db.tableDef("ProtokollPositionen").fields)
+        if (f.name != "TeNummer") {
+            t.spalten << f.name;
+            t.groessen << f.size;
+        }
+    return t;
+}
+
+}  // namespace
+
+class TstPositionsaustausch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableName();
+    void exportNewAndExistingFile();
+    void importCleaning_data();
+    void importCleaning();
+    void importTwiceRefusesAll();
+    void liveDatabaseRefused();
+    void pickerDropsSelectedTables();
+};
+
+void TstPositionsaustausch::tableName()
+{
+    QCOMPARE(PositionsTabellenname("Pumpe", "ID-7", "0000000002"), QString("Pumpe  -  0000000002"));
+    QCOMPARE(PositionsTabellenname("Motor", "", "0000000003"), QString("Motor -   -  0000000003"));
+    QCOMPARE(PositionsTabellenname("   ", "X", "0000000003"), QString("-  0000000003"));
+    const QString lang = PositionsTabellenname(QString(50, 'A'), "", "0000000004");
+    QVERIFY(GueltigerTabellenname(lang));
+    QVERIFY(lang.endsWith(" -   -  0000000004"));
+    QVERIFY(GueltigerTabellenname(PositionsTabellenname("a[b].c", "1", "0000000005")));
+}
+
+void TstPositionsaustausch::exportNewAndExistingFile()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/komp.mdb";
+    int gefragt = 0;
+    auto nein = [&] { ++gefragt; return false; };
+    auto ja = [&] { ++gefragt; return true; };
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", ziel, nein), PositionsExport::KeinePositionen);
+    QVERIFY(!QFile::exists(ziel));
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, nein), PositionsExport::Exportiert);
+    QCOMPARE(Tabellen(ziel), QStringList({"Pumpe  -  0000000002"}));
+    // A second component goes into the same file; the same one again asks.
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", ziel, nein), PositionsExport::Exportiert);
+    QCOMPARE(gefragt, 0);
+    fx.addPosition("0000000002", "000020", "0010", "Neu");
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, nein), PositionsExport::NichtUeberschrieben);
+    QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 2);
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, ja), PositionsExport::Exportiert);
+    QCOMPARE(gefragt, 2);
+    const ImportTabelle t = TabelleLesen(ziel, "Pumpe  -  0000000002");
+    QCOMPARE(t.zeilen.size(), 3);
+    QCOMPARE(t.spalten.size(), 12);
+    QCOMPARE(Tabellen(ziel).size(), 2);
+    PruefePositionsForm(*fx.db(), t);
+}
+
+void TstPositionsaustausch::importCleaning_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QVariant>("wert");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::newRow("l to L") << "Betriebszustand" << QVariant("l") << "L";
+    QTest::newRow("Y to X") << "Betriebszustand" << QVariant("Y") << "X";
+    QTest::newRow("empty state X") << "Betriebszustand" << QVariant() << "X";
+    QTest::newRow("unknown interval") << "Intervall" << QVariant("9Q") << "1W";
+    QTest::newRow("known interval") << "Intervall" << QVariant("4w") << "4W";
+    QTest::newRow("Objekt 12") << "Objekt" << QVariant("12") << "000012";
+    QTest::newRow("Objekt 12,7") << "Objekt" << QVariant("12,7") << "000012";
+    QTest::newRow("Objekt 1234567 no number") << "Objekt" << QVariant("1234567") << "000010";
+    QTest::newRow("Objekt abc") << "Objekt" << QVariant("abc") << "000010";
+    QTest::newRow("persons 1000 no number") << "AnzahlPersonen" << QVariant("1000") << "1";
+    QTest::newRow("safety upper") << "Sicherheitshinweis" << QVariant("helm") << "HELM";
+    QTest::newRow("Planzeit abc") << "Planzeit" << QVariant("abc") << "0";
+}
+
+void TstPositionsaustausch::importCleaning()
+{
+    QFETCH(QString, feld);
+    QFETCH(QVariant, wert);
+    QFETCH(QString, gespeichert);
+    qortest::Fixture fx;
+    anlage(fx);
+    ImportTabelle t = leereTabelle(*fx.db());
+    QVariantList row(t.spalten.size());
+    row[t.spalte("Anweisung")] = "30";
+    row[t.spalte("Text")] = "Prüfen";
+    row[t.spalte(feld)] = wert;
+    t.zeilen << row;
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000002";
+    z.lngLetztesObjekt = 10;
+    z.intLetzteAnweisung = 20;
+    const PositionsImport r = PositionenImportieren(*fx.db(), z, intervalle(), t);
+    QCOMPARE(r.abgelehnt, 0);
+    const auto rows = fx.db()->query(QString("SELECT [%1] FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000002' "
+                                             "AND [Text] = 'Prüfen'").arg(feld));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].value(0).toString(), gespeichert);
+}
+
+void TstPositionsaustausch::importTwiceRefusesAll()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+    const ImportTabelle t = TabelleLesen(ziel, "Pumpe  -  0000000002");
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000002";
+    int style = 0;
+    PositionsImport r = PositionenImportieren(*fx.db(), z, intervalle(), t);
+    QCOMPARE(PositionsImportMeldung(r, style),
+             QString("2 von 2 Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen"));
+    QCOMPARE(style, 48);
+    z.Tag = "0000000003";
+    r = PositionenImportieren(*fx.db(), z, intervalle(), t);
+    QCOMPARE(PositionsImportMeldung(r, style), QString("Alle 2 Positionen wurden übernommen"));
+    QCOMPARE(fx.db()->scalar("SELECT [Intervall] FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003' "
+                             "AND [Anweisung] = '0010'").toString(), QString("4W"));
+    // A table one character too wide fails the form check.
+    ImportTabelle breit = t;
+    breit.groessen[breit.spalte("Text")] += 1;
+    QCOMPARE(qortest::errorOf([&] { PruefePositionsForm(*fx.db(), breit); }), int(db::errItemNotFound));
+}
+
+void TstPositionsaustausch::liveDatabaseRefused()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString link = fx.folder() + "/anders.mdb";
+    QVERIFY(QFile::link(fx.dbPath(), link));
+    QCOMPARE(qortest::errorOf([&] { PositionenExportieren(*fx.db(), "0000000002", link, [] { return true; }); }), 3051);
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) { return link; });
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000003";
+    // Rights are checked by the command itself.
+    frmLogin::UserLevel = "Auswerter";
+    QVERIFY(!PositionenImportBefehl(nullptr, z));
+    QCOMPARE(msgs.last(), QString("Sie sind nicht berechtigt, diese Funktion auszuführen"));
+    frmLogin::UserLevel = "User";
+    QVERIFY(!PositionenImportBefehl(nullptr, z));
+    QCOMPARE(msgs.last(), QString("QOR.mdb ist gesperrt"));
+    setDateiDialog({});
+}
+
+void TstPositionsaustausch::pickerDropsSelectedTables()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/komp.mdb";
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+    PositionenExportieren(*fx.db(), "0000000003", ziel, [] { return true; });
+    frmProtokollTabelle picker;
+    picker.strImportDatenbank = ziel;
+    picker.setTabellen(Tabellen(ziel));
+    QCOMPARE(picker.tabellen(), QStringList({"Motor -   -  0000000003", "Pumpe  -  0000000002"}));
+    QVERIFY(picker.cmdOk->isEnabled());
+    qortest::MessageRecorder msgs;
+    msgs.answer({vbNo, vbYes});
+    picker.lvListView->topLevelItem(0)->setSelected(true);
+    picker.ImportDBTabellenLoeschen();   // "Nein": nothing dropped
+    QCOMPARE(Tabellen(ziel).size(), 2);
+    picker.lvListView->topLevelItem(1)->setSelected(true);
+    picker.ImportDBTabellenLoeschen();   // both, asked once
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(Tabellen(ziel), QStringList());
+    QCOMPARE(picker.tabellen(), QStringList());
+    QVERIFY(!picker.cmdOk->isEnabled());
+    QVERIFY(!picker.cmdLoeschen->isEnabled());
+}
+
+QTEST_MAIN(TstPositionsaustausch)
+#include "tst_positionsaustausch.moc"
