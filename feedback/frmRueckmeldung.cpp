@@ -255,6 +255,7 @@ void frmRueckmeldung::buildControls()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->installEventFilter(this);
+        c->installEventFilter(this);
         try {
             for (const QVariantList& r : db::Database::program()->query(sql)) c->addItem(r.value(0).toString());
         } catch (const db::DbError&) {
@@ -563,7 +564,9 @@ bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
         if (t.isEmpty()) return false;
         const int ch = ke->key() == Qt::Key_Backspace ? 8 : t.at(0).unicode();
         if (ch < 32 && ch != 8) return false;
+        // Typed keys reach an editable combo box itself, not its line edit.
         QLineEdit* box = qobject_cast<QLineEdit*>(watched);
+        if (auto* cb = qobject_cast<QComboBox*>(watched)) box = cb->lineEdit();
         if (!box) return false;
         QString feld;
         bool ziffern = false;

@@ -81,6 +81,7 @@ QComboBox* StammdatenEingabe::comboZeile(const QString& label, const QString& na
     listOrder_ << field;
     comboOfEditor_.insert(cb->lineEdit(), field);
     cb->lineEdit()->installEventFilter(this);
+    cb->installEventFilter(this);
     lastCombo_ = cb;
     order_ << cb;
     return cb;
@@ -300,6 +301,11 @@ void StammdatenEingabe::wocheVerlassen(QLineEdit* box)
 bool StammdatenEingabe::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Typed keys reach an editable combo box itself, not its line edit.
+    if (auto* cb = qobject_cast<QComboBox*>(watched); cb && type == QEvent::KeyPress) {
+        if (!cb->lineEdit()) return QObject::eventFilter(watched, event);
+        watched = cb->lineEdit();
+    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return QObject::eventFilter(watched, event);
 

@@ -91,6 +91,13 @@ private slots:
             QCOMPARE(w.cmdLoeschen->isEnabled(), book);
             QVERIFY(w.cmdDrucken[0]->isEnabled());
             QCOMPARE(w.listRowCount(), orders);
+            // Typed into the cost-centre box itself, as the keyboard does: it stops at the field size.
+            w.dbcKostenstelle->setEditText(QString(30, QLatin1Char('k')));
+            w.dbcKostenstelle->setFocus();
+            w.dbcKostenstelle->lineEdit()->end(false);
+            QTest::keyClicks(w.dbcKostenstelle, QStringLiteral("xy"));
+            QCOMPARE(w.dbcKostenstelle->currentText(), QString(30, QLatin1Char('k')));
+            w.dbcKostenstelle->setEditText(QString());
             // The handlers check the level themselves.
             w.cmbMeldungsCode->setCurrentIndex(2);
             msgs.answer({vbYes, vbNo, vbNo});   // booked, not deleted; no week deletion

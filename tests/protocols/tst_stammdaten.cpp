@@ -556,6 +556,11 @@ private slots:
             d.dbcKostenstelle->setEditText(QString(30, QLatin1Char('k')));
             d.dbcKostenstelle->lineEdit()->deselect();
             QVERIFY(!d.eingabe->zeichenErlaubt(d.dbcKostenstelle, QStringLiteral("Kostenstelle")));
+            // Typed into the box itself, as the keyboard does.
+            d.dbcKostenstelle->setFocus();
+            d.dbcKostenstelle->lineEdit()->end(false);
+            QTest::keyClicks(d.dbcKostenstelle, QStringLiteral("xy"));
+            QCOMPARE(d.dbcKostenstelle->currentText(), QString(30, QLatin1Char('k')));
             d.dbcKostenstelle->lineEdit()->setSelection(0, 2);
             QVERIFY(d.eingabe->zeichenErlaubt(d.dbcKostenstelle, QStringLiteral("Kostenstelle")));
             QCOMPARE(d.txtIdentNr->maxLength(), 40);
