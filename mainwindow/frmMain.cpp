@@ -645,8 +645,7 @@ void frmMain::Form_Load()
 void frmMain::disableCommandsNotYetAvailable()
 {
     const QList<QAction*> later{
-        mnuStatistikenPlan, mnuStatistikGemeldet,
-        mnuStatistikAufwandsverteilung, mnuStatistikAusgewaehlt, mnuRohdatenExport};
+    };
     for (QAction* a : later) {
         a->setEnabled(false);
         notYetAvailable_.insert(a);

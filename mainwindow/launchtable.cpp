@@ -19,6 +19,7 @@
 #include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmISAuftraege.h"
+#include "statistics/statistikstart.h"
 
 namespace mainwindow::launch {
 
@@ -156,11 +157,11 @@ const QList<Launch>& Table()
         {"mnuKatalogOption1", "", "frmKatalogLaufweg.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         {"mnuKatalogOption2", "", "frmKatalogOption.zeig(main, False)", Modal, NoOwner, Pointer, After::Nothing, openKatalog},
         // Menu "&Statistiken"
-        {"mnuStatistikenPlan", "", "frmStatistikGeplant.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikGemeldet", "", "frmStatistikRueckgemeldet.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikAufwandsverteilung", "", "frmAufwandsverteilung.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuStatistikAusgewaehlt", "", "frmStatistik.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
-        {"mnuRohdatenExport", "", "frmRohdatenexport.zeig", Modal, NoOwner, Pointer, After::Nothing, nullptr},
+        {"mnuStatistikenPlan", "", "frmStatistikGeplant.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeGeplant},
+        {"mnuStatistikGemeldet", "", "frmStatistikRueckgemeldet.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeRueckgemeldet},
+        {"mnuStatistikAufwandsverteilung", "", "frmAufwandsverteilung.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeAufwandsverteilung},
+        {"mnuStatistikAusgewaehlt", "", "frmStatistik.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeAusgewaehlt},
+        {"mnuRohdatenExport", "", "frmRohdatenexport.zeig", Modal, NoOwner, Pointer, After::Nothing, statistik::zeigeRohdatenexport},
         // Menu "&Ansicht"
         {"mnuViewOptions", "", "frmOptions.OptionsUpdated", Modal, OwnerMain, Pointer, After::RebuildAfterOptions, openOptions},
         {"mnuViewUser", "", "frmUser", Modal, OwnerMain, Pointer, After::Nothing, openUser},

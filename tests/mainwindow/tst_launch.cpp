@@ -126,18 +126,20 @@ private slots:
                 checked << QLatin1String(row.command);
             }
         };
-        // The planning and feedback windows, eleven catalogs, options, user
-        // administration and about; the password item belongs to the other levels.
+        // The planning and feedback windows, eleven catalogs, the five statistics,
+        // options, user administration and about; the password item belongs to the other levels.
         checkAll();
-        QCOMPARE(checked.size(), 16);
+        QCOMPARE(checked.size(), 21);
         QVERIFY(checked.contains(QStringLiteral("mnuAuftragGenerieren")));
         QVERIFY(checked.contains(QStringLiteral("mnuAuftraegeRueckmeldungen")));
+        QVERIFY(checked.contains(QStringLiteral("mnuStatistikenPlan")));
+        QVERIFY(checked.contains(QStringLiteral("mnuRohdatenExport")));
         QVERIFY(checked.contains(QStringLiteral("mnuViewUser")));
         frmLogin::UserLevel = QStringLiteral("Master");
         ApplyUserLevel();
         checked.clear();
         checkAll();
-        QCOMPARE(checked.size(), 16);
+        QCOMPARE(checked.size(), 21);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
     }
@@ -210,7 +212,8 @@ private slots:
             // The maintenance-free periods are kept elsewhere: that item alone stays hidden.
             QCOMPARE(item->isVisible(), QByteArray(row.command) != "mnuWartungsfreieZeiten");
         }
-        QVERIFY(placeholders > 0);
+        // With the statistics every window of the table exists: no row waits for its window.
+        QCOMPARE(placeholders, 0);
         QVERIFY(m->toolbarButton(QString::fromUtf8("Rückmeldungen"))->isEnabled());
         QVERIFY(m->toolbarButton(QString::fromUtf8("AufträgeGenerieren"))->isEnabled());
         QVERIFY(Find(QStringLiteral("mnuAuftragGenerieren")) == FindByToolbarKey(QString::fromUtf8("AufträgeGenerieren")));

@@ -1,0 +1,237 @@
+#include "statistics/export.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include "core/messages.h"
+#include "db/database.h"
+#include "exchange/accessdatei.h"
+#include "exchange/dateiwahl.h"
+#include "db/dberror.h"
+#include "mainwindow/hourglass.h"
+#include "statistics/frmTabellenName.h"
+
+namespace statistik {
+
+namespace {
+
+Oeffner& oeffner()
+{
+    static Oeffner o;
+    return o;
+}
+
+QString tempName(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    for (int i = 0;; ++i) {
+        const QString t = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp%1").arg(i);
+        if (!QFileInfo::exists(t)) return t;
+    }
+}
+
+// Renames the finished file into place; never over an existing one.
+void einsetzen(const QString& temp, const QString& pfad)
+{
+    if (QFileInfo::exists(pfad) || !QFile::rename(temp, pfad)) {
+        QFile::remove(temp);
+        throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(pfad));
+    }
+}
+
+const QString kZuGross = QStringLiteral("Eintrag zu groß");
+
+}  // namespace
+
+void setOeffner(Oeffner o)
+{
+    oeffner() = std::move(o);
+}
+
+QString NeueDateiWaehlen(const QString& filter, const QString& vorgabe)
+{
+    const QString name = exchange::NeueDateiWaehlen(QApplication::activeWindow(), filter, vorgabe);
+    if (name.isEmpty()) ShowMessage(QStringLiteral("Es fand kein Export statt"), vbCritical);
+    return name;
+}
+
+bool TabellenNameFinden(QString& name, const std::function<bool(const QString&)>& vergeben,
+                        const std::function<QString(int, const QString&)>& neuerName)
+{
+    for (int versuch = 0; versuch < 10000; ++versuch) {
+        int fehler = 0;
+        if (!exchange::GueltigerTabellenname(name)) fehler = db::errInvalidName;
+        else if (vergeben && vergeben(name)) fehler = db::errTableExists;
+        if (fehler == 0) return true;
+        const QString neu = neuerName(fehler, name);
+        if (neu.isEmpty()) return false;
+        name = neu;
+    }
+    return false;
+}
+
+void ExcelDateiSchreiben(const QString& pfad, const Blatt& blatt)
+{
+    const QString temp = tempName(pfad);
+    const QByteArray tempLocal = QFile::encodeName(temp);
+    lxw_workbook_options opt{};
+    opt.constant_memory = LXW_TRUE;   // rows go out in order; memory stays flat on large sheets
+    lxw_workbook* wb = workbook_new_opt(tempLocal.constData(), &opt);
+    if (!wb) throw db::DbError(db::errInvalidPath, QStringLiteral("Die Arbeitsmappe '%1' kann nicht angelegt werden.").arg(pfad));
+    auto fehler = [&](const QString& was) {
+        workbook_close(wb);
+        QFile::remove(temp);
+        throw db::DbError(db::errGeneral, was);
+    };
+    lxw_worksheet* ws = workbook_add_worksheet(wb, blatt.name.left(31).toUtf8().constData());
+    if (!ws) fehler(QStringLiteral("Das Tabellenblatt '%1' kann nicht angelegt werden.").arg(blatt.name));
+    lxw_row_t row = 0;
+    if (blatt.kopfzeilen) {
+        for (int c = 0; c < blatt.kopf.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), blatt.kopf[c].toUtf8().constData(), nullptr);
+        row = 2;
+    }
+    QVariantList z;
+    while (blatt.naechsteZeile && (z.clear(), blatt.naechsteZeile(z))) {
+        for (int c = 0; c < z.size(); ++c) {
+            const QVariant& v = z[c];
+            if (db::isNull(v)) continue;
+            if (v.typeId() == QMetaType::QString) {
+                const QString s = v.toString();
+                if (!s.isEmpty()) worksheet_write_string(ws, row, lxw_col_t(c), s.toUtf8().constData(), nullptr);
+            } else {
+                worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), nullptr);
+            }
+        }
+        ++row;
+        if (row >= 1048576) fehler(QStringLiteral("Zu viele Zeilen für ein Tabellenblatt."));
+    }
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        throw db::DbError(db::errGeneral, QString::fromUtf8(lxw_strerror(rc)));
+    }
+    einsetzen(temp, pfad);
+}
+
+void NachExcelExport(const QString& pfad)
+{
+    ShowMessage(QStringLiteral("Die Statistik wurde exportiert"), vbOKOnly);
+    if (ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) != vbYes) return;
+    if (oeffner()) oeffner()(pfad);
+    else QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pfad).absoluteFilePath()));
+}
+
+QList<Feld> FelderAusgewaehlt(const QStringList& kopf)
+{
+    static const QList<std::pair<QString, Feld>> feste{
+        {QStringLiteral("Benennung"), {QStringLiteral("Benennung"), 100}},
+        {QStringLiteral("Pfad"), {QStringLiteral("Pfad"), 255}},
+        {QStringLiteral("Anz. gepl. WI (A)"), {QStringLiteral("Anz_gepl_WI_(A)"), 50}},
+        {QStringLiteral("Anz. rückg. WI (B)"), {QStringLiteral("Anz_rückg_WI_(B)"), 50}},
+        {QStringLiteral("Rückg. Zeit in Std. (C)"), {QStringLiteral("Rückg_Zeit_in_Std_(C)"), 50}},
+        {QStringLiteral("Anz. Fehler (D)"), {QStringLiteral("Anz_Fehler_(D)"), 50}},
+        {QStringLiteral("Anz. Rep. (E)"), {QStringLiteral("Anz_Rep_(E)"), 50}},
+        {QStringLiteral("Anz. Stornos (F)"), {QStringLiteral("Anz_Stornos_(F)"), 50}},
+    };
+    QList<Feld> out;
+    for (const QString& k : kopf) {
+        Feld f{k, 50};
+        for (const auto& p : feste)
+            if (p.first == k) f = p.second;
+        out << f;
+    }
+    return out;
+}
+
+bool ExportAccess(const ListenExport& e)
+{
+    if (!e.liste || e.liste->zeilen.isEmpty()) {
+        ShowMessage(QStringLiteral("Keine Statistikdaten vorhanden"), vbExclamation);
+        return false;
+    }
+    const QString pfad = NeueDateiWaehlen(kFilterAccess, e.vorgabeAccess);
+    if (pfad.isEmpty()) return false;
+    try {
+        mainwindow::WaitPointer wait;
+        exchange::AccessDateiSchreiber ziel(pfad);
+        {
+            QString name = e.tabelle;
+            int n = 0;
+            const bool angelegt = TabellenNameFinden(name, {}, [&](int fehler, const QString&) -> QString {
+                if (!e.ausgewaehlteEintraege) {
+                    if (fehler != db::errTableExists) throw db::DbError(fehler, db::errorDescription(fehler, name));
+                    return e.tabelle + QStringLiteral("Geplant(%1)").arg(++n);
+                }
+                QApplication::restoreOverrideCursor();
+                ShowMessage(fehler == db::errTableExists
+                                ? QStringLiteral("Dieser Tabellenname existiert schon, bitte wählen Sie einen anderen Namen")
+                                : QStringLiteral("Dieser Tabellenname ist nicht zulässig, bitte wählen Sie einen anderen Namen"),
+                            vbCritical);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                return frmTabellenName::NameValid() ? frmTabellenName::instance().txtName->text() : QString();
+            });
+            if (!angelegt) return false;   // the unfinished file is removed
+            QList<exchange::Spalte> spalten;
+            for (const Feld& f : e.felder) spalten << exchange::Spalte{f.name, f.groesse, true};
+            ziel.tabelle(name, spalten);
+            for (const QStringList& z : e.liste->zeilen) {
+                QVariantList werte;
+                for (int j = 0; j < e.felder.size(); ++j) {
+                    QString t = j < z.size() ? z[j] : QString();
+                    if (t.size() > e.felder[j].groesse) {
+                        if (!e.ausgewaehlteEintraege) db::raise(db::errFieldTooSmall);
+                        t = kZuGross.left(e.felder[j].groesse);
+                    }
+                    werte << t;
+                }
+                ziel.zeile(werte);
+            }
+        }
+        ziel.finish();
+    } catch (const db::DbError& err) {
+        FehlerMelden(err.number(), err.description(), e.fehlerEinleitung);
+        return false;
+    }
+    ShowMessage(QStringLiteral("Die Statistik wurde exportiert"), vbOKOnly);
+    return true;
+}
+
+bool ExportExcel(const ListenExport& e)
+{
+    if (!e.liste || e.liste->zeilen.isEmpty()) {
+        ShowMessage(QStringLiteral("Keine Statistikdaten vorhanden"), vbExclamation);
+        return false;
+    }
+    const QString pfad = NeueDateiWaehlen(kFilterExcel, e.vorgabeExcel);
+    if (pfad.isEmpty()) return false;
+    try {
+        Blatt b;
+        b.name = e.blatt;
+        b.kopf = e.liste->kopf;
+        b.kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
+        int i = 0;
+        b.naechsteZeile = [&](QVariantList& z) {
+            if (i >= e.liste->zeilen.size()) return false;
+            for (const QString& t : e.liste->zeilen[i]) z << t;
+            ++i;
+            return true;
+        };
+        mainwindow::WaitPointer wait;
+        ExcelDateiSchreiben(pfad, b);
+    } catch (const db::DbError& err) {
+        FehlerMelden(err.number(), err.description(),
+                     QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden. "));
+        return false;
+    }
+    NachExcelExport(pfad);
+    return true;
+}
+
+}  // namespace statistik

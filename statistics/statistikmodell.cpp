@@ -1,0 +1,101 @@
+#include "statistics/statistikmodell.h"
+
+#include <QCollator>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+#include "core/frmLogin.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+
+namespace statistik {
+
+void StatistikModell::setListe(const Statistikliste& l)
+{
+    beginResetModel();
+    liste_ = l;
+    endResetModel();
+}
+
+void StatistikModell::leeren()
+{
+    beginResetModel();
+    liste_.zeilen.clear();
+    endResetModel();
+}
+
+void StatistikModell::setKopf(const QStringList& kopf, const QStringList& felder)
+{
+    beginResetModel();
+    liste_ = Statistikliste{kopf, felder, {}};
+    endResetModel();
+}
+
+void StatistikModell::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount()) return;
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    beginResetModel();
+    std::stable_sort(liste_.zeilen.begin(), liste_.zeilen.end(), [&](const QStringList& a, const QStringList& b) {
+        const int r = c.compare(a.value(column), b.value(column));
+        return order == Qt::AscendingOrder ? r < 0 : r > 0;
+    });
+    endResetModel();
+}
+
+QVariant StatistikModell::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return liste_.zeilen.value(index.row()).value(index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(index.column() >= zentriertAb ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant StatistikModell::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) return liste_.kopf.value(section);
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+Auswahl AuswahlDesHauptfensters()
+{
+    Auswahl a;
+    frmMain* m = frmMain::instance();
+    if (!m) return a;
+    if (m->activeControl() == ExplorerWindow::ActiveControl::List) {
+        for (int i = 0; i < m->lvListView->itemCount(); ++i) {
+            QTreeWidgetItem* item = m->lvListView->itemAt(i);
+            if (item->isSelected()) a.eintraege << StoredKey(KeyedItemView::key(item));
+        }
+        return a;
+    }
+    a.baum = true;
+    if (QTreeWidgetItem* node = m->tvTreeView->selectedNode()) a.knoten = StoredKey(KeyedItemView::key(node));
+    return a;
+}
+
+QString OrdnerPfadImBaum(const QString& fileAbove)
+{
+    frmMain* m = frmMain::instance();
+    if (!m) return QString();
+    QTreeWidgetItem* node = m->tvTreeView->get(QuotedKey(fileAbove));
+    return node ? ExplorerTree::fullPath(node) : QString();
+}
+
+QLineEdit* ZahlenBox(int laenge, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(laenge);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    return e;
+}
+
+bool StatistikErlaubt()
+{
+    return !frmLogin::UserLevel.isEmpty() && frmLogin::UserLevel != QLatin1String("Werker");
+}
+
+}  // namespace statistik

@@ -1,0 +1,185 @@
+#include "statistics/verteilung.h"
+
+#include <QApplication>
+#include <cmath>
+
+#include "core/conv.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "mainwindow/hourglass.h"
+#include "planning/faelligkeit.h"
+#include "print/PrinterF.h"
+#include "print/aufwanddruck.h"
+#include "statistics/aufwand.h"
+#include "statistics/export.h"
+#include "statistics/statistik.h"
+
+namespace statistik {
+
+namespace {
+
+[[noreturn]] void nullFehler()
+{
+    throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
+}
+
+qint64 zahl(const QString& t)
+{
+    const auto v = planung::Ganzzahl(t);
+    if (!v) throw db::DbError(13, QStringLiteral("Typen unverträglich"));
+    return *v;
+}
+
+// The spacing as a whole number; 0 when it is below 1.
+qint64 abstandVon(const planung::IntervallZeile& iv)
+{
+    if (db::isNull(iv.Abstand)) nullFehler();
+    const double a = iv.Abstand.typeId() == QMetaType::QString ? CDbl(iv.Abstand.toString()) : iv.Abstand.toDouble();
+    return a >= 1 ? qint64(RoundHalfEven(a)) : 0;
+}
+
+QString f2(double v)
+{
+    return Format(QVariant(v), QStringLiteral("0.00"));
+}
+
+}  // namespace
+
+void VerteileAufwand(const VerteilungsZeile& z, const QString& jahr, const planung::Intervalltabellen& tabellen, Wochen& wochen)
+{
+    const planung::IntervallZeile* iv = tabellen.intervall(z.Intervall);
+    if (!iv) return;
+    const qint64 J = zahl(jahr);
+    const qint64 bezug = planung::AbsoluteWoche(zahl(z.BezugsJahr), zahl(z.BezugsWoche));
+    if ((J + 1) * planung::kWochenJeJahr < bezug) return;
+    const bool bezugsjahr = jahr == z.BezugsJahr;
+    qint64 start = zahl(z.BezugsWoche);
+    if (z.IntervallTyp == planung::kTypKurzfristig) {
+        if (z.Planzeit.trimmed().isEmpty()) return;
+        const double anteil = WochenanteilKurzfristig(CDbl(z.Planzeit), *iv);
+        for (qint64 w = bezugsjahr ? start : 1; w <= planung::kWochenJeJahr; ++w)
+            if (w >= 1) wochen[size_t(w)] += anteil;
+        return;
+    }
+    const planung::IvaZeile* muster = tabellen.iva(z.Intervall, z.BezugsWoche);
+    if (z.Planzeit.trimmed().isEmpty()) return;
+    const double betrag = CDbl(z.Planzeit);
+    const qint64 abstand = muster ? 0 : abstandVon(*iv);
+    // In a later year the weeks keep their place within the spacing.
+    if (!bezugsjahr && abstand >= 1)
+        while (start - abstand >= 1) start -= abstand;
+    if (muster) {
+        for (qint64 w = std::max<qint64>(start, 1); w <= planung::kWochenJeJahr; ++w)
+            if (muster->faelligInWoche(int(w))) wochen[size_t(w)] += betrag;
+        return;
+    }
+    if (abstand < 1) return;
+    if (z.Intervall.endsWith(QLatin1Char('J'), Qt::CaseInsensitive)) {
+        kopf::Komponente k;
+        k.BezugsJahr = z.BezugsJahr;
+        k.BezugsWoche = z.BezugsWoche;
+        for (int w = 1; w <= planung::kWochenJeJahr; ++w)
+            if (planung::IstFaellig(z.Intervall, k, J, w, tabellen) == planung::Faelligkeit::Faellig) wochen[size_t(w)] += betrag;
+        return;
+    }
+    for (qint64 w = start; w <= planung::kWochenJeJahr; w += abstand)
+        if (w >= 1) wochen[size_t(w)] += betrag;
+}
+
+QList<VerteilungsZeile> VerteilungsZeilen(db::Database& db, const QString& muster)
+{
+    QList<VerteilungsZeile> out;
+    const auto rows = db.query(QStringLiteral(
+        "SELECT P.[Intervall],P.[IntervallTyp],P.[Planzeit],K.[BezugsWoche],K.[BezugsJahr] FROM [ProtokollPositionen] AS P "
+        "INNER JOIN [ProtokollKopf] AS K ON P.[TeNummer] = K.[FileIndex] WHERE P.[Anweisung] <> '0000' AND K.[Katalog] = '0' "
+        "AND P.[Ausfuehrender] LIKE ? AND K.[BezugsWoche] <> '' AND K.[BezugsJahr] <> '' AND P.[Intervall] <> '' "
+        "AND P.[IntervallTyp] <> ''"),
+        {muster});
+    for (const QVariantList& r : rows)
+        out << VerteilungsZeile{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()};
+    return out;
+}
+
+void VerteilungDrucken(PrinterF& P, const QString& gewerk, const QString& jahr, const Wochen& minuten)
+{
+    double gesamt = 0, groesste = 0;
+    for (int w = 1; w <= 52; ++w) {
+        gesamt += minuten[size_t(w)];
+        groesste = std::max(groesste, minuten[size_t(w)]);
+    }
+    Print_Aufwand_Kopf(P, gewerk, gesamt, jahr);
+    for (int w = 1; w <= 52; ++w)
+        Print_Aufwand_Zeile(P, w, minuten[size_t(w)], gesamt > 0 ? minuten[size_t(w)] / gesamt : 0,
+                            groesste > 0 ? minuten[size_t(w)] / groesste : 0);
+    const double h = P.TextHeight(QStringLiteral("O"));
+    const double H = P.ScaleHeight();
+    const int zeile = int(RoundHalfEven((H - 3 * h) / h));
+    P.Print_UnterenRand(zeile, 100, 200, RoundHalfEven(zeile * h), RoundHalfEven(H));
+}
+
+bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const QString& jahr, PrinterF& P)
+{
+    Wochen minuten{};
+    {
+        mainwindow::WaitPointer wait;
+        const QList<VerteilungsZeile> zeilen = VerteilungsZeilen(db, gewerk);
+        if (zeilen.isEmpty()) {
+            QApplication::restoreOverrideCursor();
+            ShowMessage(QStringLiteral("Keine Aufträge für dieses Gewerk vorhanden"), vbExclamation);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return false;
+        }
+        const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
+        for (const VerteilungsZeile& z : zeilen) {
+            Wochen zeile{};
+            try {
+                VerteileAufwand(z, jahr, tabellen, zeile);
+            } catch (const db::DbError& e) {
+                if (e.number() != 94) throw;
+                ShowMessage(QString::number(e.number()) + e.description(), vbCritical);
+            }
+            // Weeks the row added before a failure keep their time.
+            for (int w = 1; w <= 52; ++w) minuten[size_t(w)] += zeile[size_t(w)];
+        }
+    }
+    double gesamt = 0;
+    for (int w = 1; w <= 52; ++w) gesamt += minuten[size_t(w)];
+    if (gesamt == 0) {
+        ShowMessage(QStringLiteral("Gesamte Ausführungszeit = 0"), vbExclamation);
+        return false;
+    }
+    P.PreviewMode = true;
+    P.InitPrinter();
+    VerteilungDrucken(P, gewerk, jahr, minuten);
+    P.zeig();
+    if (ShowMessage(QStringLiteral("Daten im Excel-Format exportieren?"), vbYesNo) == vbYes) VerteilungExportieren(minuten);
+    return true;
+}
+
+bool VerteilungExportieren(const Wochen& minuten)
+{
+    const QString pfad = NeueDateiWaehlen(kFilterExcel, QStringLiteral("QOR_Aufwandsverteilung.xls"));
+    if (pfad.isEmpty()) return false;
+    double gesamt = 0;
+    for (int w = 1; w <= 52; ++w) gesamt += minuten[size_t(w)];
+    Blatt b;
+    b.name = QStringLiteral("Aufwandsverteilung je Gewerk");
+    b.kopf = QStringList{QStringLiteral("Woche"), QStringLiteral("Zeit(Prozent)"), QStringLiteral("Zeit(Stunden)")};
+    b.kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
+    int w = 0;
+    b.naechsteZeile = [&](QVariantList& z) {
+        if (++w > 52) return false;
+        const double m = minuten[size_t(w)];
+        z << double(w) << f2(gesamt > 0 ? m / gesamt * 100 : 0) << f2(m / 60);
+        return true;
+    };
+    {
+        mainwindow::WaitPointer wait;
+        ExcelDateiSchreiben(pfad, b);
+    }
+    NachExcelExport(pfad);
+    return true;
+}
+
+}  // namespace statistik

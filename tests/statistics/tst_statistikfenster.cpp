@@ -1,0 +1,98 @@
+// The statistics windows as the user drives them: input checks, the key
+// picker, the view menu of the selected-entries list, and the level check.
+#include <QListWidget>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "statistics/frmStatistik.h"
+#include "statistics/frmStatistikAufwand.h"
+#include "tests/support/testsupport.h"
+
+class TestStatistikFenster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { frmLogin::UserLevel = QStringLiteral("User"); }
+
+    void eingabenGeprueft_data()
+    {
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("bis");
+        QTest::addColumn<QString>("jahrBis");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("week 0") << "0" << "52" << "2024" << "Nur Wochen von 1 bis 52 zulässig";
+        QTest::newRow("week 53") << "1" << "53" << "2024" << "Nur Wochen von 1 bis 52 zulässig";
+        QTest::newRow("end before start") << "10" << "09" << "2024"
+                                          << "Das 'Bis-Datum' darf nicht kleiner als das 'Von-Datum' sein";
+        QTest::newRow("one week") << "7" << "07" << "2024" << "Die Statistik wurde erstellt";
+    }
+    void eingabenGeprueft()
+    {
+        QFETCH(QString, von);
+        QFETCH(QString, bis);
+        QFETCH(QString, jahrBis);
+        QFETCH(QString, meldung);
+        qortest::Fixture fx;
+        qortest::MessageRecorder m;
+        frmStatistikGeplant f;
+        f.txtJahrVon->setText(QStringLiteral("2024"));
+        f.txtJahrBis->setText(jahrBis);
+        f.txtWocheVon->setText(von);
+        f.txtWocheBis->setText(bis);
+        f.cmdStatistik_Click();
+        QCOMPARE(m.prompts(), QStringList{meldung});
+        QCOMPARE(f.txtWocheVon->text().size(), 2);
+    }
+
+    void komponenteBleibtVorn()
+    {
+        qortest::Fixture fx;
+        frmStatistikRueckgemeldet f;
+        f.lvQuelle->setCurrentRow(1);   // Gewerk
+        f.cmdRight_Click();
+        f.optAusgewaehlt->setChecked(true);
+        f.optAusgewaehlt_Click();
+        QCOMPARE(f.lvZiel->item(0)->text(), QStringLiteral("Komponente"));
+        f.lvZiel->setCurrentRow(0);
+        f.cmdLeft_Click();
+        QCOMPARE(f.lvZiel->item(0)->text(), QStringLiteral("Komponente"));
+        f.lvZiel->setCurrentRow(1);
+        f.cmdUp_Click();
+        QCOMPARE(f.lvZiel->item(0)->text(), QStringLiteral("Komponente"));
+        QCOMPARE(f.modell.liste().kopf,
+                 (QStringList{QStringLiteral("Komponente"), QStringLiteral("Gewerk"), QStringLiteral("Zeitaufwand")}));
+    }
+
+    void ansichtBehaeltBreite()
+    {
+        qortest::Fixture fx;
+        frmStatistik f;
+        // Opening: the path hidden, the measures shown, the ratios hidden.
+        QCOMPARE(f.lvStatistik->columnWidth(1), 0);
+        QVERIFY(f.lvStatistik->columnWidth(2) > 0);
+        QCOMPARE(f.lvStatistik->columnWidth(8), 0);
+        QVERIFY(f.mnuAnsichtSummen->isChecked());
+        f.lvStatistik->setColumnWidth(3, 177);
+        f.ansicht(f.mnuAnsichtSummen);
+        QCOMPARE(f.lvStatistik->columnWidth(3), 0);
+        f.ansicht(f.mnuAnsichtSummen);
+        QCOMPARE(f.lvStatistik->columnWidth(3), 177);
+    }
+
+    void werkerDarfNicht()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder m;
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        frmStatistikGeplant f;
+        f.cmdStatistik_Click();
+        QCOMPARE(m.count(), 0);
+        frmStatistikGeplant::zeig();   // returns at once
+    }
+};
+
+QTEST_MAIN(TestStatistikFenster)
+#include "tst_statistikfenster.moc"
