@@ -302,6 +302,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             }
         }
         QByteArray vorigeKomponente;
+        QByteArray entscheidungsPraefix;
         kopf::Komponente k;
         QHash<QByteArray, Planung> entscheidungen;
         int zeile = 0;
@@ -320,7 +321,11 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                     da = !komponenten.noMatch();
                 }
                 k = da ? kopf::Komponente::ausDatensatz(komponenten) : kopf::Komponente{};
-                entscheidungen.clear();
+                // The due rule reads of the component only its reference year and
+                // week: components alike share their decisions.
+                entscheidungsPraefix = (k.BezugsJahr + QChar(0x1f) + k.BezugsWoche + QChar(0x1f) +
+                                        (teNummer.isEmpty() ? QChar(u'0') : QChar(u'1')) + QChar(0x1f))
+                                           .toUtf8();
                 for (int i = 0; i < kAnzahlSpalten; ++i) {
                     if (kAuftragSpalten[i].quelle == Quelle::Komponente)
                         db.bindValue(st, i + 1, da ? komponenten.value(komponentenSpalten[i]) : QVariant());
@@ -330,15 +335,15 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 }
             }
             ++zeile;
-            // Within a component the decision depends on the interval code only.
             const QByteArray intervall = spaltenText(positionen.s, kSpalteIntervall);
-            auto gefunden = entscheidungen.constFind(intervall);
+            const QByteArray schluessel = entscheidungsPraefix + intervall;
+            auto gefunden = entscheidungen.constFind(schluessel);
             if (gefunden == entscheidungen.constEnd()) {
                 // The due rule reads the component key and the interval code.
                 protokoll::Position p;
                 p.TeNummer = QString::fromUtf8(teNummer);
                 p.Intervall = QString::fromUtf8(intervall);
-                gefunden = entscheidungen.insert(intervall, PlanungFuer(p, k, jahr, woche, tabellen));
+                gefunden = entscheidungen.insert(schluessel, PlanungFuer(p, k, jahr, woche, tabellen));
             }
             switch (gefunden.value()) {
             case Planung::Uebergangen:
