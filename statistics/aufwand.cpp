@@ -240,7 +240,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
                             order;
         const QStringList komps = struktur.komponenten(p.auswahl);
         for (int i = 0; i < komps.size(); ++i) {
-            summieren(db.query(sql, {komps[i]}));
+            summieren(db.queryCached(sql, {komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
     }
@@ -300,7 +300,7 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
         const QString sql = basis + QStringLiteral(" AND [TeIndex] = ?") + order;
         const QStringList komps = struktur.komponenten(p.auswahl);
         for (int i = 0; i < komps.size(); ++i) {
-            summieren(db.query(sql, {p.vonWoche, p.bisWoche, komps[i]}));
+            summieren(db.queryCached(sql, {p.vonWoche, p.bisWoche, komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
     }
