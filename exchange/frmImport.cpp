@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -16,6 +16,7 @@
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
+#include "exchange/importlayout.h"
 #include "mainwindow/hourglass.h"
 
 namespace exchange {
@@ -38,6 +39,23 @@ const Eintrag kEintraege[] = {
     {"Protokoll&Positionen", "ProtokollPositionen", "ProtokollPositionen importieren", "ProtokollPositionen"},
     {"&Zusatz", "Zusatz", "Zusatz importieren", "Zusatz"},
 };
+
+constexpr double kTwipsPerPixel = 15.0;
+
+int px(int twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+
+int twips(int pixels)
+{
+    return qRound(pixels * kTwipsPerPixel);
+}
+
+QRect px(const QRect& t)
+{
+    return QRect(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+}
 
 void fehler(const db::DbError& e)
 {
@@ -62,19 +80,50 @@ frmImport::frmImport(QWidget* parent) : QMainWindow(parent)
     imp->addAction(QStringLiteral("&Verarbeiten"), this, &frmImport::mnuVerarbeiten_Click);
     menuBar()->addMenu(QStringLiteral("&Löschen"))->addAction(QStringLiteral("&NeuProt"), this, &frmImport::mnuClearNeuProt_Click);
 
+    // The controls stand where FitControlsToForm puts them; no layout manager.
     auto* w = new QWidget(this);
-    auto* l = new QVBoxLayout(w);
     lblGrid1 = new QLabel(w);
+    lblGrid1->setAlignment(Qt::AlignCenter);
+    lblGrid1->setAutoFillBackground(true);
+    lblGrid1->setBackgroundRole(QPalette::Button);
     DBGrid1 = new QTableView(w);
     modell = new db::RecordsetModel(this);
     DBGrid1->setModel(modell);
+    DBGrid2 = new QTableView(w);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    modellPositionen = new db::RecordsetModel(this);
+    DBGrid2->setModel(modellPositionen);
     cmdDo = new QPushButton(w);
     connect(cmdDo, &QPushButton::clicked, this, &frmImport::cmdDo_Click);
-    l->addWidget(lblGrid1);
-    l->addWidget(DBGrid1, 1);
-    l->addWidget(cmdDo, 0, Qt::AlignLeft);
     setCentralWidget(w);
-    resize(900, 600);
+    try {
+        zeigePositionen();
+    } catch (const db::DbError& e) {
+        fehler(e);
+    }
+    resize(px(ImportEntwurf::kGrid2Left + ImportEntwurf::kGrid2Width), px(ImportEntwurf::kGrid2Top + ImportEntwurf::kGrid2Height + 1050 - ImportEntwurf::kRahmenHoehe));
+}
+
+void frmImport::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmImport::Form_Resize()
+{
+    // The outer size counted as the inner area plus caption, menu bar and
+    // borders, so that the places do not depend on the window manager.
+    const QWidget* innen = centralWidget();
+    if (!innen) return;
+    const ImportLayout l = FitControlsToForm(twips(innen->height()) + ImportEntwurf::kRahmenHoehe,
+                                             twips(innen->width()) + ImportEntwurf::kRahmenBreite);
+    const QRect g1 = px(l.grid1);
+    const int titel = qMin(px(ImportEntwurf::kCaptionHeight), g1.height());
+    lblGrid1->setGeometry(g1.x(), g1.y(), g1.width(), titel);
+    DBGrid1->setGeometry(g1.x(), g1.y() + titel, g1.width(), g1.height() - titel);
+    DBGrid2->setGeometry(px(l.grid2));
+    cmdDo->setGeometry(px(l.cmdDo));
 }
 
 frmImport* frmImport::zeig()
@@ -101,6 +150,19 @@ void frmImport::zeigeTabelle()
     for (const QString& f : altformat::Felder(tabelle)) cols.append({f, f});
     modell->setColumns(cols);
     modell->setRecordset(alt()->openRecordset(tabelle, db::RecordsetType::Snapshot));
+}
+
+void frmImport::zeigePositionen()
+{
+    db::Recordset rs = db::Database::program()->openRecordset(QStringLiteral("ProtokollPositionen"), db::RecordsetType::Snapshot);
+    QVector<db::RecordsetModel::Column> cols;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        db::RecordsetModel::Column c;
+        c.field = c.caption = rs.fieldName(i);
+        cols.append(c);
+    }
+    modellPositionen->setColumns(cols);
+    modellPositionen->setRecordset(rs);
 }
 
 void frmImport::waehleTabelle(const QString& table)
@@ -164,6 +226,7 @@ void frmImport::mnuClearNeuProt_Click()
         mainwindow::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
         if (!tabelle.isEmpty()) zeigeTabelle();
+        zeigePositionen();
     } catch (const db::DbError& e) {
         fehler(e);
     }

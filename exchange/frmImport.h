@@ -1,5 +1,5 @@
 // The old-format import window "Import": a grid over the chosen old table of
-// "OldQor.mdb", the button that reads a text file into it, "&Verarbeiten"
+// "OldQor.mdb", a grid over the live protocol positions, the button that reads a text file into it, "&Verarbeiten"
 // (the conversion into the plant structure) and "&NeuProt". Administrator only.
 #pragma once
 
@@ -28,18 +28,25 @@ public:
 
     QLabel* lblGrid1;
     QTableView* DBGrid1;
+    QTableView* DBGrid2;   // the live protocol positions
     QPushButton* cmdDo;
     db::RecordsetModel* modell;
+    db::RecordsetModel* modellPositionen;
     QString tabelle;   // the chosen old table; empty until one is chosen
 
     void waehleTabelle(const QString& table);
     void cmdDo_Click();
     void mnuVerarbeiten_Click();
     void mnuClearNeuProt_Click();
+    void Form_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::shared_ptr<db::Database> alt();
     void zeigeTabelle();
+    void zeigePositionen();
 };
 
 }  // namespace exchange

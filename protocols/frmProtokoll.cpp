@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -80,6 +81,31 @@ QString section(const QString& suffix)
 QString spaltenSection(int col)
 {
     return section(QStringLiteral("\\Spalte%1").arg(col, 2, 10, QLatin1Char('0')));
+}
+
+// The widths of the columns without a stored width: at least as wide as the
+// caption and as the column's numbers (the object numbers have six digits).
+// They depend only on the fonts, so every window with the same fonts shares them.
+const std::array<double, kSpaltenAnzahl>& vorgabeBreiten(const QFont& kopfSchrift, const QFont& zellSchrift)
+{
+    static QFont kopfBekannt, zellBekannt;
+    static std::array<double, kSpaltenAnzahl> breiten{};
+    static bool berechnet = false;
+    if (berechnet && kopfBekannt == kopfSchrift && zellBekannt == zellSchrift) return breiten;
+    QFont kopf = kopfSchrift;
+    kopf.setBold(true);   // captions may be shown in bold
+    const QFontMetrics fk(kopf);
+    const QFontMetrics fz(zellSchrift);
+    for (int col = 0; col < kSpaltenAnzahl; ++col) {
+        const QString caption = QLatin1String(kSpalten[col].caption);
+        const QString probe = col == spObjekt ? QStringLiteral("000000") : caption;
+        breiten[size_t(col)] = qMax(double(kSpalten[col].breite),
+                                    toTwips(qMax(fk.horizontalAdvance(caption), fz.horizontalAdvance(probe)) + 16));
+    }
+    kopfBekannt = kopfSchrift;
+    zellBekannt = zellSchrift;
+    berechnet = true;
+    return breiten;
 }
 
 }  // namespace
@@ -201,17 +227,9 @@ void frmProtokoll::Form_Load()
     }
     gridModel->setColumns(cols);
     dbGrid->setModel(gridModel);
+    const std::array<double, kSpaltenAnzahl>& vorgaben = vorgabeBreiten(dbGrid->horizontalHeader()->font(), dbGrid->font());
     for (int col = 1; col < kSpaltenAnzahl; ++col) {
-        // Without a stored width a column is at least as wide as its caption.
-        // and as its numbers (the object numbers have six digits).
-        QFont kopf = dbGrid->horizontalHeader()->font();
-        kopf.setBold(true);   // captions may be shown in bold
-        const QFontMetrics fm(kopf);
-        const QString probe = col == spObjekt ? QStringLiteral("000000") : QLatin1String(kSpalten[col].caption);
-        const double vorgabe = qMax(double(kSpalten[col].breite),
-                                    toTwips(qMax(fm.horizontalAdvance(QLatin1String(kSpalten[col].caption)),
-                                                 dbGrid->fontMetrics().horizontalAdvance(probe)) +
-                                            16));
+        const double vorgabe = vorgaben[size_t(col)];
         const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
                                                                          settingNumber(vorgabe)),
                                                               vorgabe));
@@ -265,7 +283,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
         {Zustand.Tag});
     DataProtokollPosition.refresh();
-    dataIntervalle = planung::Intervalltabellen::laden(*db);
+    intervalle_.reset();
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (rs.recordCount() > 0) {
         rs.moveLast();
@@ -293,6 +311,12 @@ void frmProtokoll::applyLocks()
                            mnuPopUpMarkieren})
             a->setEnabled(false);
     }
+}
+
+const planung::Intervalltabellen& frmProtokoll::dataIntervalle()
+{
+    if (!intervalle_) intervalle_ = planung::Intervalltabellen::laden(*DataProtokollPosition.database());
+    return *intervalle_;
 }
 
 int frmProtokoll::aktuelleZeile() const
@@ -335,7 +359,7 @@ bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
 {
     if (ColIndex < spObjekt || ColIndex > spMaterialMenge) return true;
     const int groesse = DataProtokollPosition.recordset().fieldSize(QLatin1String(kSpalten[ColIndex].field));
-    const Zellpruefung z = ZellePruefen(ColIndex, text, groesse, dataIntervalle);
+    const Zellpruefung z = ZellePruefen(ColIndex, text, groesse, dataIntervalle());
     text = z.text;
     if (!z.meldung.isEmpty()) {
         ShowMessage(z.meldung, vbExclamation);
@@ -358,7 +382,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) rs.setValue(QLatin1String(kSpalten[it.key()].field), it.value());
     bool ok = false;
     try {
-        ok = ZeileSpeichern(rs, Zustand, dataIntervalle);
+        ok = ZeileSpeichern(rs, Zustand, dataIntervalle());
     } catch (...) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         throw;
@@ -568,7 +592,7 @@ void frmProtokoll::mnuPopUpEinfuegen_Click()
 {
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
-    PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle);
+    PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle());
     gridModel->reload();
     restoreCurrent(cur.isValid() ? cur.row() : 0, cur.isValid() ? cur.column() : spObjekt);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "db/datacontrol.h"
 #include "planning/intervalle.h"
@@ -48,7 +49,8 @@ public:
     ProtokollGrid* dbGrid = nullptr;
     db::RecordsetModel* gridModel = nullptr;
     db::DataControl DataProtokollPosition;
-    planung::Intervalltabellen dataIntervalle;
+    // The interval tables, read when a row is first checked or written.
+    const planung::Intervalltabellen& dataIntervalle();
     frmDBGridSuchen* frmSuchen = nullptr;
 
     QMenu *mnuAnweisungen, *mnuPopUp, *mnuView, *mnuWindows;
@@ -112,4 +114,5 @@ private:
     bool bolAenderbar = false;
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;
+    std::optional<planung::Intervalltabellen> intervalle_;
 };

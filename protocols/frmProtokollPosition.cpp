@@ -267,7 +267,7 @@ void frmProtokollPosition::cmdOk_Click()
                           txtPlanzeit->text(),        dbcMaterialCode->currentText(),
                           txtMaterialMenge->text()};
     const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand.Tag, modus_,
-                                                                       e, currProt->dataIntervalle);
+                                                                       e, currProt->dataIntervalle());
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {

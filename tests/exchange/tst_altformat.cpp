@@ -4,11 +4,14 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include "core/frmLogin.h"
+#include "core/messages.h"
 #include "db/database.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/frmImport.h"
+#include "exchange/importlayout.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "tests/support/testsupport.h"
@@ -34,6 +37,8 @@ private slots:
     void conversion();
     void newdbCreatesOldQor();
     void importWindow();
+    void importLayout_data();
+    void importLayout();
 };
 
 void TstAltformat::readers()
@@ -115,7 +120,7 @@ void TstAltformat::newdbCreatesOldQor()
 
 void TstAltformat::importWindow()
 {
-    qortest::Fixture fx;
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
     qortest::MessageRecorder msgs;
     frmLogin::UserLevel = "Master";
     QVERIFY(!exchange::frmImport::zeig());
@@ -140,7 +145,50 @@ void TstAltformat::importWindow()
     QCOMPARE(msgs.prompts().mid(1), QStringList({"Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende.",
                                                  "1 von insgesamt 1 Datensätzen importiert"}));
     QCOMPARE(w->modell->rowCount(), 1);
+    // The second grid shows the live protocol positions; "&NeuProt" empties them.
+    auto live = db::Database::program();
+    const int positionen = live->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt();
+    QVERIFY(positionen > 0);
+    QCOMPARE(w->modellPositionen->rowCount(), positionen);
+    QVERIFY(w->modellPositionen->columnOfField("Intervall") >= 0);
+    msgs.answer({vbYes});
+    w->mnuClearNeuProt_Click();
+    QCOMPARE(w->modellPositionen->rowCount(), 0);
+    // Placed by the layout: the button along the bottom over the whole width,
+    // the old table's grid above it, the positions' grid beside it.
+    w->showNormal();
+    w->resize(1100, 700);
+    QWidget* innen = w->centralWidget();
+    QCOMPARE(w->cmdDo->geometry().bottom(), innen->height() - 1);
+    QCOMPARE(w->cmdDo->x(), 0);
+    QCOMPARE(w->cmdDo->width(), innen->width());
+    QVERIFY(w->DBGrid1->geometry().bottom() < w->cmdDo->y());
+    QVERIFY(w->DBGrid2->x() > w->DBGrid1->geometry().right());
+    QCOMPARE(w->DBGrid2->y(), w->DBGrid1->y());
     w->close();
+}
+
+void TstAltformat::importLayout_data()
+{
+    QTest::addColumn<int>("hoehe");
+    QTest::addColumn<int>("breite");
+    QTest::addColumn<int>("grid1Hoehe");
+    QTest::addColumn<QRect>("knopf");
+    QTest::newRow("designed") << 11520 << 15290 << 10470 << QRect(0, 10490, 15240, 330);
+    QTest::newRow("grid just gone") << 1050 << 3000 << 0 << QRect(0, 20, 2950, 330);
+    QTest::newRow("tiny") << 200 << 30 << 0 << QRect(0, -830, 0, 330);
+}
+
+void TstAltformat::importLayout()
+{
+    QFETCH(int, hoehe);
+    QFETCH(int, breite);
+    QFETCH(int, grid1Hoehe);
+    QFETCH(QRect, knopf);
+    const exchange::ImportLayout l = exchange::FitControlsToForm(hoehe, breite);
+    QCOMPARE(l.grid1, QRect(0, 0, exchange::ImportEntwurf::kGrid1Width, grid1Hoehe));
+    QCOMPARE(l.cmdDo, knopf);
+    QCOMPARE(l.grid2.size(), QSize(exchange::ImportEntwurf::kGrid2Width, exchange::ImportEntwurf::kGrid2Height));
 }
 
 QTEST_MAIN(TstAltformat)
