@@ -134,7 +134,7 @@ double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv)
 
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* k, qint64 vonJahr, int vonWoche,
                                 qint64 bisJahr, int bisWoche, Wert wert, const planung::Intervalltabellen& tabellen,
-                                QHash<QString, qint64>* faelligeWochen)
+                                QHash<QString, qint64>* faelligeWochen, QHash<QString, double>* betraege)
 {
     if (!k) return 0;
     const planung::IntervallZeile* iv = tabellen.intervall(p.Intervall);
@@ -148,8 +148,15 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
     const qint64 ende = planung::AbsoluteWoche(bisJahr, bisWoche);
     if (ende < bezug) return 0;
     const QString betragText = wert == Wert::Zeit ? p.PlanZeit : p.Materialmenge;
-    if (betragText.trimmed().isEmpty()) return 0;
-    const double betrag = CDbl(betragText);
+    double betrag;
+    if (auto it = betraege ? betraege->constFind(betragText) : QHash<QString, double>::const_iterator();
+        betraege && it != betraege->constEnd()) {
+        betrag = it.value();
+    } else {
+        if (betragText.trimmed().isEmpty()) return 0;
+        betrag = CDbl(betragText);
+        if (betraege) betraege->insert(betragText, betrag);
+    }
     const qint64 erste = std::max(start, bezug);
     if (p.IntervallTyp == planung::kTypKurzfristig) return WochenanteilKurzfristig(betrag, *iv) * double(ende - erste + 1);
     // Keyed by the code as written: no upper-casing per position.
@@ -199,6 +206,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
     const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
     Statistikliste liste = leereListe(p.schluessel, p.wert);
     QHash<QString, qint64> faelligeWochen;
+    QHash<QString, double> betraege;
     const int n = int(p.schluessel.size());
     for (const Schluessel& s : p.schluessel)
         if (const QList<Schluessel> erlaubt = SchluesselGeplant();
@@ -223,7 +231,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
                 if (istKomponente[s]) return k ? k->Text : QString();
                 return werte[s].toString();
             });
-            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen);
+            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen, &betraege);
             if (f && (++i % 2000 == 0)) f(i, int(rows.size()));
         }
         lauf.ende();
