@@ -411,6 +411,27 @@ QList<QVariantList> Database::query(const QString& sql, const QVariantList& para
     return rows;
 }
 
+QList<QVariantList> Database::queryCached(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* st = cachedStatement(sql);
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen() { sqlite3_reset(s); }
+    } zuruecksetzen{st};
+    bind(st, params);
+    QList<QVariantList> rows;
+    const int cols = sqlite3_column_count(st);
+    int r;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i) row.append(columnValue(st, i));
+        rows.append(row);
+    }
+    if (r != SQLITE_DONE) throwError(r, sql);
+    return rows;
+}
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
     const auto rows = query(sql, params);

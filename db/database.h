@@ -88,6 +88,9 @@ public:
     int rowsAffected() const { return changes_; }
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     QList<QVariantList> query(const QString& sql, const QVariantList& params = {});
+    // The same rows through the connection's prepared-statement cache: for a
+    // SELECT run many times with different values.
+    QList<QVariantList> queryCached(const QString& sql, const QVariantList& params = {});
 
     // A record source is a table name or a SELECT text with "?" placeholders.
     Recordset openRecordset(const QString& source, RecordsetType type = RecordsetType::Dynaset,

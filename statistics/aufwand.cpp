@@ -47,56 +47,57 @@ struct Gruppenlauf {
     bool nullIstKeinWechsel;   // reported effort: a Null never counts as a change
     bool nullzeilenEntfernen;  // planned effort: rows summing to 0 are removed
     QStringList aktuell;
+    QStringList aktuellGross;  // aktuell upper-cased, kept with it
     bool neu = true;
+    bool offen = false;        // this walk has started a result row
     double summe = 0;
 
     Gruppenlauf(Statistikliste& l, int n, bool nullKeinWechsel, bool entfernen)
         : liste(l), schluesselAnzahl(n), nullIstKeinWechsel(nullKeinWechsel), nullzeilenEntfernen(entfernen),
-          aktuell(n, QString())
+          aktuell(n, QString()), aktuellGross(n, QString())
     {
     }
 
-    void letzteZeileSchreiben()
+    // The sum is written once, when its row is closed.
+    void zeileAbschliessen()
     {
-        if (liste.zeilen.isEmpty()) return;
-        liste.zeilen.last()[schluesselAnzahl] = ZahlText(summe);
-    }
-    void nullzeileEntfernen()
-    {
-        if (nullzeilenEntfernen && !liste.zeilen.isEmpty() && TextZahl(liste.zeilen.last().at(schluesselAnzahl)) == 0)
+        if (!offen || liste.zeilen.isEmpty()) return;
+        QString text = ZahlText(summe);
+        if (nullzeilenEntfernen && TextZahl(text) == 0) {
             liste.zeilen.removeLast();
+        } else {
+            liste.zeilen.last()[schluesselAnzahl] = std::move(text);
+        }
+        offen = false;
     }
     // werte: the key values of the row (Null as an invalid QVariant);
     // anzeige(k) the text of key k's column for a new result row.
     template <typename Anzeige>
-    void zeile(const QVariantList& werte, double betrag, Anzeige anzeige)
+    void zeile(const QVariant* werte, Anzeige anzeige)
     {
         for (int k = 0; k < schluesselAnzahl; ++k) {
-            const QVariant& v = werte.at(k);
+            const QVariant& v = werte[k];
             if (nullIstKeinWechsel && db::isNull(v)) continue;
-            const QString t = v.toString();
-            if (UCase(aktuell.at(k)) != UCase(t)) {
-                aktuell[k] = t;
-                neu = true;
-            }
+            QString t = v.toString();
+            if (t == aktuell.at(k)) continue;
+            QString gross = UCase(t);
+            if (gross != aktuellGross.at(k)) neu = true;
+            aktuell[k] = std::move(t);
+            aktuellGross[k] = std::move(gross);
         }
         if (neu) {
-            nullzeileEntfernen();
+            zeileAbschliessen();
             QStringList z;
+            z.reserve(schluesselAnzahl + 1);
             for (int k = 0; k < schluesselAnzahl; ++k) z << anzeige(k);
             z << QString();
             liste.zeilen << z;
             summe = 0;
             neu = false;
+            offen = true;
         }
-        summe += betrag;
-        letzteZeileSchreiben();
     }
-    void ende()
-    {
-        if (liste.zeilen.isEmpty()) return;
-        nullzeileEntfernen();
-    }
+    void ende() { zeileAbschliessen(); }
 };
 
 QString orderBy(const QList<Schluessel>& s, const QString& prefix)
@@ -133,7 +134,7 @@ double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv)
 
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* k, qint64 vonJahr, int vonWoche,
                                 qint64 bisJahr, int bisWoche, Wert wert, const planung::Intervalltabellen& tabellen,
-                                QHash<QString, qint64>* faelligeWochen)
+                                QHash<QString, qint64>* faelligeWochen, QHash<QString, double>* betraege)
 {
     if (!k) return 0;
     const planung::IntervallZeile* iv = tabellen.intervall(p.Intervall);
@@ -147,11 +148,19 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
     const qint64 ende = planung::AbsoluteWoche(bisJahr, bisWoche);
     if (ende < bezug) return 0;
     const QString betragText = wert == Wert::Zeit ? p.PlanZeit : p.Materialmenge;
-    if (betragText.trimmed().isEmpty()) return 0;
-    const double betrag = CDbl(betragText);
+    double betrag;
+    if (auto it = betraege ? betraege->constFind(betragText) : QHash<QString, double>::const_iterator();
+        betraege && it != betraege->constEnd()) {
+        betrag = it.value();
+    } else {
+        if (betragText.trimmed().isEmpty()) return 0;
+        betrag = CDbl(betragText);
+        if (betraege) betraege->insert(betragText, betrag);
+    }
     const qint64 erste = std::max(start, bezug);
     if (p.IntervallTyp == planung::kTypKurzfristig) return WochenanteilKurzfristig(betrag, *iv) * double(ende - erste + 1);
-    const QString merk = UCase(p.Intervall) + QLatin1Char('|') + QString::number(bezug) + QLatin1Char('|') + k->BezugsWoche;
+    // Keyed by the code as written: no upper-casing per position.
+    const QString merk = p.Intervall + QLatin1Char('|') + QString::number(bezug) + QLatin1Char('|') + k->BezugsWoche;
     if (faelligeWochen)
         if (auto it = faelligeWochen->constFind(merk); it != faelligeWochen->constEnd()) return betrag * double(it.value());
     qint64 anzahl = 0;
@@ -197,6 +206,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
     const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
     Statistikliste liste = leereListe(p.schluessel, p.wert);
     QHash<QString, qint64> faelligeWochen;
+    QHash<QString, double> betraege;
     const int n = int(p.schluessel.size());
     for (const Schluessel& s : p.schluessel)
         if (const QList<Schluessel> erlaubt = SchluesselGeplant();
@@ -206,6 +216,8 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
     QString felder = QStringLiteral("P.[TeNummer],P.[Intervall],P.[IntervallTyp],P.[Planzeit],P.[MaterialMenge]");
     for (const Schluessel& s : p.schluessel) felder += QStringLiteral(",P.") + db::Database::quoteName(s.feld);
     const QString order = orderBy(p.schluessel, QStringLiteral("P."));
+    QList<bool> istKomponente;
+    for (const Schluessel& s : p.schluessel) istKomponente << (s.feld.compare(kTeNummer, Qt::CaseInsensitive) == 0);
 
     auto summieren = [&](const QList<QVariantList>& rows) {
         if (rows.isEmpty()) return;
@@ -214,13 +226,12 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
         for (const QVariantList& r : rows) {
             PositionsWerte pw{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()};
             const kopf::Komponente* k = struktur.eintrag(pw.TeNummer);
-            const QVariantList werte = r.mid(5);
-            lauf.zeile(werte, 0, [&](int s) {
-                if (p.schluessel[s].feld.compare(kTeNummer, Qt::CaseInsensitive) == 0) return k ? k->Text : QString();
+            const QVariant* werte = r.constData() + 5;
+            lauf.zeile(werte, [&](int s) {
+                if (istKomponente[s]) return k ? k->Text : QString();
                 return werte[s].toString();
             });
-            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen);
-            lauf.letzteZeileSchreiben();
+            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen, &betraege);
             if (f && (++i % 2000 == 0)) f(i, int(rows.size()));
         }
         lauf.ende();
@@ -237,7 +248,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
                             order;
         const QStringList komps = struktur.komponenten(p.auswahl);
         for (int i = 0; i < komps.size(); ++i) {
-            summieren(db.query(sql, {komps[i]}));
+            summieren(db.queryCached(sql, {komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
     }
@@ -263,6 +274,8 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
     const QString basis = QStringLiteral("SELECT ") + felder + QStringLiteral(" FROM ") + db::Database::quoteName(tabelle) +
                           QStringLiteral(" WHERE [Woche] >= ? AND [Woche] <= ? AND [Befund] <> 'S'");
     const QString order = orderBy(p.schluessel, QString());
+    QList<bool> istKomponente;
+    for (const Schluessel& s : p.schluessel) istKomponente << (s.feld.compare(kTeIndex, Qt::CaseInsensitive) == 0);
 
     auto summieren = [&](const QList<QVariantList>& rows) {
         if (rows.isEmpty()) return;
@@ -271,9 +284,9 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
         for (const QVariantList& r : rows) {
             const QString te = r[0].toString();
             const kopf::Komponente* k = struktur.eintrag(te);
-            const QVariantList werte = r.mid(5);
-            lauf.zeile(werte, 0, [&](int s) {
-                if (p.schluessel[s].feld.compare(kTeIndex, Qt::CaseInsensitive) == 0) return k ? k->Text : QString();
+            const QVariant* werte = r.constData() + 5;
+            lauf.zeile(werte, [&](int s) {
+                if (istKomponente[s]) return k ? k->Text : QString();
                 return werte[s].toString();
             });
             // The amount of the archive row: a short-term row stands for one booked week.
@@ -284,9 +297,9 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
                 if (r[2].toString() == planung::kTypKurzfristig) betrag = WochenanteilKurzfristig(betrag, *iv);
             }
             lauf.summe += betrag;
-            lauf.letzteZeileSchreiben();
             if (f && (++i % 5000 == 0)) f(i, int(rows.size()));
         }
+        lauf.ende();
     };
 
     if (p.alle) {
@@ -295,7 +308,7 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
         const QString sql = basis + QStringLiteral(" AND [TeIndex] = ?") + order;
         const QStringList komps = struktur.komponenten(p.auswahl);
         for (int i = 0; i < komps.size(); ++i) {
-            summieren(db.query(sql, {p.vonWoche, p.bisWoche, komps[i]}));
+            summieren(db.queryCached(sql, {p.vonWoche, p.bisWoche, komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
     }

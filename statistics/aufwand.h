@@ -33,10 +33,12 @@ struct PositionsWerte {
 // spacing or frequency that is no number throws (error 13; 94 for a Null).
 // faelligeWochen: within one run (same range and tables), the number of due
 // weeks of a long-term position remembered by interval and reference, so that
-// positions sharing them walk the weeks once.
+// positions sharing them walk the weeks once. betraege: within one run, the
+// amount texts already read as numbers.
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* komponente, qint64 vonJahr,
                                 int vonWoche, qint64 bisJahr, int bisWoche, Wert wert,
-                                const planung::Intervalltabellen& tabellen, QHash<QString, qint64>* faelligeWochen = nullptr);
+                                const planung::Intervalltabellen& tabellen, QHash<QString, qint64>* faelligeWochen = nullptr,
+                                QHash<QString, double>* betraege = nullptr);
 
 // The weekly share of a short-term interval: amount × HÄufigkeit / 52.
 double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv);

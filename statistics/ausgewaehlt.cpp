@@ -60,10 +60,11 @@ Statistikliste StatistikAusgewaehlt(db::Database& db, const AusgewaehltParameter
     const QStringList komps = struktur.komponenten(p.auswahl);
     for (int i = 0; i < komps.size(); ++i) {
         const kopf::Komponente& k = *struktur.eintrag(komps[i]);
-        const double a = db.scalar(sqlA, {k.FileIndex, p.jahr, p.vonWoche, p.bisWoche}).toDouble();
+        const QList<QVariantList> anzahl = db.queryCached(sqlA, {k.FileIndex, p.jahr, p.vonWoche, p.bisWoche});
+        const double a = anzahl.isEmpty() || anzahl.first().isEmpty() ? 0.0 : anzahl.first().first().toDouble();
         double b = 0, minuten = 0, d = 0, e = 0, f = 0;
         if (archiv) {
-            for (const QVariantList& r : db.query(sqlB, {k.FileIndex, p.vonWoche, p.bisWoche})) {
+            for (const QVariantList& r : db.queryCached(sqlB, {k.FileIndex, p.vonWoche, p.bisWoche})) {
                 const QString befund = r[0].toString();
                 if (befund == QLatin1String("F")) d += 1;
                 else if (befund == QLatin1String("R")) e += 1;
