@@ -11,6 +11,7 @@
 #include <vector>
 #include <sqlite3.h>
 
+#include "bench/benchzeit.h"
 #include "db/database.h"
 #include "db/recordset.h"
 #include "db/schema.h"
@@ -53,21 +54,11 @@ void fill(db::Database& d)
     tx.commit();
 }
 
-struct Stats {
-    double min, median, max;
-};
+using Stats = bench::Zeiten;
 
 Stats measure(const std::function<void()>& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(e.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2], t.back()};
+    return bench::messen(kRuns, f);
 }
 
 void exec(sqlite3* h, const char* sql)

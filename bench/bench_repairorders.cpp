@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "bench/benchzeit.h"
 #include "core/frmLogin.h"
 #include "core/settings.h"
 #include "db/database.h"
@@ -27,22 +28,16 @@ namespace {
 constexpr int kOrders = 50000;
 constexpr int kPasses = 5;
 
-struct Stats {
-    double min, median, max;
-};
+using Stats = bench::Zeiten;
 
 Stats stats(std::vector<double> v)
 {
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
+    return bench::auswerten(std::move(v));
 }
 
 double timed(const std::function<void()>& f)
 {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
+    return bench::messeEinmal(f);
 }
 
 // Every column of every row read, as a grid of the same rows would need them.

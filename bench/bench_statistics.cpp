@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "bench/benchzeit.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "statistics/aufwand.h"
@@ -87,20 +88,10 @@ void rawSelect(sqlite3* h, const char* sql, const std::vector<std::string>& bind
     sqlite3_finalize(st);
 }
 
-struct Zeiten {
-    double min, median, max;
-};
+using Zeiten = bench::Zeiten;
 Zeiten messen(const std::function<void()>& f)
 {
-    std::vector<double> t;
-    for (int i = 0; i < kRunden; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t.push_back(e.nsecsElapsed() / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2], t.back()};
+    return bench::messen(kRunden, f);
 }
 
 void bericht(const char* name, const Zeiten& lauf, const Zeiten& roh)
