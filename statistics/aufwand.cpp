@@ -134,10 +134,19 @@ double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv)
 
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* k, qint64 vonJahr, int vonWoche,
                                 qint64 bisJahr, int bisWoche, Wert wert, const planung::Intervalltabellen& tabellen,
-                                QHash<QString, qint64>* faelligeWochen, QHash<QString, double>* betraege)
+                                QHash<FaelligeWochenSchluessel, qint64>* faelligeWochen, QHash<QString, double>* betraege,
+                                QHash<QString, const planung::IntervallZeile*>* intervalle)
 {
     if (!k) return 0;
-    const planung::IntervallZeile* iv = tabellen.intervall(p.Intervall);
+    const planung::IntervallZeile* iv;
+    if (!intervalle) {
+        iv = tabellen.intervall(p.Intervall);
+    } else if (auto it = intervalle->constFind(p.Intervall); it != intervalle->constEnd()) {
+        iv = it.value();
+    } else {
+        iv = tabellen.intervall(p.Intervall);
+        intervalle->insert(p.Intervall, iv);
+    }
     if (!iv) return 0;
     if (k->BezugsWoche.isEmpty() || k->BezugsJahr.isEmpty() || p.IntervallTyp.isEmpty() || p.Intervall.isEmpty()) return 0;
     const auto bj = planung::Ganzzahl(k->BezugsJahr);
@@ -160,7 +169,7 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
     const qint64 erste = std::max(start, bezug);
     if (p.IntervallTyp == planung::kTypKurzfristig) return WochenanteilKurzfristig(betrag, *iv) * double(ende - erste + 1);
     // Keyed by the code as written: no upper-casing per position.
-    const QString merk = p.Intervall + QLatin1Char('|') + QString::number(bezug) + QLatin1Char('|') + k->BezugsWoche;
+    const FaelligeWochenSchluessel merk{p.Intervall, bezug, k->BezugsWoche};
     if (faelligeWochen)
         if (auto it = faelligeWochen->constFind(merk); it != faelligeWochen->constEnd()) return betrag * double(it.value());
     qint64 anzahl = 0;
@@ -205,8 +214,9 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
     const Struktur struktur(db);
     const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
     Statistikliste liste = leereListe(p.schluessel, p.wert);
-    QHash<QString, qint64> faelligeWochen;
+    QHash<FaelligeWochenSchluessel, qint64> faelligeWochen;
     QHash<QString, double> betraege;
+    QHash<QString, const planung::IntervallZeile*> intervalle;
     const int n = int(p.schluessel.size());
     for (const Schluessel& s : p.schluessel)
         if (const QList<Schluessel> erlaubt = SchluesselGeplant();
@@ -231,7 +241,8 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
                 if (istKomponente[s]) return k ? k->Text : QString();
                 return werte[s].toString();
             });
-            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen, &betraege);
+            lauf.summe += GeplanterAufwandPosition(pw, k, p.vonJahr, p.vonWoche, p.bisJahr, p.bisWoche, p.wert, tabellen, &faelligeWochen, &betraege,
+                                                   &intervalle);
             if (f && (++i % 2000 == 0)) f(i, int(rows.size()));
         }
         lauf.ende();

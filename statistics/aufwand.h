@@ -34,11 +34,27 @@ struct PositionsWerte {
 // faelligeWochen: within one run (same range and tables), the number of due
 // weeks of a long-term position remembered by interval and reference, so that
 // positions sharing them walk the weeks once. betraege: within one run, the
-// amount texts already read as numbers.
+// amount texts already read as numbers. intervalle: within one run, the
+// interval rows already looked up, by the code as written (nullptr: unknown).
+struct FaelligeWochenSchluessel {
+    QString intervall;  // the code as written
+    qint64 bezug = 0;   // absolute reference week
+    QString bezugsWoche;
+    bool operator==(const FaelligeWochenSchluessel& o) const
+    {
+        return bezug == o.bezug && intervall == o.intervall && bezugsWoche == o.bezugsWoche;
+    }
+};
+inline size_t qHash(const FaelligeWochenSchluessel& s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.intervall, s.bezug, s.bezugsWoche);
+}
 double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente* komponente, qint64 vonJahr,
                                 int vonWoche, qint64 bisJahr, int bisWoche, Wert wert,
-                                const planung::Intervalltabellen& tabellen, QHash<QString, qint64>* faelligeWochen = nullptr,
-                                QHash<QString, double>* betraege = nullptr);
+                                const planung::Intervalltabellen& tabellen,
+                                QHash<FaelligeWochenSchluessel, qint64>* faelligeWochen = nullptr,
+                                QHash<QString, double>* betraege = nullptr,
+                                QHash<QString, const planung::IntervallZeile*>* intervalle = nullptr);
 
 // The weekly share of a short-term interval: amount × HÄufigkeit / 52.
 double WochenanteilKurzfristig(double betrag, const planung::IntervallZeile& iv);
