@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kRows = 2000;
 constexpr int kPaste = 500;
-constexpr int kRuns = 9;
+constexpr int kRuns = 9;   // QOR_BENCH_RUNS gives another count (for profiling)
 const QString kGross = QStringLiteral("0000000001");
 const QString kLeer = QStringLiteral("0000000002");
 
@@ -126,6 +126,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const int runs = qMax(1, qEnvironmentVariableIsSet("QOR_BENCH_RUNS") ? qEnvironmentVariableIntValue("QOR_BENCH_RUNS") : kRuns);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("QOR.mdb"));
     db::schema::createNewDatabase(path, QStringLiteral("x")).reset();
@@ -145,13 +146,21 @@ int main(int argc, char* argv[])
     sqlite3* h = db->handle();
     rawInsert(h, "ProtokollPositionen", kGross, kRows);
 
-    // Opening
-    std::vector<double> open, sel, data, dataRaw, walk, walkRaw, paste, ins;
+    // Opening. A user opens the frame with the first component and every
+    // further component in the frame that is already open, so the window is
+    // timed both ways: in the open frame (the window is closed again after
+    // each run, outside the timing) and as the first window, which also
+    // builds and loads the frame (the frame is deleted after each run).
+    std::vector<double> open, sel, openFrame, selFrame, data, dataRaw, walk, walkRaw, paste, ins;
     long bytes = 0;
-    for (int r = 0; r < kRuns; ++r) {
+    const QString index = QStringLiteral("\"%1\"").arg(kGross);
+    const QString caption = QStringLiteral("Komponente 'Pumpe'");
+    frmMDIProtokolle::instance();   // the frame of the first measurement
+    QApplication::processEvents();
+    for (int r = 0; r < runs; ++r) {
         frmProtokoll* w = nullptr;
         open.push_back(ms([&] {
-            w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kGross), QStringLiteral("Komponente 'Pumpe'"));
+            w = frmProtokoll::Oeffnen(index, caption);
             QApplication::processEvents();
         }));
         sel.push_back(rawSelect(h, kGross, bytes));
@@ -160,7 +169,20 @@ int main(int argc, char* argv[])
         w->dbGrid->setCurrentIndex(w->gridModel->index(0, 1));
         walk.push_back(ms([&] { w->frmSuchen->Weitersuchen(w->dbGrid, &w->DataProtokollPosition, 0); }));
         walkRaw.push_back(rawSelect(h, kGross, bytes));
+        w->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!frmMDIProtokolle::instance()->children().isEmpty()) std::printf("the window did not close\n");
+    }
+    delete frmMDIProtokolle::instanceIfAny();
+    if (qEnvironmentVariableIsSet("QOR_BENCH_NUR_FENSTER")) return 0;   // profiling the opening in an open frame
+    for (int r = 0; r < runs; ++r) {
+        openFrame.push_back(ms([&] {
+            frmProtokoll::Oeffnen(index, caption);
+            QApplication::processEvents();
+        }));
+        selFrame.push_back(rawSelect(h, kGross, bytes));
         delete frmMDIProtokolle::instanceIfAny();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The data part of opening: the window's record set and its grid model.
         data.push_back(ms([&] {
             db::DataControl dc(QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], "
@@ -173,14 +195,15 @@ int main(int argc, char* argv[])
         }));
         dataRaw.push_back(rawSelect(h, kGross, bytes));
     }
-    if (nichtGefunden != kRuns) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, kRuns);
-    report("open 2000 positions (window)", stats(open), stats(sel));
+    if (nichtGefunden != runs) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, runs);
+    report("open 2000 positions (frame open)", stats(open), stats(sel));
+    report("  as first window, with its frame", stats(openFrame), stats(selFrame));
     report("  its record set and grid model", stats(data), stats(dataRaw));
     report("search walk through 2000 rows", stats(walk), stats(walkRaw));
 
     // Paste 500 rows from the buffer into an empty protocol; the frame
     // empties the buffer when it opens, so the buffer is filled after.
-    for (int r = 0; r < kRuns; ++r) {
+    for (int r = 0; r < runs; ++r) {
         db->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kLeer});
         frmProtokoll* w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
         db->execute(QStringLiteral("DELETE FROM ProtokollPositionenBuffer"));
