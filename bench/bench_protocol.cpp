@@ -1,8 +1,13 @@
 // Protocol window against raw SQLite, in one process on the same rows:
 // opening a window over 2,000 positions (against the raw SELECT of them),
+// once in the frame that is already open, as a user opens every component
+// after the first, and once as the first window, which builds the frame too;
 // a search walk through every row without a hit (against the same SELECT)
 // and pasting 500 rows from the buffer (against 500 raw INSERTs in one
-// transaction). Prints min/median/max and the ratio of the medians.
+// transaction). Each measured step and its raw counterpart run alternately;
+// prints min/median/max and the ratio of the medians. QOR_BENCH_RUNS sets
+// the number of runs (9), QOR_BENCH_NUR_FENSTER stops after the opening in
+// the open frame (for profiling).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +21,7 @@
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
+#include "core/programmstil.h"
 #include "core/settings.h"
 #include "db/database.h"
 #include "db/datacontrol.h"
@@ -30,7 +36,7 @@ namespace {
 
 constexpr int kRows = 2000;
 constexpr int kPaste = 500;
-constexpr int kRuns = 9;   // QOR_BENCH_RUNS gives another count (for profiling)
+constexpr int kRuns = 9;
 const QString kGross = QStringLiteral("0000000001");
 const QString kLeer = QStringLiteral("0000000002");
 
@@ -126,6 +132,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    programmstilEinrichten();   // as the program starts
     const int runs = qMax(1, qEnvironmentVariableIsSet("QOR_BENCH_RUNS") ? qEnvironmentVariableIntValue("QOR_BENCH_RUNS") : kRuns);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("QOR.mdb"));
