@@ -4,7 +4,8 @@
 // after the first, and once as the first window, which builds the frame too;
 // a search walk through every row without a hit (against the same SELECT)
 // and pasting 500 rows from the buffer (against 500 raw INSERTs in one
-// transaction). Each measured step and its raw counterpart run alternately;
+// transaction). The window over a component without positions shows what
+// the window costs without its rows. Each measured step and its raw counterpart run alternately;
 // prints min/median/max and the ratio of the medians. QOR_BENCH_RUNS sets
 // the number of runs (9), QOR_BENCH_NUR_FENSTER stops after the opening in
 // the open frame (for profiling).
@@ -158,7 +159,7 @@ int main(int argc, char* argv[])
     // timed both ways: in the open frame (the window is closed again after
     // each run, outside the timing) and as the first window, which also
     // builds and loads the frame (the frame is deleted after each run).
-    std::vector<double> open, sel, openFrame, selFrame, data, dataRaw, walk, walkRaw, paste, ins;
+    std::vector<double> open, sel, openLeer, openFrame, selFrame, data, dataRaw, walk, walkRaw, paste, ins;
     long bytes = 0;
     const QString index = QStringLiteral("\"%1\"").arg(kGross);
     const QString caption = QStringLiteral("Komponente 'Pumpe'");
@@ -176,6 +177,14 @@ int main(int argc, char* argv[])
         w->dbGrid->setCurrentIndex(w->gridModel->index(0, 1));
         walk.push_back(ms([&] { w->frmSuchen->Weitersuchen(w->dbGrid, &w->DataProtokollPosition, 0); }));
         walkRaw.push_back(rawSelect(h, kGross, bytes));
+        w->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The same window over a component without positions: what building
+        // and painting the window costs without the rows.
+        openLeer.push_back(ms([&] {
+            w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
+            QApplication::processEvents();
+        }));
         w->parentWidget()->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!frmMDIProtokolle::instance()->children().isEmpty()) std::printf("the window did not close\n");
@@ -205,6 +214,7 @@ int main(int argc, char* argv[])
     if (nichtGefunden != runs) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, runs);
     report("open 2000 positions (frame open)", stats(open), stats(sel));
     report("  as first window, with its frame", stats(openFrame), stats(selFrame));
+    report("  without rows (vs the 2000 rows)", stats(openLeer), stats(sel));
     report("  its record set and grid model", stats(data), stats(dataRaw));
     report("search walk through 2000 rows", stats(walk), stats(walkRaw));
 
