@@ -165,6 +165,12 @@ int main(int argc, char* argv[])
     const QString caption = QStringLiteral("Komponente 'Pumpe'");
     frmMDIProtokolle::instance();   // the frame of the first measurement
     QApplication::processEvents();
+    // Closes a window and lets the frame settle (repaint, activation), outside the timing.
+    auto schliessen = [](frmProtokoll* w) {
+        w->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
     for (int r = 0; r < runs; ++r) {
         frmProtokoll* w = nullptr;
         open.push_back(ms([&] {
@@ -177,16 +183,14 @@ int main(int argc, char* argv[])
         w->dbGrid->setCurrentIndex(w->gridModel->index(0, 1));
         walk.push_back(ms([&] { w->frmSuchen->Weitersuchen(w->dbGrid, &w->DataProtokollPosition, 0); }));
         walkRaw.push_back(rawSelect(h, kGross, bytes));
-        w->parentWidget()->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        schliessen(w);
         // The same window over a component without positions: what building
         // and painting the window costs without the rows.
         openLeer.push_back(ms([&] {
             w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
             QApplication::processEvents();
         }));
-        w->parentWidget()->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        schliessen(w);
         if (!frmMDIProtokolle::instance()->children().isEmpty()) std::printf("the window did not close\n");
     }
     delete frmMDIProtokolle::instanceIfAny();
