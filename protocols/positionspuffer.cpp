@@ -15,6 +15,7 @@ const char* const kFelder[] = {"TeNummer",       "Objekt",        "Anweisung",  
                                "Intervall",      "Planzeit",      "MaterialCode",      "MaterialMenge",
                                "Intervalltyp"};
 constexpr int kFeldAnzahl = int(sizeof kFelder / sizeof kFelder[0]);
+constexpr int kObjekt = 1, kAnweisung = 2;
 
 QString einfuegeSql()
 {
@@ -88,14 +89,19 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             feld[i] = rs.fieldIndex(QLatin1String(kFelder[i]));
             if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
         }
+        const Positionsfelder felder(rs);
         db::Transaction tx(db);
         for (const QVariantList& zeile : puffer) {
             rs.addNew();
             for (int i = 0; i < kFeldAnzahl - 1; ++i) rs.setValue(feld[i], zeile.value(i));
-            Merken(zustand, Position::ausDatensatz(rs));
+            // The pasted row counts as the last one, as if it had been typed.
+            Position gemerkt;
+            gemerkt.Objekt = rs.text(feld[kObjekt]);
+            gemerkt.Anweisung = rs.text(feld[kAnweisung]);
+            Merken(zustand, gemerkt);
             bool geschrieben = false;
             try {
-                geschrieben = ZeileSpeichern(rs, zustand, tabellen);
+                geschrieben = ZeileSpeichern(rs, zustand, tabellen, felder);
             } catch (const db::DbError& err) {
                 if (err.number() != db::errDuplicateKey) throw;
             }

@@ -1,5 +1,6 @@
 #include "protocols/positionsregeln.h"
 
+#include <array>
 #include <limits>
 
 #include "core/conv.h"
@@ -32,12 +33,48 @@ const Feld kFelder[] = {
     {"Intervalltyp", &Position::Intervalltyp},
 };
 
+constexpr int kFeldzahl = int(sizeof kFelder / sizeof kFelder[0]);
+
+static_assert(kFeldzahl == int(sizeof(Positionsfelder::nr) / sizeof(int)), "one number per field");
+
+Position lesen(const db::Recordset& rs, const Positionsfelder& n)
+{
+    Position p;
+    for (int k = 0; k < kFeldzahl; ++k) p.*(kFelder[k].member) = n.nr[k] >= 0 ? rs.text(n.nr[k]) : QString(QLatin1String(""));
+    return p;
+}
+
+void schreiben(const Position& p, db::Recordset& rs, const Positionsfelder& n)
+{
+    for (int k = 0; k < kFeldzahl; ++k) {
+        const int i = n.nr[k];
+        if (i >= 0 && rs.text(i) != p.*(kFelder[k].member)) rs.setValue(i, p.*(kFelder[k].member));
+    }
+}
+
 const QString kNullKomma = QStringLiteral("0,0");
 
 // The whole-number part of a numeric text, when it fits into T.
 template <typename T>
 bool ganzzahl(const QString& text, T& out)
 {
+    // Plain digits, the usual case, are read straight away.
+    if (!text.isEmpty() && text.size() <= 9) {
+        qint64 v = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - '0');
+        }
+        if (digits) {
+            if (v > qint64(std::numeric_limits<T>::max())) return false;
+            out = T(v);
+            return true;
+        }
+    }
     if (!IsNumeric(text)) return false;
     const double v = Fix(CDbl(text));
     if (v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max())) return false;
@@ -47,6 +84,16 @@ bool ganzzahl(const QString& text, T& out)
 
 }  // namespace
 
+Positionsfelder::Positionsfelder(const db::Recordset& rs)
+{
+    static const std::array<QString, kFeldzahl> namen = [] {
+        std::array<QString, kFeldzahl> t;
+        for (int k = 0; k < kFeldzahl; ++k) t[size_t(k)] = QLatin1String(kFelder[k].name);
+        return t;
+    }();
+    for (int k = 0; k < kFeldzahl; ++k) nr[k] = rs.fieldIndex(namen[size_t(k)]);
+}
+
 QString MeldungZuLang(int feldgroesse)
 {
     return QStringLiteral("Höchstens %1 Zeichen erlaubt").arg(feldgroesse);
@@ -54,20 +101,12 @@ QString MeldungZuLang(int feldgroesse)
 
 Position Position::ausDatensatz(const db::Recordset& rs)
 {
-    Position p;
-    for (const Feld& f : kFelder) {
-        const int i = rs.fieldIndex(QLatin1String(f.name));
-        p.*(f.member) = i >= 0 ? rs.text(i) : QString(QLatin1String(""));
-    }
-    return p;
+    return lesen(rs, Positionsfelder(rs));
 }
 
 void Position::schreibeIn(db::Recordset& rs) const
 {
-    for (const Feld& f : kFelder) {
-        const int i = rs.fieldIndex(QLatin1String(f.name));
-        if (i >= 0 && rs.text(i) != this->*(f.member)) rs.setValue(i, this->*(f.member));
-    }
+    schreiben(*this, rs, Positionsfelder(rs));
 }
 
 bool IstLeer(const QString& s)
@@ -158,9 +197,15 @@ void Merken(ProtokollZustand& zustand, const Position& p)
 
 bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen)
 {
-    Position p = Position::ausDatensatz(rs);
+    return ZeileSpeichern(rs, zustand, tabellen, Positionsfelder(rs));
+}
+
+bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen,
+                    const Positionsfelder& n)
+{
+    Position p = lesen(rs, n);
     const QString meldung = Zeilenregeln(p, zustand, tabellen);
-    p.schreibeIn(rs);
+    schreiben(p, rs, n);
     if (!meldung.isEmpty()) {
         ShowMessage(meldung, vbExclamation);
         return false;

@@ -68,4 +68,12 @@ void Merken(ProtokollZustand& zustand, const Position& p);
 // leave the state as it was) and remembers its numbers.
 bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen);
 
+// The numbers of a position's fields in one record set, for saving many rows.
+struct Positionsfelder {
+    explicit Positionsfelder(const db::Recordset& rs);
+    int nr[13];
+};
+bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen,
+                    const Positionsfelder& felder);
+
 }  // namespace protokoll

@@ -140,6 +140,19 @@ private slots:
         p.Objekt = QStringLiteral("abc");   // nothing to remember from a text that is no number
         Merken(z, p);
         QCOMPARE(z.lngLetztesObjekt, 5);
+        // Numbers with blanks or a fraction count by their whole part; one that
+        // does not fit the instruction's 16 bits is not remembered.
+        p.Objekt = QStringLiteral(" 12 ");
+        p.Anweisung = QStringLiteral("40,7");
+        Merken(z, p);
+        QCOMPARE(z.lngLetztesObjekt, 12);
+        QCOMPARE(z.intLetzteAnweisung, qint16(40));
+        p.Anweisung = QStringLiteral("40000");
+        Merken(z, p);
+        QCOMPARE(z.intLetzteAnweisung, qint16(40));
+        p.Anweisung = QStringLiteral("32767");
+        Merken(z, p);
+        QCOMPARE(z.intLetzteAnweisung, qint16(32767));
     }
 
     // Saving through a record set: refusals, the database's key and size
