@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "core/programmstil.h"
 #include "core/startup.h"
 #include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    programmstilEinrichten();
     QApplication::setApplicationName(QStringLiteral("QOR"));
     QApplication::setOrganizationName(QStringLiteral("QOR"));
     // The program speaks German, the platform's own dialogs too.

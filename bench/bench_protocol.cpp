@@ -1,8 +1,14 @@
 // Protocol window against raw SQLite, in one process on the same rows:
 // opening a window over 2,000 positions (against the raw SELECT of them),
+// once in the frame that is already open, as a user opens every component
+// after the first, and once as the first window, which builds the frame too;
 // a search walk through every row without a hit (against the same SELECT)
 // and pasting 500 rows from the buffer (against 500 raw INSERTs in one
-// transaction). Prints min/median/max and the ratio of the medians.
+// transaction). The window over a component without positions shows what
+// the window costs without its rows. Each measured step and its raw counterpart run alternately;
+// prints min/median/max and the ratio of the medians. QOR_BENCH_RUNS sets
+// the number of runs (9), QOR_BENCH_NUR_FENSTER stops after the opening in
+// the open frame (for profiling).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +22,7 @@
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
+#include "core/programmstil.h"
 #include "core/settings.h"
 #include "db/database.h"
 #include "db/datacontrol.h"
@@ -126,6 +133,8 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    programmstilEinrichten();   // as the program starts
+    const int runs = qMax(1, qEnvironmentVariableIsSet("QOR_BENCH_RUNS") ? qEnvironmentVariableIntValue("QOR_BENCH_RUNS") : kRuns);
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("QOR.mdb"));
     db::schema::createNewDatabase(path, QStringLiteral("x")).reset();
@@ -145,13 +154,27 @@ int main(int argc, char* argv[])
     sqlite3* h = db->handle();
     rawInsert(h, "ProtokollPositionen", kGross, kRows);
 
-    // Opening
-    std::vector<double> open, sel, data, dataRaw, walk, walkRaw, paste, ins;
+    // Opening. A user opens the frame with the first component and every
+    // further component in the frame that is already open, so the window is
+    // timed both ways: in the open frame (the window is closed again after
+    // each run, outside the timing) and as the first window, which also
+    // builds and loads the frame (the frame is deleted after each run).
+    std::vector<double> open, sel, openLeer, openFrame, selFrame, data, dataRaw, walk, walkRaw, paste, ins;
     long bytes = 0;
-    for (int r = 0; r < kRuns; ++r) {
+    const QString index = QStringLiteral("\"%1\"").arg(kGross);
+    const QString caption = QStringLiteral("Komponente 'Pumpe'");
+    frmMDIProtokolle::instance();   // the frame of the first measurement
+    QApplication::processEvents();
+    // Closes a window and lets the frame settle (repaint, activation), outside the timing.
+    auto schliessen = [](frmProtokoll* w) {
+        w->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    for (int r = 0; r < runs; ++r) {
         frmProtokoll* w = nullptr;
         open.push_back(ms([&] {
-            w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kGross), QStringLiteral("Komponente 'Pumpe'"));
+            w = frmProtokoll::Oeffnen(index, caption);
             QApplication::processEvents();
         }));
         sel.push_back(rawSelect(h, kGross, bytes));
@@ -160,7 +183,26 @@ int main(int argc, char* argv[])
         w->dbGrid->setCurrentIndex(w->gridModel->index(0, 1));
         walk.push_back(ms([&] { w->frmSuchen->Weitersuchen(w->dbGrid, &w->DataProtokollPosition, 0); }));
         walkRaw.push_back(rawSelect(h, kGross, bytes));
+        schliessen(w);
+        // The same window over a component without positions: what building
+        // and painting the window costs without the rows.
+        openLeer.push_back(ms([&] {
+            w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
+            QApplication::processEvents();
+        }));
+        schliessen(w);
+        if (!frmMDIProtokolle::instance()->children().isEmpty()) std::printf("the window did not close\n");
+    }
+    delete frmMDIProtokolle::instanceIfAny();
+    if (qEnvironmentVariableIsSet("QOR_BENCH_NUR_FENSTER")) return 0;   // profiling the opening in an open frame
+    for (int r = 0; r < runs; ++r) {
+        openFrame.push_back(ms([&] {
+            frmProtokoll::Oeffnen(index, caption);
+            QApplication::processEvents();
+        }));
+        selFrame.push_back(rawSelect(h, kGross, bytes));
         delete frmMDIProtokolle::instanceIfAny();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The data part of opening: the window's record set and its grid model.
         data.push_back(ms([&] {
             db::DataControl dc(QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], "
@@ -173,14 +215,16 @@ int main(int argc, char* argv[])
         }));
         dataRaw.push_back(rawSelect(h, kGross, bytes));
     }
-    if (nichtGefunden != kRuns) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, kRuns);
-    report("open 2000 positions (window)", stats(open), stats(sel));
+    if (nichtGefunden != runs) std::printf("the walk ended early: %d of %d walks reported\n", nichtGefunden, runs);
+    report("open 2000 positions (frame open)", stats(open), stats(sel));
+    report("  as first window, with its frame", stats(openFrame), stats(selFrame));
+    report("  without rows (vs the 2000 rows)", stats(openLeer), stats(sel));
     report("  its record set and grid model", stats(data), stats(dataRaw));
     report("search walk through 2000 rows", stats(walk), stats(walkRaw));
 
     // Paste 500 rows from the buffer into an empty protocol; the frame
     // empties the buffer when it opens, so the buffer is filled after.
-    for (int r = 0; r < kRuns; ++r) {
+    for (int r = 0; r < runs; ++r) {
         db->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kLeer});
         frmProtokoll* w = frmProtokoll::Oeffnen(QStringLiteral("\"%1\"").arg(kLeer), QStringLiteral("Komponente 'leer'"));
         db->execute(QStringLiteral("DELETE FROM ProtokollPositionenBuffer"));

@@ -2,10 +2,12 @@
 // 100,000 components. Times (a) building the whole tree and (b) listing one
 // folder of 5,000 components with six master-data columns, each from the
 // database to the filled widget and beside the raw SQLite SELECT of the same
-// rows (runs alternating, min / median / max and the ratio); and (c) the main
+// rows (runs alternating, min / median / max and the ratio), once with the
+// window on the screen (painting included) and once hidden; and (c) the main
 // window itself: its start (with and without the splash pause), the refresh
 // command and a click on the big folder's node up to the painted list, with
 // the memory after start, after the refreshes and at its peak.
+// QOR_BENCH_PARTS=ab runs (a) and (b) alone.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -221,7 +223,10 @@ int main(int argc, char* argv[])
     Times tStartPaused, tStart, tMainAll, tClick;
     double memStart = 0, memRefresh = 0;
     int mainRows = 0;
-    {
+    // QOR_BENCH_PARTS=ab leaves out the main window, e.g. for a profile of
+    // the tree and the list alone.
+    const bool withMain = !qEnvironmentVariable("QOR_BENCH_PARTS").contains(QLatin1Char('a'));
+    if (withMain) {
         // With the splash pause: it counts from the splash and overlaps the loading.
         for (int i = 0; i < 3; ++i) {
             // The pause depends on where in its second the splash appears:
@@ -281,48 +286,71 @@ int main(int argc, char* argv[])
     db::DataControl data(QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]"), db::RecordsetType::Snapshot, d);
     data.setFetch(db::Fetch::WhenNeeded);
 
-    Times tTree, tRawTree;
+    // Each twice: with the window on the screen (up to the painted window),
+    // and with the window hidden (from the database to the filled widget,
+    // nothing painted).
+    int nodes = 0, rows = 0;
     long rawTreeChars = 0;
-    interleaved(
-        tTree, tRawTree,
-        [&] {
-            data.refresh();
-            RefreshTreeView(data, frm);
-            app.processEvents();
-        },
-        [&] {
-            rawTreeChars = rawSelect(
-                d->handle(), "SELECT FileIndex, FileAbove, Text FROM ProtokollKopf WHERE FileTyp = 'O' ORDER BY Text", {});
-        });
-    const int nodes = frm.tvTreeView->nodeCount();
+    for (const bool onScreen : {false, true}) {
+        frm.setVisible(onScreen);
+        app.processEvents();
+        Times tTree, tRawTree;
+        interleaved(
+            tTree, tRawTree,
+            [&] {
+                data.refresh();
+                RefreshTreeView(data, frm);
+                app.processEvents();
+            },
+            [&] {
+                rawTreeChars = rawSelect(
+                    d->handle(), "SELECT FileIndex, FileAbove, Text FROM ProtokollKopf WHERE FileTyp = 'O' ORDER BY Text", {});
+            });
+        nodes = frm.tvTreeView->nodeCount();
 
-    QTreeWidgetItem* bigNode = frm.tvTreeView->node(QuotedKey(plant.bigFolder));
-    frm.tvTreeView->selectNode(bigNode);
-    const QByteArray folder = plant.bigFolder.toUtf8();
-    Times tList, tRawList;
-    interleaved(
-        tList, tRawList,
-        [&] {
-            frm.lvListView->Tag.clear();
-            RefreshListView(data, frm, QuotedKey(plant.bigFolder));
-            app.processEvents();
-        },
-        [&] {
-            for (const char* typ : {"O", "F"}) {
-                const std::vector<QByteArray> params{folder, QByteArray(typ)};
-                rawSelect(d->handle(),
-                          "SELECT FileIndex, Text, FileTyp, Katalog, BezugsWoche, BezugsJahr, Kostenstelle, IdentNr, "
-                          "Hersteller, Typ FROM ProtokollKopf WHERE FileAbove = ? AND FileTyp = ? ORDER BY Text",
-                          params);
+        QTreeWidgetItem* bigNode = frm.tvTreeView->node(QuotedKey(plant.bigFolder));
+        frm.tvTreeView->selectNode(bigNode);
+        const QByteArray folder = plant.bigFolder.toUtf8();
+        Times tList, tRawList;
+        interleaved(
+            tList, tRawList,
+            [&] {
+                frm.lvListView->Tag.clear();
+                RefreshListView(data, frm, QuotedKey(plant.bigFolder));
+                app.processEvents();
+            },
+            [&] {
+                for (const char* typ : {"O", "F"}) {
+                    const std::vector<QByteArray> params{folder, QByteArray(typ)};
+                    rawSelect(d->handle(),
+                              "SELECT FileIndex, Text, FileTyp, Katalog, BezugsWoche, BezugsJahr, Kostenstelle, IdentNr, "
+                              "Hersteller, Typ FROM ProtokollKopf WHERE FileAbove = ? AND FileTyp = ? ORDER BY Text",
+                              params);
+                }
+            });
+        rows = frm.lvListView->itemCount();
+        // What painting alone costs: the rows on the screen, whatever the
+        // number of rows behind them.
+        Times tPaintTree, tPaintList;
+        if (onScreen)
+            for (int i = 0; i < kRuns; ++i) {
+                tPaintTree.add(timed([&] { frm.tvTreeView->viewport()->repaint(); }));
+                tPaintList.add(timed([&] { frm.lvListView->viewport()->repaint(); }));
             }
-        });
-    const int rows = frm.lvListView->itemCount();
 
+        const char* how = onScreen ? "window painted" : "widget filled, window hidden";
+        char line[160];
+        std::snprintf(line, sizeof line, "(a) tree of %d nodes, reading included, %s", nodes, how);
+        report(line, tTree, tRawTree);
+        std::snprintf(line, sizeof line, "(b) folder of %d rows, 6 columns, reading included, %s", rows, how);
+        report(line, tList, tRawList);
+        if (onScreen) {
+            report("(a) repainting the tree's visible nodes alone", tPaintTree);
+            report("(b) repainting the list's visible rows alone", tPaintList);
+        }
+    }
+    if (!withMain) return (nodes == kFolders + 2 && rows == kBigFolderComponents) ? 0 : 1;
     char line[160];
-    std::snprintf(line, sizeof line, "(a) tree of %d nodes, reading included", nodes);
-    report(line, tTree, tRawTree);
-    std::snprintf(line, sizeof line, "(b) folder of %d rows, 6 columns, reading included", rows);
-    report(line, tList, tRawList);
     report("(c) main window start, splash pause included", tStartPaused);
     report("(c) main window start, without the pause", tStart);
     report("(c) main window refresh", tMainAll);

@@ -234,11 +234,11 @@ public:
         unsigned h = 2166136261u;
         for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
         Slot& slot = slots_[h & (kSlots - 1)];
-        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return slot.value;
+        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
         std::memcpy(slot.bytes, p, size_t(n));
         slot.size = n;
-        slot.value = QVariant(QString::fromUtf8(p, n));
-        return slot.value;
+        slot.value = QString::fromUtf8(p, n);
+        return QVariant(slot.value);
     }
 
 private:
@@ -247,7 +247,7 @@ private:
     struct Slot {
         char bytes[kMaxBytes];
         int size = -1;
-        QVariant value;
+        QString value;   // a QVariant is made from it: cheaper than copying a QVariant
     };
     std::array<Slot, kSlots> slots_;
 };

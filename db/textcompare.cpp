@@ -203,6 +203,13 @@ bool matchTokens(const QList<Token>& tokens, const QString& text)
 
 QString foldKey(const QString& s)
 {
+    // Keys are mostly ASCII digits and lower-case letters: those fold to
+    // themselves, and the text is shared rather than copied.
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && p[i].unicode() < 0x80 && !(p[i].unicode() >= 'A' && p[i].unicode() <= 'Z')) ++i;
+    if (i == n) return s;
     QString f = s.toCaseFolded();
     if (f.contains(QChar(0x00DF))) f.replace(QChar(0x00DF), QLatin1String("ss"));
     return f;

@@ -1,6 +1,7 @@
 #include "explorer/ExplorerListing.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -69,9 +70,9 @@ std::vector<ShownField> shownFields(TreeKind kind)
     return out;
 }
 
-// What a list row is read from: Text, FileTyp, Katalog, FileIndex, then the
-// shown fields, by these numbers.
-enum Slot { kText = 0, kTyp = 1, kKatalog = 2, kIndex = 3, kFirstField = 4 };
+// What a list row is read from: Text, FileTyp, Katalog, FileIndex (quoted as
+// the list's keys are), then the shown fields, by these numbers.
+enum Slot { kText = 0, kTyp = 1, kKatalog = 2, kKey = 3, kFirstField = 4 };
 using RowValue = std::function<QString(int slot)>;
 
 // The record set's current row; field indexes are looked up once, a missing
@@ -89,7 +90,7 @@ public:
     {
         const int i = index_[size_t(slot)];
         if (i < 0) db::raise(db::errItemNotFound, names_[slot]);
-        return rs_.text(i);
+        return slot == kKey ? QuotedKey(rs_.text(i)) : rs_.text(i);
     }
 
 private:
@@ -108,20 +109,21 @@ QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<Sh
     else if (kind == TreeKind::Plant && get(kKatalog) == QLatin1String("1"))
         picture = 19;
     if (kind == TreeKind::Katalog) {
-        QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey(get(kIndex)), text, picture);
+        QTreeWidgetItem* item = frm.lvListView->addItem(get(kKey), text, picture);
         frm.InsertSubItem(item);
         return item;
     }
     // The chosen master-data fields, in the order of intKopfIndex; an empty
     // value leaves its cell empty. The item gets all its cells at once.
-    QStringList cells{text};
+    int columns = 1;
+    for (const ShownField& f : shown) columns = std::max(columns, f.column + 1);
+    QStringList cells(columns);
+    cells[0] = text;
     for (int k = 0; k < int(shown.size()); ++k) {
-        const int column = shown[size_t(k)].column;
-        while (cells.size() <= column) cells << QString();
         const QString value = get(kFirstField + k);
-        if (!value.isEmpty()) cells[column] = value;
+        if (!value.isEmpty()) cells[shown[size_t(k)].column] = value;
     }
-    return frm.lvListView->addItem(QuotedKey(get(kIndex)), cells, picture);
+    return frm.lvListView->addItem(get(kKey), cells, picture);
 }
 
 // Adds a row; in a catalog list an error is reported and the listing goes on.
@@ -188,7 +190,7 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
                         case kText: return r.text;
                         case kTyp: return r.typ;
                         case kKatalog: return r.katalog;
-                        case kIndex: return r.index;
+                        case kKey: return r.key;
                         default: return r.fields.at(slot - kFirstField);
                         }
                     });

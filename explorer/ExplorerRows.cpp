@@ -1,5 +1,6 @@
 #include "explorer/ExplorerRows.h"
 
+#include <array>
 #include <sqlite3.h>
 
 #include "db/dberror.h"
@@ -13,7 +14,37 @@ namespace {
 QString utf8Text(sqlite3_stmt* st, int i)
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString(QLatin1String(""));
+    if (!p) return QString(QLatin1String(""));
+    const int n = sqlite3_column_bytes(st, i);
+    // Type and template marks are one ASCII character: those texts are made
+    // once and shared.
+    if (n == 1 && static_cast<unsigned char>(p[0]) < 0x80) {
+        static const std::array<QString, 128> one = [] {
+            std::array<QString, 128> t;
+            for (int c = 0; c < 128; ++c) t[size_t(c)] = QString(QChar(c));
+            return t;
+        }();
+        return one[static_cast<unsigned char>(p[0])];
+    }
+    return QString::fromUtf8(p, n);
+}
+
+// A key column between double quotes, as tree and list keys are; Null reads
+// as the empty key. Keys are mostly plain ASCII digits: those are copied
+// straight into a text of the right size.
+QString quotedUtf8(sqlite3_stmt* st, int i)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_column_text(st, i));
+    const int n = p ? sqlite3_column_bytes(st, i) : 0;
+    bool ascii = true;
+    for (int k = 0; k < n && ascii; ++k) ascii = p[k] < 0x80;
+    if (!ascii) return QuotedKey(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+    QString q(n + 2, Qt::Uninitialized);
+    QChar* out = q.data();
+    out[0] = QLatin1Char('"');
+    for (int k = 0; k < n; ++k) out[k + 1] = QLatin1Char(char(p[k]));
+    out[n + 1] = QLatin1Char('"');
+    return q;
 }
 
 // The record source as the FROM part of a narrower query: a table by its
@@ -89,8 +120,10 @@ std::vector<Folder> folders(db::DataControl& DataCurr)
 
     // The folder type compares exactly, as above.
     db::Database& d = *DataCurr.database();
-    // The keys come quoted from the query, as the tree needs them.
-    const QString sql = QStringLiteral("SELECT '\"' || IFNULL(%1, '') || '\"', '\"' || %2 || '\"', %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
+    // The keys are quoted here, not in the query: an expression over the
+    // source's columns would keep SQLite from filtering the rows before it
+    // sorts the whole table.
+    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
                             .arg(db::Database::quoteName(rs.fieldName(cIndex)), db::Database::quoteName(rs.fieldName(cAbove)),
                                  db::Database::quoteName(rs.fieldName(cText)), fromPart(DataCurr.recordSource()),
                                  db::Database::quoteName(rs.fieldName(cTyp)));
@@ -100,7 +133,7 @@ std::vector<Folder> folders(db::DataControl& DataCurr)
     sqlite3_stmt* st = q.stmt();
     while (q.next(d, DataCurr.recordSource())) {
         if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-        out.push_back({utf8Text(st, 0), utf8Text(st, 1), utf8Text(st, 2)});
+        out.push_back({quotedUtf8(st, 0), quotedUtf8(st, 1), utf8Text(st, 2)});
     }
     return out;
 }
@@ -136,7 +169,7 @@ bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QStrin
     const int n = int(fields.size());
     r.fields.resize(n);
     while (q.next(d, DataCurr.recordSource())) {
-        r.index = utf8Text(st, 0);
+        r.key = quotedUtf8(st, 0);
         r.text = utf8Text(st, 1);
         r.typ = utf8Text(st, 2);
         r.katalog = utf8Text(st, 3);

@@ -26,7 +26,8 @@ std::vector<Folder> folders(db::DataControl& DataCurr);
 
 // One row of a folder's list, read field by field.
 struct ListRow {
-    QString index, text, typ, katalog;
+    QString key;   // FileIndex, quoted
+    QString text, typ, katalog;
     QStringList fields;   // the list's further columns, in column order
 };
 

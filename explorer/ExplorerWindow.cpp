@@ -1,6 +1,7 @@
 #include "explorer/ExplorerWindow.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "db/dberror.h"
 #include "db/textcompare.h"
@@ -207,22 +209,112 @@ private:
     EditorKeys* keys_;
 };
 
+}  // namespace
+
+// Key and pictures are kept in the item itself rather than as role data: a
+// tree of tens of thousands of nodes then needs far fewer allocations to
+// build and to free. The roles read and write them as before.
+KeyedItem::KeyedItem(const QStringList& cells) : columns_(int(cells.size()))
+{
+    if (columns_ == 1)
+        first_ = cells.first();
+    else
+        cells_ = cells;
+}
+
+QVariant KeyedItem::data(int column, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (column < 0 || column >= columns_) return QVariant();
+        return columns_ == 1 ? first_ : cells_.at(column);
+    }
+    if (column == 0) {
+        switch (role) {
+        case KeyRole:
+            if (!key_.isNull()) return key_;
+            break;
+        case ImageRole:
+            if (image_ >= 0) return image_;
+            break;
+        case SelectedImageRole:
+            if (selectedImage_ >= 0) return selectedImage_;
+            break;
+        case Qt::DecorationRole:
+            if (!ownIcon_ && image_ >= 0) return ImageList::icon(image_, selectedImage_ >= 0 ? selectedImage_ : image_);
+            break;
+        default: break;
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void KeyedItem::setData(int column, int role, const QVariant& value)
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (column < 0) return;
+        const QString text = value.toString();
+        if (column < columns_ && data(column, role).toString() == text) return;
+        if (column == 0 && columns_ <= 1) {
+            first_ = text;
+            columns_ = 1;
+        } else {
+            if (columns_ == 1) cells_ = QStringList{std::exchange(first_, QString())};
+            while (cells_.size() <= column) cells_.append(QString());
+            cells_[column] = text;
+            columns_ = int(cells_.size());
+        }
+        emitDataChanged();
+        return;
+    }
+    if (column == 0) {
+        switch (role) {
+        case KeyRole:
+            key_ = value.toString();
+            emitDataChanged();
+            return;
+        case ImageRole:
+        case SelectedImageRole:
+            if (value.canConvert<int>()) {
+                (role == ImageRole ? image_ : selectedImage_) = value.toInt();
+                emitDataChanged();
+                return;
+            }
+            break;
+        case Qt::DecorationRole: ownIcon_ = true; break;
+        default: break;
+        }
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+void KeyedItem::setPictures(int image, int selectedImage)
+{
+    image_ = image;
+    selectedImage_ = selectedImage;
+    emitDataChanged();
+}
+
+KeyedItem::~KeyedItem()
+{
+    // The view's key index forgets the item and its subtree while they are
+    // still whole (the view is told of the removal only once they are not).
+    if (auto* view = qobject_cast<KeyedItemView*>(treeWidget())) view->forgetSubtree(this);
+}
+
 // Items sort by the text of the view's sort column, as the database compares
 // texts: without regard to case, umlauts beside their base letters.
-class KeyedItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return db::compareText(text(column), other.text(column)) < 0;
-    }
-};
+bool KeyedItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return db::compareText(text(column), other.text(column)) < 0;
+}
+
+namespace {
 
 // A list item that sorts by the list's collation.
-class ListItem : public QTreeWidgetItem {
+class ListItem : public KeyedItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    using KeyedItem::KeyedItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const QTreeWidget* view = treeWidget();
@@ -250,12 +342,18 @@ QIcon ImageList::ListImages(int index) const
     return nodeIcon(index, index);
 }
 
-QIcon ImageList::nodeIcon(int image, int selectedImage) const
+QIcon ImageList::icon(int image, int selectedImage)
 {
+    // Freed before the application object goes, as pictures must be.
+    static QHash<quint32, QIcon>* cache = [] {
+        auto* c = new QHash<quint32, QIcon>;
+        qAddPostRoutine([] { cache->clear(); });
+        return c;
+    }();
     const quint32 k = quint32(image) << 16 | quint32(selectedImage);
-    auto it = cache_.constFind(k);
-    if (it != cache_.constEnd()) return it.value();
-    return *cache_.insert(k, buildIcon(image, selectedImage));
+    auto it = cache->constFind(k);
+    if (it != cache->constEnd()) return it.value();
+    return *cache->insert(k, buildIcon(image, selectedImage));
 }
 
 // ---------------------------------------------------------------------------
@@ -276,7 +374,7 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
     });
     connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         keys_.clear();
-        if (filling()) keys_.reserve(size_t(lastFillKeys_));
+        if (filling()) keys_.reserve(lastFillKeys_);
         for (QTreeWidgetItem* p : std::as_const(pending_)) indexSubtree(p);
     });
 }
@@ -290,13 +388,15 @@ KeyedItemView::~KeyedItemView()
 
 QString KeyedItemView::key(const QTreeWidgetItem* item)
 {
-    return item ? item->data(0, KeyRole).toString() : QString();
+    if (!item) return QString();
+    if (const auto* k = dynamic_cast<const KeyedItem*>(item)) return k->key();
+    return item->data(0, KeyRole).toString();
 }
 
 QTreeWidgetItem* KeyedItemView::find(const QString& key) const
 {
-    const auto it = keys_.find(key);
-    return it == keys_.end() ? nullptr : it->second;
+    const auto it = keys_.find(KeyText{key});
+    return it == keys_.end() ? nullptr : it.value();
 }
 
 QTreeWidgetItem* KeyedItemView::get(const QString& key) const
@@ -317,7 +417,7 @@ void KeyedItemView::beginFill()
         updatesWereEnabled_ = updatesEnabled();
         setUpdatesEnabled(false);
         // A refill usually brings as many keys as the last fill.
-        keys_.reserve(std::max(keys_.size(), size_t(lastFillKeys_)));
+        keys_.reserve(std::max(keys_.size(), qsizetype(lastFillKeys_)));
     }
 }
 
@@ -336,19 +436,30 @@ void KeyedItemView::endFill()
     setUpdatesEnabled(updatesWereEnabled_);
 }
 
-QTreeWidgetItem* KeyedItemView::createItem(const QStringList& cells) const
+KeyedItem* KeyedItemView::createItem(const QStringList& cells) const
 {
     return new KeyedItem(cells);
 }
 
-QTreeWidgetItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells)
+KeyedItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells)
 {
     // One look-up: a new key gets its place at once, a taken one is refused.
-    QTreeWidgetItem*& slot = keys_[key];
+    QTreeWidgetItem*& slot = keys_[KeyText{key}];
     if (slot) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
-    QTreeWidgetItem* item = createItem(cells);
+    return adopt(parent, slot, createItem(cells), key);
+}
+
+KeyedItem* KeyedItemView::addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text)
+{
+    QTreeWidgetItem*& slot = keys_[KeyText{key}];
+    if (slot) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
+    return adopt(parent, slot, new KeyedItem(text), key);
+}
+
+KeyedItem* KeyedItemView::adopt(QTreeWidgetItem* parent, QTreeWidgetItem*& slot, KeyedItem* item, const QString& key)
+{
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setData(0, KeyRole, key);
+    item->setKey(key);
     slot = item;
     if (parent)
         parent->addChild(item);
@@ -405,7 +516,7 @@ void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
 {
     if (!item) return;
     const QString k = key(item);
-    if (!k.isEmpty()) keys_[k] = item;
+    if (!k.isEmpty()) keys_[KeyText{k}] = item;
     for (int i = 0; i < item->childCount(); ++i) indexSubtree(item->child(i));
 }
 
@@ -413,8 +524,8 @@ void KeyedItemView::forgetSubtree(QTreeWidgetItem* item)
 {
     if (!item) return;
     const QString k = key(item);
-    auto it = keys_.find(k);
-    if (it != keys_.end() && it->second == item) keys_.erase(it);
+    auto it = keys_.find(KeyText{k});
+    if (it != keys_.end() && it.value() == item) keys_.erase(it);
     for (int i = 0; i < item->childCount(); ++i) forgetSubtree(item->child(i));
 }
 
@@ -445,10 +556,8 @@ QTreeWidgetItem* ExplorerTree::addNode(const QString& parentKey, const QString& 
 QTreeWidgetItem* ExplorerTree::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image,
                                        int selectedImage)
 {
-    QTreeWidgetItem* n = addKeyed(parent, key, QStringList{text});
-    n->setIcon(0, images_->nodeIcon(image, selectedImage));
-    n->setData(0, ImageRole, image);
-    n->setData(0, SelectedImageRole, selectedImage);
+    KeyedItem* n = addKeyed(parent, key, text);
+    n->setPictures(image, selectedImage);
     return n;
 }
 
@@ -554,10 +663,9 @@ QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QString& text, 
 
 QTreeWidgetItem* ExplorerList::addItem(const QString& key, const QStringList& cells, int image)
 {
-    QTreeWidgetItem* item = addKeyed(nullptr, key, cells);
+    KeyedItem* item = addKeyed(nullptr, key, cells);
     item->setFlags(item->flags() | Qt::ItemNeverHasChildren);
-    item->setIcon(0, images_->ListImages(image));
-    item->setData(0, ImageRole, image);
+    item->setPictures(image, image);
     return item;
 }
 
@@ -566,7 +674,7 @@ void ExplorerList::clearItems()
     clear();
 }
 
-QTreeWidgetItem* ExplorerList::createItem(const QStringList& cells) const
+KeyedItem* ExplorerList::createItem(const QStringList& cells) const
 {
     return new ListItem(cells);
 }

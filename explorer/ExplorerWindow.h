@@ -18,7 +18,6 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
-#include <unordered_map>
 
 class QSplitter;
 
@@ -32,6 +31,21 @@ enum ItemRole : int {
     GhostedRole,                  // bool: shown dimmed (cut entries)
 };
 
+// A key as a hash key. Keys are short texts of one shape: a plain FNV hash
+// over their characters spreads them well and costs far less than the
+// general string hash, which matters for trees of tens of thousands of nodes.
+struct KeyText {
+    QString text;
+    bool operator==(const KeyText& other) const { return text == other.text; }
+};
+inline size_t qHash(const KeyText& k, size_t seed = 0) noexcept
+{
+    size_t h = 1469598103934665603ull ^ seed;
+    const QChar* p = k.text.constData();
+    for (qsizetype i = 0; i < k.text.size(); ++i) h = (h ^ p[i].unicode()) * 1099511628211ull;
+    return h;
+}
+
 // Errors of tree and list, as the platform's collections number them.
 constexpr int errElementNotFound = 35601;
 constexpr int errKeyNotUnique = 35602;
@@ -40,14 +54,42 @@ constexpr int errKeyNotUnique = 35602;
 
 // The explorer's pictures, by the index the tree and list use:
 // 1 root, 2 selected root, 12 component or catalog entry, 13 folder, 19 template.
+// The pictures are drawn once per program run and shared by every window.
 class ImageList {
 public:
     QIcon ListImages(int index) const;
     // A node's icon: image normally, selectedImage while the node is selected.
-    QIcon nodeIcon(int image, int selectedImage) const;
+    QIcon nodeIcon(int image, int selectedImage) const { return icon(image, selectedImage); }
+    static QIcon icon(int image, int selectedImage);
+};
+
+// A tree node or list item: the texts of its columns, its quoted key and its
+// pictures (by index of the window's ImageList), answered as the display and
+// edit roles, KeyRole, ImageRole, SelectedImageRole and the icon.
+class KeyedItem : public QTreeWidgetItem {
+public:
+    explicit KeyedItem(const QStringList& cells);
+    // An item of one column (tree nodes).
+    explicit KeyedItem(const QString& text) : first_(text), columns_(1) {}
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+    const QString& key() const { return key_; }
+    void setKey(const QString& key) { key_ = key; }
+    // The pictures of ImageList: image normally, selectedImage while selected.
+    void setPictures(int image, int selectedImage);
+    ~KeyedItem() override;
 
 private:
-    mutable QHash<quint32, QIcon> cache_;
+    // One text is kept alone; several in the list (then first_ is unused).
+    QString first_;
+    QStringList cells_;
+    int columns_ = 0;
+    QString key_;
+    int image_ = -1;
+    int selectedImage_ = -1;
+    bool ownIcon_ = false;   // an icon set directly wins over the pictures
 };
 
 // A QTreeWidget whose items are found by their quoted key. Filling between
@@ -98,29 +140,22 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
-    QTreeWidgetItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells);
+    KeyedItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells);
+    // The same for an item of this class with one column.
+    KeyedItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QString& text);
     // A new item with the texts of its columns; views with items of their own
     // kind override it.
-    virtual QTreeWidgetItem* createItem(const QStringList& cells) const;
+    virtual KeyedItem* createItem(const QStringList& cells) const;
     // Runs when a fill has ended and its items are in the view.
     virtual void filled() {}
 
 private:
+    friend class KeyedItem;
+    KeyedItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem*& slot, KeyedItem* item, const QString& key);
     void indexSubtree(QTreeWidgetItem* item);
     void forgetSubtree(QTreeWidgetItem* item);
 
-    // Keys are short texts of one shape; a plain byte hash spreads them well
-    // and is cheaper than the general one.
-    struct KeyHash {
-        size_t operator()(const QString& s) const noexcept
-        {
-            size_t h = 1469598103934665603ull;
-            const QChar* p = s.constData();
-            for (qsizetype i = 0; i < s.size(); ++i) h = (h ^ p[i].unicode()) * 1099511628211ull;
-            return h;
-        }
-    };
-    std::unordered_map<QString, QTreeWidgetItem*, KeyHash> keys_;
+    QHash<explorer::KeyText, QTreeWidgetItem*> keys_;
     QList<QTreeWidgetItem*> pending_;
     int fillDepth_ = 0;
     int lastFillKeys_ = 0;
@@ -224,7 +259,7 @@ public:
     static bool isGhosted(const QTreeWidgetItem* item);
 
 protected:
-    QTreeWidgetItem* createItem(const QStringList& cells) const override;
+    KeyedItem* createItem(const QStringList& cells) const override;
     void filled() override;
 
 private:

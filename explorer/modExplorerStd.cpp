@@ -162,45 +162,71 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
 
     // One ordered read of every folder; the folders are grouped under their
     // parent's key, in record-set order, the keys compared as the record
-    // set's finds compare them.
+    // set's finds compare them (the quotes do not change how keys compare).
+    // A parent is a folder of the list or, for the top levels, a key that
+    // only stands in FileAbove: each gets one group number, and the groups
+    // are laid out one after the other in a single array.
     const std::vector<explorer::rows::Folder> all = explorer::rows::folders(DataCurr);
-    QHash<QString, int> groupOf;
-    groupOf.reserve(qsizetype(all.size()));
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i < int(all.size()); ++i) {
-        const QString k = db::foldKey(all[size_t(i)].above);
-        auto it = groupOf.constFind(k);
-        if (it == groupOf.constEnd()) {
-            it = groupOf.insert(k, int(groups.size()));
-            groups.emplace_back();
-        }
-        groups[size_t(*it)].push_back(i);
+    const int n = int(all.size());
+    QHash<explorer::KeyText, int> groupOf;   // folded key -> group
+    groupOf.reserve(n + 2);
+    std::vector<int> ownGroup(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const explorer::KeyText k{db::foldKey(all[size_t(i)].key)};
+        auto it = groupOf.find(k);
+        if (it == groupOf.end()) it = groupOf.insert(k, i);
+        ownGroup[size_t(i)] = *it;
     }
-    // Looked up by quoted keys: the quotes do not change how keys compare.
-    auto below = [&](const QString& quoted) -> const std::vector<int>* {
-        auto it = groupOf.constFind(db::foldKey(quoted));
-        return it == groupOf.constEnd() ? nullptr : &groups[size_t(*it)];
+    std::vector<int> parentGroup(static_cast<size_t>(n));
+    int groups = n;
+    for (int i = 0; i < n; ++i) {
+        const explorer::KeyText k{db::foldKey(all[size_t(i)].above)};
+        auto it = groupOf.constFind(k);
+        if (it == groupOf.constEnd()) it = groupOf.insert(k, groups++);
+        parentGroup[size_t(i)] = *it;
+    }
+    std::vector<int> start(size_t(groups) + 1, 0);
+    for (int i = 0; i < n; ++i) ++start[size_t(parentGroup[size_t(i)]) + 1];
+    for (int g = 0; g < groups; ++g) start[size_t(g) + 1] += start[size_t(g)];
+    std::vector<int> members(static_cast<size_t>(n));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i) members[size_t(fill[size_t(parentGroup[size_t(i)])]++)] = i;
+    }
+    // The folders below a group, or none.
+    struct Span {
+        const int* begin;
+        const int* end;
+    };
+    auto groupSpan = [&](int g) {
+        return Span{members.data() + start[size_t(g)], members.data() + start[size_t(g) + 1]};
+    };
+    auto below = [&](const QString& quoted) -> Span {
+        auto it = groupOf.constFind(explorer::KeyText{db::foldKey(quoted)});
+        return it == groupOf.constEnd() ? Span{nullptr, nullptr} : groupSpan(*it);
     };
 
-    // Depth first: each folder is followed at once by its own subtree.
+    // Depth first: each folder is followed at once by its own subtree. A
+    // folder whose key is taken by an earlier one shares that one's group;
+    // adding it fails as before.
     struct Level {
-        const std::vector<int>* folders;
-        size_t next;
+        Span folders;
         QTreeWidgetItem* node;
     };
     for (const QString& parentKey : parentKeys) {
         QTreeWidgetItem* top = parentKey == kRootKatalog ? nullptr : tv->get(QuotedKey(parentKey));
         std::vector<Level> levels;
-        if (const auto* first = below(QuotedKey(parentKey))) levels.push_back({first, 0, top});
+        if (const Span first = below(QuotedKey(parentKey)); first.begin != first.end) levels.push_back({first, top});
         while (!levels.empty()) {
             Level& level = levels.back();
-            if (level.next == level.folders->size()) {
+            if (level.folders.begin == level.folders.end) {
                 levels.pop_back();
                 continue;
             }
-            const explorer::rows::Folder& f = all[size_t((*level.folders)[level.next++])];
+            const int i = *level.folders.begin++;
+            const explorer::rows::Folder& f = all[size_t(i)];
             QTreeWidgetItem* node = tv->addNode(level.node, f.key, f.text, 13, 13);
-            if (const auto* sub = below(f.key)) levels.push_back({sub, 0, node});
+            if (const Span sub = groupSpan(ownGroup[size_t(i)]); sub.begin != sub.end) levels.push_back({sub, node});
         }
     }
 }

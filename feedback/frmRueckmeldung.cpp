@@ -500,6 +500,28 @@ void frmRueckmeldung::zeig()
     hide();
 }
 
+void frmRueckmeldung::fitStornoTexts()
+{
+    // The warning texts below the left part stay whole within its width: the
+    // second label ends at the right edge, and the check box's text moves to
+    // the left edge and, if it still does not fit, gets a smaller font.
+    const int left = fraLeft->x(), right = fraLeft->x() + fraLeft->width();
+    const QSize s1 = LabelStorno->sizeHint(), s2 = LabelStorno2->sizeHint();
+    LabelStorno->setGeometry(left, LabelStorno->y(), s1.width(), qMax(px(255), s1.height()));
+    const int x2 = qMax(LabelStorno->x() + s1.width() + px(120), right - s2.width());
+    LabelStorno2->setGeometry(x2, LabelStorno2->y(), s2.width(), qMax(px(255), s2.height()));
+    CheckStorno->setFont(font());
+    int x = left + px(960);
+    if (x + CheckStorno->sizeHint().width() > right) x = left;
+    QFont f = font();
+    for (int i = 0; i < 8 && x + CheckStorno->sizeHint().width() > right; ++i) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        CheckStorno->setFont(f);
+    }
+    const QSize sc = CheckStorno->sizeHint();
+    CheckStorno->setGeometry(x, CheckStorno->y(), qMin(sc.width(), right - x), qMax(px(255), sc.height()));
+}
+
 void frmRueckmeldung::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -515,6 +537,7 @@ void frmRueckmeldung::resizeEvent(QResizeEvent* event)
                            static_cast<QWidget*>(LabelStorno2)})
             w->move(w->x(), fraLeft->y() + fraLeft->height() + (w == CheckStorno ? px(8440 - 8055) : px(8160 - 8055)));
         Q_UNUSED(d);
+        fitStornoTexts();
         lblTreeView->move(lblTreeView->x(), 0);
         const int tLeft = fraLeft->x() + fraLeft->width() + px(50);
         const int tTop = lblTreeView->y() + cmbView->height();

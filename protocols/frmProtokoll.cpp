@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -136,7 +137,22 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
 
 frmProtokoll::~frmProtokoll()
 {
-    delete frmSuchen;
+    delete suchDialog_;
+}
+
+frmDBGridSuchen* frmProtokoll::suchDialog()
+{
+    if (suchDialog_) return suchDialog_;
+    suchDialog_ = new frmDBGridSuchen(nullptr);
+    suchDialog_->darfErsetzen = [this] {
+        if (bolAenderbar) return true;
+        ShowMessage(bolNurLesend ? QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren")
+                                 : QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren"),
+                    vbExclamation);
+        return false;
+    };
+    if (!suchTitel_.isNull()) suchDialog_->setWindowTitle(suchTitel_);
+    return suchDialog_;
 }
 
 QList<QMenu*> frmProtokoll::menus() const
@@ -202,21 +218,12 @@ void frmProtokoll::buildMenus()
     actWeitersuchenAufwaerts->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     actWeitersuchenAufwaerts->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(actWeitersuchenAufwaerts);
-    connect(actWeitersuchenAufwaerts, &QAction::triggered, this, [this] {
-        if (frmSuchen) frmSuchen->Weitersuchen(dbGrid, &DataProtokollPosition, 1);
-    });
+    connect(actWeitersuchenAufwaerts, &QAction::triggered, this,
+            [this] { frmSuchen->Weitersuchen(dbGrid, &DataProtokollPosition, 1); });
 }
 
 void frmProtokoll::Form_Load()
 {
-    frmSuchen = new frmDBGridSuchen(nullptr);
-    frmSuchen->darfErsetzen = [this] {
-        if (bolAenderbar) return true;
-        ShowMessage(bolNurLesend ? QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren")
-                                 : QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren"),
-                    vbExclamation);
-        return false;
-    };
     QVector<db::RecordsetModel::Column> cols;
     for (const Spaltendef& s : kSpalten) {
         db::RecordsetModel::Column c;
@@ -271,13 +278,17 @@ bool frmProtokoll::zeig(const QString& strIndex)
     Zustand.intLetzteAnweisung = 0;
     auto db = DataProtokollPosition.database();
 
-    // First lock: the one rule for changing this protocol.
-    bolAenderbar = DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db, Zustand.Tag));
-
-    const auto kopfZeile = db->query(
-        QStringLiteral("SELECT [WIVerantwortlicher] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {Zustand.Tag});
+    // The component's head row: its place (plant or template) and its default trade.
+    const auto kopfZeile =
+        db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                  {Zustand.Tag});
+    // First lock: the one rule for changing this protocol (a key without a row counts as a template).
+    const kopf::Bereich bereich = kopfZeile.isEmpty() ? kopf::BereichVon(false, QString(), QString())
+                                                      : kopf::BereichVon(true, Nz(kopfZeile.first().value(0)),
+                                                                         Nz(kopfZeile.first().value(1)));
+    bolAenderbar = DarfAendern(frmLogin::UserLevel, bereich.vorlage);
     if (kopfZeile.isEmpty()) return false;
-    Zustand.strVorgabeGewerk = kopfZeile.first().value(0).toString();
+    Zustand.strVorgabeGewerk = kopfZeile.first().value(2).toString();
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -295,7 +306,8 @@ bool frmProtokoll::zeig(const QString& strIndex)
     gridModel->setAddRow(bolAenderbar);
     if (gridModel->rowCount() > 0)
         dbGrid->selectionModel()->setCurrentIndex(gridModel->index(0, spObjekt), QItemSelectionModel::NoUpdate);
-    frmSuchen->setWindowTitle(QStringLiteral("Suchen in ") + windowTitle());
+    suchTitel_ = QStringLiteral("Suchen in ") + windowTitle();
+    if (suchDialog_) suchDialog_->setWindowTitle(suchTitel_);
     show();
     applyLocks();
     return true;
@@ -669,7 +681,7 @@ bool frmProtokoll::Form_Unload()
         return false;
     }
     gridModel->cancelPending();
-    if (frmSuchen) frmSuchen->hide();
+    if (suchDialog_) suchDialog_->hide();
     QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     const QString s = section(QString());
     if (!w->isMinimized()) SaveSetting(s, QStringLiteral("WindowState"), settingNumber(w->isMaximized() ? 2 : 0));

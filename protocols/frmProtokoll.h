@@ -51,7 +51,19 @@ public:
     db::DataControl DataProtokollPosition;
     // The interval tables, read when a row is first checked or written.
     const planung::Intervalltabellen& dataIntervalle();
-    frmDBGridSuchen* frmSuchen = nullptr;
+    // The window's search dialog, built the first time it is used: a window
+    // that is only looked at never needs it. frmSuchen reads as a pointer to it.
+    frmDBGridSuchen* suchDialog();
+    class SuchDialogZeiger {
+    public:
+        explicit SuchDialogZeiger(frmProtokoll* w) : w_(w) {}
+        frmDBGridSuchen* operator->() const { return w_->suchDialog(); }
+        operator frmDBGridSuchen*() const { return w_->suchDialog(); }
+
+    private:
+        frmProtokoll* w_;
+    };
+    const SuchDialogZeiger frmSuchen{this};
 
     QMenu *mnuAnweisungen, *mnuPopUp, *mnuView, *mnuWindows;
     QAction *mnuAnweisungenImport, *mnuAnweisungenExport, *mnuAnweisungenAb, *mnuAnweisungenSuchen,
@@ -115,4 +127,6 @@ private:
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;
     std::optional<planung::Intervalltabellen> intervalle_;
+    frmDBGridSuchen* suchDialog_ = nullptr;
+    QString suchTitel_;   // the dialog's caption, given when the window is filled
 };

@@ -1,6 +1,7 @@
 #include "protocols/protokollgrid.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,56 @@
 #include <QPointer>
 
 #include "db/recordsetmodel.h"
+
+namespace {
+
+// The grid's headers. The table asks for a header's size hint whenever its
+// geometry changes, and a header measures up to 200 sections for it, every
+// time. The row header's sections carry no caption and all have one size;
+// the column captions never change. So each header measures a caption once
+// and gives that size again until its font or style changes. Sections with
+// an icon, a font or a size of their own, and a shown sort indicator, are
+// measured as usual.
+class Kopf : public QHeaderView {
+public:
+    Kopf(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    {
+        // as the table's own headers
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QAbstractItemModel* m = model();
+        if (!m || isSortIndicatorShown() || m->headerData(logicalIndex, orientation(), Qt::SizeHintRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::FontRole).isValid() ||
+            m->headerData(logicalIndex, orientation(), Qt::DecorationRole).isValid())
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();   // as the measuring does: polishing may change the font
+        const QString text = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        // A caption that is null is measured without the text margin, an empty one with it.
+        QSize& size = text.isNull() ? ohneText_ : gemessen_[text];
+        if (!size.isValid()) size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        return size;
+    }
+
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            ohneText_ = QSize();
+            gemessen_.clear();
+        }
+        QHeaderView::changeEvent(e);
+    }
+
+private:
+    mutable QSize ohneText_;                  // invalid until measured
+    mutable QHash<QString, QSize> gemessen_;  // by caption
+};
+
+}  // namespace
 
 
 ZellknopfDelegate::ZellknopfDelegate(ProtokollGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -78,6 +129,8 @@ ProtokollGrid::ProtokollGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
+    setHorizontalHeader(new Kopf(Qt::Horizontal, this));
+    setVerticalHeader(new Kopf(Qt::Vertical, this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 

@@ -26,13 +26,16 @@ QStringList treeNodes(const QTreeWidget* tree)
 }
 
 // A plant with equal names (their order comes from the record source alone),
-// a folder type in lower case, a folder without parent key and empty fields.
+// a folder type in lower case, a folder without parent key, a parent key in
+// another case than the folder's own key, and empty fields.
 void addOddPlant(Fixture& fx)
 {
     qortest::addSmallPlant(fx);
     fx.addKopf(QStringLiteral("0000000020"), QStringLiteral("0000000002"), QStringLiteral("O"), QStringLiteral("Pumpen"));
     fx.addKopf(QStringLiteral("0000000021"), QStringLiteral("0000000002"), QStringLiteral("o"), QStringLiteral("Kleinschreibung"));
     fx.addKopf(QStringLiteral("0000000022"), QStringLiteral("0000000020"), QStringLiteral("O"), QStringLiteral("Ventile"));
+    fx.addKopf(QStringLiteral("00000000Ab"), QStringLiteral("0000000002"), QStringLiteral("O"), QStringLiteral("Lüfter"));
+    fx.addKopf(QStringLiteral("0000000027"), QStringLiteral("00000000aB"), QStringLiteral("O"), QStringLiteral("Filter"));
     fx.addKopf(QStringLiteral("0000000023"), QStringLiteral("0000000002"), QStringLiteral("F"), QStringLiteral("motor m1"),
                QStringLiteral("1"), QStringLiteral("M-002"));
     fx.addKopf(QStringLiteral("0000000024"), QStringLiteral("0000000002"), QStringLiteral("F"), QStringLiteral("Motor M1"),
@@ -100,6 +103,7 @@ private slots:
         QCOMPARE(narrow.tree, found.tree);
         QCOMPARE(narrow.lists, found.lists);
         QVERIFY(found.tree.contains(QStringLiteral("3 \"0000000022\" Ventile")));
+        QVERIFY(found.tree.contains(QStringLiteral("3 \"0000000027\" Filter")));
         QVERIFY(!found.tree.join(QLatin1Char(',')).contains(QLatin1String("Kleinschreibung")));
         QVERIFY(found.lists.at(2).size() >= 7);   // folders and entries with a name
     }
