@@ -3,12 +3,13 @@
 // (object headings, long- and short-term intervals, IVA week patterns,
 // maintenance-free windows). Measured: the run of one week, of week "00",
 // and of all 52 weeks one after another. The baseline runs one prepared
-// SELECT of the same positions and prepared INSERTs of as many rows as the
-// run wrote, in one transaction.
+// SELECT of the same positions and prepared INSERTs of the very rows the run
+// wrote, in one transaction, into the same table with the same indexes.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -103,10 +104,55 @@ void anlageBauen(db::Database& d)
     tx.commit();
 }
 
-// The baseline: the same position query stepped to its end with every
-// column read, then `zeilen` rows of 27 texts inserted in one transaction.
-double roh(db::Database& d, const QString& jahr, const QString& woche, int zeilen)
+// The rows the run wrote for a week, in the order it wrote them, with their
+// values as stored (Null stays Null); the week becomes "RR" (a week field
+// holds two characters) so the baseline's copies can be told apart and
+// deleted afterwards. Read before the
+// baseline is timed.
+constexpr int kAuftragFelder = 27;
+const char* const kAuftragSpalten =
+    "TeIndex,Jahr,Woche,Objekt,Anweisung,WIVerantwortlicher,Ausfuehrender,Kostenstelle,"
+    "Lokalisierung,Option1,KompBezeichnung,Betriebszustand,BetriebszustandXL,PlanZeit,Materialcode,"
+    "Materialmenge,Bemerkung,Text,Rückmeldung,Befund,Verbal,Intervall,Datum,AnzahlPersonen,"
+    "SicherheitsHinweis,IntervallTyp,KeineWartung";
+
+const QByteArray kMarke("RR");
+
+struct Wert {
+    bool null = true;
+    QByteArray text;
+};
+using Zeile = std::array<Wert, kAuftragFelder>;
+
+std::vector<Zeile> geschriebeneZeilen(db::Database& d, const QString& jahr, const QString& woche)
 {
+    std::vector<Zeile> zeilen;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + kAuftragSpalten + " FROM Auftrag WHERE Jahr = ? AND Woche = ? ORDER BY rowid";
+    sqlite3_prepare_v2(d.handle(), sql.constData(), -1, &st, nullptr);
+    const QByteArray j = jahr.toUtf8(), w = woche.toUtf8();
+    sqlite3_bind_text(st, 1, j.constData(), j.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, w.constData(), w.size(), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Zeile z;
+        for (int c = 0; c < kAuftragFelder; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_NULL) continue;
+            z[size_t(c)].null = false;
+            z[size_t(c)].text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        }
+        z[2].text = kMarke;
+        zeilen.push_back(std::move(z));
+    }
+    sqlite3_finalize(st);
+    return zeilen;
+}
+
+// The baseline: the same position query stepped to its end with every
+// column read, then the same rows the run wrote inserted by one prepared
+// statement in one transaction.
+double roh(db::Database& d, const QString& jahr, const QString& woche)
+{
+    const std::vector<Zeile> zeilen = geschriebeneZeilen(d, jahr, woche);
     QElapsedTimer t;
     t.start();
     sqlite3* h = d.handle();
@@ -122,36 +168,36 @@ double roh(db::Database& d, const QString& jahr, const QString& woche, int zeile
     sqlite3_bind_text(sel, 2, "0000", -1, SQLITE_STATIC);
     sqlite3_bind_text(sel, 3, j.constData(), j.size(), SQLITE_TRANSIENT);
     sqlite3_bind_text(sel, 4, "0", -1, SQLITE_STATIC);
-    std::vector<std::vector<QByteArray>> gelesen;
-    while (sqlite3_step(sel) == SQLITE_ROW) {
-        std::vector<QByteArray> r;
-        for (int c = 0; c < 13; ++c) r.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel, c)));
-        gelesen.push_back(std::move(r));
-    }
+    // Every column is read as text; the sum keeps the reads from being dropped.
+    size_t gelesen = 0;
+    while (sqlite3_step(sel) == SQLITE_ROW)
+        for (int c = 0; c < 13; ++c) {
+            const auto* p = sqlite3_column_text(sel, c);
+            gelesen += size_t(sqlite3_column_bytes(sel, c)) + (p ? *p : 0);
+        }
     sqlite3_finalize(sel);
 
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO Auftrag (TeIndex,Jahr,Woche,Objekt,Anweisung,WIVerantwortlicher,Ausfuehrender,Kostenstelle,"
-                       "Lokalisierung,Option1,KompBezeichnung,Betriebszustand,BetriebszustandXL,PlanZeit,Materialcode,"
-                       "Materialmenge,Bemerkung,Text,Rückmeldung,Befund,Verbal,Intervall,Datum,AnzahlPersonen,"
-                       "SicherheitsHinweis,IntervallTyp,KeineWartung) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &ins, nullptr);
-    const QByteArray w = (QStringLiteral("R") + woche).toUtf8();   // rows of their own week, deleted afterwards
-    for (int i = 0; i < zeilen && !gelesen.empty(); ++i) {
-        const auto& r = gelesen[size_t(i) % gelesen.size()];
-        // The position's fields where the order copies them, the others filled alike.
-        const QByteArray* werte[27] = {&r[0], &j, &w, &r[1], &r[2], &r[4], &r[4], &r[5], &r[5], &r[5], &r[3], &r[5], &r[5], &r[9],
-                                       &r[10], &r[11], &r[5], &r[3], &r[5], &r[5], &r[5], &r[8], &r[9], &r[6], &r[7], &r[12], &r[5]};
-        for (int c = 0; c < 27; ++c) sqlite3_bind_text(ins, c + 1, werte[c]->constData(), werte[c]->size(), SQLITE_TRANSIENT);
-        sqlite3_step(ins);
+    const QByteArray einfuegen = QByteArray("INSERT INTO Auftrag (") + kAuftragSpalten +
+                                 ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    sqlite3_prepare_v2(h, einfuegen.constData(), -1, &ins, nullptr);
+    for (const Zeile& z : zeilen) {
+        for (int c = 0; c < kAuftragFelder; ++c) {
+            const Wert& v = z[size_t(c)];
+            if (v.null)
+                sqlite3_bind_null(ins, c + 1);
+            else
+                sqlite3_bind_text(ins, c + 1, v.text.constData(), int(v.text.size()), SQLITE_STATIC);
+        }
+        if (sqlite3_step(ins) != SQLITE_DONE) std::fprintf(stderr, "baseline insert failed\n");
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     const double ms = t.nsecsElapsed() / 1e6;
-    d.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = ?"), {QString::fromUtf8(w)});
+    if (gelesen == 0) std::fprintf(stderr, "baseline read nothing\n");
+    d.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = ?"), {QString::fromLatin1(kMarke)});
     return ms;
 }
 
@@ -214,7 +260,7 @@ int main(int argc, char* argv[])
             const Lauf l = planen(*d, jahr, woche);
             lauf.push_back(l.ms);
             zeilen = l.zeilen;
-            basis.push_back(roh(*d, jahr, woche, zeilen));
+            basis.push_back(roh(*d, jahr, woche));
         }
         bericht(woche == QLatin1String("00") ? "week 00 (short-term)" : "one week (10)", lauf, basis, zeilen);
     }
@@ -232,7 +278,7 @@ int main(int argc, char* argv[])
             const Lauf x = planen(*d, jahr, woche);
             l += x.ms;
             zeilen += x.zeilen;
-            b += roh(*d, jahr, woche, x.zeilen);
+            b += roh(*d, jahr, woche);
         }
         lauf.push_back(l);
         basis.push_back(b);

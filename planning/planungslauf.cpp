@@ -1,16 +1,18 @@
 #include "planning/planungslauf.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <sqlite3.h>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/database.h"
-#include "db/recordset.h"
+#include "db/textcompare.h"
 #include "planning/auftrag.h"
 #include "planning/faelligkeit.h"
 #include "planning/intervalle.h"
@@ -48,20 +50,17 @@ const QString kPositionsabfrage = QStringLiteral(
     "AND A.FileIndex = B.TeNummer ORDER BY B.TeNummer");
 
 // The component fields that the due rule, the window test and the new
-// orders read.
-const QString kKomponenten = QStringLiteral(
-    "SELECT [FileIndex], [Text], [BezugsJahr], [BezugsWoche], [WIVerantwortlicher], [Kostenstelle], [Lokalisierung], "
-    "[Option1], [KeineWartung], [KeineWartungWocheVon1], [KeineWartungWocheBis1], [KeineWartungWocheVon2], "
-    "[KeineWartungWocheBis2] FROM [ProtokollKopf] WHERE [Katalog] = ? AND [BezugsJahr] <= ?");
+// orders read, the key first.
+const char* const kKomponentenFelder[] = {"FileIndex", "Text", "BezugsJahr", "BezugsWoche", "WIVerantwortlicher",
+                                          "Kostenstelle", "Lokalisierung", "Option1", "KeineWartung",
+                                          "KeineWartungWocheVon1", "KeineWartungWocheBis1", "KeineWartungWocheVon2",
+                                          "KeineWartungWocheBis2"};
+constexpr int kAnzahlKomponentenFelder = int(sizeof(kKomponentenFelder) / sizeof(kKomponentenFelder[0]));
 
-// The same positions counted: the progress bar's maximum, and whether there
-// is anything to plan at all.
-const QString kPositionszahl = QStringLiteral(
-    "SELECT COUNT(*) FROM [ProtokollKopf] AS A, [ProtokollPositionen] AS B "
-    "WHERE B.IntervallTyp = ? AND B.Anweisung <> ? AND A.BezugsJahr <= ? AND A.Katalog = ? "
-    "AND A.FileIndex = B.TeNummer");
 constexpr int kSpalteTeNummer = 0;
+constexpr int kSpalteBetriebszustand = 5;
 constexpr int kSpalteIntervall = 8;
+constexpr int kPositionsSpalten = 13;
 
 // Where each field of a new order comes from (in the table's order, as
 // `AuftragWerte` lists them): a column of the position query, a field of
@@ -111,11 +110,107 @@ struct EigeneAnweisung {
     ~EigeneAnweisung() { sqlite3_finalize(s); }
 };
 
-// A column as its text, as a record set reads it (Null is empty).
-QByteArray spaltenText(sqlite3_stmt* st, int spalte)
+// The rows of the position query, read once: their number is the progress
+// bar's maximum and tells whether there is anything to plan. Each value is
+// kept as stored (Null stays Null) in one block of memory.
+class Positionszeilen {
+public:
+    Positionszeilen() = default;
+    Positionszeilen(const Positionszeilen&) = delete;
+    Positionszeilen& operator=(const Positionszeilen&) = delete;
+    ~Positionszeilen()
+    {
+        for (sqlite3_value* v : zahlen_) sqlite3_value_free(v);
+    }
+
+    // Steps st to its end; an error code of the engine, or SQLITE_OK.
+    int lesen(sqlite3_stmt* st)
+    {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < kPositionsSpalten; ++c) {
+                Wert w;
+                w.typ = sqlite3_column_type(st, c);
+                if (w.typ == SQLITE_INTEGER || w.typ == SQLITE_FLOAT) {
+                    // Numbers (which text fields do not hold) are kept as they are.
+                    sqlite3_value* v = sqlite3_value_dup(sqlite3_column_value(st, c));
+                    if (!v) return SQLITE_NOMEM;
+                    zahlen_.insert(qsizetype(werte_.size()), v);
+                }
+                if (w.typ != SQLITE_NULL) {
+                    // The text as a record set reads it; a blob's own bytes.
+                    const char* t = w.typ == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(st, c))
+                                                         : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    w.laenge = sqlite3_column_bytes(st, c);
+                    w.anfang = text_.size();
+                    text_.append(t, w.laenge);
+                }
+                werte_.push_back(w);
+            }
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int anzahl() const { return int(werte_.size() / kPositionsSpalten); }
+
+    // A column's text (Null is empty).
+    QByteArrayView text(int zeile, int spalte) const
+    {
+        const Wert& w = werte_[index(zeile, spalte)];
+        return QByteArrayView(text_.constData() + w.anfang, w.laenge);
+    }
+
+    // Binds a column's value, as stored, to a parameter.
+    int binden(sqlite3_stmt* st, int parameter, int zeile, int spalte) const
+    {
+        const size_t i = index(zeile, spalte);
+        const Wert& w = werte_[i];
+        switch (w.typ) {
+        case SQLITE_NULL: return sqlite3_bind_null(st, parameter);
+        case SQLITE_TEXT: return sqlite3_bind_text(st, parameter, text_.constData() + w.anfang, w.laenge, SQLITE_STATIC);
+        case SQLITE_BLOB: return sqlite3_bind_blob(st, parameter, text_.constData() + w.anfang, w.laenge, SQLITE_STATIC);
+        default: return sqlite3_bind_value(st, parameter, zahlen_.value(qsizetype(i)));
+        }
+    }
+
+private:
+    struct Wert {
+        qsizetype anfang = 0;
+        int laenge = 0;
+        int typ = SQLITE_NULL;
+    };
+    static size_t index(int zeile, int spalte) { return size_t(zeile) * kPositionsSpalten + size_t(spalte); }
+
+    std::vector<Wert> werte_;
+    QByteArray text_;
+    QHash<qsizetype, sqlite3_value*> zahlen_;
+};
+
+// The insert's bindings are dropped when the run ends, however it ends: some
+// point into the run's own memory.
+struct BindungenLoesen {
+    sqlite3_stmt* s = nullptr;
+    ~BindungenLoesen()
+    {
+        if (s) sqlite3_clear_bindings(s);
+    }
+};
+
+// A component of the run: its fields, and the values an order takes from it.
+struct LaufKomponente {
+    kopf::Komponente k;
+    QVariant werte[kAnzahlKomponentenFelder];
+    bool keineWartung = false;   // the planned week lies in one of its windows
+    int bezug = -1;              // its reference year and week, numbered within the run
+};
+
+// An interval code as a number, when its bytes fit (up to seven); -1 otherwise.
+qint64 codeZahl(QByteArrayView code)
 {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, spalte));
-    return t ? QByteArray(t, sqlite3_column_bytes(st, spalte)) : QByteArray("");
+    if (code.size() > 7) return -1;
+    quint64 z = quint64(code.size()) << 56;
+    for (qsizetype i = 0; i < code.size(); ++i) z |= quint64(quint8(code[i])) << (8 * i);
+    return qint64(z);
 }
 
 QString meldungUebergangen(int n)
@@ -216,7 +311,17 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         sanduhr(true);
         const QVariantList abfrageWerte{kurzfristig ? kTypKurzfristig : kTypLangfristig, protokoll::kUeberschrift, jahr,
                                         kopf::kKatalogAnlage};
-        const int anzahl = db.query(kPositionszahl, abfrageWerte).value(0).value(0).toInt();
+        Positionszeilen positionen;
+        {
+            EigeneAnweisung abfrage;
+            const QByteArray sql = kPositionsabfrage.toUtf8();
+            const int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), sql.size(), &abfrage.s, nullptr);
+            if (rc != SQLITE_OK) db.throwError(rc, kPositionsabfrage);
+            db.bind(abfrage.s, abfrageWerte);
+            const int fehler = positionen.lesen(abfrage.s);
+            if (fehler != SQLITE_OK) db.throwError(fehler, kPositionsabfrage);
+        }
+        const int anzahl = positionen.anzahl();
         sanduhr(false);
         if (anzahl == 0) {
             ShowMessage(QStringLiteral("Es gibt keine Aufträge zu planen"), vbExclamation);
@@ -256,18 +361,57 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         sanduhr(true);
 
         const Intervalltabellen tabellen = Intervalltabellen::laden(db);
-        db::Recordset komponenten =
-            db.openRecordset(kKomponenten, db::RecordsetType::Snapshot, {kopf::kKatalogAnlage, jahr});
+        const QString w = Format(woche, QStringLiteral("00"));
 
-        // The positions are stepped straight from the statement; the new
-        // orders copy their fields value for value (Null stays Null).
-        EigeneAnweisung positionen;
+        // The components, and an index by key (the first row of a key, as a
+        // find from the start would give).
+        std::vector<LaufKomponente> komponenten;
+        QHash<QByteArray, int> komponentenIndex;
         {
-            const QByteArray sql = kPositionsabfrage.toUtf8();
-            const int rc = sqlite3_prepare_v2(db.handle(), sql.constData(), sql.size(), &positionen.s, nullptr);
-            if (rc != SQLITE_OK) db.throwError(rc, kPositionsabfrage);
-            db.bind(positionen.s, abfrageWerte);
+            QStringList namen;
+            QString kopf::Komponente::*felder[kAnzahlKomponentenFelder];
+            for (int i = 0; i < kAnzahlKomponentenFelder; ++i) {
+                namen << db::Database::quoteName(QLatin1String(kKomponentenFelder[i]));
+                felder[i] = kopf::FeldNamens(QLatin1String(kKomponentenFelder[i]));
+            }
+            const QList<QVariantList> zeilen =
+                db.query(QStringLiteral("SELECT %1 FROM [ProtokollKopf] WHERE [Katalog] = ? AND [BezugsJahr] <= ?")
+                             .arg(namen.join(QStringLiteral(", "))),
+                         {kopf::kKatalogAnlage, jahr});
+            komponenten.reserve(size_t(zeilen.size()));
+            komponentenIndex.reserve(zeilen.size());
+            // The due rule reads of a component only its reference year and
+            // week: components alike share their decisions.
+            QHash<QString, int> bezuege;
+            for (const QVariantList& z : zeilen) {
+                LaufKomponente lk;
+                for (int i = 0; i < kAnzahlKomponentenFelder; ++i) {
+                    lk.werte[i] = z.value(i);
+                    if (felder[i])
+                        lk.k.*felder[i] = db::isNull(lk.werte[i]) ? QString(QLatin1String("")) : lk.werte[i].toString();
+                }
+                lk.keineWartung = InKeineWartungFenster(lk.k, w);
+                const QString bezug = lk.k.BezugsJahr + QChar(0x1f) + lk.k.BezugsWoche;
+                auto b = bezuege.constFind(bezug);
+                if (b == bezuege.constEnd()) b = bezuege.insert(bezug, int(bezuege.size()));
+                lk.bezug = b.value();
+                const QByteArray schluessel = lk.k.FileIndex.toUtf8();
+                if (!komponentenIndex.contains(schluessel)) komponentenIndex.insert(schluessel, int(komponenten.size()));
+                komponenten.push_back(std::move(lk));
+            }
         }
+        // A component by the position's key; nullptr when there is none.
+        auto komponenteZu = [&](QByteArrayView teNummer) -> const LaufKomponente* {
+            const QByteArray schluessel = teNummer.toByteArray();
+            const auto i = komponentenIndex.constFind(schluessel);
+            if (i != komponentenIndex.constEnd()) return &komponenten[size_t(i.value())];
+            // Keys alike but for case are the same key.
+            const QString text = QString::fromUtf8(schluessel);
+            for (const LaufKomponente& lk : komponenten)
+                if (!db::isNull(lk.werte[0]) && db::compareText(lk.k.FileIndex, text) == 0) return &lk;
+            return nullptr;
+        };
+        const LaufKomponente ohneKomponente{};
 
         // One prepared statement for every order of the run. Bindings stay
         // across steps: the run's constants are bound once, the component's
@@ -280,72 +424,66 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         const QString einfuegen = QStringLiteral("INSERT INTO [Auftrag] (%1) VALUES (%2)")
                                       .arg(namen.join(QLatin1Char(',')), platzhalter.join(QLatin1Char(',')));
         sqlite3_stmt* st = db.cachedStatement(einfuegen);
-        const QString w = Format(woche, QStringLiteral("00"));
+        BindungenLoesen loesen{st};
         const QVariant konstant[] = {Format(jahr, QStringLiteral("0000")), w, QString(QLatin1String("")),
                                      QStringLiteral("N"), dateDMY(Today())};
-        QList<int> komponentenSpalten;
-        for (const AuftragSpalte& sp : kAuftragSpalten)
-            komponentenSpalten << (sp.quelle == Quelle::Komponente ? komponenten.fieldIndex(QLatin1String(sp.feld)) : -1);
-        for (int i = 0; i < kAnzahlSpalten; ++i)
-            if (kAuftragSpalten[i].quelle == Quelle::Konstante)
-                db.bindValue(st, i + 1, konstant[kAuftragSpalten[i].index]);
-
-        // The components by key (the first row of a key, as a find from the
-        // start would give).
-        QHash<QString, db::Bookmark> komponentenIndex;
-        komponentenIndex.reserve(komponenten.recordCount());
-        {
-            const int spalte = komponenten.fieldIndex(QStringLiteral("FileIndex"));
-            for (komponenten.moveFirst(); !komponenten.eof(); komponenten.moveNext()) {
-                const QString schluessel = komponenten.text(spalte);
-                if (!komponentenIndex.contains(schluessel)) komponentenIndex.insert(schluessel, komponenten.bookmark());
-            }
+        int komponentenSpalte[kAnzahlSpalten];
+        for (int i = 0; i < kAnzahlSpalten; ++i) {
+            komponentenSpalte[i] = -1;
+            if (kAuftragSpalten[i].quelle == Quelle::Komponente)
+                for (int f = 0; f < kAnzahlKomponentenFelder; ++f)
+                    if (qstrcmp(kKomponentenFelder[f], kAuftragSpalten[i].feld) == 0) komponentenSpalte[i] = f;
+            if (kAuftragSpalten[i].quelle == Quelle::Konstante) db.bindValue(st, i + 1, konstant[kAuftragSpalten[i].index]);
         }
-        QByteArray vorigeKomponente;
-        QByteArray entscheidungsPraefix;
-        kopf::Komponente k;
-        QHash<QByteArray, Planung> entscheidungen;
-        int zeile = 0;
-        int rc;
-        while ((rc = sqlite3_step(positionen.s)) == SQLITE_ROW) {
-            const QByteArray teNummer = spaltenText(positionen.s, kSpalteTeNummer);
-            if (teNummer != vorigeKomponente || zeile == 0) {
+
+        // The due decisions of the run: by the component's reference year and
+        // week (and whether the position has a key), and by the interval code.
+        QHash<qint64, int> codeNummern;       // codes of up to seven bytes
+        QHash<QByteArray, int> langeCodes;    // longer ones
+        std::vector<std::vector<signed char>> entscheidungen;
+        auto codeNummer = [&](QByteArrayView code) {
+            const int neu = int(codeNummern.size() + langeCodes.size());
+            const qint64 z = codeZahl(code);
+            if (z >= 0) {
+                const auto i = codeNummern.constFind(z);
+                return i != codeNummern.constEnd() ? i.value() : codeNummern.insert(z, neu).value();
+            }
+            const QByteArray b = code.toByteArray();
+            const auto i = langeCodes.constFind(b);
+            return i != langeCodes.constEnd() ? i.value() : langeCodes.insert(b, neu).value();
+        };
+
+        const LaufKomponente* lk = nullptr;
+        QByteArrayView vorigeKomponente;
+        for (int zeile = 0; zeile < anzahl; ++zeile) {
+            const QByteArrayView teNummer = positionen.text(zeile, kSpalteTeNummer);
+            if (zeile == 0 || teNummer != vorigeKomponente) {
                 vorigeKomponente = teNummer;
-                const QString schluessel = QString::fromUtf8(teNummer);
-                const auto bekannt = komponentenIndex.constFind(schluessel);
-                bool da = bekannt != komponentenIndex.constEnd();
-                if (da) {
-                    komponenten.setBookmark(bekannt.value());
-                } else {
-                    komponenten.findFirst(QStringLiteral("FileIndex = ?"), {schluessel});
-                    da = !komponenten.noMatch();
-                }
-                k = da ? kopf::Komponente::ausDatensatz(komponenten) : kopf::Komponente{};
-                // The due rule reads of the component only its reference year and
-                // week: components alike share their decisions.
-                entscheidungsPraefix = (k.BezugsJahr + QChar(0x1f) + k.BezugsWoche + QChar(0x1f) +
-                                        (teNummer.isEmpty() ? QChar(u'0') : QChar(u'1')) + QChar(0x1f))
-                                           .toUtf8();
+                lk = komponenteZu(teNummer);
+                const bool da = lk != nullptr;
+                if (!da) lk = &ohneKomponente;
                 for (int i = 0; i < kAnzahlSpalten; ++i) {
                     if (kAuftragSpalten[i].quelle == Quelle::Komponente)
-                        db.bindValue(st, i + 1, da ? komponenten.value(komponentenSpalten[i]) : QVariant());
+                        db.bindValue(st, i + 1, da ? lk->werte[komponentenSpalte[i]] : QVariant());
                     else if (kAuftragSpalten[i].quelle == Quelle::KeineWartung)
-                        db.bindValue(st, i + 1,
-                                     InKeineWartungFenster(k, w) ? QStringLiteral("J") : QStringLiteral("N"));
+                        db.bindValue(st, i + 1, lk->keineWartung ? QStringLiteral("J") : QStringLiteral("N"));
                 }
             }
-            ++zeile;
-            const QByteArray intervall = spaltenText(positionen.s, kSpalteIntervall);
-            const QByteArray schluessel = entscheidungsPraefix + intervall;
-            auto gefunden = entscheidungen.constFind(schluessel);
-            if (gefunden == entscheidungen.constEnd()) {
+            const QByteArrayView intervall = positionen.text(zeile, kSpalteIntervall);
+            // A component that cannot be found decides as one without a reference.
+            const size_t bezug = size_t(lk->bezug < 0 ? 0 : lk->bezug + 1) * 2 + (teNummer.isEmpty() ? 0 : 1);
+            if (entscheidungen.size() <= bezug) entscheidungen.resize(bezug + 1);
+            std::vector<signed char>& je = entscheidungen[bezug];
+            const size_t code = size_t(codeNummer(intervall));
+            if (je.size() <= code) je.resize(code + 1, -1);
+            if (je[code] < 0) {
                 // The due rule reads the component key and the interval code.
                 protokoll::Position p;
                 p.TeNummer = QString::fromUtf8(teNummer);
                 p.Intervall = QString::fromUtf8(intervall);
-                gefunden = entscheidungen.insert(schluessel, PlanungFuer(p, k, jahr, woche, tabellen));
+                je[code] = static_cast<signed char>(PlanungFuer(p, lk->k, jahr, woche, tabellen));
             }
-            switch (gefunden.value()) {
+            switch (static_cast<Planung>(je[code])) {
             case Planung::Uebergangen:
             case Planung::NichtFaellig: break;
             case Planung::KeinErgebnis: ++e.uebergangen; break;
@@ -354,9 +492,9 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                     const AuftragSpalte& sp = kAuftragSpalten[i];
                     int r = SQLITE_OK;
                     if (sp.quelle == Quelle::Position) {
-                        r = sqlite3_bind_value(st, i + 1, sqlite3_column_value(positionen.s, sp.index));
+                        r = positionen.binden(st, i + 1, zeile, sp.index);
                     } else if (sp.quelle == Quelle::ZustandXL) {
-                        const bool laufend = spaltenText(positionen.s, sp.index) == "R";
+                        const bool laufend = positionen.text(zeile, kSpalteBetriebszustand) == QByteArrayView("R");
                         r = sqlite3_bind_text(st, i + 1, laufend ? "R" : "Z", 1, SQLITE_STATIC);
                     }
                     if (r != SQLITE_OK) db.throwError(r, einfuegen);
@@ -366,10 +504,8 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 break;
             }
             }
-            fortschritt(zeile);
+            fortschritt(zeile + 1);
         }
-        if (rc != SQLITE_DONE) db.throwError(rc, kPositionsabfrage);
-        sqlite3_clear_bindings(st);
         tx.commit();
     } catch (...) {
         // The transaction has been rolled back: the week is as it was.

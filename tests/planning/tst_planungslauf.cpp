@@ -127,6 +127,34 @@ private slots:
                                      QStringLiteral("03.03.2025"), QStringLiteral("N"), QStringLiteral("L")}));
     }
 
+    // The progress runs over every position of the query (due or not); an
+    // order keeps a position's Null as Null; a key written in other case
+    // still finds its component.
+    void progressValuesAndKeys()
+    {
+        Anlage a;
+        a.fx.addKopf(QStringLiteral("000000AB06"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Klein K1"));
+        a.fx.addPosition(QStringLiteral("000000ab06"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Klein prüfen"));
+        a.db().execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Sicherheitshinweis] = NULL WHERE [TeNummer] = '000000ab06'"));
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes});
+        QList<int> maxima, werte;
+        PlanungsAnzeige anzeige;
+        anzeige.fortschrittMaximum = [&](int m) { maxima << m; };
+        anzeige.fortschritt = [&](int v) { werte << v; };
+        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03")), anzeige);
+        QCOMPARE(r.geschrieben, 3);
+        // P1 1W and 4W, M1, K1: four long-term positions.
+        QCOMPARE(maxima, (QList<int>{0, 4}));
+        QCOMPARE(werte, (QList<int>{0, 0, 1, 2, 3, 4, 0}));
+        const QList<QVariantList> z = a.db().query(
+            QStringLiteral("SELECT [TeIndex], [KompBezeichnung], typeof([SicherheitsHinweis]), typeof([Option1]) FROM [Auftrag] "
+                           "WHERE [TeIndex] IN ('0000000002', '000000ab06') ORDER BY [TeIndex]"));
+        QCOMPARE(z, (QList<QVariantList>{
+                        {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("text"), QStringLiteral("null")},
+                        {QStringLiteral("000000ab06"), QStringLiteral("Klein K1"), QStringLiteral("null"), QStringLiteral("null")}}));
+    }
+
     void shortTermRunPlansTheYear()
     {
         Anlage a;
