@@ -6,6 +6,7 @@
 #include "core/conv.h"
 #include "core/messages.h"
 #include "db/recordset.h"
+#include "planning/faelligkeit.h"
 #include "planning/intervalle.h"
 
 namespace protokoll {
@@ -58,27 +59,9 @@ const QString kNullKomma = QStringLiteral("0,0");
 template <typename T>
 bool ganzzahl(const QString& text, T& out)
 {
-    // Plain digits, the usual case, are read straight away.
-    if (!text.isEmpty() && text.size() <= 9) {
-        qint64 v = 0;
-        bool digits = true;
-        for (const QChar c : text) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                digits = false;
-                break;
-            }
-            v = v * 10 + (c.unicode() - '0');
-        }
-        if (digits) {
-            if (v > qint64(std::numeric_limits<T>::max())) return false;
-            out = T(v);
-            return true;
-        }
-    }
-    if (!IsNumeric(text)) return false;
-    const double v = Fix(CDbl(text));
-    if (v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max())) return false;
-    out = T(v);
+    const std::optional<qint64> v = planung::Ganzzahl(text);
+    if (!v || *v < qint64(std::numeric_limits<T>::min()) || *v > qint64(std::numeric_limits<T>::max())) return false;
+    out = T(*v);
     return true;
 }
 
