@@ -1,22 +1,28 @@
 # The two commands of QOR:
-#   make run   builds the program and starts it (a new database is created
-#              next to the program when there is none)
-#   make test  builds everything and runs every test headless
+#   make run   installs what running needs, builds the program and starts it
+#              (a new database is created next to the program when there is none)
+#   make test  installs what testing needs besides, builds everything (tests
+#              and benchmarks too) and runs every test headless
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Only what the program needs to run: the program, its library, the tool
+# that creates a new database and the SQLite extension.
+PROGRAM_TARGETS = QOR qor-newdb qorlib qorsqlite
 
-.PHONY: run test deps build
+.PHONY: run test configure
 
-run: build
+run:
+	bash scripts/install-deps.sh run
+	$(MAKE) configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
 	./$(BUILD)/qor-newdb --if-missing $(BUILD)/QOR.mdb
 	./$(BUILD)/QOR
 
-test: build
+test:
+	bash scripts/install-deps.sh test
+	$(MAKE) configure
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-deps:
-	bash scripts/install-deps.sh
-
-build: deps
+configure:
 	cmake -S . -B $(BUILD) -G Ninja
-	cmake --build $(BUILD) -j $(JOBS)

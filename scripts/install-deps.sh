@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that QOR needs to build, run and test, when any
-# of them is missing. Nothing else is downloaded.
+# Installs the Debian packages that QOR needs, when any of them is missing.
+# Nothing else is downloaded.
+#
+#   install-deps.sh run    what building and running the program needs (make run)
+#   install-deps.sh test   that, and what the tests need besides (make test)
+#
+# Every package the program or its libraries load at run time is named here,
+# even when another package happens to pull it in.
 set -euo pipefail
-packages=(
+
+# Building the program.
+build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev libwmf-dev fp-units-db
-  qt6-translations-l10n fonts-dejavu-core xvfb xauth poppler-utils sqlite3 unzip
+  qt6-base-dev qt6-svg-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev libwmf-dev
 )
+# Loaded when the program runs: the libraries, Qt's plugins and translations,
+# the fonts of the windows and of printing (Liberation Sans and its Narrow
+# face), the Type 1 fonts and font map that libwmf needs to convert
+# metafiles, and xdg-open for opening documents with the desktop's programs.
+run_packages=(
+  libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6svg6 libqt6dbus6 qt6-qpa-plugins
+  libsqlite3-0 libsodium23 libxlsxwriter4 libmdb3 libwmf-0.2-7
+  qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils
+)
+# Only the tests: QtTest, a headless X server, PDF and workbook readers,
+# the sqlite3 shell, and a real Jet file (the ODBC examples of fp-units-db).
+test_packages=(
+  libqt6test6 xvfb xauth poppler-utils sqlite3 unzip fp-units-db
+)
+
+mode=${1:-test}
+case "$mode" in
+  run)  packages=("${build_packages[@]}" "${run_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "Aufruf: $0 [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
