@@ -3,6 +3,7 @@
 // when that is missing. Never overwrites an existing file.
 //
 //   qor-newdb [--if-missing] PATH
+//   qor-newdb --help
 //
 // The administrator's password comes from QOR_ADMIN_PASSWORD; when that is
 // unset, a random password is generated and printed once.
@@ -15,16 +16,48 @@
 #include "db/schema.h"
 #include "exchange/altformat.h"
 
+static const char kAufruf[] =
+    "Aufruf: qor-newdb [--if-missing] [--] DATEI\n"
+    "       qor-newdb --help\n"
+    "\n"
+    "Legt die neue, leere Datenbank DATEI (z. B. build/QOR.mdb) mit allen Tabellen\n"
+    "und dem Benutzer \"Administrator\" an, und daneben die Datenbank des alten\n"
+    "Formats OldQor.mdb, wenn sie fehlt. Eine vorhandene Datei bleibt unverändert.\n"
+    "\n"
+    "  --if-missing  ist DATEI schon vorhanden, ohne Meldung nichts tun\n"
+    "  --help, -h    diesen Text zeigen\n"
+    "\n"
+    "Das Passwort des Administrators kommt aus der Umgebungsvariablen\n"
+    "QOR_ADMIN_PASSWORD; ist sie nicht gesetzt, wird ein zufälliges Passwort\n"
+    "erzeugt und einmal angezeigt.\n";
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
-    if (args.size() != 1) {
-        std::fprintf(stderr, "Aufruf: qor-newdb [--if-missing] DATEI\n");
+    // Options come before the path; after "--" everything is a path.
+    bool ifMissing = false;
+    bool unbekannteOption = false;
+    QStringList paths;
+    bool nurPfade = false;
+    for (const QString& a : app.arguments().mid(1)) {
+        if (nurPfade || !a.startsWith(QLatin1Char('-'))) {
+            paths << a;
+        } else if (a == QLatin1String("--")) {
+            nurPfade = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(kAufruf, stdout);
+            return 0;
+        } else if (a == QLatin1String("--if-missing")) {
+            ifMissing = true;
+        } else {
+            unbekannteOption = true;  // never taken for the name of a new database
+        }
+    }
+    if (unbekannteOption || paths.size() != 1) {
+        std::fputs(kAufruf, stderr);
         return 2;
     }
-    const QString path = args.first();
+    const QString path = paths.first();
     try {
         if (exchange::altformat::ErzeugeWennFehlt(QFileInfo(path).absolutePath()))
             std::printf("Neue Datenbank angelegt: %s\n",
