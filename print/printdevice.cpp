@@ -57,10 +57,11 @@ QString askPdfFileName()
 
 constexpr double kTwipsPerInch = 1440.0;
 
-// The printer face. The report layouts' column grids were drawn for a narrow
-// face with Arial Narrow's metrics; a wide face runs them off the portrait
-// page. Nimbus Sans Narrow has the same metrics; without either the
-// sans-serif default stands in, and that is said once on stderr.
+// The printer face. The column grids and tick lines of the report layouts
+// fit the portrait page in a narrow face (Arial Narrow's metrics); a wide
+// face such as DejaVu Sans runs them off the page. Nimbus Sans Narrow has the
+// same metrics; without either the sans-serif default stands in. A missing
+// Liberation face is said once on stderr.
 const QString kDruckschrift = QStringLiteral("Liberation Sans Narrow");
 const QString kDruckschriftErsatz = QStringLiteral("Nimbus Sans Narrow");
 
@@ -72,13 +73,17 @@ QFont druckschrift()
     static bool gemeldet = false;
     if (!gemeldet) {
         gemeldet = true;
-        if (!QFontDatabase::hasFamily(kDruckschrift))
+        if (!QFontDatabase::hasFamily(kDruckschrift)) {
+            const QString ersatz = QFontInfo(f).family();
             qWarning("QOR: Die Druckschrift \"%s\" ist nicht installiert (Paket fonts-liberation); "
-                     "gedruckt wird mit \"%s\", breite Spalten können über den Rand laufen.",
-                     qUtf8Printable(kDruckschrift), qUtf8Printable(QFontInfo(f).family()));
+                     "gedruckt wird mit \"%s\"%s",
+                     qUtf8Printable(kDruckschrift), qUtf8Printable(ersatz),
+                     ersatz == kDruckschriftErsatz ? "." : ", breite Spalten können über den Rand laufen.");
+        }
     }
     return f;
 }
+
 // Unprintable border of the PDF "printer", as on a usual office printer.
 constexpr double kPdfMarginMm = 6.35;
 

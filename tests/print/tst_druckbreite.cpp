@@ -6,7 +6,10 @@
 // Set QOR_DRUCKBREITE_PDF to a folder to keep the PDF files for a look.
 #include <QtTest>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QProcess>
+#include <cstdio>
 #include <QTemporaryDir>
 
 #include "core/modGlobal.h"
@@ -239,6 +242,37 @@ private slots:
     {
         print::QtPrinterDevice d(true);
         QCOMPARE(QFontInfo(d.font()).family(), QStringLiteral("Liberation Sans Narrow"));
+    }
+
+    // Without the narrow faces the sans-serif default prints, and that is
+    // said once on stderr however many printers are made: the test program
+    // again, with a font set of DejaVu alone.
+    void fehlendeDruckschrift()
+    {
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+        if (!QDir(dejavu).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        const QString conf = tmp.filePath(QStringLiteral("fonts.conf"));
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                               "<dir>%1</dir><cachedir>%2</cachedir>"
+                               "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>")
+                    .arg(dejavu, tmp.filePath(QStringLiteral("cache")))
+                    .toUtf8());
+        f.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zwei-drucker")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(out.startsWith(QLatin1String("DejaVu Sans")), qPrintable(out + QLatin1Char('\n') + err));
+        QCOMPARE(err.count(QStringLiteral("Druckschrift \"Liberation Sans Narrow\" ist nicht installiert")), 1);
+        QVERIFY2(err.contains(QLatin1String("fonts-liberation")), qPrintable(err));
     }
 
     // A text that would run past the right edge is cut there by the printer:
@@ -489,5 +523,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDruckbreite)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--zwei-drucker") == 0) {
+        // Two printers of one run, and the face they print with.
+        print::QtPrinterDevice a(true);
+        print::QtPrinterDevice b(true);
+        std::printf("%s\n", qPrintable(QFontInfo(b.font()).family()));
+        return 0;
+    }
+    TestDruckbreite t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_druckbreite.moc"
