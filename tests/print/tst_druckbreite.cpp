@@ -117,7 +117,7 @@ void fuellen(db::DataControl& d, const QStringList& felder, const QList<QStringL
 
 const QString kOrdner = QStringLiteral("WI-Rundgang\\Kraftwerk Nord\\Kesselhaus 2\\Speisewasseraufbereitung\\"
                                        "Pumpengruppe A Hochdruck");
-const QString kGewerk = QStringLiteral("Elektrotechnik und MSR");
+const QString kGewerk = QStringLiteral("Elektrotechnik und MSR-Anlagen");
 
 print::Komponentenpfade pfade()
 {
