@@ -98,11 +98,13 @@ void widenMessageWindow(MsgBoxLayout& l, double wordWidth, double maxWidth)
 
 void fitMessageText(MsgBoxLayout& l, double textHeight, double maxLabelHeight, double scrollBarWidth)
 {
+    // The limit never cuts the label below the height the estimate gave it.
+    const double limit = qMax(maxLabelHeight, l.labelHeight);
     double target = textHeight;
     l.scrolls = false;
     l.scrollBarWidth = 0;
-    if (target > maxLabelHeight && maxLabelHeight >= l.labelHeight) {
-        target = maxLabelHeight;
+    if (target > limit) {
+        target = limit;
         l.scrolls = true;
     }
     if (target > l.labelHeight) {
@@ -226,7 +228,9 @@ void frmMsgBoxTEF::Form_Load()
     layout_ = layoutMessageWindow(textWidth_, style_);
     const QScreen* screen = QGuiApplication::primaryScreen();
     // A word the label cannot break widens the window, up to most of the screen.
-    if (screen) widenMessageWindow(layout_, measureLongestWord(strMsgPrompt), screen->availableGeometry().width() * 0.9 * kTwipsPerPixel);
+    if (screen)
+        widenMessageWindow(layout_, measureLongestWord(strMsgPrompt),
+                           screen->availableGeometry().width() * 0.9 * kTwipsPerPixel);
     // The estimate counts lines of the text's one-line width; the label
     // breaks at word boundaries and may need more. Its wrapped height at its
     // width decides, up to about two thirds of the screen: beyond that the

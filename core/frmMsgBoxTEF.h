@@ -40,7 +40,8 @@ void widenMessageWindow(MsgBoxLayout& l, double wordWidth, double maxWidth);
 // Grows the layout so that the label is as high as the text word-wrapped at
 // the label's width (textHeight twips): window, label and buttons move down
 // by the difference, the icon by half of it. The label grows no higher than
-// maxLabelHeight; a taller text scrolls, and the window gets scrollBarWidth
+// maxLabelHeight (or the height it already has, when that is more); a taller
+// text scrolls, and the window gets scrollBarWidth
 // more room for the scroll bar. A layout already high enough stays as it is.
 void fitMessageText(MsgBoxLayout& l, double textHeight, double maxLabelHeight, double scrollBarWidth);
 

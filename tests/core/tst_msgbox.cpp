@@ -204,6 +204,15 @@ private slots:
         QCOMPARE(l.labelWidth, vorher.labelWidth);
     }
 
+    // A limit below the estimate keeps the estimate's label and scrolls.
+    void fitLimitBelowTheEstimate()
+    {
+        MsgBoxLayout l = layoutMessageWindow(6000, vbOKOnly);
+        fitMessageText(l, 1000, 100, 255);
+        QCOMPARE(l.labelHeight, 400.0);
+        QVERIFY(l.scrolls);
+    }
+
     // A piece the label cannot break widens window and label, the buttons
     // keeping their centre, up to the limit.
     void widenForAnUnbreakablePiece_data()
