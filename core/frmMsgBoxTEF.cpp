@@ -5,7 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QtMath>
 
 #include "core/messages.h"
@@ -83,6 +87,41 @@ MsgBoxLayout layoutMessageWindow(int textWidth, int style)
     return l;
 }
 
+void widenMessageWindow(MsgBoxLayout& l, double wordWidth, double maxWidth)
+{
+    const double d = qMin(wordWidth, maxWidth - (l.width - l.labelWidth)) - l.labelWidth;
+    if (d <= 0) return;
+    l.labelWidth += d;
+    l.width += d;
+    moveButtons(l, d / 2);
+}
+
+void fitMessageText(MsgBoxLayout& l, double textHeight, double maxLabelHeight, double scrollBarWidth)
+{
+    // The limit never cuts the label below the height the estimate gave it.
+    const double limit = qMax(maxLabelHeight, l.labelHeight);
+    double target = textHeight;
+    l.scrolls = false;
+    l.scrollBarWidth = 0;
+    if (target > limit) {
+        target = limit;
+        l.scrolls = true;
+    }
+    if (target > l.labelHeight) {
+        const double grow = target - l.labelHeight;
+        l.labelHeight += grow;
+        l.height += grow;
+        l.clientHeight += grow;
+        l.buttonTop += grow;
+        l.iconTop += grow / 2;
+    }
+    if (l.scrolls) {
+        l.scrollBarWidth = scrollBarWidth;
+        l.width += scrollBarWidth;
+        moveButtons(l, scrollBarWidth / 2);
+    }
+}
+
 int messageCloseAnswer(int style)
 {
     if (style == vbOKCancel) return vbCancel;
@@ -114,11 +153,20 @@ frmMsgBoxTEF::frmMsgBoxTEF()
     imgWarning->setObjectName(QStringLiteral("imgWarning"));
     imgQuestion->setObjectName(QStringLiteral("imgQuestion"));
 
-    lblMessageText = new QLabel(this);
+    scrMessageText = new QScrollArea(this);
+    scrMessageText->setObjectName(QStringLiteral("scrMessageText"));
+    scrMessageText->setFrameShape(QFrame::NoFrame);
+    scrMessageText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrMessageText->setFocusPolicy(Qt::NoFocus);
+    scrMessageText->setWidgetResizable(true);
+    scrMessageText->viewport()->setAutoFillBackground(false);
+    lblMessageText = new QLabel;
     lblMessageText->setObjectName(QStringLiteral("lblMessageText"));
     lblMessageText->setTextFormat(Qt::PlainText);
     lblMessageText->setWordWrap(true);
     lblMessageText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblMessageText->setAutoFillBackground(false);
+    scrMessageText->setWidget(lblMessageText);
 
     auto button = [this](const char* name) {
         auto* b = new QPushButton(this);
@@ -149,6 +197,22 @@ int frmMsgBoxTEF::measureText(const QString& text) const
     return qRound(QFontMetricsF(font()).size(0, text).width() * kTwipsPerPixel);
 }
 
+int frmMsgBoxTEF::measureLongestWord(const QString& text) const
+{
+    // Laid out as narrow as possible: the widest piece between two break
+    // opportunities of the label's word wrap.
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(t, font());
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(o);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(0);
+    layout.endLayout();
+    return qRound(layout.minimumWidth() * kTwipsPerPixel);
+}
+
 void frmMsgBoxTEF::Form_Load()
 {
     style_ = intMsgButtons;
@@ -162,13 +226,30 @@ void frmMsgBoxTEF::Form_Load()
 
     textWidth_ = measureText(strMsgPrompt);
     layout_ = layoutMessageWindow(textWidth_, style_);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // A word the label cannot break widens the window, up to most of the screen.
+    if (screen)
+        widenMessageWindow(layout_, measureLongestWord(strMsgPrompt),
+                           screen->availableGeometry().width() * 0.9 * kTwipsPerPixel);
+    // The estimate counts lines of the text's one-line width; the label
+    // breaks at word boundaries and may need more. Its wrapped height at its
+    // width decides, up to about two thirds of the screen: beyond that the
+    // text scrolls.
+    // One pixel more than the width in twips gives, so that a text exactly as
+    // wide as its line (measured to the nearest twip) still fits on it.
+    const int labelWidth = qCeil(layout_.labelWidth / kTwipsPerPixel) + 1;
+    const double maxLabelHeight =
+        screen ? screen->availableGeometry().height() * 2 / 3 * kTwipsPerPixel - (layout_.height - layout_.labelHeight)
+               : 40 * kLineHeight;
+    const int scrollBar = scrMessageText->verticalScrollBar()->sizeHint().width();
+    fitMessageText(layout_, lblMessageText->heightForWidth(labelWidth) * kTwipsPerPixel, maxLabelHeight,
+                   scrollBar * kTwipsPerPixel);
     const MsgBoxLayout& l = layout_;
 
     setFixedSize(px(l.width), px(l.clientHeight));
     for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(px(l.iconLeft), px(l.iconTop));
-    // One pixel more than the width in twips gives, so that a text exactly as
-    // wide as its line (measured to the nearest twip) still fits on it.
-    lblMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), qCeil(l.labelWidth / kTwipsPerPixel) + 1,
+    scrMessageText->setVerticalScrollBarPolicy(l.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), labelWidth + (l.scrolls ? scrollBar : 0),
                                 px(l.labelHeight));
     auto place = [&l](QPushButton* b, double left) {
         b->setGeometry(px(left), px(l.buttonTop), px(kButtonWidth), px(kButtonHeight));

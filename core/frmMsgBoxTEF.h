@@ -1,6 +1,8 @@
 // The program's own message window for the styles 0, 16, 48 (one OK button)
 // and 1, 4 (OK/Cancel, Yes/No). It fits its size to the length of the text:
-// the layout is computed in twips (15 twips = 1 pixel) by layoutMessageWindow.
+// the layout is computed in twips (15 twips = 1 pixel) by layoutMessageWindow,
+// then grown by fitMessageText until the word-wrapped text has room for every
+// line; a text too tall for the screen scrolls.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // Geometry of the message window for a text of a given width, in twips.
 struct MsgBoxLayout {
@@ -22,10 +25,25 @@ struct MsgBoxLayout {
     double okayLeft = 1560;
     double cancelOkayLeft = 720, cancelCancelLeft = 2400;
     double ynYesLeft = 720, ynNoLeft = 2400;
+    bool scrolls = false;          // the text is taller than the label: it scrolls
+    double scrollBarWidth = 0;     // room added right of the label for the scroll bar
 };
 
 // The layout for a text textWidth twips wide in the given style.
 MsgBoxLayout layoutMessageWindow(int textWidth, int style);
+
+// Widens the layout so that a word wordWidth twips wide, which the label
+// cannot break, fits on a line: window and label wider by the difference,
+// the buttons keeping their common centre; never wider than maxWidth.
+void widenMessageWindow(MsgBoxLayout& l, double wordWidth, double maxWidth);
+
+// Grows the layout so that the label is as high as the text word-wrapped at
+// the label's width (textHeight twips): window, label and buttons move down
+// by the difference, the icon by half of it. The label grows no higher than
+// maxLabelHeight (or the height it already has, when that is more); a taller
+// text scrolls, and the window gets scrollBarWidth
+// more room for the scroll bar. A layout already high enough stays as it is.
+void fitMessageText(MsgBoxLayout& l, double textHeight, double maxLabelHeight, double scrollBarWidth);
 
 // The answer when the window is closed by its close box: Cancel for style 1,
 // No for style 4, OK otherwise.
@@ -44,6 +62,8 @@ public:
     // Width of a text in the window's font, in twips; for several lines the
     // widest line.
     int measureText(const QString& text) const;
+    // Width of the widest piece of the text that the label cannot break, in twips.
+    int measureLongestWord(const QString& text) const;
     const MsgBoxLayout& currentLayout() const { return layout_; }
     int textWidth() const { return textWidth_; }
 
@@ -52,6 +72,7 @@ public:
     QLabel* imgWarning;
     QLabel* imgQuestion;
     QLabel* lblMessageText;
+    QScrollArea* scrMessageText;   // holds the label; scrolls a very long text
     QPushButton* cmdOkay;
     QPushButton* cmdCancelCancel;
     QPushButton* cmdCancelOkay;

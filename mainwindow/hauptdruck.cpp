@@ -400,8 +400,27 @@ int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& tre
     ++zeile;
     zeileDrucken([&] { text(300, QStringLiteral("Ergebnis:"), true); });
     if (treffer.isEmpty()) zeileDrucken([&] { text(1500, QStringLiteral("(Es treffen keine Komponenten zu)")); });
-    for (const Treffer& t : treffer)
-        zeileDrucken([&] { text(1500, t.pfad + QStringLiteral("\\") + t.name); });
+    // A hit in a deep folder is wrapped at "\\" within the printable width,
+    // its lines kept on one page when they fit on one.
+    const double rechts = P.ScaleWidth() - 300;
+    for (const Treffer& t : treffer) {
+        schritt([&] {
+            QStringList teile = P.TextLines(t.pfad + QStringLiteral("\\") + t.name, 1500, rechts, QStringLiteral("\\"));
+            if (teile.isEmpty()) teile << QString();
+            if (zeile > 5 && (zeile + teile.size()) * h > P.ScaleHeight()) {
+                P.NewPage();
+                zeile = 5;
+            }
+            for (const QString& teil : std::as_const(teile)) {
+                if (zeile > 5 && (zeile + 1) * h > P.ScaleHeight()) {
+                    P.NewPage();
+                    zeile = 5;
+                }
+                text(1500, teil);
+                ++zeile;
+            }
+        });
+    }
     return zeile;
 }
 

@@ -271,6 +271,11 @@ QStringList PrinterF::TextLines(const QString& strText, double xPos, double xMax
     return print::wrapText(strText, width, Trennzeichen, [this](const QString& t) { return TextWidth(t); });
 }
 
+QString PrinterF::TextBis(const QString& strText, double breite) const
+{
+    return print::passendesStueck(strText, breite, [this](const QString& t) { return TextWidth(t); });
+}
+
 int PrinterF::Print_UnterenRand(int Zeile, double xPos, double /*xMax*/, double yPos, double yMax)
 {
     const double h = RoundHalfEven(TextHeight(QStringLiteral("O")));

@@ -97,6 +97,9 @@ public:
                          const QString& Trennzeichen);
     // The lines that PrintText would print (an empty text gives no line).
     QStringList TextLines(const QString& strText, double xPos, double xMax, const QString& Trennzeichen) const;
+    // The longest beginning of the text not wider than breite twips in the
+    // current font: a value cut to its column.
+    QString TextBis(const QString& strText, double breite) const;
     // A rule: "---" again and again on line top y, from X 100 while X is
     // less than ScaleWidth - 100.
     void PrintRule(double y);

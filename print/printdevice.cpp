@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -54,19 +56,62 @@ QString askPdfFileName()
 }
 
 constexpr double kTwipsPerInch = 1440.0;
+
+// The printer face. The column grids and tick lines of the report layouts
+// fit the portrait page in a narrow face (Arial Narrow's metrics); a wide
+// face such as DejaVu Sans runs them off the page. Nimbus Sans Narrow has the
+// same metrics; without either the sans-serif default stands in. A missing
+// Liberation face is said once on stderr.
+const QString kDruckschrift = QStringLiteral("Liberation Sans Narrow");
+const QString kDruckschriftErsatz = QStringLiteral("Nimbus Sans Narrow");
+
+QFont druckschrift()
+{
+    QFont f(kDruckschrift);
+    f.setFamilies({kDruckschrift, kDruckschriftErsatz});
+    f.setStyleHint(QFont::SansSerif);
+    static bool gemeldet = false;
+    if (!gemeldet) {
+        gemeldet = true;
+        if (!QFontDatabase::hasFamily(kDruckschrift)) {
+            const QString ersatz = QFontInfo(f).family();
+            qWarning("QOR: Die Druckschrift \"%s\" ist nicht installiert (Paket fonts-liberation); "
+                     "gedruckt wird mit \"%s\"%s",
+                     qUtf8Printable(kDruckschrift), qUtf8Printable(ersatz),
+                     ersatz == kDruckschriftErsatz ? "." : ", breite Spalten können über den Rand laufen.");
+        }
+    }
+    return f;
+}
+
 // Unprintable border of the PDF "printer", as on a usual office printer.
 constexpr double kPdfMarginMm = 6.35;
 
 }  // namespace
+
+QString passendesStueck(const QString& text, double width, const std::function<double(const QString&)>& measure)
+{
+    if (measure(text) <= width) return text;
+    // Widths grow with the length: the longest fitting beginning by halving.
+    qsizetype lo = 0, hi = text.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (measure(text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && text.at(lo - 1).isHighSurrogate()) --lo;
+    return text.left(lo);
+}
 
 void setPdfFileChooser(PdfFileChooser chooser)
 {
     g_chooser = std::move(chooser);
 }
 
-QtPrinterDevice::QtPrinterDevice(bool forcePdf) : forcePdf_(forcePdf)
+QtPrinterDevice::QtPrinterDevice(bool forcePdf) : forcePdf_(forcePdf), font_(druckschrift())
 {
-    font_.setStyleHint(QFont::SansSerif);
     // Unhinted outlines: the widths measured are the widths printed.
     font_.setHintingPreference(QFont::PreferNoHinting);
     makePrinter();
@@ -216,7 +261,13 @@ void QtPrinterDevice::beginDocument()
 void QtPrinterDevice::print(double x, double y, const QString& text)
 {
     beginDocument();
-    painter_->drawText(QPointF(x, y + ascent()), text);
+    // Nothing is printed past the printable width: a text that would run
+    // over the right edge is cut at the last character that fits.
+    const double platz = scaleWidth() - x;
+    const QString teil = textWidth(text) <= platz
+                             ? text
+                             : passendesStueck(text, platz, [this](const QString& t) { return textWidth(t); });
+    painter_->drawText(QPointF(x, y + ascent()), teil);
 }
 
 void QtPrinterDevice::newPage()

@@ -76,6 +76,10 @@ public:
     virtual bool documentOpen() const = 0;
 };
 
+// The longest beginning of text that is not wider than width, as measure
+// measures it (a character pair of UTF-16 is never split).
+QString passendesStueck(const QString& text, double width, const std::function<double(const QString&)>& measure);
+
 // Asks for the name of the PDF file of a job; returns "" when the user
 // declines. Tests set their own; an empty function restores the dialog.
 using PdfFileChooser = std::function<QString()>;

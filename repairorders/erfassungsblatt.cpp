@@ -1,6 +1,7 @@
 #include "repairorders/erfassungsblatt.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "core/clock.h"
 #include "core/messages.h"
@@ -71,7 +72,20 @@ void Print_Erfassung_Auftrag_Kopf(PrinterF& P, const AuftragsBlatt& b)
     item(W / 2 - P.TextWidth(b.Titel) / 2, p, b.Titel);
     item(W / 4 * 3, 2 * p, QStringLiteral("Laufende Nummer: ") + b.LaufendeNummer);
     item(200, 2 * p, QStringLiteral("Meldedatum: ") + b.MeldeDatum);
-    item(200, 5 * p, k.Pfad, true);
+    {
+        // A deep path is wrapped at "\\" and rises into the free lines above
+        // it; what would pass the line below is cut off.
+        P.setFontBold(true);
+        QStringList pfad = P.TextLines(k.Pfad, 200, W - 200, QStringLiteral("\\"));
+        P.setFontBold(false);
+        if (pfad.isEmpty()) pfad << QString();
+        double y = std::max(5 * p - (pfad.size() - 1) * h, 3 * p);
+        for (const QString& zeile : std::as_const(pfad)) {
+            if (y + h > 6 * p + 0.5) break;
+            item(200, y, zeile, true);
+            y += h;
+        }
+    }
     item(200, 6 * p,
          QStringLiteral("Ident-Nr: ") + b.IdentNr + sep + QStringLiteral("Lokalisierung: ") + k.Lokalisierung + sep +
              QStringLiteral("Laufweg: ") + k.Laufweg,

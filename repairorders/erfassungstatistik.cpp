@@ -125,13 +125,18 @@ bool Print_Erfassung_Zeile(PrinterF& P, int intzeile, const db::Recordset& rs, c
         return IsNumeric(s) ? Format(s, QStringLiteral("0")) : s;
     };
     const auto x = SpaltenPositionen(P);
+    // A code text longer than its column is cut a blank before the next one.
+    const auto code = [&](int i, const QStringList& liste, const char* feld) {
+        const QString t = CodeText(liste, rs.text(QLatin1String(feld)));
+        drucke(P, x[i], y, P.TextBis(t, x[i + 1] - x[i] - P.TextWidth(QStringLiteral(" "))));
+    };
     drucke(P, x[0], y, rs.text(QStringLiteral("LaufendeNummer")));
     drucke(P, x[1], y, rs.text(QStringLiteral("Datum")));
-    drucke(P, x[2], y, CodeText(c.Herkunft, rs.text(QStringLiteral("AuftragsHerkunft"))));
-    drucke(P, x[3], y, CodeText(c.Schadensart, rs.text(QStringLiteral("Schadensart"))));
+    code(2, c.Herkunft, "AuftragsHerkunft");
+    code(3, c.Schadensart, "Schadensart");
     drucke(P, x[4], y, stunden() + QLatin1Char(':') + minuten());
-    drucke(P, x[5], y, CodeText(c.Auftragsart, rs.text(QStringLiteral("Auftragsart"))));
-    drucke(P, x[6], y, CodeText(c.Ursache, rs.text(QStringLiteral("SchadensUrsache"))));
+    code(5, c.Auftragsart, "Auftragsart");
+    code(6, c.Ursache, "SchadensUrsache");
     drucke(P, x[7], y, rs.text(QStringLiteral("Lohnkosten")));
     drucke(P, x[8], y, rs.text(QStringLiteral("materialkosten")));
     drucke(P, x[9], y, rs.text(QStringLiteral("Fremdkosten")));

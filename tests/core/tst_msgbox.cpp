@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -148,14 +151,195 @@ private slots:
         QCOMPARE(w->cmdYNYes->text(), QStringLiteral("&Ja"));
         QCOMPARE(w->cmdYNNo->text(), QStringLiteral("&Nein"));
 
-        // The window takes the layout for the measured text, in pixels.
-        const MsgBoxLayout l = layoutMessageWindow(w->measureText(prompt), style);
+        // The window takes the layout for the measured text, grown to the
+        // height of the word-wrapped text, in pixels.
+        MsgBoxLayout l = layoutMessageWindow(w->measureText(prompt), style);
         QVERIFY(l.lines > 1);
+        const int labelWidth = qCeil(l.labelWidth / 15) + 1;
+        fitMessageText(l, w->lblMessageText->heightForWidth(labelWidth) * 15.0, 1e9, 0);
+        QCOMPARE(w->currentLayout().height, l.height);
         QCOMPARE(w->size(), QSize(px(l.width), px(l.clientHeight)));
-        QCOMPARE(w->lblMessageText->geometry().topLeft(), QPoint(px(l.labelLeft), px(l.labelTop)));
-        QCOMPARE(w->lblMessageText->height(), px(l.labelHeight));
+        QCOMPARE(w->scrMessageText->geometry(), QRect(px(l.labelLeft), px(l.labelTop), labelWidth, px(l.labelHeight)));
         QCOMPARE(w->cmdYNNo->geometry(), QRect(px(l.ynNoLeft), px(l.buttonTop), 73, 25));
         QCOMPARE(w->imgQuestion->geometry(), QRect(8, px(l.iconTop), 32, 32));
+    }
+
+    // Growing to the wrapped text: the label takes the text's height, window
+    // and buttons move down with it, the icon half as far; a text taller than
+    // the limit scrolls and the window makes room for the scroll bar.
+    void fitToWrappedText_data()
+    {
+        QTest::addColumn<double>("textHeight");
+        QTest::addColumn<double>("labelHeight");
+        QTest::addColumn<double>("buttonTop");
+        QTest::addColumn<double>("iconTop");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("scrolls");
+        // Two lines estimated (6000 twips of text): label 400, buttons at 920, icon at 340.
+        QTest::newRow("the estimate suffices") << 390.0 << 400.0 << 920.0 << 340.0 << 4005.0 << false;
+        QTest::newRow("exactly as high") << 400.0 << 400.0 << 920.0 << 340.0 << 4005.0 << false;
+        QTest::newRow("one line more") << 600.0 << 600.0 << 1120.0 << 440.0 << 4005.0 << false;
+        QTest::newRow("three lines more") << 1005.0 << 1005.0 << 1525.0 << 642.5 << 4005.0 << false;
+        QTest::newRow("up to the limit") << 6000.0 << 6000.0 << 6520.0 << 3140.0 << 4005.0 << false;
+        QTest::newRow("past the limit: scrolls") << 60000.0 << 6000.0 << 6520.0 << 3140.0 << 4005.0 + 255 << true;
+    }
+
+    void fitToWrappedText()
+    {
+        QFETCH(double, textHeight);
+        MsgBoxLayout l = layoutMessageWindow(6000, vbYesNo);
+        QCOMPARE(l.lines, 2);
+        const MsgBoxLayout vorher = l;
+        fitMessageText(l, textHeight, 6000, 255);
+        QTEST(l.labelHeight, "labelHeight");
+        QTEST(l.buttonTop, "buttonTop");
+        QTEST(l.iconTop, "iconTop");
+        QTEST(l.width, "width");
+        QTEST(l.scrolls, "scrolls");
+        QCOMPARE(l.height - vorher.height, l.labelHeight - vorher.labelHeight);
+        QCOMPARE(l.clientHeight - vorher.clientHeight, l.labelHeight - vorher.labelHeight);
+        // The buttons keep their gap below the label and their common centre.
+        QCOMPARE(l.buttonTop - (l.labelTop + l.labelHeight), 280.0);
+        QCOMPARE(l.ynYesLeft + 1095 + l.ynNoLeft - l.width, vorher.ynYesLeft + 1095 + vorher.ynNoLeft - vorher.width);
+        QCOMPARE(l.labelWidth, vorher.labelWidth);
+    }
+
+    // A limit below the estimate keeps the estimate's label and scrolls.
+    void fitLimitBelowTheEstimate()
+    {
+        MsgBoxLayout l = layoutMessageWindow(6000, vbOKOnly);
+        fitMessageText(l, 1000, 100, 255);
+        QCOMPARE(l.labelHeight, 400.0);
+        QVERIFY(l.scrolls);
+    }
+
+    // A piece the label cannot break widens window and label, the buttons
+    // keeping their centre, up to the limit.
+    void widenForAnUnbreakablePiece_data()
+    {
+        QTest::addColumn<double>("wordWidth");
+        QTest::addColumn<double>("labelWidth");
+        QTest::addColumn<double>("width");
+        // A short text, one button: label 1575, window 2565, OK at 840.
+        QTest::newRow("fits") << 1500.0 << 1575.0 << 2565.0;
+        QTest::newRow("wider word") << 3000.0 << 3000.0 << 3990.0;
+        QTest::newRow("up to the limit") << 100000.0 << 8010.0 << 9000.0;
+    }
+
+    void widenForAnUnbreakablePiece()
+    {
+        QFETCH(double, wordWidth);
+        MsgBoxLayout l = layoutMessageWindow(1000, vbOKOnly);
+        const MsgBoxLayout vorher = l;
+        widenMessageWindow(l, wordWidth, 9000);
+        QTEST(l.labelWidth, "labelWidth");
+        QTEST(l.width, "width");
+        QCOMPARE(l.okayLeft - l.width / 2, vorher.okayLeft - vorher.width / 2);
+        QCOMPARE(l.width - l.labelLeft - l.labelWidth, 150.0);
+    }
+
+    // Long messages of the program, as the window shows them: the label is
+    // as high as its word-wrapped text, so that every line, the last word
+    // included, lies inside the visible label and above the buttons.
+    void longMessagesShowEveryWord_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("style");
+        QTest::newRow("planning question")
+            << QStringLiteral("Wollen Sie die Planung der langfristigen Aufträge für die Woche 52  im Jahr 2024 jetzt wirklich "
+                              "durchführen?")
+            << int(vbYesNo);
+        QTest::newRow("short-term planning question")
+            << QStringLiteral("Wollen Sie die Planung der kurzfristigen Aufträge für das Jahr 2024 jetzt wirklich durchführen?")
+            << int(vbYesNo);
+        QTest::newRow("import done") << QStringLiteral("Alle 8 Objekte und Auftragspositionen wurden übernommen") << int(vbOKOnly);
+        QTest::newRow("3051") << textErrorAborted(3051, db::errorDescription(3051, QStringLiteral("/home/wi/daten/QOR.mdb")),
+                                                  QStringLiteral("Kann Datenbank nicht öffnen"))
+                              << int(vbCritical);
+        QTest::newRow("3027") << textRefreshError(3027, db::errorDescription(3027)) << int(vbCritical);
+        QTest::newRow("3022") << textErrorAborted(3022, db::errorDescription(3022), QStringLiteral("Kann Eintrag nicht speichern"))
+                              << int(vbCritical);
+        QTest::newRow("protocol close refusal")
+            << QStringLiteral("Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob das "
+                              "Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie dieses gegebenenfalls")
+            << int(vbCritical);
+        QTest::newRow("type error") << textErrorAborted(13, QStringLiteral("'24' ist kein zulässiger Wert für das Feld Beschreibung."),
+                                                        QStringLiteral("Kann Änderung nicht speichern"))
+                                    << int(vbExclamation);
+        QTest::newRow("line breaks") << QStringLiteral("Erste Zeile\nZweite Zeile\n\nDritte Zeile nach einer Leerzeile, "
+                                                       "die länger ist als die anderen")
+                                     << int(vbOKCancel);
+        QTest::newRow("one long word") << QStringLiteral("Datei: /home/wi/daten/archiv/2024/kw52/Sicherung_der_Anlagendaten_Kesselhaus.mdb")
+                                       << int(vbOKOnly);
+    }
+
+    void longMessagesShowEveryWord()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(int, style);
+        auto w = load(prompt, style);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const MsgBoxLayout& l = w->currentLayout();
+        QVERIFY(!l.scrolls);
+        QLabel* label = w->lblMessageText;
+        QWidget* sichtbar = w->scrMessageText->viewport();
+        QCOMPARE(label->width(), sichtbar->width());
+        QCOMPARE(label->mapTo(w.get(), QPoint()), QPoint(px(l.labelLeft), px(l.labelTop)));
+        // The wrapped height at the label's width fits the visible label.
+        QVERIFY2(label->heightForWidth(label->width()) <= sichtbar->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(label->heightForWidth(label->width())).arg(sichtbar->height())));
+        // Laid out line by line as the label breaks it: every word is on a
+        // line that ends inside the visible label.
+        QTextLayout layout(prompt, label->font());
+        QTextOption o(Qt::AlignHCenter);
+        o.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(o);
+        QString gezeigt;
+        double y = 0;
+        const QStringList absaetze = prompt.split(QLatin1Char('\n'));
+        for (const QString& a : absaetze) {
+            QTextLayout tl(a, label->font());
+            tl.setTextOption(o);
+            tl.beginLayout();
+            for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+                line.setLineWidth(label->contentsRect().width());
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+                QVERIFY2(y <= sichtbar->height() + 0.5, qPrintable(a.mid(line.textStart(), line.textLength())));
+                gezeigt += a.mid(line.textStart(), line.textLength());
+            }
+            tl.endLayout();
+        }
+        QCOMPARE(gezeigt.simplified().remove(QLatin1Char(' ')), QString(prompt).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+        // The label ends above the buttons, which lie inside the window.
+        QPushButton* b = style == vbYesNo ? w->cmdYNYes : style == vbOKCancel ? w->cmdCancelOkay : w->cmdOkay;
+        QVERIFY(w->scrMessageText->geometry().bottom() < b->geometry().top());
+        QVERIFY(w->rect().contains(b->geometry()));
+        if (!qEnvironmentVariableIsEmpty("QOR_MSGBOX_PNG"))
+            w->grab().save(QDir(qEnvironmentVariable("QOR_MSGBOX_PNG")).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+    }
+
+    // A text too tall for the screen scrolls: the window stays on the
+    // screen, the scroll bar reaches the last line.
+    void veryLongTextScrolls()
+    {
+        QStringList saetze;
+        for (int i = 1; i <= 120; ++i) saetze << QStringLiteral("Satz %1 einer sehr langen Meldung über die Planung.").arg(i);
+        auto w = load(saetze.join(QLatin1Char(' ')), vbOKOnly);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->currentLayout().scrolls);
+        QVERIFY(w->height() <= w->screen()->availableGeometry().height());
+        QScrollBar* bar = w->scrMessageText->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        // The label keeps the width it was measured for.
+        QCOMPARE(w->lblMessageText->width(), w->scrMessageText->viewport()->width());
+        QCOMPARE(w->lblMessageText->height(), w->lblMessageText->heightForWidth(w->lblMessageText->width()));
+        QVERIFY(w->rect().contains(w->cmdOkay->geometry()));
+        if (!qEnvironmentVariableIsEmpty("QOR_MSGBOX_PNG"))
+            w->grab().save(QDir(qEnvironmentVariable("QOR_MSGBOX_PNG")).filePath(QStringLiteral("scroll.png")));
     }
 
     void keysAndCloseBox_data()

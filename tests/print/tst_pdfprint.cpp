@@ -108,7 +108,7 @@ private slots:
         P.PreviewMode = false;
         P.InitPrinter();
 
-        // DejaVu-like faces are about 1.16 em high: 186 twips at 8 pt.
+        // The narrow printer face is about 1.13 em high: 181 twips at 8 pt, 204 at 9 pt.
         const double h = P.TextHeight(QStringLiteral("O"));
         QVERIFY2(h > points * 20 * 1.1 && h < points * 20 * 1.25, qPrintable(QString::number(h)));
         QVERIFY(P.ScaleWidth() > 0 && (format == 2) == (P.ScaleWidth() > P.ScaleHeight()));

@@ -1,0 +1,540 @@
+// Every report layout on the real print device (a high-resolution PDF
+// printer with the program's printer face), portrait and landscape: every
+// text a layout gives the printer ends within the printable width, and the
+// texts that used to run off the page are printed whole.
+//
+// Set QOR_DRUCKBREITE_PDF to a folder to keep the PDF files for a look.
+#include <QtTest>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QProcess>
+#include <cstdio>
+#include <QTemporaryDir>
+
+#include "core/modGlobal.h"
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+#include "feedback/befunddruck.h"
+#include "mainwindow/hauptdruck.h"
+#include "print/PrinterF.h"
+#include "print/anweisungsdruck.h"
+#include "print/anweisungsobjektzeile.h"
+#include "print/keinewartungdruck.h"
+#include "print/komponentenpfad.h"
+#include "print/protokolldruck.h"
+#include "repairorders/erfassungsblatt.h"
+#include "repairorders/erfassungstatistik.h"
+#include "statistics/verteilung.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// The program's PDF printer, with a record of every text it is given and
+// where that text ends (trailing blanks print nothing).
+class MessDrucker : public print::PrintDevice {
+public:
+    struct Text {
+        QString text;
+        double x, y, rechts;
+        int seite;
+    };
+
+    MessDrucker() : d_(std::make_unique<print::QtPrinterDevice>(true)) {}
+    void probe() override { d_->probe(); }
+    void killDoc() override { d_->killDoc(); }
+    void setup(bool landscape, int pointSize) override { d_->setup(landscape, pointSize); }
+    void setBold(bool on) override { d_->setBold(on); }
+    bool bold() const override { return d_->bold(); }
+    void setItalic(bool on) override { d_->setItalic(on); }
+    bool italic() const override { return d_->italic(); }
+    int pointSize() const override { return d_->pointSize(); }
+    bool landscape() const override { return d_->landscape(); }
+    double textWidth(const QString& text) const override { return d_->textWidth(text); }
+    double textHeight(const QString& text) const override { return d_->textHeight(text); }
+    double ascent() const override { return d_->ascent(); }
+    double scaleWidth() const override { return d_->scaleWidth(); }
+    double scaleHeight() const override { return d_->scaleHeight(); }
+    double sheetWidth() const override { return d_->sheetWidth(); }
+    double sheetHeight() const override { return d_->sheetHeight(); }
+    double marginLeft() const override { return d_->marginLeft(); }
+    double marginTop() const override { return d_->marginTop(); }
+    QFont font() const override { return d_->font(); }
+    void print(double x, double y, const QString& text) override
+    {
+        QString sichtbar = text;
+        while (sichtbar.endsWith(QLatin1Char(' '))) sichtbar.chop(1);
+        texte.append({text, x, y, x + d_->textWidth(sichtbar), seite_});
+        d_->print(x, y, text);
+    }
+    void newPage() override
+    {
+        d_->newPage();
+        ++seite_;
+    }
+    void endDoc() override { d_->endDoc(); }
+    bool documentOpen() const override { return d_->documentOpen(); }
+
+    QList<Text> texte;
+
+private:
+    std::unique_ptr<print::QtPrinterDevice> d_;
+    int seite_ = 1;
+};
+
+// A SELECT of the given rows (all with the same fields) from bound values.
+QPair<QString, QVariantList> auswahl(const QStringList& felder, const QList<QStringList>& werte)
+{
+    QStringList selects;
+    QVariantList params;
+    for (const QStringList& z : werte) {
+        QStringList spalten;
+        for (int i = 0; i < felder.size(); ++i) {
+            spalten << QStringLiteral("? AS [%1]").arg(felder[i]);
+            params << z.value(i);
+        }
+        selects << QStringLiteral("SELECT ") + spalten.join(QStringLiteral(", "));
+    }
+    return {selects.join(QStringLiteral(" UNION ALL ")), params};
+}
+
+db::Recordset zeilen(qortest::Fixture& fx, const QStringList& felder, const QList<QStringList>& werte)
+{
+    const auto a = auswahl(felder, werte);
+    db::Recordset rs = fx.db()->openRecordset(a.first, db::RecordsetType::Snapshot, a.second);
+    rs.moveFirst();
+    return rs;
+}
+
+void fuellen(db::DataControl& d, const QStringList& felder, const QList<QStringList>& werte)
+{
+    const auto a = auswahl(felder, werte);
+    d.setRecordsetType(db::RecordsetType::Snapshot);
+    d.setRecordSource(a.first, a.second);
+    d.refresh();
+    d.recordset().moveFirst();
+}
+
+const QString kOrdner = QStringLiteral("WI-Rundgang\\Kraftwerk Nord\\Kesselhaus 2\\Speisewasseraufbereitung\\"
+                                       "Pumpengruppe A Hochdruck");
+const QString kGewerk = QStringLiteral("Elektrotechnik und MSR-Anlagen");
+
+print::Komponentenpfade pfade()
+{
+    print::Komponentenpfade p;
+    p.add(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("Kraftwerk Nord"));
+    p.add(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("Kesselhaus 2"));
+    p.add(QStringLiteral("0000000003"), QStringLiteral("0000000002"), QStringLiteral("Speisewasseraufbereitung"));
+    p.add(QStringLiteral("0000000004"), QStringLiteral("0000000003"), QStringLiteral("Pumpengruppe A Hochdruck"));
+    return p;
+}
+
+const QStringList kKomponentenFelder{
+    QStringLiteral("FileAbove"),    QStringLiteral("Text"),        QStringLiteral("Kostenstelle"),
+    QStringLiteral("Standort"),     QStringLiteral("IdentNr"),     QStringLiteral("Lokalisierung"),
+    QStringLiteral("WIVerantwortlicher"), QStringLiteral("Hersteller"), QStringLiteral("Klassifizierung"),
+    QStringLiteral("AnlagenVerantwortlicher"), QStringLiteral("Typ"), QStringLiteral("Option1"),
+    QStringLiteral("Option2"),      QStringLiteral("Ausfuehrender"), QStringLiteral("BezugsJahr"),
+    QStringLiteral("BezugsWoche"),  QStringLiteral("KeineWartungWocheVon1"), QStringLiteral("KeineWartungWocheBis1"),
+    QStringLiteral("KeineWartungWocheVon2"), QStringLiteral("KeineWartungWocheBis2"), QStringLiteral("Betriebszustand")};
+const QStringList kKomponente{
+    QStringLiteral("0000000004"), QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor"),
+    QStringLiteral("4711-0815"), QStringLiteral("Halle 3 Ebene 2"), QStringLiteral("IS-000123"),
+    QStringLiteral("Nordseite Achse 12"), QStringLiteral("Meier, Hans"), QStringLiteral("KSB Aktiengesellschaft"),
+    QStringLiteral("A-kritisch"), QStringLiteral("Schulze, Petra"), QStringLiteral("HGM 4/6 Hochdruck"),
+    QStringLiteral("Rundgang Ost"), QStringLiteral("Sonderwartung"), kGewerk, QStringLiteral("2025"),
+    QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("34"), QStringLiteral("50"), QStringLiteral("52"),
+    QStringLiteral("R")};
+
+const QStringList kPositionsFelder{QStringLiteral("Anweisung"),      QStringLiteral("Text"),
+                                   QStringLiteral("Objekt"),         QStringLiteral("SicherheitsHinweis"),
+                                   QStringLiteral("AnzahlPersonen"), QStringLiteral("Betriebszustand"),
+                                   QStringLiteral("Intervall"),      QStringLiteral("PlanZeit"),
+                                   QStringLiteral("Materialcode"),   QStringLiteral("Materialmenge"),
+                                   QStringLiteral("Ausfuehrender"),  QStringLiteral("Befund"),
+                                   QStringLiteral("Verbal"),         QStringLiteral("Bemerkung")};
+
+// Positions with every interval of the tick lines, the remarks line and a material.
+QList<QStringList> positionen()
+{
+    const QString text = QStringLiteral("Lager auf Geräusche prüfen, Schmierung kontrollieren und bei Bedarf nachfetten");
+    QList<QStringList> z;
+    z << QStringList{QStringLiteral("0000"), QStringLiteral("Antriebsmotor und Kupplung der Hochdruckpumpe"),
+                     QStringLiteral("000100")};
+    int n = 1;
+    for (const char* iv : {"1T", "WT", "2T", "3T", "5T", "7T", "1W", "4W", "1J"}) {
+        z << QStringList{QStringLiteral("%1").arg(n++, 4, 10, QLatin1Char('0')), text, QStringLiteral("000100"),
+                         QStringLiteral("Ex"), QStringLiteral("2"), QStringLiteral("L"), QString::fromLatin1(iv),
+                         QStringLiteral("120,5"), n % 2 ? QStringLiteral("LGEP2-400") : QString(),
+                         QStringLiteral("12,5"), kGewerk, QStringLiteral("R"), QStringLiteral("P"),
+                         QStringLiteral("Lagerschale ausgeschlagen, Ersatzteil bestellt")};
+    }
+    return z;
+}
+
+struct Lauf {
+    qortest::Fixture fx;
+    QTemporaryDir dir;
+    MessDrucker* drucker = nullptr;
+    std::unique_ptr<print::PrintDevice> vorher;
+    QString datei;
+
+    Lauf(int format, const QString& name)
+    {
+        for (int i = 1; i <= 14; ++i) bolKopfFeld[i] = true;
+        bolLetzteZeileObjekt = false;
+        intOptionDruckFormat = format;
+        const QString ablage = qEnvironmentVariable("QOR_DRUCKBREITE_PDF");
+        datei = QDir(ablage.isEmpty() ? dir.path() : ablage)
+                    .filePath(name + (format == 2 ? QStringLiteral("-quer.pdf") : QStringLiteral("-hoch.pdf")));
+        print::setPdfFileChooser([this] { return datei; });
+        auto d = std::make_unique<MessDrucker>();
+        drucker = d.get();
+        PrinterF& P = PrinterF::instance();
+        vorher = P.setPrinterDevice(std::move(d));
+        P.PreviewMode = false;
+        P.InitPrinter();
+    }
+    ~Lauf()
+    {
+        PrinterF::instance().setPrinterDevice(std::move(vorher));
+        print::setPdfFileChooser({});
+    }
+};
+
+}  // namespace
+
+class TestDruckbreite : public QObject {
+    Q_OBJECT
+
+    // Every text given to the printer lies within the printable width; the
+    // texts named must be among them, each printed whole.
+    static void pruefe(const Lauf& l, const QStringList& ganz)
+    {
+        const double W = PrinterF::instance().ScaleWidth();
+        QVERIFY(!l.drucker->texte.isEmpty());
+        QStringList drueber;
+        double rechts = 0;
+        for (const auto& t : l.drucker->texte) {
+            // The rules of "-" and "*" aside: how close the layout's texts come to the edge.
+            if (!QRegularExpression(QStringLiteral("^[-* ]*$")).match(t.text).hasMatch()) rechts = std::max(rechts, t.rechts);
+            if (t.x < -0.5 || t.rechts > W + 0.5)
+                drueber << QStringLiteral("'%1' auf Seite %2 von %3 bis %4").arg(t.text).arg(t.seite).arg(t.x).arg(t.rechts);
+        }
+        QVERIFY2(drueber.isEmpty(), qPrintable(QStringLiteral("druckbare Breite %1: ").arg(W) + drueber.join(QStringLiteral("; "))));
+        qInfo("rechtes Ende der Texte (ohne Linien) %.0f von %.0f twips", rechts, W);
+        for (const QString& g : ganz) {
+            bool da = false;
+            for (const auto& t : l.drucker->texte) da = da || t.text.contains(g);
+            QVERIFY2(da, qPrintable(g));
+        }
+        QVERIFY(QFileInfo(l.datei).size() > 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        strRootWIRundgang = QStringLiteral("WI-Rundgang");
+    }
+
+    // The printer face is the narrow face the layouts were drawn for.
+    void druckschrift()
+    {
+        print::QtPrinterDevice d(true);
+        QCOMPARE(QFontInfo(d.font()).family(), QStringLiteral("Liberation Sans Narrow"));
+    }
+
+    // Without the narrow faces the sans-serif default prints, and that is
+    // said once on stderr however many printers are made: the test program
+    // again, with a font set of DejaVu alone.
+    void fehlendeDruckschrift()
+    {
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+        if (!QDir(dejavu).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        const QString conf = tmp.filePath(QStringLiteral("fonts.conf"));
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                               "<dir>%1</dir><cachedir>%2</cachedir>"
+                               "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>")
+                    .arg(dejavu, tmp.filePath(QStringLiteral("cache")))
+                    .toUtf8());
+        f.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zwei-drucker")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(out.startsWith(QLatin1String("DejaVu Sans")), qPrintable(out + QLatin1Char('\n') + err));
+        QCOMPARE(err.count(QStringLiteral("Druckschrift \"Liberation Sans Narrow\" ist nicht installiert")), 1);
+        QVERIFY2(err.contains(QLatin1String("fonts-liberation")), qPrintable(err));
+    }
+
+    // A text that would run past the right edge is cut there by the printer:
+    // on paper no glyph lies beyond the printable area.
+    void geraetSchneidetAmRand_data() { layout_data(); }
+    void geraetSchneidetAmRand()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("rand"));
+        PrinterF& P = PrinterF::instance();
+        const double W = P.ScaleWidth();
+        P.XPos(W - 1500);
+        P.YPos(1000);
+        P.PrintString(QStringLiteral("Randprobe Speisewasserpumpe Hochdruck Kesselhaus"));
+        P.zeig();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), l.datei, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished());
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression re(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)")re"));
+        int woerter = 0;
+        for (auto it = re.globalMatch(html); it.hasNext(); ++woerter) {
+            const auto m = it.next();
+            // The printable area begins 18 pt from the sheet's left edge.
+            QVERIFY2(m.captured(2).toDouble() <= 18 + W / 20 + 0.5, qPrintable(m.captured(0)));
+        }
+        QVERIFY(html.contains(QStringLiteral(">Randprobe<")));
+        QVERIFY(woerter >= 1 && !html.contains(QStringLiteral("Kesselhaus")));
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("hoch") << 1;
+        QTest::newRow("quer") << 2;
+    }
+
+    // The order sheet: header, component block, object line, the order
+    // lines with every tick line and the remarks line, footer.
+    void auftragsblatt_data() { layout_data(); }
+    void auftragsblatt()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("auftragsblatt"));
+        PrinterF& P = PrinterF::instance();
+        print::KopfwechselFelder kw;
+        kw.strKopfWechselLokalisierung = QStringLiteral("Lokalisierung");
+        kw.strKopfWechselKST = QStringLiteral("Kostenstelle");
+        kw.strKopfWechselLaufweg = QStringLiteral("Option1");
+        kw.strKopfWechselBetriebsZustand = QStringLiteral("BetriebszustandXL");
+        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {kKomponente});
+        print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, kw);
+        int zeile = 8;
+        zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen());
+        double zeit = 0;
+        while (!pos.eof()) {
+            const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
+            QVERIFY(n > 0);
+            zeile += n;
+        }
+        print::Print_AnweisungsFusszeile(zeit);
+        P.zeig();
+        pruefe(l, {QStringLiteral("Mo Di Mi Do Fr Sa So ___________________"),
+                   QStringLiteral("________________________________________"), QStringLiteral("Material/"),
+                   QStringLiteral("Bemerkungen"), QStringLiteral("Summierte Planzeit bisher:")});
+    }
+
+    // The list of components without maintenance.
+    void keineWartung_data() { layout_data(); }
+    void keineWartung()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("keinewartung"));
+        print::Print_KeineWartungKopf(QStringLiteral("07"), QStringLiteral("2025"),
+                                      QStringLiteral("Betriebsurlaub und Revision der Kesselanlage"));
+        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {kKomponente});
+        QVERIFY(print::Print_KeineWartungKomponente(komp, 10, pfade()) > 0);
+        print::Print_KeineWartungFusszeile();
+        PrinterF::instance().zeig();
+        pruefe(l, {QStringLiteral(" ist für folgende Komponenten keine Wartung vorgesehen"),
+                   QStringLiteral("Unterschrift: _ _ _ _ _ _ _ _ _ _")});
+    }
+
+    // The protocol listing: header, component block with every master
+    // field, the positions with every column.
+    void protokoll_data() { layout_data(); }
+    void protokoll()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("protokoll"));
+        db::DataControl kopf;
+        fuellen(kopf, kKomponentenFelder, {kKomponente});
+        int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+        zeile += Print_Protokoll_Komponente(kopf, zeile, kOrdner) + 1;
+        db::DataControl pos;
+        fuellen(pos, kPositionsFelder, positionen());
+        while (!pos.recordset().eof()) {
+            const int n = Print_Protokoll_Zeile(pos, zeile);
+            QVERIFY(n > 0);
+            zeile += n;
+        }
+        PrinterF::instance().zeig();
+        pruefe(l, {QStringLiteral("Gewerk"), QStringLiteral("Keine Wartung in den Wochen:"), kGewerk,
+                   QStringLiteral("LGEP2-400")});
+    }
+
+    // The findings sheet: header with every column head, findings with
+    // codes and remarks, legend.
+    void befunde_data() { layout_data(); }
+    void befunde()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("befunde"));
+        PrinterF& P = PrinterF::instance();
+        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen().mid(1));
+        int zeile = 8;
+        while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
+        rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
+        P.zeig();
+        pruefe(l, {QStringLiteral("Verbal"), QStringLiteral("Befund"), QStringLiteral("LGEP2-400")});
+    }
+
+    // The effort distribution with its busiest week.
+    void aufwand_data() { layout_data(); }
+    void aufwand()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("aufwand"));
+        statistik::Wochen minuten{};
+        for (int w = 1; w <= 52; ++w) minuten[size_t(w)] = 600 + 37 * (w % 9);
+        minuten[23] = 4800;
+        statistik::VerteilungDrucken(PrinterF::instance(), kGewerk, QStringLiteral("2025"), minuten);
+        PrinterF::instance().zeig();
+        pruefe(l, {QStringLiteral("Aufwandverteilung '2025'"), QStringLiteral("Durchschnittliche Stundenzahl/Woche")});
+    }
+
+    // The repair-order statistics: head, a component, one line per code of
+    // every code list, the totals, the frequency page.
+    void statistik_data() { layout_data(); }
+    void statistik()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("statistik"));
+        PrinterF& P = PrinterF::instance();
+        const auto codes = erfassung::CodeTexte::Voll();
+        erfassung::Print_Erfassung_Kopf(P, QStringLiteral("Auswahl: Ident-Nr. IS-000123, Meldedatum 01.01.2025 bis 31.12.2025"));
+        const QStringList felder{QStringLiteral("Name"),           QStringLiteral("IdentNr"),
+                                 QStringLiteral("Kostenstelle"),   QStringLiteral("LaufendeNummer"),
+                                 QStringLiteral("Datum"),          QStringLiteral("AuftragsHerkunft"),
+                                 QStringLiteral("Schadensart"),    QStringLiteral("Stunden"),
+                                 QStringLiteral("Minuten"),        QStringLiteral("Auftragsart"),
+                                 QStringLiteral("SchadensUrsache"), QStringLiteral("Lohnkosten"),
+                                 QStringLiteral("materialkosten"), QStringLiteral("Fremdkosten"),
+                                 QStringLiteral("erledigtam")};
+        QList<QStringList> werte;
+        const int n = int(std::max({codes.Herkunft.size(), codes.Schadensart.size(), codes.Auftragsart.size(),
+                                    codes.Ursache.size()}));
+        for (int i = 0; i < n; ++i)
+            werte << QStringList{QStringLiteral("Speisewasserpumpe P 4711"), QStringLiteral("IS-000123"),
+                                 QStringLiteral("4711-0815"), QString::number(20250 + i), QStringLiteral("24.12.2025"),
+                                 QString::number(i % codes.Herkunft.size()), QString::number(i % codes.Schadensart.size()),
+                                 QStringLiteral("128"), QStringLiteral("45"), QString::number(i % codes.Auftragsart.size()),
+                                 QString::number(i % codes.Ursache.size()), QStringLiteral("12345,67"),
+                                 QStringLiteral("98765,43"), QStringLiteral("55555,55"), QStringLiteral("31.12.2025")};
+        db::Recordset rs = zeilen(l.fx, felder, werte);
+        erfassung::Print_Erfassung_Komponente(P, 1, rs);
+        int zeile = 3;
+        const int vorZeilen = int(l.drucker->texte.size());
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) QVERIFY(erfassung::Print_Erfassung_Zeile(P, zeile++, rs, codes));
+        // Every value of an order line ends before the next column begins.
+        const auto x = erfassung::SpaltenPositionen(P);
+        for (qsizetype i = vorZeilen; i < l.drucker->texte.size(); ++i) {
+            const auto& t = l.drucker->texte.at(i);
+            for (int s = 0; s < 10; ++s)
+                if (qAbs(t.x - x[size_t(s)]) < 0.5)
+                    QVERIFY2(t.rechts <= x[size_t(s + 1)],
+                             qPrintable(QStringLiteral("'%1' in Spalte %2 bis %3, die nächste beginnt bei %4")
+                                            .arg(t.text).arg(s).arg(t.rechts).arg(x[size_t(s + 1)])));
+        }
+        QVariant std_ = 3000.0, min_ = 1234.0;
+        erfassung::Print_Erfassung_zusammen(P, std_, min_, 999999.99, 999999.99, 999999.99, zeile);
+        P.NewPage();
+        erfassung::Print_Erfassung_Haeufigkeit(P, rs, codes);
+        P.zeig();
+        pruefe(l, {QStringLiteral("Erledigt"), QStringLiteral("31.12.2025"), QStringLiteral("======"),
+                   QStringLiteral("Fremd"), QStringLiteral("Isolation/Kurzschluß")});
+    }
+
+    // The single repair-order sheet, with a deep folder path.
+    void einzelauftrag_data() { layout_data(); }
+    void einzelauftrag()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("einzelauftrag"));
+        l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Kraftwerk Nord"));
+        l.fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Kesselhaus 2"));
+        l.fx.addKopf(QStringLiteral("0000000003"), QStringLiteral("0000000002"), QStringLiteral("O"),
+                     QStringLiteral("Speisewasseraufbereitung und Kondensatrückführung"));
+        l.fx.addKopf(QStringLiteral("0000000004"), QStringLiteral("0000000003"), QStringLiteral("O"),
+                     QStringLiteral("Pumpengruppe A Hochdruck"));
+        l.fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("0000000004"), QStringLiteral("O"),
+                     QStringLiteral("Antriebe, Kupplungen und Getriebe"));
+        l.fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000006"), QStringLiteral("F"),
+                     QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor"), QStringLiteral("0"), QStringLiteral("IS-000123"));
+        l.fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = ?, [Option1] = ? WHERE [FileIndex] = ?"),
+                           {QStringLiteral("Nordseite Achse 12"), QStringLiteral("Rundgang Ost"), QStringLiteral("0000000005")});
+        erfassung::AuftragsBlatt b;
+        b.Titel = erfassung::kTitelEinzel;
+        b.IdentNr = QStringLiteral("IS-000123");
+        b.LaufendeNummer = QStringLiteral("20250");
+        b.MeldeDatum = QStringLiteral("24.12.2025");
+        b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
+        b.Herkunft = QStringLiteral("Produktion");
+        b.Stunden = QStringLiteral("128");
+        b.Minuten = QStringLiteral("45");
+        b.Lohnkosten = QStringLiteral("12345,67");
+        b.Materialkosten = QStringLiteral("98765,43");
+        b.Fremdkosten = QStringLiteral("55555,55");
+        b.ZuErledigenBis = QStringLiteral("31.12.2025");
+        b.Beschreibung = QStringLiteral("Lagerschale ausgeschlagen, Pumpe läuft unruhig. Ersatzteil bestellt, "
+                                        "Einbau bei nächstem Stillstand.");
+        erfassung::Print_Erfassung_Auftrag_Kopf(PrinterF::instance(), b);
+        PrinterF::instance().zeig();
+        pruefe(l, {QStringLiteral("Fremdleistung:  55555,55"), QStringLiteral("Laufweg: Rundgang Ost"),
+                   QStringLiteral("WI-Rundgang\\"), QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor")});
+    }
+
+    // The search result: a hit in a deep folder is wrapped at "\" and keeps
+    // the component's name.
+    void suchergebnis_data() { layout_data(); }
+    void suchergebnis()
+    {
+        QFETCH(int, format);
+        Lauf l(format, QStringLiteral("suchergebnis"));
+        QStringList filter(19);
+        filter[0] = QStringLiteral("Speisewasser*");
+        filter[7] = QStringLiteral("Nordseite*");
+        const QString tief = kOrdner + QStringLiteral("\\Untergruppe Antriebe\\Motoren und Kupplungen\\Reserve");
+        QList<hauptdruck::Treffer> treffer{{kOrdner, QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor")},
+                                           {tief, QStringLiteral("Speisewasserpumpe P 4712 Reserve")}};
+        hauptdruck::DruckeSuchergebnis(filter, treffer);
+        PrinterF::instance().zeig();
+        pruefe(l, {QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor"),
+                   QStringLiteral("Speisewasserpumpe P 4712 Reserve")});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--zwei-drucker") == 0) {
+        // Two printers of one run, and the face they print with.
+        print::QtPrinterDevice a(true);
+        print::QtPrinterDevice b(true);
+        std::printf("%s\n", qPrintable(QFontInfo(b.font()).family()));
+        return 0;
+    }
+    TestDruckbreite t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_druckbreite.moc"
