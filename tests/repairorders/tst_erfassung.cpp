@@ -23,6 +23,7 @@
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/repairorders/erfassungtest.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
@@ -158,12 +159,49 @@ private slots:
             f.chkErledigtJN_Click();
             QCOMPARE(f.txtErledigtAm->text(), QStringLiteral("30.12.2016"));
         }
-        // Key filters: digits and Backspace; the comma in amounts only.
-        QVERIFY(Felder::KeyAccepted(nullptr, QLatin1Char('7'), false));
-        QVERIFY(Felder::KeyAccepted(nullptr, QChar(8), false));
-        QVERIFY(!Felder::KeyAccepted(nullptr, QLatin1Char(','), false));
-        QVERIFY(Felder::KeyAccepted(nullptr, QLatin1Char(','), true));
-        for (char c : {'a', '.', '-', ' ', '\x03'}) QVERIFY(!Felder::KeyAccepted(nullptr, QLatin1Char(c), true));
+        // Every way of input, box by box: typed keys, paste, drop and Delete
+        // with its X11 text; hours and minutes take digits, the amounts and
+        // the priority the decimal comma too.
+        struct Fall {
+            const char* box;
+            const char* weg;
+            QString vorher, eingabe, nachher;
+        };
+        const QList<Fall> faelle{
+            {"txtStunden", "tippe", "", "1a2,5", "125"},
+            {"txtStunden", "einfuegen", "", "ab", ""},
+            {"txtStunden", "einfuegen", "1", "2", "12"},
+            {"txtStunden", "fallen", "", "ab", ""},
+            {"txtStunden", "fallen", "", "42", "42"},
+            {"txtMinuten", "einfuegen", "", "x5", ""},
+            {"txtMinuten", "tippe", "", "4-5", "45"},
+            {"txtLohnkosten", "tippe", "", "12,5x", "12,5"},
+            {"txtLohnkosten", "einfuegen", "", "12,50", "12,50"},
+            {"txtLohnkosten", "einfuegen", "", "1.5", ""},
+            {"txtMaterialkosten", "fallen", "", "7,5 EUR", ""},
+            {"txtFrendaufwand", "entf", "123", "", "23"},
+            {"txtStunden", "entf", "12", "", "2"},
+            {"cmbPrioritaet", "einfuegen", "", "hoch", ""},
+            {"cmbPrioritaet", "tippe", "", "x2a,", "2,"},
+        };
+        QWidget w0;
+        Felder f0(&w0, false);
+        for (const Fall& c : faelle) {
+            QWidget* box = w0.findChild<QWidget*>(QLatin1String(c.box));
+            QVERIFY2(box, c.box);
+            if (auto* cb = qobject_cast<QComboBox*>(box)) cb->setEditText(c.vorher);
+            else static_cast<QLineEdit*>(box)->setText(c.vorher);
+            QLineEdit* e = qobject_cast<QLineEdit*>(box);
+            if (auto* cb = qobject_cast<QComboBox*>(box)) e = cb->lineEdit();
+            e->setCursorPosition(0);
+            const QString weg = QLatin1String(c.weg);
+            if (weg == QLatin1String("tippe")) qortest::tippe(box, c.eingabe);
+            else if (weg == QLatin1String("einfuegen")) { e->end(false); qortest::einfuegen(box, c.eingabe); }
+            else if (weg == QLatin1String("fallen")) qortest::fallenLassen(box, c.eingabe);
+            else qortest::entf(box);
+            QVERIFY2(qortest::text(box) == c.nachher,
+                     qPrintable(QStringLiteral("%1 %2 %3: %4").arg(QLatin1String(c.box), weg, c.eingabe, qortest::text(box))));
+        }
         // Typed through the real box.
         QWidget w;
         Felder f(&w, false);
