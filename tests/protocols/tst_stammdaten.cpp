@@ -19,6 +19,7 @@
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;
@@ -569,6 +570,168 @@ private slots:
             d.cmdCancle_Click();
         });
         frmProtokollKopf::zeig(p.data, true, nullptr);
+    }
+
+    // The master-data dialog driven as a user does: keys with their X11
+    // texts, paste, drop, Tab and Enter; then the row read back.
+    void inputByEveryWayReachesTheStore()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Hersteller] = 'Siemens' WHERE [FileIndex] = ?"), {kMotor});
+        Plant p;
+        MessageRecorder rec;
+        struct Fall {
+            const char* name;
+            std::function<void(frmProtokollKopf&)> eingabe;   // ends with the focus where Enter is pressed
+            QStringList meldungen;
+            QList<QPair<QString, QString>> gespeichert;         // field, value; empty: the dialog stays open
+        };
+        auto box = [](frmProtokollKopf& d, const char* name) { return d.findChild<QWidget*>(QLatin1String(name)); };
+        auto ersetze = [&](frmProtokollKopf& d, const char* name, const QString& text) {
+            QWidget* b = box(d, name);
+            qortest::fokus(b);
+            qortest::markiere(b);
+            qortest::tippe(b, text);
+        };
+        auto wochen = [&](frmProtokollKopf& d, const QString& von, const QString& bis) {
+            d.chkKeineWartung->setChecked(true);
+            ersetze(d, "txtWocheVon1", von);
+            qortest::tab(&d);
+            ersetze(d, "txtWocheBis1", bis);
+        };
+        const QString woche = QStringLiteral("Die Woche muss >= 1 und <= 52 sein");
+        const QList<Fall> faelle{
+            {"pasted letters never reach the year",
+             [&](frmProtokollKopf& d) {
+                 qortest::fokus(d.txtBezugsJahr);
+                 qortest::markiere(d.txtBezugsJahr);
+                 qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("ab12"));
+                 qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("2016"));
+             },
+             {},
+             {{"BezugsJahr", "2016"}}},
+            {"dropped letters neither", [&](frmProtokollKopf& d) {
+                 d.txtBezugsJahr->clear();
+                 qortest::fallenLassen(d.txtBezugsJahr, QStringLiteral("x5"));
+                 qortest::fallenLassen(d.txtBezugsJahr, QStringLiteral("2017"));
+                 qortest::fokus(d.txtBezugsJahr);
+             },
+             {}, {{"BezugsJahr", "2017"}}},
+            {"a year set by the program is checked on store",
+             [&](frmProtokollKopf& d) {
+                 d.txtBezugsJahr->setText(QStringLiteral("ab12"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textNurZiffern()},
+             {}},
+            {"a reference week set by the program", [&](frmProtokollKopf& d) {
+                 d.txtBezugsWoche->setText(QStringLiteral("x5"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textWochenzahl()}, {}},
+            {"week typed and Enter: padded", [&](frmProtokollKopf& d) { wochen(d, QStringLiteral("2"), QStringLiteral("5")); },
+             {},
+             {{"KeineWartung", "J"}, {"KeineWartungWocheVon1", "02"}, {"KeineWartungWocheBis1", "05"}}},
+            {"week 53 and Enter: refused by the leave check", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("1"), QStringLiteral("53"));
+             },
+             {woche}, {}},
+            {"week letters are not typed", [&](frmProtokollKopf& d) { wochen(d, QStringLiteral("x1"), QStringLiteral("y3")); },
+             {}, {{"KeineWartungWocheVon1", "01"}, {"KeineWartungWocheBis1", "03"}}},
+            {"week set by the program is checked on store", [&](frmProtokollKopf& d) {
+                 d.chkKeineWartung->setChecked(true);
+                 d.txtWocheVon1->setText(QStringLiteral("1"));
+                 d.txtWocheBis1->setText(QStringLiteral("ab"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textWochenzahl()}, {}},
+            {"a typed combo text stays as typed", [&](frmProtokollKopf& d) {
+                 ersetze(d, "dbcHersteller", QStringLiteral("Sie"));
+                 qortest::tab(&d);
+             },
+             {}, {{"Hersteller", "Sie"}}},
+            {"the name is selected on focus: typing replaces it", [&](frmProtokollKopf& d) {
+                 qortest::fokus(d.dbcBenennung);
+                 QTest::qWait(20);
+                 qortest::tippe(d.dbcBenennung, QStringLiteral("Neu"));
+             },
+             {}, {{"Text", "Neu"}}},
+            {"Delete with its X11 text in a full combo", [&](frmProtokollKopf& d) {
+                 d.dbcKostenstelle->setEditText(QString(30, QLatin1Char('k')));
+                 qortest::fokus(d.dbcKostenstelle);
+                 d.dbcKostenstelle->lineEdit()->setCursorPosition(0);
+                 qortest::entf(d.dbcKostenstelle);
+                 qortest::tippe(d.dbcKostenstelle, QStringLiteral("ab"));   // the first fits again, the second not
+             },
+             {}, {{"Kostenstelle", QStringLiteral("a") + QString(29, QLatin1Char('k'))}}},
+        };
+        for (const Fall& c : faelle) {
+            fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '2024', [BezugsWoche] = '01', "
+                                            "[KeineWartung] = 'N', [KeineWartungWocheVon1] = '', [KeineWartungWocheBis1] = '', "
+                                            "[Hersteller] = '', [Kostenstelle] = '', [Text] = 'Pumpe P1' WHERE [FileIndex] = ?"),
+                             {kPumpe});
+            p.auf(kPumpe);
+            rec.clear();
+            bool offen = false;
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                c.eingabe(d);
+                qortest::enter(&d);
+                QTest::qWait(150);   // a default button may click with a delay
+                offen = d.isVisible();
+                if (offen) d.cmdCancle_Click();
+            });
+            const QString tag = frmProtokollKopf::zeig(p.data, true, nullptr);
+            QVERIFY2(rec.prompts() == c.meldungen, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") +
+                                                               rec.prompts().join(QLatin1Char('|'))));
+            QVERIFY2(offen == c.gespeichert.isEmpty(), c.name);
+            QCOMPARE(tag, c.gespeichert.isEmpty() ? QStringLiteral("Cancel") : QStringLiteral("OK"));
+            for (const auto& f : c.gespeichert) QVERIFY2(feld(fx, kPumpe, f.first) == f.second, c.name);
+            if (c.gespeichert.isEmpty()) QCOMPARE(feld(fx, kPumpe, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));
+        }
+    }
+
+    // The mass change: the leave check of the box in hand comes before the
+    // confirmation question, not on top of it; values set by the program are
+    // checked again.
+    void massChangeChecksTheBoxBeforeItAsks()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        rec.answer({vbYes, vbYes});
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            d.chkKeineWartung->setChecked(true);
+            qortest::fokus(d.txtWocheVon1);
+            qortest::tippe(d.txtWocheVon1, QStringLiteral("53"));
+            qortest::enter(&d);
+            QTest::qWait(150);
+            QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Woche muss >= 1 und <= 52 sein")});
+            QVERIFY(d.isVisible());
+            // Pasted letters do not reach the year; set by the program they are refused on OK.
+            rec.clear();
+            d.chkKeineWartung->setChecked(false);
+            qortest::fokus(d.txtBezugsJahr);
+            qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("ab12"));
+            QCOMPARE(d.txtBezugsJahr->text(), QString());
+            d.txtBezugsWoche->setText(QStringLiteral("x5"));
+            d.cmdOk_Click();
+            QCOMPARE(rec.prompts(), (QStringList{QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen "
+                                                                "ausgewählten Objekten durchführen?"),
+                                                 stammdaten::textWochenzahl()}));
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::zeig(p.data, nullptr);
+        kopf::Komponente e;
+        e.BezugsJahr = QStringLiteral("ab12");
+        MessageRecorder rec2;
+        QCOMPARE(stammdaten::PruefeMassenEingabe(p.data, e).fokus, QStringLiteral("txtBezugsJahr"));
+        e = kopf::Komponente();
+        e.KeineWartung = QStringLiteral("J");
+        e.KeineWartungWocheVon1 = QStringLiteral("2");
+        e.KeineWartungWocheBis1 = QStringLiteral("10");
+        QVERIFY(stammdaten::PruefeMassenEingabe(p.data, e).ok);
+        QCOMPARE(e.KeineWartungWocheVon1, QStringLiteral("02"));
     }
 
     void maintenanceFreePeriodsEditor()
