@@ -1,5 +1,8 @@
 #include "tests/support/eingabe.h"
 
+#include "core/frmMsgBoxTEF.h"
+#include "core/modGlobal.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -115,6 +118,19 @@ QString text(QWidget* w)
     if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
     if (QLineEdit* e = zeile(w)) return e->text();
     return QString();
+}
+
+EchteMeldungen::EchteMeldungen()
+{
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
+        if (!w || w->property("qortest_gesehen").toBool()) return;
+        w->setProperty("qortest_gesehen", true);
+        prompts << strMsgPrompt;
+        QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });
+    });
+    timer_.start();
 }
 
 }  // namespace qortest

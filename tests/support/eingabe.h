@@ -5,7 +5,10 @@
 //   qortest::entf(box);                   // Delete, text "\x7f"
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 class QWidget;
 
@@ -31,5 +34,17 @@ void enter(QWidget* w);
 void esc(QWidget* w);
 // The text of a line edit or of an editable combo box.
 QString text(QWidget* w);
+
+// While it lives, every real message window of the program (which takes the
+// focus as it opens, unlike MessageRecorder's answers) is recorded and
+// answered with its OK button.
+class EchteMeldungen : public QObject {
+public:
+    EchteMeldungen();
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
 
 }  // namespace qortest
