@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -750,34 +751,79 @@ private slots:
         QCOMPARE(w->DBGrid1->columnWidth(2), 1);   // 10 twips raised to 15
         QCOMPARE(w->model->rowCount(), 1);         // the empty row for a new range
 
-        struct Case {
-            int column;
-            QString value;
-            bool ok;
-            QString stored, message;
+        // Typed into the grid as a user does: a cell is checked when it is
+        // taken over, the row when it is left; the table read back.
+        QTableView* g = w->DBGrid1;
+        qortest::fokus(g);
+        auto zelle = [&](int row, int column, const QString& text, bool tab = false) {
+            g->setCurrentIndex(w->model->index(row, column));
+            qortest::tippe(g, text);
+            if (tab) qortest::tab(g);
+            else qortest::enter(g);
+            QCoreApplication::processEvents();
         };
-        // One new row, then its cells.
-        const QList<Case> cases{
-            {0, "5", true, "05", ""},
-            {0, "53", false, "05", "Die Woche muß <= 52 sein"},
-            {0, "0", false, "05", "Die Woche muß >= 1 sein"},
-            {0, "x", false, "05", "Es sind nur numerische Zeichen erlaubt"},
-            {1, "6", true, "06", ""},
-            {0, "10", false, "05", "Das Wochen-Intervall ist nicht plausibel"},
-            {1, "5", true, "05", ""},
+        auto verlasse = [&](int row) {
+            g->setCurrentIndex(w->model->index(row, 2));
+            QTest::qWait(20);
         };
-        for (const Case& c : cases) {
+        auto tabelle = [&] {
+            QStringList out;
+            for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM "
+                                                                       "[WartungsfreieZeit] ORDER BY _rowid_")))
+                out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
+            return out;
+        };
+        struct Fall {
+            const char* name;
+            std::function<void()> eingabe;
+            QStringList meldungen, tabelle;
+        };
+        const QList<Fall> faelle{
+            {"a new range, padded", [&] { zelle(0, 0, "5", true); zelle(0, 1, "7"); verlasse(1); }, {}, {"05-07-"}},
+            {"cells refused as they are taken over", [&] {
+                 zelle(0, 0, "53");
+                 zelle(0, 0, "0");
+                 zelle(0, 0, "x");
+                 verlasse(1);
+             },
+             {"Die Woche muß <= 52 sein", "Die Woche muß >= 1 sein", "Es sind nur numerische Zeichen erlaubt"}, {"05-07-"}},
+            {"moved by editing the first week first", [&] { zelle(0, 0, "10", true); zelle(0, 1, "12"); verlasse(1); }, {},
+             {"10-12-"}},
+            {"a reversed range is refused when the row is left", [&] {
+                 zelle(0, 0, "20");
+                 verlasse(1);
+             },
+             {"Das Wochen-Intervall ist nicht plausibel"}, {"10-12-"}},
+            {"and the user is back on it to correct it", [&] {
+                 QCOMPARE(g->currentIndex().row(), 0);
+                 zelle(0, 1, "25");
+                 verlasse(1);
+             },
+             {}, {"20-25-"}},
+            {"one week, and a comment only", [&] {
+                 zelle(1, 0, "5", true);
+                 zelle(1, 1, "5");
+                 verlasse(0);
+                 zelle(2, 2, "nur Kommentar");
+                 verlasse(0);
+             },
+             {}, {"20-25-", "05-05-", "--nur Kommentar"}},
+        };
+        for (const Fall& c : faelle) {
             rec.clear();
-            QCOMPARE(w->model->setData(w->model->index(0, c.column), c.value), c.ok);
-            QCOMPARE(w->model->text(0, c.column == 0 ? QStringLiteral("WocheVon") : QStringLiteral("WocheBis")), c.stored);
-            QCOMPARE(rec.last(), c.message);
+            c.eingabe();
+            QVERIFY2(rec.prompts() == c.meldungen, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + rec.prompts().join(QLatin1Char('|'))));
+            QVERIFY2(tabelle() == c.tabelle, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + tabelle().join(QLatin1Char('|'))));
         }
-        QCOMPARE(w->model->rowCount(), 2);
-        QVERIFY(w->model->setData(w->model->index(1, 2), QStringLiteral("nur Kommentar")));
+        QCOMPARE(w->model->rowCount(), 4);
+        // A row refused as the window closes keeps the window open.
+        rec.clear();
+        zelle(0, 1, "3");
+        QVERIFY(!w->close());
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel")});
+        zelle(0, 1, "30");
         QCOMPARE(fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM [WartungsfreieZeit] "
-                                               "ORDER BY _rowid_")),
-                 (QList<QVariantList>{{QStringLiteral("05"), QStringLiteral("05"), QVariant()},
-                                      {QVariant(), QVariant(), QStringLiteral("nur Kommentar")}}));
+                                               "ORDER BY _rowid_")).size(), 3);
 
         // Closing keeps the layout; a Werker gets a read-only grid.
         w->close();
@@ -788,7 +834,7 @@ private slots:
         frmLogin::UserLevel = QStringLiteral("Werker");
         frmWartungsfreieZeit::zeig();
         w = frmWartungsfreieZeit::instance();
-        QCOMPARE(w->model->rowCount(), 2);
+        QCOMPARE(w->model->rowCount(), 3);
         QVERIFY(!(w->model->flags(w->model->index(0, 0)) & Qt::ItemIsEditable));
         QVERIFY(!w->model->setData(w->model->index(0, 2), QStringLiteral("x")));
     }

@@ -58,7 +58,9 @@ void tippe(QWidget* w, const QString& text)
         else if (c == QLatin1Char('-')) key = Qt::Key_Minus;
         else if (c == QLatin1Char('*')) key = Qt::Key_Asterisk;
         else if (c == QLatin1Char('[')) key = Qt::Key_BracketLeft;
-        taste(w, key, QString(c));
+        // A grid opens its cell editor on the first key; the rest go there.
+        QWidget* f = QApplication::focusWidget();
+        taste(f && (f == w || w->isAncestorOf(f)) ? f : w, key, QString(c));
     }
 }
 
