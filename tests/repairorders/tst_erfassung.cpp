@@ -319,6 +319,35 @@ private slots:
         QCOMPARE(countOrders(*fx.db()), 0);
     }
 
+    // Esc in new-order mode takes the way of "&Abbruch": it asks, and Yes
+    // deletes the empty new order; while browsing Esc just closes.
+    void escapeInNewOrderModeAsks()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                   QStringLiteral("0"), QStringLiteral("P1"));
+        msgs.answer({vbNo, vbYes});
+        int nachNein = -1;
+        bool offenNachNein = false, offenNachJa = true;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            w.show();
+            qortest::fokus(w.F->txtBeschreibung);
+            qortest::esc(&w);   // No: stays, the order remains
+            offenNachNein = w.isVisible();
+            nachNein = countOrders(*fx.db());
+            qortest::esc(&w);   // Yes: the new order is deleted
+            offenNachJa = w.isVisible();
+        });
+        IsAuftragAusKomponente(nullptr, QStringLiteral("0000000005"));
+        QCOMPARE(msgs.prompts(), (QStringList{QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"),
+                                              QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?")}));
+        QVERIFY(offenNachNein);
+        QCOMPARE(nachNein, 1);
+        QVERIFY(!offenNachJa);
+        QCOMPARE(countOrders(*fx.db()), 0);
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("prioritaet");
@@ -326,18 +355,26 @@ private slots:
         QTest::addColumn<QString>("faellig");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("stunden");
         QTest::newRow("empty priority") << QString() << QStringLiteral("1") << QStringLiteral("01.01.2017")
-                                        << QStringLiteral("Bitte Priorität eingeben") << QStringLiteral("cmbPrioritaet");
+                                        << QStringLiteral("Bitte Priorität eingeben") << QStringLiteral("cmbPrioritaet") << QString();
         QTest::newRow("priority 12") << QStringLiteral("12") << QStringLiteral("1") << QStringLiteral("01.01.2017")
-                                     << TextErlaubtePrioritaet() << QStringLiteral("cmbPrioritaet");
+                                     << TextErlaubtePrioritaet() << QStringLiteral("cmbPrioritaet") << QString();
         QTest::newRow("labour 12a") << QStringLiteral("1") << QStringLiteral("12a") << QStringLiteral("01.01.2017")
-                                    << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtLohnkosten");
+                                    << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtLohnkosten") << QString();
         QTest::newRow("no due date") << QStringLiteral("1") << QStringLiteral("1") << QString()
                                      << QStringLiteral("Bitte Datum 'zu erledigen bis' eingeben")
-                                     << QStringLiteral("txtZuErledigenBis");
+                                     << QStringLiteral("txtZuErledigenBis") << QString();
         QTest::newRow("not a date") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("morgen")
                                     << QStringLiteral("Ungültiges Datum. Geben Sie das Datum im Format 'dd.mm.yyyy' ein")
-                                    << QStringLiteral("txtZuErledigenBis");
+                                    << QStringLiteral("txtZuErledigenBis") << QString();
+        // Hours and minutes are digits, whatever put the text into the box.
+        QTest::newRow("hours ab") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("01.01.2017")
+                                  << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtStunden")
+                                  << QStringLiteral("ab");
+        QTest::newRow("hours 1,5") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("01.01.2017")
+                                   << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtStunden")
+                                   << QStringLiteral("1,5");
     }
 
     void saveRefusals()
@@ -347,6 +384,7 @@ private slots:
         QFETCH(QString, faellig);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(QString, stunden);
         qortest::Fixture fx;
         qortest::MessageRecorder msgs;
         addOrder(*fx.db(), QStringLiteral("Pumpe"), QStringLiteral("X1"), QStringLiteral("00001"));
@@ -357,6 +395,7 @@ private slots:
             w.F->cmbPrioritaet->setEditText(prioritaet);
             w.F->txtLohnkosten->setText(lohn);
             w.F->txtZuErledigenBis->setText(faellig);
+            w.F->txtStunden->setText(stunden);
             w.F->txtBeschreibung->setPlainText(QStringLiteral("geändert"));
             w.cmdOk_Click();
             QWidget* fw = QApplication::focusWidget();
