@@ -1,7 +1,8 @@
 // The input layer shared by the master-data dialog and the mass change: the
 // labelled rows of one column, the value lists of the combo boxes, the
-// catalog picker buttons "K", the key filters and length limits, and what a
-// box does when it gets or loses the focus.
+// catalog picker buttons "K", the input rules and length limits of the boxes
+// (by every way of input), and what a box does when it gets or loses the
+// focus.
 #pragma once
 
 #include <QHash>

@@ -3,6 +3,7 @@
 // transaction, the mass change, the input layer of the dialogs and the
 // maintenance-free periods editor.
 #include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -601,6 +602,7 @@ private slots:
             ersetze(d, "txtWocheBis1", bis);
         };
         const QString woche = QStringLiteral("Die Woche muss >= 1 und <= 52 sein");
+        bool geklickt = false;   // OK clicked instead of Enter
         const QList<Fall> faelle{
             {"pasted letters never reach the year",
              [&](frmProtokollKopf& d) {
@@ -633,6 +635,18 @@ private slots:
             {"week typed and Enter: padded", [&](frmProtokollKopf& d) { wochen(d, QStringLiteral("2"), QStringLiteral("5")); },
              {},
              {{"KeineWartung", "J"}, {"KeineWartungWocheVon1", "02"}, {"KeineWartungWocheBis1", "05"}}},
+            {"week typed and OK clicked at once: padded", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("3"), QStringLiteral("4"));
+                 QTest::mouseClick(d.cmdOk, Qt::LeftButton);   // press and release with no pause between
+                 geklickt = true;
+             },
+             {}, {{"KeineWartungWocheVon1", "03"}, {"KeineWartungWocheBis1", "04"}}},
+            {"week 53 and OK clicked at once: the box's message, once", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("1"), QStringLiteral("53"));
+                 QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+                 geklickt = true;
+             },
+             {woche}, {}},
             {"week 53 and Enter: refused by the leave check", [&](frmProtokollKopf& d) {
                  wochen(d, QStringLiteral("1"), QStringLiteral("53"));
              },
@@ -674,9 +688,10 @@ private slots:
             p.auf(kPumpe);
             rec.clear();
             bool offen = false;
+            geklickt = false;
             frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
                 c.eingabe(d);
-                qortest::enter(&d);
+                if (!geklickt) qortest::enter(&d);
                 QTest::qWait(150);   // a default button may click with a delay
                 offen = d.isVisible();
                 if (offen) d.cmdCancle_Click();
