@@ -1,6 +1,7 @@
 #include "core/conv.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -24,9 +25,46 @@ bool isNumberPattern(const QString& p)
     return re.match(p).hasMatch();
 }
 
-QString formatNumber(double x, const QString& pattern)
+QString germanNumberText(QString t)
 {
-    int dec = -1;
+    t = t.trimmed();
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    if (grouped.match(t).hasMatch()) t.remove(QLatin1Char('.'));
+    return t;
+}
+
+// Rounds the decimal digits ip,fp (no sign) to dec places, halves away from
+// zero, on the digits themselves.
+void rundeDezimal(QString& ip, QString& fp, int dec)
+{
+    if (ip.isEmpty()) ip = QStringLiteral("0");
+    if (fp.size() <= dec) {
+        while (fp.size() < dec) fp.append(QLatin1Char('0'));
+        return;
+    }
+    const bool auf = fp.at(dec) >= QLatin1Char('5');
+    fp.truncate(dec);
+    if (!auf) return;
+    QString all = ip + fp;
+    int i = int(all.size()) - 1;
+    for (; i >= 0; --i) {
+        if (all[i] == QLatin1Char('9')) {
+            all[i] = QLatin1Char('0');
+        } else {
+            all[i] = QChar(all[i].unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0) all.prepend(QLatin1Char('1'));
+    ip = all.left(all.size() - dec);
+    fp = all.mid(all.size() - dec);
+}
+
+// A number given by its decimal digits under a pattern of "0" and "#" with an
+// optional decimal separator; rounded half away from zero.
+QString formatDigits(bool neg, QString ip, QString fp, const QString& pattern)
+{
+    int dec = 0;
     static const QRegularExpression separator(QStringLiteral("[.,]"));
     const int sep = pattern.indexOf(separator);
     QString intPart = pattern;
@@ -34,33 +72,43 @@ QString formatNumber(double x, const QString& pattern)
     if (sep >= 0) {
         intPart = pattern.left(sep);
         decPart = pattern.mid(sep + 1);
-        dec = decPart.size();
+        dec = int(decPart.size());
     }
     const int minInt = int(intPart.count(QLatin1Char('0')));
-    const bool neg = x < 0;
-    double a = std::fabs(x);
-    QString digits;
-    if (dec > 0) {
-        const double scaled = RoundHalfEven(a * std::pow(10.0, dec));
-        QString all = QString::number(scaled, 'f', 0);
-        while (all.size() <= dec) all.prepend(QLatin1Char('0'));
-        QString ip = all.left(all.size() - dec);
-        QString fp = all.mid(all.size() - dec);
-        // Trailing "#" places are optional.
-        const int minDec = int(decPart.count(QLatin1Char('0')));
-        while (fp.size() > minDec && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
-        if (ip == QLatin1String("0") && minInt == 0) ip.clear();
-        while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
-        digits = fp.isEmpty() ? ip : ip + QLatin1Char(',') + fp;
-    } else {
-        QString ip = QString::number(RoundHalfEven(a), 'f', 0);
-        if (ip == QLatin1String("0") && minInt == 0) ip.clear();
-        while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
-        digits = ip;
-    }
+    rundeDezimal(ip, fp, dec);
+    while (ip.size() > 1 && ip.startsWith(QLatin1Char('0'))) ip.remove(0, 1);
+    // Trailing "#" places are optional.
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+    while (fp.size() > minDec && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0) ip.clear();
+    while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
+    const QString digits = fp.isEmpty() ? ip : ip + QLatin1Char(',') + fp;
     static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
     const bool isZero = !digits.contains(nonZero);
     return (neg && !isZero) ? QLatin1Char('-') + digits : digits;
+}
+
+// A binary number through its shortest decimal text, so that 0.05 rounds as
+// the 0,05 the user sees.
+QString formatNumber(double x, const QString& pattern)
+{
+    if (!std::isfinite(x)) return QString::number(x);
+    const QString t = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    const int p = int(t.indexOf(QLatin1Char('.')));
+    return formatDigits(x < 0, p < 0 ? t : t.left(p), p < 0 ? QString() : t.mid(p + 1), pattern);
+}
+
+// A German number text ("120,25", "1.234,5") by its own digits.
+QString formatNumberText(const QString& text, const QString& pattern)
+{
+    QString t = germanNumberText(text);
+    bool neg = false;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        neg = t.startsWith(QLatin1Char('-'));
+        t.remove(0, 1);
+    }
+    const int p = int(t.indexOf(QLatin1Char(',')));
+    return formatDigits(neg, p < 0 ? t : t.left(p), p < 0 ? QString() : t.mid(p + 1), pattern);
 }
 
 QString formatDate(const QDateTime& dt, const QString& pattern)
@@ -102,13 +150,6 @@ QString formatDate(const QDateTime& dt, const QString& pattern)
     return out;
 }
 
-QString germanNumberText(QString t)
-{
-    t = t.trimmed();
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
-    if (grouped.match(t).hasMatch()) t.remove(QLatin1Char('.'));
-    return t;
-}
 
 }  // namespace
 
@@ -138,7 +179,7 @@ QString Format(const QVariant& value, const QString& pattern)
             if (ziffern && nullen) return QStringLiteral("%1").arg(n, int(pattern.size()), 10, QLatin1Char('0'));
         }
         if (!IsNumeric(t)) return t;
-        return formatNumber(CDbl(t), pattern);
+        return formatNumberText(t, pattern);
     }
     return value.toString();
 }

@@ -10,6 +10,9 @@
 // point ("0000", "0", "0.0"; the output uses the decimal comma) and date
 // patterns ("dd.mm.yyyy", "yyyy.mm.dd", "yyyyMM", "hh:mm:ss"). A value that is
 // not a number stays unchanged under a number pattern; a longer number is kept.
+// Numbers round half away from zero by the decimal digits the user reads: a
+// text by its own digits ("120,25" -> "120,3" under "0.0"), a binary number by
+// its shortest decimal form (0.05 -> "0,1").
 QString Format(const QVariant& value, const QString& pattern);
 
 // True for a number written with the decimal comma (and optional thousands

@@ -287,7 +287,17 @@ bool frmUser::nameTakenByOther(const QString& name, int exceptIndex) const
 // The trade of a worker: asked until one is given that fits the level field.
 void frmUser::askTrade(QString& level)
 {
-    const int size = DataUser.recordset().fieldSize(kLevel);
+    // The trade fits the level field as "Werker(...)" and the trade field of
+    // the repair orders that the worker raises.
+    int limit = DataUser.recordset().fieldSize(kLevel);
+    if (limit > 0) limit -= 8;
+    try {
+        const db::Recordset auftraege = DataUser.database()->openRecordset(
+            QStringLiteral("SELECT [Gewerk] FROM [Erfassung] WHERE 1 = 0"), db::RecordsetType::Snapshot);
+        const int gewerk = auftraege.fieldSize(QStringLiteral("Gewerk"));
+        if (gewerk > 0 && (limit <= 0 || gewerk < limit)) limit = gewerk;
+    } catch (const db::DbError&) {
+    }
     for (;;) {
         const QString trade = InputBox(QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf"),
                                        QStringLiteral("Eingabe Gewerk"), QString());
@@ -295,12 +305,12 @@ void frmUser::askTrade(QString& level)
             ShowMessage(QStringLiteral("Das Gewerk muß angegeben werden"), vbExclamation);
             continue;
         }
-        level = werkerLevel(trade);
-        if (size > 0 && level.size() > size) {
-            ShowMessage(QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens %1 Zeichen haben").arg(size - 8),
+        if (limit > 0 && trade.trimmed().size() > limit) {
+            ShowMessage(QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens %1 Zeichen haben").arg(limit),
                         vbExclamation);
             continue;
         }
+        level = werkerLevel(trade);
         return;
     }
 }
@@ -363,6 +373,14 @@ void frmUser::neu()
     rs.setValue(kLevel, level);
     rs.update();
     LadeBenutzerliste();
+    // The user just created is shown, so that the boxes never offer another
+    // user's level for the next new one.
+    for (int i = 0; i < lvListView->topLevelItemCount(); ++i) {
+        if (lvListView->topLevelItem(i)->text(0) != name) continue;
+        lvListView->setCurrentItem(lvListView->topLevelItem(i));
+        ZeigeBenutzer(i + 1);
+        break;
+    }
 }
 
 void frmUser::aktualisieren()

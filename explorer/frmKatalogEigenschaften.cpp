@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
@@ -182,6 +183,22 @@ bool frmKatalogEigenschaften::valuesFit()
             txtProp[k]->setFocus();
             return false;
         }
+    }
+    // The default interval of an instruction text is one of the defined
+    // interval codes, as the protocol grid takes them; empty is none.
+    for (int k = 0; k < txtProp.size(); ++k) {
+        if (lblPropInvisible[k]->text().compare(QLatin1String("Standardintervall"), Qt::CaseInsensitive) != 0) continue;
+        const QString code = UCase(txtProp[k]->text().trimmed());
+        if (code.isEmpty()) continue;
+        QString definiert;
+        for (const QVariantList& r : data_.database()->query(QStringLiteral("SELECT [Intervall] FROM [Intervalle]")))
+            if (UCase(Nz(r.value(0))) == code) definiert = Nz(r.value(0));
+        if (definiert.isEmpty()) {
+            ShowMessage(QStringLiteral("Dieses Intervall ist nicht definiert"), vbExclamation);
+            txtProp[k]->setFocus();
+            return false;
+        }
+        txtProp[k]->setText(definiert);
     }
     return true;
 }

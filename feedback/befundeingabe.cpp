@@ -92,12 +92,4 @@ void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Ein
     }
 }
 
-bool TasteErlaubt(int zeichen, bool nurZiffern, int textLaenge, int auswahlLaenge, int feldGroesse)
-{
-    if (zeichen == 8) return true;
-    if (nurZiffern && !((zeichen >= '0' && zeichen <= '9') || zeichen == ',')) return false;
-    if (auswahlLaenge < 1 && feldGroesse > 0 && textLaenge >= feldGroesse) return false;
-    return true;
-}
-
 }  // namespace rueckmeldung

@@ -51,8 +51,4 @@ Pruefung PruefeEingabe(const Eingabe& e);
 // written.
 void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e);
 
-// The key rules of the number boxes and the catalog boxes: true when the
-// character may be typed. Backspace (8) always passes.
-bool TasteErlaubt(int zeichen, bool nurZiffern, int textLaenge, int auswahlLaenge, int feldGroesse);
-
 }  // namespace rueckmeldung

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -154,6 +155,12 @@ frmRueckmeldung::frmRueckmeldung() : QDialog(nullptr)
     txtAuftragstext->setMaxLength(rs.fieldSize(QStringLiteral("Text")));
     txtMaterialMenge->setMaxLength(rs.fieldSize(QStringLiteral("Materialmenge")));
     txtZeit->setMaxLength(rs.fieldSize(QStringLiteral("PlanZeit")));
+    // Time and quantity take digits and the decimal comma, the two catalog
+    // boxes no more than their fields hold, whatever way the text arrives.
+    eingabe::setzeRegel(txtZeit, eingabe::Art::Dezimal);
+    eingabe::setzeRegel(txtMaterialMenge, eingabe::Art::Dezimal);
+    eingabe::setzeRegel(dbcKostenstelle, eingabe::Art::Text, rs.fieldSize(QStringLiteral("Kostenstelle")));
+    eingabe::setzeRegel(dbcMaterial, eingabe::Art::Text, rs.fieldSize(QStringLiteral("Materialcode")));
     const int bemSize = rs.fieldSize(QStringLiteral("Bemerkung"));
     connect(txtBemerkung, &QPlainTextEdit::textChanged, this, [this, bemSize] {
         if (bemSize > 0 && txtBemerkung->toPlainText().size() > bemSize) {
@@ -254,8 +261,8 @@ void frmRueckmeldung::buildControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        eingabe::ohneErgaenzung(c);
         c->lineEdit()->installEventFilter(this);
-        c->installEventFilter(this);
         try {
             for (const QVariantList& r : db::Database::program()->query(sql)) c->addItem(r.value(0).toString());
         } catch (const db::DbError&) {
@@ -581,36 +588,6 @@ bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
         if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString t = ke->text();
-        if (t.isEmpty()) return false;
-        const int ch = ke->key() == Qt::Key_Backspace ? 8 : t.at(0).unicode();
-        if (ch < 32 && ch != 8) return false;
-        // Typed keys reach an editable combo box itself, not its line edit.
-        QLineEdit* box = qobject_cast<QLineEdit*>(watched);
-        if (auto* cb = qobject_cast<QComboBox*>(watched)) box = cb->lineEdit();
-        if (!box) return false;
-        QString feld;
-        bool ziffern = false;
-        if (box == txtZeit) {
-            feld = QStringLiteral("PlanZeit");
-            ziffern = true;
-        } else if (box == txtMaterialMenge) {
-            feld = QStringLiteral("Materialmenge");
-            ziffern = true;
-        } else if (box == dbcKostenstelle->lineEdit()) {
-            feld = QStringLiteral("Kostenstelle");
-        } else if (box == dbcMaterial->lineEdit()) {
-            feld = QStringLiteral("Materialcode");
-        } else {
-            return false;
-        }
-        const int size = DataAuftraege.recordset().fieldSize(feld);
-        if (!TasteErlaubt(ch, ziffern, int(box->text().size()), int(box->selectedText().size()), size)) {
-            QApplication::beep();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
@@ -356,6 +357,8 @@ void frmMain::buildPanes()
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setMaxVisibleItems(20);
+        // A typed filter is used as typed: no inline completion.
+        eingabe::ohneErgaenzung(box);
         // Typed keys reach the box itself (its line edit passes the focus on
         // to it and gets them handed over without its filters); the line
         // edit is watched as well for keys sent to it directly.

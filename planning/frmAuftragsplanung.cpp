@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/frmLogin.h"
@@ -88,6 +89,7 @@ void frmAuftragsplanung::buildWindow()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setMinimumWidth(220);
+        eingabe::ohneErgaenzung(c);
         c->installEventFilter(this);
     };
 
@@ -100,6 +102,9 @@ void frmAuftragsplanung::buildWindow()
     lblWoche = new QLabel(fraPlanung);
     box(dbcWoche, "dbcWoche");
     dbcWoche->lineEdit()->setMaxLength(2);
+    // Year and week take digits only, also when pasted or dropped.
+    eingabe::setzeRegel(txtJahr, eingabe::Art::Jahr);
+    eingabe::setzeRegel(dbcWoche, eingabe::Art::Ziffern);
     knopf(cmdPlanen, "cmdPlanen");
     ProgressBar = new QProgressBar(fraPlanung);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));

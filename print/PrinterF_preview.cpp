@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
@@ -128,6 +129,8 @@ void PrinterF::buildWindow()
         auto* t = new QLineEdit(Frame1);
         t->setGeometry(px(left), boxTop - 2, px(width), boxHeight + 4);
         t->installEventFilter(this);
+        // Page numbers are digits, pasted or dropped as well as typed.
+        eingabe::setzeRegel(t, eingabe::Art::Ziffern);
         return t;
     };
     auto label = [&](const QString& caption, double left, double width) {

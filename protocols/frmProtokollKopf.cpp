@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/eingaberegel.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -148,6 +149,8 @@ void frmProtokollKopf::beenden(const QString& tag)
 void frmProtokollKopf::cmdOk_Click()
 {
     if (beendet_) return;
+    // The box being left is checked first, also on Enter.
+    if (!eingabe::fokusPruefen(this)) return;
     if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*data_.database(), eintrag_.FileIndex))) {
         ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
         return;

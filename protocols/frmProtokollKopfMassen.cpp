@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -90,6 +91,8 @@ QStringList frmProtokollKopfMassen::ausgewaehlt() const
 
 void frmProtokollKopfMassen::cmdOk_Click()
 {
+    // The box being left is checked before the question, not on top of it.
+    if (!eingabe::fokusPruefen(this)) return;
     if (ShowMessage(QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen ausgewählten Objekten "
                                    "durchführen?"),
                     vbYesNo) != vbYes)
@@ -98,6 +101,10 @@ void frmProtokollKopfMassen::cmdOk_Click()
     const stammdaten::Pruefung p = stammdaten::PruefeMassenEingabe(data_, e);
     txtBezugsJahr->setText(e.BezugsJahr);
     txtBezugsWoche->setText(e.BezugsWoche);
+    txtWocheVon1->setText(e.KeineWartungWocheVon1);
+    txtWocheBis1->setText(e.KeineWartungWocheBis1);
+    txtWocheVon2->setText(e.KeineWartungWocheVon2);
+    txtWocheBis2->setText(e.KeineWartungWocheBis2);
     if (!p.ok) {
         if (auto* w = findChild<QWidget*>(p.fokus)) w->setFocus();
         return;

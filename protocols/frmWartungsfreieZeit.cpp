@@ -44,6 +44,23 @@ int gelesen(const QString& section, const QString& key, int defaultTwips)
     return qMax(15, v);
 }
 
+// The grid's model with the cell check before a changed cell is taken over:
+// the cell stays pending with its row until the row is left or written.
+class WochenModell : public db::RecordsetModel {
+public:
+    using RecordsetModel::RecordsetModel;
+    std::function<bool(int column, QString& value)> zellPruefung;
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
+    {
+        if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable) || !zellPruefung)
+            return RecordsetModel::setData(index, value, role);
+        QString wert = value.toString();
+        if (!zellPruefung(index.column(), wert)) return false;
+        return RecordsetModel::setData(index, wert, role);
+    }
+};
+
 }  // namespace
 
 QString frmWartungsfreieZeit::section(const QString& suffix)
@@ -81,15 +98,20 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1);
-    model = new db::RecordsetModel(this);
+    auto* wochen = new WochenModell(this);
+    model = wochen;
     model->setColumns({{kVon, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
                        {kBis, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
                        {QStringLiteral("Kommentar"), QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}}});
-    model->setWriter([this](int row, const db::RecordsetModel::Column& c, const QVariant& v) {
-        return zelleSchreiben(row, model->columnOfField(c.field), v.toString());
-    });
+    // A cell is checked when it is taken over, the row when it is left or
+    // written: a range can be moved by editing either week first.
+    wochen->zellPruefung = [this](int column, QString& value) { return DBGrid1_BeforeColUpdate(column, value); };
+    model->setRowBuffered(true);
+    model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);
     DBGrid1->setModel(model);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { zeileVerlassen(current); });
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -144,18 +166,16 @@ bool frmWartungsfreieZeit::DBGrid1_BeforeUpdate(const QString& von, const QStrin
     return false;
 }
 
-bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& value)
+bool frmWartungsfreieZeit::zeileSchreiben(int row, const QMap<int, QVariant>& cells)
 {
-    if (!model->isEditable() || column < 0) return false;
-    QString wert = value;
-    if (!DBGrid1_BeforeColUpdate(column, wert)) return false;
-    const bool neu = model->isAddRow(row);
-    QString von = neu ? QString() : model->text(row, kVon);
-    QString bis = neu ? QString() : model->text(row, kBis);
-    if (column == 0) von = wert;
-    if (column == 1) bis = wert;
-    von = stammdaten::WocheFormatiert(von);
-    bis = stammdaten::WocheFormatiert(bis);
+    if (!model->isEditable()) return false;
+    const bool neu = row < 0;
+    auto zelle = [&](int column, const QString& field) {
+        if (cells.contains(column)) return cells.value(column).toString();
+        return neu ? QString() : model->text(row, field);
+    };
+    const QString von = stammdaten::WocheFormatiert(zelle(0, kVon));
+    const QString bis = stammdaten::WocheFormatiert(zelle(1, kBis));
     if (!DBGrid1_BeforeUpdate(von, bis)) return false;
 
     db::Recordset& rs = model->recordset();
@@ -166,7 +186,7 @@ bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& va
         rs.edit();
     }
     try {
-        rs.setValue(model->columns().at(column).field, wert);
+        if (cells.contains(2)) rs.setValue(QStringLiteral("Kommentar"), cells.value(2).toString());
         if (!neu || !von.isEmpty()) rs.setValue(kVon, von);
         if (!neu || !bis.isEmpty()) rs.setValue(kBis, bis);
         rs.update();
@@ -174,24 +194,33 @@ bool frmWartungsfreieZeit::zelleSchreiben(int row, int column, const QString& va
         rs.cancelUpdate();
         throw;
     }
-    // The new range stands where the empty row was; the views learn of it
-    // (and of the next empty row) once the edit has ended.
-    if (neu)
-        QTimer::singleShot(0, this, [this, row, column] {
-            const QModelIndex cur = DBGrid1->currentIndex();
-            const int r = cur.isValid() ? cur.row() : row, c = cur.isValid() ? cur.column() : column;
-            model->reload();
-            const QModelIndex back = model->index(r, c);
-            DBGrid1->setCurrentIndex(back);
-            // Moved on by Tab: the next cell stays open for typing.
-            if (r != row || c != column) DBGrid1->edit(back);
-        });
     return true;
+}
+
+void frmWartungsfreieZeit::zeileVerlassen(const QModelIndex& current)
+{
+    if (zurueck_ || !model->hasPending() || (current.isValid() && current.row() == model->pendingRow())) return;
+    const int pending = model->pendingRow();
+    const bool neu = model->isAddRow(pending);
+    const int column = current.isValid() ? current.column() : 0;
+    // After the view has ended the move: the row is written, or the user is
+    // taken back to it to correct it.
+    QTimer::singleShot(0, this, [this, pending, neu, column, current] {
+        if (!model->hasPending() || model->pendingRow() != pending) return;
+        zurueck_ = true;
+        if (model->writePending()) {
+            if (neu) DBGrid1->setCurrentIndex(model->index(qMin(current.row(), model->rowCount() - 1), column));
+        } else {
+            DBGrid1->setCurrentIndex(model->index(pending, column));
+        }
+        zurueck_ = false;
+    });
 }
 
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
     if (!model->isEditable()) return;
+    model->cancelPending();
     QList<int> rows;
     for (const QModelIndex& i : DBGrid1->selectionModel()->selectedIndexes())
         if (!rows.contains(i.row()) && !model->isAddRow(i.row())) rows << i.row();
@@ -247,6 +276,12 @@ void frmWartungsfreieZeit::Form_Unload()
 
 void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
 {
+    // The row in hand is written first; a refused row keeps the window open
+    // for the user to correct it.
+    if (model->hasPending() && !model->writePending()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

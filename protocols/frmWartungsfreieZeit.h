@@ -1,10 +1,14 @@
 // The maintenance-free periods editor "Wartungsfreie Zeiten": a modeless
 // window with one grid row per week range of table WartungsfreieZeit (first
 // week, last week, comment). Weeks are checked per cell (a number from 1 to
-// 52, stored with two digits) and per row (the first week not later than the
-// last). Column widths and the row height are kept per user.
+// 52, stored with two digits) and per row when the row is left or written
+// (the first week not later than the last). Column widths and the row height
+// are kept per user.
 #pragma once
 
+#include <QMap>
+#include <QModelIndex>
+#include <QVariant>
 #include <QWidget>
 
 #include "db/datacontrol.h"
@@ -36,9 +40,9 @@ public:
     bool DBGrid1_BeforeColUpdate(int column, QString& value);
     bool DBGrid1_BeforeUpdate(const QString& von, const QString& bis);
 
-    // Writes value into the cell (row, column) of the grid after the checks;
-    // row == the number of rows adds a new range. False when refused.
-    bool zelleSchreiben(int row, int column, const QString& value);
+    // Writes the changed cells of a row (row -1: a new range) after the row
+    // check. False when refused.
+    bool zeileSchreiben(int row, const QMap<int, QVariant>& cells);
     // Deletes the grid's selected rows.
     void zeilenLoeschen();
 
@@ -54,6 +58,10 @@ public:
 
 private:
     frmWartungsfreieZeit();
+    // The current row changed: the row left is written, or the user is taken
+    // back to it when it is refused.
+    void zeileVerlassen(const QModelIndex& current);
+    bool zurueck_ = false;
     void Form_Load();
     void Form_Unload();
 };

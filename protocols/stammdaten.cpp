@@ -2,6 +2,7 @@
 
 #include "core/conv.h"
 #include "core/datahelpers.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/database.h"
@@ -98,6 +99,24 @@ bool wochenGegeben(const Komponente& e)
     return false;
 }
 
+// The four window weeks of a ticked box: padded to two digits, each empty or
+// a week from 1 to 52, whatever way the text came into the box.
+Pruefung pruefeFensterWochen(Komponente& e)
+{
+    for (const Feld& w : kWochen) {
+        QString& wert = feldWert(e, w);
+        wert = WocheFormatiert(wert.trimmed());
+        if (!WocheLeerOderGueltig(wert)) return stop(textWochenzahl(), w.fokus);
+    }
+    return {};
+}
+
+// The year holds digits only.
+bool jahrGueltig(const QString& jahr)
+{
+    return eingabe::wertGueltig(eingabe::Art::Jahr, jahr);
+}
+
 void leereWochen(Komponente& e)
 {
     for (const Feld& w : kWochen) feldWert(e, w).clear();
@@ -154,6 +173,11 @@ QString textNichtPlausibel()
     return QStringLiteral("Das Wochenintervall ist nicht plausibel");
 }
 
+QString textNurZiffern()
+{
+    return QStringLiteral("Es sind nur numerische Zeichen erlaubt");
+}
+
 QString textZuLang(int size)
 {
     return QStringLiteral("Der Text ist zu lang (max. Länge: ") + QString::number(size) + QStringLiteral(")");
@@ -206,7 +230,14 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
         if (e.BezugsWoche.trimmed().isEmpty()) return stop(QStringLiteral("Bitte Bezugswoche eingeben"), "txtBezugsWoche");
         e.BezugsJahr = Format(e.BezugsJahr, QStringLiteral("0000"));
         e.BezugsWoche = Format(e.BezugsWoche, QStringLiteral("00"));
-        if (!kopf::BezugsWocheGueltig(e.BezugsWoche)) return stop(textWochenzahl(), "txtBezugsWoche");
+        if (!jahrGueltig(e.BezugsJahr)) return stop(textNurZiffern(), "txtBezugsJahr");
+        if (!kopf::BezugsWocheGueltig(e.BezugsWoche) || !eingabe::wertGueltig(eingabe::Art::Woche, e.BezugsWoche))
+            return stop(textWochenzahl(), "txtBezugsWoche");
+    } else {
+        // Elsewhere both may stay empty, but what is given is a year and a week.
+        if (!jahrGueltig(e.BezugsJahr)) return stop(textNurZiffern(), "txtBezugsJahr");
+        e.BezugsWoche = Format(e.BezugsWoche, QStringLiteral("00"));
+        if (!eingabe::wertGueltig(eingabe::Art::Woche, e.BezugsWoche)) return stop(textWochenzahl(), "txtBezugsWoche");
     }
 
     // 3. The identification number belongs to one component only. The number
@@ -232,7 +263,9 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
 
     // 5. Maintenance-free windows.
     if (gecheckt(e)) {
-        const Pruefung p = pruefeFenster(e, QStringLiteral("Bitte ein Wochenintervall eingeben"));
+        Pruefung p = pruefeFensterWochen(e);
+        if (!p.ok) return p;
+        p = pruefeFenster(e, QStringLiteral("Bitte ein Wochenintervall eingeben"));
         if (!p.ok) return p;
     } else if (wochenGegeben(e)) {
         if (ShowMessage(QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht angeklickt! Bei "
@@ -287,9 +320,6 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
             throw;
         }
         tx.commit();
-        SetDataSnapshot(DataProtKopf);
-        aufEintrag(DataProtKopf, e.FileIndex);
-        return true;
     } catch (...) {
         melden(DataProtKopf, QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"));
         try {
@@ -298,6 +328,19 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         }
         return false;
     }
+    // Stored. Back on the entry in the read-only view; an entry that no
+    // longer matches the view's query (a search whose filter it left) leaves
+    // the view without a current row, for the caller to run the view again.
+    try {
+        SetDataSnapshot(DataProtKopf);
+        db::Recordset& rs = DataProtKopf.recordset();
+        if (!rs.findFirst(kByIndex, {e.FileIndex}) && rs.hasCurrent()) {
+            rs.moveLast();
+            rs.moveNext();
+        }
+    } catch (...) {
+    }
+    return true;
 }
 
 bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex)
@@ -345,11 +388,15 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
 {
     e.BezugsJahr = Format(e.BezugsJahr, QStringLiteral("0000"));
     e.BezugsWoche = Format(e.BezugsWoche, QStringLiteral("00"));
-    if (IsNumeric(e.BezugsWoche)) {
-        const double w = CDbl(e.BezugsWoche);
-        if (w > 52 || w < 1) return stop(textWochenzahl(), "txtBezugsWoche");
-    }
+    // Blanks only empty the field; anything else that would be written is a
+    // year and a week.
+    QString wert;
+    if (MassenWert(e.BezugsJahr, wert) && !jahrGueltig(wert)) return stop(textNurZiffern(), "txtBezugsJahr");
+    if (MassenWert(e.BezugsWoche, wert) && !eingabe::wertGueltig(eingabe::Art::Woche, wert))
+        return stop(textWochenzahl(), "txtBezugsWoche");
     if (gecheckt(e)) {
+        const Pruefung w = pruefeFensterWochen(e);
+        if (!w.ok) return w;
         const Pruefung p = pruefeFenster(
             e, QStringLiteral("Bitte ein Wochenintervall eingeben, wenn Sie 'Keine Wartung' definieren wollen"));
         if (!p.ok) return p;

@@ -23,6 +23,7 @@ QString textNichtBerechtigt();   // "Sie sind nicht berechtigt, Änderungen an d
 QString textWochenzahl();        // "Als Wochenzahl sind nur 1 bis 52 zulässig"
 QString textNichtPlausibel();    // "Das Wochenintervall ist nicht plausibel"
 QString textZuLang(int size);    // "Der Text ist zu lang (max. Länge: 30)"
+QString textNurZiffern();        // "Es sind nur numerische Zeichen erlaubt"
 
 // "Administrator" and "Master" may change every entry, "User" plant entries
 // only, every other level none.
@@ -58,8 +59,9 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // into the row e.FileIndex through DataProtKopf, and moves (new number) or
 // deletes (number emptied) the repair orders of identNrAlt when the number
 // changed; all in one transaction. DataProtKopf is a read-only snapshot again
-// afterwards, standing on the entry. On failure nothing is changed, the error
-// is reported and False returned.
+// afterwards, standing on the entry, or without a current row when the entry
+// no longer belongs to its query (stored all the same). On failure nothing is
+// changed, the error is reported and False returned.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt);
 
 // Deletes the entry fileIndex (a new one, with no rows below it) with its

@@ -1,18 +1,16 @@
 #include "protocols/stammdateneingabe.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/conv.h"
+#include "core/eingaberegel.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
@@ -34,12 +32,6 @@ using kopf::Komponente;
 
 QString Komponente::* const kWochen[4] = {&Komponente::KeineWartungWocheVon1, &Komponente::KeineWartungWocheBis1,
                                           &Komponente::KeineWartungWocheVon2, &Komponente::KeineWartungWocheBis2};
-
-bool istZeichen(const QKeyEvent* ke)
-{
-    const QString t = ke->text();
-    return !t.isEmpty() && t.at(0).isPrint();
-}
 
 }  // namespace
 
@@ -79,9 +71,12 @@ QComboBox* StammdatenEingabe::comboZeile(const QString& label, const QString& na
     combos_.insert(field, cb);
     listSql_.insert(field, listSql.isEmpty() ? komponentenWerte(field) : listSql);
     listOrder_ << field;
+    // A typed text stays as typed; the field size holds however the text
+    // arrives (set again on activation, when the sizes are read).
+    eingabe::ohneErgaenzung(cb);
+    eingabe::setzeRegel(cb, eingabe::Art::Text, size(field));
+    eingabe::markiereBeimFokus(cb);
     comboOfEditor_.insert(cb->lineEdit(), field);
-    cb->lineEdit()->installEventFilter(this);
-    cb->installEventFilter(this);
     lastCombo_ = cb;
     order_ << cb;
     return cb;
@@ -126,12 +121,23 @@ QLineEdit* StammdatenEingabe::textZeile(const QString& label, const QString& nam
     } else {
         grid_->addWidget(box, r, 1);
     }
-    box->installEventFilter(this);
     boxes_.insert(field, box);
     order_ << box;
     boxField_.insert(box, field);
-    boxTasten_.insert(box, tasten);
-    if (!format.isEmpty()) boxFormat_.insert(box, format);
+    // Year and reference week take digits only, by every way of input.
+    const eingabe::Art art = field == QLatin1String("BezugsWoche") ? eingabe::Art::Woche
+                             : tasten == Tasten::Ziffern        ? eingabe::Art::Jahr
+                                                                : eingabe::Art::Text;
+    boxArt_.insert(box, art);
+    eingabe::setzeRegel(box, art, laengenRegel ? size(field) : 0);
+    eingabe::markiereBeimFokus(box);
+    if (!format.isEmpty()) {
+        QPointer<QLineEdit> p(box);
+        eingabe::beimVerlassen(box, [p, format] {
+            if (p) p->setText(Format(p->text(), format));
+            return true;
+        });
+    }
     if (laengenRegel)
         lengthRuled_ << box;
     else
@@ -158,7 +164,10 @@ void StammdatenEingabe::fensterZeilen(QCheckBox*& chk, QLineEdit* wochen[4])
             box->setObjectName(QLatin1String(names[pair * 2 + k]));
             box->setMaxLength(2);
             box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-            box->installEventFilter(this);
+            eingabe::setzeRegel(box, eingabe::Art::Woche);
+            eingabe::markiereBeimFokus(box);
+            QPointer<QLineEdit> p(box);
+            eingabe::beimVerlassen(box, [this, p] { return !p || wocheVerlassen(p); });
             wochen[pair * 2 + k] = box;
             wochen_ << box;
             order_ << box;
@@ -272,6 +281,7 @@ void StammdatenEingabe::ladeListen()
         cb->setEditText(text);
         cb->blockSignals(false);
     }
+    regelLaengen();
 }
 
 void StammdatenEingabe::setzeLaengen()
@@ -280,6 +290,13 @@ void StammdatenEingabe::setzeLaengen()
         const int s = size(boxField_.value(box));
         if (s > 0) box->setMaxLength(s);
     }
+    regelLaengen();
+}
+
+void StammdatenEingabe::regelLaengen()
+{
+    for (QLineEdit* box : std::as_const(lengthRuled_)) eingabe::setzeLaenge(box, size(boxField_.value(box)));
+    for (auto it = combos_.cbegin(); it != combos_.cend(); ++it) eingabe::setzeLaenge(it.value(), size(it.key()));
 }
 
 bool StammdatenEingabe::zeichenErlaubt(QComboBox* cb, const QString& field) const
@@ -288,67 +305,15 @@ bool StammdatenEingabe::zeichenErlaubt(QComboBox* cb, const QString& field) cons
     return s <= 0 || cb->lineEdit()->hasSelectedText() || cb->currentText().size() < s;
 }
 
-void StammdatenEingabe::wocheVerlassen(QLineEdit* box)
+bool StammdatenEingabe::wocheVerlassen(QLineEdit* box)
 {
+    bool ok = true;
     if (!stammdaten::WocheLeerOderGueltig(box->text())) {
         ShowMessage(wochenMeldung_, vbExclamation);
         box->setFocus();
         box->clear();
+        ok = false;
     }
     box->setText(stammdaten::WocheFormatiert(box->text()));
-}
-
-bool StammdatenEingabe::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    // Typed keys reach an editable combo box itself, not its line edit.
-    if (auto* cb = qobject_cast<QComboBox*>(watched); cb && type == QEvent::KeyPress) {
-        if (!cb->lineEdit()) return QObject::eventFilter(watched, event);
-        watched = cb->lineEdit();
-    }
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box) return QObject::eventFilter(watched, event);
-
-    if (type == QEvent::FocusIn) {
-        // The whole text is selected, also after a click into the box.
-        QPointer<QLineEdit> p(box);
-        QTimer::singleShot(0, box, [p] {
-            if (p) p->selectAll();
-        });
-    } else if (type == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (!istZeichen(ke)) return false;
-        if (comboOfEditor_.contains(watched)) {
-            auto* cb = qobject_cast<QComboBox*>(box->parentWidget());
-            if (cb && !zeichenErlaubt(cb, comboOfEditor_.value(watched))) {
-                QApplication::beep();
-                return true;
-            }
-        } else if (boxTasten_.value(box, Tasten::Frei) == Tasten::Ziffern) {
-            const QChar c = ke->text().at(0);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                QApplication::beep();
-                return true;
-            }
-        }
-        if (lengthRuled_.contains(box)) {
-            const int s = size(boxField_.value(box));
-            if (s > 0 && !box->hasSelectedText() && box->text().size() >= s) {
-                QApplication::beep();
-                return true;
-            }
-        }
-    } else if (type == QEvent::FocusOut) {
-        if (wochen_.contains(box)) {
-            // After the focus change has ended, so that the message and the
-            // focus going back do not run inside it.
-            QPointer<QLineEdit> p(box);
-            QTimer::singleShot(0, this, [this, p] {
-                if (p && p->isVisible()) wocheVerlassen(p);
-            });
-        } else if (boxFormat_.contains(box)) {
-            box->setText(Format(box->text(), boxFormat_.value(box)));
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    return ok;
 }

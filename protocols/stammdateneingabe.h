@@ -1,7 +1,8 @@
 // The input layer shared by the master-data dialog and the mass change: the
 // labelled rows of one column, the value lists of the combo boxes, the
-// catalog picker buttons "K", the key filters and length limits, and what a
-// box does when it gets or loses the focus.
+// catalog picker buttons "K", the input rules and length limits of the boxes
+// (by every way of input), and what a box does when it gets or loses the
+// focus.
 #pragma once
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/eingaberegel.h"
 #include "protocols/komponente.h"
 
 class QBoxLayout;
@@ -76,14 +78,14 @@ public:
     // Leaving a maintenance-free week box: a text that is not a week from 1 to
     // 52 is refused with the message, emptied and gets the focus back; the text
     // is then padded to two digits.
-    void wocheVerlassen(QLineEdit* box);
+    // False when the text was refused.
+    bool wocheVerlassen(QLineEdit* box);
     // Whether a typed character may enter the combo of field (length rule).
     bool zeichenErlaubt(QComboBox* combo, const QString& field) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void regelLaengen();
+
     int nextRow();
     int size(const QString& field) const;
 
@@ -98,8 +100,7 @@ private:
     QStringList listOrder_;
     QHash<QString, QLineEdit*> boxes_;
     QHash<QLineEdit*, QString> boxField_;
-    QHash<QLineEdit*, QString> boxFormat_;
-    QHash<QLineEdit*, Tasten> boxTasten_;
+    QHash<QLineEdit*, eingabe::Art> boxArt_;
     QList<QLineEdit*> sizeBound_;
     QList<QLineEdit*> lengthRuled_;
     QList<QLineEdit*> wochen_;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 
 #include "core/clock.h"
 #include "core/conv.h"
+#include "core/eingaberegel.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -50,6 +50,7 @@ QComboBox* eingabeListe(QWidget* parent, const char* name)
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    eingabe::ohneErgaenzung(c);
     return c;
 }
 
@@ -122,11 +123,17 @@ Felder::Felder(QWidget* window, bool einzel) : QObject(window), window_(window),
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten,
                                                       txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
-                                                      txtZuErledigenBis, txtErledigtAm, cmbPrioritaet->lineEdit()})
+                                                      txtZuErledigenBis, txtErledigtAm})
         w->installEventFilter(this);
-    // Keys typed into the priority list go to the list itself (its line edit
-    // passes the focus on to it and gets them handed over without filters).
-    cmbPrioritaet->installEventFilter(this);
+    // What each box takes, by every way of input: hours and minutes digits,
+    // the amounts and the priority digits and the decimal comma.
+    for (QLineEdit* e : {txtStunden, txtMinuten}) eingabe::setzeRegel(e, eingabe::Art::Ziffern);
+    for (QLineEdit* e : {txtLohnkosten, txtMaterialkosten, txtFrendaufwand}) eingabe::setzeRegel(e, eingabe::Art::Dezimal);
+    eingabe::setzeRegel(cmbPrioritaet, eingabe::Art::Dezimal);
+    // The checks on leaving, which the windows also run before they save.
+    eingabe::beimVerlassen(txtMinuten, [this] { return txtMinuten_LostFocus(); });
+    eingabe::beimVerlassen(txtZuErledigenBis, [this] { return txtZuErledigenBis_LostFocus(); });
+    eingabe::beimVerlassen(txtErledigtAm, [this] { return txtErledigtAm_LostFocus(); });
 
     connect(cmbPrioritaet, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbPrioritaet_Click(); });
     connect(chkErledigtJN, &QCheckBox::clicked, this, [this](bool) { chkErledigtJN_Click(); });
@@ -255,8 +262,9 @@ bool Felder::CheckNumericFields()
 {
     for (QLineEdit* b : {txtLohnkosten, txtMaterialkosten, txtFrendaufwand, txtMinuten, txtStunden})
         if (b->text().trimmed().isEmpty()) b->setText(QStringLiteral("0"));
-    for (QLineEdit* b : {txtLohnkosten, txtMaterialkosten, txtFrendaufwand}) {
-        if (!IsNumeric(b->text())) {
+    for (QLineEdit* b : {txtStunden, txtMinuten, txtLohnkosten, txtMaterialkosten, txtFrendaufwand}) {
+        const bool ganz = b == txtStunden || b == txtMinuten;
+        if (ganz ? !eingabe::wertGueltig(eingabe::Art::Ziffern, b->text()) : !IsNumeric(b->text())) {
             ShowMessage(QStringLiteral("Der Wert muß numerisch sein"), vbExclamation);
             b->setEnabled(true);
             b->setFocus();
@@ -383,13 +391,14 @@ AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const 
     return b;
 }
 
-void Felder::txtMinuten_LostFocus()
+bool Felder::txtMinuten_LostFocus()
 {
     const QString t = txtMinuten->text();
-    if (!IsNumeric(t) || CDbl(t) <= 59) return;
+    if (!IsNumeric(t) || CDbl(t) <= 59) return true;
     ShowMessage(QStringLiteral("Maximal 59 Minuten eingeben"), vbExclamation);
     if (einzel_) txtMinuten->setText(QStringLiteral("0"));
     txtMinuten->setFocus();
+    return false;
 }
 
 bool Felder::datumsRegel(QLineEdit* b, const QString& format)
@@ -405,14 +414,14 @@ bool Felder::datumsRegel(QLineEdit* b, const QString& format)
     return true;
 }
 
-void Felder::txtZuErledigenBis_LostFocus()
+bool Felder::txtZuErledigenBis_LostFocus()
 {
-    datumsRegel(txtZuErledigenBis, QStringLiteral("dd.MM.yy"));
+    return datumsRegel(txtZuErledigenBis, QStringLiteral("dd.MM.yy"));
 }
 
-void Felder::txtErledigtAm_LostFocus()
+bool Felder::txtErledigtAm_LostFocus()
 {
-    datumsRegel(txtErledigtAm, QStringLiteral("dd.MM.yyyy"));
+    return datumsRegel(txtErledigtAm, QStringLiteral("dd.MM.yyyy"));
 }
 
 void Felder::cmbPrioritaet_Click()
@@ -452,53 +461,14 @@ void Felder::cmdKostenstelle_Click()
     katalogRegel(dbcKostenstelle, frmKatalogKostenstelle, false);
 }
 
-bool Felder::KeyAccepted(QObject*, QChar c, bool amountBox)
-{
-    if (c.unicode() == 8) return true;
-    if (amountBox && c == QLatin1Char(',')) return true;
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 bool Felder::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* w = qobject_cast<QWidget*>(watched);
-    const bool priority = watched == cmbPrioritaet || watched == cmbPrioritaet->lineEdit();
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (auto* e = qobject_cast<QLineEdit*>(watched); e && !priority)
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, e, [e] { e->selectAll(); });
         else if (watched == txtBeschreibung)
             QTimer::singleShot(0, txtBeschreibung, [this] { txtBeschreibung->selectAll(); });
-        break;
-    case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        // A message box of a rule takes the focus too; the rule runs once, on
-        // the user's leaving of the box.
-        if (fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason) break;
-        if (watched == txtMinuten) QTimer::singleShot(0, this, [this] { txtMinuten_LostFocus(); });
-        else if (watched == txtZuErledigenBis) QTimer::singleShot(0, this, [this] { txtZuErledigenBis_LostFocus(); });
-        else if (watched == txtErledigtAm) QTimer::singleShot(0, this, [this] { txtErledigtAm_LostFocus(); });
-        break;
     }
-    case QEvent::KeyPress: {
-        const bool amount = watched == txtLohnkosten || watched == txtMaterialkosten || watched == txtFrendaufwand ||
-                            priority;
-        const bool filtered = amount || watched == txtStunden || watched == txtMinuten;
-        if (!filtered) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const int k = ke->key();
-        // Keys that type nothing (moving, Tab, Enter, Esc) pass; typed characters are filtered.
-        if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
-            k == Qt::Key_Escape || ke->text().isEmpty())
-            break;
-        if (ke->text().size() == 1 && KeyAccepted(watched, ke->text().at(0), amount)) break;
-        QApplication::beep();
-        return true;
-    }
-    default:
-        break;
-    }
-    (void)w;
     return QObject::eventFilter(watched, event);
 }
 

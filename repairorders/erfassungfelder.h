@@ -88,8 +88,9 @@ public:
     void setDone(bool done);
 
     // The shared steps of saving (texts as the user typed them):
-    // empty amounts and times become "0"; the first cost that is no number is
-    // refused ("Der Wert muß numerisch sein", focus there). True when all pass.
+    // empty amounts and times become "0"; hours or minutes that are not
+    // digits, or the first cost that is no number, are refused ("Der Wert muß
+    // numerisch sein", focus there). True when all pass.
     bool CheckNumericFields();
     // The priority and due-date checks of the OK and take-over commands.
     bool CheckPrioritaetUndDatum();
@@ -105,15 +106,14 @@ public:
     void showFields(const db::Recordset& rs);
 
     // Input rules, also called by tests.
-    void txtMinuten_LostFocus();
-    void txtZuErledigenBis_LostFocus();
-    void txtErledigtAm_LostFocus();
+    // The checks on leaving; False when they refused the text.
+    bool txtMinuten_LostFocus();
+    bool txtZuErledigenBis_LostFocus();
+    bool txtErledigtAm_LostFocus();
     void cmbPrioritaet_Click();
     void chkErledigtJN_Click();
     void cmdGewerk_Click();
     void cmdKostenstelle_Click();
-    // The key filter: true when the character may be typed into the box.
-    static bool KeyAccepted(QObject* box, QChar c, bool amountBox);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

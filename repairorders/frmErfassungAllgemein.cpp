@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
@@ -425,6 +426,7 @@ bool frmErfassungAllgemein::SaveErfassung()
 
 void frmErfassungAllgemein::cmdUebernehmen_Click()
 {
+    if (!eingabe::fokusPruefen(this)) return;
     abgesichert([&] {
         if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
         SaveErfassung();
@@ -434,6 +436,8 @@ void frmErfassungAllgemein::cmdUebernehmen_Click()
 void frmErfassungAllgemein::cmdOk_Click()
 {
     bool gespeichert = false;
+    // The box being left is checked first, also on Enter.
+    if (!eingabe::fokusPruefen(this)) return;
     abgesichert([&] {
         if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
         gespeichert = SaveErfassung();
@@ -625,6 +629,18 @@ void frmErfassungAllgemein::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     Form_Activate();
+}
+
+// Esc: in new-order mode the way of "&Abbruch", which asks and deletes the
+// new order; otherwise the window closes.
+void frmErfassungAllgemein::reject()
+{
+    if (bolNeueErfassung) {
+        cmdAbbruch_Click();
+        return;
+    }
+    Timer1.stop();
+    QDialog::reject();
 }
 
 void frmErfassungAllgemein::closeEvent(QCloseEvent* e)

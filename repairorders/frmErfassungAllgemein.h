@@ -99,6 +99,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void reject() override;
 
 private:
     explicit frmErfassungAllgemein(QWidget* parent = nullptr);

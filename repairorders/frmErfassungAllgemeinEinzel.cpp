@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
@@ -208,6 +209,8 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
 void frmErfassungAllgemeinEinzel::cmdOk_Click()
 {
     bool zu = false;
+    // The box being left is checked first, also on Enter.
+    if (!eingabe::fokusPruefen(this)) return;
     abgesichert([&] {
         if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
         const bool hatAuftrag = rs_.isOpen() && rs_.hasCurrent();

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
@@ -225,10 +226,10 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     connect(DBGridAuftraege, &QTableView::doubleClicked, this, [this](const QModelIndex&) { DBGridAuftraege_DblClick(); });
     connect(DBGridAuftraege->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { DBGridAuftraege_HeadClick(c); });
+    // The date checks run once when the user leaves a box, not again when
+    // their own message takes the focus, and not on Enter (which queries).
     for (QLineEdit* b : {txtMeldedatumVon, txtMeldedatumBis, txtZuErledigenVon, txtZuErledigenBis})
-        connect(b, &QLineEdit::editingFinished, this, [this, b] {
-            if (!b->hasFocus()) Datumsfeld_LostFocus(b);
-        });
+        eingabe::beimVerlassen(b, [this, b] { return Datumsfeld_LostFocus(b); });
 }
 
 QString frmISAuftraege::section(const QString& suffix) const
@@ -357,22 +358,24 @@ void frmISAuftraege::mnuViewRefresh_Click()
     else if (optZurueckgemeldet->isChecked()) optZurueckgemeldet_Click();
 }
 
-void frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
+bool frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
 {
     box->setText(box->text().trimmed());
     if (!box->text().isEmpty() && !LeseDatum(box->text()).isValid()) {
         box->setFocus();
         ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
-        return;
+        return false;
     }
     QLineEdit* von = box == txtMeldedatumBis ? txtMeldedatumVon : (box == txtZuErledigenBis ? txtZuErledigenVon : nullptr);
-    if (!von) return;
+    if (!von) return true;
     const QDate a = LeseDatum(von->text());
     const QDate b = LeseDatum(box->text());
     if (a.isValid() && b.isValid() && dateYMD(b) < dateYMD(a)) {
         box->setFocus();
         ShowMessage(QStringLiteral("Das Zeitintervall ist nicht plausibel"), vbExclamation);
+        return false;
     }
+    return true;
 }
 
 void frmISAuftraege::DBGridAuftraege_DblClick()

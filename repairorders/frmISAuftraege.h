@@ -60,7 +60,7 @@ public:
     void mnuPopUpMarkieren_Click();
     void mnuPopUpDelete_Click();
     void cmdStatistik_Click(int Index);
-    void Datumsfeld_LostFocus(QLineEdit* box);
+    bool Datumsfeld_LostFocus(QLineEdit* box);   // False when refused
     void Form_Unload();
     QString AuswahlZeile() const;
 

@@ -159,6 +159,7 @@ void frmStatistik::cmdAuswerten_Click()
         if (!WocheGueltig(box->text())) {
             ShowMessage(QStringLiteral("Nur Wochen von 1 bis 52 zulässig"), vbExclamation);
             box->setFocus();
+            box->selectAll();
             return;
         }
     if (txtWocheBis->text() < txtWocheVon->text()) {

@@ -265,11 +265,13 @@ bool frmStatistikAufwand::wochenPruefen(const QString& meldung)
     if (!WocheGueltig(txtWocheVon->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheVon->setFocus();
+        txtWocheVon->selectAll();
         return false;
     }
     if (!WocheGueltig(txtWocheBis->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheBis->setFocus();
+        txtWocheBis->selectAll();
         return false;
     }
     return true;

@@ -2,9 +2,9 @@
 
 #include <QCollator>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "core/eingaberegel.h"
 #include "core/frmLogin.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
@@ -89,7 +89,10 @@ QLineEdit* ZahlenBox(int laenge, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setMaxLength(laenge);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+    // Digits only, by every way of input; the whole text selected on focus,
+    // so that a refused week is typed over.
+    eingabe::setzeRegel(e, eingabe::Art::Ziffern);
+    eingabe::markiereBeimFokus(e);
     return e;
 }
 

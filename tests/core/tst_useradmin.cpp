@@ -201,10 +201,11 @@ private slots:
         QTest::newRow("worker, trade asked again until given")
             << "Schmidt" << "Werker" << QStringList{"", "   ", "  Elektro  "} << QStringList{kTradeMissing, kTradeMissing}
             << "Werker(Elektro)";
-        QTest::newRow("worker, trade too long for Level")
-            << "Schmidt" << "Werker" << QStringList{QString(43, QLatin1Char('x')), QString(42, QLatin1Char('y'))}
-            << QStringList{QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens 42 Zeichen haben")}
-            << QStringLiteral("Werker(") + QString(42, QLatin1Char('y')) + QLatin1Char(')');
+        // The trade fits the trade field of the worker's repair orders (30).
+        QTest::newRow("worker, trade too long for the orders")
+            << "Schmidt" << "Werker" << QStringList{QString(31, QLatin1Char('x')), QString(30, QLatin1Char('y'))}
+            << QStringList{QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens 30 Zeichen haben")}
+            << QStringLiteral("Werker(") + QString(30, QLatin1Char('y')) + QLatin1Char(')');
     }
 
     void neu()
@@ -231,9 +232,12 @@ private slots:
             const QString hash = u.hash(name);
             QVERIFY(isPasswordHash(hash));
             QVERIFY(verifyPassword(QStringLiteral("neu!"), hash));
-            // The list is rebuilt and shows its first user.
+            // The list is rebuilt and shows the user just created, with his
+            // own level: the next new user is not offered another one's.
             QCOMPARE(listed(w, 0).last(), name);
-            QCOMPARE(w.txtName->text(), QStringLiteral("Administrator"));
+            QCOMPARE(w.txtName->text(), name);
+            QCOMPARE(w.cmbLevel->currentText(), level);
+            QCOMPARE(w.lvListView->currentItem()->text(0), name);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/katalogfixture.h"
+#include "tests/support/eingabe.h"
 
 using qortest::Fixture;
 
@@ -189,6 +190,34 @@ private slots:
         const QVariant beschreibung = stored(fx, "Texte", "BESCHREIBUNG", "0000000001");
         QCOMPARE(beschreibung.isNull(), !ok);
         if (ok) QCOMPARE(beschreibung.toString(), memo);
+    }
+
+    // The default interval takes only the codes of Intervalle, as the
+    // protocol grid does: typed and OK clicked, the row read back.
+    void defaultIntervalIsADefinedCode()
+    {
+        Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::addKatalogRow(fx, "Texte", "0000000001", "ROOT", "F", "Sichtpruefung", {"1W"}, {"Standardintervall"});
+        struct Fall {
+            QString eingabe;
+            bool gespeichert;
+            QString wert;
+        };
+        const QList<Fall> faelle{{"1M", false, "1W"}, {"x", false, "1W"}, {"2w", true, "2W"}, {"", true, ""}};
+        for (const Fall& c : faelle) {
+            rec.clear();
+            open("Texte", "0000000001", [&](frmKatalogEigenschaften& d) {
+                qortest::fokus(d.txtProp[1]);
+                d.txtProp[1]->selectAll();
+                qortest::rueck(d.txtProp[1]);
+                qortest::tippe(d.txtProp[1], c.eingabe);
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                QCOMPARE(d.isVisible(), !c.gespeichert);
+            });
+            QCOMPARE(rec.prompts(), c.gespeichert ? QStringList{} : QStringList{"Dieses Intervall ist nicht definiert"});
+            QCOMPARE(stored(fx, "Texte", "Standardintervall", "0000000001").toString(), c.wert);
+        }
     }
 
     // A value longer than its field is refused with a message; the dialog

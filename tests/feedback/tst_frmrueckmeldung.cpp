@@ -9,6 +9,7 @@
 #include "feedback/frmRueckmeldung.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
+#include "tests/support/eingabe.h"
 
 using namespace rueckmeldung;
 using fbtest::Order;
@@ -246,15 +247,72 @@ private slots:
         frmErfassungAllgemein::unload();
     }
 
+    // The detail boxes by every way of input, with the keys' X11 texts:
+    // Delete works everywhere, also in a full box; time and quantity take
+    // digits and the comma, pasted or typed; nothing else reaches the order.
+    void inputByEveryWay()
+    {
+        qortest::Fixture fx;
+        fill(fx);
+        qortest::MessageRecorder msgs;
+        setLevel(QStringLiteral("Administrator"));
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            w.lvListView_ColumnClick(0);
+            w.ShowAuftrag(1);
+            struct Fall {
+                QWidget* box;
+                QString vorher;
+                const char* weg;
+                QString eingabe, nachher;
+            };
+            const QString voll(30, QLatin1Char('k'));
+            const QList<Fall> faelle{
+                {w.txtZeit, "1,5", "entf", "", ",5"},
+                {w.txtMaterialMenge, "2,5", "entf", "", ",5"},
+                {w.txtZeit, "", "tippe", "1a,5", "1,5"},
+                {w.txtZeit, "", "einfuegen", "ab", ""},
+                {w.txtMaterialMenge, "", "einfuegen", "3,25", "3,25"},
+                {w.txtMaterialMenge, "", "fallen", "x5", ""},
+                {w.dbcKostenstelle, voll, "entf", "", voll.mid(1)},
+                {w.dbcKostenstelle, voll, "tippe", "x", voll},
+                {w.dbcKostenstelle, voll, "einfuegen", "x", voll},
+                {w.dbcMaterial, "", "einfuegen", QString(40, QLatin1Char('m')), QString()},
+            };
+            for (const Fall& c : faelle) {
+                QLineEdit* e = qobject_cast<QLineEdit*>(c.box);
+                if (auto* cb = qobject_cast<QComboBox*>(c.box)) {
+                    cb->setEditText(c.vorher);
+                    e = cb->lineEdit();
+                } else {
+                    e->setText(c.vorher);
+                }
+                qortest::fokus(c.box);
+                e->deselect();
+                e->setCursorPosition(0);
+                const QString weg = QLatin1String(c.weg);
+                if (weg == QLatin1String("tippe")) qortest::tippe(c.box, c.eingabe);
+                else if (weg == QLatin1String("einfuegen")) qortest::einfuegen(c.box, c.eingabe);
+                else if (weg == QLatin1String("fallen")) qortest::fallenLassen(c.box, c.eingabe);
+                else qortest::entf(c.box);
+                QVERIFY2(qortest::text(c.box) == c.nachher,
+                         qPrintable(c.box->objectName() + QLatin1Char(' ') + weg + QLatin1String(": ") + qortest::text(c.box)));
+            }
+            // Pasted letters never reach the stored time.
+            w.txtZeit->setText(QStringLiteral("1,5"));
+            w.txtMaterialMenge->clear();
+            qortest::fokus(w.txtZeit);
+            w.txtZeit->selectAll();
+            qortest::einfuegen(w.txtZeit, QStringLiteral("ab"));
+            w.cmbMeldungsCode->setCurrentIndex(0);
+            w.cmdRueckmeldung_Click();
+        });
+        frmRueckmeldung::instance().zeig();
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [PlanZeit] FROM [Auftrag] WHERE [TeIndex] = '0000000001'")).toString(),
+                 QStringLiteral("1,5"));
+    }
+
     void keyRules()
     {
-        QVERIFY(!TasteErlaubt('a', true, 0, 0, 10));
-        QVERIFY(!TasteErlaubt('.', true, 0, 0, 10));
-        QVERIFY(TasteErlaubt(',', true, 0, 0, 10));
-        QVERIFY(TasteErlaubt(8, true, 10, 0, 10));
-        QVERIFY(!TasteErlaubt('1', true, 10, 0, 10));
-        QVERIFY(TasteErlaubt('1', true, 10, 2, 10));
-        QVERIFY(TasteErlaubt('a', false, 3, 0, 10));
         QCOMPARE(VerbalIndex(QVariant()), -1);
         QCOMPARE(VerbalIndex(QStringLiteral("X")), -1);
         QCOMPARE(VerbalIndex(QStringLiteral("")), 2);

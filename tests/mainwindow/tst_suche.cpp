@@ -15,6 +15,8 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/suche.h"
+#include "protocols/frmProtokollKopf.h"
+#include "core/messages.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
 
@@ -192,7 +194,19 @@ private slots:
         m->mnuViewMode_Click(1);
         QComboBox* box = m->dbcParameter[0];
         QCOMPARE(box->lineEdit()->focusProxy(), box);
+        // A typed filter is used as typed: "Ven" completes to nothing, and
+        // "pumpe*" stays a prefix search.
         QTest::keyClicks(box, QStringLiteral("Ven"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("Ven"));
+        QCOMPARE(m->lvListView->topLevelItemCount(), 0);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, QStringLiteral("pumpe*"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("pumpe*"));
+        QCOMPARE(m->lvListView->topLevelItemCount(), 5);   // Pumpe, PUMPE, Pumpenhaus and two templates
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Ven*"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(names(m->lvListView), QStringList{QStringLiteral("Ventil 7")});
         box->setEditText(QStringLiteral("gibt es nicht"));
@@ -233,6 +247,45 @@ private slots:
         QCOMPARE(m->dbcParameter[3]->currentText(), QString());
         QCOMPARE(m->dbcParameter[9]->currentText(), QStringLiteral("nichts"));
         QCOMPARE(lv->topLevelItemCount(), 2);
+    }
+
+    // A stored change that takes the entry out of the search's filter is no
+    // failure: the dialog closes, the search runs again, no error message,
+    // and the next change of another entry works as well.
+    void aChangeLeavingTheFilterRunsTheSearchAgain()
+    {
+        qortest::Fixture fx;
+        addSearchPlant(fx);
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes, vbYes});   // identification numbers left empty
+        frmMain* m = openMain(0);
+        m->mnuViewMode_Click(1);
+        ExplorerList* lv = m->lvListView;
+        m->dbcParameter[3]->setEditText(QStringLiteral("4711"));
+        QTest::keyClick(m->dbcParameter[3], Qt::Key_Return);
+        QCOMPARE(names(lv), (QStringList{QStringLiteral("Die Pumpe"), QStringLiteral("Pumpe")}));
+        QString tag;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.dbcKostenstelle->setEditText(QStringLiteral("9999"));
+            d.cmdOk_Click();
+            tag = d.Tag;
+        });
+        for (const QString& name : {QStringLiteral("Pumpe"), QStringLiteral("Die Pumpe")}) {
+            for (int i = 0; i < lv->itemCount(); ++i)
+                if (lv->itemAt(i)->text(0) == name) {
+                    lv->clearSelection();
+                    lv->setCurrentItem(lv->itemAt(i));
+                    lv->itemAt(i)->setSelected(true);
+                }
+            lv->setFocus();
+            m->mnuFileEigenschaften_Click();
+            QCOMPARE(tag, QStringLiteral("OK"));
+            QVERIFY(!names(lv).contains(name));
+        }
+        frmProtokollKopf::setRunner({});
+        for (const QString& p : rec.prompts()) QVERIFY2(!p.contains(QLatin1String("Fehler")), qPrintable(p));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [Kostenstelle] = '9999'")).toInt(), 2);
+        QCOMPARE(lv->topLevelItemCount(), 0);
     }
 
     void switchingViews()

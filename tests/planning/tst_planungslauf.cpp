@@ -14,6 +14,7 @@
 #include "core/modGlobal.h"
 #include "planning/frmAuftragsplanung.h"
 #include "planning/planungslauf.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using namespace planung;
@@ -335,6 +336,44 @@ private slots:
         QCOMPARE(w.dbcKostenstelle->count(), 2);   // "" of P1 and "K7" of M1
         QCOMPARE(w.dbcKostenstelle->itemText(1), QStringLiteral("K7"));
         QCOMPARE(w.dbcGewerk->currentText(), QString());
+        frmLogin::UserLevel.clear();
+    }
+
+    // Year and week take digits by every way of input; Delete (X11 text
+    // "\x7f") works; a typed week stays as typed (no completion from the list).
+    void yearAndWeekByEveryWay()
+    {
+        Anlage a;
+        qortest::MessageRecorder msg;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmAuftragsplanung w;
+        w.Vorbereiten();
+        struct Fall {
+            QWidget* box;
+            const char* weg;
+            QString vorher, eingabe, nachher;
+        };
+        const QList<Fall> faelle{
+            {w.txtJahr, "einfuegen", "", "abcd", ""},   {w.txtJahr, "einfuegen", "", "2025", "2025"},
+            {w.txtJahr, "fallen", "", "20x5", ""},       {w.txtJahr, "tippe", "", "2a0b25", "2025"},
+            {w.txtJahr, "entf", "2025", "", "025"},     {w.dbcWoche, "einfuegen", "", "x3", ""},
+            {w.dbcWoche, "tippe", "", "0", "0"},         {w.dbcWoche, "einfuegen", "", "03", "03"},
+        };
+        for (const Fall& c : faelle) {
+            QLineEdit* e = qobject_cast<QLineEdit*>(c.box);
+            if (auto* cb = qobject_cast<QComboBox*>(c.box)) e = cb->lineEdit();
+            e->setText(c.vorher);
+            qortest::fokus(c.box);
+            e->deselect();
+            e->setCursorPosition(0);
+            const QString weg = QLatin1String(c.weg);
+            if (weg == QLatin1String("tippe")) qortest::tippe(c.box, c.eingabe);
+            else if (weg == QLatin1String("einfuegen")) qortest::einfuegen(c.box, c.eingabe);
+            else if (weg == QLatin1String("fallen")) qortest::fallenLassen(c.box, c.eingabe);
+            else qortest::entf(c.box);
+            QVERIFY2(qortest::text(c.box) == c.nachher,
+                     qPrintable(c.box->objectName() + QLatin1Char(' ') + weg + QLatin1String(": ") + qortest::text(c.box)));
+        }
         frmLogin::UserLevel.clear();
     }
 

@@ -3,12 +3,14 @@
 // transaction, the mass change, the input layer of the dialogs and the
 // maintenance-free periods editor.
 #include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
 
+#include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -19,6 +21,7 @@
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;
@@ -571,6 +574,182 @@ private slots:
         frmProtokollKopf::zeig(p.data, true, nullptr);
     }
 
+    // The master-data dialog driven as a user does: keys with their X11
+    // texts, paste, drop, Tab and Enter; then the row read back.
+    void inputByEveryWayReachesTheStore()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Hersteller] = 'Siemens' WHERE [FileIndex] = ?"), {kMotor});
+        Plant p;
+        MessageRecorder rec;
+        struct Fall {
+            const char* name;
+            std::function<void(frmProtokollKopf&)> eingabe;   // ends with the focus where Enter is pressed
+            QStringList meldungen;
+            QList<QPair<QString, QString>> gespeichert;         // field, value; empty: the dialog stays open
+        };
+        auto box = [](frmProtokollKopf& d, const char* name) { return d.findChild<QWidget*>(QLatin1String(name)); };
+        auto ersetze = [&](frmProtokollKopf& d, const char* name, const QString& text) {
+            QWidget* b = box(d, name);
+            qortest::fokus(b);
+            qortest::markiere(b);
+            qortest::tippe(b, text);
+        };
+        auto wochen = [&](frmProtokollKopf& d, const QString& von, const QString& bis) {
+            d.chkKeineWartung->setChecked(true);
+            ersetze(d, "txtWocheVon1", von);
+            qortest::tab(&d);
+            ersetze(d, "txtWocheBis1", bis);
+        };
+        const QString woche = QStringLiteral("Die Woche muss >= 1 und <= 52 sein");
+        bool geklickt = false;   // OK clicked instead of Enter
+        const QList<Fall> faelle{
+            {"pasted letters never reach the year",
+             [&](frmProtokollKopf& d) {
+                 qortest::fokus(d.txtBezugsJahr);
+                 qortest::markiere(d.txtBezugsJahr);
+                 qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("ab12"));
+                 qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("2016"));
+             },
+             {},
+             {{"BezugsJahr", "2016"}}},
+            {"dropped letters neither", [&](frmProtokollKopf& d) {
+                 d.txtBezugsJahr->clear();
+                 qortest::fallenLassen(d.txtBezugsJahr, QStringLiteral("x5"));
+                 qortest::fallenLassen(d.txtBezugsJahr, QStringLiteral("2017"));
+                 qortest::fokus(d.txtBezugsJahr);
+             },
+             {}, {{"BezugsJahr", "2017"}}},
+            {"a year set by the program is checked on store",
+             [&](frmProtokollKopf& d) {
+                 d.txtBezugsJahr->setText(QStringLiteral("ab12"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textNurZiffern()},
+             {}},
+            {"a reference week set by the program", [&](frmProtokollKopf& d) {
+                 d.txtBezugsWoche->setText(QStringLiteral("x5"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textWochenzahl()}, {}},
+            {"week typed and Enter: padded", [&](frmProtokollKopf& d) { wochen(d, QStringLiteral("2"), QStringLiteral("5")); },
+             {},
+             {{"KeineWartung", "J"}, {"KeineWartungWocheVon1", "02"}, {"KeineWartungWocheBis1", "05"}}},
+            {"week typed and OK clicked at once: padded", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("3"), QStringLiteral("4"));
+                 QTest::mouseClick(d.cmdOk, Qt::LeftButton);   // press and release with no pause between
+                 geklickt = true;
+             },
+             {}, {{"KeineWartungWocheVon1", "03"}, {"KeineWartungWocheBis1", "04"}}},
+            {"week 53 and OK clicked at once: the box's message, once", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("1"), QStringLiteral("53"));
+                 QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+                 geklickt = true;
+             },
+             {woche}, {}},
+            {"week 53 and Enter: refused by the leave check", [&](frmProtokollKopf& d) {
+                 wochen(d, QStringLiteral("1"), QStringLiteral("53"));
+             },
+             {woche}, {}},
+            {"week letters are not typed", [&](frmProtokollKopf& d) { wochen(d, QStringLiteral("x1"), QStringLiteral("y3")); },
+             {}, {{"KeineWartungWocheVon1", "01"}, {"KeineWartungWocheBis1", "03"}}},
+            {"week set by the program is checked on store", [&](frmProtokollKopf& d) {
+                 d.chkKeineWartung->setChecked(true);
+                 d.txtWocheVon1->setText(QStringLiteral("1"));
+                 d.txtWocheBis1->setText(QStringLiteral("ab"));
+                 qortest::fokus(d.txtIdentNr);
+             },
+             {stammdaten::textWochenzahl()}, {}},
+            {"a typed combo text stays as typed", [&](frmProtokollKopf& d) {
+                 ersetze(d, "dbcHersteller", QStringLiteral("Sie"));
+                 qortest::tab(&d);
+             },
+             {}, {{"Hersteller", "Sie"}}},
+            {"the name is selected on focus: typing replaces it", [&](frmProtokollKopf& d) {
+                 qortest::fokus(d.dbcBenennung);
+                 QTest::qWait(20);
+                 qortest::tippe(d.dbcBenennung, QStringLiteral("Neu"));
+             },
+             {}, {{"Text", "Neu"}}},
+            {"Delete with its X11 text in a full combo", [&](frmProtokollKopf& d) {
+                 d.dbcKostenstelle->setEditText(QString(30, QLatin1Char('k')));
+                 qortest::fokus(d.dbcKostenstelle);
+                 d.dbcKostenstelle->lineEdit()->setCursorPosition(0);
+                 qortest::entf(d.dbcKostenstelle);
+                 qortest::tippe(d.dbcKostenstelle, QStringLiteral("ab"));   // the first fits again, the second not
+             },
+             {}, {{"Kostenstelle", QStringLiteral("a") + QString(29, QLatin1Char('k'))}}},
+        };
+        for (const Fall& c : faelle) {
+            fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '2024', [BezugsWoche] = '01', "
+                                            "[KeineWartung] = 'N', [KeineWartungWocheVon1] = '', [KeineWartungWocheBis1] = '', "
+                                            "[Hersteller] = '', [Kostenstelle] = '', [Text] = 'Pumpe P1' WHERE [FileIndex] = ?"),
+                             {kPumpe});
+            p.auf(kPumpe);
+            rec.clear();
+            bool offen = false;
+            geklickt = false;
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                c.eingabe(d);
+                if (!geklickt) qortest::enter(&d);
+                QTest::qWait(150);   // a default button may click with a delay
+                offen = d.isVisible();
+                if (offen) d.cmdCancle_Click();
+            });
+            const QString tag = frmProtokollKopf::zeig(p.data, true, nullptr);
+            QVERIFY2(rec.prompts() == c.meldungen, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") +
+                                                               rec.prompts().join(QLatin1Char('|'))));
+            QVERIFY2(offen == c.gespeichert.isEmpty(), c.name);
+            QCOMPARE(tag, c.gespeichert.isEmpty() ? QStringLiteral("Cancel") : QStringLiteral("OK"));
+            for (const auto& f : c.gespeichert) QVERIFY2(feld(fx, kPumpe, f.first) == f.second, c.name);
+            if (c.gespeichert.isEmpty()) QCOMPARE(feld(fx, kPumpe, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));
+        }
+    }
+
+    // The mass change: the leave check of the box in hand comes before the
+    // confirmation question, not on top of it; values set by the program are
+    // checked again.
+    void massChangeChecksTheBoxBeforeItAsks()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        rec.answer({vbYes, vbYes});
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            d.chkKeineWartung->setChecked(true);
+            qortest::fokus(d.txtWocheVon1);
+            qortest::tippe(d.txtWocheVon1, QStringLiteral("53"));
+            qortest::enter(&d);
+            QTest::qWait(150);
+            QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Woche muss >= 1 und <= 52 sein")});
+            QVERIFY(d.isVisible());
+            // Pasted letters do not reach the year; set by the program they are refused on OK.
+            rec.clear();
+            d.chkKeineWartung->setChecked(false);
+            qortest::fokus(d.txtBezugsJahr);
+            qortest::einfuegen(d.txtBezugsJahr, QStringLiteral("ab12"));
+            QCOMPARE(d.txtBezugsJahr->text(), QString());
+            d.txtBezugsWoche->setText(QStringLiteral("x5"));
+            d.cmdOk_Click();
+            QCOMPARE(rec.prompts(), (QStringList{QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen "
+                                                                "ausgewählten Objekten durchführen?"),
+                                                 stammdaten::textWochenzahl()}));
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::zeig(p.data, nullptr);
+        kopf::Komponente e;
+        e.BezugsJahr = QStringLiteral("ab12");
+        MessageRecorder rec2;
+        QCOMPARE(stammdaten::PruefeMassenEingabe(p.data, e).fokus, QStringLiteral("txtBezugsJahr"));
+        e = kopf::Komponente();
+        e.KeineWartung = QStringLiteral("J");
+        e.KeineWartungWocheVon1 = QStringLiteral("2");
+        e.KeineWartungWocheBis1 = QStringLiteral("10");
+        QVERIFY(stammdaten::PruefeMassenEingabe(p.data, e).ok);
+        QCOMPARE(e.KeineWartungWocheVon1, QStringLiteral("02"));
+    }
+
     void maintenanceFreePeriodsEditor()
     {
         Fixture fx;
@@ -587,34 +766,79 @@ private slots:
         QCOMPARE(w->DBGrid1->columnWidth(2), 1);   // 10 twips raised to 15
         QCOMPARE(w->model->rowCount(), 1);         // the empty row for a new range
 
-        struct Case {
-            int column;
-            QString value;
-            bool ok;
-            QString stored, message;
+        // Typed into the grid as a user does: a cell is checked when it is
+        // taken over, the row when it is left; the table read back.
+        QTableView* g = w->DBGrid1;
+        qortest::fokus(g);
+        auto zelle = [&](int row, int column, const QString& text, bool tab = false) {
+            g->setCurrentIndex(w->model->index(row, column));
+            qortest::tippe(g, text);
+            if (tab) qortest::tab(g);
+            else qortest::enter(g);
+            QCoreApplication::processEvents();
         };
-        // One new row, then its cells.
-        const QList<Case> cases{
-            {0, "5", true, "05", ""},
-            {0, "53", false, "05", "Die Woche muß <= 52 sein"},
-            {0, "0", false, "05", "Die Woche muß >= 1 sein"},
-            {0, "x", false, "05", "Es sind nur numerische Zeichen erlaubt"},
-            {1, "6", true, "06", ""},
-            {0, "10", false, "05", "Das Wochen-Intervall ist nicht plausibel"},
-            {1, "5", true, "05", ""},
+        auto verlasse = [&](int row) {
+            g->setCurrentIndex(w->model->index(row, 2));
+            QTest::qWait(20);
         };
-        for (const Case& c : cases) {
+        auto tabelle = [&] {
+            QStringList out;
+            for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM "
+                                                                       "[WartungsfreieZeit] ORDER BY _rowid_")))
+                out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
+            return out;
+        };
+        struct Fall {
+            const char* name;
+            std::function<void()> eingabe;
+            QStringList meldungen, tabelle;
+        };
+        const QList<Fall> faelle{
+            {"a new range, padded", [&] { zelle(0, 0, "5", true); zelle(0, 1, "7"); verlasse(1); }, {}, {"05-07-"}},
+            {"cells refused as they are taken over", [&] {
+                 zelle(0, 0, "53");
+                 zelle(0, 0, "0");
+                 zelle(0, 0, "x");
+                 verlasse(1);
+             },
+             {"Die Woche muß <= 52 sein", "Die Woche muß >= 1 sein", "Es sind nur numerische Zeichen erlaubt"}, {"05-07-"}},
+            {"moved by editing the first week first", [&] { zelle(0, 0, "10", true); zelle(0, 1, "12"); verlasse(1); }, {},
+             {"10-12-"}},
+            {"a reversed range is refused when the row is left", [&] {
+                 zelle(0, 0, "20");
+                 verlasse(1);
+             },
+             {"Das Wochen-Intervall ist nicht plausibel"}, {"10-12-"}},
+            {"and the user is back on it to correct it", [&] {
+                 QCOMPARE(g->currentIndex().row(), 0);
+                 zelle(0, 1, "25");
+                 verlasse(1);
+             },
+             {}, {"20-25-"}},
+            {"one week, and a comment only", [&] {
+                 zelle(1, 0, "5", true);
+                 zelle(1, 1, "5");
+                 verlasse(0);
+                 zelle(2, 2, "nur Kommentar");
+                 verlasse(0);
+             },
+             {}, {"20-25-", "05-05-", "--nur Kommentar"}},
+        };
+        for (const Fall& c : faelle) {
             rec.clear();
-            QCOMPARE(w->model->setData(w->model->index(0, c.column), c.value), c.ok);
-            QCOMPARE(w->model->text(0, c.column == 0 ? QStringLiteral("WocheVon") : QStringLiteral("WocheBis")), c.stored);
-            QCOMPARE(rec.last(), c.message);
+            c.eingabe();
+            QVERIFY2(rec.prompts() == c.meldungen, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + rec.prompts().join(QLatin1Char('|'))));
+            QVERIFY2(tabelle() == c.tabelle, qPrintable(QLatin1String(c.name) + QStringLiteral(": ") + tabelle().join(QLatin1Char('|'))));
         }
-        QCOMPARE(w->model->rowCount(), 2);
-        QVERIFY(w->model->setData(w->model->index(1, 2), QStringLiteral("nur Kommentar")));
+        QCOMPARE(w->model->rowCount(), 4);
+        // A row refused as the window closes keeps the window open.
+        rec.clear();
+        zelle(0, 1, "3");
+        QVERIFY(!w->close());
+        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel")});
+        zelle(0, 1, "30");
         QCOMPARE(fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM [WartungsfreieZeit] "
-                                               "ORDER BY _rowid_")),
-                 (QList<QVariantList>{{QStringLiteral("05"), QStringLiteral("05"), QVariant()},
-                                      {QVariant(), QVariant(), QStringLiteral("nur Kommentar")}}));
+                                               "ORDER BY _rowid_")).size(), 3);
 
         // Closing keeps the layout; a Werker gets a read-only grid.
         w->close();
@@ -625,7 +849,7 @@ private slots:
         frmLogin::UserLevel = QStringLiteral("Werker");
         frmWartungsfreieZeit::zeig();
         w = frmWartungsfreieZeit::instance();
-        QCOMPARE(w->model->rowCount(), 2);
+        QCOMPARE(w->model->rowCount(), 3);
         QVERIFY(!(w->model->flags(w->model->index(0, 0)) & Qt::ItemIsEditable));
         QVERIFY(!w->model->setData(w->model->index(0, 2), QStringLiteral("x")));
     }

@@ -23,6 +23,7 @@
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/repairorders/erfassungtest.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
@@ -158,12 +159,49 @@ private slots:
             f.chkErledigtJN_Click();
             QCOMPARE(f.txtErledigtAm->text(), QStringLiteral("30.12.2016"));
         }
-        // Key filters: digits and Backspace; the comma in amounts only.
-        QVERIFY(Felder::KeyAccepted(nullptr, QLatin1Char('7'), false));
-        QVERIFY(Felder::KeyAccepted(nullptr, QChar(8), false));
-        QVERIFY(!Felder::KeyAccepted(nullptr, QLatin1Char(','), false));
-        QVERIFY(Felder::KeyAccepted(nullptr, QLatin1Char(','), true));
-        for (char c : {'a', '.', '-', ' ', '\x03'}) QVERIFY(!Felder::KeyAccepted(nullptr, QLatin1Char(c), true));
+        // Every way of input, box by box: typed keys, paste, drop and Delete
+        // with its X11 text; hours and minutes take digits, the amounts and
+        // the priority the decimal comma too.
+        struct Fall {
+            const char* box;
+            const char* weg;
+            QString vorher, eingabe, nachher;
+        };
+        const QList<Fall> faelle{
+            {"txtStunden", "tippe", "", "1a2,5", "125"},
+            {"txtStunden", "einfuegen", "", "ab", ""},
+            {"txtStunden", "einfuegen", "1", "2", "12"},
+            {"txtStunden", "fallen", "", "ab", ""},
+            {"txtStunden", "fallen", "", "42", "42"},
+            {"txtMinuten", "einfuegen", "", "x5", ""},
+            {"txtMinuten", "tippe", "", "4-5", "45"},
+            {"txtLohnkosten", "tippe", "", "12,5x", "12,5"},
+            {"txtLohnkosten", "einfuegen", "", "12,50", "12,50"},
+            {"txtLohnkosten", "einfuegen", "", "1.5", ""},
+            {"txtMaterialkosten", "fallen", "", "7,5 EUR", ""},
+            {"txtFrendaufwand", "entf", "123", "", "23"},
+            {"txtStunden", "entf", "12", "", "2"},
+            {"cmbPrioritaet", "einfuegen", "", "hoch", ""},
+            {"cmbPrioritaet", "tippe", "", "x2a,", "2,"},
+        };
+        QWidget w0;
+        Felder f0(&w0, false);
+        for (const Fall& c : faelle) {
+            QWidget* box = w0.findChild<QWidget*>(QLatin1String(c.box));
+            QVERIFY2(box, c.box);
+            if (auto* cb = qobject_cast<QComboBox*>(box)) cb->setEditText(c.vorher);
+            else static_cast<QLineEdit*>(box)->setText(c.vorher);
+            QLineEdit* e = qobject_cast<QLineEdit*>(box);
+            if (auto* cb = qobject_cast<QComboBox*>(box)) e = cb->lineEdit();
+            e->setCursorPosition(0);
+            const QString weg = QLatin1String(c.weg);
+            if (weg == QLatin1String("tippe")) qortest::tippe(box, c.eingabe);
+            else if (weg == QLatin1String("einfuegen")) { e->end(false); qortest::einfuegen(box, c.eingabe); }
+            else if (weg == QLatin1String("fallen")) qortest::fallenLassen(box, c.eingabe);
+            else qortest::entf(box);
+            QVERIFY2(qortest::text(box) == c.nachher,
+                     qPrintable(QStringLiteral("%1 %2 %3: %4").arg(QLatin1String(c.box), weg, c.eingabe, qortest::text(box))));
+        }
         // Typed through the real box.
         QWidget w;
         Felder f(&w, false);
@@ -281,6 +319,35 @@ private slots:
         QCOMPARE(countOrders(*fx.db()), 0);
     }
 
+    // Esc in new-order mode takes the way of "&Abbruch": it asks, and Yes
+    // deletes the empty new order; while browsing Esc just closes.
+    void escapeInNewOrderModeAsks()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                   QStringLiteral("0"), QStringLiteral("P1"));
+        msgs.answer({vbNo, vbYes});
+        int nachNein = -1;
+        bool offenNachNein = false, offenNachJa = true;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            w.show();
+            qortest::fokus(w.F->txtBeschreibung);
+            qortest::esc(&w);   // No: stays, the order remains
+            offenNachNein = w.isVisible();
+            nachNein = countOrders(*fx.db());
+            qortest::esc(&w);   // Yes: the new order is deleted
+            offenNachJa = w.isVisible();
+        });
+        IsAuftragAusKomponente(nullptr, QStringLiteral("0000000005"));
+        QCOMPARE(msgs.prompts(), (QStringList{QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"),
+                                              QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?")}));
+        QVERIFY(offenNachNein);
+        QCOMPARE(nachNein, 1);
+        QVERIFY(!offenNachJa);
+        QCOMPARE(countOrders(*fx.db()), 0);
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("prioritaet");
@@ -288,18 +355,26 @@ private slots:
         QTest::addColumn<QString>("faellig");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("stunden");
         QTest::newRow("empty priority") << QString() << QStringLiteral("1") << QStringLiteral("01.01.2017")
-                                        << QStringLiteral("Bitte Priorität eingeben") << QStringLiteral("cmbPrioritaet");
+                                        << QStringLiteral("Bitte Priorität eingeben") << QStringLiteral("cmbPrioritaet") << QString();
         QTest::newRow("priority 12") << QStringLiteral("12") << QStringLiteral("1") << QStringLiteral("01.01.2017")
-                                     << TextErlaubtePrioritaet() << QStringLiteral("cmbPrioritaet");
+                                     << TextErlaubtePrioritaet() << QStringLiteral("cmbPrioritaet") << QString();
         QTest::newRow("labour 12a") << QStringLiteral("1") << QStringLiteral("12a") << QStringLiteral("01.01.2017")
-                                    << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtLohnkosten");
+                                    << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtLohnkosten") << QString();
         QTest::newRow("no due date") << QStringLiteral("1") << QStringLiteral("1") << QString()
                                      << QStringLiteral("Bitte Datum 'zu erledigen bis' eingeben")
-                                     << QStringLiteral("txtZuErledigenBis");
+                                     << QStringLiteral("txtZuErledigenBis") << QString();
         QTest::newRow("not a date") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("morgen")
                                     << QStringLiteral("Ungültiges Datum. Geben Sie das Datum im Format 'dd.mm.yyyy' ein")
-                                    << QStringLiteral("txtZuErledigenBis");
+                                    << QStringLiteral("txtZuErledigenBis") << QString();
+        // Hours and minutes are digits, whatever put the text into the box.
+        QTest::newRow("hours ab") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("01.01.2017")
+                                  << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtStunden")
+                                  << QStringLiteral("ab");
+        QTest::newRow("hours 1,5") << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("01.01.2017")
+                                   << QStringLiteral("Der Wert muß numerisch sein") << QStringLiteral("txtStunden")
+                                   << QStringLiteral("1,5");
     }
 
     void saveRefusals()
@@ -309,6 +384,7 @@ private slots:
         QFETCH(QString, faellig);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(QString, stunden);
         qortest::Fixture fx;
         qortest::MessageRecorder msgs;
         addOrder(*fx.db(), QStringLiteral("Pumpe"), QStringLiteral("X1"), QStringLiteral("00001"));
@@ -319,6 +395,7 @@ private slots:
             w.F->cmbPrioritaet->setEditText(prioritaet);
             w.F->txtLohnkosten->setText(lohn);
             w.F->txtZuErledigenBis->setText(faellig);
+            w.F->txtStunden->setText(stunden);
             w.F->txtBeschreibung->setPlainText(QStringLiteral("geändert"));
             w.cmdOk_Click();
             QWidget* fw = QApplication::focusWidget();

@@ -26,6 +26,7 @@
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/repairorders/erfassungtest.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
@@ -204,6 +205,47 @@ private slots:
             w.close();
         }
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 4);
+    }
+
+    // The date boxes' checks with the real message window, which takes the
+    // focus: each message once, when the box is left or when Enter queries.
+    void dateChecksShowEachMessageOnce()
+    {
+        qortest::Fixture fx;
+        fixture(*fx.db());
+        frmISAuftraege& w = frmISAuftraege::instance();
+        w.zeig(QString());
+        struct Fall {
+            QLineEdit* box;
+            QString von, text;
+            bool enter;
+            QStringList meldungen;
+        };
+        const QString datum = QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein");
+        const QString intervall = QStringLiteral("Das Zeitintervall ist nicht plausibel");
+        const QList<Fall> faelle{
+            {w.txtMeldedatumVon, "", "31.02.2016", false, {datum}},
+            {w.txtZuErledigenVon, "", "x", false, {datum}},
+            {w.txtMeldedatumBis, "02.01.2016", "01.01.2016", false, {intervall}},
+            {w.txtZuErledigenBis, "", "1.1.2016", false, {}},
+            // Enter queries; the query names the date it leaves out, once.
+            {w.txtMeldedatumVon, "", "31.02.2016", true, {datum}},
+        };
+        for (const Fall& c : faelle) {
+            for (QLineEdit* b : {w.txtMeldedatumVon, w.txtMeldedatumBis, w.txtZuErledigenVon, w.txtZuErledigenBis})
+                b->clear();
+            if (c.box == w.txtMeldedatumBis) w.txtMeldedatumVon->setText(c.von);
+            qortest::EchteMeldungen meldungen;
+            qortest::fokus(c.box);
+            qortest::tippe(c.box, c.text);
+            if (c.enter) qortest::enter(c.box);
+            else qortest::fokus(w.txtName);   // the user leaves the box
+            QTest::qWait(120);
+            QVERIFY2(meldungen.prompts == c.meldungen, qPrintable(c.box->objectName() + QLatin1Char(' ') + meldungen.prompts.join(QLatin1Char('|'))));
+            if (!c.meldungen.isEmpty()) QCOMPARE(w.focusWidget(), c.box);   // back in the box
+        }
+        for (QLineEdit* b : {w.txtMeldedatumVon, w.txtMeldedatumBis, w.txtZuErledigenVon, w.txtZuErledigenBis}) b->clear();
+        w.close();
     }
 
     void markAndDelete()

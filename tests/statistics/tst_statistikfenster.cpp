@@ -9,6 +9,7 @@
 #include "core/frmLogin.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 class TestStatistikFenster : public QObject {
@@ -45,6 +46,38 @@ private slots:
         f.cmdStatistik_Click();
         QCOMPARE(m.prompts(), QStringList{meldung});
         QCOMPARE(f.txtWocheVon->text().size(), 2);
+    }
+
+    // A refused week is selected where the focus lands, so typing replaces
+    // it; the boxes take digits only, pasted as well as typed.
+    void abgewieseneWocheWirdUeberschrieben()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder m;
+        frmStatistikGeplant f;
+        f.txtJahrVon->setText(QStringLiteral("2024"));
+        f.txtJahrBis->setText(QStringLiteral("2024"));
+        f.txtWocheVon->setText(QStringLiteral("1"));
+        qortest::fokus(f.txtWocheBis);
+        qortest::tippe(f.txtWocheBis, QStringLiteral("53"));
+        f.cmdStatistik_Click();
+        QCOMPARE(m.prompts(), QStringList{QStringLiteral("Nur Wochen von 1 bis 52 zulässig")});
+        QVERIFY(f.txtWocheBis->hasFocus());
+        qortest::tippe(f.txtWocheBis, QStringLiteral("09"));
+        QCOMPARE(f.txtWocheBis->text(), QStringLiteral("09"));
+        // Entering the box again selects it too.
+        qortest::fokus(f.txtJahrVon);
+        qortest::fokus(f.txtWocheBis);
+        QTest::qWait(20);
+        qortest::tippe(f.txtWocheBis, QStringLiteral("12"));
+        QCOMPARE(f.txtWocheBis->text(), QStringLiteral("12"));
+        for (QLineEdit* box : {f.txtJahrVon, f.txtWocheVon}) {
+            box->clear();
+            qortest::einfuegen(box, QStringLiteral("ab12"));
+            QCOMPARE(box->text(), QString());
+            qortest::einfuegen(box, QStringLiteral("12"));
+            QCOMPARE(box->text(), QStringLiteral("12"));
+        }
     }
 
     void komponenteBleibtVorn()

@@ -1,0 +1,211 @@
+#include "core/eingaberegel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QValidator>
+
+#include "core/conv.h"
+
+namespace eingabe {
+
+namespace {
+
+int verweigerte(Art art, const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        if (!zeichenErlaubt(art, c)) ++n;
+    return n;
+}
+
+// Refuses a change that adds a refused character or grows the text past the
+// limit; compares with the text the box held before the change.
+class RegelValidator : public QValidator {
+public:
+    RegelValidator(QLineEdit* box, Art art, int maxLaenge)
+        : QValidator(box), box_(box), art_(art), max_(maxLaenge), vorher_(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { vorher_ = t; });
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        if (verweigerte(art_, input) > verweigerte(art_, vorher_)) return Invalid;
+        if (max_ > 0 && input.size() > max_ && input.size() > vorher_.size()) return Invalid;
+        return Acceptable;
+    }
+
+    void setzeLaenge(int n) { max_ = n; }
+
+private:
+    QPointer<QLineEdit> box_;
+    Art art_;
+    int max_;
+    QString vorher_;
+};
+
+// What the program does with one box besides its rule: select on focus, and
+// the leave check.
+class BoxRegeln : public QObject {
+public:
+    explicit BoxRegeln(QWidget* box) : QObject(box), box_(box)
+    {
+        setObjectName(QStringLiteral("eingabe::BoxRegeln"));
+        box->installEventFilter(this);
+    }
+
+    static BoxRegeln* von(QWidget* box, bool anlegen)
+    {
+        if (!box) return nullptr;
+        for (QObject* c : box->children())
+            if (auto* r = dynamic_cast<BoxRegeln*>(c)) return r;
+        return anlegen ? new BoxRegeln(box) : nullptr;
+    }
+
+    bool markieren = false;
+    std::function<bool()> pruefung;
+    bool anstehend = false;
+
+    bool pruefe()
+    {
+        anstehend = false;
+        if (!pruefung || laeuft_) return true;
+        laeuft_ = true;
+        const bool ok = pruefung();
+        laeuft_ = false;
+        return ok;
+    }
+
+    QWidget* box() const { return box_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_) return false;
+        if (event->type() == QEvent::FocusIn && markieren) {
+            auto* e = qobject_cast<QLineEdit*>(box_.data());
+            if (auto* cb = qobject_cast<QComboBox*>(box_.data())) e = cb->lineEdit();
+            if (e) {
+                QPointer<QLineEdit> p(e);
+                QTimer::singleShot(0, e, [p] {
+                    if (p) p->selectAll();
+                });
+            }
+        } else if (event->type() == QEvent::FocusOut && pruefung && !laeuft_) {
+            // A message or a popup taking the focus is not the user leaving.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
+                anstehend = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (anstehend && box_ && box_->isVisible()) pruefe();
+                    anstehend = false;
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> box_;
+    bool laeuft_ = false;
+};
+
+}  // namespace
+
+bool zeichenErlaubt(Art art, QChar c)
+{
+    const bool ziffer = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    switch (art) {
+    case Art::Text: return true;
+    case Art::Ziffern:
+    case Art::Woche:
+    case Art::Jahr: return ziffer;
+    case Art::Dezimal: return ziffer || c == QLatin1Char(',');
+    }
+    return true;
+}
+
+bool textErlaubt(Art art, const QString& text)
+{
+    return verweigerte(art, text) == 0;
+}
+
+bool wertGueltig(Art art, const QString& text)
+{
+    if (text.isEmpty()) return true;
+    switch (art) {
+    case Art::Text: return true;
+    case Art::Ziffern: return textErlaubt(art, text);
+    case Art::Jahr: return textErlaubt(art, text) && text.size() <= 4;
+    case Art::Dezimal: return IsNumeric(text) && textErlaubt(art, text.trimmed());
+    case Art::Woche: {
+        if (!textErlaubt(art, text) || text.size() > 2) return false;
+        const int w = text.toInt();
+        return w >= 1 && w <= 52;
+    }
+    }
+    return true;
+}
+
+void setzeRegel(QLineEdit* box, Art art, int maxLaenge)
+{
+    if (!box) return;
+    box->setValidator(new RegelValidator(box, art, maxLaenge));
+    // Once per box: the refusal beeps, as a refused key does.
+    if (!box->property("eingabe_piept").toBool()) {
+        box->setProperty("eingabe_piept", true);
+        QObject::connect(box, &QLineEdit::inputRejected, box, [] { QApplication::beep(); });
+    }
+}
+
+void setzeRegel(QComboBox* box, Art art, int maxLaenge)
+{
+    if (box && box->lineEdit()) setzeRegel(box->lineEdit(), art, maxLaenge);
+}
+
+void setzeLaenge(QWidget* box, int maxLaenge)
+{
+    QLineEdit* e = qobject_cast<QLineEdit*>(box);
+    if (auto* cb = qobject_cast<QComboBox*>(box)) e = cb->lineEdit();
+    if (!e) return;
+    if (auto* v = dynamic_cast<RegelValidator*>(const_cast<QValidator*>(e->validator()))) v->setzeLaenge(maxLaenge);
+}
+
+void ohneErgaenzung(QComboBox* box)
+{
+    if (box && box->isEditable()) box->setCompleter(nullptr);
+}
+
+void markiereBeimFokus(QWidget* box)
+{
+    if (BoxRegeln* r = BoxRegeln::von(box, true)) r->markieren = true;
+}
+
+void beimVerlassen(QWidget* box, std::function<bool()> pruefung)
+{
+    if (BoxRegeln* r = BoxRegeln::von(box, true)) r->pruefung = std::move(pruefung);
+}
+
+bool fokusPruefen(QWidget* window)
+{
+    if (!window) return true;
+    bool ok = true;
+    // A check still waiting from a focus change (a click on OK moves the
+    // focus first) runs now.
+    for (QObject* o : window->findChildren<QObject*>(QStringLiteral("eingabe::BoxRegeln")))
+        if (auto* r = dynamic_cast<BoxRegeln*>(o); r && r->anstehend && !r->pruefe()) ok = false;
+    if (!ok) return false;
+    QWidget* f = QApplication::focusWidget();
+    if (!f || (f != window && !window->isAncestorOf(f))) return true;
+    BoxRegeln* r = BoxRegeln::von(f, false);
+    // The line edit of a combo box: the check sits on the combo.
+    if (!r && qobject_cast<QLineEdit*>(f) && qobject_cast<QComboBox*>(f->parentWidget()))
+        r = BoxRegeln::von(f->parentWidget(), false);
+    return r ? r->pruefe() : true;
+}
+
+}  // namespace eingabe

@@ -1,0 +1,64 @@
+// The rules of input boxes, one per kind of field, held in one place: which
+// characters a box takes, whatever way the text arrives (typed keys, paste,
+// drag and drop, the box's context menu), what a whole value must be when the
+// window stores it, and the check a box runs when it is left, which a dialog
+// also runs before it acts on Enter or OK.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace eingabe {
+
+enum class Art {
+    Text,      // any character; the length is the box's limit
+    Ziffern,   // the digits "0" to "9"
+    Dezimal,   // digits and the decimal comma
+    Woche,     // digits; a whole value is empty or a week from 1 to 52
+    Jahr,      // digits; a whole value is empty or a year of up to four digits
+};
+
+// Whether a character / every character of a text passes the rule.
+bool zeichenErlaubt(Art art, QChar c);
+bool textErlaubt(Art art, const QString& text);
+
+// Whether a whole value passes the rule (an empty value passes): Ziffern and
+// Jahr digits only, Dezimal a number with the decimal comma, Woche a whole
+// number from 1 to 52 ("6" and "06" alike).
+bool wertGueltig(Art art, const QString& text);
+
+// Puts the rule on a box: a change that brings a refused character into it,
+// or makes it longer than maxLaenge (0: no limit of the rule's own), is
+// refused with the beep, whether typed, pasted, dropped or inserted through
+// the context menu. A change that only removes text always passes, so a
+// stored value that breaks the rule can still be corrected. Text set by the
+// program is not refused here: the windows check it again when they store.
+// The box beeps too when its own maximum length stops an input.
+void setzeRegel(QLineEdit* box, Art art, int maxLaenge = 0);
+void setzeRegel(QComboBox* box, Art art, int maxLaenge = 0);
+// Changes the length of a rule already set.
+void setzeLaenge(QWidget* box, int maxLaenge);
+
+// An editable combo box keeps its text as typed: no inline completion.
+void ohneErgaenzung(QComboBox* box);
+
+// The box (a line edit or an editable combo box) selects its whole text when
+// it gets the focus, also by a click.
+void markiereBeimFokus(QWidget* box);
+
+// The check of a box when it is left. It runs when the box loses the focus
+// to another control of the window (not to a message or popup), after the
+// focus change has ended; fokusPruefen runs it at once. The check returns
+// False when it refused the text (it has shown its message and put the focus
+// back).
+void beimVerlassen(QWidget* box, std::function<bool()> pruefung);
+
+// Runs the leave check of the box that has the focus in window, once: the
+// dialogs call it first when Enter or OK is to act. False when it refused.
+bool fokusPruefen(QWidget* window);
+
+}  // namespace eingabe

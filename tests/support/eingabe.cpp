@@ -1,0 +1,138 @@
+#include "tests/support/eingabe.h"
+
+#include "core/frmMsgBoxTEF.h"
+#include "core/modGlobal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QtTest>
+
+namespace qortest {
+
+namespace {
+
+QWidget* ziel(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (f && (f == w || w->isAncestorOf(f) || w->window() == f->window())) return f;
+    return w;
+}
+
+QLineEdit* zeile(QWidget* w)
+{
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Press, w, key, text, mod);
+    QTest::sendKeyEvent(QTest::Release, w, key, text, mod);
+}
+
+}  // namespace
+
+void fokus(QWidget* w)
+{
+    QWidget* top = w->window();
+    if (!top->isVisible()) top->show();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    (void)QTest::qWaitForWindowActive(top, 1000);
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+void tippe(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) {
+        Qt::Key key = Qt::Key_unknown;
+        if (c.isLetterOrNumber() && c.unicode() < 128) key = Qt::Key(c.toUpper().unicode());
+        else if (c == QLatin1Char(' ')) key = Qt::Key_Space;
+        else if (c == QLatin1Char(',')) key = Qt::Key_Comma;
+        else if (c == QLatin1Char('.')) key = Qt::Key_Period;
+        else if (c == QLatin1Char('-')) key = Qt::Key_Minus;
+        else if (c == QLatin1Char('*')) key = Qt::Key_Asterisk;
+        else if (c == QLatin1Char('[')) key = Qt::Key_BracketLeft;
+        // A grid opens its cell editor on the first key; the rest go there.
+        QWidget* f = QApplication::focusWidget();
+        taste(f && (f == w || w->isAncestorOf(f)) ? f : w, key, QString(c));
+    }
+}
+
+void entf(QWidget* w)
+{
+    taste(w, Qt::Key_Delete, QStringLiteral("\x7f"));
+}
+
+void rueck(QWidget* w)
+{
+    taste(w, Qt::Key_Backspace, QStringLiteral("\b"));
+}
+
+void markiere(QWidget* w)
+{
+    if (QLineEdit* e = zeile(w)) e->selectAll();
+}
+
+void einfuegen(QWidget* w, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    taste(w, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+}
+
+void fallenLassen(QWidget* w, const QString& text)
+{
+    QWidget* t = zeile(w) ? static_cast<QWidget*>(zeile(w)) : w;
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint p = t->rect().center();
+    QDragEnterEvent enter(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t, &enter);
+    QDragMoveEvent move(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t, &move);
+    QDropEvent drop(QPointF(p), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t, &drop);
+}
+
+void tab(QWidget* w)
+{
+    taste(ziel(w), Qt::Key_Tab, QStringLiteral("\t"));
+    QCoreApplication::processEvents();
+}
+
+void enter(QWidget* w)
+{
+    taste(ziel(w), Qt::Key_Return, QStringLiteral("\r"));
+}
+
+void esc(QWidget* w)
+{
+    taste(ziel(w), Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+
+QString text(QWidget* w)
+{
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
+    if (QLineEdit* e = zeile(w)) return e->text();
+    return QString();
+}
+
+EchteMeldungen::EchteMeldungen()
+{
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
+        if (!w || w->property("qortest_gesehen").toBool()) return;
+        w->setProperty("qortest_gesehen", true);
+        prompts << strMsgPrompt;
+        QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });
+    });
+    timer_.start();
+}
+
+}  // namespace qortest

@@ -1,0 +1,50 @@
+// Input as a user gives it, through real events: keys with the text X11
+// sends with them, paste from the clipboard, drop, Tab, Enter and Esc.
+//   qortest::tippe(box, "2016");          // one key per character
+//   qortest::einfuegen(box, "ab12");      // clipboard, then Ctrl+V
+//   qortest::entf(box);                   // Delete, text "\x7f"
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QWidget;
+
+namespace qortest {
+
+// Puts the focus into w (its window made active first).
+void fokus(QWidget* w);
+// Types text into w, one key press and release per character.
+void tippe(QWidget* w, const QString& text);
+// The Delete key with its X11 text "\x7f", and Backspace with "\b".
+void entf(QWidget* w);
+void rueck(QWidget* w);
+// Selects the whole text of a line edit or of an editable combo box.
+void markiere(QWidget* w);
+// Puts text on the clipboard and presses Ctrl+V (text "\x16") in w.
+void einfuegen(QWidget* w, const QString& text);
+// Drops text onto w as a drag from another program would.
+void fallenLassen(QWidget* w, const QString& text);
+// Tab, Enter (text "\r") and Esc (text "\x1b") sent to the widget that has
+// the focus in w's window, as the keyboard does.
+void tab(QWidget* w);
+void enter(QWidget* w);
+void esc(QWidget* w);
+// The text of a line edit or of an editable combo box.
+QString text(QWidget* w);
+
+// While it lives, every real message window of the program (which takes the
+// focus as it opens, unlike MessageRecorder's answers) is recorded and
+// answered with its OK button.
+class EchteMeldungen : public QObject {
+public:
+    EchteMeldungen();
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace qortest
