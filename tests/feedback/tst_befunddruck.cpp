@@ -10,6 +10,7 @@
 #include "print/PrinterF.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/pdfsheet.h"
 
 using namespace rueckmeldung;
 using fbtest::Order;
@@ -134,6 +135,30 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("1,5")));
         // The over-tall finding is clipped on a page of its own and the job ends.
         QVERIFY(!all.contains(QStringLiteral("ende")));
+    }
+
+    // A remark typed with Return (LF) and a text with CR LF print as two
+    // lines each on the sheet.
+    void lineBreaksOnTheSheet()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager\r\ngeprüft"),
+                QStringLiteral("Zeile eins\nZeile zwei"));
+        qortest::PdfSheet pdf(QStringLiteral("befunde_zeilen"));
+        QStringList calls;
+        QVERIFY(BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), QStringLiteral("05"), layouts(calls)));
+        const QStringList lines = pdf.text().split(QLatin1Char('\n'));
+        auto zeile = [&](const QString& t) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(t)) return i;
+            return -1;
+        };
+        QVERIFY2(zeile(QStringLiteral("'Zeile eins")) >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(zeile(QStringLiteral("Zeile zwei'")), zeile(QStringLiteral("'Zeile eins")) + 1);
+        QCOMPARE(zeile(QStringLiteral("geprüft")), zeile(QStringLiteral("Lager")) + 1);
+        QCOMPARE(zeile(QStringLiteral("einsZeile")), -1);
+        QCOMPARE(msgs.count(), 0);
     }
 
     // From the window: the shown week, findings of every trade also for a
