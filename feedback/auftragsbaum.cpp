@@ -225,10 +225,12 @@ QVector<UebersichtZeile> FillListUebersicht(db::Recordset& data, const Komponent
     const int iZeit = rs.fieldIndex(QStringLiteral("PlanZeit")), iDatum = rs.fieldIndex(QStringLiteral("Datum"));
 
     UebersichtZeile gruppe, gesamt;
-    QString te, woche, datum;
+    // Year and week stay two values: a year that is not four digits long
+    // must not shift the week into it.
+    QString te, jahr, woche, datum;
     db::Bookmark last;
     auto schliessen = [&] {
-        gruppe.name = KomponentenName(komp, te) + QStringLiteral(" - ") + woche.left(4) + QStringLiteral("--") + woche.mid(4);
+        gruppe.name = KomponentenName(komp, te) + QStringLiteral(" - ") + jahr + QStringLiteral("--") + woche;
         gruppe.datum = datum;
         gruppe.bookmark = last;
         out << gruppe;
@@ -237,14 +239,17 @@ QVector<UebersichtZeile> FillListUebersicht(db::Recordset& data, const Komponent
     bool first = true;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString rte = rs.text(iTe);
-        const QString rwoche = rs.text(iJahr) + rs.text(iWoche);
+        const QString rjahr = rs.text(iJahr);
+        const QString rwoche = rs.text(iWoche);
         if (first) {
             te = rte;
+            jahr = rjahr;
             woche = rwoche;
             first = false;
-        } else if (rte != te || rwoche != woche) {
+        } else if (rte != te || rjahr != jahr || rwoche != woche) {
             schliessen();
             te = rte;
+            jahr = rjahr;
             woche = rwoche;
         }
         ++gruppe.anzahl;

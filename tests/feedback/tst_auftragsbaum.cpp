@@ -177,6 +177,15 @@ private slots:
         // The bookmark of a group is its last order.
         rs.setBookmark(rows[0].bookmark);
         QCOMPARE(rs.text(QStringLiteral("Objekt")), QStringLiteral("000103"));
+        // A week of foreign data with a two-digit year: year and week stay apart.
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe P1"), QStringLiteral("24"), QStringLiteral("12")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe P1"), QStringLiteral("2412"), QString()});
+        db::Recordset odd = fx.db()->openRecordset(
+            QStringLiteral("SELECT * FROM [Auftrag] WHERE [KompBezeichnung] = 'Pumpe P1' ORDER BY [Jahr],[Woche]"));
+        const QVector<UebersichtZeile> oddRows = FillListUebersicht(odd, Komponenten::laden(*fx.db()));
+        QCOMPARE(oddRows.size(), 3);
+        QCOMPARE(oddRows[0].name, QStringLiteral("Pumpe - 24--12"));
+        QCOMPARE(oddRows[1].name, QStringLiteral("Pumpe - 2412--"));
         // Counters are wide.
         UebersichtZeile big;
         big.anzahl = 40000;
