@@ -4,6 +4,7 @@
 
 #include "core/conv.h"
 #include "db/database.h"
+#include "db/textcompare.h"
 
 namespace rueckmeldung {
 
@@ -143,7 +144,10 @@ QVector<BaumKnoten> BuildAuftragsTree(db::Database& db, int view, const Benutzer
             f.eigenesGewerk = gewerk;
             for (const QString& feld : g.felder[level]) f.felder << qMakePair(feld, value(feld));
             const QString key = keyText(f);
-            auto it = byKey.constFind(key);
+            // One node for values that differ only in case, as the list's
+            // statement selects them together.
+            const QString identitaet = db::foldKey(key);
+            auto it = byKey.constFind(identitaet);
             if (it != byKey.constEnd()) {
                 parent = it.value();
                 continue;
@@ -159,7 +163,7 @@ QVector<BaumKnoten> BuildAuftragsTree(db::Database& db, int view, const Benutzer
             n.filter = std::move(f);
             n.parent = parent;
             parent = int(nodes.size());
-            byKey.insert(key, parent);
+            byKey.insert(identitaet, parent);
             nodes << std::move(n);
         }
     }
@@ -172,7 +176,8 @@ ListenAbfrage AuftragsAbfrage(const AuftragsFilter& filter, int intFilterModus, 
     QStringList conds;
     for (const auto& [feld, wert] : filter.felder) {
         if (!filterFeld(feld)) continue;
-        conds << QStringLiteral("[%1] = ?").arg(feld);
+        // A field without a value belongs to the node of the empty text.
+        conds << (wert.isEmpty() ? QStringLiteral("([%1] = ? OR [%1] IS NULL)").arg(feld) : QStringLiteral("[%1] = ?").arg(feld));
         a.params << wert;
     }
     if (!filter.eigenesGewerk.isEmpty()) {

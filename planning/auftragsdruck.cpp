@@ -149,11 +149,16 @@ Auswahl AuftragsAuswahl(db::Database& db, const DruckEingabe& e, const QString& 
         a.sql += QStringLiteral(" ORDER BY Auftrag.KompBezeichnung");
         return a;
     }
-    a.sql += QStringLiteral(" ORDER BY Auftrag.Ausfuehrender");
+    // Trade and group-change fields sort by the value the group change
+    // compares: without regard to case, a field without a value as the empty
+    // text. So the orders of one group stay together.
+    auto gruppenSortierung = [](const QString& feld) {
+        return QStringLiteral("IFNULL(Auftrag.%1,'') COLLATE %2").arg(db::Database::quoteName(feld), QLatin1String(db::kCollation));
+    };
+    a.sql += QStringLiteral(" ORDER BY ") + gruppenSortierung(QStringLiteral("Ausfuehrender"));
     const QStringList kopfwechsel = kopfwechselListe(kw);
     for (int k = 0; k < 5; ++k)
-        if (!kopfwechsel[k].trimmed().isEmpty())
-            a.sql += QStringLiteral(", Auftrag.") + db::Database::quoteName(kopfwechsel[k].trimmed());
+        if (!kopfwechsel[k].trimmed().isEmpty()) a.sql += QStringLiteral(", ") + gruppenSortierung(kopfwechsel[k].trimmed());
     const QStringList erlaubt = protokollKopfFelder(db);
     for (int i = 1; i < strOptionAuftragsortierung.size(); ++i) {
         const QString f = gleicherName(erlaubt, strOptionAuftragsortierung.at(i));

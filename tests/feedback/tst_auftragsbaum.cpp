@@ -84,6 +84,24 @@ private slots:
         }
     }
 
+    // A stored name without a value and the empty name, and trades that
+    // differ only in case, are one node whose list holds all their orders.
+    void nullEmptyAndCaseFormOneNode()
+    {
+        qortest::Fixture fx;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QString()});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral(""), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000200"), QStringLiteral("0010"), QStringLiteral("ELEKTRO")});
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [KompBezeichnung] = NULL WHERE [Objekt] = '000100'"));
+        const Komponenten komp = Komponenten::laden(*fx.db());
+        for (int view : {0, 6}) {
+            const QVector<BaumKnoten> nodes = BuildAuftragsTree(*fx.db(), view, kAdmin, komp);
+            QCOMPARE(render(nodes), view == 0 ? QStringLiteral("Pumpe(5){2016/05(11)}") : QStringLiteral("Elektro(5){Pumpe(5){2016/05(11)}}"));
+            for (const BaumKnoten& n : nodes) QCOMPARE(select(fx, n.filter, kAdmin).size(), 2);
+        }
+    }
+
     void apostropheAndWerker()
     {
         qortest::Fixture fx;

@@ -190,6 +190,33 @@ private slots:
         QCOMPARE(GeplanterAufwand(*a.db, p).zeilen.size(), 0);
     }
 
+    // A key without a value and the empty key are one group; "ß" and "ss"
+    // are one key as the database sorts them.
+    void geplanterAufwandNullUndLeer()
+    {
+        Anlage a;
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0001"), QStringLiteral("B"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("1"));
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0002"), QStringLiteral("C"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("2"));
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0003"), QStringLiteral("B"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("4"));
+        a.position(QStringLiteral("0000000012"), QStringLiteral("0001"), QStringLiteral("Straße"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("8"));
+        a.position(QStringLiteral("0000000012"), QStringLiteral("0002"), QStringLiteral("STRASSE"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("16"));
+        a.db->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [MaterialCode] = NULL"));
+        a.db->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [MaterialCode] = '' WHERE [Anweisung] = '0003'"));
+        GeplantParameter p;
+        p.vonJahr = p.bisJahr = 2024;
+        p.vonWoche = p.bisWoche = 1;
+        p.schluessel = schluessel(SchluesselGeplant(), {QStringLiteral("MaterialCode"), QStringLiteral("Ausfuehrender")});
+        const Statistikliste l = GeplanterAufwand(*a.db, p);
+        QCOMPARE(l.zeilen, (QList<QStringList>{{QString(), QStringLiteral("B"), QStringLiteral("5")},
+                                               {QString(), QStringLiteral("C"), QStringLiteral("2")},
+                                               {QString(), QStringLiteral("Straße"), QStringLiteral("24")}}));
+    }
+
     void rueckgemeldeterAufwand()
     {
         Anlage a;
