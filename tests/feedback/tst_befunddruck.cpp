@@ -161,6 +161,31 @@ private slots:
         QCOMPARE(msgs.count(), 0);
     }
 
+    // A component whose folder is not in the plant tree: its block carries
+    // the notice as its path and the sheet goes on with the next component.
+    void componentOutsideTheTree()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        strRootWIRundgang = QStringLiteral("WI-Rundgang");
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("0000000077"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle"));
+        fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000005"), QStringLiteral("F"), QStringLiteral("Motor"));
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Motor"), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Befund"), QStringLiteral("R")}, {QStringLiteral("Text"), QStringLiteral("Welle")}}});
+        qortest::PdfSheet pdf(QStringLiteral("befunde_ausserhalb"));
+        QVERIFY(BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), QStringLiteral("05"),
+                               StandardLayouts(*fx.db())));
+        QCOMPARE(msgs.count(), 0);
+        const QString t = pdf.text().simplified();
+        QVERIFY2(t.contains(QStringLiteral("Komponente: WI-Rundgang\\Halle\\Motor")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Komponente: Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!\\")));
+        QVERIFY(t.contains(QStringLiteral("Lager")));
+        QVERIFY(t.contains(QStringLiteral("Welle")));
+    }
+
     // From the window: the shown week, findings of every trade also for a
     // worker, the window's pointer and detail fields back afterwards.
     void fromTheWindow()
