@@ -129,9 +129,9 @@ void Print_Rueckmeldung_Fusszeile(PrinterF& P)
 bool BefundeDrucken(PrinterF& P, db::Database& db, bool preview, const QString& jahr, const QString& woche,
                     const BefundLayouts& L)
 {
-    db::Recordset rs;
-    if (JahrGueltig(jahr) && WocheGueltig(woche))
-        rs = db.openRecordset(QStringLiteral("SELECT * FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? AND [Befund] <> ? "
+    // Year and week are bound values: a week of foreign data with the year
+    // "24" finds its findings as well.
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? AND [Befund] <> ? "
                                              "ORDER BY [KompBezeichnung],[Objekt],[Anweisung]"),
                               db::RecordsetType::Snapshot, {jahr, woche, QString(QLatin1String(""))});
     print::PrintCommand cmd;
