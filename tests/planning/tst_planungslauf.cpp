@@ -179,12 +179,12 @@ private slots:
         QTest::addColumn<int>("neueZeilen");
         QTest::newRow("Werker refused") << "Werker" << QList<int>{vbYes}
                                         << "Als Werker dürfen Sie nicht eine bereits geplante Woche noch einmal planen" << true << 0;
-        QTest::newRow("Administrator, No")
-            << "Administrator" << QList<int>{vbYes, vbNo}
-            << "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?" << true << 0;
-        QTest::newRow("Master, Yes")
-            << "Master" << QList<int>{vbYes, vbYes}
-            << "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?" << false << 2;
+        // The week holds a reported order: the question says it will be lost.
+        const QString frage = QStringLiteral(
+            "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?\n\n"
+            "Die Woche hat 2 Aufträge, davon 1 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.");
+        QTest::newRow("Administrator, No") << "Administrator" << QList<int>{vbYes, vbNo} << frage << true << 0;
+        QTest::newRow("Master, Yes") << "Master" << QList<int>{vbYes, vbYes} << frage << false << 2;
     }
 
     void replanning()
@@ -199,11 +199,25 @@ private slots:
         for (int x : antworten) msg.answer({x});
         Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03"), level));
         QTEST(msg.last(), "letzteMeldung");
+        // "Nein" is the default of the question that loses findings.
+        if (level != QLatin1String("Werker")) QCOMPARE(msg.shown().last().style, int(vbYesNo + vbExclamation + vbDefaultButton2));
         const QStringList z = a.zeilen();
         QTEST(z.contains(QStringLiteral("0000000002|000009|0090|03|N")), "alteZeilenDa");
         QFETCH(int, neueZeilen);
         QCOMPARE(z.filter(QStringLiteral("|03|")).size(), neueZeilen + (neueZeilen == 0 ? 2 : 0));
         QVERIFY(z.contains(QStringLiteral("0000000002|000009|0090|04|N")));
+    }
+
+    // A week without reported orders keeps the plain question.
+    void replanningWithoutFindingsAsksPlainly()
+    {
+        Anlage a;
+        a.alteZeile(QStringLiteral("03"), QStringLiteral("N"));
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes, vbNo});
+        Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03"), QStringLiteral("Administrator")));
+        QCOMPARE(msg.last(), QStringLiteral("Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?"));
+        QCOMPARE(msg.shown().last().style, int(vbYesNo));
     }
 
     void emptyQueryKeepsThePlannedWeek()
