@@ -216,8 +216,9 @@ qint64 codeZahl(QByteArrayView code)
 QString meldungUebergangen(int n)
 {
     return QString::number(n) +
-           QStringLiteral(" Positionen wurden übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ "
-                          "(Bezugsjahr, Bezugswoche oder Abstand fehlt)");
+           (n == 1 ? QStringLiteral(" Position wurde übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ ")
+                   : QStringLiteral(" Positionen wurden übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ ")) +
+           QStringLiteral("(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)");
 }
 
 }  // namespace

@@ -268,6 +268,20 @@ private slots:
         QCOMPARE(r.uebergangen, 2);   // 4W with spacing 0; M1 without reference week
         QCOMPARE(msg.shown().last().style, int(vbExclamation));
         QVERIFY(msg.last().startsWith(QStringLiteral("2 Positionen wurden übergangen")));
+        QVERIFY(msg.last().endsWith(QStringLiteral("(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)")));
+    }
+
+    // One position passed over, for a reference year that is present but no number.
+    void onePositionPassedOverIsSingular()
+    {
+        Anlage a;
+        a.db().execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '1x' WHERE [FileIndex] = '0000000003'"));
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes});
+        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03")));
+        QCOMPARE(r.uebergangen, 1);
+        QCOMPARE(msg.last(), QStringLiteral("1 Position wurde übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ "
+                                            "(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)"));
     }
 
     void inputChecks_data()
