@@ -366,6 +366,31 @@ private slots:
         frmLogin::UserLevel.clear();
     }
 
+    // The question names year and week as the boxes show them at that moment.
+    void boxesShowThePaddedValuesBeforeTheQuestion()
+    {
+        Anlage a;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmAuftragsplanung w;
+        w.Vorbereiten();
+        QStringList gesehen;
+        msg::setHandler([&](const QString& prompt, int) {
+            gesehen << prompt + QStringLiteral(" | ") + w.txtJahr->text() + QLatin1Char('/') + w.dbcWoche->currentText();
+            return int(vbNo);
+        });
+        for (auto* knopf : {w.cmdPlanen, w.cmdDrucken}) {
+            w.txtJahr->setText(QStringLiteral("24"));
+            w.dbcWoche->setEditText(QStringLiteral("5"));
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        }
+        msg::setHandler({});
+        frmLogin::UserLevel.clear();
+        QCOMPARE(gesehen, (QStringList{
+                              "Wollen Sie die Planung der langfristigen Aufträge für die Woche 05  im Jahr 0024 jetzt wirklich "
+                              "durchführen? | 0024/05",
+                              "Aufträge für die Woche 05 im Jahr 0024  jetzt wirklich drucken? | 0024/05"}));
+    }
+
     void werkerWindow()
     {
         Anlage a;
