@@ -8,6 +8,7 @@
 #include "core/modGlobal.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "db/textcompare.h"
 #include "print/PrinterF.h"
@@ -103,6 +104,24 @@ QString gleicherName(const QStringList& erlaubt, const QString& name)
     for (const QString& n : erlaubt)
         if (n.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return n;
     return QString();
+}
+
+constexpr int kTypenUnvertraeglich = 13;
+
+// Which order a number of the order line failed on, for the message: the
+// component and the position, and the field that holds no number.
+QString AuftragsAngabe(const db::Recordset& rs)
+{
+    QString t = QStringLiteral(" (Komponente '") + rs.text(QStringLiteral("KompBezeichnung")) + QStringLiteral("', Objekt ") +
+                rs.text(QStringLiteral("Objekt")) + QStringLiteral(", Anweisung ") + rs.text(QStringLiteral("Anweisung"));
+    for (const QString& feld : {QStringLiteral("PlanZeit"), QStringLiteral("Materialmenge")}) {
+        const QString wert = rs.text(feld);
+        if (!wert.trimmed().isEmpty() && !IsNumeric(wert)) {
+            t += QStringLiteral(": ") + feld + QStringLiteral(" '") + wert + QStringLiteral("' ist keine Zahl");
+            break;
+        }
+    }
+    return t + QLatin1Char(')');
 }
 
 }  // namespace
@@ -340,8 +359,14 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
             }
 
             int n = 0;
-            const bool gedruckt =
-                cmd.step([&] { n = print::Print_AnweisungsZeile(auftraege, Zeile + 7, Zeitaufwand, frisch); });
+            const bool gedruckt = cmd.step([&] {
+                try {
+                    n = print::Print_AnweisungsZeile(auftraege, Zeile + 7, Zeitaufwand, frisch);
+                } catch (const db::DbError& f) {
+                    if (f.number() != kTypenUnvertraeglich) throw;
+                    throw db::DbError(f.number(), f.description() + AuftragsAngabe(auftraege));
+                }
+            });
             if (!gedruckt) {
                 // Left out after a printer error: the next order follows.
                 auftraege.moveNext();

@@ -360,6 +360,21 @@ private slots:
         QCOMPARE(fett, (QStringList{QStringLiteral("Bereich A"), QStringLiteral("Antrieb"), QStringLiteral("Kupplung")}));
     }
 
+    // A planned time that is no number: the message names the order.
+    void planZeitNoNumberNamesTheOrder()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("abc"));
+        qortest::MessageRecorder msg;
+        d.drucken();
+        QVERIFY(msg.count() >= 1);
+        const QString m = msg.prompts().join(QLatin1Char('|'));
+        QVERIFY2(m.contains(QStringLiteral("Typen unverträglich (Komponente 'Pumpe P1', Objekt 000001, Anweisung 0002: "
+                                           "PlanZeit 'abc' ist keine Zahl)")),
+                 qPrintable(m));
+    }
+
     void orderLineThatNeverFits()
     {
         Druck d;
