@@ -197,8 +197,10 @@ ListenAbfrage AuftragsAbfrage(const AuftragsFilter& filter, int intFilterModus, 
     }
     conds << QStringLiteral("[KeineWartung] = ?");
     a.params << QStringLiteral("N");
+    // The component key right after the name: the overview's groups (component
+    // and week) then follow each other also for two components of one name.
     a.sql = QStringLiteral("SELECT * FROM [Auftrag] WHERE ") + conds.join(QStringLiteral(" AND ")) +
-            QStringLiteral(" ORDER BY [KompBezeichnung],[Jahr],[Woche],[Objekt],[Anweisung]");
+            QStringLiteral(" ORDER BY [KompBezeichnung],[TeIndex],[Jahr],[Woche],[Objekt],[Anweisung]");
     return a;
 }
 

@@ -204,6 +204,18 @@ private slots:
         QCOMPARE(oddRows.size(), 3);
         QCOMPARE(oddRows[0].name, QStringLiteral("Pumpe - 24--12"));
         QCOMPARE(oddRows[1].name, QStringLiteral("Pumpe - 2412--"));
+        // Two components of one stored name in one week: one overview row each.
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000100")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000077"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000200")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000300")});
+        AuftragsFilter zwilling;
+        zwilling.felder << qMakePair(QStringLiteral("KompBezeichnung"), QStringLiteral("Zwilling"));
+        const ListenAbfrage q = AuftragsAbfrage(zwilling, 0, kAdmin);
+        db::Recordset zw = fx.db()->openRecordset(q.sql, db::RecordsetType::Snapshot, q.params);
+        QCOMPARE(FillListUebersicht(zw, Komponenten::laden(*fx.db())).size(), 3);   // two groups and the total
         // Counters are wide.
         UebersichtZeile big;
         big.anzahl = 40000;

@@ -186,6 +186,22 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Welle")));
     }
 
+    // Two components of one name: each gets one block with its findings.
+    void twoComponentsOfOneName()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        for (const char* te : {"0000000001", "0000000002"})
+            for (const char* objekt : {"000100", "000200"})
+                fbtest::addOrder(fx, {QLatin1String(te), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                                      QLatin1String(objekt), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                                      {{QStringLiteral("Befund"), QStringLiteral("F")}, {QStringLiteral("Text"), QStringLiteral("x")}}});
+        QStringList calls;
+        run(fx, calls);
+        QCOMPARE(calls.filter(QRegularExpression(QStringLiteral("^K"))), (QStringList{"K0000000001", "K0000000002"}));
+    }
+
     // From the window: the shown week, findings of every trade also for a
     // worker, the window's pointer and detail fields back afterwards.
     void fromTheWindow()
