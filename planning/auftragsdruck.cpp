@@ -165,7 +165,9 @@ Auswahl AuftragsAuswahl(db::Database& db, const DruckEingabe& e, const QString& 
     a.werte << (keineWartung ? QStringLiteral("J") : QStringLiteral("N"));
 
     if (keineWartung) {
-        a.sql += QStringLiteral(" ORDER BY Auftrag.KompBezeichnung");
+        // The key after the name: one entry per component, also for two
+        // components of one name.
+        a.sql += QStringLiteral(" ORDER BY Auftrag.KompBezeichnung, Auftrag.TeIndex");
         return a;
     }
     // Trade and group-change fields sort by the value the group change

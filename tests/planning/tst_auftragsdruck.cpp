@@ -188,6 +188,23 @@ private slots:
         QVERIFY(liste.contains(QStringLiteral("Unterschrift: _ _ _ _ _ _ _ _ _ _")));
     }
 
+    // Two components of one name without maintenance: one entry each.
+    void twoComponentsOfOneNameWithoutMaintenance()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000003"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000003"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [KompBezeichnung] = 'Aggregat'"));
+        qortest::MessageRecorder msg;
+        const DruckErgebnis r = d.drucken();
+        QCOMPARE(r.keineWartung, 1L);
+        const QStringList liste = d.alle();
+        QCOMPARE(liste.count(QStringLiteral("WI-Rundgang\\Halle 1\\Pumpe P1")), 1);
+        QCOMPARE(liste.count(QStringLiteral("WI-Rundgang\\Halle 1\\Motor M1")), 1);
+    }
+
     void tradesDifferingInCaseFormOneGroup()
     {
         Druck d;

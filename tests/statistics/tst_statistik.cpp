@@ -338,6 +338,13 @@ private slots:
         QVERIFY2(t.contains(QRegularExpression(QStringLiteral("\\b30\\s+50,00 %\\s+1,50 h"))), qPrintable(t));
         QVERIFY(t.contains(QRegularExpression(QStringLiteral("\\b4\\s+0,00 %\\s+0,00 h"))));
         QVERIFY(t.contains(QStringLiteral("Gesamtzeit: 3,00 h.")));
+        // The same for the pattern "*" and the year after.
+        m.answer({vbNo});
+        qortest::PdfSheet alle(QStringLiteral("aufwandsverteilung_2027_alle"));
+        QVERIFY(AufwandsverteilungAnzeigen(*a.db, QStringLiteral("*"), QStringLiteral("2027"), PrinterF::instance()));
+        const QString t2 = alle.text();
+        QVERIFY2(t2.contains(QRegularExpression(QStringLiteral("\\b5\\s+50,00 %\\s+1,50 h"))), qPrintable(t2));
+        QVERIFY(t2.contains(QStringLiteral("Gesamtzeit: 3,00 h.")));
     }
 
     void verteilungMusterUndNull()
