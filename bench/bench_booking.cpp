@@ -136,7 +136,7 @@ int main(int argc, char** argv)
         long long sum = readAll("SELECT DISTINCT Jahr, Woche, KompBezeichnung, TeIndex FROM Auftrag "
                                 "ORDER BY Jahr, Woche, KompBezeichnung, TeIndex");
         sum += readAll("SELECT * FROM Auftrag WHERE Jahr = '2016' AND Woche = '05' AND KeineWartung = 'N' "
-                       "ORDER BY KompBezeichnung, Jahr, Woche, Objekt, Anweisung");
+                       "ORDER BY KompBezeichnung, TeIndex, Jahr, Woche, Objekt, Anweisung");
         if (sum == 42) std::printf("-");
     });
     std::printf("tree nodes %d, overview rows %d\n", nodes, groups);

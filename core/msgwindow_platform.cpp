@@ -38,6 +38,8 @@ int showPlatformMessageBox(const QString& prompt, int style)
     QMessageBox::StandardButtons all;
     for (const B& b : bs) all |= b.b;
     box.setStandardButtons(all);
+    const int standard = (style >> 8) & 0x3;
+    if (standard < bs.size()) box.setDefaultButton(bs[standard].b);
     const auto pressed = box.exec();
     for (const B& b : bs)
         if (b.b == pressed) return b.r;

@@ -4,6 +4,7 @@
 
 #include "core/conv.h"
 #include "db/database.h"
+#include "db/textcompare.h"
 
 namespace rueckmeldung {
 
@@ -143,7 +144,10 @@ QVector<BaumKnoten> BuildAuftragsTree(db::Database& db, int view, const Benutzer
             f.eigenesGewerk = gewerk;
             for (const QString& feld : g.felder[level]) f.felder << qMakePair(feld, value(feld));
             const QString key = keyText(f);
-            auto it = byKey.constFind(key);
+            // One node for values that differ only in case, as the list's
+            // statement selects them together.
+            const QString identitaet = db::foldKey(key);
+            auto it = byKey.constFind(identitaet);
             if (it != byKey.constEnd()) {
                 parent = it.value();
                 continue;
@@ -159,7 +163,7 @@ QVector<BaumKnoten> BuildAuftragsTree(db::Database& db, int view, const Benutzer
             n.filter = std::move(f);
             n.parent = parent;
             parent = int(nodes.size());
-            byKey.insert(key, parent);
+            byKey.insert(identitaet, parent);
             nodes << std::move(n);
         }
     }
@@ -172,7 +176,8 @@ ListenAbfrage AuftragsAbfrage(const AuftragsFilter& filter, int intFilterModus, 
     QStringList conds;
     for (const auto& [feld, wert] : filter.felder) {
         if (!filterFeld(feld)) continue;
-        conds << QStringLiteral("[%1] = ?").arg(feld);
+        // A field without a value belongs to the node of the empty text.
+        conds << (wert.isEmpty() ? QStringLiteral("([%1] = ? OR [%1] IS NULL)").arg(feld) : QStringLiteral("[%1] = ?").arg(feld));
         a.params << wert;
     }
     if (!filter.eigenesGewerk.isEmpty()) {
@@ -192,8 +197,10 @@ ListenAbfrage AuftragsAbfrage(const AuftragsFilter& filter, int intFilterModus, 
     }
     conds << QStringLiteral("[KeineWartung] = ?");
     a.params << QStringLiteral("N");
+    // The component key right after the name: the overview's groups (component
+    // and week) then follow each other also for two components of one name.
     a.sql = QStringLiteral("SELECT * FROM [Auftrag] WHERE ") + conds.join(QStringLiteral(" AND ")) +
-            QStringLiteral(" ORDER BY [KompBezeichnung],[Jahr],[Woche],[Objekt],[Anweisung]");
+            QStringLiteral(" ORDER BY [KompBezeichnung],[TeIndex],[Jahr],[Woche],[Objekt],[Anweisung]");
     return a;
 }
 
@@ -225,10 +232,12 @@ QVector<UebersichtZeile> FillListUebersicht(db::Recordset& data, const Komponent
     const int iZeit = rs.fieldIndex(QStringLiteral("PlanZeit")), iDatum = rs.fieldIndex(QStringLiteral("Datum"));
 
     UebersichtZeile gruppe, gesamt;
-    QString te, woche, datum;
+    // Year and week stay two values: a year that is not four digits long
+    // must not shift the week into it.
+    QString te, jahr, woche, datum;
     db::Bookmark last;
     auto schliessen = [&] {
-        gruppe.name = KomponentenName(komp, te) + QStringLiteral(" - ") + woche.left(4) + QStringLiteral("--") + woche.mid(4);
+        gruppe.name = KomponentenName(komp, te) + QStringLiteral(" - ") + jahr + QStringLiteral("--") + woche;
         gruppe.datum = datum;
         gruppe.bookmark = last;
         out << gruppe;
@@ -237,14 +246,17 @@ QVector<UebersichtZeile> FillListUebersicht(db::Recordset& data, const Komponent
     bool first = true;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString rte = rs.text(iTe);
-        const QString rwoche = rs.text(iJahr) + rs.text(iWoche);
+        const QString rjahr = rs.text(iJahr);
+        const QString rwoche = rs.text(iWoche);
         if (first) {
             te = rte;
+            jahr = rjahr;
             woche = rwoche;
             first = false;
-        } else if (rte != te || rwoche != woche) {
+        } else if (rte != te || rjahr != jahr || rwoche != woche) {
             schliessen();
             te = rte;
+            jahr = rjahr;
             woche = rwoche;
         }
         ++gruppe.anzahl;

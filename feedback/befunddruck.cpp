@@ -129,10 +129,11 @@ void Print_Rueckmeldung_Fusszeile(PrinterF& P)
 bool BefundeDrucken(PrinterF& P, db::Database& db, bool preview, const QString& jahr, const QString& woche,
                     const BefundLayouts& L)
 {
-    db::Recordset rs;
-    if (JahrGueltig(jahr) && WocheGueltig(woche))
-        rs = db.openRecordset(QStringLiteral("SELECT * FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? AND [Befund] <> ? "
-                                             "ORDER BY [KompBezeichnung],[Objekt],[Anweisung]"),
+    // Year and week are bound values: a week of foreign data with the year
+    // "24" finds its findings as well. The component key follows the name in
+    // the sort, so that two components of one name each keep one block.
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? AND [Befund] <> ? "
+                                             "ORDER BY [KompBezeichnung],[TeIndex],[Objekt],[Anweisung]"),
                               db::RecordsetType::Snapshot, {jahr, woche, QString(QLatin1String(""))});
     print::PrintCommand cmd;
     return cmd.run([&] {

@@ -47,8 +47,7 @@ inline const char* kKeineBefunde = "Keine Befunde für diese Planugswoche vorhan
 // Prints (or previews) the findings of year and week: every order of that
 // week with a finding, sorted by stored component name, object and
 // instruction, under component blocks and object headings, with header and
-// footer on every page. Without findings (or with a year or week that is
-// not four and two digits) it says so and prints nothing. Printer errors are
+// footer on every page. Without findings it says so and prints nothing. Printer errors are
 // handled by the print engine's protocol. Returns true when the job ran to
 // its end.
 bool BefundeDrucken(PrinterF& P, db::Database& db, bool preview, const QString& jahr, const QString& woche,

@@ -1015,6 +1015,11 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             ShowMessage(QStringLiteral("Kurzfristige Aufträge können nicht einzeln verbucht werden"), vbExclamation);
             return;
         }
+        // A week of foreign data that names no archive: said before asking.
+        if (const QString grund = VerbuchungsHindernis(jahr, woche); !grund.isEmpty()) {
+            ShowMessage(grund, vbExclamation);
+            return;
+        }
         if (ShowMessage(QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche),
                         vbYesNo) == vbNo)
             return;

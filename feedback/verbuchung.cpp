@@ -27,10 +27,15 @@ QString ArchivTabelle(const QString& jahr)
     return QStringLiteral("Rückmeldungen") + jahr;
 }
 
+QString VerbuchungsHindernis(const QString& jahr, const QString& woche)
+{
+    if (!JahrGueltig(jahr)) return QStringLiteral("Das Jahr '%1' ist keine vierstellige Jahreszahl").arg(jahr);
+    if (!WocheGueltig(woche)) return QStringLiteral("Die Woche '%1' ist keine zweistellige Wochenzahl").arg(woche);
+    return QString();
+}
+
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche)
 {
-    if (!JahrGueltig(jahr)) db::raise(db::errInvalidName, jahr);
-    if (!WocheGueltig(woche)) db::raise(db::errInvalidName, woche);
     db::Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"), {jahr, woche});
     const int n = db.rowsAffected();

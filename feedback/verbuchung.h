@@ -23,8 +23,14 @@ bool WocheGueltig(const QString& woche);
 // "Rückmeldungen" + year; refuses (3125) a year that is not four digits.
 QString ArchivTabelle(const QString& jahr);
 
+// Why a week cannot be booked, in words ("Das Jahr '24' ist keine
+// vierstellige Jahreszahl"); empty when it can. Week "00" is not covered here.
+QString VerbuchungsHindernis(const QString& jahr, const QString& woche);
+
 // Deletes every planned order of the week (week "00": the year's short-term
-// orders), maintenance-free ones included. Returns the number deleted.
+// orders), maintenance-free ones included, whatever form year and week have
+// (a week of foreign data with the year "24" too): the values are bound.
+// Returns the number deleted.
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
 
 struct VerbuchungsErgebnis {

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/menustate.h"
 #include "print/PrinterF.h"
+#include "print/komponentenpfad.h"
 #include "print/printerrors.h"
 #include "print/protokolldruck.h"
 
@@ -186,9 +187,13 @@ public:
     print::PrintCommand cmd;
 };
 
+// The folder path of a component as the plant tree shows it; a component
+// whose folder is not in the tree gets the notice instead, and the listing
+// goes on with its block.
 QString ordnerPfad(frmMain& m, const QString& fileAbove)
 {
-    return ExplorerTree::fullPath(m.tvTreeView->get(QuotedKey(fileAbove)));
+    const QTreeWidgetItem* ordner = m.tvTreeView->node(QuotedKey(fileAbove));
+    return ordner ? ExplorerTree::fullPath(ordner) : QString::fromUtf8(print::kNichtImVerzeichnis);
 }
 
 }  // namespace

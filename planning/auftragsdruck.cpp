@@ -8,6 +8,7 @@
 #include "core/modGlobal.h"
 #include "core/options.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "db/textcompare.h"
 #include "print/PrinterF.h"
@@ -105,6 +106,24 @@ QString gleicherName(const QStringList& erlaubt, const QString& name)
     return QString();
 }
 
+constexpr int kTypenUnvertraeglich = 13;
+
+// Which order a number of the order line failed on, for the message: the
+// component and the position, and the field that holds no number.
+QString AuftragsAngabe(const db::Recordset& rs)
+{
+    QString t = QStringLiteral(" (Komponente '") + rs.text(QStringLiteral("KompBezeichnung")) + QStringLiteral("', Objekt ") +
+                rs.text(QStringLiteral("Objekt")) + QStringLiteral(", Anweisung ") + rs.text(QStringLiteral("Anweisung"));
+    for (const QString& feld : {QStringLiteral("PlanZeit"), QStringLiteral("Materialmenge")}) {
+        const QString wert = rs.text(feld);
+        if (!wert.trimmed().isEmpty() && !IsNumeric(wert)) {
+            t += QStringLiteral(": ") + feld + QStringLiteral(" '") + wert + QStringLiteral("' ist keine Zahl");
+            break;
+        }
+    }
+    return t + QLatin1Char(')');
+}
+
 }  // namespace
 
 print::KopfwechselFelder KopfwechselAusOptionen()
@@ -146,14 +165,21 @@ Auswahl AuftragsAuswahl(db::Database& db, const DruckEingabe& e, const QString& 
     a.werte << (keineWartung ? QStringLiteral("J") : QStringLiteral("N"));
 
     if (keineWartung) {
-        a.sql += QStringLiteral(" ORDER BY Auftrag.KompBezeichnung");
+        // The key after the name: one entry per component, also for two
+        // components of one name.
+        a.sql += QStringLiteral(" ORDER BY Auftrag.KompBezeichnung, Auftrag.TeIndex");
         return a;
     }
-    a.sql += QStringLiteral(" ORDER BY Auftrag.Ausfuehrender");
+    // Trade and group-change fields sort by the value the group change
+    // compares: without regard to case, a field without a value as the empty
+    // text. So the orders of one group stay together.
+    auto gruppenSortierung = [](const QString& feld) {
+        return QStringLiteral("IFNULL(Auftrag.%1,'') COLLATE %2").arg(db::Database::quoteName(feld), QLatin1String(db::kCollation));
+    };
+    a.sql += QStringLiteral(" ORDER BY ") + gruppenSortierung(QStringLiteral("Ausfuehrender"));
     const QStringList kopfwechsel = kopfwechselListe(kw);
     for (int k = 0; k < 5; ++k)
-        if (!kopfwechsel[k].trimmed().isEmpty())
-            a.sql += QStringLiteral(", Auftrag.") + db::Database::quoteName(kopfwechsel[k].trimmed());
+        if (!kopfwechsel[k].trimmed().isEmpty()) a.sql += QStringLiteral(", ") + gruppenSortierung(kopfwechsel[k].trimmed());
     const QStringList erlaubt = protokollKopfFelder(db);
     for (int i = 1; i < strOptionAuftragsortierung.size(); ++i) {
         const QString f = gleicherName(erlaubt, strOptionAuftragsortierung.at(i));
@@ -335,8 +361,14 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
             }
 
             int n = 0;
-            const bool gedruckt =
-                cmd.step([&] { n = print::Print_AnweisungsZeile(auftraege, Zeile + 7, Zeitaufwand, frisch); });
+            const bool gedruckt = cmd.step([&] {
+                try {
+                    n = print::Print_AnweisungsZeile(auftraege, Zeile + 7, Zeitaufwand, frisch);
+                } catch (const db::DbError& f) {
+                    if (f.number() != kTypenUnvertraeglich) throw;
+                    throw db::DbError(f.number(), f.description() + AuftragsAngabe(auftraege));
+                }
+            });
             if (!gedruckt) {
                 // Left out after a printer error: the next order follows.
                 auftraege.moveNext();

@@ -369,8 +369,17 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The boxes show year and week as the run will read them ("24" as "0024",
+// "5" as "05") before it asks anything.
+void frmAuftragsplanung::eingabenFormatieren()
+{
+    const planung::JahrWoche jw = planung::PruefeJahrWoche(txtJahr->text(), dbcWoche->currentText());
+    eingabenZeigen(jw.jahr, jw.woche, planung::Eingabefeld::Keines);
+}
+
 void frmAuftragsplanung::cmdPlanen_Click()
 {
+    eingabenFormatieren();
     planung::PlanungsEingabe e{txtJahr->text(), dbcWoche->currentText(), frmLogin::UserLevel, strWerkerGewerk};
     if (e.userLevel != QLatin1String("Auswerter") && werker()) dbcGewerk->setEditText(strWerkerGewerk);
 
@@ -406,6 +415,7 @@ void frmAuftragsplanung::cmdDruckVorschau_Click()
 void frmAuftragsplanung::Print_Auftraege(bool vorschau)
 {
     PrinterF::instance().PreviewMode = vorschau;
+    eingabenFormatieren();
     planung::DruckEingabe e;
     e.jahr = txtJahr->text();
     e.woche = dbcWoche->currentText();

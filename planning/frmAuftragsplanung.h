@@ -102,6 +102,7 @@ private:
     void status(const QString& text);
     void picker(frmKatalog* katalog, QComboBox* feld);
     void eingabenZeigen(const QString& jahr, const QString& woche, planung::Eingabefeld fokus);
+    void eingabenFormatieren();
     bool werker() const;
     void beep();
 

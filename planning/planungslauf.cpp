@@ -216,8 +216,9 @@ qint64 codeZahl(QByteArrayView code)
 QString meldungUebergangen(int n)
 {
     return QString::number(n) +
-           QStringLiteral(" Positionen wurden übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ "
-                          "(Bezugsjahr, Bezugswoche oder Abstand fehlt)");
+           (n == 1 ? QStringLiteral(" Position wurde übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ ")
+                   : QStringLiteral(" Positionen wurden übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ ")) +
+           QStringLiteral("(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)");
 }
 
 }  // namespace
@@ -341,10 +342,24 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                 e.ende = PlanungsErgebnis::WerkerNeuplanung;
                 return e;
             }
-            const QString neu = QStringLiteral("Wollen Sie die Planung der Woche ") + woche + QStringLiteral(" im Jahr ") +
-                                jahr + QStringLiteral(" ") +
-                                QStringLiteral(" neu durchführen und die alte Planung überschreiben?");
-            if (ShowMessage(neu, vbYesNo) == vbNo) {
+            QString neu = QStringLiteral("Wollen Sie die Planung der Woche ") + woche + QStringLiteral(" im Jahr ") + jahr +
+                          QStringLiteral(" ") + QStringLiteral(" neu durchführen und die alte Planung überschreiben?");
+            // Reported findings of the week go with the old planning: the
+            // question says so, and "Nein" answers Enter.
+            const QList<QVariantList> zahlen = db.query(
+                QStringLiteral("SELECT COUNT(*), COALESCE(SUM([Rückmeldung] <> 'N'), 0) FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ?"),
+                {woche, jahr});
+            const qint64 alle = zahlen.value(0).value(0).toLongLong();
+            const qint64 gemeldet = zahlen.value(0).value(1).toLongLong();
+            int stil = vbYesNo;
+            if (gemeldet > 0) {
+                neu += QStringLiteral("\n\nDie Woche hat %1 %2, davon %3 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.")
+                           .arg(alle)
+                           .arg(alle == 1 ? QStringLiteral("Auftrag") : QStringLiteral("Aufträge"))
+                           .arg(gemeldet);
+                stil = vbYesNo + vbExclamation + vbDefaultButton2;
+            }
+            if (ShowMessage(neu, stil) != vbYes) {
                 sanduhr(false);
                 e.ende = PlanungsErgebnis::Abgebrochen;
                 return e;

@@ -185,7 +185,7 @@ int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const K
         return 3;
     }
 
-    const QString text = QStringLiteral("Komponente: ") + pfade.pfad(DataCurr.text(QStringLiteral("FileAbove"))) +
+    const QString text = QStringLiteral("Komponente: ") + pfade.pfadOderHinweis(DataCurr.text(QStringLiteral("FileAbove"))) +
                          QStringLiteral("\\") + DataCurr.text(QStringLiteral("Text"));
     P.setFontBold(true);
     int p = P.PrintText(text, s1, W - 200, (Z + 1) * h, H - 8 * h, QStringLiteral("\\"));

@@ -59,7 +59,7 @@ int Print_KeineWartungKomponente(const db::Recordset& DataCurr, int Zeile, const
         return 1;
     }
     const QString text =
-        pfade.pfad(DataCurr.text(QStringLiteral("FileAbove"))) + QStringLiteral("\\") + DataCurr.text(QStringLiteral("Text"));
+        pfade.pfadOderHinweis(DataCurr.text(QStringLiteral("FileAbove"))) + QStringLiteral("\\") + DataCurr.text(QStringLiteral("Text"));
     P.setFontBold(true);
     int p = P.PrintText(text, s1, W - 200, (Z + 1) * h, H - 8 * h, QStringLiteral("\\"));
     if (p == 0 && abschneiden) p = P.PrintTextClipped(text, s1, W - 200, (Z + 1) * h, H - 8 * h, QStringLiteral("\\"));

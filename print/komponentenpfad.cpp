@@ -61,4 +61,14 @@ QString Komponentenpfade::pfad(const QString& fileAbove) const
     return p;
 }
 
+QString Komponentenpfade::pfadOderHinweis(const QString& fileAbove) const
+{
+    try {
+        return pfad(fileAbove);
+    } catch (const db::DbError& e) {
+        if (e.number() != errElementNotFound) throw;
+        return QString::fromUtf8(kNichtImVerzeichnis);
+    }
+}
+
 }  // namespace print

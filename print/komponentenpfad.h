@@ -14,6 +14,9 @@ class Database;
 
 namespace print {
 
+// Stands where the path of a component outside the plant tree would stand.
+inline const char* kNichtImVerzeichnis = "Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!";
+
 class Komponentenpfade {
 public:
     // Reads the folders of ProtokollKopf once.
@@ -26,6 +29,9 @@ public:
     // key). A key that is no folder of the tree, or a chain of folders that
     // never reaches a root, raises error 35601 ("Element nicht gefunden").
     QString pfad(const QString& fileAbove) const;
+    // The same for a print: a component outside the tree gets the notice
+    // kNichtImVerzeichnis as its path, and the print goes on.
+    QString pfadOderHinweis(const QString& fileAbove) const;
 
 private:
     struct Ordner {

@@ -6,19 +6,19 @@ namespace print {
 
 QStringList splitParagraphs(const QString& text)
 {
+    // A line break is CR LF, CR or LF alone: texts typed into a box on this
+    // system carry LF, imported ones often CR LF.
     QStringList out;
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype cr = text.indexOf(QLatin1Char('\r'), start);
-        if (cr < 0) {
-            out << text.mid(start);
-            break;
-        }
-        out << text.mid(start, cr - start);
-        if (cr + 1 >= text.size()) break;   // a CR at the very end ends the text
-        start = cr + 2;                     // the character after the CR goes too
-        if (start > text.size()) break;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        out << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
     }
+    // A break at the very end ends the text.
+    if (start < text.size() || out.isEmpty()) out << text.mid(start);
     return out;
 }
 

@@ -9,9 +9,9 @@ namespace print {
 
 using TextMeasure = std::function<double(const QString&)>;
 
-// The paragraphs of a text: it is cut at every CR, and the character after
-// each CR (the LF of a CR LF pair) is dropped as well. Empty paragraphs are
-// kept in the list.
+// The paragraphs of a text: it is cut at every line break, CR LF, CR or LF
+// alike. Empty paragraphs between breaks are kept in the list; a break at the
+// very end adds none.
 QStringList splitParagraphs(const QString& text);
 
 // The lines of one paragraph in a box `width` twips wide. Each line is the

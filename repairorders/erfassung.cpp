@@ -188,11 +188,17 @@ Abfrage mitZusatz(Abfrage a, const QString& feld, const QString& wert)
 
 }  // namespace
 
-Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk)
+QString StatistikReihenfolge()
+{
+    return QStringLiteral(" ORDER BY IFNULL([Name],'') COLLATE %1,IFNULL([IdentNr],'') COLLATE %1,[LaufendeNummer]")
+        .arg(QLatin1String(db::kCollation));
+}
+
+Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk, const QString& reihenfolge)
 {
     Abfrage a = bedingungen(f, werker, gewerk);
     a.sql = QStringLiteral("SELECT * FROM [Erfassung]") + a.sql +
-            QStringLiteral(" ORDER BY [Name],[IdentNr],[LaufendeNummer]");
+            (reihenfolge.isEmpty() ? QStringLiteral(" ORDER BY [Name],[IdentNr],[LaufendeNummer]") : reihenfolge);
     return a;
 }
 

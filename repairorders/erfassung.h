@@ -106,8 +106,15 @@ struct Abfrage {
     QVariantList params;
 };
 
-// The order set of the recording window and its three key lists.
-Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk);
+// The order of the repair-order statistics: name and identification number
+// as the report's group change compares them, a field without a value as the
+// empty text, so that the orders of one group stay together.
+QString StatistikReihenfolge();
+
+// The order set of the recording window and its three key lists; the order
+// set sorted by name, identification number and running number, or by
+// `reihenfolge` when given.
+Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk, const QString& reihenfolge = QString());
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk);
 Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name);
 Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr);

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/recordset.h"
+#include "db/textcompare.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/isauftraegeabfrage.h"
@@ -232,19 +233,24 @@ void DruckeStatistik(bool vorschau, const Abfrage& auswahl, const CodeTexte& cod
             rs = db::Recordset::open(db::Database::program(), auswahl.sql, db::RecordsetType::Snapshot, auswahl.params);
         });
         int zeile = 1;
+        // Groups change as the selection sorts: without regard to case, a
+        // number without a value as the empty text. A first group whose
+        // number is empty still gets its heading and its totals.
         QString letzteIdentNr;
+        bool ersteGruppe = true;
         QVariant std_, min_, fremd, material, lohn;
         if (rs.isOpen() && rs.recordCount() > 0) {
             const int fIdent = rs.fieldIndex(QStringLiteral("IdentNr"));
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                const QString ident = rs.text(fIdent);
-                if (ident != letzteIdentNr) {
-                    if (!letzteIdentNr.isEmpty()) {
+                const QString ident = db::foldKey(rs.text(fIdent));
+                if (ersteGruppe || ident != letzteIdentNr) {
+                    if (!ersteGruppe) {
                         cmd.step([&] { Print_Erfassung_zusammen(P, std_, min_, fremd, material, lohn, zeile); });
                         zeile += 2;
                     }
                     std_ = min_ = fremd = material = lohn = 0.0;
                     letzteIdentNr = ident;
+                    ersteGruppe = false;
                     ++zeile;
                     cmd.step([&] { Print_Erfassung_Komponente(P, zeile, rs); });
                     zeile += 2;

@@ -661,6 +661,7 @@ void frmErfassungAllgemein::cmdStatistik_Click(int Index)
     abgesichert([&] {
         const Filter f = filter();
         intFilterModus = f;
-        DruckeStatistik(Index == 0, AuftraegeAbfrage(f, werker_, strWerkerGewerk), CodeTexte::Voll(), QString());
+        DruckeStatistik(Index == 0, AuftraegeAbfrage(f, werker_, strWerkerGewerk, StatistikReihenfolge()), CodeTexte::Voll(),
+                        QString());
     });
 }

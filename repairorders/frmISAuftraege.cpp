@@ -490,7 +490,7 @@ QString frmISAuftraege::AuswahlZeile() const
 void frmISAuftraege::cmdStatistik_Click(int Index)
 {
     abgesichert([&] {
-        Abfrage a{abfrage_.sql(), abfrage_.params};
+        Abfrage a{abfrage_.sql(StatistikReihenfolge()), abfrage_.params};
         DruckeStatistik(Index == 0, a, CodeTexte::Kurz(), AuswahlZeile());
     });
 }

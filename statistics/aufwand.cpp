@@ -5,6 +5,7 @@
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 #include "planning/faelligkeit.h"
 
 namespace statistik {
@@ -39,15 +40,15 @@ void zerlegen(qint64 absolut, qint64& jahr, int& woche)
 }
 
 // The group-change walk shared by both effort lists: rows in the order of
-// their keys; a change of any chosen key (without regard to case) starts a
-// new result row.
+// their keys; a change of any chosen key (compared as the database sorts
+// texts: without regard to case, "ß" as "ss") starts a new result row.
 struct Gruppenlauf {
     Statistikliste& liste;
     int schluesselAnzahl;
     bool nullIstKeinWechsel;   // reported effort: a Null never counts as a change
     bool nullzeilenEntfernen;  // planned effort: rows summing to 0 are removed
     QStringList aktuell;
-    QStringList aktuellGross;  // aktuell upper-cased, kept with it
+    QStringList aktuellGross;  // aktuell folded, kept with it
     bool neu = true;
     bool offen = false;        // this walk has started a result row
     double summe = 0;
@@ -80,7 +81,7 @@ struct Gruppenlauf {
             if (nullIstKeinWechsel && db::isNull(v)) continue;
             QString t = v.toString();
             if (t == aktuell.at(k)) continue;
-            QString gross = UCase(t);
+            QString gross = db::foldKey(t);
             if (gross != aktuellGross.at(k)) neu = true;
             aktuell[k] = std::move(t);
             aktuellGross[k] = std::move(gross);
@@ -100,11 +101,17 @@ struct Gruppenlauf {
     void ende() { zeileAbschliessen(); }
 };
 
-QString orderBy(const QList<Schluessel>& s, const QString& prefix)
+// The sort of the group keys. With `nullAlsLeer` a field without a value
+// sorts as the empty text, as the group change counts it, so that the rows of
+// one group stay together.
+QString orderBy(const QList<Schluessel>& s, const QString& prefix, bool nullAlsLeer)
 {
     QString o;
-    for (int i = 0; i < s.size(); ++i)
-        o += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(",")) + prefix + db::Database::quoteName(s[i].feld);
+    for (int i = 0; i < s.size(); ++i) {
+        const QString feld = prefix + db::Database::quoteName(s[i].feld);
+        o += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(","));
+        o += nullAlsLeer ? QStringLiteral("IFNULL(%1,'') COLLATE %2").arg(feld, QLatin1String(db::kCollation)) : feld;
+    }
     return o;
 }
 
@@ -225,7 +232,7 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
 
     QString felder = QStringLiteral("P.[TeNummer],P.[Intervall],P.[IntervallTyp],P.[Planzeit],P.[MaterialMenge]");
     for (const Schluessel& s : p.schluessel) felder += QStringLiteral(",P.") + db::Database::quoteName(s.feld);
-    const QString order = orderBy(p.schluessel, QStringLiteral("P."));
+    const QString order = orderBy(p.schluessel, QStringLiteral("P."), true);
     QList<bool> istKomponente;
     for (const Schluessel& s : p.schluessel) istKomponente << (s.feld.compare(kTeNummer, Qt::CaseInsensitive) == 0);
 
@@ -284,7 +291,8 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
     for (const Schluessel& s : p.schluessel) felder += QStringLiteral(",") + db::Database::quoteName(s.feld);
     const QString basis = QStringLiteral("SELECT ") + felder + QStringLiteral(" FROM ") + db::Database::quoteName(tabelle) +
                           QStringLiteral(" WHERE [Woche] >= ? AND [Woche] <= ? AND [Befund] <> 'S'");
-    const QString order = orderBy(p.schluessel, QString());
+    // A Null is no group change here: it stays with the rows before it.
+    const QString order = orderBy(p.schluessel, QString(), false);
     QList<bool> istKomponente;
     for (const Schluessel& s : p.schluessel) istKomponente << (s.feld.compare(kTeIndex, Qt::CaseInsensitive) == 0);
 

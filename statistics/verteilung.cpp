@@ -65,7 +65,10 @@ void VerteileAufwand(const VerteilungsZeile& z, const QString& jahr, const planu
     const planung::IvaZeile* muster = tabellen.iva(z.Intervall, z.BezugsWoche);
     if (z.Planzeit.trimmed().isEmpty()) return;
     const double betrag = CDbl(z.Planzeit);
-    const qint64 abstand = muster ? 0 : abstandVon(*iv);
+    // The spacing counts for the start week in every year after the reference
+    // year, with a week pattern as without one; in the reference year itself a
+    // pattern alone decides.
+    const qint64 abstand = muster && bezugsjahr ? 0 : abstandVon(*iv);
     // In a later year the weeks keep their place within the spacing.
     if (!bezugsjahr && abstand >= 1)
         while (start - abstand >= 1) start -= abstand;

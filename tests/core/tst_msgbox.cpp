@@ -406,6 +406,23 @@ private slots:
         QTEST(r, "result");
     }
 
+    // A question with "Nein" as its default: Enter answers No.
+    void enterTakesTheSecondButtonAsDefault()
+    {
+        QTimer t;
+        QString standard;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            t.stop();
+            standard = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        t.start(10);
+        QCOMPARE(ShowMessage(QStringLiteral("Überschreiben?"), vbYesNo + vbExclamation + vbDefaultButton2), int(vbNo));
+        QVERIFY(!standard.isEmpty());
+    }
+
     void errorWordings_data()
     {
         QTest::addColumn<QString>("text");

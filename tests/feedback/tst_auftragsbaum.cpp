@@ -84,6 +84,24 @@ private slots:
         }
     }
 
+    // A stored name without a value and the empty name, and trades that
+    // differ only in case, are one node whose list holds all their orders.
+    void nullEmptyAndCaseFormOneNode()
+    {
+        qortest::Fixture fx;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QString()});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral(""), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000200"), QStringLiteral("0010"), QStringLiteral("ELEKTRO")});
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [KompBezeichnung] = NULL WHERE [Objekt] = '000100'"));
+        const Komponenten komp = Komponenten::laden(*fx.db());
+        for (int view : {0, 6}) {
+            const QVector<BaumKnoten> nodes = BuildAuftragsTree(*fx.db(), view, kAdmin, komp);
+            QCOMPARE(render(nodes), view == 0 ? QStringLiteral("Pumpe(5){2016/05(11)}") : QStringLiteral("Elektro(5){Pumpe(5){2016/05(11)}}"));
+            for (const BaumKnoten& n : nodes) QCOMPARE(select(fx, n.filter, kAdmin).size(), 2);
+        }
+    }
+
     void apostropheAndWerker()
     {
         qortest::Fixture fx;
@@ -177,6 +195,27 @@ private slots:
         // The bookmark of a group is its last order.
         rs.setBookmark(rows[0].bookmark);
         QCOMPARE(rs.text(QStringLiteral("Objekt")), QStringLiteral("000103"));
+        // A week of foreign data with a two-digit year: year and week stay apart.
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe P1"), QStringLiteral("24"), QStringLiteral("12")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe P1"), QStringLiteral("2412"), QString()});
+        db::Recordset odd = fx.db()->openRecordset(
+            QStringLiteral("SELECT * FROM [Auftrag] WHERE [KompBezeichnung] = 'Pumpe P1' ORDER BY [Jahr],[Woche]"));
+        const QVector<UebersichtZeile> oddRows = FillListUebersicht(odd, Komponenten::laden(*fx.db()));
+        QCOMPARE(oddRows.size(), 3);
+        QCOMPARE(oddRows[0].name, QStringLiteral("Pumpe - 24--12"));
+        QCOMPARE(oddRows[1].name, QStringLiteral("Pumpe - 2412--"));
+        // Two components of one stored name in one week: one overview row each.
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000100")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000077"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000200")});
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Zwilling"), QStringLiteral("2016"), QStringLiteral("07"),
+                              QStringLiteral("000300")});
+        AuftragsFilter zwilling;
+        zwilling.felder << qMakePair(QStringLiteral("KompBezeichnung"), QStringLiteral("Zwilling"));
+        const ListenAbfrage q = AuftragsAbfrage(zwilling, 0, kAdmin);
+        db::Recordset zw = fx.db()->openRecordset(q.sql, db::RecordsetType::Snapshot, q.params);
+        QCOMPARE(FillListUebersicht(zw, Komponenten::laden(*fx.db())).size(), 3);   // two groups and the total
         // Counters are wide.
         UebersichtZeile big;
         big.anzahl = 40000;

@@ -10,6 +10,7 @@
 #include "print/PrinterF.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/pdfsheet.h"
 
 using namespace rueckmeldung;
 using fbtest::Order;
@@ -134,6 +135,71 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("1,5")));
         // The over-tall finding is clipped on a page of its own and the job ends.
         QVERIFY(!all.contains(QStringLiteral("ende")));
+    }
+
+    // A remark typed with Return (LF) and a text with CR LF print as two
+    // lines each on the sheet.
+    void lineBreaksOnTheSheet()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager\r\ngeprüft"),
+                QStringLiteral("Zeile eins\nZeile zwei"));
+        qortest::PdfSheet pdf(QStringLiteral("befunde_zeilen"));
+        QStringList calls;
+        QVERIFY(BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), QStringLiteral("05"), layouts(calls)));
+        const QStringList lines = pdf.text().split(QLatin1Char('\n'));
+        auto zeile = [&](const QString& t) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines[i].contains(t)) return i;
+            return -1;
+        };
+        QVERIFY2(zeile(QStringLiteral("'Zeile eins")) >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(zeile(QStringLiteral("Zeile zwei'")), zeile(QStringLiteral("'Zeile eins")) + 1);
+        QCOMPARE(zeile(QStringLiteral("geprüft")), zeile(QStringLiteral("Lager")) + 1);
+        QCOMPARE(zeile(QStringLiteral("einsZeile")), -1);
+        QCOMPARE(msgs.count(), 0);
+    }
+
+    // A component whose folder is not in the plant tree: its block carries
+    // the notice as its path and the sheet goes on with the next component.
+    void componentOutsideTheTree()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        strRootWIRundgang = QStringLiteral("WI-Rundgang");
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("0000000077"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle"));
+        fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000005"), QStringLiteral("F"), QStringLiteral("Motor"));
+        finding(fx, QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Lager"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Motor"), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Befund"), QStringLiteral("R")}, {QStringLiteral("Text"), QStringLiteral("Welle")}}});
+        qortest::PdfSheet pdf(QStringLiteral("befunde_ausserhalb"));
+        QVERIFY(BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), QStringLiteral("05"),
+                               StandardLayouts(*fx.db())));
+        QCOMPARE(msgs.count(), 0);
+        const QString t = pdf.text().simplified();
+        QVERIFY2(t.contains(QStringLiteral("Komponente: WI-Rundgang\\Halle\\Motor")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Komponente: Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!\\")));
+        QVERIFY(t.contains(QStringLiteral("Lager")));
+        QVERIFY(t.contains(QStringLiteral("Welle")));
+    }
+
+    // Two components of one name: each gets one block with its findings.
+    void twoComponentsOfOneName()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        for (const char* te : {"0000000001", "0000000002"})
+            for (const char* objekt : {"000100", "000200"})
+                fbtest::addOrder(fx, {QLatin1String(te), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                                      QLatin1String(objekt), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                                      {{QStringLiteral("Befund"), QStringLiteral("F")}, {QStringLiteral("Text"), QStringLiteral("x")}}});
+        QStringList calls;
+        run(fx, calls);
+        QCOMPARE(calls.filter(QRegularExpression(QStringLiteral("^K"))), (QStringList{"K0000000001", "K0000000002"}));
     }
 
     // From the window: the shown week, findings of every trade also for a

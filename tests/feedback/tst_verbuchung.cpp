@@ -10,6 +10,8 @@
 #include "db/schema.h"
 #include "feedback/frmRueckmeldung.h"
 #include "feedback/verbuchung.h"
+#include "print/PrinterF.h"
+#include "tests/support/fakeprinter.h"
 #include "tests/feedback/feedbackfixture.h"
 
 using namespace rueckmeldung;
@@ -106,8 +108,17 @@ private slots:
         for (const auto& [j, w] : QList<QPair<QString, QString>>{{"2016'", "05"}, {"16", "05"}, {"2016", "5"},
                                                                  {"2016", "00"}, {"2016];DROP", "05"}})
             QCOMPARE(qortest::errorOf([&] { WocheVerbuchen(*fx.db(), j, w, true); }), int(db::errInvalidName));
-        QCOMPARE(qortest::errorOf([&] { WocheLoeschen(*fx.db(), QStringLiteral("x"), QStringLiteral("05")); }), int(db::errInvalidName));
         QVERIFY(!fx.db()->tableExists(QStringLiteral("Rückmeldungen2016")));
+        // The reason in words, as the window says it before asking.
+        QCOMPARE(VerbuchungsHindernis(QStringLiteral("24"), QStringLiteral("5")),
+                 QStringLiteral("Das Jahr '24' ist keine vierstellige Jahreszahl"));
+        QCOMPARE(VerbuchungsHindernis(QStringLiteral("2024"), QStringLiteral("5")),
+                 QStringLiteral("Die Woche '5' ist keine zweistellige Wochenzahl"));
+        QCOMPARE(VerbuchungsHindernis(QStringLiteral("2024"), QStringLiteral("05")), QString());
+        // Deleting binds its values: a text that is no year deletes nothing
+        // and changes nothing else.
+        QCOMPARE(WocheLoeschen(*fx.db(), QStringLiteral("2016' OR '1'='1"), QStringLiteral("05")), 0);
+        QCOMPARE(orders(fx).size(), 6);
 
         // A failure after the copies: nothing is left of the booking.
         WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("06"), false);
@@ -167,6 +178,47 @@ private slots:
             QCOMPARE(orders(fx), (QStringList{"00/000900", "00/000901"}));
         });
         frmRueckmeldung::instance().zeig();
+    }
+
+    // A week of foreign data with the year "24" and the week "5": the
+    // findings print finds its findings, booking names the reason before
+    // asking, and the week deletion removes it.
+    void malformedWeek()
+    {
+        qortest::Fixture fx;
+        fillYear(fx);
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("24"), QStringLiteral("5"),
+                              QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Befund"), QStringLiteral("F")}, {QStringLiteral("Text"), QStringLiteral("Lager")}}});
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        qortest::UseFakePrinter fake;
+        QList<int> seiten;
+        PrinterF::setPreviewRunner([&](PrinterF& p) { seiten << int(p.DruckSeiten().size()); });
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            // Grouping 1: 2016/00, 2016/05, 2016/06, 24/5.
+            QTreeWidgetItem* knoten = w.tvTreeView->topLevelItem(w.tvTreeView->topLevelItemCount() - 1);
+            QCOMPARE(knoten->text(0), QStringLiteral("24/5"));
+            w.tvTreeView->setCurrentItem(knoten);
+            w.tvTreeView_NodeClick();
+            QCOMPARE(w.txtJahr->text(), QStringLiteral("24"));
+            w.cmdDrucken_Click(1);
+            QCOMPARE(msgs.count(), 0);
+            QCOMPARE(seiten, QList<int>{1});
+            w.cmdVerbuchen_Click();
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Das Jahr '24' ist keine vierstellige Jahreszahl")});
+            QCOMPARE(msgs.shown().last().style, int(vbExclamation));
+            msgs.clear();
+            msgs.answer({vbYes});
+            w.cmdLoeschen_Click();
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 5/24 löschen?")});
+            QCOMPARE(w.tvTreeView->topLevelItemCount(), 3);
+        });
+        frmRueckmeldung::instance().zeig();
+        frmRueckmeldung::setModalRunner({});
+        PrinterF::setPreviewRunner({});
+        QCOMPARE(orders(fx).size(), 6);
+        QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Jahr] = '24'")), 0);
     }
 
     void workerCannotBook()

@@ -288,9 +288,9 @@ private slots:
         QVERIFY(hasText(d.pages[1], QStringLiteral("    1000")));
     }
 
-    // A folder without a tree node is an error passed on: reported once, the
-    // job discarded, the window back to normal.
-    void errorPassedOnIsReportedOnce()
+    // A component whose folder has no tree node: its block carries the
+    // notice as its path and the listing goes on with the next component.
+    void componentOutsideTheTreeIsPrintedWithTheNotice()
     {
         Druck d;
         addPlant(d.fx);
@@ -299,10 +299,14 @@ private slots:
         delete m->tvTreeView->node(QuotedKey(QStringLiteral("0000000005")));
         d.rec.answer({vbYes});
         m->mnuFileDruckenAusgewaehlt_Click(0);
-        QCOMPARE(d.rec.count(), 2);
-        QVERIFY(d.rec.last().contains(QStringLiteral("35601")));
-        QCOMPARE(d.rec.shown().last().style, int(vbCritical));
-        QCOMPARE(d.fake->documents().size(), 0);
+        QCOMPARE(d.rec.count(), 1);
+        QCOMPARE(d.fake->documents().size(), 1);
+        QStringList texte;
+        for (const Page& p : d.fake->documents().last())
+            for (const auto& i : p) texte << i.text;
+        const QString hinweis = QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!\\");
+        QVERIFY2(texte.contains(hinweis + QStringLiteral("Antrieb A")), qPrintable(texte.join(QLatin1Char('|'))));
+        QVERIFY(texte.contains(hinweis + QStringLiteral("Zylinder Z")));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QString());
 

@@ -12,6 +12,7 @@
 #include "print/PrinterF.h"
 #include "print/anweisungsdruck.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 using namespace planung;
@@ -187,6 +188,23 @@ private slots:
         QVERIFY(liste.contains(QStringLiteral("Unterschrift: _ _ _ _ _ _ _ _ _ _")));
     }
 
+    // Two components of one name without maintenance: one entry each.
+    void twoComponentsOfOneNameWithoutMaintenance()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000003"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.auftrag(QStringLiteral("0000000003"), QStringLiteral("Elektro"), QStringLiteral("10"), QStringLiteral("J"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [KompBezeichnung] = 'Aggregat'"));
+        qortest::MessageRecorder msg;
+        const DruckErgebnis r = d.drucken();
+        QCOMPARE(r.keineWartung, 1L);
+        const QStringList liste = d.alle();
+        QCOMPARE(liste.count(QStringLiteral("WI-Rundgang\\Halle 1\\Pumpe P1")), 1);
+        QCOMPARE(liste.count(QStringLiteral("WI-Rundgang\\Halle 1\\Motor M1")), 1);
+    }
+
     void tradesDifferingInCaseFormOneGroup()
     {
         Druck d;
@@ -220,6 +238,36 @@ private slots:
         d.drucken();
         QCOMPARE(d.seiten.size(), 1);
         QCOMPARE(msg.count(), 0);
+    }
+
+    // A group-change field without a value and one holding the empty text
+    // are one group: sorted together, printed once with one sum.
+    void nullAndEmptyFormOneGroup()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("B"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("2"), QStringLiteral("N"), QStringLiteral("C"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("4"), QStringLiteral("N"), QStringLiteral("B"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [MaterialCode] = NULL WHERE [Anweisung] IN ('0001','0002')"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [MaterialCode] = '' WHERE [Anweisung] = '0003'"));
+        strOptionKopfwechselListe[2] = QStringLiteral("MaterialCode");
+        strOptionKopfwechselListe[3] = QStringLiteral("Kostenstelle");
+        qortest::MessageRecorder msg;
+        d.drucken();
+        QCOMPARE(msg.count(), 0);
+        QCOMPARE(d.seiten.size(), 2);
+        QCOMPARE(d.summen(), (QStringList{summe(QStringLiteral("5")), summe(QStringLiteral("2"))}));
+        QVERIFY(Druck::texte(d.seiten[0]).join(QLatin1Char('|')).contains(QStringLiteral("Kst: 'B'   Mat: ''")));
+        QVERIFY(Druck::texte(d.seiten[1]).join(QLatin1Char('|')).contains(QStringLiteral("Kst: 'C'   Mat: ''")));
+        {
+            // The same on paper.
+            qortest::PdfSheet pdf(QStringLiteral("auftraege_gruppen"));
+            d.drucken();
+            QCOMPARE(pdf.pages(), 2);
+            const QString t = pdf.text();
+            QCOMPARE(t.count(QStringLiteral("Kst: 'B'")), 1);
+            QVERIFY(t.simplified().contains(QStringLiteral("Summierte Planzeit bisher: 5 Minuten")));
+        }
     }
 
     void groupOverThreePagesShowsRunningSums()
@@ -327,6 +375,21 @@ private slots:
         for (const DruckText& x : d.seiten[0].DruckTexte)
             if (x.Bold && !x.Text.startsWith(QLatin1String("Komponente")) && !x.Text.startsWith(QLatin1Char('\''))) fett << x.Text;
         QCOMPARE(fett, (QStringList{QStringLiteral("Bereich A"), QStringLiteral("Antrieb"), QStringLiteral("Kupplung")}));
+    }
+
+    // A planned time that is no number: the message names the order.
+    void planZeitNoNumberNamesTheOrder()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("abc"));
+        qortest::MessageRecorder msg;
+        d.drucken();
+        QVERIFY(msg.count() >= 1);
+        const QString m = msg.prompts().join(QLatin1Char('|'));
+        QVERIFY2(m.contains(QStringLiteral("Typen unverträglich (Komponente 'Pumpe P1', Objekt 000001, Anweisung 0002: "
+                                           "PlanZeit 'abc' ist keine Zahl)")),
+                 qPrintable(m));
     }
 
     void orderLineThatNeverFits()

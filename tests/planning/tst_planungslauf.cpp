@@ -180,12 +180,12 @@ private slots:
         QTest::addColumn<int>("neueZeilen");
         QTest::newRow("Werker refused") << "Werker" << QList<int>{vbYes}
                                         << "Als Werker dürfen Sie nicht eine bereits geplante Woche noch einmal planen" << true << 0;
-        QTest::newRow("Administrator, No")
-            << "Administrator" << QList<int>{vbYes, vbNo}
-            << "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?" << true << 0;
-        QTest::newRow("Master, Yes")
-            << "Master" << QList<int>{vbYes, vbYes}
-            << "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?" << false << 2;
+        // The week holds a reported order: the question says it will be lost.
+        const QString frage = QStringLiteral(
+            "Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?\n\n"
+            "Die Woche hat 2 Aufträge, davon 1 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.");
+        QTest::newRow("Administrator, No") << "Administrator" << QList<int>{vbYes, vbNo} << frage << true << 0;
+        QTest::newRow("Master, Yes") << "Master" << QList<int>{vbYes, vbYes} << frage << false << 2;
     }
 
     void replanning()
@@ -200,11 +200,25 @@ private slots:
         for (int x : antworten) msg.answer({x});
         Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03"), level));
         QTEST(msg.last(), "letzteMeldung");
+        // "Nein" is the default of the question that loses findings.
+        if (level != QLatin1String("Werker")) QCOMPARE(msg.shown().last().style, int(vbYesNo + vbExclamation + vbDefaultButton2));
         const QStringList z = a.zeilen();
         QTEST(z.contains(QStringLiteral("0000000002|000009|0090|03|N")), "alteZeilenDa");
         QFETCH(int, neueZeilen);
         QCOMPARE(z.filter(QStringLiteral("|03|")).size(), neueZeilen + (neueZeilen == 0 ? 2 : 0));
         QVERIFY(z.contains(QStringLiteral("0000000002|000009|0090|04|N")));
+    }
+
+    // A week without reported orders keeps the plain question.
+    void replanningWithoutFindingsAsksPlainly()
+    {
+        Anlage a;
+        a.alteZeile(QStringLiteral("03"), QStringLiteral("N"));
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes, vbNo});
+        Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03"), QStringLiteral("Administrator")));
+        QCOMPARE(msg.last(), QStringLiteral("Wollen Sie die Planung der Woche 03 im Jahr 2025  neu durchführen und die alte Planung überschreiben?"));
+        QCOMPARE(msg.shown().last().style, int(vbYesNo));
     }
 
     void emptyQueryKeepsThePlannedWeek()
@@ -255,6 +269,20 @@ private slots:
         QCOMPARE(r.uebergangen, 2);   // 4W with spacing 0; M1 without reference week
         QCOMPARE(msg.shown().last().style, int(vbExclamation));
         QVERIFY(msg.last().startsWith(QStringLiteral("2 Positionen wurden übergangen")));
+        QVERIFY(msg.last().endsWith(QStringLiteral("(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)")));
+    }
+
+    // One position passed over, for a reference year that is present but no number.
+    void onePositionPassedOverIsSingular()
+    {
+        Anlage a;
+        a.db().execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '1x' WHERE [FileIndex] = '0000000003'"));
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes});
+        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03")));
+        QCOMPARE(r.uebergangen, 1);
+        QCOMPARE(msg.last(), QStringLiteral("1 Position wurde übergangen, weil sich ihre Fälligkeit nicht bestimmen ließ "
+                                            "(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)"));
     }
 
     void inputChecks_data()
@@ -375,6 +403,31 @@ private slots:
                      qPrintable(c.box->objectName() + QLatin1Char(' ') + weg + QLatin1String(": ") + qortest::text(c.box)));
         }
         frmLogin::UserLevel.clear();
+    }
+
+    // The question names year and week as the boxes show them at that moment.
+    void boxesShowThePaddedValuesBeforeTheQuestion()
+    {
+        Anlage a;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmAuftragsplanung w;
+        w.Vorbereiten();
+        QStringList gesehen;
+        msg::setHandler([&](const QString& prompt, int) {
+            gesehen << prompt + QStringLiteral(" | ") + w.txtJahr->text() + QLatin1Char('/') + w.dbcWoche->currentText();
+            return int(vbNo);
+        });
+        for (auto* knopf : {w.cmdPlanen, w.cmdDrucken}) {
+            w.txtJahr->setText(QStringLiteral("24"));
+            w.dbcWoche->setEditText(QStringLiteral("5"));
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        }
+        msg::setHandler({});
+        frmLogin::UserLevel.clear();
+        QCOMPARE(gesehen, (QStringList{
+                              "Wollen Sie die Planung der langfristigen Aufträge für die Woche 05  im Jahr 0024 jetzt wirklich "
+                              "durchführen? | 0024/05",
+                              "Aufträge für die Woche 05 im Jahr 0024  jetzt wirklich drucken? | 0024/05"}));
     }
 
     void werkerWindow()

@@ -64,6 +64,11 @@ private slots:
         QTest::newRow("empty paragraph leaves no line")
             << "Eins\r\n\r\nZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
         QTest::newRow("CR at the very end") << "Eins\r" << 1000 << sp << QStringList{"Eins"} << 1;
+        // A text box stores LF alone; some imports CR alone.
+        QTest::newRow("LF paragraphs") << "Zeile eins\nZeile zwei" << 2000 << sp << QStringList{"Zeile eins", "Zeile zwei"} << 2;
+        QTest::newRow("CR alone keeps the next character") << "Eins\rZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
+        QTest::newRow("LF CR is two breaks") << "Eins\n\rZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
+        QTest::newRow("mixed breaks") << "A\r\nB\nC\rD\n" << 1000 << sp << QStringList{"A", "B", "C", "D"} << 4;
         QTest::newRow("empty text counts one line") << "" << 1000 << sp << QStringList{} << 1;
         QTest::newRow("box narrower than a character") << "ABC" << 50 << sp << QStringList{"A", "B", "C"} << 3;
         QTest::newRow("break character ignores case") << "abcdeXfgh" << 800 << "x" << QStringList{"abcdeX", "fgh"} << 2;

@@ -354,6 +354,42 @@ private slots:
         QVERIFY(fake->documents().isEmpty());
     }
 
+    // The statistics' groups: a name without a value sorts with the empty
+    // name, numbers differing in case are one group, and a first group
+    // without a number keeps its heading and its totals.
+    void statisticsGroupsAsSorted()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        QList<QStringList> pages;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            for (const DruckSeite& s : p.DruckSeiten()) {
+                QStringList t;
+                for (const DruckText& d : s.DruckTexte) t << d.Text;
+                pages << t;
+            }
+        });
+        auto order = [&](const QString& ident, const QString& lfd, const QString& std) {
+            add(*fx.db(), {QStringLiteral("X"), ident, lfd, QStringLiteral("2016.01.01"), QStringLiteral("2016.01.01"), QString(),
+                           QString(), false, std, QStringLiteral("0"), QStringLiteral("1")});
+        };
+        order(QString(QLatin1String("")), QStringLiteral("00001"), QStringLiteral("1"));
+        order(QStringLiteral("a7"), QStringLiteral("00002"), QStringLiteral("2"));
+        order(QStringLiteral("A7"), QStringLiteral("00003"), QStringLiteral("4"));
+        order(QStringLiteral("b8"), QStringLiteral("00004"), QStringLiteral("8"));
+        order(QStringLiteral("a7"), QStringLiteral("00005"), QStringLiteral("16"));
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Name] = NULL WHERE [LaufendeNummer] IN ('00002','00004')"));
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Name] = '' WHERE [LaufendeNummer] IN ('00001','00003','00005')"));
+        DruckeStatistik(true, AuftraegeAbfrage(FilterAlle, false, QString(), StatistikReihenfolge()), CodeTexte::Voll(), QString());
+        PrinterF::setPreviewRunner({});
+        QCOMPARE(msgs.count(), 0);
+        QStringList summen;
+        for (const QString& t : pages.value(0))
+            if (t.endsWith(QLatin1String("(h)"))) summen << t;
+        QCOMPARE(summen, (QStringList{QStringLiteral("1:00  (h)"), QStringLiteral("22:00  (h)"), QStringLiteral("8:00  (h)")}));
+    }
+
     void orderLineFitRule()
     {
         qortest::Fixture fx;

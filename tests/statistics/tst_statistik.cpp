@@ -17,6 +17,7 @@
 #include "statistics/frmTabellenName.h"
 #include "statistics/rohdaten.h"
 #include "statistics/verteilung.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 #include "print/PrinterF.h"
 
@@ -38,6 +39,11 @@ planung::Intervalltabellen tabellen()
     planung::IvaZeile iva{QStringLiteral("MU"), QStringLiteral("10"), {}};
     iva.faellig[5] = iva.faellig[30] = true;
     t.add(iva);
+    // Half-yearly with a pattern that flags weeks 05 and 30.
+    t.add(planung::IntervallZeile{QStringLiteral("6M"), QStringLiteral("L"), 26, 0});
+    planung::IvaZeile halb{QStringLiteral("6M"), QStringLiteral("30"), {}};
+    halb.faellig[5] = halb.faellig[30] = true;
+    t.add(halb);
     return t;
 }
 
@@ -184,6 +190,33 @@ private slots:
         QCOMPARE(GeplanterAufwand(*a.db, p).zeilen.size(), 0);
     }
 
+    // A key without a value and the empty key are one group; "ß" and "ss"
+    // are one key as the database sorts them.
+    void geplanterAufwandNullUndLeer()
+    {
+        Anlage a;
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0001"), QStringLiteral("B"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("1"));
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0002"), QStringLiteral("C"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("2"));
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0003"), QStringLiteral("B"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("4"));
+        a.position(QStringLiteral("0000000012"), QStringLiteral("0001"), QStringLiteral("Straße"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("8"));
+        a.position(QStringLiteral("0000000012"), QStringLiteral("0002"), QStringLiteral("STRASSE"), QStringLiteral("1W"),
+                   QStringLiteral("L"), QStringLiteral("16"));
+        a.db->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [MaterialCode] = NULL"));
+        a.db->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [MaterialCode] = '' WHERE [Anweisung] = '0003'"));
+        GeplantParameter p;
+        p.vonJahr = p.bisJahr = 2024;
+        p.vonWoche = p.bisWoche = 1;
+        p.schluessel = schluessel(SchluesselGeplant(), {QStringLiteral("MaterialCode"), QStringLiteral("Ausfuehrender")});
+        const Statistikliste l = GeplanterAufwand(*a.db, p);
+        QCOMPARE(l.zeilen, (QList<QStringList>{{QString(), QStringLiteral("B"), QStringLiteral("5")},
+                                               {QString(), QStringLiteral("C"), QStringLiteral("2")},
+                                               {QString(), QStringLiteral("Straße"), QStringLiteral("24")}}));
+    }
+
     void rueckgemeldeterAufwand()
     {
         Anlage a;
@@ -246,22 +279,30 @@ private slots:
         QTest::addColumn<QString>("typ");
         QTest::addColumn<QString>("bezugsJahr");
         QTest::addColumn<QString>("bezugsWoche");
+        QTest::addColumn<QString>("jahr");
         QTest::addColumn<QList<int>>("wochen");
         auto jede = [](int von, int schritt) {
             QList<int> l;
             for (int w = von; w <= 52; w += schritt) l << w;
             return l;
         };
-        QTest::newRow("4W reference year") << "4W" << "L" << "2024" << "10" << jede(10, 4);
-        QTest::newRow("4W year before") << "4W" << "L" << "2023" << "10" << jede(2, 4);
-        QTest::newRow("6W year before") << "6W" << "L" << "2023" << "10" << jede(4, 6);
-        QTest::newRow("1J two years before") << "1J" << "L" << "2022" << "52" << QList<int>{52};
-        QTest::newRow("2J year before") << "2J" << "L" << "2023" << "20" << QList<int>{};
-        QTest::newRow("2J two years before") << "2J" << "L" << "2022" << "20" << QList<int>{20};
-        QTest::newRow("short-term from the reference week") << "WT" << "K" << "2024" << "40" << jede(40, 1);
-        QTest::newRow("short-term later year") << "WT" << "K" << "2023" << "40" << jede(1, 1);
-        QTest::newRow("reference next year") << "4W" << "L" << "2025" << "01" << QList<int>{};
-        QTest::newRow("pattern from the start week") << "MU" << "L" << "2024" << "10" << QList<int>{30};
+        QTest::newRow("4W reference year") << "4W" << "L" << "2024" << "10" << "2024" << jede(10, 4);
+        QTest::newRow("4W year before") << "4W" << "L" << "2023" << "10" << "2024" << jede(2, 4);
+        QTest::newRow("6W year before") << "6W" << "L" << "2023" << "10" << "2024" << jede(4, 6);
+        QTest::newRow("1J two years before") << "1J" << "L" << "2022" << "52" << "2024" << QList<int>{52};
+        QTest::newRow("2J year before") << "2J" << "L" << "2023" << "20" << "2024" << QList<int>{};
+        QTest::newRow("2J two years before") << "2J" << "L" << "2022" << "20" << "2024" << QList<int>{20};
+        QTest::newRow("short-term from the reference week") << "WT" << "K" << "2024" << "40" << "2024" << jede(40, 1);
+        QTest::newRow("short-term later year") << "WT" << "K" << "2023" << "40" << "2024" << jede(1, 1);
+        QTest::newRow("reference next year") << "4W" << "L" << "2025" << "01" << "2024" << QList<int>{};
+        QTest::newRow("pattern from the start week") << "MU" << "L" << "2024" << "10" << "2024" << QList<int>{30};
+        // A later year: the start week goes down by the spacing (30 - 26 = 4),
+        // so week 05 counts as the planning run plans it.
+        QTest::newRow("pattern in a later year") << "6M" << "L" << "2025" << "30" << "2026" << QList<int>{5, 30};
+        QTest::newRow("pattern two years later") << "6M" << "L" << "2025" << "30" << "2027" << QList<int>{5, 30};
+        QTest::newRow("pattern in its reference year") << "6M" << "L" << "2025" << "30" << "2025" << QList<int>{30};
+        QTest::newRow("pattern, later year, start above the spacing") << "MU" << "L" << "2023" << "10" << "2024"
+                                                                       << QList<int>{5, 30};
     }
     void verteilungWochen()
     {
@@ -269,12 +310,41 @@ private slots:
         QFETCH(QString, typ);
         QFETCH(QString, bezugsJahr);
         QFETCH(QString, bezugsWoche);
+        QFETCH(QString, jahr);
         QFETCH(QList<int>, wochen);
         Wochen w{};
-        VerteileAufwand(VerteilungsZeile{intervall, typ, QStringLiteral("60"), bezugsWoche, bezugsJahr}, QStringLiteral("2024"),
-                        tabellen(), w);
+        VerteileAufwand(VerteilungsZeile{intervall, typ, QStringLiteral("60"), bezugsWoche, bezugsJahr}, jahr, tabellen(), w);
         const double je = typ == QLatin1String("K") ? 300.0 : 60.0;
         for (int k = 1; k <= 52; ++k) QCOMPARE(w[size_t(k)], wochen.contains(k) ? je : 0.0);
+    }
+
+    // The sheet of a year after the reference year, with a week pattern:
+    // half-yearly from 2025/30, 90 minutes, pattern weeks 05 and 30; the
+    // year 2026 gets both weeks, 1,50 h each, 180 minutes in all.
+    void verteilungBlattSpaeteresJahr()
+    {
+        Anlage a;
+        a.position(QStringLiteral("0000000011"), QStringLiteral("0001"), QStringLiteral("Elektro"), QStringLiteral("6M"),
+                   QStringLiteral("L"), QStringLiteral("90"));
+        a.db->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '2025', [BezugsWoche] = '30'"));
+        a.db->execute(QStringLiteral("INSERT INTO [Intervalle] ([Intervall],[Typ],[Abstand],[HÄufigkeit]) VALUES ('6M','L',26,0)"));
+        a.db->execute(QStringLiteral("INSERT INTO [IVA] ([Intervall],[BezugsWoche],[W05],[W30]) VALUES ('6M','30','1','1')"));
+        qortest::MessageRecorder m;
+        m.answer({vbNo});
+        qortest::PdfSheet pdf(QStringLiteral("aufwandsverteilung_2026"));
+        QVERIFY(AufwandsverteilungAnzeigen(*a.db, QStringLiteral("Elektro"), QStringLiteral("2026"), PrinterF::instance()));
+        const QString t = pdf.text();
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("\\b5\\s+50,00 %\\s+1,50 h"))), qPrintable(t));
+        QVERIFY2(t.contains(QRegularExpression(QStringLiteral("\\b30\\s+50,00 %\\s+1,50 h"))), qPrintable(t));
+        QVERIFY(t.contains(QRegularExpression(QStringLiteral("\\b4\\s+0,00 %\\s+0,00 h"))));
+        QVERIFY(t.contains(QStringLiteral("Gesamtzeit: 3,00 h.")));
+        // The same for the pattern "*" and the year after.
+        m.answer({vbNo});
+        qortest::PdfSheet alle(QStringLiteral("aufwandsverteilung_2027_alle"));
+        QVERIFY(AufwandsverteilungAnzeigen(*a.db, QStringLiteral("*"), QStringLiteral("2027"), PrinterF::instance()));
+        const QString t2 = alle.text();
+        QVERIFY2(t2.contains(QRegularExpression(QStringLiteral("\\b5\\s+50,00 %\\s+1,50 h"))), qPrintable(t2));
+        QVERIFY(t2.contains(QStringLiteral("Gesamtzeit: 3,00 h.")));
     }
 
     void verteilungMusterUndNull()
