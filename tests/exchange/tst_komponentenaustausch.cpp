@@ -61,6 +61,7 @@ private slots:
     void numberRule_data();
     void numberRule();
     void countsAndOneTransaction();
+    void valuesThatDoNotFit();
     void jetFileListedAndRefused();
     void excelExportCells();
 };
@@ -185,25 +186,32 @@ void TstKomponentenaustausch::numberRule_data()
 {
     QTest::addColumn<QVariant>("wert");
     QTest::addColumn<int>("stellen");
+    QTest::addColumn<int>("groesse");
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("year kept") << QVariant("2023") << 4 << "2023";
-    QTest::newRow("98") << QVariant("98") << 4 << "0098";
-    QTest::newRow("12,7 cut") << QVariant("12,7") << 4 << "0012";
-    QTest::newRow("empty year") << QVariant("") << 4 << "VORGABE";
-    QTest::newRow("Null") << QVariant() << 4 << "VORGABE";
-    QTest::newRow("abc") << QVariant("abc") << 4 << "VORGABE";
-    QTest::newRow("week 7") << QVariant("7") << 2 << "07";
-    QTest::newRow("Objekt 12") << QVariant("12") << 6 << "000012";
-    QTest::newRow("longer keeps digits") << QVariant("1234567") << 6 << "1234567";
-    QTest::newRow("out of range") << QVariant("1e300") << 6 << "VORGABE";
+    QTest::newRow("year kept") << QVariant("2023") << 4 << 0 << "2023";
+    QTest::newRow("98") << QVariant("98") << 4 << 0 << "0098";
+    QTest::newRow("12,7 cut") << QVariant("12,7") << 4 << 0 << "0012";
+    QTest::newRow("empty year") << QVariant("") << 4 << 0 << "VORGABE";
+    QTest::newRow("Null") << QVariant() << 4 << 0 << "VORGABE";
+    QTest::newRow("abc") << QVariant("abc") << 4 << 0 << "VORGABE";
+    QTest::newRow("week 7") << QVariant("7") << 2 << 0 << "07";
+    QTest::newRow("Objekt 12") << QVariant("12") << 6 << 0 << "000012";
+    QTest::newRow("longer keeps digits") << QVariant("1234567") << 6 << 0 << "1234567";
+    QTest::newRow("out of range") << QVariant("1e300") << 6 << 0 << "VORGABE";
+    // A number that does not fit its field is no number.
+    QTest::newRow("year 12345 in 4") << QVariant("12345") << 4 << 4 << "VORGABE";
+    QTest::newRow("week -1 in 2") << QVariant("-1") << 2 << 2 << "VORGABE";
+    QTest::newRow("week 52 in 2") << QVariant("52") << 2 << 2 << "52";
+    QTest::newRow("Objekt 1234567 in 6") << QVariant("1234567") << 6 << 6 << "VORGABE";
 }
 
 void TstKomponentenaustausch::numberRule()
 {
     QFETCH(QVariant, wert);
     QFETCH(int, stellen);
+    QFETCH(int, groesse);
     QFETCH(QString, erwartet);
-    QCOMPARE(Zahlregel(wert, stellen, "VORGABE"), erwartet);
+    QCOMPARE(Zahlregel(wert, stellen, "VORGABE", groesse), erwartet);
 }
 
 void TstKomponentenaustausch::countsAndOneTransaction()
@@ -239,9 +247,18 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     }
     int style = -1;
     ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, true);
-    QCOMPARE(ImportMeldung(r, true, style), QString("Alle 13 Objekte und Auftragspositionen wurden übernommen"));
+    // The folder takes no positions: the three after it are skipped and named.
+    QCOMPARE(ImportMeldung(r, true, style),
+             QString("3 von 13 Objekten bzw. Auftragspositionen konnten nicht übernommen werden\n\n"
+                     "Nicht übernommen (3):\nZeile 11: Position nach einem Ordner übersprungen\n"
+                     "Zeile 12: Position nach einem Ordner übersprungen\nZeile 13: Position nach einem Ordner übersprungen"));
+    QCOMPARE(style, 48);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[2]}).toInt(), 0);
+    t.zeilen.remove(10, 3);
+    r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+    QCOMPARE(ImportMeldung(r, true, style), QString("Alle 10 Objekte und Auftragspositionen wurden übernommen"));
     QCOMPARE(style, 0);
-    QCOMPARE(namenIn(*fx.db(), "0000000005"), QStringList({"File", "File( 2)", "Ordner"}));
+    QCOMPARE(namenIn(*fx.db(), "0000000005").mid(0, 3), QStringList({"File", "File( 2)", "Ordner"}));
     QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("2026"));
     QCOMPARE(fx.db()->scalar("SELECT [FileTyp] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[2]}).toString(), QString("O"));
     QCOMPARE(fx.db()->scalar("SELECT min([Objekt]) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[0]}).toString(),
@@ -251,7 +268,8 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     t.zeilen.insert(2, t.zeilen[1]);
     t.zeilen[0][jahr] = "98";
     r = ImportKomponenten(*fx.db(), "0000000005", t, true);
-    QCOMPARE(ImportMeldung(r, true, style), QString("1 von 14 Objekten bzw. Auftragspositionen konnten nicht übernommen werden"));
+    QCOMPARE(ImportMeldung(r, true, style), QString("1 von 11 Objekten bzw. Auftragspositionen konnten nicht übernommen werden\n\n"
+                                                    "Nicht übernommen (1):\nZeile 3: Position abgelehnt (Objekt/Anweisung doppelt)"));
     QCOMPARE(style, 48);
     QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("0098"));
 
@@ -264,6 +282,51 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf]").toInt(), vorher);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorherPos);
     QCOMPARE(fx.db()->transactionLevel(), 0);
+}
+
+// An import file written by another tool: a year and a week out of range,
+// a cost centre longer than its field, identification numbers on a folder and
+// on entries imported as templates. Nothing is refused; the message names
+// every change.
+void TstKomponentenaustausch::valuesThatDoNotFit()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    qortest::FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    const QString datei = fx.folder() + "/fremd.mdb";
+    {
+        auto f = db::Database::create(datei);
+        QStringList spalten;
+        for (const db::FieldDef& feld : fx.db()->tableDef("ProtokollKopf").fields) {
+            if (!KopfFelder(*fx.db()).contains(feld.name)) continue;
+            spalten << QString("[%1] VARCHAR(%2)").arg(feld.name == "Text" ? QString("Name") : feld.name).arg(feld.size);
+        }
+        f->execute("CREATE TABLE ExportObjekte (" + spalten.join(',') + ")");
+        f->execute("INSERT INTO ExportObjekte (FileTyp, Name, BezugsJahr, BezugsWoche, Kostenstelle, IdentNr) VALUES "
+                   "('F', 'Pumpe A', '12345', '-1', ?, 'ID-100'), ('O', 'Halle B', '2020', '5', '', 'ID-101')",
+                   {QString(35, '7')});
+        f->close();
+    }
+    const ImportTabelle t = TabelleLesen(datei, kTabelleObjekte);
+    PruefeForm(*fx.db(), t, false);
+    ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, false);
+    QCOMPARE(r.fehler, 0);
+    QCOMPARE(r.identOhneRecht, 1);
+    const auto a = fx.db()->query("SELECT [BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr] FROM [ProtokollKopf] "
+                                  "WHERE [FileIndex] = ?", {r.neu[0]}).first();
+    QCOMPARE(a, QVariantList({"2026", "00", QString(30, '7'), "ID-100"}));
+    QCOMPARE(fx.db()->scalar("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[1]}).toString(), QString(""));
+    int style = -1;
+    QCOMPARE(ImportMeldung(r, false, style),
+             QString("Alle 2 Objekte wurden importiert. 1 Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen\n\n"
+                     "Angepasst (3):\nZeile 1: BezugsJahr \"12345\" passt nicht in das Feld, \"2026\" eingesetzt\n"
+                     "Zeile 1: BezugsWoche \"-1\" passt nicht in das Feld, \"00\" eingesetzt\n"
+                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt (35 Zeichen)"));
+    QCOMPARE(style, 48);
+    // Into the template branch: no identification numbers at all.
+    r = ImportKomponenten(*fx.db(), "ROOTKatalo", t, false);
+    QCOMPARE(r.identOhneRecht, 2);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [Katalog] = '1' AND [IdentNr] <> ''").toInt(), 0);
 }
 
 void TstKomponentenaustausch::jetFileListedAndRefused()
