@@ -3,6 +3,12 @@
 #include <QtTest>
 
 #include "core/clock.h"
+#include "core/dateiordner.h"
+#include "core/docopener.h"
+#include "core/frmLogin.h"
+#include "exchange/arbeitsmappe.h"
+#include "exchange/dateiwahl.h"
+#include <sys/stat.h>
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
@@ -64,6 +70,11 @@ private slots:
     void valuesThatDoNotFit();
     void jetFileListedAndRefused();
     void excelExportCells();
+    void exportFilesForOtherUsers();
+    void workbookNumbersAndKeys();
+    void workbookFailureNamesFile();
+    void saveDialogSuffixAndFolder();
+    void openWorkbookWithoutProgram();
 };
 
 void TstKomponentenaustausch::accessExportReadByStockTool()
@@ -384,6 +395,136 @@ void TstKomponentenaustausch::excelExportCells()
     QVERIFY(s2.contains("r=\"D1\""));   // BezugsWoche "07"
     QCOMPARE(ExcelKoepfe(false).size(), 19);
     QCOMPARE(ExcelKoepfe(true).size(), 32);
+}
+
+// An exchange file is carried to other users: the permissions of a new
+// file under the user's umask, not the private ones of a temporary file.
+void TstKomponentenaustausch::exportFilesForOtherUsers()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const mode_t vorher = ::umask(022);
+    const QString mdb = fx.folder() + "/aus.mdb", xlsx = fx.folder() + "/aus.xlsx";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, mdb, true);
+    ExportKomponentenExcel(*fx.db(), {"0000000002"}, xlsx, true, false);
+    ::umask(027);
+    const QString eng = fx.folder() + "/eng.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, eng, false);
+    ::umask(vorher);
+    const auto lesbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& f : {mdb, xlsx}) {
+        const auto p = QFileInfo(f).permissions();
+        QVERIFY2((p & lesbar) == lesbar, qPrintable(f));
+        QVERIFY(!(p & (QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ExeOwner)));
+    }
+    const auto p = QFileInfo(eng).permissions();
+    QVERIFY(p & QFileDevice::ReadGroup);
+    QVERIFY(!(p & QFileDevice::ReadOther));
+}
+
+// Numbers by meaning (persons, planned time, quantity) are numeric cells;
+// keys and codes with leading zeros stay text. Read back from the file.
+void TstKomponentenaustausch::workbookNumbersAndKeys()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.db()->execute("UPDATE [ProtokollPositionen] SET [AnzahlPersonen] = '2', [Planzeit] = '15', "
+                     "[MaterialMenge] = '2,07', [Materialcode] = '000123' WHERE [TeNummer] = '0000000002'");
+    const QString ziel = fx.folder() + "/zahlen.xlsx";
+    ExportKomponentenExcel(*fx.db(), {"0000000002"}, ziel, true, false);
+    const QString sheet = tool("unzip", {"-p", ziel, "xl/worksheets/sheet1.xml"});
+    if (sheet.isEmpty()) QSKIP("unzip is not installed");
+    // Row 2 is the first position (000010/0010): U object, V instruction,
+    // Z persons, AC planned time, AD material code, AE quantity.
+    auto zelle = [&](const QString& ref) {
+        const QRegularExpression re("<c r=\"" + ref + "\"[^>]*>(.*?)</c>");
+        return re.match(sheet).captured(0);
+    };
+    QVERIFY2(zelle("U2").contains("t=\"inlineStr\"") && zelle("U2").contains("<t>000010</t>"), qPrintable(zelle("U2")));
+    QVERIFY(zelle("V2").contains("<t>0010</t>"));
+    QVERIFY(zelle("AD2").contains("<t>000123</t>"));
+    QCOMPARE(zelle("Z2"), QString("<c r=\"Z2\"><v>2</v></c>"));
+    QCOMPARE(zelle("AC2"), QString("<c r=\"AC2\"><v>15</v></c>"));
+    QCOMPARE(zelle("AE2"), QString("<c r=\"AE2\"><v>2.07</v></c>"));
+    // The entry row keeps the week "07" as text.
+    QVERIFY(zelle("E1").contains("<t>07</t>"));
+
+    QCOMPARE(ZahlOderText("4620"), QVariant(4620.0));
+    QCOMPARE(ZahlOderText("-3"), QVariant(-3.0));
+    QCOMPARE(ZahlOderText("2,07"), QVariant(2.07));
+    for (const char* t : {"", "abc", "1.5", "1e5", "2,", " 3", "12,5 h"}) QCOMPARE(ZahlOderText(t), QVariant(QString(t)));
+}
+
+// A workbook that cannot be written: a German message naming the file, and
+// nothing left behind.
+void TstKomponentenaustausch::workbookFailureNamesFile()
+{
+    qortest::Fixture fx;
+    const QString fehlt = fx.folder() + "/fehlt/a.xlsx";
+    try {
+        Arbeitsmappe m(fehlt, "Blatt");
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(), "Die Arbeitsmappe '" + fehlt + "' kann nicht angelegt werden: die Datei kann nicht "
+                                  "angelegt werden (fehlen Schreibrechte im Ordner?)");
+    }
+    const QString ziel = fx.folder() + "/b.xlsx";
+    try {
+        Arbeitsmappe m(ziel, "Blatt [1]");
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(),
+                 "Die Arbeitsmappe '" + ziel + "' konnte nicht geschrieben werden: der Name des Tabellenblatts ist nicht zulässig");
+    }
+    QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).filter("b.xlsx"), QStringList());
+}
+
+// The save dialog adds the filter's suffix to a name typed without one; each
+// kind of dialog starts in the folder chosen last for it (per user), at
+// first in the documents folder.
+void TstKomponentenaustausch::saveDialogSuffixAndFolder()
+{
+    qortest::Fixture fx;
+    frmLogin::UserName = "Meier";
+    QDir(fx.folder()).mkdir("export");
+    QStringList antworten{fx.folder() + "/export/Liste", fx.folder() + "/export/Liste.v2", fx.folder() + "/quelle.mdb"};
+    setDateiDialog([&](bool, const QString&, const QString&) { return antworten.takeFirst(); });
+    QCOMPARE(DateiWaehlen(nullptr, true, "Access Datenbank (*.mdb)", "QOR_Objekte.mdb"), fx.folder() + "/export/Liste.mdb");
+    QCOMPARE(DateiWaehlen(nullptr, true, "Excel Tabelle (*.xlsx)", "a.xlsx"), fx.folder() + "/export/Liste.v2");
+    QCOMPARE(DateiWaehlen(nullptr, false, "Access Datenbank (*.mdb)", "*.mdb"), fx.folder() + "/quelle.mdb");
+    setDateiDialog({});
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), fx.folder() + "/export");
+    QCOMPARE(Dateiordner(DialogArt(false, "Access Datenbank (*.mdb)")), fx.folder());
+    QCOMPARE(DialogArt(false, " Alle Dateien(*.*) (*.*)"), QString("Import Text"));
+    QCOMPARE(FilterEndung(" Alle Dateien(*.*) (*.*)"), QString());
+    // Another user, or a folder that is gone: the documents folder (or home).
+    const QString anfang = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString erwartet = QFileInfo(anfang).isDir() ? anfang : QDir::homePath();
+    frmLogin::UserName = "Schulz";
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), erwartet);
+    frmLogin::UserName = "Meier";
+    QDir(fx.folder() + "/export").removeRecursively();
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), erwartet);
+    frmLogin::UserName.clear();
+}
+
+// "Ja" to "Excel-Tabelle jetzt aufrufen?" with no program for workbooks.
+void TstKomponentenaustausch::openWorkbookWithoutProgram()
+{
+    qortest::Fixture fx;
+    qortest::MessageRecorder msgs;
+    QStringList geoeffnet;
+    setDocumentOpener([&](const QString& f, QWidget*) { geoeffnet << f; return OpenResult::NoProgram; },
+                      [](const QString&, QWidget*) { return false; });
+    ArbeitsmappeOeffnen("/x/a.xlsx", nullptr);
+    QCOMPARE(geoeffnet, QStringList{"/x/a.xlsx"});
+    QCOMPARE(msgs.prompts(), QStringList{"Auf diesem Rechner ist kein Programm für Excel-Tabellen eingerichtet. Die Datei "
+                                         "'/x/a.xlsx' wurde gespeichert und kann mit einem Tabellenprogramm geöffnet werden."});
+    setDocumentOpener([](const QString&, QWidget*) { return OpenResult::Opened; }, {});
+    msgs.clear();
+    ArbeitsmappeOeffnen("/x/a.xlsx", nullptr);
+    QCOMPARE(msgs.count(), 0);
+    setDocumentOpener({}, {});
 }
 
 QTEST_MAIN(TstKomponentenaustausch)
