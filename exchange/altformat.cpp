@@ -171,20 +171,66 @@ QString liste(const QStringList& l)
 
 }  // namespace
 
+namespace {
+
+// The size checks of one record as it is read: against the old table's own
+// fields (a value that does not fit refuses the record) and, for the values
+// the conversion copies, against the plant structure's fields (a hint).
+class Satzpruefung {
+public:
+    Satzpruefung(db::Database& alt, const QString& table, const QStringList& felder, db::Database* live)
+        : felder_(felder)
+    {
+        const db::TableDef def = alt.tableDef(table);
+        for (const QString& f : felder) groessen_ << groesse(def, f.toLatin1().constData());
+        kopf_ = table == QLatin1String("ProtokollKopf");
+        benennung_ = live && (kopf_ || table == QLatin1String("TeBenennung"));
+        if (benennung_) g_ = grenzenVon(*live);
+        auto index = [&](const char* f) { return int(felder.indexOf(QLatin1String(f))); };
+        iJahr_ = index("BezugsJahr"), iWoche_ = index("BezugsWoche"), iKst_ = index("Kostenstelle");
+        iIdent_ = index("IdentNr"), iBen_ = index("Benennung");
+    }
+
+    // texte: the record's values; satz: its number; ersteZeile: the file line
+    // of its first value. False when the record is not to be stored.
+    bool pruefe(const QStringList& texte, qint64 satz, qint64 ersteZeile, Leseergebnis& r) const
+    {
+        const QString name = QStringLiteral("Datensatz %1").arg(satz);
+        for (int k = 0; k < texte.size(); ++k) {
+            if (passt(texte[k], groessen_[k])) continue;
+            r.abgelehnt << name + QStringLiteral(" (Zeile %1): ").arg(ersteZeile + k) +
+                               zuLang({felder_[k], db::textLength(texte[k]), groessen_[k]});
+            return false;
+        }
+        if (!benennung_) return true;
+        if (kopf_)
+            for (const Ueberlang& u : kopfUeberlang(g_, jahrMitJahrhundert(texte[iJahr_]), texte[iWoche_], texte[iKst_],
+                                                    texte[iIdent_]))
+                r.hinweise << name + QStringLiteral(": ") + zuLang(u) +
+                                  QStringLiteral(" (in der Anlagenstruktur); er wird beim Verarbeiten übergangen");
+        if (!passt(texte[iBen_], g_.text))
+            r.hinweise << name + QStringLiteral(": Benennung hat %1 Zeichen; sie wird beim Verarbeiten auf %2 gekürzt")
+                                     .arg(db::textLength(texte[iBen_]))
+                                     .arg(g_.text);
+        return true;
+    }
+
+private:
+    QStringList felder_;
+    QList<int> groessen_;
+    bool kopf_ = false, benennung_ = false;
+    Grenzen g_;
+    int iJahr_ = -1, iWoche_ = -1, iKst_ = -1, iIdent_ = -1, iBen_ = -1;
+};
+
+}  // namespace
+
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
         throw db::DbError(db::errTableNotFound, QStringLiteral("Die Tabelle '%1' hat kein Textformat.").arg(table));
-    // The sizes of the old table as the database declares them.
-    const db::TableDef def = alt.tableDef(table);
-    QList<int> groessen;
-    for (const QString& f : felder) groessen << groesse(def, f.toLatin1().constData());
-    const bool kopf = table == QLatin1String("ProtokollKopf");
-    const bool benennung = kopf || table == QLatin1String("TeBenennung");
-    Grenzen g;
-    if (live && benennung) g = grenzenVon(*live);
-
+    const Satzpruefung pruefung(alt, table, felder, live);
     QList<QByteArray> zeilen = inhalt.split('\n');
     if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();   // the last line's CR LF
     for (QByteArray& z : zeilen)
@@ -198,39 +244,16 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& in
     Leseergebnis r;
     const qint64 n = felder.size();
     r.abgeschnitten = zeilen.size() % n != 0;
-    auto index = [&](const char* f) { return int(felder.indexOf(QLatin1String(f))); };
-    const int iJahr = index("BezugsJahr"), iWoche = index("BezugsWoche"), iKst = index("Kostenstelle"),
-              iIdent = index("IdentNr"), iBen = index("Benennung");
     db::Transaction tx(alt);
     QVariantList werte;
     QStringList texte;
     for (qint64 i = 0; i + n <= zeilen.size(); i += n) {
         ++r.datensaetze;
-        const QString satz = QStringLiteral("Datensatz %1").arg(r.datensaetze);
         texte.clear();
         for (qint64 k = 0; k < n; ++k) texte << AusWindows1252(zeilen[i + k]);
-        bool ok = true;
-        for (int k = 0; k < n; ++k) {
-            if (passt(texte[k], groessen[k])) continue;
-            r.abgelehnt << satz + QStringLiteral(" (Zeile %1): ").arg(i + k + 1) +
-                               zuLang({felder[k], db::textLength(texte[k]), groessen[k]});
-            ok = false;
-            break;
-        }
-        if (!ok) {
+        if (!pruefung.pruefe(texte, r.datensaetze, i + 1, r)) {
             ++r.fehler;
             continue;
-        }
-        if (live && benennung) {
-            if (kopf)
-                for (const Ueberlang& u :
-                     kopfUeberlang(g, jahrMitJahrhundert(texte[iJahr]), texte[iWoche], texte[iKst], texte[iIdent]))
-                    r.hinweise << satz + QStringLiteral(": ") + zuLang(u) +
-                                      QStringLiteral(" (in der Anlagenstruktur); er wird beim Verarbeiten übergangen");
-            if (!passt(texte[iBen], g.text))
-                r.hinweise << satz + QStringLiteral(": Benennung hat %1 Zeichen; sie wird beim Verarbeiten auf %2 gekürzt")
-                                         .arg(db::textLength(texte[iBen]))
-                                         .arg(g.text);
         }
         werte.clear();
         for (const QString& t : texte) werte << t;
