@@ -42,7 +42,7 @@ void moveButtons(MsgBoxLayout& l, double dx)
 
 }  // namespace
 
-MsgBoxLayout layoutMessageWindow(int textWidth, int style)
+MsgBoxLayout layoutMessageWindow(int textWidth, int style, int minLines)
 {
     MsgBoxLayout l;
     const double w = textWidth;
@@ -79,6 +79,7 @@ MsgBoxLayout layoutMessageWindow(int textWidth, int style)
         if (k % 3 == 0 && w > k * l.lineWidth) widening();
         if (w > k * l.lineWidth) lineStep();
     }
+    while (l.lines < minLines) lineStep();
     l.clientHeight = l.height - (kDesignedOuterHeight - kDesignedClientHeight);
     return l;
 }
@@ -162,6 +163,15 @@ void frmMsgBoxTEF::Form_Load()
 
     textWidth_ = measureText(strMsgPrompt);
     layout_ = layoutMessageWindow(textWidth_, style_);
+    // A text of several lines (a report with a list) gets as many lines as
+    // its wrapped text needs, so that nothing is cut off.
+    if (strMsgPrompt.contains(QLatin1Char('\n'))) {
+        for (int n = layout_.lines + 1; n <= 80; ++n) {
+            const int breite = qCeil(layout_.labelWidth / kTwipsPerPixel) + 1;
+            if (lblMessageText->heightForWidth(breite) <= px(layout_.labelHeight)) break;
+            layout_ = layoutMessageWindow(textWidth_, style_, n);
+        }
+    }
     const MsgBoxLayout& l = layout_;
 
     setFixedSize(px(l.width), px(l.clientHeight));

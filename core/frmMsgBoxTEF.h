@@ -24,8 +24,9 @@ struct MsgBoxLayout {
     double ynYesLeft = 720, ynNoLeft = 2400;
 };
 
-// The layout for a text textWidth twips wide in the given style.
-MsgBoxLayout layoutMessageWindow(int textWidth, int style);
+// The layout for a text textWidth twips wide in the given style, with at
+// least minLines text lines (for a text of several lines).
+MsgBoxLayout layoutMessageWindow(int textWidth, int style, int minLines = 1);
 
 // The answer when the window is closed by its close box: Cancel for style 1,
 // No for style 4, OK otherwise.
