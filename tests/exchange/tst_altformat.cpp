@@ -16,6 +16,10 @@
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "db/schema.h"
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+#include "protocols/komponente.h"
+#include "protocols/stammdaten.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange::altformat;
@@ -172,6 +176,18 @@ void TstAltformat::conversionOfFaultyFiles()
                                "0000000003|0000000001|F|Motor|K1|", "0000000004|ROOTProtok|O|" + gekuerzt + "|K3|",
                                "0000000005|0000000004|F|" + gekuerzt + "|K3|", "0000000006|ROOTKatalo|F|Pumpe||",
                                "0000000007|ROOTKatalo|F|Motor||"}));
+    // The master-data check takes every converted plant entry unchanged (a
+    // component without number after its question).
+    db::DataControl data{QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [FileIndex]"), db::RecordsetType::Snapshot};
+    for (const QString& k : {"0000000001", "0000000002", "0000000003", "0000000004", "0000000005"}) {
+        data.refresh();
+        QVERIFY(data.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {k}));
+        const kopf::Komponente eintrag = kopf::Komponente::ausDatensatz(data.recordset());
+        kopf::Komponente e = eintrag;
+        qortest::MessageRecorder msgs;
+        msgs.answer({vbYes});
+        QVERIFY2(stammdaten::PruefeEingabe(data, e, eintrag).ok, qPrintable(k + ": " + msgs.last()));
+    }
     int style = -1;
     const QString m = Verarbeitungsmeldung(u, style);
     QCOMPARE(style, 48);
