@@ -360,6 +360,33 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("<c r=\"B2\"><v>12</v></c>")));
     }
 
+    // The distribution's sheet: week, percent and hours as numbers.
+    void verteilungZahlen()
+    {
+        QTemporaryDir dir;
+        qortest::MessageRecorder m;
+        Wochen minuten{};
+        minuten[1] = 90;
+        minuten[2] = 30;
+        const QString pfad = dir.filePath(QStringLiteral("verteilung.xlsx"));
+        QString vorgeschlagen;
+        exchange::setDateiDialog([&](bool, const QString&, const QString& vorgabe) {
+            vorgeschlagen = vorgabe;
+            return pfad;
+        });
+        setOeffner([](const QString&) {});
+        m.answer({vbNo, vbOK, vbNo});
+        QVERIFY(VerteilungExportieren(minuten));
+        QCOMPARE(vorgeschlagen, QStringLiteral("QOR_Aufwandsverteilung.xlsx"));
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), pfad, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(p.waitForFinished());
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        if (xml.isEmpty()) QSKIP("unzip is not installed");
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>75</v></c><c r=\"C1\"><v>1.5</v></c>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B2\"><v>25</v></c><c r=\"C2\"><v>0.5</v></c>")));
+    }
+
     void accessExportMitSqlite3Gelesen()
     {
         QTemporaryDir dir;
