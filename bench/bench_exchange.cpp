@@ -16,6 +16,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "exchange/altformat.h"
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
@@ -53,12 +54,110 @@ void report(const char* what, Stat prog, Stat raw)
 
 void exec(sqlite3* h, const char* sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
 
+// The old-format conversion ("&Verarbeiten") of 20,000 headers with two Zusatz
+// rows each and 2,000 designations, beside the raw prepared INSERTs of the
+// same rows (live ProtokollKopf and HilfsTabelle) in one transaction each.
+void altformatMessen(const QTemporaryDir& dir)
+{
+    constexpr int kKoepfe = 20000, kBenennungen = 2000;
+    {
+        auto neu = db::Database::create(dir.filePath(QStringLiteral("live.mdb")));
+        for (const db::TableDef& t : db::schema::allTables()) neu->createTable(t);
+        neu->close();
+    }
+    auto live = db::Database::open(dir.filePath(QStringLiteral("live.mdb")));
+    exchange::altformat::ErzeugeDatenbank(dir.filePath(QStringLiteral("OldQor.mdb")));
+    auto alt = db::Database::open(dir.filePath(QStringLiteral("OldQor.mdb")));
+    QByteArray kopf, zusatz, te;
+    for (int i = 0; i < kKoepfe; ++i) {
+        const QByteArray n = "T" + QByteArray::number(i);
+        const QByteArray s = "S" + QByteArray::number(i % kBenennungen);
+        kopf += n + "\r\n97\r\n05\r\n\r\n\r\n4711\r\n01\r\n" + s + "\r\nA\r\n\r\nID" + QByteArray::number(i) +
+                "\r\n\r\n\r\n";
+        for (int z = 0; z < 2; ++z) zusatz += n + "\r\n0" + QByteArray::number(z + 2) + "\r\n" + s + "\r\na\r\n";
+    }
+    for (int b = 0; b < kBenennungen; ++b)
+        te += "\r\nS" + QByteArray::number(b) + "\r\nA\r\nKreiselpumpe " + QByteArray::number(b) + "\r\n";
+    exchange::altformat::Lesen(*alt, QStringLiteral("ProtokollKopf"), kopf);
+    exchange::altformat::Lesen(*alt, QStringLiteral("Zusatz"), zusatz);
+    exchange::altformat::Lesen(*alt, QStringLiteral("TeBenennung"), te);
+    const int zeilen = kKoepfe * 4 + kBenennungen;
+    std::printf("old-format conversion: %d headers, %d Zusatz rows, %d designations (%d entries)\n", kKoepfe,
+                kKoepfe * 2, kBenennungen, zeilen);
+
+    // The target is emptied before each run, outside the clock.
+    auto gemessen = [&](const std::function<void()>& f) {
+        std::vector<double> t;
+        for (int r = 0; r < kRuns; ++r) {
+            exchange::altformat::NeuProt(*live, *alt);
+            QElapsedTimer e;
+            e.start();
+            f();
+            t.push_back(e.nsecsElapsed() / 1e6);
+        }
+        std::sort(t.begin(), t.end());
+        return Stat{t.front(), t[t.size() / 2], t.back()};
+    };
+    const Stat prog = gemessen([&] { exchange::altformat::Verarbeiten(*live, *alt); });
+    // Raw: the same rows, made in the same order, by prepared INSERTs.
+    const Stat raw = gemessen([&] {
+        exec(live->handle(), "BEGIN");
+        exec(alt->handle(), "BEGIN");
+        sqlite3_stmt* ik = nullptr;
+        sqlite3_stmt* ih = nullptr;
+        sqlite3_prepare_v2(live->handle(), "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text,BezugsJahr,"
+                           "BezugsWoche,Kostenstelle,IdentNr) VALUES (?,?,?,?,?,?,?,?,?)", -1, &ik, nullptr);
+        sqlite3_prepare_v2(alt->handle(), "INSERT INTO HilfsTabelle (TeNummer,Ze,FileIndex,Schluessel) VALUES (?,?,?,?)",
+                           -1, &ih, nullptr);
+        int n = 0;
+        auto eintrag = [&](const QByteArray& above, const char* typ, const QByteArray& text, const QByteArray& ident) {
+            const QByteArray k = key(++n).toUtf8();
+            const char* v[] = {k.constData(), above.constData(), typ, "0", text.constData(), "1997", "05", "4711",
+                               ident.constData()};
+            for (int i = 0; i < 9; ++i) sqlite3_bind_text(ik, i + 1, v[i], -1, SQLITE_TRANSIENT);
+            sqlite3_step(ik);
+            sqlite3_reset(ik);
+            return k;
+        };
+        auto hilfe = [&](const QByteArray& te, const char* ze, const QByteArray& k, const QByteArray& s) {
+            const char* v[] = {te.constData(), ze, k.constData(), s.constData()};
+            for (int i = 0; i < 4; ++i) sqlite3_bind_text(ih, i + 1, v[i], -1, SQLITE_TRANSIENT);
+            sqlite3_step(ih);
+            sqlite3_reset(ih);
+        };
+        for (int i = 0; i < kKoepfe; ++i) {
+            const QByteArray t = "T" + QByteArray::number(i), s = "S" + QByteArray::number(i % kBenennungen);
+            const QByteArray name = "Kreiselpumpe " + QByteArray::number(i % kBenennungen);
+            const QByteArray ordner = eintrag("ROOTProtok", "O", name, "");
+            hilfe(t, "01", key(n + 1).toUtf8(), s);
+            eintrag(ordner, "F", name, "ID" + QByteArray::number(i));
+            for (int z = 0; z < 2; ++z) {
+                hilfe(t, z ? "03" : "02", key(n + 1).toUtf8(), s);
+                eintrag(ordner, "F", name, "");
+            }
+        }
+        for (int b = 0; b < kBenennungen; ++b) {
+            hilfe("S" + QByteArray::number(b), "A", key(n + 1).toUtf8(), "S" + QByteArray::number(b));
+            eintrag("ROOTKatalo", "F", "Kreiselpumpe " + QByteArray::number(b), "");
+        }
+        sqlite3_finalize(ik);
+        sqlite3_finalize(ih);
+        exec(alt->handle(), "COMMIT");
+        exec(live->handle(), "COMMIT");
+    });
+    report("old-format conversion", prog, raw);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    if (app.arguments().contains(QStringLiteral("altformat"))) {   // this part alone
+        altformatMessen(dir);
+        return 0;
+    }
     const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
     db::schema::createNewDatabase(path, QStringLiteral("-"));
     db::Database::setProgramDatabasePath(path);
@@ -240,5 +339,6 @@ int main(int argc, char* argv[])
         exchange::ImportKomponenten(*d, key(2), gelesen, true);
     });
     report("import from Access", imp, rawIm);
+    altformatMessen(dir);
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "exchange/arbeitsmappe.h"
 
 namespace exchange {
 
@@ -108,6 +109,7 @@ void AccessDateiSchreiber::finish()
     exec("COMMIT");
     if (sqlite3_close(db_) != SQLITE_OK) fehler(QStringLiteral("Schließen"));
     db_ = nullptr;
+    NormaleRechte(temp_);   // a file to hand on, not a private one
     // link() fails when the target exists: the rename never replaces a file
     // that appeared meanwhile.
     const QByteArray from = QFile::encodeName(temp_), to = QFile::encodeName(ziel_);

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 #include "exchange/vorbereitet.h"
 
 namespace exchange::altformat {
@@ -89,11 +91,146 @@ QString AusWindows1252(const QByteArray& bytes)
     return s;
 }
 
-Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt)
+namespace {
+
+// Sizes of the plant structure's fields that the conversion writes; 0 = no limit.
+struct Grenzen {
+    int text = 0, jahr = 0, woche = 0, kst = 0, ident = 0;
+};
+
+int groesse(const db::TableDef& def, const char* name)
+{
+    for (const db::FieldDef& f : def.fields)
+        if (f.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return f.type == db::FieldType::Text ? qMax(0, f.size) : 0;
+    return 0;
+}
+
+Grenzen grenzenVon(db::Database& live)
+{
+    const db::TableDef def = live.tableDef(QStringLiteral("ProtokollKopf"));
+    return {groesse(def, "Text"), groesse(def, "BezugsJahr"), groesse(def, "BezugsWoche"), groesse(def, "Kostenstelle"),
+            groesse(def, "IdentNr")};
+}
+
+bool passt(const QString& v, int g) { return g <= 0 || db::textLength(v) <= g; }
+
+// Cut to g characters (a pair of surrogates stays whole or goes).
+QString kuerzen(const QString& v, int g)
+{
+    if (passt(v, g)) return v;
+    QString r;
+    int n = 0;
+    for (int i = 0; i < v.size() && n < g; ++i, ++n) {
+        r += v[i];
+        if (v[i].isHighSurrogate() && i + 1 < v.size()) r += v[++i];
+    }
+    return r;
+}
+
+// A two-digit year gets the century; a longer one is kept as it is.
+QString jahrMitJahrhundert(const QString& altJahr)
+{
+    return altJahr.size() <= 2 ? QStringLiteral("19") + altJahr : altJahr;
+}
+
+struct Ueberlang {
+    QString feld;
+    int laenge, groesse;
+};
+
+// The values of a header that the plant structure cannot hold.
+QList<Ueberlang> kopfUeberlang(const Grenzen& g, const QString& jahr, const QString& woche, const QString& kst,
+                               const QString& ident)
+{
+    QList<Ueberlang> r;
+    auto pruefe = [&](const char* feld, const QString& v, int groesse) {
+        if (!passt(v, groesse)) r.append({QString::fromLatin1(feld), db::textLength(v), groesse});
+    };
+    pruefe("BezugsJahr", jahr, g.jahr);
+    pruefe("BezugsWoche", woche, g.woche);
+    pruefe("Kostenstelle", kst, g.kst);
+    pruefe("IdentNr", ident, g.ident);
+    return r;
+}
+
+QString zuLang(const Ueberlang& u)
+{
+    return QStringLiteral("%1 hat %2 Zeichen, erlaubt sind %3").arg(u.feld).arg(u.laenge).arg(u.groesse);
+}
+
+// At most kListe lines of a list in a message, then how many more.
+constexpr int kListe = 10;
+QString liste(const QStringList& l)
+{
+    QString r;
+    for (int i = 0; i < l.size() && i < kListe; ++i) r += QStringLiteral("\n") + l[i];
+    if (l.size() > kListe) r += QStringLiteral("\n... und %1 weitere").arg(l.size() - kListe);
+    return r;
+}
+
+}  // namespace
+
+namespace {
+
+// The size checks of one record as it is read: against the old table's own
+// fields (a value that does not fit refuses the record) and, for the values
+// the conversion copies, against the plant structure's fields (a hint).
+class Satzpruefung {
+public:
+    Satzpruefung(db::Database& alt, const QString& table, const QStringList& felder, db::Database* live)
+        : felder_(felder)
+    {
+        const db::TableDef def = alt.tableDef(table);
+        for (const QString& f : felder) groessen_ << groesse(def, f.toLatin1().constData());
+        kopf_ = table == QLatin1String("ProtokollKopf");
+        benennung_ = live && (kopf_ || table == QLatin1String("TeBenennung"));
+        if (benennung_) g_ = grenzenVon(*live);
+        auto index = [&](const char* f) { return int(felder.indexOf(QLatin1String(f))); };
+        iJahr_ = index("BezugsJahr"), iWoche_ = index("BezugsWoche"), iKst_ = index("Kostenstelle");
+        iIdent_ = index("IdentNr"), iBen_ = index("Benennung");
+    }
+
+    // texte: the record's values; satz: its number; ersteZeile: the file line
+    // of its first value. False when the record is not to be stored.
+    bool pruefe(const QStringList& texte, qint64 satz, qint64 ersteZeile, Leseergebnis& r) const
+    {
+        const QString name = QStringLiteral("Datensatz %1").arg(satz);
+        for (int k = 0; k < texte.size(); ++k) {
+            if (passt(texte[k], groessen_[k])) continue;
+            r.abgelehnt << name + QStringLiteral(" (Zeile %1): ").arg(ersteZeile + k) +
+                               zuLang({felder_[k], db::textLength(texte[k]), groessen_[k]});
+            return false;
+        }
+        if (!benennung_) return true;
+        if (kopf_)
+            for (const Ueberlang& u : kopfUeberlang(g_, jahrMitJahrhundert(texte[iJahr_]), texte[iWoche_], texte[iKst_],
+                                                    texte[iIdent_]))
+                r.hinweise << name + QStringLiteral(": ") + zuLang(u) +
+                                  QStringLiteral(" (in der Anlagenstruktur); er wird beim Verarbeiten übergangen");
+        if (!passt(texte[iBen_], g_.text))
+            r.hinweise << name + QStringLiteral(": Benennung hat %1 Zeichen; sie wird beim Verarbeiten auf %2 gekürzt")
+                                     .arg(db::textLength(texte[iBen_]))
+                                     .arg(g_.text);
+        return true;
+    }
+
+private:
+    QStringList felder_;
+    QList<int> groessen_;
+    bool kopf_ = false, benennung_ = false;
+    Grenzen g_;
+    int iJahr_ = -1, iWoche_ = -1, iKst_ = -1, iIdent_ = -1, iBen_ = -1;
+};
+
+}  // namespace
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
         throw db::DbError(db::errTableNotFound, QStringLiteral("Die Tabelle '%1' hat kein Textformat.").arg(table));
+    const Satzpruefung pruefung(alt, table, felder, live);
     QList<QByteArray> zeilen = inhalt.split('\n');
     if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();   // the last line's CR LF
     for (QByteArray& z : zeilen)
@@ -109,15 +246,22 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& in
     r.abgeschnitten = zeilen.size() % n != 0;
     db::Transaction tx(alt);
     QVariantList werte;
+    QStringList texte;
     for (qint64 i = 0; i + n <= zeilen.size(); i += n) {
+        ++r.datensaetze;
+        texte.clear();
+        for (qint64 k = 0; k < n; ++k) texte << AusWindows1252(zeilen[i + k]);
+        if (!pruefung.pruefe(texte, r.datensaetze, i + 1, r)) {
+            ++r.fehler;
+            continue;
+        }
         werte.clear();
-        for (qint64 k = 0; k < n; ++k) werte << AusWindows1252(zeilen[i + k]);
+        for (const QString& t : texte) werte << t;
         try {
             Ausfuehren(alt, sql, werte);
         } catch (const db::DbError&) {
             ++r.fehler;   // a refused record counts once
         }
-        ++r.datensaetze;
     }
     tx.commit();
     return r;
@@ -125,8 +269,21 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& in
 
 QString Lesemeldung(const Leseergebnis& r)
 {
-    return QString::number(r.datensaetze - r.fehler) + QStringLiteral(" von insgesamt ") +
-           QString::number(r.datensaetze) + QStringLiteral(" Datensätzen importiert");
+    QString m = QString::number(r.datensaetze - r.fehler) + QStringLiteral(" von insgesamt ") +
+                QString::number(r.datensaetze) + QStringLiteral(" Datensätzen importiert");
+    if (!r.abgelehnt.isEmpty())
+        m += QStringLiteral("\n\nNicht übernommen (Wert zu lang für sein Feld):") + liste(r.abgelehnt);
+    if (!r.hinweise.isEmpty()) m += QStringLiteral("\n\nZu lang für die Anlagenstruktur:") + liste(r.hinweise);
+    return m;
+}
+
+QString NeuProtFrage()
+{
+    return QStringLiteral("Sollen die Anlagenstruktur mit allen Protokollpositionen und geplanten Aufträgen "
+                          "und die HilfsTabelle geleert werden?\n\n"
+                          "Die IS-Aufträge und die verbuchten Rückmeldungen bleiben erhalten: IS-Aufträge gehören "
+                          "weiter zur Komponente mit ihrer Ident-Nr., und die neuen Einträge erhalten Schlüssel, "
+                          "die keine verbuchte Rückmeldung verwendet.");
 }
 
 void NeuProt(db::Database& live, db::Database& alt)
@@ -143,23 +300,62 @@ void NeuProt(db::Database& live, db::Database& alt)
     tx.commit();
 }
 
-int Verarbeiten(db::Database& live, db::Database& alt)
+namespace {
+
+// The highest entry key that rows outside the plant structure still refer to
+// (positions, planned orders, booked feedback); 0 when none.
+qint64 hoechsterVerwendeterSchluessel(db::Database& live)
+{
+    qint64 hoechster = 0;
+    auto pruefe = [&](const QString& tabelle, const QString& feld) {
+        const QString f = db::Database::quoteName(feld);
+        const QVariant v = live.scalar(QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*'")
+                                           .arg(f, db::Database::quoteName(tabelle)));
+        if (!db::isNull(v)) hoechster = qMax(hoechster, v.toLongLong());
+    };
+    for (const QString& t : live.tableNames()) {
+        if (t.compare(QLatin1String("ProtokollPositionen"), Qt::CaseInsensitive) == 0)
+            pruefe(t, QStringLiteral("TeNummer"));
+        else if (t.compare(QLatin1String("Auftrag"), Qt::CaseInsensitive) == 0 ||
+                 t.startsWith(QStringLiteral("Rückmeldungen"), Qt::CaseInsensitive))
+            pruefe(t, QStringLiteral("TeIndex"));
+    }
+    return hoechster;
+}
+
+QString kennung(const QString& s, const QString& k) { return db::foldKey(s) + QChar(0x1f) + db::foldKey(k); }
+
+}  // namespace
+
+Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt)
 {
     if (live.scalar(QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")).toLongLong() > 0)
         throw db::DbError(db::errDuplicateKey,
                           QStringLiteral("Die Anlagenstruktur ist nicht leer; bitte zuerst 'NeuProt' ausführen."));
-    // Designations by Schluessel and Kennzeichen (the first row wins).
-    QHash<QPair<QString, QString>, QString> benennung;
+    const Grenzen g = grenzenVon(live);
+    Umwandlung u;
+    auto name = [&](const QString& n) {
+        if (passt(n, g.text)) return n;
+        ++u.gekuerzt;
+        return kuerzen(n, g.text);
+    };
+    // Designations by Schluessel and Kennzeichen, compared as the database
+    // compares text (the first row wins).
+    QHash<QString, QString> benennung;
     const auto te = alt.query(QStringLiteral("SELECT [Schluessel],[Kennzeichen],[Benennung] FROM [TeBenennung] ORDER BY rowid"));
     for (const auto& row : te) {
-        const QPair<QString, QString> k{row.value(0).toString(), row.value(1).toString()};
+        const QString k = kennung(row.value(0).toString(), row.value(1).toString());
         if (!benennung.contains(k)) benennung.insert(k, row.value(2).toString());
     }
     // A name that stays empty would make an entry that no list shows.
     auto bez = [&](const QVariant& s, const QVariant& k) {
-        const QString b = benennung.value({s.toString(), k.toString()});
+        const QString b = benennung.value(kennung(s.toString(), k.toString()));
         return b.isEmpty() ? QStringLiteral("[???]") : b;
     };
+    // The Zusatz rows of each header, read in one pass.
+    QHash<QString, QList<QVariantList>> zusatz;
+    for (auto& z : alt.query(QStringLiteral("SELECT [TeNummer],[Ze],[Schluessel],[Kennzeichen] FROM [Zusatz] ORDER BY rowid")))
+        zusatz[db::foldKey(z.value(0).toString())].append(z);
 
     const QString insKopf = QStringLiteral(
         "INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr],[BezugsWoche],"
@@ -168,42 +364,88 @@ int Verarbeiten(db::Database& live, db::Database& alt)
         "INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text]) VALUES (?,?,'F','1',?)");
     const QString insHilfe =
         QStringLiteral("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES (?,?,?,?)");
-    const QString selZusatz = QStringLiteral(
-        "SELECT [TeNummer],[Ze],[Schluessel],[Kennzeichen] FROM [Zusatz] WHERE [TeNummer] = ? ORDER BY rowid");
 
-    qint64 zaehler = 1;
+    qint64 zaehler = hoechsterVerwendeterSchluessel(live) + 1;
+    u.ersterSchluessel = zaehler;
+    QSet<QString> identVergeben;
+    const QString leer = QLatin1String("");
     db::Transaction txLive(live);
     db::Transaction txAlt(alt);
     const auto koepfe = alt.query(QStringLiteral(
         "SELECT [TeNummer],[Ze],[BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr],[Schluessel],[Kennzeichen],"
         "[Benennung] FROM [ProtokollKopf] ORDER BY rowid"));
+    u.koepfe = int(koepfe.size());
+    int nr = 0;
     for (const auto& h : koepfe) {
-        const QString name = h.value(8).toString().isEmpty() ? bez(h.value(6), h.value(7)) : h.value(8).toString();
-        // A two-digit year gets the century; a longer one would not fit the
-        // four-character field and stays as it is.
-        const QString altJahr = h.value(2).toString();
-        const QString jahr = altJahr.size() <= 2 ? QStringLiteral("19") + altJahr : altJahr;
-        const QVariant woche = h.value(3).toString(), kst = h.value(4).toString(), ident = h.value(5).toString();
+        if (fortschritt && nr % 500 == 0) fortschritt(nr, u.koepfe);
+        ++nr;
+        const QString teNummer = h.value(0).toString();
+        const QString jahr = jahrMitJahrhundert(h.value(2).toString());
+        const QString woche = h.value(3).toString(), kst = h.value(4).toString();
+        QString ident = h.value(5).toString();
+        const QList<Ueberlang> falsch = kopfUeberlang(g, jahr, woche, kst, ident);
+        if (!falsch.isEmpty()) {
+            ++u.uebersprungen;
+            QStringList w;
+            for (const Ueberlang& f : falsch) w << zuLang(f);
+            u.gruende << QStringLiteral("Kopf %1 (TeNummer %2): ").arg(nr).arg(teNummer) + w.join(QStringLiteral(", "));
+            continue;
+        }
+        const QString text = name(h.value(8).toString().isEmpty() ? bez(h.value(6), h.value(7)) : h.value(8).toString());
+        if (!ident.isEmpty()) {
+            const QString k = db::foldKey(ident);
+            if (identVergeben.contains(k)) {
+                ident = leer;
+                ++u.identGeleert;
+            } else {
+                identVergeben.insert(k);
+            }
+        }
         const QString ordner = schluessel(zaehler++);
-        Ausfuehren(live, insKopf, {ordner, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), name, jahr, woche, kst, ident});
+        Ausfuehren(live, insKopf, {ordner, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), text, jahr, woche, kst, leer});
         const QString komp = schluessel(zaehler++);
-        Ausfuehren(alt, insHilfe, {h.value(0).toString(), h.value(1).toString(), komp, h.value(6).toString()});
-        Ausfuehren(live, insKopf, {komp, ordner, QStringLiteral("F"), QStringLiteral("0"), name, jahr, woche, kst, ident});
-        for (const auto& z : Abfragen(alt, selZusatz, {h.value(0).toString()})) {
+        Ausfuehren(alt, insHilfe, {teNummer, h.value(1).toString(), komp, h.value(6).toString()});
+        Ausfuehren(live, insKopf, {komp, ordner, QStringLiteral("F"), QStringLiteral("0"), text, jahr, woche, kst, ident});
+        for (const auto& z : zusatz.value(db::foldKey(teNummer))) {
             const QString k = schluessel(zaehler++);
             Ausfuehren(alt, insHilfe, {z.value(0).toString(), z.value(1).toString(), k, z.value(2).toString()});
-            Ausfuehren(live, insKopf, {k, ordner, QStringLiteral("F"), QStringLiteral("0"), bez(z.value(2), z.value(3)), jahr, woche, kst, ident});
+            Ausfuehren(live, insKopf, {k, ordner, QStringLiteral("F"), QStringLiteral("0"), name(bez(z.value(2), z.value(3))), jahr, woche, kst, leer});
         }
     }
     for (const auto& t : te) {
         const QString k = schluessel(zaehler++);
-        const QString text = t.value(2).toString().isEmpty() ? QStringLiteral("[???]") : t.value(2).toString();
+        const QString text = t.value(2).toString().isEmpty() ? QStringLiteral("[???]") : name(t.value(2).toString());
         Ausfuehren(alt, insHilfe, {t.value(0).toString(), t.value(1).toString(), k, t.value(0).toString()});
         Ausfuehren(live, insVorlage, {k, QStringLiteral("ROOTKatalo"), text});
     }
+    // A counter row left in the table goes on after the last key.
+    live.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
+                 {QString::number(zaehler)});
     txAlt.commit();
     txLive.commit();
-    return int(zaehler - 1);
+    u.eintraege = int(zaehler - u.ersterSchluessel);
+    if (fortschritt) fortschritt(u.koepfe, u.koepfe);
+    return u;
+}
+
+QString Verarbeitungsmeldung(const Umwandlung& u, int& style)
+{
+    QString m = QStringLiteral("%1 Einträge wurden angelegt").arg(u.eintraege);
+    if (u.ersterSchluessel > 1)
+        m += QStringLiteral(" (Schlüssel ab %1, da verbuchte Rückmeldungen die kleineren verwenden)").arg(schluessel(u.ersterSchluessel));
+    m += QLatin1Char('.');
+    if (u.gekuerzt > 0) m += QStringLiteral("\n%1 Benennungen wurden auf die Feldlänge gekürzt.").arg(u.gekuerzt);
+    if (u.identGeleert > 0)
+        m += QStringLiteral("\n%1 Ident-Nummern waren schon vergeben und wurden nicht übernommen.").arg(u.identGeleert);
+    style = 0;
+    if (u.uebersprungen > 0) {
+        style = 48;
+        m += QStringLiteral("\n\n%1 von %2 Protokollköpfen wurden nicht übernommen (Wert zu lang für sein Feld):")
+                 .arg(u.uebersprungen)
+                 .arg(u.koepfe) +
+             liste(u.gruende);
+    }
+    return m;
 }
 
 }  // namespace exchange::altformat

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 class Database;
@@ -34,27 +35,66 @@ struct Leseergebnis {
     qint64 datensaetze = 0;   // complete records read
     qint64 fehler = 0;        // records whose store failed (counted once each)
     bool abgeschnitten = false;   // the file ended inside a record
+    // Records refused because a value is longer than its field of the old
+    // table, and values the conversion will cut or refuse, each naming the
+    // record (its number in the file) and the field.
+    QStringList abgelehnt;
+    QStringList hinweise;
 };
 
 // Appends the records of the text file (its bytes) to table of the old
 // database, in one transaction (a failure of the file itself changes nothing).
+// Every value is checked against the size of its field in the old table as
+// the database declares it: a record with a value that does not fit is not
+// stored, counted as failed and named. With live, the values that the
+// conversion copies into the plant structure are checked against the sizes
+// there as well (named in hinweise; the record is stored).
 // Throws db::DbError for an unknown table.
-Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt);
+Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live = nullptr);
 
-// The closing message of a reading: "n von insgesamt m Datensätzen importiert".
+// The closing message of a reading: "n von insgesamt m Datensätzen importiert",
+// followed by the refused records and the hints, when there are any.
 QString Lesemeldung(const Leseergebnis& r);
 
 // "&NeuProt": empties the live plant structure with its protocol positions
-// and planned orders, and HilfsTabelle of the old database, in one transaction each.
+// and planned orders, and HilfsTabelle of the old database, in one transaction
+// each. Repair orders (Erfassung) and the booked feedback archives stay.
 void NeuProt(db::Database& live, db::Database& alt);
+// The question asked before NeuProt; it names what is emptied and what stays.
+QString NeuProtFrage();
+
+// Result of a conversion.
+struct Umwandlung {
+    int eintraege = 0;          // entries made (folders, components, templates)
+    qint64 ersterSchluessel = 1;   // the key of the first entry made
+    int koepfe = 0;             // old headers read
+    int uebersprungen = 0;      // headers not converted (a value too long for its field)
+    QStringList gruende;        // per skipped header: which one and why
+    int gekuerzt = 0;           // names cut to the size of the field Text
+    int identGeleert = 0;       // identification numbers left out because another component has it
+};
+
+// Progress of a run: done of total old headers.
+using Fortschritt = std::function<void(int done, int total)>;
 
 // "&Verarbeiten": headers become a folder with a component of the same name
 // under the plant root, Zusatz rows further components in that folder,
-// designations templates under the template root (keys 1, 2, ... in that
-// order; Katalog "0" in the plant, "1" for templates); each component and
-// template gets its HilfsTabelle row. Refused (3022) when the live
-// ProtokollKopf holds rows. One transaction on each database. Returns the
-// number of entries made.
-int Verarbeiten(db::Database& live, db::Database& alt);
+// designations templates under the template root (Katalog "0" in the plant,
+// "1" for templates); each component and template gets its HilfsTabelle row.
+// Keys are consecutive in that order and start at 1, or above every key that
+// a protocol position, a planned order or a booked feedback still refers to.
+// The header's IdentNr goes onto its component only (folders, Zusatz
+// components and templates get none); a number that an earlier component of
+// the run has already is left out and counted. Designations are found by
+// Schluessel and Kennzeichen without regard to case. Names longer than the
+// field Text are cut; a header with a year, week, cost centre or IdentNr too
+// long for its field is skipped with its Zusatz rows, counted and named.
+// Refused (3022) when the live ProtokollKopf holds rows. One transaction on
+// each database.
+Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt = {});
+
+// The closing message of a conversion and its style (0, or 48 when headers
+// were skipped).
+QString Verarbeitungsmeldung(const Umwandlung& u, int& style);
 
 }  // namespace exchange::altformat

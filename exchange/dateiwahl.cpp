@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/messages.h"
-#include "core/paths.h"
+#include "core/dateiordner.h"
 
 namespace exchange {
 
@@ -22,13 +23,43 @@ void setDateiDialog(DateiDialog d)
     dialog() = std::move(d);
 }
 
+QString DialogArt(bool speichern, const QString& filter)
+{
+    const QString endung = FilterEndung(filter);
+    const QString was = endung == QLatin1String("mdb")    ? QStringLiteral("Access")
+                        : endung == QLatin1String("xlsx") ? QStringLiteral("Excel")
+                                                          : QStringLiteral("Text");
+    return (speichern ? QStringLiteral("Export ") : QStringLiteral("Import ")) + was;
+}
+
+QString FilterEndung(const QString& filter)
+{
+    static const QRegularExpression muster(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = muster.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString DateiWaehlen(QWidget* owner, bool speichern, const QString& filter, const QString& vorgabe)
 {
-    if (dialog()) return dialog()(speichern, filter, vorgabe);
-    const QString start = QDir(programFolder()).filePath(vorgabe);
-    if (speichern)
-        return QFileDialog::getSaveFileName(owner, QString(), start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(owner, QString(), QDir(programFolder()).path(), filter);
+    const QString art = DialogArt(speichern, filter);
+    QString datei;
+    if (dialog()) {
+        datei = dialog()(speichern, filter, vorgabe);
+    } else {
+        const QDir ordner(Dateiordner(art));
+        if (speichern)
+            datei = QFileDialog::getSaveFileName(owner, QString(), ordner.filePath(vorgabe), filter, nullptr,
+                                                 QFileDialog::DontConfirmOverwrite);
+        else
+            datei = QFileDialog::getOpenFileName(owner, QString(), ordner.path(), filter);
+    }
+    if (datei.isEmpty()) return datei;
+    // A name typed without suffix gets the filter's, so that the import's
+    // filter finds the file again.
+    const QString endung = FilterEndung(filter);
+    if (speichern && !endung.isEmpty() && QFileInfo(datei).suffix().isEmpty()) datei += QLatin1Char('.') + endung;
+    DateiordnerMerken(art, datei);
+    return datei;
 }
 
 QString NeueDateiWaehlen(QWidget* owner, const QString& filter, const QString& vorgabe)

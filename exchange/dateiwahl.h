@@ -10,9 +10,20 @@ class QWidget;
 namespace exchange {
 
 // speichern: the save dialog (no overwrite prompt), else the open dialog.
-// Returns the chosen file, or an empty text when the user cancels.
+// Returns the chosen file, or an empty text when the user cancels. The dialog
+// starts in the folder last used for its kind (DialogArt) or in the user's
+// documents folder and remembers the chosen one; a file name chosen for
+// saving without suffix gets the filter's ("QOR" -> "QOR.mdb").
 QString DateiWaehlen(QWidget* owner, bool speichern, const QString& filter, const QString& vorgabe);
 
+// The kind of a dialog for the folder it remembers: "Export Access",
+// "Import Access", "Export Excel", "Import Text", ...
+QString DialogArt(bool speichern, const QString& filter);
+// The suffix of the filter's first pattern ("Excel Tabelle (*.xlsx)" ->
+// "xlsx"); empty for "*.*".
+QString FilterEndung(const QString& filter);
+
+// The seam stands in for the dialog only: suffix and folder are handled as for the real one.
 using DateiDialog = std::function<QString(bool speichern, const QString& filter, const QString& vorgabe)>;
 void setDateiDialog(DateiDialog dialog);   // empty: the real dialog
 

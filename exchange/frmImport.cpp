@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QResizeEvent>
+#include <QStatusBar>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -96,6 +97,7 @@ frmImport::frmImport(QWidget* parent) : QMainWindow(parent)
     cmdDo = new QPushButton(w);
     connect(cmdDo, &QPushButton::clicked, this, &frmImport::cmdDo_Click);
     setCentralWidget(w);
+    statusBar();   // the conversion's progress
     try {
         zeigePositionen();
     } catch (const db::DbError& e) {
@@ -194,7 +196,7 @@ void frmImport::cmdDo_Click()
     try {
         mainwindow::WaitPointer wait;
         DBGrid1->hide();
-        r = altformat::Lesen(*alt(), tabelle, f.readAll());
+        r = altformat::Lesen(*alt(), tabelle, f.readAll(), db::Database::program().get());
         DBGrid1->show();
         zeigeTabelle();
     } catch (const db::DbError& e) {
@@ -208,19 +210,27 @@ void frmImport::cmdDo_Click()
 
 void frmImport::mnuVerarbeiten_Click()
 {
+    altformat::Umwandlung u;
     try {
         mainwindow::WaitPointer wait;
-        altformat::Verarbeiten(*db::Database::program(), *alt());
+        u = altformat::Verarbeiten(*db::Database::program(), *alt(), [this](int done, int total) {
+            statusBar()->showMessage(QStringLiteral("Verarbeite Protokollköpfe (%1 von %2)").arg(done).arg(total));
+            statusBar()->repaint();   // drawn now: no events run inside the conversion
+        });
+        statusBar()->clearMessage();
     } catch (const db::DbError& e) {
+        statusBar()->clearMessage();
         fehler(e);
+        return;
     }
+    int style = 0;
+    const QString m = altformat::Verarbeitungsmeldung(u, style);
+    ShowMessage(m, style);
 }
 
 void frmImport::mnuClearNeuProt_Click()
 {
-    if (ShowMessage(QStringLiteral("Sollen die Anlagenstruktur mit allen Protokollpositionen und Aufträgen "
-                                   "und die HilfsTabelle geleert werden?"),
-                    vbYesNo) != vbYes)
+    if (ShowMessage(altformat::NeuProtFrage(), vbYesNo) != vbYes)
         return;
     try {
         mainwindow::WaitPointer wait;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -70,8 +71,10 @@ QString frmProtokollTabelle::ZeigNeu()
 {
     bolTabelleAbbruch = false;
     bolTabelleLoeschen = false;
+    geschlossen_ = false;
     buttonsNachListe();
     exec();
+    if (geschlossen_) return QString();
     const QList<QTreeWidgetItem*> sel = lvListView->selectedItems();
     return sel.isEmpty() ? QString() : sel.first()->text(0);
 }
@@ -120,6 +123,14 @@ void frmProtokollTabelle::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+// The buttons and keys hide the picker themselves; a close that reaches
+// here came through the title bar and chooses nothing.
+void frmProtokollTabelle::closeEvent(QCloseEvent* e)
+{
+    if (isVisible()) geschlossen_ = true;
+    QDialog::closeEvent(e);
 }
 
 bool frmProtokollTabelle::eventFilter(QObject* o, QEvent* e)

@@ -28,7 +28,9 @@ public:
 
     void setTabellen(const QStringList& tabellen);
     QStringList tabellen() const;
-    // Shows the picker modally; the selected table's name, "" when none.
+    // Shows the picker modally; the selected table's name however the picker
+    // was left (the flags tell a choice from a cancel), "" when none is
+    // selected or the picker was closed by its title bar.
     QString ZeigNeu();
 
     void cmdOk_Click();
@@ -39,10 +41,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buttonsNachListe();
+    bool geschlossen_ = false;   // closed by the title bar
 };
 
 }  // namespace exchange

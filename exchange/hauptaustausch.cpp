@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
+#include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
@@ -82,7 +83,7 @@ void export_(frmMain& frm, bool excel, bool mitPositionen)
                                   : QStringLiteral("Die Objekte wurden exportiert"),
                     vbOKOnly);
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
-            openDocument(ziel, &frm);
+            ArbeitsmappeOeffnen(ziel, &frm);
     } catch (const db::DbError& e) {
         frm.setStatusText(QString());
         fehlerMelden(e, true);

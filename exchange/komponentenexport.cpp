@@ -10,10 +10,8 @@
 #include "db/dberror.h"
 #include "exchange/vorbereitet.h"
 #include "exchange/accessdatei.h"
+#include "exchange/arbeitsmappe.h"
 
-#ifdef QOR_HAVE_XLSXWRITER
-#include <xlsxwriter.h>
-#endif
 
 namespace exchange {
 
@@ -160,7 +158,6 @@ QStringList ExcelKoepfe(bool mitPositionen)
             QStringLiteral("Auftragsposition_Intervalltyp")};
 }
 
-#ifdef QOR_HAVE_XLSXWRITER
 namespace {
 
 // The source fields of the Excel columns, in column order (without Satzart).
@@ -176,6 +173,8 @@ const QStringList& excelKopfQuellen()
                                QStringLiteral("KeineWartungWocheBis2")};
     return f;
 }
+// Positions of the number columns among excelPosQuellen.
+constexpr int kSpalteAnzahlPersonen = 5, kSpaltePlanzeit = 8, kSpalteMaterialmenge = 10;
 const QStringList& excelPosQuellen()
 {
     static const QStringList f{QStringLiteral("Objekt"), QStringLiteral("Anweisung"), QStringLiteral("Text"),
@@ -185,26 +184,6 @@ const QStringList& excelPosQuellen()
                                QStringLiteral("MaterialMenge"), QStringLiteral("Intervalltyp")};
     return f;
 }
-
-struct Mappe {
-    lxw_workbook* wb = nullptr;
-    lxw_worksheet* ws = nullptr;
-    QString temp;
-    ~Mappe()
-    {
-        if (wb) workbook_close(wb);   // frees it; the file is removed below
-        if (!temp.isEmpty()) QFile::remove(temp);
-    }
-    void text(int row, int col, const QVariant& v)
-    {
-        if (db::isNull(v)) return;
-        const QByteArray u = v.toString().toUtf8();
-        if (u.isEmpty()) return;
-        const lxw_error e = worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), u.constData(), nullptr);
-        if (e != LXW_NO_ERROR)
-            throw db::DbError(db::errGeneral, QString::fromUtf8(lxw_strerror(e)));
-    }
-};
 
 }  // namespace
 
@@ -219,22 +198,7 @@ int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QStr
     const QString selPos = QStringLiteral("SELECT %1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt],[Anweisung]")
                                .arg(selectListe(excelPosQuellen()));
 
-    Mappe m;
-    {
-        QTemporaryFile t(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                         QStringLiteral(".XXXXXX"));
-        t.setAutoRemove(false);
-        if (!t.open())
-            throw db::DbError(db::errInvalidPath, QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(target));
-        m.temp = t.fileName();
-    }
-    lxw_workbook_options opt{};
-    opt.constant_memory = LXW_TRUE;
-    m.wb = workbook_new_opt(QFile::encodeName(m.temp).constData(), &opt);
-    if (!m.wb) throw db::DbError(db::errGeneral, QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden."));
-    m.ws = workbook_add_worksheet(m.wb, "ExportObjekte");
-    if (!m.ws) throw db::DbError(db::errGeneral, QStringLiteral("Das Tabellenblatt kann nicht angelegt werden."));
-
+    Arbeitsmappe m(target, QStringLiteral("ExportObjekte"));
     int row = 0;
     if (kopfzeilen) {
         const QStringList k = ExcelKoepfe(mitPositionen);
@@ -251,31 +215,23 @@ int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QStr
         if (kopf.isEmpty()) continue;
         if (mitPositionen) m.text(row, 0, QStringLiteral("1"));
         const QVariantList& k = kopf.first();
-        for (int c = 0; c < k.size(); ++c) m.text(row, c + off, k[c]);
+        for (int c = 0; c < k.size(); ++c) m.text(row, c + off, k[c].toString());
         ++row;
         if (!mitPositionen) continue;
         for (const QVariantList& p : Abfragen(db, selPos, {key})) {
             m.text(row, 0, QStringLiteral("2"));
-            for (int c = 0; c < p.size(); ++c) m.text(row, 20 + c, p[c]);
+            for (int c = 0; c < p.size(); ++c) {
+                // Persons, planned time and quantity are numbers; object and
+                // instruction numbers keep their leading zeros as text.
+                const bool zahl = c == kSpalteAnzahlPersonen || c == kSpaltePlanzeit || c == kSpalteMaterialmenge;
+                m.zelle(row, 20 + c, zahl ? ZahlOderText(p[c].toString()) : QVariant(p[c].toString()));
+            }
             ++row;
         }
     }
-    lxw_workbook* wb = m.wb;
-    m.wb = nullptr;
-    const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) throw db::DbError(db::errGeneral, QString::fromUtf8(lxw_strerror(e)));
-    const QByteArray from = QFile::encodeName(m.temp), to = QFile::encodeName(target);
-    if (::link(from.constData(), to.constData()) != 0)
-        throw db::DbError(QFileInfo::exists(target) ? db::errDatabaseExists : db::errGeneral,
-                          QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(target));
+    m.fertig();
     if (fortschritt) fortschritt(int(keys.size()), int(keys.size()));
     return row - first;
 }
-#else
-int ExportKomponentenExcel(db::Database&, const QStringList&, const QString&, bool, bool, const Fortschritt&)
-{
-    throw db::DbError(db::errOperationNotSupported, QStringLiteral("Excel-Dateien können nicht geschrieben werden."));
-}
-#endif
 
 }  // namespace exchange

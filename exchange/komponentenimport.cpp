@@ -8,6 +8,7 @@
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 #include "exchange/vorbereitet.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
@@ -63,7 +64,7 @@ struct Namen {
 
 }  // namespace
 
-QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe)
+QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int groesse)
 {
     const QString t = db::isNull(v) ? QString() : v.toString();
     if (!IsNumeric(t)) return vorgabe;
@@ -71,7 +72,9 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe)
     if (!std::isfinite(x) || std::fabs(x) > 1e15) return vorgabe;
     const qint64 n = qint64(x);
     QString s = QString::number(qAbs(n)).rightJustified(stellen, QLatin1Char('0'));
-    return n < 0 ? QLatin1Char('-') + s : s;
+    if (n < 0) s.prepend(QLatin1Char('-'));
+    if (groesse > 0 && s.size() > groesse) return vorgabe;
+    return s;
 }
 
 void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
@@ -98,7 +101,10 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     const QStringList kopfFelder = KopfFelder(db);
     const QStringList posFelder = mitPositionen ? PositionsFelder(db) : QStringList();
     const db::TableDef kopfDef = db.tableDef(kKopf);
-    QList<int> kopfSpalten, posSpalten;
+    const db::TableDef posDef = mitPositionen ? db.tableDef(kPositionen) : db::TableDef();
+    QList<int> kopfSpalten, posSpalten, kopfGroessen, posGroessen;
+    for (const QString& f : kopfFelder) kopfGroessen << qMax(0, feldGroesse(kopfDef, f));
+    for (const QString& f : posFelder) posGroessen << qMax(0, feldGroesse(posDef, f));
     for (const QString& f : kopfFelder) kopfSpalten << t.spalte(importName(f, mitPositionen, false));
     for (const QString& f : posFelder) posSpalten << t.spalte(importName(f, true, true));
     const int satzart = mitPositionen ? t.spalte(QStringLiteral("Satzart")) : -1;
@@ -142,12 +148,34 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     const QString identBelegt =
         QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [IdentNr] = ? AND [FileTyp] = 'F' LIMIT 1");
 
-    QString aktuell;   // the entry made for the last entry row; empty after a refused one
+    QString aktuell;   // the component made for the last entry row; empty after a folder or a refused row
+    QString ohneKomponente = QStringLiteral("vor der ersten Komponente");
     QVariantList werte;
     int i = 0;
+    QString zeile;
+    // A number by the number rule, "no number" when it does not fit its field.
+    auto zahl = [&](const QString& feld, const QVariant& v, int stellen, const QString& vorgabe, int groesse) {
+        const QString z = Zahlregel(v, stellen, vorgabe, groesse);
+        if (z == vorgabe && Zahlregel(v, stellen, vorgabe) != vorgabe)
+            r.angepasst << zeile + QStringLiteral("%1 \"%2\" passt nicht in das Feld, \"%3\" eingesetzt")
+                                       .arg(feld, kopie(v), vorgabe);
+        return z;
+    };
+    // A copied text, cut to its field.
+    auto text = [&](const QString& feld, const QVariant& v, int groesse) {
+        QString s = kopie(v);
+        if (groesse > 0 && db::textLength(s) > groesse) {
+            const int laenge = db::textLength(s);
+            s.truncate(groesse);
+            if (s.size() && s.back().isHighSurrogate()) s.chop(1);
+            r.angepasst << zeile + QStringLiteral("%1 auf %2 Zeichen gekürzt (%3 Zeichen)").arg(feld).arg(groesse).arg(laenge);
+        }
+        return s;
+    };
     for (const QVariantList& row : t.zeilen) {
         if (fortschritt && (i % 256) == 0) fortschritt(i, r.zeilen);
         ++i;
+        zeile = QStringLiteral("Zeile %1: ").arg(i);
         const bool eintrag = !mitPositionen || kopie(row.value(satzart)) == QLatin1String("1");
         if (eintrag) {
             aktuell.clear();
@@ -163,18 +191,24 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                     const QString n = kopie(v);
                     werte << namen.eindeutig(n.isEmpty() ? (ordnerZeile ? QStringLiteral("Ordner") : QStringLiteral("File")) : n);
                 } else if (f.compare(QLatin1String("BezugsJahr"), Qt::CaseInsensitive) == 0) {
-                    werte << Zahlregel(v, 4, jahr);
+                    werte << zahl(f, v, 4, jahr, kopfGroessen[k]);
                 } else if (f.compare(QLatin1String("BezugsWoche"), Qt::CaseInsensitive) == 0) {
-                    werte << Zahlregel(v, 2, QStringLiteral("00"));
+                    werte << zahl(f, v, 2, QStringLiteral("00"), kopfGroessen[k]);
                 } else if (f.compare(QLatin1String("IdentNr"), Qt::CaseInsensitive) == 0) {
-                    QString ident = kopie(v);
-                    if (!ident.isEmpty() && !ordnerZeile && !Abfragen(db, identBelegt, {ident}).isEmpty()) {
-                        ident = QLatin1String("");
-                        ++r.identGeleert;
+                    QString ident = text(f, v, kopfGroessen[k]);
+                    if (!ident.isEmpty()) {
+                        // Installations and templates carry none; a component's is unique.
+                        if (ordnerZeile || vorlage) {
+                            ident = QLatin1String("");
+                            ++r.identOhneRecht;
+                        } else if (!Abfragen(db, identBelegt, {ident}).isEmpty()) {
+                            ident = QLatin1String("");
+                            ++r.identGeleert;
+                        }
                     }
                     werte << ident;
                 } else {
-                    werte << kopie(v);
+                    werte << text(f, v, kopfGroessen[k]);
                 }
             }
             try {
@@ -182,13 +216,20 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
             } catch (const db::DbError& e) {
                 if (e.number() != db::errDuplicateKey) throw;
                 ++r.fehler;
+                r.nichtUebernommen << zeile + QStringLiteral("Eintrag abgelehnt (doppelter Schlüssel)");
+                ohneKomponente = QStringLiteral("nach einem abgelehnten Eintrag");
                 continue;
             }
-            aktuell = key;
             r.neu << key;
+            // Positions belong to components: a folder takes none.
+            if (ordnerZeile)
+                ohneKomponente = QStringLiteral("nach einem Ordner");
+            else
+                aktuell = key;
         } else {
-            if (aktuell.isEmpty()) {   // before the first entry row, or after a refused one
+            if (aktuell.isEmpty()) {
                 ++r.fehler;
+                r.nichtUebernommen << zeile + QStringLiteral("Position ") + ohneKomponente + QStringLiteral(" übersprungen");
                 continue;
             }
             werte.clear();
@@ -197,17 +238,18 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                 const QString& f = posFelder[k];
                 const QVariant v = row.value(posSpalten[k]);
                 if (f.compare(QLatin1String("Objekt"), Qt::CaseInsensitive) == 0)
-                    werte << Zahlregel(v, 6, QStringLiteral("000000"));
+                    werte << zahl(f, v, 6, QStringLiteral("000000"), posGroessen[k]);
                 else if (f.compare(QLatin1String("Anweisung"), Qt::CaseInsensitive) == 0)
-                    werte << Zahlregel(v, 4, QStringLiteral("0000"));
+                    werte << zahl(f, v, 4, QStringLiteral("0000"), posGroessen[k]);
                 else
-                    werte << kopie(v);
+                    werte << text(f, v, posGroessen[k]);
             }
             try {
                 Ausfuehren(db, insPos, werte);
             } catch (const db::DbError& e) {
                 if (e.number() != db::errDuplicateKey) throw;
                 ++r.fehler;
+                r.nichtUebernommen << zeile + QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)");
             }
         }
     }
@@ -236,6 +278,18 @@ QString ImportMeldung(const ImportErgebnis& r, bool mitPositionen, int& style)
     if (r.identGeleert > 0)
         m += QStringLiteral(". ") + QString::number(r.identGeleert) +
              QStringLiteral(" Ident-Nummern waren schon vergeben und wurden geleert");
+    if (r.identOhneRecht > 0)
+        m += QStringLiteral(". ") + QString::number(r.identOhneRecht) +
+             QStringLiteral(" Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen");
+    auto liste = [&](const QString& titel, const QStringList& l) {
+        if (l.isEmpty()) return;
+        m += QStringLiteral("\n\n") + titel + QStringLiteral(" (%1):").arg(l.size());
+        for (int i = 0; i < l.size() && i < 10; ++i) m += QStringLiteral("\n") + l[i];
+        if (l.size() > 10) m += QStringLiteral("\n... und %1 weitere").arg(l.size() - 10);
+    };
+    liste(QStringLiteral("Nicht übernommen"), r.nichtUebernommen);
+    liste(QStringLiteral("Angepasst"), r.angepasst);
+    if (style == 0 && !r.angepasst.isEmpty()) style = 48;
     return m;
 }
 

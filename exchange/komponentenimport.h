@@ -22,8 +22,9 @@ inline const QString kMeldungFormKomponenten =
 
 // The number rule: a number (decimal comma) cut to its integer part, with
 // leading zeros to at least stellen digits; otherwise, empty text included,
-// vorgabe. A number outside the range of whole numbers counts as none.
-QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe);
+// vorgabe. A number outside the range of whole numbers, or (groesse > 0) one
+// whose digits do not fit a field of groesse characters, counts as none.
+QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int groesse = 0);
 
 // The form check: every import column exists (without regard to case) with
 // the size of its field in the database. Throws db::DbError 3265 with the
@@ -34,13 +35,23 @@ struct ImportErgebnis {
     int zeilen = 0;          // rows of the table
     int fehler = 0;          // rows not taken over (duplicates, skipped positions)
     int identGeleert = 0;    // IdentNr cleared because another component has it
+    int identOhneRecht = 0;  // IdentNr left out: folders and templates carry none
     QStringList neu;         // keys of the entries made, in order
+    // Per row (its number in the table): a value that was changed to fit its
+    // field, and a row that was not taken over, with the reason.
+    QStringList angepasst;
+    QStringList nichtUebernommen;
 };
 
 // Adds every entry row of t as a new entry ("O": folder, else component) to
 // the folder ordner (a stored key or a root key), named by the name rule
 // ("Pumpe", "Pumpe( 2)", ...), with its master data; with mitPositionen each
-// position row becomes a position of the entry made last. All in one
+// position row becomes a position of the component made last (positions
+// after a folder row, before the first entry row or after a refused one are
+// skipped and counted). The record rules hold: IdentNr only on a plant
+// component and unique among components, otherwise left out and counted. A
+// number that does not fit its field is "no number" (the default); a copied
+// text longer than its field is cut; both are named in the result. All in one
 // transaction: an unexpected error changes nothing and is thrown.
 // Requires a passed PruefeForm.
 ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,

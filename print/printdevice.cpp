@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "core/dateiordner.h"
 #include "db/dberror.h"
 #include "print/printerrors.h"
 
@@ -39,19 +40,18 @@ void raisePrinterError(int number)
 namespace {
 
 PdfFileChooser g_chooser;
-QString g_lastFolder;   // where the user saved the last print of this run
 
 QString askPdfFileName()
 {
     if (g_chooser) return g_chooser();
     NormalPointer pointer;
-    const QString folder = g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;
+    const QString folder = Dateiordner(QStringLiteral("PDF"));
     QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Druckausgabe speichern"),
                                                 QDir(folder).filePath(QStringLiteral("QOR-Druck.pdf")),
                                                 QStringLiteral("PDF-Dateien (*.pdf)"));
     if (name.isEmpty()) return name;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
-    g_lastFolder = QFileInfo(name).absolutePath();
+    DateiordnerMerken(QStringLiteral("PDF"), name);
     return name;
 }
 

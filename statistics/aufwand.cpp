@@ -124,6 +124,7 @@ Statistikliste leereListe(const QList<Schluessel>& s, Wert w)
     }
     l.kopf << WertSpalte(w);
     l.felder << QString();
+    l.zahlenAb = int(s.size());
     return l;
 }
 

@@ -42,6 +42,7 @@ Statistikliste StatistikAusgewaehlt(db::Database& db, const AusgewaehltParameter
 {
     Statistikliste liste;
     liste.kopf = KopfAusgewaehlt();
+    liste.zahlenAb = 2;   // after Benennung and Pfad
     const Struktur struktur(db);
     const QString tabelle = ArchivTabelle(p.jahr);
     const bool archiv = !tabelle.isEmpty() && db.tableExists(tabelle);

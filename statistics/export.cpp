@@ -1,18 +1,16 @@
 #include "statistics/export.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QUrl>
-#include <xlsxwriter.h>
 
 #include "core/messages.h"
 #include "db/database.h"
 #include "exchange/accessdatei.h"
+#include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
 #include "db/dberror.h"
 #include "mainwindow/hourglass.h"
@@ -26,24 +24,6 @@ Oeffner& oeffner()
 {
     static Oeffner o;
     return o;
-}
-
-QString tempName(const QString& pfad)
-{
-    const QFileInfo fi(pfad);
-    for (int i = 0;; ++i) {
-        const QString t = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp%1").arg(i);
-        if (!QFileInfo::exists(t)) return t;
-    }
-}
-
-// Renames the finished file into place; never over an existing one.
-void einsetzen(const QString& temp, const QString& pfad)
-{
-    if (QFileInfo::exists(pfad) || !QFile::rename(temp, pfad)) {
-        QFile::remove(temp);
-        throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(pfad));
-    }
 }
 
 const QString kZuGross = QStringLiteral("Eintrag zu groß");
@@ -79,45 +59,22 @@ bool TabellenNameFinden(QString& name, const std::function<bool(const QString&)>
 
 void ExcelDateiSchreiben(const QString& pfad, const Blatt& blatt)
 {
-    const QString temp = tempName(pfad);
-    const QByteArray tempLocal = QFile::encodeName(temp);
-    lxw_workbook_options opt{};
-    opt.constant_memory = LXW_TRUE;   // rows go out in order; memory stays flat on large sheets
-    lxw_workbook* wb = workbook_new_opt(tempLocal.constData(), &opt);
-    if (!wb) throw db::DbError(db::errInvalidPath, QStringLiteral("Die Arbeitsmappe '%1' kann nicht angelegt werden.").arg(pfad));
-    auto fehler = [&](const QString& was) {
-        workbook_close(wb);
-        QFile::remove(temp);
-        throw db::DbError(db::errGeneral, was);
-    };
-    lxw_worksheet* ws = workbook_add_worksheet(wb, blatt.name.left(31).toUtf8().constData());
-    if (!ws) fehler(QStringLiteral("Das Tabellenblatt '%1' kann nicht angelegt werden.").arg(blatt.name));
-    lxw_row_t row = 0;
+    exchange::Arbeitsmappe m(pfad, blatt.name);
+    int row = 0;
     if (blatt.kopfzeilen) {
-        for (int c = 0; c < blatt.kopf.size(); ++c) worksheet_write_string(ws, 0, lxw_col_t(c), blatt.kopf[c].toUtf8().constData(), nullptr);
+        for (int c = 0; c < blatt.kopf.size(); ++c) m.text(0, c, blatt.kopf[c]);
         row = 2;
     }
     QVariantList z;
     while (blatt.naechsteZeile && (z.clear(), blatt.naechsteZeile(z))) {
-        for (int c = 0; c < z.size(); ++c) {
-            const QVariant& v = z[c];
-            if (db::isNull(v)) continue;
-            if (v.typeId() == QMetaType::QString) {
-                const QString s = v.toString();
-                if (!s.isEmpty()) worksheet_write_string(ws, row, lxw_col_t(c), s.toUtf8().constData(), nullptr);
-            } else {
-                worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), nullptr);
-            }
-        }
+        if (row >= 1048576)
+            throw db::DbError(db::errGeneral, QStringLiteral("Die Arbeitsmappe '%1' konnte nicht geschrieben werden: zu "
+                                                             "viele Zeilen für ein Tabellenblatt")
+                                                  .arg(m.ziel()));
+        for (int c = 0; c < z.size(); ++c) m.zelle(row, c, z[c]);
         ++row;
-        if (row >= 1048576) fehler(QStringLiteral("Zu viele Zeilen für ein Tabellenblatt."));
     }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        throw db::DbError(db::errGeneral, QString::fromUtf8(lxw_strerror(rc)));
-    }
-    einsetzen(temp, pfad);
+    m.fertig();
 }
 
 void NachExcelExport(const QString& pfad)
@@ -125,7 +82,7 @@ void NachExcelExport(const QString& pfad)
     ShowMessage(QStringLiteral("Die Statistik wurde exportiert"), vbOKOnly);
     if (ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) != vbYes) return;
     if (oeffner()) oeffner()(pfad);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pfad).absoluteFilePath()));
+    else exchange::ArbeitsmappeOeffnen(pfad, QApplication::activeWindow());
 }
 
 QList<Feld> FelderAusgewaehlt(const QStringList& kopf)
@@ -217,9 +174,13 @@ bool ExportExcel(const ListenExport& e)
         b.kopf = e.liste->kopf;
         b.kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
         int i = 0;
+        // Sums, counts and times as numbers; names and grouping keys as text.
+        const int zahlenAb = e.liste->zahlenAb;
         b.naechsteZeile = [&](QVariantList& z) {
             if (i >= e.liste->zeilen.size()) return false;
-            for (const QString& t : e.liste->zeilen[i]) z << t;
+            const QStringList& zeile = e.liste->zeilen[i];
+            for (int c = 0; c < zeile.size(); ++c)
+                z << (zahlenAb >= 0 && c >= zahlenAb ? exchange::ZahlOderText(zeile[c]) : QVariant(zeile[c]));
             ++i;
             return true;
         };

@@ -22,7 +22,7 @@ using Oeffner = std::function<void(const QString& datei)>;
 void setOeffner(Oeffner o);
 
 inline const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
-inline const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xls *.xlsx)");
+inline const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
 
 // Asks for a file that does not exist yet through the exports' save dialog
 // (exchange::NeueDateiWaehlen: an existing one gives the message and the

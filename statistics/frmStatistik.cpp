@@ -200,6 +200,6 @@ void frmStatistik::cmdExportierenExcel_Click()
     ListenExport e;
     e.liste = &modell.liste();
     e.blatt = QStringLiteral("Statistik");
-    e.vorgabeExcel = QStringLiteral("QOR_Statistik_AusgewählteEinträge.xls");
+    e.vorgabeExcel = QStringLiteral("QOR_Statistik_AusgewählteEinträge.xlsx");
     ExportExcel(e);
 }

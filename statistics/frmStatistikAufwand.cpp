@@ -310,7 +310,7 @@ frmStatistikGeplant::frmStatistikGeplant(QWidget* parent) : frmStatistikAufwand(
 {
     setWindowTitle(QStringLiteral("Geplanter Aufwand"));
     vorgabeAccess_ = QStringLiteral("QOR_GeplanterAufwand.mdb");
-    vorgabeExcel_ = QStringLiteral("QOR_GeplanterAufwand.xls");
+    vorgabeExcel_ = QStringLiteral("QOR_GeplanterAufwand.xlsx");
     vorbelegen(SchluesselGeplant());
 }
 
@@ -376,7 +376,7 @@ frmStatistikRueckgemeldet::frmStatistikRueckgemeldet(QWidget* parent) : frmStati
 {
     setWindowTitle(QStringLiteral("Zurückgemeldeter Aufwand"));
     vorgabeAccess_ = QStringLiteral("QOR_Rueckgemeldet.mdb");
-    vorgabeExcel_ = QStringLiteral("QOR_Rueckgemeldet.xls");
+    vorgabeExcel_ = QStringLiteral("QOR_Rueckgemeldet.xlsx");
     vorbelegen(SchluesselRueckgemeldet());
 }
 

@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "mainwindow/hourglass.h"
+#include "exchange/arbeitsmappe.h"
 #include "statistics/export.h"
 
 namespace statistik {
@@ -70,7 +71,7 @@ RohdatenErgebnis RohdatenExportieren(db::Database& db, QString& jahr, QString& v
         ShowMessage(QStringLiteral("Keine Statistikdaten für diesen Zeitraum vorhanden"), vbExclamation);
         return RohdatenErgebnis::KeineDaten;
     }
-    const QString pfad = NeueDateiWaehlen(kFilterExcel, QStringLiteral("QOR_Rohdaten.xls"));
+    const QString pfad = NeueDateiWaehlen(kFilterExcel, QStringLiteral("QOR_Rohdaten.xlsx"));
     if (pfad.isEmpty()) return RohdatenErgebnis::Abgebrochen;
     Blatt b;
     b.name = QStringLiteral("Rohdaten");
@@ -82,7 +83,10 @@ RohdatenErgebnis RohdatenExportieren(db::Database& db, QString& jahr, QString& v
     int i = 0;
     b.naechsteZeile = [&](QVariantList& z) {
         if (rs.eof()) return false;
-        for (int c = 0; c < 21; ++c) z << rs.text(c);   // the value as stored, Null as an empty cell
+        // The value as stored, Null as an empty cell; time, quantity and
+        // persons as numbers, keys and codes ("0000000001", "000010") as text.
+        for (int c = 0; c < 21; ++c)
+            z << (c == 9 || c == 11 || c == 17 ? exchange::ZahlOderText(rs.text(c)) : QVariant(rs.text(c)));
         rs.moveNext();
         if (f && (++i % 1000 == 0 || rs.eof())) f(i, anzahl);
         return true;

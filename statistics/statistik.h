@@ -25,6 +25,10 @@ struct Statistikliste {
     QStringList kopf;
     QStringList felder;
     QList<QStringList> zeilen;
+    // The first column of numbers by meaning (sums, counts, times), which an
+    // export writes as numbers; the columns before it hold names and keys.
+    // -1: every column is text.
+    int zahlenAb = -1;
 };
 
 // The entries a run takes from the main window: the selected list rows in

@@ -39,11 +39,6 @@ qint64 abstandVon(const planung::IntervallZeile& iv)
     return a >= 1 ? qint64(RoundHalfEven(a)) : 0;
 }
 
-QString f2(double v)
-{
-    return Format(QVariant(v), QStringLiteral("0.00"));
-}
-
 }  // namespace
 
 void VerteileAufwand(const VerteilungsZeile& z, const QString& jahr, const planung::Intervalltabellen& tabellen, Wochen& wochen)
@@ -162,7 +157,7 @@ bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const Q
 
 bool VerteilungExportieren(const Wochen& minuten)
 {
-    const QString pfad = NeueDateiWaehlen(kFilterExcel, QStringLiteral("QOR_Aufwandsverteilung.xls"));
+    const QString pfad = NeueDateiWaehlen(kFilterExcel, QStringLiteral("QOR_Aufwandsverteilung.xlsx"));
     if (pfad.isEmpty()) return false;
     double gesamt = 0;
     for (int w = 1; w <= 52; ++w) gesamt += minuten[size_t(w)];
@@ -174,7 +169,9 @@ bool VerteilungExportieren(const Wochen& minuten)
     b.naechsteZeile = [&](QVariantList& z) {
         if (++w > 52) return false;
         const double m = minuten[size_t(w)];
-        z << double(w) << f2(gesamt > 0 ? m / gesamt * 100 : 0) << f2(m / 60);
+        // Numbers, rounded as the print shows them.
+        auto zwei = [](double v) { return std::round(v * 100) / 100; };
+        z << double(w) << zwei(gesamt > 0 ? m / gesamt * 100 : 0) << zwei(m / 60);
         return true;
     };
     {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 #include "core/frmLogin.h"
@@ -14,6 +15,11 @@
 #include "exchange/importlayout.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
+#include "db/schema.h"
+#include "db/datacontrol.h"
+#include "db/recordset.h"
+#include "protocols/komponente.h"
+#include "protocols/stammdaten.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange::altformat;
@@ -35,6 +41,8 @@ class TstAltformat : public QObject {
 private slots:
     void readers();
     void conversion();
+    void conversionOfFaultyFiles();
+    void conversionKeysAboveBookedFeedback();
     void newdbCreatesOldQor();
     void importWindow();
     void importLayout_data();
@@ -82,7 +90,7 @@ void TstAltformat::conversion()
     QCOMPARE(qortest::errorOf([&] { Verarbeiten(*fx.db(), *alt); }), int(db::errDuplicateKey));
     NeuProt(*fx.db(), *alt);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), 0);
-    QCOMPARE(Verarbeiten(*fx.db(), *alt), 8);
+    QCOMPARE(Verarbeiten(*fx.db(), *alt).eintraege, 8);
     const auto rows = fx.db()->query("SELECT [FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr] "
                                      "FROM [ProtokollKopf] ORDER BY [FileIndex]");
     QStringList got;
@@ -96,8 +104,124 @@ void TstAltformat::conversion()
                                "0000000005|ROOTProtok|O|0|Gebläse|1998", "0000000006|0000000005|F|0|Gebläse|1998",
                                "0000000007|ROOTKatalo|F|1|Pumpe|", "0000000008|ROOTKatalo|F|1|[???]|"}));
     QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 6);
+    // The header's identification number is on its component only.
+    QCOMPARE(fx.db()->scalar("SELECT group_concat([FileIndex]) FROM [ProtokollKopf] WHERE [IdentNr] <> ''").toString(),
+             QString("0000000002"));
     QCOMPARE(alt->scalar("SELECT [FileIndex] FROM [HilfsTabelle] WHERE [TeNummer] = 'H1' AND [Ze] = '03'").toString(),
              QString("0000000004"));
+}
+
+// Hand-made Windows-1252 files as an old installation wrote them: one cost
+// centre and one identification number too long for the plant structure, a
+// designation longer than the name field, keys in another case than in
+// TeBenennung, a Zusatz row, and one identification number on two headers.
+void TstAltformat::conversionOfFaultyFiles()
+{
+    qortest::Fixture fx;
+    auto live = fx.db();
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    const QByteArray lang61 = "Kreiselpumpe mit Gleitringdichtung und K\xfchlwasserkreislauf 61";   // 61 characters
+    QCOMPARE(lang61.size(), 61);
+    const QByteArray kst35(35, '4');
+    const QByteArray ident41(41, 'I');
+    const QByteArray zuLangFuerAlt(256, 'x');
+    Leseergebnis r = Lesen(*alt, "ProtokollKopf",
+                           datei({"H1", "97", "05", "", "", "K1", "01", "S01", "K1", "", "ID-7", "", "",
+                                  "H2", "98", "06", "", "", kst35, "01", "S01", "K1", "Zweiter", "", "", "",
+                                  "H3", "99", "07", "", "", "K3", "01", "S01", "K1", lang61, "id-7", "", "",
+                                  "H4", "99", "07", "", "", "K4", "01", "S01", "K1", zuLangFuerAlt, "", "", "",
+                                  "H5", "99", "123", "", "", "K5", "01", "S01", "K1", "F\xfcnfter", ident41, "", ""}),
+                           live.get());
+    // Reading names the record and field the old table cannot hold (not
+    // stored) and the values the conversion will cut or pass over.
+    QCOMPARE(r.datensaetze, 5);
+    QCOMPARE(r.fehler, 1);
+    QCOMPARE(r.abgelehnt, QStringList{"Datensatz 4 (Zeile 49): Benennung hat 256 Zeichen, erlaubt sind 255"});
+    QCOMPARE(r.hinweise,
+             QStringList({"Datensatz 2: Kostenstelle hat 35 Zeichen, erlaubt sind 30 (in der Anlagenstruktur); er wird "
+                          "beim Verarbeiten übergangen",
+                          "Datensatz 3: Benennung hat 61 Zeichen; sie wird beim Verarbeiten auf 50 gekürzt",
+                          "Datensatz 5: BezugsWoche hat 3 Zeichen, erlaubt sind 2 (in der Anlagenstruktur); er wird beim "
+                          "Verarbeiten übergangen",
+                          "Datensatz 5: IdentNr hat 41 Zeichen, erlaubt sind 40 (in der Anlagenstruktur); er wird beim "
+                          "Verarbeiten übergangen"}));
+    QVERIFY(Lesemeldung(r).startsWith("4 von insgesamt 5 Datensätzen importiert\n\nNicht übernommen (Wert zu lang für "
+                                      "sein Feld):\nDatensatz 4 (Zeile 49)"));
+    // Zusatz and TeBenennung keys in other cases than the header's.
+    Lesen(*alt, "Zusatz", datei({"h1", "02", "s02", "k2"}));
+    Lesen(*alt, "TeBenennung", datei({"", "s01", "k1", "Pumpe", "", "S02", "K2", "Motor"}));
+
+    NeuProt(*live, *alt);
+    QStringList fortschritt;
+    const Umwandlung u = Verarbeiten(*live, *alt, [&](int done, int total) { fortschritt << QString("%1/%2").arg(done).arg(total); });
+    QCOMPARE(fortschritt.first(), QString("0/4"));
+    QCOMPARE(fortschritt.last(), QString("4/4"));
+    QCOMPARE(u.koepfe, 4);
+    QCOMPARE(u.uebersprungen, 2);
+    QCOMPARE(u.gekuerzt, 1);
+    QCOMPARE(u.identGeleert, 1);
+    // H1: folder, component, Zusatz component; H3: folder and component; two templates.
+    QCOMPARE(u.eintraege, 7);
+    const auto rows = live->query("SELECT [FileIndex],[FileAbove],[FileTyp],[Text],[Kostenstelle],[IdentNr] "
+                                  "FROM [ProtokollKopf] ORDER BY [FileIndex]");
+    QStringList got;
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << v.toString();
+        got << cells.join('|');
+    }
+    const QString gekuerzt = QString::fromLatin1(lang61.left(50));
+    QCOMPARE(got, QStringList({"0000000001|ROOTProtok|O|Pumpe|K1|", "0000000002|0000000001|F|Pumpe|K1|ID-7",
+                               "0000000003|0000000001|F|Motor|K1|", "0000000004|ROOTProtok|O|" + gekuerzt + "|K3|",
+                               "0000000005|0000000004|F|" + gekuerzt + "|K3|", "0000000006|ROOTKatalo|F|Pumpe||",
+                               "0000000007|ROOTKatalo|F|Motor||"}));
+    // The master-data check takes every converted plant entry unchanged (a
+    // component without number after its question).
+    db::DataControl data{QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [FileIndex]"), db::RecordsetType::Snapshot};
+    for (const QString& k : {"0000000001", "0000000002", "0000000003", "0000000004", "0000000005"}) {
+        data.refresh();
+        QVERIFY(data.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {k}));
+        const kopf::Komponente eintrag = kopf::Komponente::ausDatensatz(data.recordset());
+        kopf::Komponente e = eintrag;
+        qortest::MessageRecorder msgs;
+        msgs.answer({vbYes});
+        QVERIFY2(stammdaten::PruefeEingabe(data, e, eintrag).ok, qPrintable(k + ": " + msgs.last()));
+    }
+    int style = -1;
+    const QString m = Verarbeitungsmeldung(u, style);
+    QCOMPARE(style, 48);
+    QCOMPARE(m, QString("7 Einträge wurden angelegt.\n1 Benennungen wurden auf die Feldlänge gekürzt.\n"
+                        "1 Ident-Nummern waren schon vergeben und wurden nicht übernommen.\n\n"
+                        "2 von 4 Protokollköpfen wurden nicht übernommen (Wert zu lang für sein Feld):\n"
+                        "Kopf 2 (TeNummer H2): Kostenstelle hat 35 Zeichen, erlaubt sind 30\n"
+                        "Kopf 4 (TeNummer H5): BezugsWoche hat 3 Zeichen, erlaubt sind 2, IdentNr hat 41 Zeichen, "
+                        "erlaubt sind 40"));
+}
+
+// "&NeuProt" keeps repair orders and booked feedback; the conversion's keys
+// then start above every key that booked feedback still uses, and the
+// question says so.
+void TstAltformat::conversionKeysAboveBookedFeedback()
+{
+    qortest::Fixture fx;
+    auto live = fx.db();
+    live->createTable(db::schema::auftragTable(QString::fromUtf8("Rückmeldungen1999"), false));
+    live->execute(QString::fromUtf8("INSERT INTO [Rückmeldungen1999] ([TeIndex]) VALUES ('0000000012'), ('0000000003')"));
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    Lesen(*alt, "ProtokollKopf", datei({"H1", "97", "05", "", "", "K1", "01", "S1", "A", "Eins", "", "", ""}));
+    NeuProt(*live, *alt);
+    QCOMPARE(live->scalar(QString::fromUtf8("SELECT count(*) FROM [Rückmeldungen1999]")).toInt(), 2);
+    const Umwandlung u = Verarbeiten(*live, *alt);
+    QCOMPARE(u.ersterSchluessel, 13);
+    QCOMPARE(live->scalar("SELECT min([FileIndex]) FROM [ProtokollKopf]").toString(), QString("0000000013"));
+    int style = -1;
+    QCOMPARE(Verarbeitungsmeldung(u, style),
+             QString("2 Einträge wurden angelegt (Schlüssel ab 0000000013, da verbuchte Rückmeldungen die kleineren "
+                     "verwenden)."));
+    QCOMPARE(style, 0);
+    QVERIFY(NeuProtFrage().contains("IS-Aufträge und die verbuchten Rückmeldungen bleiben erhalten"));
 }
 
 void TstAltformat::newdbCreatesOldQor()
@@ -153,7 +277,12 @@ void TstAltformat::importWindow()
     QVERIFY(w->modellPositionen->columnOfField("Intervall") >= 0);
     msgs.answer({vbYes});
     w->mnuClearNeuProt_Click();
+    QCOMPARE(msgs.last(), NeuProtFrage());
     QCOMPARE(w->modellPositionen->rowCount(), 0);
+    // "&Verarbeiten" ends with its closing message; the status line is clear again.
+    w->mnuVerarbeiten_Click();
+    QCOMPARE(msgs.last(), QString("1 Einträge wurden angelegt."));
+    QVERIFY(w->statusBar()->currentMessage().isEmpty());
     // Placed by the layout: the button along the bottom over the whole width,
     // the old table's grid above it, the positions' grid beside it.
     w->showNormal();

@@ -3,6 +3,12 @@
 #include <QtTest>
 
 #include "core/clock.h"
+#include "core/dateiordner.h"
+#include "core/docopener.h"
+#include "core/frmLogin.h"
+#include "exchange/arbeitsmappe.h"
+#include "exchange/dateiwahl.h"
+#include <sys/stat.h>
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
@@ -61,8 +67,14 @@ private slots:
     void numberRule_data();
     void numberRule();
     void countsAndOneTransaction();
+    void valuesThatDoNotFit();
     void jetFileListedAndRefused();
     void excelExportCells();
+    void exportFilesForOtherUsers();
+    void workbookNumbersAndKeys();
+    void workbookFailureNamesFile();
+    void saveDialogSuffixAndFolder();
+    void openWorkbookWithoutProgram();
 };
 
 void TstKomponentenaustausch::accessExportReadByStockTool()
@@ -185,25 +197,32 @@ void TstKomponentenaustausch::numberRule_data()
 {
     QTest::addColumn<QVariant>("wert");
     QTest::addColumn<int>("stellen");
+    QTest::addColumn<int>("groesse");
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("year kept") << QVariant("2023") << 4 << "2023";
-    QTest::newRow("98") << QVariant("98") << 4 << "0098";
-    QTest::newRow("12,7 cut") << QVariant("12,7") << 4 << "0012";
-    QTest::newRow("empty year") << QVariant("") << 4 << "VORGABE";
-    QTest::newRow("Null") << QVariant() << 4 << "VORGABE";
-    QTest::newRow("abc") << QVariant("abc") << 4 << "VORGABE";
-    QTest::newRow("week 7") << QVariant("7") << 2 << "07";
-    QTest::newRow("Objekt 12") << QVariant("12") << 6 << "000012";
-    QTest::newRow("longer keeps digits") << QVariant("1234567") << 6 << "1234567";
-    QTest::newRow("out of range") << QVariant("1e300") << 6 << "VORGABE";
+    QTest::newRow("year kept") << QVariant("2023") << 4 << 0 << "2023";
+    QTest::newRow("98") << QVariant("98") << 4 << 0 << "0098";
+    QTest::newRow("12,7 cut") << QVariant("12,7") << 4 << 0 << "0012";
+    QTest::newRow("empty year") << QVariant("") << 4 << 0 << "VORGABE";
+    QTest::newRow("Null") << QVariant() << 4 << 0 << "VORGABE";
+    QTest::newRow("abc") << QVariant("abc") << 4 << 0 << "VORGABE";
+    QTest::newRow("week 7") << QVariant("7") << 2 << 0 << "07";
+    QTest::newRow("Objekt 12") << QVariant("12") << 6 << 0 << "000012";
+    QTest::newRow("longer keeps digits") << QVariant("1234567") << 6 << 0 << "1234567";
+    QTest::newRow("out of range") << QVariant("1e300") << 6 << 0 << "VORGABE";
+    // A number that does not fit its field is no number.
+    QTest::newRow("year 12345 in 4") << QVariant("12345") << 4 << 4 << "VORGABE";
+    QTest::newRow("week -1 in 2") << QVariant("-1") << 2 << 2 << "VORGABE";
+    QTest::newRow("week 52 in 2") << QVariant("52") << 2 << 2 << "52";
+    QTest::newRow("Objekt 1234567 in 6") << QVariant("1234567") << 6 << 6 << "VORGABE";
 }
 
 void TstKomponentenaustausch::numberRule()
 {
     QFETCH(QVariant, wert);
     QFETCH(int, stellen);
+    QFETCH(int, groesse);
     QFETCH(QString, erwartet);
-    QCOMPARE(Zahlregel(wert, stellen, "VORGABE"), erwartet);
+    QCOMPARE(Zahlregel(wert, stellen, "VORGABE", groesse), erwartet);
 }
 
 void TstKomponentenaustausch::countsAndOneTransaction()
@@ -239,9 +258,18 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     }
     int style = -1;
     ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, true);
-    QCOMPARE(ImportMeldung(r, true, style), QString("Alle 13 Objekte und Auftragspositionen wurden übernommen"));
+    // The folder takes no positions: the three after it are skipped and named.
+    QCOMPARE(ImportMeldung(r, true, style),
+             QString("3 von 13 Objekten bzw. Auftragspositionen konnten nicht übernommen werden\n\n"
+                     "Nicht übernommen (3):\nZeile 11: Position nach einem Ordner übersprungen\n"
+                     "Zeile 12: Position nach einem Ordner übersprungen\nZeile 13: Position nach einem Ordner übersprungen"));
+    QCOMPARE(style, 48);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[2]}).toInt(), 0);
+    t.zeilen.remove(10, 3);
+    r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+    QCOMPARE(ImportMeldung(r, true, style), QString("Alle 10 Objekte und Auftragspositionen wurden übernommen"));
     QCOMPARE(style, 0);
-    QCOMPARE(namenIn(*fx.db(), "0000000005"), QStringList({"File", "File( 2)", "Ordner"}));
+    QCOMPARE(namenIn(*fx.db(), "0000000005").mid(0, 3), QStringList({"File", "File( 2)", "Ordner"}));
     QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("2026"));
     QCOMPARE(fx.db()->scalar("SELECT [FileTyp] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[2]}).toString(), QString("O"));
     QCOMPARE(fx.db()->scalar("SELECT min([Objekt]) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[0]}).toString(),
@@ -251,7 +279,8 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     t.zeilen.insert(2, t.zeilen[1]);
     t.zeilen[0][jahr] = "98";
     r = ImportKomponenten(*fx.db(), "0000000005", t, true);
-    QCOMPARE(ImportMeldung(r, true, style), QString("1 von 14 Objekten bzw. Auftragspositionen konnten nicht übernommen werden"));
+    QCOMPARE(ImportMeldung(r, true, style), QString("1 von 11 Objekten bzw. Auftragspositionen konnten nicht übernommen werden\n\n"
+                                                    "Nicht übernommen (1):\nZeile 3: Position abgelehnt (Objekt/Anweisung doppelt)"));
     QCOMPARE(style, 48);
     QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("0098"));
 
@@ -264,6 +293,51 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf]").toInt(), vorher);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorherPos);
     QCOMPARE(fx.db()->transactionLevel(), 0);
+}
+
+// An import file written by another tool: a year and a week out of range,
+// a cost centre longer than its field, identification numbers on a folder and
+// on entries imported as templates. Nothing is refused; the message names
+// every change.
+void TstKomponentenaustausch::valuesThatDoNotFit()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    qortest::FixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    const QString datei = fx.folder() + "/fremd.mdb";
+    {
+        auto f = db::Database::create(datei);
+        QStringList spalten;
+        for (const db::FieldDef& feld : fx.db()->tableDef("ProtokollKopf").fields) {
+            if (!KopfFelder(*fx.db()).contains(feld.name)) continue;
+            spalten << QString("[%1] VARCHAR(%2)").arg(feld.name == "Text" ? QString("Name") : feld.name).arg(feld.size);
+        }
+        f->execute("CREATE TABLE ExportObjekte (" + spalten.join(',') + ")");
+        f->execute("INSERT INTO ExportObjekte (FileTyp, Name, BezugsJahr, BezugsWoche, Kostenstelle, IdentNr) VALUES "
+                   "('F', 'Pumpe A', '12345', '-1', ?, 'ID-100'), ('O', 'Halle B', '2020', '5', '', 'ID-101')",
+                   {QString(35, '7')});
+        f->close();
+    }
+    const ImportTabelle t = TabelleLesen(datei, kTabelleObjekte);
+    PruefeForm(*fx.db(), t, false);
+    ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, false);
+    QCOMPARE(r.fehler, 0);
+    QCOMPARE(r.identOhneRecht, 1);
+    const auto a = fx.db()->query("SELECT [BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr] FROM [ProtokollKopf] "
+                                  "WHERE [FileIndex] = ?", {r.neu[0]}).first();
+    QCOMPARE(a, QVariantList({"2026", "00", QString(30, '7'), "ID-100"}));
+    QCOMPARE(fx.db()->scalar("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[1]}).toString(), QString(""));
+    int style = -1;
+    QCOMPARE(ImportMeldung(r, false, style),
+             QString("Alle 2 Objekte wurden importiert. 1 Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen\n\n"
+                     "Angepasst (3):\nZeile 1: BezugsJahr \"12345\" passt nicht in das Feld, \"2026\" eingesetzt\n"
+                     "Zeile 1: BezugsWoche \"-1\" passt nicht in das Feld, \"00\" eingesetzt\n"
+                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt (35 Zeichen)"));
+    QCOMPARE(style, 48);
+    // Into the template branch: no identification numbers at all.
+    r = ImportKomponenten(*fx.db(), "ROOTKatalo", t, false);
+    QCOMPARE(r.identOhneRecht, 2);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [Katalog] = '1' AND [IdentNr] <> ''").toInt(), 0);
 }
 
 void TstKomponentenaustausch::jetFileListedAndRefused()
@@ -321,6 +395,136 @@ void TstKomponentenaustausch::excelExportCells()
     QVERIFY(s2.contains("r=\"D1\""));   // BezugsWoche "07"
     QCOMPARE(ExcelKoepfe(false).size(), 19);
     QCOMPARE(ExcelKoepfe(true).size(), 32);
+}
+
+// An exchange file is carried to other users: the permissions of a new
+// file under the user's umask, not the private ones of a temporary file.
+void TstKomponentenaustausch::exportFilesForOtherUsers()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const mode_t vorher = ::umask(022);
+    const QString mdb = fx.folder() + "/aus.mdb", xlsx = fx.folder() + "/aus.xlsx";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, mdb, true);
+    ExportKomponentenExcel(*fx.db(), {"0000000002"}, xlsx, true, false);
+    ::umask(027);
+    const QString eng = fx.folder() + "/eng.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, eng, false);
+    ::umask(vorher);
+    const auto lesbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString& f : {mdb, xlsx}) {
+        const auto p = QFileInfo(f).permissions();
+        QVERIFY2((p & lesbar) == lesbar, qPrintable(f));
+        QVERIFY(!(p & (QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ExeOwner)));
+    }
+    const auto p = QFileInfo(eng).permissions();
+    QVERIFY(p & QFileDevice::ReadGroup);
+    QVERIFY(!(p & QFileDevice::ReadOther));
+}
+
+// Numbers by meaning (persons, planned time, quantity) are numeric cells;
+// keys and codes with leading zeros stay text. Read back from the file.
+void TstKomponentenaustausch::workbookNumbersAndKeys()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.db()->execute("UPDATE [ProtokollPositionen] SET [AnzahlPersonen] = '2', [Planzeit] = '15', "
+                     "[MaterialMenge] = '2,07', [Materialcode] = '000123' WHERE [TeNummer] = '0000000002'");
+    const QString ziel = fx.folder() + "/zahlen.xlsx";
+    ExportKomponentenExcel(*fx.db(), {"0000000002"}, ziel, true, false);
+    const QString sheet = tool("unzip", {"-p", ziel, "xl/worksheets/sheet1.xml"});
+    if (sheet.isEmpty()) QSKIP("unzip is not installed");
+    // Row 2 is the first position (000010/0010): U object, V instruction,
+    // Z persons, AC planned time, AD material code, AE quantity.
+    auto zelle = [&](const QString& ref) {
+        const QRegularExpression re("<c r=\"" + ref + "\"[^>]*>(.*?)</c>");
+        return re.match(sheet).captured(0);
+    };
+    QVERIFY2(zelle("U2").contains("t=\"inlineStr\"") && zelle("U2").contains("<t>000010</t>"), qPrintable(zelle("U2")));
+    QVERIFY(zelle("V2").contains("<t>0010</t>"));
+    QVERIFY(zelle("AD2").contains("<t>000123</t>"));
+    QCOMPARE(zelle("Z2"), QString("<c r=\"Z2\"><v>2</v></c>"));
+    QCOMPARE(zelle("AC2"), QString("<c r=\"AC2\"><v>15</v></c>"));
+    QCOMPARE(zelle("AE2"), QString("<c r=\"AE2\"><v>2.07</v></c>"));
+    // The entry row keeps the week "07" as text.
+    QVERIFY(zelle("E1").contains("<t>07</t>"));
+
+    QCOMPARE(ZahlOderText("4620"), QVariant(4620.0));
+    QCOMPARE(ZahlOderText("-3"), QVariant(-3.0));
+    QCOMPARE(ZahlOderText("2,07"), QVariant(2.07));
+    for (const char* t : {"", "abc", "1.5", "1e5", "2,", " 3", "12,5 h"}) QCOMPARE(ZahlOderText(t), QVariant(QString(t)));
+}
+
+// A workbook that cannot be written: a German message naming the file, and
+// nothing left behind.
+void TstKomponentenaustausch::workbookFailureNamesFile()
+{
+    qortest::Fixture fx;
+    const QString fehlt = fx.folder() + "/fehlt/a.xlsx";
+    try {
+        Arbeitsmappe m(fehlt, "Blatt");
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(), "Die Arbeitsmappe '" + fehlt + "' kann nicht angelegt werden: die Datei kann nicht "
+                                  "angelegt werden (fehlen Schreibrechte im Ordner?)");
+    }
+    const QString ziel = fx.folder() + "/b.xlsx";
+    try {
+        Arbeitsmappe m(ziel, "Blatt [1]");
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(),
+                 "Die Arbeitsmappe '" + ziel + "' konnte nicht geschrieben werden: der Name des Tabellenblatts ist nicht zulässig");
+    }
+    QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden).filter("b.xlsx"), QStringList());
+}
+
+// The save dialog adds the filter's suffix to a name typed without one; each
+// kind of dialog starts in the folder chosen last for it (per user), at
+// first in the documents folder.
+void TstKomponentenaustausch::saveDialogSuffixAndFolder()
+{
+    qortest::Fixture fx;
+    frmLogin::UserName = "Meier";
+    QDir(fx.folder()).mkdir("export");
+    QStringList antworten{fx.folder() + "/export/Liste", fx.folder() + "/export/Liste.v2", fx.folder() + "/quelle.mdb"};
+    setDateiDialog([&](bool, const QString&, const QString&) { return antworten.takeFirst(); });
+    QCOMPARE(DateiWaehlen(nullptr, true, "Access Datenbank (*.mdb)", "QOR_Objekte.mdb"), fx.folder() + "/export/Liste.mdb");
+    QCOMPARE(DateiWaehlen(nullptr, true, "Excel Tabelle (*.xlsx)", "a.xlsx"), fx.folder() + "/export/Liste.v2");
+    QCOMPARE(DateiWaehlen(nullptr, false, "Access Datenbank (*.mdb)", "*.mdb"), fx.folder() + "/quelle.mdb");
+    setDateiDialog({});
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), fx.folder() + "/export");
+    QCOMPARE(Dateiordner(DialogArt(false, "Access Datenbank (*.mdb)")), fx.folder());
+    QCOMPARE(DialogArt(false, " Alle Dateien(*.*) (*.*)"), QString("Import Text"));
+    QCOMPARE(FilterEndung(" Alle Dateien(*.*) (*.*)"), QString());
+    // Another user, or a folder that is gone: the documents folder (or home).
+    const QString anfang = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString erwartet = QFileInfo(anfang).isDir() ? anfang : QDir::homePath();
+    frmLogin::UserName = "Schulz";
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), erwartet);
+    frmLogin::UserName = "Meier";
+    QDir(fx.folder() + "/export").removeRecursively();
+    QCOMPARE(Dateiordner(DialogArt(true, "Access Datenbank (*.mdb)")), erwartet);
+    frmLogin::UserName.clear();
+}
+
+// "Ja" to "Excel-Tabelle jetzt aufrufen?" with no program for workbooks.
+void TstKomponentenaustausch::openWorkbookWithoutProgram()
+{
+    qortest::Fixture fx;
+    qortest::MessageRecorder msgs;
+    QStringList geoeffnet;
+    setDocumentOpener([&](const QString& f, QWidget*) { geoeffnet << f; return OpenResult::NoProgram; },
+                      [](const QString&, QWidget*) { return false; });
+    ArbeitsmappeOeffnen("/x/a.xlsx", nullptr);
+    QCOMPARE(geoeffnet, QStringList{"/x/a.xlsx"});
+    QCOMPARE(msgs.prompts(), QStringList{"Auf diesem Rechner ist kein Programm für Excel-Tabellen eingerichtet. Die Datei "
+                                         "'/x/a.xlsx' wurde gespeichert und kann mit einem Tabellenprogramm geöffnet werden."});
+    setDocumentOpener([](const QString&, QWidget*) { return OpenResult::Opened; }, {});
+    msgs.clear();
+    ArbeitsmappeOeffnen("/x/a.xlsx", nullptr);
+    QCOMPARE(msgs.count(), 0);
+    setDocumentOpener({}, {});
 }
 
 QTEST_MAIN(TstKomponentenaustausch)

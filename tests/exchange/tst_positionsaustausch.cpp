@@ -62,6 +62,8 @@ private slots:
     void importTwiceRefusesAll();
     void liveDatabaseRefused();
     void pickerDropsSelectedTables();
+    void pickerExits_data();
+    void pickerExits();
 };
 
 void TstPositionsaustausch::tableName()
@@ -218,6 +220,59 @@ void TstPositionsaustausch::pickerDropsSelectedTables()
     QCOMPARE(picker.tabellen(), QStringList());
     QVERIFY(!picker.cmdOk->isEnabled());
     QVERIFY(!picker.cmdLoeschen->isEnabled());
+}
+
+// Every way out of the picker, with "B" selected: the flags and the name
+// that ZeigNeu returns.
+void TstPositionsaustausch::pickerExits_data()
+{
+    QTest::addColumn<QString>("ausgang");
+    QTest::addColumn<bool>("abbruch");
+    QTest::addColumn<bool>("loeschen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("OK") << "ok" << false << false << "B";
+    QTest::newRow("Enter") << "enter" << false << false << "B";
+    QTest::newRow("double click") << "doppelklick" << false << false << "B";
+    QTest::newRow("Esc") << "esc" << true << false << "B";
+    QTest::newRow("Abbrechen") << "abbrechen" << true << false << "B";
+    QTest::newRow("Del") << "entf" << false << true << "B";
+    QTest::newRow("close box") << "schliessen" << false << false << "";
+}
+
+void TstPositionsaustausch::pickerExits()
+{
+    QFETCH(QString, ausgang);
+    QFETCH(bool, abbruch);
+    QFETCH(bool, loeschen);
+    QFETCH(QString, name);
+    frmProtokollTabelle picker;
+    picker.setTabellen({"A", "B", "C"});
+    picker.bolTabelleAbbruch = !abbruch;   // ZeigNeu resets both
+    picker.bolTabelleLoeschen = !loeschen;
+    bool gelaufen = false, nochOffen = false;
+    QTimer::singleShot(0, &picker, [&] {
+        gelaufen = true;
+        QTreeWidget* lv = picker.lvListView;
+        const QRect b = lv->visualItemRect(lv->topLevelItem(1));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, b.center());
+        QCOMPARE(lv->selectedItems().value(0)->text(0), QString("B"));
+        lv->setFocus();
+        if (ausgang == "ok") QTest::mouseClick(picker.cmdOk, Qt::LeftButton);
+        else if (ausgang == "abbrechen") QTest::mouseClick(picker.cmdCancle, Qt::LeftButton);
+        else if (ausgang == "enter") QTest::sendKeyEvent(QTest::Click, lv, Qt::Key_Return, QString("\r"), {});
+        else if (ausgang == "esc") QTest::sendKeyEvent(QTest::Click, lv, Qt::Key_Escape, QString("\x1b"), {});
+        else if (ausgang == "entf") QTest::sendKeyEvent(QTest::Click, lv, Qt::Key_Delete, QString("\x7f"), {});
+        else if (ausgang == "doppelklick") QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, b.center());
+        else if (ausgang == "schliessen") picker.close();
+        nochOffen = picker.isVisible();
+        if (nochOffen) picker.done(QDialog::Rejected);   // a way out that did not close: fails below
+    });
+    const QString gewaehlt = picker.ZeigNeu();
+    QVERIFY(gelaufen);
+    QVERIFY(!nochOffen);
+    QCOMPARE(picker.bolTabelleAbbruch, abbruch);
+    QCOMPARE(picker.bolTabelleLoeschen, loeschen);
+    QCOMPARE(gewaehlt, name);
 }
 
 QTEST_MAIN(TstPositionsaustausch)

@@ -398,6 +398,65 @@ private slots:
         QCOMPARE(QFileInfo(vorhanden).size(), 0);
     }
 
+    // A result list in a workbook: grouping keys as text (a code with leading
+    // zeros stays one), the sums as numbers; ".xlsx" proposed.
+    void excelListeZahlen()
+    {
+        QTemporaryDir dir;
+        qortest::MessageRecorder m;
+        Statistikliste l{{QStringLiteral("Kostenstelle"), QStringLiteral("Zeitaufwand")},
+                         {QStringLiteral("Kostenstelle"), QString()},
+                         {{QStringLiteral("0042"), QStringLiteral("37,5")}, {QStringLiteral("4620"), QStringLiteral("12")}}};
+        l.zahlenAb = 1;
+        const QString pfad = dir.filePath(QStringLiteral("liste"));
+        QString vorgeschlagen;
+        exchange::setDateiDialog([&](bool, const QString&, const QString& vorgabe) {
+            vorgeschlagen = vorgabe;
+            return pfad;
+        });
+        ListenExport e{&l, {}, QStringLiteral("Geplanter Zeitaufwand"), QStringLiteral("Geplanter Zeitaufwand"),
+                       QString(), QStringLiteral("QOR_GeplanterAufwand.xlsx")};
+        m.answer({vbNo, vbOK, vbNo});
+        QVERIFY(ExportExcel(e));
+        QCOMPARE(vorgeschlagen, QStringLiteral("QOR_GeplanterAufwand.xlsx"));
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), pfad + QStringLiteral(".xlsx"), QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(p.waitForFinished());
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        if (xml.isEmpty()) QSKIP("unzip is not installed");
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A1\" t=\"inlineStr\"><is><t>0042</t>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A2\" t=\"inlineStr\"><is><t>4620</t>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B1\"><v>37.5</v></c>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B2\"><v>12</v></c>")));
+    }
+
+    // The distribution's sheet: week, percent and hours as numbers.
+    void verteilungZahlen()
+    {
+        QTemporaryDir dir;
+        qortest::MessageRecorder m;
+        Wochen minuten{};
+        minuten[1] = 90;
+        minuten[2] = 30;
+        const QString pfad = dir.filePath(QStringLiteral("verteilung.xlsx"));
+        QString vorgeschlagen;
+        exchange::setDateiDialog([&](bool, const QString&, const QString& vorgabe) {
+            vorgeschlagen = vorgabe;
+            return pfad;
+        });
+        setOeffner([](const QString&) {});
+        m.answer({vbNo, vbOK, vbNo});
+        QVERIFY(VerteilungExportieren(minuten));
+        QCOMPARE(vorgeschlagen, QStringLiteral("QOR_Aufwandsverteilung.xlsx"));
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), pfad, QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(p.waitForFinished());
+        const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+        if (xml.isEmpty()) QSKIP("unzip is not installed");
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>75</v></c><c r=\"C1\"><v>1.5</v></c>")));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"B2\"><v>25</v></c><c r=\"C2\"><v>0.5</v></c>")));
+    }
+
     void accessExportMitSqlite3Gelesen()
     {
         QTemporaryDir dir;
@@ -490,6 +549,9 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("<c r=\"A3\" t=\"inlineStr\"><is><t>0000000011</t>")));
         QVERIFY(xml.contains(QStringLiteral("<c r=\"A4\" t=\"inlineStr\"><is><t>0000000012</t>")));
         QVERIFY(!xml.contains(QStringLiteral("r=\"A5\"")));
+        // The time is a number; the object number keeps its zeros as text.
+        QVERIFY(xml.contains(QRegularExpression(QStringLiteral("<c r=\"J3\"><v>[0-9.]+</v></c>"))));
+        QVERIFY(xml.contains(QStringLiteral("<c r=\"E3\" t=\"inlineStr\"><is><t>000001</t>")));
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), pfad, QStringLiteral("xl/workbook.xml")});
         QVERIFY(p.waitForFinished());
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("name=\"Rohdaten\"")));
