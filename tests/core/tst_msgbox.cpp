@@ -340,6 +340,8 @@ private slots:
         QVERIFY(w->rect().contains(w->cmdOkay->geometry()));
         if (!qEnvironmentVariableIsEmpty("QOR_MSGBOX_PNG"))
             w->grab().save(QDir(qEnvironmentVariable("QOR_MSGBOX_PNG")).filePath(QStringLiteral("scroll.png")));
+    }
+
     // A report of several lines with a list: the window grows until the
     // whole wrapped text fits; the buttons stay below it.
     void reportOfSeveralLinesIsNotCut()
@@ -348,9 +350,11 @@ private slots:
         for (int i = 0; i < 10; ++i)
             prompt += QStringLiteral("\nKopf %1 (TeNummer H%1): Kostenstelle hat 35 Zeichen, erlaubt sind 30").arg(i);
         auto w = load(prompt, vbExclamation);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QLabel* t = w->lblMessageText;
         QVERIFY(t->heightForWidth(t->width()) <= t->height());
-        QVERIFY(w->cmdOkay->y() >= t->geometry().bottom());
+        QVERIFY(w->cmdOkay->y() >= w->scrMessageText->geometry().bottom());
         QVERIFY(w->cmdOkay->geometry().bottom() < w->height());
         // One line as before: the layout of its width alone.
         auto e = load(QStringLiteral("Kurz"), vbExclamation);
