@@ -391,6 +391,19 @@ void frmErfassungAllgemein::ShowErfassung()
         F->showFields(rsErfassung_);
     }
     setzeSchluesselBoxen();
+    gezeigt_ = F->stand();
+}
+
+bool frmErfassungAllgemein::aenderungenUebernehmen()
+{
+    if (bolNeueErfassung || !rsErfassung_.isOpen() || !rsErfassung_.hasCurrent() || F->stand() == gezeigt_) return true;
+    switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
+    case vbYes:
+        // Stored as "Übernehmen" stores; a refused entry keeps the order.
+        return F->CheckNumericFields() && F->CheckPrioritaetUndDatum() && SaveErfassung();
+    case vbNo: return true;
+    default: return false;
+    }
 }
 
 bool frmErfassungAllgemein::SaveErfassung()
@@ -541,6 +554,7 @@ void frmErfassungAllgemein::Timer1_Timer()
 void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
@@ -550,6 +564,7 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
             rsErfassung_.movePrevious();
             if (rsErfassung_.bof()) rsErfassung_.moveFirst();
@@ -562,6 +577,7 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 void frmErfassungAllgemein::cmdMoveNext_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
             rsErfassung_.moveNext();
             if (rsErfassung_.eof()) rsErfassung_.moveLast();
@@ -574,6 +590,7 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 void frmErfassungAllgemein::cmdMoveLast_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.recordCount() > 0) rsErfassung_.moveLast();
         RefreshKeyLists();
         ShowErfassung();
