@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include "db/recordsetmodel.h"
 
@@ -251,7 +252,11 @@ void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
         refused_ = false;
         // Refused as the editor lost the focus to a mouse press: that press
         // has been answered and must not move the cursor.
-        if (QApplication::mouseButtons() != Qt::NoButton) druckAbgewiesen_ = true;
+        if (QApplication::mouseButtons() != Qt::NoButton) {
+            druckAbgewiesen_ = true;
+            // A press elsewhere (another window) leaves no mark for a later click here.
+            QTimer::singleShot(0, this, [this] { druckAbgewiesen_ = false; });
+        }
         editor->setFocus();
         return;
     }
