@@ -857,6 +857,9 @@ void Recordset::update()
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
             d.db->stepDone(st, d.table);
+            // Another record set (another window) may have deleted the row:
+            // nothing was written then, and the edit stays pending.
+            if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             for (int i = 0; i < int(d.cols.size()); ++i) {
                 if (!c.dirty[i]) continue;
                 const QVariant old = r.v[i];
@@ -885,9 +888,13 @@ void Recordset::deleteRow()
     sqlite3_stmt* st = d.db->cachedStatement(sql);
     d.db->bind(st, {QVariant(qlonglong(r.rowid))});
     d.db->stepDone(st, sql);
+    const bool gone = d.db->rowsAffected() != 1;
     r.deleted = true;
     --d.live;
     ++d.deletedCount;
+    // The row was deleted elsewhere before: it is gone here as well, and
+    // the caller learns that its delete did nothing.
+    if (gone) raise(errRecordDeleted);
 }
 
 Recordset Recordset::clone() const

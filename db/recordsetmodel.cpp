@@ -172,6 +172,19 @@ void RecordsetModel::cancelPending()
         emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
+bool RecordsetModel::cancelPendingCell(int column)
+{
+    if (pendingRow_ < 0 || !pending_.contains(column))
+        return false;
+    const int row = pendingRow_;
+    pending_.remove(column);
+    if (pending_.isEmpty())
+        pendingRow_ = -1;
+    if (row < rowCount())
+        emit dataChanged(index(row, column), index(row, column));
+    return true;
+}
+
 int RecordsetModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : columns_.size();

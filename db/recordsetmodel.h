@@ -81,6 +81,9 @@ public:
     // A written new row ends the add row (the model is reset).
     bool writePending();
     void cancelPending();
+    // Drops the pending change of one cell; the row stays pending while
+    // other cells of it are changed. False when the cell had no change.
+    bool cancelPendingCell(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

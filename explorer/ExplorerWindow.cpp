@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -508,8 +511,21 @@ void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     // The view takes the focus back from its editor, also in a window that is
     // not active at the moment, so that the next command finds it active.
     const bool editorHadFocus = editor && window()->focusWidget() == editor;
+    // Ended because the menu bar or a menu took the keyboard: a command is
+    // being chosen, and it belongs to this view, not to whichever widget
+    // the focus passes to when the editor goes.
+    QWidget* fokus = window()->focusWidget();
+    const bool durchBefehl = editor && (QApplication::activePopupWidget() || !fokus || qobject_cast<QMenuBar*>(fokus));
     QTreeWidget::closeEditor(editor, hint);
     if (editorHadFocus) setFocus();
+    if (durchBefehl) {
+        endedByCommand_ = true;
+        // Once the command has run, the view has the focus again.
+        QTimer::singleShot(0, this, [this] {
+            endedByCommand_ = false;
+            if (!labelEditing()) setFocus();
+        });
+    }
 }
 
 void KeyedItemView::indexSubtree(QTreeWidgetItem* item)
@@ -781,6 +797,8 @@ ExplorerWindow::ActiveControl ExplorerWindow::activeControl() const
 {
     if (tvTreeView->committingLabelEdit()) return ActiveControl::Tree;
     if (lvListView->committingLabelEdit()) return ActiveControl::List;
+    if (tvTreeView->labelEditEndedByCommand()) return ActiveControl::Tree;
+    if (lvListView->labelEditEndedByCommand()) return ActiveControl::List;
     for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
         if (w == tvTreeView) return ActiveControl::Tree;
         if (w == lvListView) return ActiveControl::List;

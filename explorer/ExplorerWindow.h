@@ -135,6 +135,9 @@ public:
     // True while the after-edit hook runs: the view then counts as the
     // window's active control, also when ending the edit moved the focus away.
     bool committingLabelEdit() const { return committing_; }
+    // True while the command that ended a label edit (through the menu bar
+    // or a menu) runs: the command acts on this view.
+    bool labelEditEndedByCommand() const { return endedByCommand_; }
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -163,6 +166,7 @@ private:
     bool updatesWereEnabled_ = true;
     bool labelEdit_ = false;
     bool committing_ = false;
+    bool endedByCommand_ = false;
     AfterLabelEdit afterLabelEdit_;
 };
 

@@ -68,6 +68,14 @@ Pruefung PruefeEingabe(const Eingabe& e)
     return {};
 }
 
+bool EingabeGeaendert(const Eingabe& e, const Anzeige& a)
+{
+    auto zeilen = [](QString t) { return t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); };
+    return e.meldungsCode != a.meldungsCode || e.verbal != a.verbal || e.zeit != a.zeit || e.menge != a.menge ||
+           e.kostenstelle != a.kostenstelle || e.material != a.material || e.text != a.text ||
+           zeilen(e.bemerkung) != zeilen(a.bemerkung);
+}
+
 void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e)
 {
     rs.setBookmark(bookmark);

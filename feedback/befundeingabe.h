@@ -42,6 +42,8 @@ struct Pruefung {
     int feld = 0;
 };
 Pruefung PruefeEingabe(const Eingabe& e);
+// True when the entered values differ from those shown for the stored row.
+bool EingabeGeaendert(const Eingabe& e, const Anzeige& a);
 
 // Writes the report into the order of rs that bookmark names (its identity),
 // in the order Rückmeldung, Verbal, Befund, PlanZeit, Materialmenge,

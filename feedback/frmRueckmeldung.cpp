@@ -378,6 +378,10 @@ void frmRueckmeldung::buildControls()
     overviewProxy_ = new QSortFilterProxyModel(this);
     overviewProxy_->setSourceModel(overviewModel_);
     overviewProxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Items keep their place when a report changes them: the lists are
+    // sorted when filled and on a header click only.
+    listProxy_->setDynamicSortFilter(false);
+    overviewProxy_->setDynamicSortFilter(false);
 
     auto table = [this](const char* name, QAbstractItemModel* m, const QList<int>& widths) {
         auto* t = new QTableView(this);
@@ -813,9 +817,54 @@ void frmRueckmeldung::ShowAuftrag(int n)
     setTitel(rs.text(QStringLiteral("TeIndex")));
 }
 
+rueckmeldung::Eingabe frmRueckmeldung::eingabe() const
+{
+    Eingabe e;
+    e.meldungsCode = cmbMeldungsCode->currentIndex();
+    e.verbal = cmbVerbal->currentIndex();
+    e.zeit = txtZeit->text();
+    e.menge = txtMaterialMenge->text();
+    e.kostenstelle = dbcKostenstelle->currentText();
+    e.material = dbcMaterial->currentText();
+    e.text = txtAuftragstext->text();
+    e.bemerkung = txtBemerkung->toPlainText();
+    return e;
+}
+
+bool frmRueckmeldung::aenderungenUebernehmen()
+{
+    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv) return true;
+    db::Recordset& rs = DataAuftraege.recordset();
+    if (!rs.isOpen() || !rs.hasCurrent()) return true;
+    if (!EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_))) return true;
+    switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
+    case vbYes:
+        // Stored as the report button stores; a refused entry keeps the order.
+        cmdRueckmeldung_Click();
+        return rs.hasCurrent() && !EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_));
+    case vbNo: return true;
+    default: return false;
+    }
+}
+
 void frmRueckmeldung::lvListView_ItemClick(int n)
 {
     try {
+        db::Recordset& rs = DataAuftraege.recordset();
+        const db::Bookmark vorher = rs.isOpen() && rs.hasCurrent() ? rs.bookmark() : db::Bookmark();
+        const QModelIndex ziel = listProxy_->index(n - 1, 0);
+        const bool andere = !ziel.isValid() || listModel_->bookmarkAt(listProxy_->mapToSource(ziel).row()) != vorher;
+        if (andere && !aenderungenUebernehmen()) {
+            // The list goes back to the order whose entries are kept.
+            const int row = listModel_->rowOf(vorher);
+            if (row >= 0) {
+                const QModelIndex pi = listProxy_->mapFromSource(listModel_->index(row, 0));
+                QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
+                lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+            return;
+        }
+        if (!andere && !CheckStorno->isChecked()) return;   // the shown order: its entries stay
         ShowAuftrag(n);
         if (CheckStorno->isChecked() && CheckStorno->isVisible()) {
             cmbMeldungsCode->setCurrentIndex(2);
@@ -890,6 +939,9 @@ void frmRueckmeldung::DataAuftraege_Reposition()
     txtZeit->setText(a.zeit);
     txtMaterialMenge->setText(a.menge);
     txtAuftragstext->setText(a.text);
+    // A long instruction shows its beginning, the whole of it as a tool tip.
+    txtAuftragstext->setCursorPosition(0);
+    txtAuftragstext->setToolTip(a.text);
     txtBemerkung->setPlainText(a.bemerkung);
 }
 
@@ -899,15 +951,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
     try {
         db::Recordset& rs = DataAuftraege.recordset();
         if (rs.isOpen() && rs.recordCount() > 0) {
-            Eingabe e;
-            e.meldungsCode = cmbMeldungsCode->currentIndex();
-            e.verbal = cmbVerbal->currentIndex();
-            e.zeit = txtZeit->text();
-            e.menge = txtMaterialMenge->text();
-            e.kostenstelle = dbcKostenstelle->currentText();
-            e.material = dbcMaterial->currentText();
-            e.text = txtAuftragstext->text();
-            e.bemerkung = txtBemerkung->toPlainText();
+            const Eingabe e = eingabe();
             const Pruefung p = PruefeEingabe(e);
             if (!p.meldung.isEmpty()) {
                 ShowMessage(p.meldung, vbExclamation);

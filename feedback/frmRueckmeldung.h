@@ -35,6 +35,7 @@ namespace db {
 class RecordsetModel;
 }
 namespace rueckmeldung {
+struct Eingabe;
 class UebersichtModel;
 }
 
@@ -131,6 +132,10 @@ private:
     void neuAufbauen();
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
+    rueckmeldung::Eingabe eingabe() const;
+    // Before the shown order is left: asks whether typed changes are
+    // stored; false when the user stays on the order.
+    bool aenderungenUebernehmen();
 
     QVector<rueckmeldung::BaumKnoten> knoten_;
     rueckmeldung::Komponenten komponenten_;

@@ -450,7 +450,12 @@ void frmMain::Form_Unload(int& Cancel)
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         QWidget* w = *it;
-        if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+        // A window that refuses to close (a protocol row that cannot be
+        // written) keeps the program running: the main window stays.
+        if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w) && !w->close()) {
+            Cancel = 1;
+            return;
+        }
     }
     saveSettings();
     callUnloadKatalogForms();

@@ -202,7 +202,9 @@ void frmDBGridSuchen::SearchInGrid()
     const protokoll::Suchergebnis e = protokoll::SucheImDatensatz(rs, col, richtung, such);
     if (e.art == protokoll::Suchergebnis::Gefunden) {
         const QModelIndex hit = model->index(rs.absolutePosition(), e.spalte);
-        Grid->setCurrentIndex(hit);
+        // The hit's row alone becomes the selection, whatever modifier keys
+        // are still held from the shortcut that started the search.
+        Grid->selectionModel()->setCurrentIndex(hit, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         if (Grid->currentIndex() == hit) Grid->setCellSelection(e.start, int(such.size()));
         Grid->scrollTo(hit);
         Grid->setFocus();

@@ -127,6 +127,7 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->mausBewegt = [this](QMouseEvent* e) { return dbGrid_MouseMove(e); };
     dbGrid->tasteGedrueckt = [this](QKeyEvent* e) { return dbGrid_KeyDown(e); };
     dbGrid->tasteLosgelassen = [this](QKeyEvent* e) { return dbGrid_KeyUp(e); };
+    dbGrid->zelleUeberspringen = [this](int row, int col) { return ueberschriftsfeld(row, col); };
     gridModel->setRowBuffered(true);
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
     connect(gridModel, &db::RecordsetModel::writeFailed, this,
@@ -143,7 +144,9 @@ frmProtokoll::~frmProtokoll()
 frmDBGridSuchen* frmProtokoll::suchDialog()
 {
     if (suchDialog_) return suchDialog_;
-    suchDialog_ = new frmDBGridSuchen(nullptr);
+    // Owned by its window, so that it stays in front of it; still modeless.
+    suchDialog_ = new frmDBGridSuchen(this);
+    suchDialog_->setWindowFlag(Qt::Window, true);
     suchDialog_->darfErsetzen = [this] {
         if (bolAenderbar) return true;
         ShowMessage(bolNurLesend ? QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren")
@@ -304,6 +307,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     gridModel->setRecordset(rs);
     gridModel->setEditable(bolAenderbar);
     gridModel->setAddRow(bolAenderbar);
+    // The pickers act only where the protocol may be changed; the help
+    // texts of operating state and interval are there for everyone.
+    if (!bolAenderbar) dbGrid->knopfSpalten = {spBetriebszustand, spIntervall};
     if (gridModel->rowCount() > 0)
         dbGrid->selectionModel()->setCurrentIndex(gridModel->index(0, spObjekt), QItemSelectionModel::NoUpdate);
     suchTitel_ = QStringLiteral("Suchen in ") + windowTitle();
@@ -385,6 +391,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
 {
     if (!bolAenderbar) return false;
     db::Recordset& rs = DataProtokollPosition.recordset();
+    if (!KomponenteVorhanden(*rs.database(), Zustand.Tag)) return false;
     if (row < 0) {
         rs.addNew();
     } else {
@@ -432,6 +439,25 @@ void frmProtokoll::dbGrid_ButtonClick(int ColIndex)
     else
         gridModel->setPendingCell(cur.row(), ColIndex, katalog->Tag);
     if (!intervall.isEmpty()) gridModel->setPendingCell(cur.row(), spIntervall, intervall);
+}
+
+bool frmProtokoll::ueberschriftsfeld(int row, int col) const
+{
+    switch (col) {
+    case spAusfuehrender:
+    case spBetriebszustand:
+    case spAnzahlPersonen:
+    case spSicherheitshinweis:
+    case spIntervall:
+    case spPlanzeit:
+    case spMaterialCode:
+    case spMaterialMenge: break;
+    default: return false;
+    }
+    // An object heading line: instruction number 0 (as shown, the pending
+    // change included); its work fields are cleared when it is written.
+    const QString anweisung = gridModel->data(gridModel->index(row, spAnweisung)).toString().trimmed();
+    return !anweisung.isEmpty() && IsNumeric(anweisung) && CDbl(anweisung) == 0;
 }
 
 // --- Mouse and keys ---------------------------------------------------------
@@ -488,9 +514,20 @@ bool frmProtokoll::dbGrid_MouseMove(QMouseEvent* e)
 
 bool frmProtokoll::dbGrid_KeyDown(QKeyEvent* e)
 {
-    // Esc outside a cell's editor drops the changes of the row not yet written.
+    // Esc outside a cell's editor: the first drops the current cell's change,
+    // the next one the changes of the row not yet written.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && gridModel->hasPending()) {
-        gridModel->cancelPending();
+        const QModelIndex cur = dbGrid->currentIndex();
+        if (!dbGrid->zelleVerworfen && cur.isValid() && cur.row() == gridModel->pendingRow() &&
+            gridModel->pendingCells().contains(cur.column())) {
+            gridModel->cancelPendingCell(cur.column());
+            dbGrid->zelleVerworfen = true;
+        } else if (!dbGrid->zelleVerworfen) {
+            dbGrid->zelleVerworfen = true;
+        } else {
+            gridModel->cancelPending();
+            dbGrid->zelleVerworfen = false;
+        }
         return true;
     }
     if (e->key() == Qt::Key_K && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
@@ -565,7 +602,21 @@ void frmProtokoll::positionEditor(int insert)
         return;   // no current row: nothing to edit
     else if (rs.recordCount() > 0)
         rs.moveLast();
+    const db::Bookmark vorher = rs.lastModified();
     frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    const db::Bookmark neu = rs.lastModified();
+    if (insert != 0 && neu.isValid() && neu != vorher) {
+        // An inserted row is shown in its place among the others; the grid
+        // stays on the row it was on (the new one when there was none).
+        db::Recordset leser = rs.clone();
+        leser.setBookmark(row >= 0 ? gridModel->bookmarkAt(row) : neu);
+        const QVariantList paar{leser.value(QStringLiteral("Objekt")), leser.value(QStringLiteral("Anweisung"))};
+        gridModel->requery();
+        const int zeile = rs.findFirst(QStringLiteral("Objekt = ? AND Anweisung = ?"), paar) ? rs.absolutePosition() : row;
+        restoreCurrent(zeile, cur.isValid() ? cur.column() : spObjekt);
+        syncRecordset();
+        return;
+    }
     gridModel->reload();
     restoreCurrent(row >= 0 ? row : gridModel->storedRowCount() - 1, cur.isValid() ? cur.column() : spObjekt);
 }
@@ -596,6 +647,8 @@ void frmProtokoll::mnuPopUpMarkieren_Click()
 void frmProtokoll::mnuPopUpKopieren_Click()
 {
     if (bolNurLesend) return;
+    // The rows are copied as the grid shows them: a pending row is written first.
+    if (!zeileSchreiben()) return;
     const mainwindow::WaitPointer wait;
     PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
 }
@@ -612,6 +665,8 @@ void frmProtokoll::mnuPopUpEinfuegen_Click()
 void frmProtokoll::mnuPopUpDelete_Click()
 {
     if (!bolAenderbar) return;
+    // While a cell is being edited, the keys belong to the cell.
+    if (dbGrid->isEditing()) return;
     if (gridModel->hasPending()) {
         if (gridModel->isAddRow(gridModel->pendingRow()))
             gridModel->cancelPending();   // a new row not yet written is simply dropped
@@ -626,7 +681,15 @@ void frmProtokoll::mnuPopUpDelete_Click()
         if (row < 0) return;
         if (ShowMessage(QStringLiteral("Wollen Sie die Position wirklich löschen?"), vbYesNo) != vbYes) return;
         rs.setAbsolutePosition(row);
-        rs.deleteRow();
+        try {
+            rs.deleteRow();
+        } catch (const db::DbError& e) {
+            // Deleted in another window meanwhile: it is gone here as well.
+            gridModel->reload();
+            restoreCurrent(qMax(0, row - 1), column);
+            ShowMessage(e.description(), vbExclamation);
+            return;
+        }
         gridModel->reload();
         if (rs.recordCount() > 0) {
             restoreCurrent(qMax(0, row - 1), column);
@@ -636,13 +699,23 @@ void frmProtokoll::mnuPopUpDelete_Click()
         return;
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
-    {
+    try {
         db::Transaction tx(*DataProtokollPosition.database());
         for (const db::Bookmark& b : selected) {
             rs.setBookmark(b);
-            rs.deleteRow();
+            try {
+                rs.deleteRow();
+            } catch (const db::DbError& e) {
+                // A row deleted in another window meanwhile is gone already.
+                if (e.number() != db::errRecordDeleted) throw;
+            }
         }
         tx.commit();
+    } catch (const db::DbError& e) {
+        // Nothing was deleted: the grid shows the stored rows again.
+        gridModel->requery();
+        ShowMessage(QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(e.number()).arg(e.description()), vbCritical);
+        return;
     }
     gridModel->reload();
 }
@@ -650,7 +723,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
 void frmProtokoll::mnuViewRefresh_Click()
 {
     db::Recordset& rs = DataProtokollPosition.recordset();
-    if (!rs.isOpen() || rs.recordCount() == 0) return;
+    if (!rs.isOpen()) return;
     if (!zeileSchreiben()) return;
     gridModel->requery();
     if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
@@ -675,8 +748,9 @@ void frmProtokoll::mnuTile2_Click()
 
 bool frmProtokoll::Form_Unload()
 {
-    // A row that cannot be written keeps the window open.
-    if (!zeileSchreiben()) {
+    // A row that cannot be written keeps the window open, unless its
+    // component is gone: then nothing of it can ever be stored.
+    if (!zeileSchreiben() && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {
         ShowMessage(kMeldung3426, vbCritical);
         return false;
     }

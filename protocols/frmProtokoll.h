@@ -122,6 +122,8 @@ private:
     bool dbGrid_KeyDown(class QKeyEvent* e);
     bool dbGrid_KeyUp(QKeyEvent* e);
     void restoreCurrent(int row, int column);
+    // A cell of an object heading line that the row rules clear.
+    bool ueberschriftsfeld(int row, int col) const;
 
     bool bolAenderbar = false;
     bool bolNurLesend = false;

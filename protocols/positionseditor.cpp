@@ -144,6 +144,9 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
                             Eingabefeld::Keins);
     }
 
+    if (rs.database() && !KomponenteVorhanden(*rs.database(), tag, true))
+        return ablehnen(kMeldungKomponenteFehlt, Eingabefeld::Keins);
+
     try {
         if (einfuegen) {
             rs.addNew();

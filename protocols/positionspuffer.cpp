@@ -81,6 +81,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         ShowMessage(kMeldungPufferLeer, vbExclamation);
         return e;
     }
+    if (!KomponenteVorhanden(db, zustand.Tag)) return e;
     const ProtokollZustand vorher = zustand;
     try {
         // Every field but the interval type, which the row rules derive.

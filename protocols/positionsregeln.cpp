@@ -5,6 +5,7 @@
 
 #include "core/conv.h"
 #include "core/messages.h"
+#include "db/database.h"
 #include "db/recordset.h"
 #include "planning/faelligkeit.h"
 #include "planning/intervalle.h"
@@ -90,6 +91,14 @@ Position Position::ausDatensatz(const db::Recordset& rs)
 void Position::schreibeIn(db::Recordset& rs) const
 {
     schreiben(*this, rs, Positionsfelder(rs));
+}
+
+bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still)
+{
+    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {tag})
+                         .isEmpty();
+    if (!da && !still) ShowMessage(kMeldungKomponenteFehlt, vbExclamation);
+    return da;
 }
 
 bool IstLeer(const QString& s)

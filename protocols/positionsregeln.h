@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace db {
+class Database;
 class Recordset;
 }
 namespace planung {
@@ -43,6 +44,14 @@ struct ProtokollZustand {
     qint16 intLetzteAnweisung = 0; // its Anweisung
     QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
 };
+
+// Positions belong to a component row: once the component is deleted (in
+// another window) its protocol takes no more rows.
+inline const QString kMeldungKomponenteFehlt =
+    QStringLiteral("Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert");
+// True when the component's row exists; otherwise shows the message above
+// (style 48) unless quiet, and returns false.
+bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still = false);
 
 // Empty: missing, or nothing but blanks.
 bool IstLeer(const QString& s);

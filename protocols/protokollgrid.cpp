@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include "db/recordsetmodel.h"
 
@@ -126,8 +127,9 @@ ProtokollGrid::ProtokollGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new ZellknopfDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A click selects; typing, F2 or a double click opens the cell's editor.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setHorizontalHeader(new Kopf(Qt::Horizontal, this));
     setVerticalHeader(new Kopf(Qt::Vertical, this));
@@ -168,9 +170,65 @@ bool ProtokollGrid::zeileSchreiben()
     return true;
 }
 
+QModelIndex ProtokollGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !zelleUeberspringen || !next.isValid()) return next;
+    const QModelIndex from = currentIndex();
+    const int columns = model()->columnCount();
+    const int step = cursorAction == MoveNext ? 1 : -1;
+    // Within the row Tab started in, the skipped cells are passed over; past
+    // the row's end the cursor goes on to the next row's first cell.
+    int col = next.column();
+    while (next.row() == from.row() && col >= 0 && col < columns &&
+           (isColumnHidden(col) || zelleUeberspringen(next.row(), col)))
+        col += step;
+    if (col >= 0 && col < columns) return model()->index(next.row(), col);
+    const int row = next.row() + step;
+    if (row < 0 || row >= model()->rowCount()) return from;
+    int c = step > 0 ? 0 : columns - 1;
+    while (c >= 0 && c < columns && isColumnHidden(c)) c += step;
+    return c >= 0 && c < columns ? model()->index(row, c) : from;
+}
+
+bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event)) return false;
+    // Editing a cell makes its row the selection: no command acts on rows
+    // marked before while a cell is being changed.
+    if (isEditing() && (selectionModel()->selectedRows().size() != 1 ||
+                        !selectionModel()->isRowSelected(index.row(), QModelIndex())))
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+bool ProtokollGrid::wechselErlaubt(const QModelIndex& target)
+{
+    if (isEditing() && target != QModelIndex(editIndex_)) {
+        QLineEdit* ed = editor_.data();
+        commitData(ed);
+        if (refused_) {
+            refused_ = false;
+            ed->setFocus();
+            return false;
+        }
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+    db::RecordsetModel* m = recordsetModel();
+    if (!m || !m->hasPending() || !target.isValid() || target.row() == m->pendingRow()) return true;
+    const QModelIndex cur = currentIndex();
+    if (m->writePending()) return true;
+    reverting_ = true;
+    selectionModel()->setCurrentIndex(m->index(m->pendingRow(), cur.isValid() ? cur.column() : 1),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reverting_ = false;
+    return false;
+}
+
 void ProtokollGrid::commitData(QWidget* editor)
 {
     if (checking_) return;
+    zelleVerworfen = false;
     auto* le = qobject_cast<QLineEdit*>(editor);
     const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
     if (le && idx.isValid() && zellPruefung) {
@@ -192,16 +250,31 @@ void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     if (checking_) return;
     if (refused_) {
         refused_ = false;
+        // Refused as the editor lost the focus to a mouse press: that press
+        // has been answered and must not move the cursor.
+        if (QApplication::mouseButtons() != Qt::NoButton) {
+            druckAbgewiesen_ = true;
+            // A press elsewhere (another window) leaves no mark for a later click here.
+            QTimer::singleShot(0, this, [this] { druckAbgewiesen_ = false; });
+        }
         editor->setFocus();
         return;
     }
+    const QPersistentModelIndex edited = editIndex_;
     QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache) zelleVerworfen = true;
+    // Enter in a cell of the add row writes the new row.
+    db::RecordsetModel* m = recordsetModel();
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m && edited.isValid() && m->isAddRow(edited.row()) &&
+        m->hasPending() && m->pendingRow() == edited.row())
+        zeileSchreiben();
 }
 
 void ProtokollGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
     selStart_ = selLength_ = 0;
+    zelleVerworfen = false;
     viewport()->update();
     if (reverting_) return;
     db::RecordsetModel* m = recordsetModel();
@@ -265,11 +338,20 @@ int ProtokollGrid::visibleRows() const
 void ProtokollGrid::mousePressEvent(QMouseEvent* event)
 {
     if (mausGedrueckt && mausGedrueckt(event)) return;
+    // The cursor moves only when the cell entry and the row it leaves are
+    // taken; otherwise the click does nothing and the cursor stays put.
+    if (druckAbgewiesen_) {
+        druckAbgewiesen_ = false;
+        return;
+    }
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && target.isValid() && !wechselErlaubt(target)) return;
     QTableView::mousePressEvent(event);
 }
 
 void ProtokollGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    druckAbgewiesen_ = false;
     QTableView::mouseReleaseEvent(event);
     if (mausLosgelassen) mausLosgelassen(event);
 }
@@ -283,6 +365,21 @@ void ProtokollGrid::mouseMoveEvent(QMouseEvent* event)
 void ProtokollGrid::keyPressEvent(QKeyEvent* event)
 {
     if (tasteGedrueckt && tasteGedrueckt(event)) return;
+    db::RecordsetModel* m = recordsetModel();
+    const QModelIndex cur = currentIndex();
+    const bool ohne = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (m && ohne && cur.isValid() && (m->hasPending() || isEditing())) {
+        // Enter writes the row; Down on the add row, where the cursor cannot
+        // go further down, writes the new row.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+            (event->key() == Qt::Key_Down && m->isAddRow(cur.row()))) {
+            const bool neu = m->isAddRow(cur.row());
+            // A new row written, the cursor goes on to the add row for the next one.
+            if (zeileSchreiben() && neu && m->hasAddRow())
+                setCurrentIndex(m->index(m->storedRowCount(), cur.column()));
+            return;
+        }
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -50,6 +50,9 @@ public:
     std::function<bool(int row, int column, QString& text)> zellPruefung;
     // A cell button was pressed (or Ctrl+K).
     std::function<void(int column)> knopfGedrueckt;
+    // Cells Tab passes over (a heading row's work fields, which the row
+    // rules clear anyway).
+    std::function<bool(int row, int column)> zelleUeberspringen;
     // Mouse and key handlers of the window; true: the event is taken.
     std::function<bool(QMouseEvent*)> mausGedrueckt, mausLosgelassen, mausBewegt;
     std::function<bool(QKeyEvent*)> tasteGedrueckt, tasteLosgelassen;
@@ -66,6 +69,9 @@ public:
     // Puts text into the current cell as if typed (the editor's when open).
     void setCellText(const QString& text);
     bool isEditing() const;
+    // True after Esc dropped a cell's change (in its editor or, outside,
+    // the current cell's pending change): the next Esc drops the row.
+    bool zelleVerworfen = false;
 
     // Rows the grid shows at once.
     int visibleRows() const;
@@ -73,6 +79,8 @@ public:
     int rowUnder(const QPoint& p) const { return rowAt(p.y()); }
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -84,11 +92,16 @@ protected:
 
 private:
     friend class ZellknopfDelegate;
+    // Before the cursor goes to target: the open editor's entry is checked
+    // and the pending row written when target lies in another row. False
+    // when either is refused; the cursor then stays where it is.
+    bool wechselErlaubt(const QModelIndex& target);
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editIndex_;   // the cell the editor belongs to
     bool refused_ = false;
     bool checking_ = false;
     bool reverting_ = false;
+    bool druckAbgewiesen_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
 };

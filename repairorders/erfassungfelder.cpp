@@ -372,6 +372,19 @@ void Felder::showFields(const db::Recordset& rs)
     txtErledigtAm->setText(leer(am) ? QString() : AngezeigtesDatum(am.toString()));
 }
 
+QStringList Felder::stand() const
+{
+    QStringList s;
+    for (const QLineEdit* b : {txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten, txtMaterialkosten, txtFrendaufwand,
+                               txtZuErledigenBis, txtErledigtAm})
+        s << b->text();
+    for (const QComboBox* c : {cmbPrioritaet, dbcGewerk, dbcKostenstelle, cmbAuftragsherkunft, cmbAuftragsart, cmbSchadenart,
+                               cmbSchadensursache})
+        s << c->currentText();
+    s << txtBeschreibung->toPlainText() << (chkErledigtJN->isChecked() ? QStringLiteral("J") : QStringLiteral("N"));
+    return s;
+}
+
 AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const
 {
     AuftragsBlatt b;

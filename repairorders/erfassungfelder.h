@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -104,6 +105,8 @@ public:
     AuftragsBlatt blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const;
     // Shows the fields of the current row that are neither Null nor empty.
     void showFields(const db::Recordset& rs);
+    // What the boxes hold now, to tell later whether the user changed any.
+    QStringList stand() const;
 
     // Input rules, also called by tests.
     // The checks on leaving; False when they refused the text.

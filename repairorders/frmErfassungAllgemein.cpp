@@ -392,6 +392,19 @@ void frmErfassungAllgemein::ShowErfassung()
         F->showFields(rsErfassung_);
     }
     setzeSchluesselBoxen();
+    gezeigt_ = F->stand();
+}
+
+bool frmErfassungAllgemein::aenderungenUebernehmen()
+{
+    if (bolNeueErfassung || !rsErfassung_.isOpen() || !rsErfassung_.hasCurrent() || F->stand() == gezeigt_) return true;
+    switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
+    case vbYes:
+        // Stored as "Übernehmen" stores; a refused entry keeps the order.
+        return F->CheckNumericFields() && F->CheckPrioritaetUndDatum() && SaveErfassung();
+    case vbNo: return true;
+    default: return false;
+    }
 }
 
 bool frmErfassungAllgemein::SaveErfassung()
@@ -545,6 +558,7 @@ void frmErfassungAllgemein::Timer1_Timer()
 void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
@@ -554,6 +568,7 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
             rsErfassung_.movePrevious();
             if (rsErfassung_.bof()) rsErfassung_.moveFirst();
@@ -566,6 +581,7 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 void frmErfassungAllgemein::cmdMoveNext_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
             rsErfassung_.moveNext();
             if (rsErfassung_.eof()) rsErfassung_.moveLast();
@@ -578,6 +594,7 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 void frmErfassungAllgemein::cmdMoveLast_Click()
 {
     abgesichert([&] {
+        if (!aenderungenUebernehmen()) return;
         if (rsErfassung_.recordCount() > 0) rsErfassung_.moveLast();
         RefreshKeyLists();
         ShowErfassung();

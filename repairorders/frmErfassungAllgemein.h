@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -91,6 +92,9 @@ public:
 
     void ShowErfassung();
     bool SaveErfassung();
+    // Before a move leaves the shown order: asks whether changed boxes are
+    // stored; false when the window stays on the order.
+    bool aenderungenUebernehmen();
     void SetErfassungFilter();
     void RefreshKeyLists();
     erfassung::AuftragsBlatt Blatt() const;
@@ -102,6 +106,7 @@ protected:
     void reject() override;
 
 private:
+    QStringList gezeigt_;   // the boxes as the shown order filled them
     explicit frmErfassungAllgemein(QWidget* parent = nullptr);
     void Form_Load();
     void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle);

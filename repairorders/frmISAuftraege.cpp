@@ -458,7 +458,15 @@ void frmISAuftraege::mnuPopUpDelete_Click()
                 db::Transaction tx(*db::Database::program());
                 for (const db::Bookmark& b : marken) {
                     rs.setBookmark(b);
-                    rs.deleteRow();
+                    try {
+                        rs.deleteRow();
+                    } catch (const db::DbError& e) {
+                        // An order deleted elsewhere meanwhile is gone already.
+                        if (e.number() != db::errRecordDeleted) {
+                            model_.requery();
+                            throw;
+                        }
+                    }
                 }
                 tx.commit();
             }
@@ -469,7 +477,13 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         if (row < 0 || row >= model_.rowCount()) return;
         if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
         rs.setAbsolutePosition(row);
-        rs.deleteRow();
+        try {
+            rs.deleteRow();
+        } catch (const db::DbError&) {
+            // Deleted elsewhere meanwhile: the grid drops it, the error is told.
+            model_.reload();
+            throw;
+        }
         model_.reload();
         DBGridAuftraege->setFocus();
         if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::max(0, row - 1), 0));
@@ -533,6 +547,10 @@ bool frmISAuftraege::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(e);
             const int row = DBGridAuftraege->rowAt(int(me->position().y()));
+            if (me->button() == Qt::RightButton) {
+                // The right button keeps current cell and marks; its release decides on the menu.
+                return true;
+            }
             if (me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier) {
                 anker_ = row < 0 ? 0 : row;
             } else if (me->button() == Qt::LeftButton && me->modifiers() == Qt::ShiftModifier) {

@@ -209,11 +209,18 @@ void frmStatistikAufwand::cmdRightAll_Click()
 
 void frmStatistikAufwand::cmdLeft_Click()
 {
-    if (QListWidgetItem* i = lvZiel->currentItem(); i && i->isSelected()) {
+    QListWidgetItem* i = lvZiel->currentItem();
+    if (i && i->isSelected()) {
         const bool gesperrt = !rueckgemeldet_ && optAusgewaehlt->isChecked() && i->text() == QLatin1String("Komponente");
         if (!gesperrt) lvQuelle->addItem(lvZiel->takeItem(lvZiel->row(i)));
     }
     komponenteZuerst();
+    // A key that stays chosen ("Komponente" put first again) stays the
+    // highlighted one, so that a second "<" cannot take another key.
+    if (i && lvZiel->row(i) >= 0) {
+        lvZiel->setCurrentItem(i);
+        i->setSelected(true);
+    }
     StatistikSpalten();
 }
 

@@ -297,6 +297,38 @@ private slots:
         QCOMPARE(errorOf([&] { snap.addNew(); }), int(errReadOnly));
     }
 
+    // Two record sets over one table (two windows): a row the other one
+    // deleted is never written or deleted as if it were there.
+    void rowDeletedByAnotherRecordset()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        Recordset eins = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        Recordset zwei = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        QVERIFY(eins.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        eins.deleteRow();
+        QVERIFY(zwei.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        zwei.edit();
+        zwei.setValue(QStringLiteral("Name"), QStringLiteral("neu"));
+        QCOMPARE(errorOf([&] { zwei.update(); }), int(errRecordDeleted));
+        // The edit stays pending with the typed value; nothing was stored.
+        QCOMPARE(int(zwei.editMode()), int(EditMode::Edit));
+        QCOMPARE(zwei.text(QStringLiteral("Name")), QStringLiteral("neu"));
+        QCOMPARE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+        zwei.cancelUpdate();
+        // Deleting it again says so, and the row is gone from this set too.
+        QCOMPARE(errorOf([&] { zwei.deleteRow(); }), int(errRecordDeleted));
+        QCOMPARE(zwei.recordCount(), 1);
+        QCOMPARE(column(zwei, QStringLiteral("Name")), QStringList{QStringLiteral("a")});
+        // A row that is there is written as before.
+        zwei.moveFirst();
+        zwei.edit();
+        zwei.setValue(QStringLiteral("Name"), QStringLiteral("a2"));
+        zwei.update();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("a2"));
+    }
+
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()
     {
         QTemporaryDir dir;

@@ -2,6 +2,8 @@
 // catalog: names, rights by level, dependent rows, transactions.
 #include <QLineEdit>
 #include <QtTest>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "core/conv.h"
 #include "core/frmLogin.h"
@@ -517,6 +519,32 @@ private slots:
         QCOMPARE(seen, ExplorerWindow::ActiveControl::List);
         QCOMPARE(field(p.fx, QStringLiteral("0000000004"), QStringLiteral("Text")),
                  shown == QLatin1String("Motor M1") ? QStringLiteral("Motor M1") : shown);
+    }
+
+    // A tree label edit ended by the menu bar taking the keyboard (Alt, then
+    // a command): the command acts on the tree, which then has the focus again.
+    void labelEditEndedByACommand()
+    {
+        Plant p;
+        QMenu* menu = p.frm.menuBar()->addMenu(QStringLiteral("&Technische Einrichtung"));
+        menu->addAction(QStringLiteral("Druck&vorschau"));
+        p.frm.show();
+        p.frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Motor M1"});
+        QTreeWidgetItem* node = p.frm.tvTreeView->node(q(QStringLiteral("0000000002")));
+        QVERIFY(p.frm.tvTreeView->StartLabelEdit(node));
+        auto* editor = p.frm.tvTreeView->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+        // The menu bar takes the keyboard; the editor closes.
+        p.frm.menuBar()->setFocus(Qt::MenuBarFocusReason);
+        QVERIFY(!p.frm.tvTreeView->labelEditing());
+        // Whatever widget the focus passes to, the command belongs to the tree.
+        p.frm.lvListView->setFocus();
+        QCOMPARE(p.frm.activeControl(), ExplorerWindow::ActiveControl::Tree);
+        QTRY_VERIFY(p.frm.tvTreeView->hasFocus());
+        QCOMPARE(p.frm.activeControl(), ExplorerWindow::ActiveControl::Tree);
     }
 
     // --------------------------------------------------------------- delete

@@ -199,9 +199,12 @@ private slots:
             w.cmdRueckmeldung_Click();
             QCOMPARE(msgs.count(), 1);
             QVERIFY(msgs.last().startsWith(QLatin1String("Fehler Nummer:")));
-            // Immediate cancellation by a click on the order.
+            // Immediate cancellation by a click on the order; the refused text is dropped on the question.
             w.CheckStorno->setChecked(true);
+            msgs.clear();
+            msgs.answer({vbNo});
             w.lvListView_ItemClick(2);
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
         });
         frmRueckmeldung::instance().zeig();
         const auto row = fx.db()->query(QStringLiteral("SELECT [Befund],[Rückmeldung],[PlanZeit],[Verbal],[Text] FROM [Auftrag] "

@@ -171,6 +171,7 @@ private slots:
     void editorSpeichern()
     {
         qortest::Fixture fx;
+        fx.addKopf(kTe, QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
         fx.addPosition(kTe, QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lager"));
         fx.addPosition(kTe, QStringLiteral("000010"), QStringLiteral("0020"), QStringLiteral("Welle"));
         const auto tabellen = planung::Intervalltabellen::laden(*fx.db());

@@ -185,7 +185,9 @@ private slots:
         g->setCurrentIndex(w->gridModel->index(1, spIntervall));
         QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
         QVERIFY(msgs.last().startsWith(QStringLiteral("KURZFRISTIGE INTERVALLE: 1T=täglich")));
-        // Esc drops the row's changes.
+        // The first Esc is the cell's (this one has no change), the second drops the row's changes.
+        QTest::keyClick(g, Qt::Key_Escape);
+        QCOMPARE(w->gridModel->pendingRow(), 1);
         QTest::keyClick(g, Qt::Key_Escape);
         QVERIFY(!w->gridModel->hasPending());
         QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAnweisung)).toString(), QStringLiteral("0020"));

@@ -1,6 +1,7 @@
 // The statistics windows as the user drives them: input checks, the key
 // picker, the view menu of the selected-entries list, and the level check.
 #include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -97,6 +98,26 @@ private slots:
         QCOMPARE(f.lvZiel->item(0)->text(), QStringLiteral("Komponente"));
         QCOMPARE(f.modell.liste().kopf,
                  (QStringList{QStringLiteral("Komponente"), QStringLiteral("Gewerk"), QStringLiteral("Zeitaufwand")}));
+    }
+
+    // "<" on "Komponente" keeps it first and highlighted: a second "<" takes no other key.
+    void komponenteBleibtMarkiert()
+    {
+        qortest::Fixture fx;
+        frmStatistikRueckgemeldet f;
+        f.show();
+        f.lvQuelle->setCurrentRow(1);   // Gewerk
+        QTest::mouseClick(f.cmdRight, Qt::LeftButton);
+        QTest::mouseClick(f.optAusgewaehlt, Qt::LeftButton);
+        QCOMPARE(f.lvZiel->count(), 2);
+        QTest::mouseClick(f.lvZiel->viewport(), Qt::LeftButton, {}, f.lvZiel->visualItemRect(f.lvZiel->item(0)).center());
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(f.cmdLeft, Qt::LeftButton);
+            QCOMPARE(f.lvZiel->count(), 2);
+            QCOMPARE(f.lvZiel->item(0)->text(), QStringLiteral("Komponente"));
+            QCOMPARE(f.lvZiel->currentItem()->text(), QStringLiteral("Komponente"));
+            QVERIFY(f.lvZiel->currentItem()->isSelected());
+        }
     }
 
     void ansichtBehaeltBreite()

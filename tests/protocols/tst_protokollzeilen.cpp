@@ -1,0 +1,477 @@
+// The protocol grid keeps the user's rows honest: writes of rows gone
+// meanwhile (two windows over one component, a deleted component), the
+// pending row before copying, Esc by cell then row, rows typed into an
+// empty protocol, Tab over a heading line, clicks and selection, places
+// after refused writes, the search dialog's owner and ending the program.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmDBGridSuchen.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
+#include "protocols/frmProtokollPosition.h"
+#include "protocols/positionspuffer.h"
+#include "protocols/protokollgrid.h"
+#include "protocols/zellpruefung.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/testsupport.h"
+
+using namespace protokoll;
+
+namespace {
+const QString kPumpe = QStringLiteral("0000000002");   // plant component: 000001/0000 "Pumpe", 000001/0010 "Lager prüfen"
+const QString kMotor = QStringLiteral("0000000003");   // plant component without positions
+
+frmProtokoll* oeffne(const QString& key)
+{
+    frmProtokoll* w = frmProtokoll::Oeffnen(QLatin1Char('"') + key + QLatin1Char('"'), QStringLiteral("Komponente 'x'"));
+    if (!w) return nullptr;
+    frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
+    frame->resize(1200, 700);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        sub->resize(1100, 500);
+        frame->mdiArea()->setActiveSubWindow(sub);
+    }
+    QApplication::setActiveWindow(frame);
+    w->dbGrid->setFocus();
+    return w;
+}
+
+int zeilen(qortest::Fixture& fx, const QString& te)
+{
+    return fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE TeNummer = ?"), {te}).toInt();
+}
+
+QPoint mitte(frmProtokoll* w, int row, int col)
+{
+    return w->dbGrid->visualRect(w->gridModel->index(row, col)).center();
+}
+
+// A left click as the user makes it: press, then release.
+void klick(frmProtokoll* w, int row, int col, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mousePress(w->dbGrid->viewport(), Qt::LeftButton, mods, mitte(w, row, col));
+    QTest::mouseRelease(w->dbGrid->viewport(), Qt::LeftButton, mods, mitte(w, row, col));
+}
+
+void taste(int key, Qt::KeyboardModifiers mods = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+}
+
+// Typed key by key: the first key opens the cell's editor, the next go into it.
+void tippe(const QString& text)
+{
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+QLineEdit* zellEditor()
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+QList<int> markierteZeilen(frmProtokoll* w)
+{
+    QList<int> r;
+    for (const QModelIndex& i : w->dbGrid->selectionModel()->selectedRows()) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+}  // namespace
+
+class TestProtokollZeilen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        frmLogin::UserName = QStringLiteral("Tester");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+    }
+    void cleanup()
+    {
+        frmProtokollPosition::setModalRunner({});
+        delete frmMDIProtokolle::instanceIfAny();
+    }
+
+    // Two windows over "Pumpe P1": a row deleted in one is never reported as
+    // saved in the other; the typed text stays until the user drops it.
+    void zeileInAnderemFensterGeloescht()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* b = oeffne(kPumpe);
+        frmProtokoll* a = oeffne(kPumpe);
+        QVERIFY(a && b);
+        klick(a, 1, spText);
+        msgs.answer({vbYes});
+        taste(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(msgs.last(), QStringLiteral("Wollen Sie die Position wirklich löschen?"));
+        QCOMPARE(zeilen(fx, kPumpe), 1);
+
+        // The other window still shows the row; its edit is refused on leaving the row.
+        oeffne(kPumpe)->parentWidget()->close();   // (a third window, opened and closed again, changes nothing)
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
+        b->dbGrid->setFocus();
+        QCOMPARE(b->gridModel->storedRowCount(), 2);
+        klick(b, 1, spText);
+        tippe(QStringLiteral("Welle"));
+        QVERIFY(b->dbGrid->isEditing());
+        taste(Qt::Key_Tab);
+        msgs.clear();
+        klick(b, 0, spText);
+        QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Datensatz ist gelöscht.")});
+        QCOMPARE(b->dbGrid->currentIndex().row(), 1);
+        QCOMPARE(markierteZeilen(b), QList<int>{1});
+        QCOMPARE(b->gridModel->data(b->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Welle'")).toInt(), 0);
+        QCOMPARE(zeilen(fx, kPumpe), 1);
+
+        // The position editor reports it too and stays open with the text.
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        QVERIFY(!b->gridModel->hasPending());
+        bool offen = false;
+        QString text;
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
+            d.txtText->setText(QStringLiteral("Welle neu"));
+            d.cmdOk_Click();
+            offen = d.isVisible();
+            text = d.txtText->text();
+            d.cmdCancel_Click();
+        });
+        msgs.clear();
+        b->mnuPopUpEdit_Click();
+        QVERIFY(offen);
+        QCOMPARE(text, QStringLiteral("Welle neu"));
+        QCOMPARE(msgs.count(), 1);
+        QVERIFY2(msgs.last().contains(QStringLiteral("3167")), qPrintable(msgs.last()));
+        QCOMPARE(zeilen(fx, kPumpe), 1);
+
+        // Deleting the row gone meanwhile tells so and shows the stored rows.
+        msgs.clear();
+        msgs.answer({vbYes});
+        klick(b, 1, spText);
+        b->mnuPopUpDelete_Click();
+        QCOMPARE(msgs.last(), QStringLiteral("Datensatz ist gelöscht."));
+        QCOMPARE(b->gridModel->storedRowCount(), 1);
+        QCOMPARE(zeilen(fx, kPumpe), 1);
+    }
+
+    // The component deleted while its protocol window is open: nothing more
+    // is stored for it (paste, a typed row, the editor), and the window closes.
+    void komponenteGeloescht()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        w->mnuPopUpMarkieren_Click();
+        w->mnuPopUpKopieren_Click();
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kPufferTabelle).toInt(), 2);
+        // What the main window's delete does to the component.
+        fx.db()->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe});
+        fx.db()->execute(QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe});
+
+        klick(w, 0, spText);
+        taste(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+
+        msgs.clear();
+        const int neu = w->gridModel->storedRowCount();
+        klick(w, neu, spObjekt);
+        tippe(QStringLiteral("5"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("10"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("Welle"));
+        taste(Qt::Key_Return);
+        QTRY_COMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+        QVERIFY(w->gridModel->hasPending());
+
+        msgs.clear();
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
+            d.txtObjekt->setText(QStringLiteral("7"));
+            d.txtAnweisung->setText(QStringLiteral("10"));
+            d.cmdOk_Click();
+            QVERIFY(d.isVisible());
+            d.cmdCancel_Click();
+        });
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        w->mnuPopUpInsertAfter_Click();
+        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+
+        // A typed row that can never be stored does not hold the window open.
+        klick(w, w->gridModel->storedRowCount(), spText);
+        tippe(QStringLiteral("Rest"));
+        taste(Qt::Key_Tab);
+        QPointer<QWidget> sub = w->parentWidget();
+        QVERIFY(sub->close());
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+    }
+
+    // "Zeilen kopieren" copies what the grid shows: the pending row is written first.
+    void kopierenSchreibtZeile()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        klick(w, 1, spText);
+        tippe(QStringLiteral("Welle pruefen"));
+        taste(Qt::Key_Tab);
+        taste(Qt::Key_Escape);   // closes the next cell's editor; the row stays pending
+        QVERIFY(w->gridModel->hasPending());
+        taste(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!w->gridModel->hasPending());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen WHERE Anweisung = '0010'")).toString(),
+                 QStringLiteral("Welle pruefen"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ") + kPufferTabelle).toString(), QStringLiteral("Welle pruefen"));
+        QCOMPARE(msgs.count(), 0);
+    }
+
+    // The first Esc drops the cell, the second the row; an empty protocol
+    // takes its first rows by keyboard: Enter and Down write the add row.
+    void escUndNeueZeilen()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kMotor);
+        QCOMPARE(w->gridModel->rowCount(), 1);   // the add row
+        QVERIFY(w->gridModel->isAddRow(0));
+        klick(w, 0, spObjekt);
+        QVERIFY(!w->dbGrid->isEditing());   // a click selects
+        tippe(QStringLiteral("1"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("10"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("Lager"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("S"));   // the trade, typed and dropped with Esc in its editor
+        taste(Qt::Key_Escape);
+        QVERIFY(!w->dbGrid->isEditing());
+        QCOMPARE(w->gridModel->pendingCells().keys(), (QList<int>{spObjekt, spAnweisung, spText}));
+        taste(Qt::Key_Escape);   // the second Esc: the row
+        QVERIFY(!w->gridModel->hasPending());
+
+        // Outside an editor the first Esc drops the current cell's change only.
+        klick(w, 0, spObjekt);
+        tippe(QStringLiteral("1"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("10"));
+        taste(Qt::Key_Tab);
+        tippe(QStringLiteral("Lager"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // Enter in the cell writes the new row
+        QTRY_COMPARE(zeilen(fx, kMotor), 1);
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(w->gridModel->storedRowCount(), 1);
+        QVERIFY(w->gridModel->isAddRow(1));
+
+        klick(w, 1, spText);
+        tippe(QStringLiteral("Welle"));
+        taste(Qt::Key_Tab);
+        taste(Qt::Key_Escape);   // the open editor of the next cell
+        klick(w, 1, spText);
+        QCOMPARE(w->gridModel->pendingRow(), 1);
+        taste(Qt::Key_Escape);
+        QVERIFY(!w->gridModel->hasPending());   // the only change was that cell's
+
+        tippe(QStringLiteral("Welle"));
+        taste(Qt::Key_Down);   // Down on the add row writes it and goes on to the next add row
+        QTRY_COMPARE(zeilen(fx, kMotor), 2);
+        QCOMPARE(w->dbGrid->currentIndex().row(), 2);
+        QVERIFY(w->gridModel->isAddRow(2));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Anweisung FROM ProtokollPositionen WHERE Text = 'Welle'")).toString(),
+                 QStringLiteral("0020"));
+        QCOMPARE(msgs.count(), 0);
+
+        // "Aktualisieren" on an empty protocol shows rows stored meanwhile.
+        frmProtokoll* leer = oeffne(QStringLiteral("0000000004"));
+        fx.addPosition(QStringLiteral("0000000004"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("t"));
+        QCOMPARE(leer->gridModel->storedRowCount(), 0);
+        leer->mnuViewRefresh_Click();
+        QCOMPARE(leer->gridModel->storedRowCount(), 1);
+    }
+
+    // Tab passes over the work fields of an object heading line.
+    void tabUeberUeberschrift()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        klick(w, 0, spText);   // 000001/0000: a heading line
+        tippe(QStringLiteral("Kontrollgang"));
+        taste(Qt::Key_Tab);
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(0, spIntervalltyp));
+        taste(Qt::Key_Tab);
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spObjekt));
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen WHERE Anweisung = '0000'")).toString(),
+                 QStringLiteral("Kontrollgang"));
+        // In an instruction line Tab goes from cell to cell.
+        klick(w, 1, spText);
+        tippe(QStringLiteral("Lager"));
+        taste(Qt::Key_Tab);
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spAusfuehrender));
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+    }
+
+    // Clicks select, and the selection is the rows the user sees: search and
+    // replace with Ctrl still held, a click after "Alle Zeilen markieren",
+    // Ctrl+D while a cell is edited, Ctrl+V in a cell's editor.
+    void auswahl()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        for (const char* a : {"0020", "0030", "0040"})
+            fx.addPosition(kPumpe, QStringLiteral("000001"), QLatin1String(a), QStringLiteral("Lager"));
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        klick(w, 0, spText);
+        w->mnuAnweisungenSuchen_Click();
+        frmDBGridSuchen* s = w->frmSuchen;
+        QCOMPARE(s->parentWidget(), static_cast<QWidget*>(w));   // owned by its window
+        QVERIFY(s->isWindow() && !s->isModal());
+        s->txtSuchen->setText(QStringLiteral("Lager"));
+        s->txtErsetzen->setText(QStringLiteral("Lager"));
+        s->cmdSuchen_Click();
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        w->dbGrid->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            // Ctrl held down while the replace moves on to the next hit.
+            QTest::keyPress(w->dbGrid, Qt::Key_H, Qt::ControlModifier);
+            QTest::keyRelease(w->dbGrid, Qt::Key_H, Qt::ControlModifier);
+        }
+        QCOMPARE(markierteZeilen(w).size(), 1);
+        QCOMPARE(markierteZeilen(w).first(), w->dbGrid->currentIndex().row());
+        QVERIFY(w->zeileSchreiben());
+
+        // "Alle Zeilen markieren", then one click: just that row.
+        w->mnuPopUpMarkieren_Click();
+        QCOMPARE(markierteZeilen(w).size(), 5);
+        klick(w, 2, spText);
+        QCOMPARE(markierteZeilen(w), QList<int>{2});
+        QVERIFY(!w->dbGrid->isEditing());
+        klick(w, 2, spText);   // a second click on the current cell still only selects
+        QVERIFY(!w->dbGrid->isEditing());
+        // A double click opens the editor; Ctrl+D does nothing then, Ctrl+V pastes into the cell.
+        w->mnuPopUpMarkieren_Click();
+        tippe(QStringLiteral("W"));   // typing too
+        QVERIFY(w->dbGrid->isEditing());
+        QCOMPARE(markierteZeilen(w), QList<int>{2});
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        w->mnuPopUpMarkieren_Click();
+        QTest::mouseDClick(w->dbGrid->viewport(), Qt::LeftButton, {}, mitte(w, 2, spText));
+        QVERIFY(w->dbGrid->isEditing());
+        QCOMPARE(markierteZeilen(w), QList<int>{2});
+        msgs.clear();
+        taste(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(zeilen(fx, kPumpe), 5);
+        QApplication::clipboard()->setText(QStringLiteral("Welle"));
+        zellEditor()->selectAll();
+        taste(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(zellEditor()->text(), QStringLiteral("Welle"));
+        QCOMPARE(msgs.count(), 0);
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        QCOMPARE(zeilen(fx, kPumpe), 5);
+    }
+
+    // Refused entries keep cursor and highlight together on the refused place.
+    void abgewieseneOrte()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.addPosition(kPumpe, QStringLiteral("000001"), QStringLiteral("0020"), QStringLiteral("Welle"));
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        // A cell entry refused on a click elsewhere: the editor stays, the cursor too.
+        klick(w, 1, spObjekt);
+        tippe(QStringLiteral("abc"));
+        klick(w, 2, spText);
+        QCOMPARE(msgs.prompts(), QStringList{kMeldungNumerisch});
+        QVERIFY(w->dbGrid->isEditing());
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spObjekt));
+        tippe(QStringLiteral("x"));   // the next key goes into the cell
+        QCOMPARE(zellEditor()->text(), QStringLiteral("abcx"));
+        QCOMPARE(msgs.count(), 1);
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+
+        // A row the database refuses (duplicate pair): cursor and highlight stay on it.
+        msgs.clear();
+        klick(w, 1, spAnweisung);
+        tippe(QStringLiteral("20"));
+        taste(Qt::Key_Tab);
+        taste(Qt::Key_Escape);
+        klick(w, 0, spText);
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(w->dbGrid->currentIndex().row(), 1);
+        QCOMPARE(markierteZeilen(w), QList<int>{1});
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        klick(w, 0, spText);
+        QCOMPARE(w->dbGrid->currentIndex().row(), 0);
+        QCOMPARE(markierteZeilen(w), QList<int>{0});
+
+        // A row inserted with "Danach einfügen" is shown in its place.
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) { d.cmdOk_Click(); });   // proposal 1/5
+        klick(w, 0, spText);
+        w->mnuPopUpInsertAfter_Click();
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spAnweisung)).toString(), QStringLiteral("0005"));
+        QCOMPARE(w->dbGrid->currentIndex().row(), 0);
+    }
+
+    // The cell buttons only where they may act.
+    void zellknoepfe()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        frmProtokoll* w = oeffne(kPumpe);
+        QCOMPARE(w->dbGrid->knopfSpalten, (QSet<int>{spBetriebszustand, spIntervall}));
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmProtokoll* a = oeffne(kPumpe);
+        QCOMPARE(a->dbGrid->knopfSpalten.size(), 6);
+    }
+
+    // Ending the program while a protocol row cannot be written: the main window stays.
+    void programmEndeWartet()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        klick(w, 1, spAnweisung);
+        tippe(QStringLiteral("0"));   // the pair of the heading line: refused by the database
+        taste(Qt::Key_Tab);
+        taste(Qt::Key_Escape);
+        msgs.answer({vbYes});
+        QVERIFY(!m->close());
+        QVERIFY(m->isVisible());
+        QVERIFY(frmMDIProtokolle::instanceIfAny());
+        QVERIFY(w->gridModel->hasPending());
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        msgs.answer({vbYes});
+        QVERIFY(m->close());
+        delete m;
+    }
+};
+
+QTEST_MAIN(TestProtokollZeilen)
+#include "tst_protokollzeilen.moc"
