@@ -6,6 +6,7 @@
 
 #include "core/programmstil.h"
 #include "core/startup.h"
+#include "core/twips.h"
 #include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     programmstilEinrichten();
+    programmschriftEinrichten();
     QApplication::setApplicationName(QStringLiteral("QOR"));
     QApplication::setOrganizationName(QStringLiteral("QOR"));
     // The program speaks German, the platform's own dialogs too.
