@@ -1,5 +1,6 @@
 #include "core/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -75,4 +76,13 @@ int fitHeaderSection(QHeaderView* header, int section, double designTwips, const
 int twipsToStore(int storedTwips, int shownPx, int currentPx)
 {
     return currentPx == shownPx ? storedTwips : pxToTwips(currentPx);
+}
+
+int captionButtonWidth(const QAbstractButton* button)
+{
+    const QStyle* s = button->style();
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    return button->fontMetrics().horizontalAdvance(text) + 2 * s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 4;
 }

@@ -252,7 +252,9 @@ void frmISAuftraege::Form_Load()
         gelesenTwips_[kSpalten + k] = lage[k];
         gezeigtPx_[kSpalten + k] = twipsToPx(lage[k]);
     }
-    setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+    // Left and top place the window's frame, as pos() reports it.
+    move(twipsToPx(left), twipsToPx(top));
+    resize(twipsToPx(width), twipsToPx(height));
     setWindowState(state == 2 ? Qt::WindowMaximized : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
 
     QHeaderView* kopf = DBGridAuftraege->horizontalHeader();
@@ -502,7 +504,8 @@ void frmISAuftraege::speichereEinstellungen()
     if (!isMinimized()) {
         SaveSetting(s, QStringLiteral("WindowState"), QString::number(isMaximized() ? 2 : 0));
         // The normal placement, so that a window closed maximised opens on screen again.
-        const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        r.moveTopLeft(r.topLeft() - (geometry().topLeft() - pos()));
         auto merke = [this](int k, int px) { return QString::number(twipsToStore(gelesenTwips_[k], gezeigtPx_[k], px)); };
         SaveSetting(s, QStringLiteral("Left"), merke(kSpalten, r.x()));
         SaveSetting(s, QStringLiteral("Top"), merke(kSpalten + 1, r.y()));
