@@ -117,8 +117,14 @@ void frmWartungsfreieZeit::Form_Load()
     gelesenTwips_[0] = gelesen(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"), 660);
     gelesenTwips_[1] = gelesen(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"), 930);
     gelesenTwips_[2] = gelesen(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"), 420);
-    gezeigtPx_[0] = fitHeaderSection(kopf, 1, gelesenTwips_[0], QStringLiteral("52"));
-    gezeigtPx_[1] = fitHeaderSection(kopf, 2, gelesenTwips_[1], QStringLiteral("Betriebsurlaub"));
+    // The narrowest stored width (15 twips) keeps a column closed.
+    auto spalte = [&](int c, int twips, const QString& typisch) {
+        if (twips > 15) return fitHeaderSection(kopf, c, twips, typisch);
+        kopf->resizeSection(c, px(twips));
+        return px(twips);
+    };
+    gezeigtPx_[0] = spalte(1, gelesenTwips_[0], QStringLiteral("52"));
+    gezeigtPx_[1] = spalte(2, gelesenTwips_[1], QStringLiteral("Betriebsurlaub"));
     gezeigtPx_[2] = std::max(px(gelesenTwips_[2]), DBGrid1->fontMetrics().height() + 4);
     DBGrid1->verticalHeader()->setDefaultSectionSize(gezeigtPx_[2]);
     // The window as wide as the grid's columns, its record selectors and
