@@ -5,7 +5,9 @@
 #include <QTranslator>
 
 #include "core/programmstil.h"
+#include "core/programpicture.h"
 #include "core/startup.h"
+#include "core/twips.h"
 #include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
 
@@ -13,6 +15,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     programmstilEinrichten();
+    programmschriftEinrichten();
+    QApplication::setWindowIcon(programIcon());
     QApplication::setApplicationName(QStringLiteral("QOR"));
     QApplication::setOrganizationName(QStringLiteral("QOR"));
     // The program speaks German, the platform's own dialogs too.

@@ -42,3 +42,13 @@ QPixmap programPicture(int size)
     p.drawPath(check);
     return pm;
 }
+
+QIcon programIcon()
+{
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int size : {16, 24, 32, 48}) i.addPixmap(programPicture(size));
+        return i;
+    }();
+    return icon;
+}

@@ -13,6 +13,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
@@ -41,16 +42,15 @@ const Eintrag kEintraege[] = {
     {"&Zusatz", "Zusatz", "Zusatz importieren", "Zusatz"},
 };
 
-constexpr double kTwipsPerPixel = 15.0;
 
 int px(int twips)
 {
-    return qRound(twips / kTwipsPerPixel);
+    return twipsToPx(twips);
 }
 
 int twips(int pixels)
 {
-    return qRound(pixels * kTwipsPerPixel);
+    return pxToTwips(pixels);
 }
 
 QRect px(const QRect& t)

@@ -12,6 +12,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/startup.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "explorer/KatalogDruck.h"
 #include "explorer/frmKatalogEigenschaften.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 constexpr double kTitlesHeight = 300;     // picTitles
 constexpr double kSplitterWidth = 150;    // imgSplitter's grab area
 
@@ -31,7 +31,7 @@ std::function<void(frmKatalog&)> g_modalRunner;
 
 int px(double twips)
 {
-    return qRound(twips / kTwipsPerPixel);
+    return twipsToPx(twips);
 }
 
 const QString kEmpty = QString(QLatin1String(""));
@@ -118,7 +118,7 @@ void frmKatalog::setModalRunner(std::function<void(frmKatalog&)> runner)
 
 double frmKatalog::twips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return pixels * twipsPerPixel();
 }
 
 double frmKatalog::windowWidthTwips() const

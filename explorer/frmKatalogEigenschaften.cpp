@@ -12,6 +12,7 @@
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
+#include "core/twips.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
 #include "explorer/explorerrights.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 // Title bar and borders, which the outer height includes.
 constexpr int kFrameTwips = 465;
 constexpr int kInnerWidth = 5865;
@@ -28,7 +28,7 @@ constexpr int kBarHeight = 545;
 
 int px(double twips)
 {
-    return qRound(twips / kTwipsPerPixel);
+    return twipsToPx(twips);
 }
 
 std::function<void(frmKatalogEigenschaften&)> g_runner;
@@ -121,7 +121,7 @@ void frmKatalogEigenschaften::placeControls()
     const int inner = txtProp.last()->geometry().bottom() + 1 + px(100) + barHeight;
     setFixedSize(innerWidth, inner);
     Picture1->setGeometry(0, inner - barHeight, innerWidth, barHeight);
-    heightTwips_ = qRound(inner * kTwipsPerPixel) + kFrameTwips;
+    heightTwips_ = qRound(inner * twipsPerPixel()) + kFrameTwips;
 }
 
 void frmKatalogEigenschaften::Form_Load()

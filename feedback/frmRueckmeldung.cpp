@@ -29,6 +29,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
@@ -96,8 +97,7 @@ private:
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-int px(double twips) { return qRound(twips / kTwipsPerPixel); }
+int px(double twips) { return twipsToPx(twips); }
 
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_modalRunner;
@@ -446,6 +446,14 @@ void frmRueckmeldung::Form_Load()
     cmbView->setCurrentIndex(0);
     cmbAuftraege->addItems({QStringLiteral("Aufträge"), QStringLiteral("Übersicht")});
     cmbAuftraege->setCurrentIndex(0);
+    // The two lists at least 2895 twips wide, and wide enough for their
+    // longest entry.
+    for (QComboBox* c : {cmbView, cmbAuftraege}) {
+        const auto vorher = c->sizeAdjustPolicy();
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setFixedWidth(std::max(px(2895), c->sizeHint().width()));
+        c->setSizeAdjustPolicy(vorher);
+    }
 }
 
 void frmRueckmeldung::applyRoles()

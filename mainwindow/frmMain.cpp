@@ -612,7 +612,7 @@ void frmMain::RefreshListViewSubs()
     for (int i = 1; i <= n; ++i) header->setTextAlignment(i, Qt::AlignHCenter | Qt::AlignVCenter);
 
     const QString section = settingsSection();
-    lv->setColumnWidth(0, storedColumnWidth(GetSetting(section, QStringLiteral("SpaltenBreite_Name")), kNameColumnWidth));
+    lv->setColumnWidth(0, storedColumnWidth(GetSetting(section, QStringLiteral("SpaltenBreite_Name")), defaultNameColumnWidth()));
     for (int i = 1; i <= n; ++i) {
         const QString field = fieldOfColumn(i);
         const QString stored =

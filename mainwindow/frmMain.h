@@ -281,6 +281,9 @@ private:
     void pressViewButton(int mode);
     void sizeStructureView(double& X);
     void sizeSearchViews();
+    // The name column's default width: at least wide enough for the two
+    // search buttons and a name box with room for a typical name.
+    int defaultNameColumnWidth() const;
     void saveSettings();
     void showPopup(QMenu* menu);
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/twips.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "explorer/explorerrights.h"
@@ -126,8 +128,10 @@ void frmMain::sizeSearchViews()
     // The two buttons stand at the start of the name column, the name box beside them.
     QHeaderView* header = lvListView->header();
     const int buttonHeight = std::max(1, toPixels(frameHeight) - 2);
+    // The buttons as wide as their captions, so that the name box beside them
+    // keeps room for a name within the name column.
     for (QPushButton* b : {cmdSucheDrucken, cmdAlleOptionenLoeschen})
-        b->resize(b->sizeHint().width(), buttonHeight);
+        b->resize(captionButtonWidth(b), buttonHeight);
     cmdAlleOptionenLoeschen->move(cmdAlleOptionenLoeschen->x(), toPixels(30));
     if (lvListView->columnCount() > 0) {
         const int col1Left = header->sectionViewportPosition(0);
@@ -174,6 +178,17 @@ void frmMain::sizeSearchViews()
 
     cmdSucheDrucken->move(cmdSucheDrucken->x(), fraParameter->y() + cmdAlleOptionenLoeschen->y());
     cmdSucheDrucken->raise();
+}
+
+int frmMain::defaultNameColumnWidth() const
+{
+    const QComboBox* box = dbcParameter[0];
+    const QStyle* style = box->style();
+    const int nameBox = box->fontMetrics().averageCharWidth() * 20 +
+                        2 * style->pixelMetric(QStyle::PM_ComboBoxFrameWidth, nullptr, box) +
+                        style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    return std::max(kNameColumnWidth,
+                    captionButtonWidth(cmdSucheDrucken) + captionButtonWidth(cmdAlleOptionenLoeschen) + nameBox + toPixels(30));
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)

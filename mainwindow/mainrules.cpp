@@ -3,16 +3,18 @@
 #include <QHash>
 #include <cmath>
 
+#include "core/twips.h"
+
 namespace mainwindow {
 
 int toPixels(double twips)
 {
-    return int(std::lround(twips / kTwipsPerPixel));
+    return twipsToPx(twips);
 }
 
 double toTwips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return pixels * twipsPerPixel();
 }
 
 QString settingNumber(double value)

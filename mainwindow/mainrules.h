@@ -8,7 +8,8 @@
 
 namespace mainwindow {
 
-// Window geometry is reckoned in twips, 15 to a (device-independent) pixel.
+// Window geometry is reckoned in twips, converted as every window converts
+// them (core/twips.h): 15 to a (device-independent) pixel at 96 dpi.
 constexpr double kTwipsPerPixel = 15.0;
 int toPixels(double twips);
 double toTwips(int pixels);

@@ -4,8 +4,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "core/frmLogin.h"
+#include "core/programpicture.h"
 #include "core/settings.h"
 #include "db/database.h"
 #include "mainwindow/mainrules.h"
@@ -109,6 +113,7 @@ QMdiSubWindow* frmMDIProtokolle::addChild(frmProtokoll* child)
 {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(programIcon());
     return sub;
 }
 
@@ -142,7 +147,7 @@ void frmMDIProtokolle::showMenusOf(QMdiSubWindow* sub)
 void frmMDIProtokolle::Arrange(int code)
 {
     if (code == 0) {
-        area_->cascadeSubWindows();
+        cascade();
         return;
     }
     QList<QMdiSubWindow*> subs;
@@ -160,5 +165,27 @@ void frmMDIProtokolle::Arrange(int code)
             const int h = r.height() / n;
             subs[i]->setGeometry(r.x(), r.y() + i * h, r.width(), h);
         }
+    }
+}
+
+void frmMDIProtokolle::cascade()
+{
+    // Each window three quarters of the area, each one title bar further
+    // right and down than the one below it; past the area's edge the steps
+    // begin again at the top left. The stacking order stays.
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized()) subs << sub;
+    if (subs.isEmpty()) return;
+    const QSize room = area_->viewport()->size();
+    const QSize size = (room * 3 / 4).expandedTo(subs.first()->minimumSizeHint());
+    const int step = std::max(1, subs.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.first()));
+    QPoint at(0, 0);
+    for (QMdiSubWindow* sub : subs) {
+        if (sub->isMaximized()) sub->showNormal();
+        if (at.x() + size.width() > room.width() || at.y() + size.height() > room.height()) at = QPoint(0, 0);
+        sub->setGeometry(QRect(at, size));
+        sub->raise();
+        at += QPoint(step, step);
     }
 }

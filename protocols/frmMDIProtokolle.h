@@ -47,6 +47,9 @@ protected:
 private:
     frmMDIProtokolle();
     void showMenusOf(QMdiSubWindow* sub);
+    // "Überlappend": the windows cascaded by hand (QMdiArea would shrink them
+    // to their size hints).
+    void cascade();
 
     QMdiArea* area_ = nullptr;
 };

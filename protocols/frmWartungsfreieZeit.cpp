@@ -1,9 +1,12 @@
 #include "protocols/frmWartungsfreieZeit.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -12,6 +15,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "db/dberror.h"
+#include "core/twips.h"
 #include "db/recordsetmodel.h"
 #include "explorer/explorerrights.h"
 #include "protocols/stammdaten.h"
@@ -20,19 +24,18 @@ namespace {
 
 frmWartungsfreieZeit* g_editor = nullptr;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kSpalte1Twips = 1100;   // the first column keeps this width
 const QString kVon = QStringLiteral("WocheVon");
 const QString kBis = QStringLiteral("WocheBis");
 
 int px(int twips)
 {
-    return qMax(1, twips / kTwipsPerPixel);
+    return twipsToPx(twips);
 }
 
 int twips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return pxToTwips(pixels);
 }
 
 // A stored width or height in twips, at least 15.
@@ -129,11 +132,30 @@ void frmWartungsfreieZeit::Form_Load()
                        {kBis, QStringLiteral("bis Woche"), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
                        {QStringLiteral("Kommentar"), QStringLiteral("Kommentar"), Qt::AlignLeft | Qt::AlignVCenter,
                         true, {}}});
-    DBGrid1->setColumnWidth(0, px(kSpalte1Twips));
-    DBGrid1->setColumnWidth(1, px(gelesen(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"), 660)));
-    DBGrid1->setColumnWidth(2, px(gelesen(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"), 930)));
-    DBGrid1->verticalHeader()->setDefaultSectionSize(
-        px(gelesen(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"), 420)));
+    // Every column at least as wide as its caption and a week number or a
+    // short comment.
+    QHeaderView* kopf = DBGrid1->horizontalHeader();
+    fitHeaderSection(kopf, 0, kSpalte1Twips, QStringLiteral("52"));
+    gelesenTwips_[0] = gelesen(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"), 660);
+    gelesenTwips_[1] = gelesen(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"), 930);
+    gelesenTwips_[2] = gelesen(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"), 420);
+    // The narrowest stored width (15 twips) keeps a column closed.
+    auto spalte = [&](int c, int twips, const QString& typisch) {
+        if (twips > 15) return fitHeaderSection(kopf, c, twips, typisch);
+        kopf->resizeSection(c, px(twips));
+        return px(twips);
+    };
+    gezeigtPx_[0] = spalte(1, gelesenTwips_[0], QStringLiteral("52"));
+    gezeigtPx_[1] = spalte(2, gelesenTwips_[1], QStringLiteral("Betriebsurlaub"));
+    gezeigtPx_[2] = std::max(px(gelesenTwips_[2]), DBGrid1->fontMetrics().height() + 4);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(gezeigtPx_[2]);
+    // The window as wide as the grid's columns, its record selectors and
+    // the scroll bar; the caption above them whole.
+    int breite = DBGrid1->verticalHeader()->width() + 2 * DBGrid1->frameWidth() +
+                 DBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, DBGrid1) + 2;
+    for (int c = 0; c < 3; ++c) breite += kopf->sectionSize(c);
+    breite = std::max(breite, lblCaption->sizeHint().width());
+    if (width() < breite) resize(breite, height());
 }
 
 void frmWartungsfreieZeit::zeig()
@@ -264,12 +286,13 @@ void frmWartungsfreieZeit::Form_Unload()
         SaveSetting(section(), QStringLiteral("Width"), QString::number(twips(frameGeometry().width())));
         SaveSetting(section(), QStringLiteral("Height"), QString::number(twips(frameGeometry().height())));
         SaveSetting(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"),
-                    QString::number(twips(DBGrid1->columnWidth(1))));
+                    QString::number(twipsToStore(gelesenTwips_[0], gezeigtPx_[0], DBGrid1->columnWidth(1))));
         SaveSetting(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"),
-                    QString::number(twips(DBGrid1->columnWidth(2))));
+                    QString::number(twipsToStore(gelesenTwips_[1], gezeigtPx_[1], DBGrid1->columnWidth(2))));
     }
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
-                QString::number(twips(DBGrid1->verticalHeader()->defaultSectionSize())));
+                QString::number(twipsToStore(gelesenTwips_[2], gezeigtPx_[2],
+                                             DBGrid1->verticalHeader()->defaultSectionSize())));
     model->setRecordset(db::Recordset());
     DataWartungsfreieZeiten.recordset().close();
 }

@@ -64,4 +64,8 @@ private:
     bool zurueck_ = false;
     void Form_Load();
     void Form_Unload();
+    // Column 1 and 2 widths and the row height as read (twips) and as shown
+    // (pixels): left alone, they are written back as read.
+    int gelesenTwips_[3] = {};
+    int gezeigtPx_[3] = {};
 };

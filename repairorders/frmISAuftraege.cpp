@@ -27,6 +27,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "mainwindow/positionsupkeep.h"
@@ -44,20 +45,21 @@ struct Spalte {
     const char* kopf;
     const char* feld;
     int breite;   // twips
+    const char* typisch = "";   // a typical value the column shows whole
 };
 
 const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Name", "Name", 3500},
     {"IdentNr", "IdentNr", 1500},
     {"LfdNr", "LaufendeNummer", 1000},
-    {"Meldedatum", "Datum", 1500},
-    {"Dringlichkeit", "Prioritaet", 800},
-    {"ZuErledigen", "ZuErledigenBis", 1000},
-    {"Std", "Stunden", 600},
-    {"Min", "Minuten", 600},
-    {"Lohnkosten", "Lohnkosten", 800},
-    {"Materialkosten", "materialkosten", 800},
-    {"Fremdkosten", "Fremdkosten", 800},
+    {"Meldedatum", "Datum", 1500, "2026.12.31"},
+    {"Dringlichkeit", "Prioritaet", 800, "1"},
+    {"ZuErledigen", "ZuErledigenBis", 1000, "2026.12.31"},
+    {"Std", "Stunden", 600, "100"},
+    {"Min", "Minuten", 600, "59"},
+    {"Lohnkosten", "Lohnkosten", 800, "9999,99"},
+    {"Materialkosten", "materialkosten", 800, "9999,99"},
+    {"Fremdkosten", "Fremdkosten", 800, "9999,99"},
     {"Auftragsherkunft", "AuftragsHerkunft", 0},
     {"Auftragsart", "Auftragsart", 0},
     {"Schadensart", "Schadensart", 0},
@@ -66,19 +68,9 @@ const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Druck", "Druck", 0},
     {"Kostenstelle", "Kostenstelle", 1000},
     {"Gewerk", "Gewerk", 1000},
-    {"ErledigtJN", "ErledigtJN", 500},
-    {"ErledigtAm", "erledigtam", 1000},
+    {"ErledigtJN", "ErledigtJN", 500, "Falsch"},
+    {"ErledigtAm", "erledigtam", 1000, "2026.12.31"},
 };
-
-int twipsToPixels(int twips)
-{
-    return std::max(1, twips / 15);
-}
-
-int pixelsToTwips(int px)
-{
-    return px * 15;
-}
 
 int zahlOder(const QString& text, int vorgabe)
 {
@@ -256,7 +248,14 @@ void frmISAuftraege::Form_Load()
     const int width = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Width"), QStringLiteral("14000")), 14000));
     const int height = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Height"), QStringLiteral("12000")), 12000));
     const int state = zahlOder(GetSetting(s, QStringLiteral("WindowState"), QStringLiteral("2")), 2);
-    setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    const int lage[4] = {left, top, width, height};
+    for (int k = 0; k < 4; ++k) {
+        gelesenTwips_[kSpalten + k] = lage[k];
+        gezeigtPx_[kSpalten + k] = twipsToPx(lage[k]);
+    }
+    // Left and top place the window's frame, as pos() reports it.
+    move(twipsToPx(left), twipsToPx(top));
+    resize(twipsToPx(width), twipsToPx(height));
     setWindowState(state == 2 ? Qt::WindowMaximized : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
 
     QHeaderView* kopf = DBGridAuftraege->horizontalHeader();
@@ -264,14 +263,21 @@ void frmISAuftraege::Form_Load()
         const int w = std::max(15, zahlOder(GetSetting(section(QStringLiteral("\\Spalte%1").arg(i, 2, 10, QLatin1Char('0'))),
                                                        QStringLiteral("Width"), QString::number(kSpaltenDef[i].breite)),
                                             kSpaltenDef[i].breite));
-        kopf->resizeSection(i, twipsToPixels(w));
+        // A column at least as wide as its heading and a typical value; the
+        // narrowest stored width hides it.
+        gelesenTwips_[i] = w;
+        gezeigtPx_[i] = w <= 15 ? twipsToPx(w)
+                                : fitHeaderSection(kopf, i, w, QString::fromUtf8(kSpaltenDef[i].typisch));
+        kopf->resizeSection(i, gezeigtPx_[i]);
         // The code columns, "Druck" and "ErledigtJN" keep their width.
         if ((i >= 11 && i <= 14) || i == 16 || i == 19) kopf->setSectionResizeMode(i, QHeaderView::Fixed);
     }
     const int zeile = std::max(15, zahlOder(GetSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
                                                        QStringLiteral("420")),
                                             420));
-    DBGridAuftraege->verticalHeader()->setDefaultSectionSize(twipsToPixels(zeile));
+    gelesenTwips_[kSpalten + 4] = zeile;
+    gezeigtPx_[kSpalten + 4] = twipsToPx(zeile);
+    DBGridAuftraege->verticalHeader()->setDefaultSectionSize(gezeigtPx_[kSpalten + 4]);
 
     {
         QSignalBlocker a(optAlleAuftraege), b(optZurueckgemeldet);
@@ -515,17 +521,20 @@ void frmISAuftraege::speichereEinstellungen()
     if (!isMinimized()) {
         SaveSetting(s, QStringLiteral("WindowState"), QString::number(isMaximized() ? 2 : 0));
         // The normal placement, so that a window closed maximised opens on screen again.
-        const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-        SaveSetting(s, QStringLiteral("Left"), QString::number(pixelsToTwips(r.x())));
-        SaveSetting(s, QStringLiteral("Top"), QString::number(pixelsToTwips(r.y())));
-        SaveSetting(s, QStringLiteral("Width"), QString::number(pixelsToTwips(r.width())));
-        SaveSetting(s, QStringLiteral("Height"), QString::number(pixelsToTwips(r.height())));
+        QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+        r.moveTopLeft(r.topLeft() - (geometry().topLeft() - pos()));
+        auto merke = [this](int k, int px) { return QString::number(twipsToStore(gelesenTwips_[k], gezeigtPx_[k], px)); };
+        SaveSetting(s, QStringLiteral("Left"), merke(kSpalten, r.x()));
+        SaveSetting(s, QStringLiteral("Top"), merke(kSpalten + 1, r.y()));
+        SaveSetting(s, QStringLiteral("Width"), merke(kSpalten + 2, r.width()));
+        SaveSetting(s, QStringLiteral("Height"), merke(kSpalten + 3, r.height()));
         for (int i = 0; i < kSpalten; ++i)
             SaveSetting(section(QStringLiteral("\\Spalte%1").arg(i, 2, 10, QLatin1Char('0'))), QStringLiteral("Width"),
-                        QString::number(pixelsToTwips(DBGridAuftraege->horizontalHeader()->sectionSize(i))));
+                        merke(i, DBGridAuftraege->horizontalHeader()->sectionSize(i)));
     }
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
-                QString::number(pixelsToTwips(DBGridAuftraege->verticalHeader()->defaultSectionSize())));
+                QString::number(twipsToStore(gelesenTwips_[kSpalten + 4], gezeigtPx_[kSpalten + 4],
+                                             DBGridAuftraege->verticalHeader()->defaultSectionSize())));
 }
 
 void frmISAuftraege::Form_Unload()

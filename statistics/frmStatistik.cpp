@@ -1,5 +1,7 @@
 #include "statistics/frmStatistik.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,11 +9,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "mainwindow/hourglass.h"
@@ -27,11 +31,6 @@ QLineEdit* zahlBox(QWidget* parent, int laenge)
     e->setAlignment(Qt::AlignCenter);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
-}
-// Twips to pixels at the usual 15 twips per pixel.
-int px(int twips)
-{
-    return twips / 15;
 }
 struct Gruppe {
     int von, bis;   // columns, counted from 0
@@ -88,7 +87,22 @@ frmStatistik::frmStatistik(QWidget* parent) : QDialog(parent)
     lvStatistik->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvStatistik->horizontalHeader()->setSortIndicatorShown(true);
     lvStatistik->horizontalHeader()->setMinimumSectionSize(0);
-    for (int b : BreitenAusgewaehlt()) tags << px(b);
+    // Every column at least as wide as its caption (with the sort arrow) and a
+    // typical value: the measures' counts and hours, the ratios' two decimals.
+    {
+        QHeaderView* kopf = lvStatistik->horizontalHeader();
+        const int pfeil = kopf->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) +
+                          kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+        const QStringList kopfTexte = KopfAusgewaehlt();
+        const QList<int> breiten = BreitenAusgewaehlt();
+        for (int c = 0; c < breiten.size(); ++c) {
+            int w = fitWidth(breiten[c], kopf->fontMetrics(), {kopfTexte.value(c)}, headerPadding(kopf) + pfeil);
+            if (c >= 2) w = std::max(w, lvStatistik->fontMetrics().horizontalAdvance(c < 8 ? QStringLiteral("12345,5")
+                                                                                            : QStringLiteral("100,00")) +
+                                            cellPadding(lvStatistik));
+            tags << w;
+        }
+    }
     for (int c = 0; c < tags.size(); ++c) lvStatistik->setColumnWidth(c, tags[c]);
     connect(lvStatistik->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmStatistik::lvStatistik_ColumnClick);
 

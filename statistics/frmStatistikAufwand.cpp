@@ -1,10 +1,13 @@
 #include "statistics/frmStatistikAufwand.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +20,7 @@
 
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -151,7 +155,15 @@ void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
     txtWocheBis->setText(QStringLiteral("52"));
     lvQuelle->clear();
     lvZiel->clear();
-    for (const Schluessel& s : angebot) lvQuelle->addItem(neuesItem(s.text, s.feld));
+    int breit = 0;
+    for (const Schluessel& s : angebot) {
+        lvQuelle->addItem(neuesItem(s.text, s.feld));
+        breit = std::max(breit, lvQuelle->fontMetrics().horizontalAdvance(s.text));
+    }
+    // Both key lists show every key whole, with room for the scroll bar.
+    const int rand = 2 * lvQuelle->frameWidth() + cellPadding(lvQuelle) +
+                     lvQuelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvQuelle);
+    for (QListWidget* l : {lvQuelle, lvZiel}) l->setMinimumWidth(breit + rand);
     optAlle->setChecked(true);
     StatistikSpalten();
 }
@@ -178,6 +190,21 @@ void frmStatistikAufwand::StatistikSpalten()
     kopf << WertSpalte(wert());
     felder << QString();
     modell.setKopf(kopf, felder);
+    spaltenEinpassen(false);
+}
+
+void frmStatistikAufwand::spaltenEinpassen(bool nachInhalt)
+{
+    QHeaderView* kopf = lvStatistik->horizontalHeader();
+    const int letzte = modell.columnCount() - 1;
+    for (int c = 0; c <= letzte; ++c) {
+        // The list's standard column of 1440 twips; the value column at least
+        // as wide as a sum in the ten thousands.
+        const int breite = fitHeaderSection(kopf, c, 1440, c == letzte ? QStringLiteral("12345,67") : QString());
+        if (!nachInhalt) continue;
+        lvStatistik->resizeColumnToContents(c);
+        if (kopf->sectionSize(c) < breite) kopf->resizeSection(c, breite);
+    }
 }
 
 QListWidgetItem* frmStatistikAufwand::komponenteNehmen()
@@ -369,6 +396,7 @@ void frmStatistikGeplant::cmdStatistik_Click()
             ProgressBar->setValue(i);
         });
         modell.setListe(l);
+        spaltenEinpassen(true);
     } catch (const db::DbError& e) {
         FehlerMelden(e.number(), e.description());
         close();
@@ -436,6 +464,7 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);
         }));
+        spaltenEinpassen(true);
     } catch (const db::DbError& e) {
         if (e.number() == db::errTableNotFound) ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
         else FehlerMelden(e.number(), e.description());

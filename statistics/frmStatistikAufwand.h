@@ -58,6 +58,9 @@ protected:
     virtual QString komponentenFeld() const = 0;
     virtual QString tabellenName() const = 0;
     virtual int feldGroesse(const QString& feld) const = 0;
+    // Columns at least as wide as their captions and a typical value; with
+    // nachInhalt also as wide as the widest value shown.
+    void spaltenEinpassen(bool nachInhalt);
     const bool rueckgemeldet_;
     QString vorgabeAccess_, vorgabeExcel_;
 };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QMenu>
 #include <QToolBar>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
@@ -216,7 +218,11 @@ private slots:
         // The normal geometry is 14000 by 12000 twips at 0,0 (the sizing border included).
         QCOMPARE(m->normalGeometry(), QRect(0, 0, toPixels(14000 - kBorderTw), toPixels(12000 - kBorderTw)));
         QCOMPARE(m->lvListView->columnCount(), 19);
-        QCOMPARE(m->lvListView->columnWidth(0), 200);
+        // The name column: 200 pixels, wider where the search buttons and a
+        // name box beside them need more in the UI face.
+        QVERIFY(m->lvListView->columnWidth(0) >= 200);
+        QVERIFY(m->lvListView->columnWidth(0) >= captionButtonWidth(m->cmdSucheDrucken) + captionButtonWidth(m->cmdAlleOptionenLoeschen) +
+                                                     20 * m->dbcParameter[0]->fontMetrics().averageCharWidth());
         QCOMPARE(m->lvListView->columnWidth(18), 170);
     }
 
@@ -307,6 +313,7 @@ private slots:
         if (state != 1) QTRY_COMPARE(m->isMaximized(), state == 2);
         QPointer<frmMain> alive(m);
         const QString width = settingNumber(m->windowWidthTw());
+        const QString nameWidth = QString::number(m->lvListView->columnWidth(0));
 
         rec.answer({answer});
         m->mnuFileQuit->trigger();
@@ -325,7 +332,7 @@ private slots:
         QCOMPARE(setting(QStringLiteral("MainDevider")), QStringLiteral("5000"));
         QCOMPARE(setting(QStringLiteral("Pfad")), QStringLiteral("\"0000000003\""));
         QCOMPARE(setting(QStringLiteral("StatusBar")), QStringLiteral("True"));
-        QCOMPARE(setting(QStringLiteral("SpaltenBreite_Name")), QStringLiteral("200"));
+        QCOMPARE(setting(QStringLiteral("SpaltenBreite_Name")), nameWidth);
         QCOMPARE(setting(QStringLiteral("SpaltenBreite_Option1")), QStringLiteral("170"));
         if (state == 0) QCOMPARE(setting(QStringLiteral("MainWidth")), width);
         QTRY_VERIFY(alive.isNull());

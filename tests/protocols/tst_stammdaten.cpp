@@ -18,7 +18,11 @@
 #include "db/recordsetmodel.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
+#include <QHeaderView>
+#include <QTableView>
+
 #include "protocols/frmWartungsfreieZeit.h"
+#include "core/twips.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 #include "tests/support/eingabe.h"
@@ -762,7 +766,10 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Wartungsfreie Zeiten"));
         QCOMPARE(w->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("bis Woche"));
-        QCOMPARE(w->DBGrid1->columnWidth(1), 660 / 15);
+        // 660 twips, at least as wide as the caption
+        QCOMPARE(w->DBGrid1->columnWidth(1),
+                 std::max(660 / 15, w->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("bis Woche")) +
+                                        headerPadding(w->DBGrid1->horizontalHeader())));
         QCOMPARE(w->DBGrid1->columnWidth(2), 1);   // 10 twips raised to 15
         QCOMPARE(w->model->rowCount(), 1);         // the empty row for a new range
 
