@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/clock.h"
 #include "core/conv.h"
@@ -41,9 +43,49 @@ void abgesichert(F&& f)
     Abgesichert(std::forward<F>(f), TextFehlerErfassung);
 }
 
+// A key box whose list is read when the user opens it (or steps through it
+// with the keys or the wheel): the poll compares texts only, and a plant's
+// tens of thousands of names are not read until someone looks at them.
+class SchluesselBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> listeLesen;
+
+protected:
+    void showPopup() override
+    {
+        lesen();
+        QComboBox::showPopup();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: lesen(); break;
+        default: break;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        lesen();
+        QComboBox::wheelEvent(e);
+    }
+
+private:
+    void lesen()
+    {
+        if (listeLesen) listeLesen();
+    }
+};
+
 QComboBox* schluesselBox(QWidget* parent, const char* name)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new SchluesselBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -90,6 +132,7 @@ frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmErfassungAllgemein"));
     F = new Felder(this, false);
     dbcName = schluesselBox(this, "dbcName");
+    static_cast<SchluesselBox*>(dbcName)->listeLesen = [this] { NamenListeLesen(); };
     dbcIdentNr = schluesselBox(this, "dbcIdentNr");
     dbcLaufendeNummer = schluesselBox(this, "dbcLaufendeNummer");
     cmdUebernehmen = knopf(this, QStringLiteral("&Übernehmen"), "cmdUebernehmen");
@@ -173,10 +216,12 @@ void frmErfassungAllgemein::Form_Load()
     F->resetCodeLists();
     F->applyWerkerTrade();
     cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
+    // The rows are read when first needed: the first activation reads the
+    // set of its filter anyway.
     rsErfassung_ = db::Recordset::open(db::Database::program(),
                                        QStringLiteral("SELECT * FROM [Erfassung] ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
-                                       db::RecordsetType::Dynaset);
-    fuelleListe(dbcName, NamenAbfrage(FilterAlle, false, QString()));
+                                       db::RecordsetType::Dynaset, {}, db::Fetch::WhenNeeded);
+    setzeNamenListe(NamenAbfrage(FilterAlle, false, QString()));
 }
 
 void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& identNr, bool ausRueckmeldung,
@@ -238,7 +283,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
             }
             NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString());
         }
-        if (rsErfassung_.recordCount() < 1) {
+        if (!hatAuftraege()) {
             ShowMessage(QStringLiteral("Es existieren keine Einträge"), vbExclamation);
             return;
         }
@@ -291,7 +336,7 @@ void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& id
                                                       cmdUebernehmen, cmdDelete})
         w->setVisible(false);
     for (QComboBox* c : {dbcName, dbcIdentNr, dbcLaufendeNummer}) c->setEnabled(false);
-    fuelleListe(dbcName, NamenAbfrage(FilterAlle, werker_, strWerkerGewerk));
+    setzeNamenListe(NamenAbfrage(FilterAlle, werker_, strWerkerGewerk));
     bolNeueErfassung = true;
     RefreshKeyLists();
 }
@@ -329,6 +374,31 @@ void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
     c->setEditText(text);
 }
 
+bool frmErfassungAllgemein::hatAuftraege() const
+{
+    if (!rsErfassung_.isOpen()) return false;
+    if (rsErfassung_.isLoaded()) return rsErfassung_.recordCount() > 0;
+    // The set of all orders, not read yet: is there any order at all?
+    return !rsErfassung_.database()->query(QStringLiteral("SELECT 1 FROM [Erfassung] LIMIT 1")).isEmpty();
+}
+
+void frmErfassungAllgemein::setzeNamenListe(const Abfrage& a)
+{
+    namenAbfrage_ = a;
+    namenGelesen_ = false;
+    const QString text = dbcName->currentText();
+    QSignalBlocker block(dbcName);
+    dbcName->clear();
+    dbcName->setEditText(text);
+}
+
+void frmErfassungAllgemein::NamenListeLesen()
+{
+    if (namenGelesen_) return;
+    namenGelesen_ = true;
+    abgesichert([&] { fuelleListe(dbcName, namenAbfrage_); });
+}
+
 void frmErfassungAllgemein::setzeSchluesselBoxen()
 {
     dbcName->setEditText(strAktName);
@@ -345,7 +415,7 @@ void frmErfassungAllgemein::SetErfassungFilter()
         strAktLaufendeNummer.clear();
         if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
     }
-    fuelleListe(dbcName, NamenAbfrage(filter(), werker_, strWerkerGewerk));
+    setzeNamenListe(NamenAbfrage(filter(), werker_, strWerkerGewerk));
     F->reloadCatalogLists();
     RefreshKeyLists();
     setzeSchluesselBoxen();
@@ -355,7 +425,9 @@ void frmErfassungAllgemein::RefreshKeyLists()
 {
     const bool aufAuftrag = rsErfassung_.isOpen() && rsErfassung_.hasCurrent();
     const Filter f = bolNeueErfassung ? FilterAlle : filter();
-    const QString n = aufAuftrag && dbcName->count() > 0 ? rsErfassung_.text(QStringLiteral("Name")) : QString();
+    // The name list has the same filter as the set: it holds a row whenever
+    // the set stands on an order, read or not.
+    const QString n = aufAuftrag ? rsErfassung_.text(QStringLiteral("Name")) : QString();
     fuelleListe(dbcIdentNr, IdentNrAbfrage(f, werker_, strWerkerGewerk, n));
     const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? rsErfassung_.text(QStringLiteral("IdentNr")) : QString();
     fuelleListe(dbcLaufendeNummer, LaufendeNummerAbfrage(f, werker_, strWerkerGewerk, i));

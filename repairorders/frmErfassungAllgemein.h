@@ -93,6 +93,9 @@ public:
     bool SaveErfassung();
     void SetErfassungFilter();
     void RefreshKeyLists();
+    // Reads the name list of the current filter into dbcName, once; the box
+    // does so itself when the user opens it.
+    void NamenListeLesen();
     erfassung::AuftragsBlatt Blatt() const;
 
 protected:
@@ -108,11 +111,15 @@ private:
     bool findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr);
     void oeffneAuftraege();
     void fuelleListe(QComboBox* c, const erfassung::Abfrage& a);
+    void setzeNamenListe(const erfassung::Abfrage& a);
+    bool hatAuftraege() const;
     void setzeSchluesselBoxen();
     void schliessen();
     void selectOption(QRadioButton* b);
 
     db::Recordset rsErfassung_;
+    erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
+    bool namenGelesen_ = false;
     bool werker_ = false;
     bool inActivate_ = false;
 };

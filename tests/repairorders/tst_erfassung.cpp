@@ -368,6 +368,10 @@ private slots:
         int count = 0;
         frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
             count = w.DataErfassung().recordCount();
+            // The name list is read when the user opens it.
+            QCOMPARE(w.dbcName->count(), 0);
+            w.dbcName->showPopup();
+            w.dbcName->hidePopup();
             for (int i = 0; i < w.dbcName->count(); ++i) names << w.dbcName->itemText(i);
             for (int i = 0; i < w.dbcIdentNr->count(); ++i) idents << w.dbcIdentNr->itemText(i);
             QCOMPARE(w.dbcName->currentText(), QStringLiteral("A"));
