@@ -196,6 +196,11 @@ Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk)
     return a;
 }
 
+Abfrage AuftraegeBedingung(Filter f, bool werker, const QString& gewerk)
+{
+    return bedingungen(f, werker, gewerk);
+}
+
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk)
 {
     Abfrage a = bedingungen(f, werker, gewerk);

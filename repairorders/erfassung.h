@@ -108,6 +108,8 @@ struct Abfrage {
 
 // The order set of the recording window and its three key lists.
 Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk);
+// Its condition alone: " WHERE ..." or empty, with the values to bind.
+Abfrage AuftraegeBedingung(Filter f, bool werker, const QString& gewerk);
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk);
 Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name);
 Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr);

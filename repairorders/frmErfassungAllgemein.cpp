@@ -216,11 +216,7 @@ void frmErfassungAllgemein::Form_Load()
     F->resetCodeLists();
     F->applyWerkerTrade();
     cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
-    // The rows are read when first needed: the first activation reads the
-    // set of its filter anyway.
-    rsErfassung_ = db::Recordset::open(db::Database::program(),
-                                       QStringLiteral("SELECT * FROM [Erfassung] ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
-                                       db::RecordsetType::Dynaset, {}, db::Fetch::WhenNeeded);
+    folge_.oeffnen(db::Database::program(), AuftraegeBedingung(FilterAlle, false, QString()));
     setzeNamenListe(NamenAbfrage(FilterAlle, false, QString()));
 }
 
@@ -283,7 +279,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
             }
             NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString());
         }
-        if (!hatAuftraege()) {
+        if (folge_.recordCount() < 1) {
             ShowMessage(QStringLiteral("Es existieren keine Einträge"), vbExclamation);
             return;
         }
@@ -350,15 +346,15 @@ erfassung::Filter frmErfassungAllgemein::filter() const
 
 void frmErfassungAllgemein::oeffneAuftraege()
 {
-    const Abfrage a = AuftraegeAbfrage(bolNeueErfassung || intFilterModus == FilterAlle ? FilterAlle : filter(), werker_,
+    const Abfrage a = AuftraegeBedingung(bolNeueErfassung || intFilterModus == FilterAlle ? FilterAlle : filter(), werker_,
                                        strWerkerGewerk);
-    rsErfassung_ = db::Recordset::open(db::Database::program(), a.sql, db::RecordsetType::Dynaset, a.params);
+    folge_.oeffnen(db::Database::program(), a);
 }
 
 bool frmErfassungAllgemein::findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr)
 {
-    if (rsErfassung_.recordCount() < 1) return false;
-    return rsErfassung_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
+    if (folge_.recordCount() < 1) return false;
+    return folge_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
                                   {name, identNr, lfdNr});
 }
 
@@ -372,14 +368,6 @@ void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
     c->addItems(eintraege);
     c->setCurrentIndex(-1);
     c->setEditText(text);
-}
-
-bool frmErfassungAllgemein::hatAuftraege() const
-{
-    if (!rsErfassung_.isOpen()) return false;
-    if (rsErfassung_.isLoaded()) return rsErfassung_.recordCount() > 0;
-    // The set of all orders, not read yet: is there any order at all?
-    return !rsErfassung_.database()->query(QStringLiteral("SELECT 1 FROM [Erfassung] LIMIT 1")).isEmpty();
 }
 
 void frmErfassungAllgemein::setzeNamenListe(const Abfrage& a)
@@ -413,7 +401,7 @@ void frmErfassungAllgemein::SetErfassungFilter()
         strAktName.clear();
         strAktIdentNr.clear();
         strAktLaufendeNummer.clear();
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+        if (folge_.recordCount() > 0) folge_.moveFirst();
     }
     setzeNamenListe(NamenAbfrage(filter(), werker_, strWerkerGewerk));
     F->reloadCatalogLists();
@@ -423,13 +411,13 @@ void frmErfassungAllgemein::SetErfassungFilter()
 
 void frmErfassungAllgemein::RefreshKeyLists()
 {
-    const bool aufAuftrag = rsErfassung_.isOpen() && rsErfassung_.hasCurrent();
+    const bool aufAuftrag = folge_.isOpen() && folge_.hasCurrent();
     const Filter f = bolNeueErfassung ? FilterAlle : filter();
     // The name list has the same filter as the set: it holds a row whenever
     // the set stands on an order, read or not.
-    const QString n = aufAuftrag ? rsErfassung_.text(QStringLiteral("Name")) : QString();
+    const QString n = aufAuftrag ? folge_.text(QStringLiteral("Name")) : QString();
     fuelleListe(dbcIdentNr, IdentNrAbfrage(f, werker_, strWerkerGewerk, n));
-    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? rsErfassung_.text(QStringLiteral("IdentNr")) : QString();
+    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? folge_.text(QStringLiteral("IdentNr")) : QString();
     fuelleListe(dbcLaufendeNummer, LaufendeNummerAbfrage(f, werker_, strWerkerGewerk, i));
     if (bolNeueErfassung) findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer);
     setzeSchluesselBoxen();
@@ -452,46 +440,47 @@ void frmErfassungAllgemein::ShowErfassung()
         F->chkErledigtJN->setChecked(false);
     }
     F->setDoneLock(false);
-    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) {
+    if (!folge_.isOpen() || !folge_.hasCurrent()) {
         strAktName.clear();
         strAktIdentNr.clear();
         strAktLaufendeNummer.clear();
     } else {
-        strAktName = rsErfassung_.text(QStringLiteral("Name"));
-        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
-        F->showFields(rsErfassung_);
+        strAktName = folge_.text(QStringLiteral("Name"));
+        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
+        F->showFields(folge_.zeile());
     }
     setzeSchluesselBoxen();
 }
 
 bool frmErfassungAllgemein::SaveErfassung()
 {
-    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return false;
-    rsErfassung_.edit();
+    if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
+    db::Recordset& rs = folge_.zeile();
+    rs.edit();
     try {
-        F->writeFields(rsErfassung_);
+        F->writeFields(rs);
         if (!F->CheckPrioritaetWert()) {
-            rsErfassung_.cancelUpdate();
+            rs.cancelUpdate();
             return false;
         }
         const QString faellig = GespeichertesDatum(F->txtZuErledigenBis->text());
-        rsErfassung_.setValue(QStringLiteral("ZuErledigenBis"), faellig);
-        rsErfassung_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        rs.setValue(QStringLiteral("ZuErledigenBis"), faellig);
+        rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
         if (bolNeueErfassung && faellig < dateYMD(Today())) {
-            rsErfassung_.cancelUpdate();
+            rs.cancelUpdate();
             ShowMessage(QStringLiteral("Das Datum 'zu erledigen bis' muß in der Zukunft liegen"), vbExclamation);
             F->txtZuErledigenBis->setEnabled(true);
             F->txtZuErledigenBis->setFocus();
             return false;
         }
         F->setDoneLock(F->chkErledigtJN->isChecked());
-        rsErfassung_.update();
+        rs.update();
     } catch (...) {
-        if (rsErfassung_.editMode() != db::EditMode::None) rsErfassung_.cancelUpdate();
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         throw;
     }
-    rsErfassung_.setBookmark(rsErfassung_.lastModified());
+    rs.setBookmark(rs.lastModified());
     return true;
 }
 
@@ -519,9 +508,9 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
     abgesichert([&] {
         if (bolNeueErfassung) {
             zu = false;
-            if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return;
+            if (!folge_.isOpen() || !folge_.hasCurrent()) return;
             if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
-            rsErfassung_.deleteRow();
+            folge_.deleteRow();
             zu = true;
         }
     });
@@ -535,12 +524,12 @@ void frmErfassungAllgemein::cmdDelete_Click()
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
-        if (rsErfassung_.isOpen() && rsErfassung_.hasCurrent() &&
+        if (folge_.isOpen() && folge_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            rsErfassung_.deleteRow();
-            if (rsErfassung_.recordCount() > 0) {
-                rsErfassung_.movePrevious();
-                if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+            folge_.deleteRow();
+            if (folge_.recordCount() > 0) {
+                folge_.movePrevious();
+                if (folge_.bof()) folge_.moveFirst();
             }
         }
         SetErfassungFilter();
@@ -595,16 +584,15 @@ void frmErfassungAllgemein::Timer1_Timer()
         } else {
             return;
         }
-        if (rsErfassung_.recordCount() < 1) {
+        if (folge_.recordCount() < 1) {
             // Nothing to move to: the boxes show the current keys again.
             setzeSchluesselBoxen();
             return;
         }
-        rsErfassung_.moveFirst();
-        if (!rsErfassung_.findFirst(kriterium, werte)) rsErfassung_.moveFirst();
-        strAktName = rsErfassung_.text(QStringLiteral("Name"));
-        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
+        if (!folge_.findFirst(kriterium, werte)) folge_.moveFirst();
+        strAktName = folge_.text(QStringLiteral("Name"));
+        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -613,7 +601,7 @@ void frmErfassungAllgemein::Timer1_Timer()
 void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
     abgesichert([&] {
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+        if (folge_.recordCount() > 0) folge_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -622,9 +610,9 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
     abgesichert([&] {
-        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
-            rsErfassung_.movePrevious();
-            if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+        if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
+            folge_.movePrevious();
+            if (folge_.bof()) folge_.moveFirst();
         }
         RefreshKeyLists();
         ShowErfassung();
@@ -634,9 +622,9 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 void frmErfassungAllgemein::cmdMoveNext_Click()
 {
     abgesichert([&] {
-        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
-            rsErfassung_.moveNext();
-            if (rsErfassung_.eof()) rsErfassung_.moveLast();
+        if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
+            folge_.moveNext();
+            if (folge_.eof()) folge_.moveLast();
         }
         RefreshKeyLists();
         ShowErfassung();
@@ -646,7 +634,7 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 void frmErfassungAllgemein::cmdMoveLast_Click()
 {
     abgesichert([&] {
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveLast();
+        if (folge_.recordCount() > 0) folge_.moveLast();
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -676,7 +664,7 @@ void frmErfassungAllgemein::Form_Activate()
 {
     if (inActivate_) return;
     inActivate_ = true;
-    F->applyLengthLimits(rsErfassung_);
+    F->applyLengthLimits(folge_.zeile());
     if (!bolNeueErfassung) {
         if (intFilterModus == FilterErledigt) selectOption(optZurueckgemeldet);
         else if (intFilterModus == FilterOffen) selectOption(optNichtZurueckgemeldet);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "db/recordset.h"
+#include "repairorders/auftragsfolge.h"
 #include "repairorders/erfassung.h"
 #include "repairorders/erfassungsblatt.h"
 
@@ -69,7 +70,8 @@ public:
     QString strAktIdentNr;
     QString strAktLaufendeNummer;
     int intFilterModus = 0;
-    db::Recordset& DataErfassung() { return rsErfassung_; }
+    // The order set, read as needed: only the current order is held.
+    erfassung::AuftragsFolge& DataErfassung() { return folge_; }
 
     // Handlers.
     void Form_Activate();
@@ -112,12 +114,11 @@ private:
     void oeffneAuftraege();
     void fuelleListe(QComboBox* c, const erfassung::Abfrage& a);
     void setzeNamenListe(const erfassung::Abfrage& a);
-    bool hatAuftraege() const;
     void setzeSchluesselBoxen();
     void schliessen();
     void selectOption(QRadioButton* b);
 
-    db::Recordset rsErfassung_;
+    erfassung::AuftragsFolge folge_;
     erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
     bool namenGelesen_ = false;
     bool werker_ = false;
