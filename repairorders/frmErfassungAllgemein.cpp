@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/clock.h"
 #include "core/conv.h"
@@ -23,6 +21,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/nachladebox.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "repairorders/erfassungfelder.h"
@@ -43,49 +42,10 @@ void abgesichert(F&& f)
     Abgesichert(std::forward<F>(f), TextFehlerErfassung);
 }
 
-// A key box whose list is read when the user opens it (or steps through it
-// with the keys or the wheel): the poll compares texts only, and a plant's
-// tens of thousands of names are not read until someone looks at them.
-class SchluesselBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> listeLesen;
-
-protected:
-    void showPopup() override
-    {
-        lesen();
-        QComboBox::showPopup();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        switch (e->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End: lesen(); break;
-        default: break;
-        }
-        QComboBox::keyPressEvent(e);
-    }
-    void wheelEvent(QWheelEvent* e) override
-    {
-        lesen();
-        QComboBox::wheelEvent(e);
-    }
-
-private:
-    void lesen()
-    {
-        if (listeLesen) listeLesen();
-    }
-};
-
 QComboBox* schluesselBox(QWidget* parent, const char* name)
 {
-    auto* c = new SchluesselBox(parent);
+    // Its list is read when the user needs it (see NachladeBox).
+    auto* c = new NachladeBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -132,7 +92,7 @@ frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmErfassungAllgemein"));
     F = new Felder(this, false);
     dbcName = schluesselBox(this, "dbcName");
-    static_cast<SchluesselBox*>(dbcName)->listeLesen = [this] { NamenListeLesen(); };
+    static_cast<NachladeBox*>(dbcName)->listeLesen = [this] { NamenListeLesen(); };
     dbcIdentNr = schluesselBox(this, "dbcIdentNr");
     dbcLaufendeNummer = schluesselBox(this, "dbcLaufendeNummer");
     cmdUebernehmen = knopf(this, QStringLiteral("&Übernehmen"), "cmdUebernehmen");
