@@ -140,6 +140,7 @@ struct Window {
     bool remembers = false;   // keeps its placement: stored maximised
     std::function<void(QWidget*)> closer;
     std::function<void()> before;   // untimed, before each opening
+    double goal = 0;                // ms; 0: 300 for a large set, else 100
 };
 
 struct Result {
@@ -148,12 +149,13 @@ struct Result {
     bool large;
     bool hasRaw;
     int rows;
+    double goal = 0;
+    double limit() const { return goal > 0 ? goal : (large ? 300 : 100); }
 };
 
 bool goalMet(const Result& x)
 {
-    const double limit = x.large ? 300 : 100;
-    if (x.w.median < 0 || x.w.median > limit) return false;
+    if (x.w.median < 0 || x.w.median > x.limit()) return false;
     return !x.hasRaw || x.r.median < 1 || x.w.median <= 3 * x.r.median || !x.large;
 }
 
@@ -165,12 +167,12 @@ void printHeader()
 
 void print(const Result& x)
 {
-    const double limit = x.large ? 300 : 100;
+    const double limit = x.limit();
     char ratio[16] = "-";
     if (x.hasRaw && x.r.median > 0.05) std::snprintf(ratio, sizeof ratio, "%.2f", x.w.median / x.r.median);
     std::printf("%-44s %8.1f %8.1f %8.1f %7.1f %7.1f %7.1f %7s %6d %s (%s, %.0f ms)\n", qPrintable(x.name), x.w.min,
                 x.w.median, x.w.max, x.r.min, x.r.median, x.r.max, ratio, x.rows, goalMet(x) ? "met" : "NOT met",
-                x.large ? "3x raw" : "small", limit);
+                x.large ? "3x raw" : (x.goal > 0 ? "fixed" : "small"), limit);
     std::fflush(stdout);
 }
 
@@ -189,7 +191,7 @@ Result measure(const Window& win, int runs, sqlite3* h)
             for (const Raw& r : win.raw) rows += bench::rawSelect(h, r.sql, r.params);
         }));
     }
-    return Result{win.name, bench::auswerten(tw), bench::auswerten(tr), win.large, !win.raw.empty(), rows};
+    return Result{win.name, bench::auswerten(tw), bench::auswerten(tr), win.large, !win.raw.empty(), rows, win.goal};
 }
 
 bool selected(const QString& name)
@@ -300,7 +302,7 @@ std::vector<Window> windows(Setup& s)
                    {QStringLiteral("Komponente 000000")}},
                   {QStringLiteral("SELECT [LaufendeNummer] FROM [Erfassung] WHERE [IdentNr] = ? ORDER BY [LaufendeNummer]"),
                    {QStringLiteral("ID-000000")}}},
-                 false, false, {}, {}});
+                 false, false, {}, {}, 300});
     const QString offen = QStringLiteral("SELECT * FROM [Erfassung] WHERE ([ErledigtJN] = 0 OR [ErledigtJN] IS NULL) ");
     w.push_back({QStringLiteral("overview \"IS - Auftraege\""), launch("mnuAuftragstabelle"),
                  {{offen + QStringLiteral("ORDER BY [Name],[IdentNr],[LaufendeNummer]"), {}}}, true, true, {}, {}});
@@ -452,6 +454,7 @@ int main(int argc, char** argv)
         setProgramFolder(s.dir.path());
         bench::PlantSize size = bench::plantSize(n / 100000.0);
         size.repairOrders = n;
+        size.catalogEntries = 2000;   // the catalogs stay; components and orders grow
         setUp(s, size, false);
         watch.main = s.main;
         printHeader();

@@ -6,30 +6,61 @@ namespace erfassung {
 
 namespace {
 
-// The set's order as one row value: per key field whether it is set, then its
-// text in the program's collation (Null sorts first, as in ORDER BY), and
-// the row last.
-QStringList ordnungsTeile()
+const char* const kSchluessel[3] = {"Name", "IdentNr", "LaufendeNummer"};
+
+// The set's order; equal keys (in the program's collation, which the key
+// fields carry) by their row. The index over the three keys serves it.
+QString ordnung(bool absteigend)
 {
+    const QString richtung = absteigend ? QStringLiteral(" DESC") : QString();
     QStringList t;
-    for (const char* f : {"Name", "IdentNr", "LaufendeNummer"})
-        t << QStringLiteral("([%1] IS NOT NULL)").arg(QLatin1String(f))
-          << QStringLiteral("IFNULL([%1],'') COLLATE %2").arg(QLatin1String(f), QLatin1String(db::kCollation));
-    t << QStringLiteral("_rowid_");
-    return t;
-}
-
-QString ordnung()
-{
-    return ordnungsTeile().join(QLatin1Char(','));
-}
-
-QString mitRichtung(bool absteigend)
-{
-    QStringList t = ordnungsTeile();
-    if (absteigend)
-        for (QString& s : t) s += QStringLiteral(" DESC");
+    for (const char* f : kSchluessel) t << QStringLiteral("[%1]").arg(QLatin1String(f)) + richtung;
+    t << QStringLiteral("_rowid_") + richtung;
     return t.join(QLatin1Char(','));
+}
+
+// The orders after (or before) the given keys and row in the set's order,
+// Null sorting before every text: for each key, the orders equal in the
+// keys before it and greater (smaller) in it.
+QString jenseits(const QVariantList& schluessel, qint64 rowid, bool danach, QVariantList& werte)
+{
+    QStringList oder, gleich;
+    QVariantList gleichWerte;
+    for (int k = 0; k <= 3; ++k) {
+        QString vergleich;
+        QVariant wert;
+        if (k < 3) {
+            const QString f = QStringLiteral("[%1]").arg(QLatin1String(kSchluessel[k]));
+            const QVariant& v = schluessel.at(k);
+            const bool leer = db::isNull(v);
+            if (danach) {
+                if (leer) vergleich = f + QStringLiteral(" IS NOT NULL");
+                else {
+                    vergleich = f + QStringLiteral(" > ?");
+                    wert = v;
+                }
+            } else if (!leer) {
+                vergleich = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(f);
+                wert = v;
+            }
+            if (!vergleich.isEmpty()) {
+                oder << QLatin1Char('(') + (gleich + QStringList{vergleich}).join(QStringLiteral(" AND ")) + QLatin1Char(')');
+                werte << gleichWerte;
+                if (wert.isValid()) werte << wert;
+            }
+            if (leer) {
+                gleich << f + QStringLiteral(" IS NULL");
+            } else {
+                gleich << f + QStringLiteral(" = ?");
+                gleichWerte << v;
+            }
+        } else {
+            vergleich = danach ? QStringLiteral("_rowid_ > ?") : QStringLiteral("_rowid_ < ?");
+            oder << QLatin1Char('(') + (gleich + QStringList{vergleich}).join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            werte << gleichWerte << rowid;
+        }
+    }
+    return oder.join(QStringLiteral(" OR "));
 }
 
 }  // namespace
@@ -63,7 +94,7 @@ qint64 AuftragsFolge::erste(const QString& zusatz, const QVariantList& werte, bo
     if (!db_) return -1;
     QString sql = QStringLiteral("SELECT _rowid_ FROM [Erfassung]") + where_;
     if (!zusatz.isEmpty()) sql += (where_.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + zusatz + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY ") + mitRichtung(absteigend) + QStringLiteral(" LIMIT 1");
+    sql += QStringLiteral(" ORDER BY ") + ordnung(absteigend) + QStringLiteral(" LIMIT 1");
     const auto r = db_->query(sql, params_ + werte);
     return r.isEmpty() ? -1 : r.first().value(0).toLongLong();
 }
@@ -80,13 +111,9 @@ void AuftragsFolge::lade(qint64 rowid, Lage sonst)
         return;
     }
     lage_ = Lage::Row;
+    rowidSchluessel_ = rowid;
     schluessel_.clear();
-    for (const char* f : {"Name", "IdentNr", "LaufendeNummer"}) {
-        const QVariant v = zeile_.value(QLatin1String(f));
-        const bool gesetzt = !db::isNull(v);
-        schluessel_ << QVariant(gesetzt ? 1 : 0) << (gesetzt ? v.toString() : QString());
-    }
-    schluessel_ << rowid;
+    for (const char* f : kSchluessel) schluessel_ << zeile_.value(QLatin1String(f));
 }
 
 void AuftragsFolge::moveFirst()
@@ -103,18 +130,18 @@ void AuftragsFolge::moveNext()
 {
     if (lage_ == Lage::Eof) return;
     if (lage_ == Lage::Bof) return moveFirst();
-    QStringList q;
-    for (int i = 0; i < schluessel_.size(); ++i) q << QStringLiteral("?");
-    lade(erste(QStringLiteral("(%1) > (%2)").arg(ordnung(), q.join(QLatin1Char(','))), schluessel_, false), Lage::Eof);
+    QVariantList werte;
+    const QString bedingung = jenseits(schluessel_, rowidSchluessel_, true, werte);
+    lade(erste(bedingung, werte, false), Lage::Eof);
 }
 
 void AuftragsFolge::movePrevious()
 {
     if (lage_ == Lage::Bof) return;
     if (lage_ == Lage::Eof) return moveLast();
-    QStringList q;
-    for (int i = 0; i < schluessel_.size(); ++i) q << QStringLiteral("?");
-    lade(erste(QStringLiteral("(%1) < (%2)").arg(ordnung(), q.join(QLatin1Char(','))), schluessel_, true), Lage::Bof);
+    QVariantList werte;
+    const QString bedingung = jenseits(schluessel_, rowidSchluessel_, false, werte);
+    lade(erste(bedingung, werte, true), Lage::Bof);
 }
 
 bool AuftragsFolge::findFirst(const QString& kriterium, const QVariantList& werte)

@@ -1,6 +1,6 @@
 // The recording window's order set, read as it is needed: the orders of a
 // filter in the order Name, IdentNr, LaufendeNummer (Null before any text,
-// equal keys by their row), counted and stepped through by queries; only the
+// equal keys by their row; the index over the three keys serves it), counted and stepped through by queries; only the
 // current order is read, as an editable record set of one row. Opening,
 // moving and finding cost the same whatever the number of orders.
 #pragma once
@@ -53,6 +53,7 @@ private:
     db::Recordset zeile_;
     qint64 rowid_ = -1;
     QVariantList schluessel_;   // the keys of the current or the deleted order, for the next move
+    qint64 rowidSchluessel_ = -1;
     bool geloescht_ = false;
     Lage lage_ = Lage::Bof;
     mutable int anzahl_ = -1;
