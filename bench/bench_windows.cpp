@@ -6,6 +6,10 @@
 // window as the user starts it (the settings of an earlier opening stored,
 // maximised where the window remembers it), beside the raw SELECTs of the
 // rows the window shows, in the same process. Runs alternate window and raw.
+// Goals: a window showing a large set painted within 3x its raw reads and
+// under 300 ms; one showing a fixed amount under 100 ms (the recording
+// window, one order and its key lists, under 300 ms), whatever the plant's
+// size; the overview sorted by each heading within 3x its ordered SELECT.
 //
 //   bench_windows [factor [runs]]      factor 0.1 = a tenth of the plant
 //   bench_windows flat                 the windows of a fixed amount at
