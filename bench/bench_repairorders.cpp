@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/benchzeit.h"
+#include "bench/plantgen.h"
 #include "core/frmLogin.h"
 #include "core/settings.h"
 #include "db/database.h"
@@ -74,27 +75,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
     auto d = db::schema::createNewDatabase(path, QStringLiteral("-"));
-    {
-        db::Transaction tx(*d);
-        for (int i = 0; i < kOrders; ++i) {
-            const int komp = i / 5;
-            d->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
-                                      "[ZuErledigenBis],[Stunden],[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],"
-                                      "[AuftragsHerkunft],[Auftragsart],[Schadensart],[SchadensUrsache],[Bemerkung],"
-                                      "[Kostenstelle],[Gewerk],[ErledigtJN],[erledigtam]) "
-                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                       {QStringLiteral("Pumpe %1").arg(komp, 5, 10, QLatin1Char('0')), QStringLiteral("ID%1").arg(komp),
-                        QStringLiteral("%1").arg(i % 5 + 1, 5, 10, QLatin1Char('0')),
-                        QStringLiteral("2016.%1.%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                        QString::number(i % 4), QStringLiteral("2017.01.01"), QString::number(i % 9),
-                        QString::number(i % 60), QStringLiteral("120,50"), QStringLiteral("30"), QStringLiteral("0"),
-                        QString::number(i % 5), QString::number(i % 7), QString::number(i % 23), QString::number(i % 6),
-                        QStringLiteral("Lager getauscht, Dichtung erneuert"), QStringLiteral("KST %1").arg(i % 40),
-                        i % 3 ? QStringLiteral("Elektro") : QStringLiteral("Mechanik"), i % 4 == 0,
-                        i % 4 == 0 ? QStringLiteral("2016.12.01") : QString(QLatin1String(""))});
-        }
-        tx.commit();
-    }
+    // Five orders to a pump, from the plant generator all benchmarks share.
+    bench::generateRepairOrders(*d, kOrders, [](int komp) {
+        return std::make_pair(QStringLiteral("Pumpe %1").arg(komp, 5, 10, QLatin1Char('0')), QStringLiteral("ID%1").arg(komp));
+    });
     d.reset();
     db::Database::setProgramDatabasePath(path);
     setSettingsFile(dir.filePath(QStringLiteral("settings.ini")));

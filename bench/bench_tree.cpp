@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/plantgen.h"
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
@@ -39,70 +40,25 @@ constexpr int kBigFolderComponents = 5000;
 constexpr int kBigFolder = 777;   // a folder of the plant branch, without subfolders
 constexpr int kRuns = 7;
 
-QString key(int n) { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
+using bench::key;
 
 struct Plant {
     QString bigFolder;   // FileIndex of the folder with 5,000 components
 };
 
-// Folders: 19,000 below "WI-Rundgang", 1,000 below "Standards", each one below
-// a random earlier folder of its branch (or the root) up to depth 8; one
-// folder gets 5,000 components and no subfolders, the others share the rest
-// of the components at random.
+// The plant generator all benchmarks share: folders below "WI-Rundgang" and
+// 1,000 below "Standards" up to depth 8, one folder of 5,000 components and
+// no subfolders, the other components at random.
 Plant generate(db::Database& d)
 {
-    std::mt19937 rnd(4711);
-    Plant plant;
-    db::Transaction tx(d);
-    sqlite3* h = d.handle();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text,BezugsWoche,BezugsJahr,"
-                       "Kostenstelle,IdentNr,Hersteller,Typ,Standort) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
-    auto put = [&](const QStringList& v) {
-        std::vector<QByteArray> keep;
-        for (int i = 0; i < v.size(); ++i) {
-            keep.push_back(v[i].toUtf8());
-            sqlite3_bind_text(st, i + 1, keep.back().constData(), keep.back().size(), SQLITE_TRANSIENT);
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    };
-    std::vector<int> depth(kFolders + 1, 0);
-    const int plantFolders = kFolders - 1000;
-    int next = 1;
-    for (int f = 0; f < kFolders; ++f, ++next) {
-        const bool standards = f >= plantFolders;
-        const int first = standards ? plantFolders : 0;
-        QString above = standards ? QStringLiteral("ROOTKatalo") : QStringLiteral("ROOTProtok");
-        if (f - first >= 20) {
-            int p;
-            do p = first + int(rnd() % unsigned(f - first));
-            while (depth[p] >= 8 || p == kBigFolder);
-            depth[f] = depth[p] + 1;
-            above = key(p + 1);
-        }
-        put({key(next), above, QStringLiteral("O"), standards ? QStringLiteral("1") : QStringLiteral("0"),
-             QStringLiteral("Anlage %1").arg(f, 5, 10, QLatin1Char('0')), QString(), QString(), QString(), QString(),
-             QString(), QString(), QString()});
-    }
-    plant.bigFolder = key(kBigFolder + 1);
-    for (int c = 0; c < kComponents; ++c, ++next) {
-        int folder = kBigFolder;
-        while (c >= kBigFolderComponents && folder == kBigFolder) folder = int(rnd() % unsigned(kFolders));
-        const bool standards = folder >= plantFolders;
-        put({key(next), key(folder + 1), QStringLiteral("F"), standards ? QStringLiteral("1") : QStringLiteral("0"),
-             QStringLiteral("Komponente %1").arg(c, 6, 10, QLatin1Char('0')),
-             QStringLiteral("%1").arg(1 + c % 52, 2, 10, QLatin1Char('0')), QStringLiteral("2024"),
-             QStringLiteral("KST-%1").arg(c % 300), QStringLiteral("ID-%1").arg(c, 6, 10, QLatin1Char('0')),
-             QStringLiteral("Hersteller %1").arg(c % 40), QStringLiteral("Typ %1").arg(c % 900), QStringLiteral("Halle")});
-    }
-    sqlite3_finalize(st);
-    d.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
-              {QString::number(next)});
-    tx.commit();
-    return plant;
+    bench::PlantSize size;
+    size.folders = kFolders;
+    size.components = kComponents;
+    size.bigFolderComponents = kBigFolderComponents;
+    size.positionComponents = 0;
+    bench::Plant p;
+    bench::generateTree(d, size, p);
+    return Plant{p.bigFolder};
 }
 
 // Steps through a query reading every column as text, as a list would.

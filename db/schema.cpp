@@ -187,7 +187,11 @@ TableDef erfassungTable()
                      text(QStringLiteral("Gewerk"), 30),
                      FieldDef{QStringLiteral("ErledigtJN"), FieldType::Boolean, 1, true},
                      text(QStringLiteral("erledigtam"), 10)},
-                    {IndexDef{QStringLiteral("Erfassung_IdentNr"), {QStringLiteral("IdentNr")}, false}}};
+                    {IndexDef{QStringLiteral("Erfassung_IdentNr"), {QStringLiteral("IdentNr")}, false},
+                     // The recording window steps through the orders in this order.
+                     IndexDef{QStringLiteral("Erfassung_Schluessel"),
+                              {QStringLiteral("Name"), QStringLiteral("IdentNr"), QStringLiteral("LaufendeNummer")},
+                              false}}};
 }
 
 QList<TableDef> allTables()

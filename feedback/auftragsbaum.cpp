@@ -93,8 +93,11 @@ QString GruppierungsTitel(int view)
 Komponenten Komponenten::laden(db::Database& db)
 {
     Komponenten k;
-    const auto rows =
-        db.query(QStringLiteral("SELECT [FileIndex],[FileAbove],[Text],[IdentNr] FROM [ProtokollKopf]"));
+    // The window looks up only components that have planned orders: those
+    // are read, not the whole plant.
+    const auto rows = db.query(QStringLiteral(
+        "SELECT [FileIndex],[FileAbove],[Text],[IdentNr] FROM [ProtokollKopf] "
+        "WHERE [FileIndex] IN (SELECT DISTINCT [TeIndex] FROM [Auftrag])"));
     k.map_.reserve(rows.size());
     for (const QVariantList& r : rows)
         k.map_.insert(r[0].toString(), KomponentenEintrag{r[2].toString(), r[1].toString(), r[3].toString()});

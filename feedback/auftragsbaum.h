@@ -40,7 +40,8 @@ struct KomponentenEintrag {
 };
 class Komponenten {
 public:
-    // Reads FileIndex, FileAbove, Text and IdentNr of ProtokollKopf once.
+    // Reads FileIndex, FileAbove, Text and IdentNr, once, of the entries of
+    // ProtokollKopf that planned orders (Auftrag) name.
     static Komponenten laden(db::Database& db);
     void add(const QString& fileIndex, const KomponentenEintrag& e) { map_.insert(fileIndex, e); }
     // nullptr when the component no longer exists.

@@ -1,5 +1,8 @@
 #include "protocols/stammdateneingabe.h"
 
+#include "core/nachladebox.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -59,7 +62,9 @@ QComboBox* StammdatenEingabe::comboZeile(const QString& label, const QString& na
 {
     const int r = nextRow();
     auto* lbl = new QLabel(label, dialog_);
-    auto* cb = new QComboBox(dialog_);
+    // The list is read when the user first needs it, not with the window.
+    auto* cb = new NachladeBox(dialog_);
+    cb->listeLesen = [this, field] { ladeListe(field); };
     cb->setObjectName(name);
     cb->setEditable(true);
     cb->setInsertPolicy(QComboBox::NoInsert);
@@ -261,26 +266,32 @@ void StammdatenEingabe::zeige(const Komponente& e)
 
 void StammdatenEingabe::ladeListen()
 {
+    gelesen_.clear();
+}
+
+void StammdatenEingabe::ladeListe(const QString& field)
+{
+    if (gelesen_.contains(field)) return;
+    gelesen_.insert(field);
     std::shared_ptr<db::Database> db = sizes_.database();
-    for (const QString& field : std::as_const(listOrder_)) {
-        QComboBox* cb = combos_.value(field);
-        const QString text = cb->currentText();
-        QStringList values;
-        try {
-            // Null and the empty text are offered as one empty value.
-            for (const QVariantList& r : db->query(listSql_.value(field))) {
-                const QString v = Nz(r.value(0));
-                if (values.isEmpty() || values.last() != v) values << v;
-            }
-        } catch (...) {
+    QComboBox* cb = combos_.value(field);
+    if (!cb || !db) return;
+    const QString text = cb->currentText();
+    QStringList values;
+    try {
+        // Null and the empty text are offered as one empty value.
+        for (const QVariantList& r : db->query(listSql_.value(field))) {
+            const QString v = Nz(r.value(0));
+            if (values.isEmpty() || values.last() != v) values << v;
         }
-        cb->blockSignals(true);
-        cb->clear();
-        cb->addItems(values);
-        cb->setCurrentIndex(-1);
-        cb->setEditText(text);
-        cb->blockSignals(false);
+    } catch (...) {
     }
+    cb->blockSignals(true);
+    cb->clear();
+    cb->addItems(values);
+    cb->setCurrentIndex(-1);
+    cb->setEditText(text);
+    cb->blockSignals(false);
     regelLaengen();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,8 +66,11 @@ public:
     // Shows the fields of e in their inputs.
     void zeige(const kopf::Komponente& e);
 
-    // Requeries every value list; the texts in the boxes stay.
+    // Every value list is read again, each when the user first needs it
+    // (opens it, types into it); the texts in the boxes stay.
     void ladeListen();
+    // Reads the value list of field now, unless it was read since ladeListen.
+    void ladeListe(const QString& field);
     // Sets the maximum length of each size-bound text box from the field size.
     void setzeLaengen();
 
@@ -98,6 +102,7 @@ private:
     QHash<QString, QComboBox*> combos_;
     QHash<QString, QString> listSql_;
     QStringList listOrder_;
+    QSet<QString> gelesen_;   // the lists read since ladeListen
     QHash<QString, QLineEdit*> boxes_;
     QHash<QLineEdit*, QString> boxField_;
     QHash<QLineEdit*, eingabe::Art> boxArt_;

@@ -202,6 +202,11 @@ Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk, const QSt
     return a;
 }
 
+Abfrage AuftraegeBedingung(Filter f, bool werker, const QString& gewerk)
+{
+    return bedingungen(f, werker, gewerk);
+}
+
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk)
 {
     Abfrage a = bedingungen(f, werker, gewerk);

@@ -115,6 +115,8 @@ QString StatistikReihenfolge();
 // set sorted by name, identification number and running number, or by
 // `reihenfolge` when given.
 Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk, const QString& reihenfolge = QString());
+// Its condition alone: " WHERE ..." or empty, with the values to bind.
+Abfrage AuftraegeBedingung(Filter f, bool werker, const QString& gewerk);
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk);
 Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name);
 Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr);

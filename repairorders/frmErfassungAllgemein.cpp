@@ -22,6 +22,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/nachladebox.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "repairorders/erfassungfelder.h"
@@ -44,7 +45,8 @@ void abgesichert(F&& f)
 
 QComboBox* schluesselBox(QWidget* parent, const char* name)
 {
-    auto* c = new QComboBox(parent);
+    // Its list is read when the user needs it (see NachladeBox).
+    auto* c = new NachladeBox(parent);
     c->setObjectName(QLatin1String(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -91,6 +93,7 @@ frmErfassungAllgemein::frmErfassungAllgemein(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmErfassungAllgemein"));
     F = new Felder(this, false);
     dbcName = schluesselBox(this, "dbcName");
+    static_cast<NachladeBox*>(dbcName)->listeLesen = [this] { NamenListeLesen(); };
     dbcIdentNr = schluesselBox(this, "dbcIdentNr");
     dbcLaufendeNummer = schluesselBox(this, "dbcLaufendeNummer");
     cmdUebernehmen = knopf(this, QStringLiteral("&Übernehmen"), "cmdUebernehmen");
@@ -174,10 +177,8 @@ void frmErfassungAllgemein::Form_Load()
     F->resetCodeLists();
     F->applyWerkerTrade();
     cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
-    rsErfassung_ = db::Recordset::open(db::Database::program(),
-                                       QStringLiteral("SELECT * FROM [Erfassung] ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
-                                       db::RecordsetType::Dynaset);
-    fuelleListe(dbcName, NamenAbfrage(FilterAlle, false, QString()));
+    folge_.oeffnen(db::Database::program(), AuftraegeBedingung(FilterAlle, false, QString()));
+    setzeNamenListe(NamenAbfrage(FilterAlle, false, QString()));
 }
 
 void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& identNr, bool ausRueckmeldung,
@@ -239,7 +240,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
             }
             NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString());
         }
-        if (rsErfassung_.recordCount() < 1) {
+        if (folge_.recordCount() < 1) {
             ShowMessage(QStringLiteral("Es existieren keine Einträge"), vbExclamation);
             return;
         }
@@ -292,7 +293,7 @@ void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& id
                                                       cmdUebernehmen, cmdDelete})
         w->setVisible(false);
     for (QComboBox* c : {dbcName, dbcIdentNr, dbcLaufendeNummer}) c->setEnabled(false);
-    fuelleListe(dbcName, NamenAbfrage(FilterAlle, werker_, strWerkerGewerk));
+    setzeNamenListe(NamenAbfrage(FilterAlle, werker_, strWerkerGewerk));
     bolNeueErfassung = true;
     RefreshKeyLists();
 }
@@ -306,15 +307,15 @@ erfassung::Filter frmErfassungAllgemein::filter() const
 
 void frmErfassungAllgemein::oeffneAuftraege()
 {
-    const Abfrage a = AuftraegeAbfrage(bolNeueErfassung || intFilterModus == FilterAlle ? FilterAlle : filter(), werker_,
+    const Abfrage a = AuftraegeBedingung(bolNeueErfassung || intFilterModus == FilterAlle ? FilterAlle : filter(), werker_,
                                        strWerkerGewerk);
-    rsErfassung_ = db::Recordset::open(db::Database::program(), a.sql, db::RecordsetType::Dynaset, a.params);
+    folge_.oeffnen(db::Database::program(), a);
 }
 
 bool frmErfassungAllgemein::findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr)
 {
-    if (rsErfassung_.recordCount() < 1) return false;
-    return rsErfassung_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
+    if (folge_.recordCount() < 1) return false;
+    return folge_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
                                   {name, identNr, lfdNr});
 }
 
@@ -328,6 +329,23 @@ void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
     c->addItems(eintraege);
     c->setCurrentIndex(-1);
     c->setEditText(text);
+}
+
+void frmErfassungAllgemein::setzeNamenListe(const Abfrage& a)
+{
+    namenAbfrage_ = a;
+    namenGelesen_ = false;
+    const QString text = dbcName->currentText();
+    QSignalBlocker block(dbcName);
+    dbcName->clear();
+    dbcName->setEditText(text);
+}
+
+void frmErfassungAllgemein::NamenListeLesen()
+{
+    if (namenGelesen_) return;
+    namenGelesen_ = true;
+    abgesichert([&] { fuelleListe(dbcName, namenAbfrage_); });
 }
 
 void frmErfassungAllgemein::setzeSchluesselBoxen()
@@ -344,9 +362,9 @@ void frmErfassungAllgemein::SetErfassungFilter()
         strAktName.clear();
         strAktIdentNr.clear();
         strAktLaufendeNummer.clear();
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+        if (folge_.recordCount() > 0) folge_.moveFirst();
     }
-    fuelleListe(dbcName, NamenAbfrage(filter(), werker_, strWerkerGewerk));
+    setzeNamenListe(NamenAbfrage(filter(), werker_, strWerkerGewerk));
     F->reloadCatalogLists();
     RefreshKeyLists();
     setzeSchluesselBoxen();
@@ -354,11 +372,13 @@ void frmErfassungAllgemein::SetErfassungFilter()
 
 void frmErfassungAllgemein::RefreshKeyLists()
 {
-    const bool aufAuftrag = rsErfassung_.isOpen() && rsErfassung_.hasCurrent();
+    const bool aufAuftrag = folge_.isOpen() && folge_.hasCurrent();
     const Filter f = bolNeueErfassung ? FilterAlle : filter();
-    const QString n = aufAuftrag && dbcName->count() > 0 ? rsErfassung_.text(QStringLiteral("Name")) : QString();
+    // The name list has the same filter as the set: it holds a row whenever
+    // the set stands on an order, read or not.
+    const QString n = aufAuftrag ? folge_.text(QStringLiteral("Name")) : QString();
     fuelleListe(dbcIdentNr, IdentNrAbfrage(f, werker_, strWerkerGewerk, n));
-    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? rsErfassung_.text(QStringLiteral("IdentNr")) : QString();
+    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? folge_.text(QStringLiteral("IdentNr")) : QString();
     fuelleListe(dbcLaufendeNummer, LaufendeNummerAbfrage(f, werker_, strWerkerGewerk, i));
     if (bolNeueErfassung) findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer);
     setzeSchluesselBoxen();
@@ -381,15 +401,15 @@ void frmErfassungAllgemein::ShowErfassung()
         F->chkErledigtJN->setChecked(false);
     }
     F->setDoneLock(false);
-    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) {
+    if (!folge_.isOpen() || !folge_.hasCurrent()) {
         strAktName.clear();
         strAktIdentNr.clear();
         strAktLaufendeNummer.clear();
     } else {
-        strAktName = rsErfassung_.text(QStringLiteral("Name"));
-        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
-        F->showFields(rsErfassung_);
+        strAktName = folge_.text(QStringLiteral("Name"));
+        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
+        F->showFields(folge_.zeile());
     }
     setzeSchluesselBoxen();
     gezeigt_ = F->stand();
@@ -397,7 +417,7 @@ void frmErfassungAllgemein::ShowErfassung()
 
 bool frmErfassungAllgemein::aenderungenUebernehmen()
 {
-    if (bolNeueErfassung || !rsErfassung_.isOpen() || !rsErfassung_.hasCurrent() || F->stand() == gezeigt_) return true;
+    if (bolNeueErfassung || !folge_.isOpen() || !folge_.hasCurrent() || F->stand() == gezeigt_) return true;
     switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
     case vbYes:
         // Stored as "Übernehmen" stores; a refused entry keeps the order.
@@ -409,31 +429,32 @@ bool frmErfassungAllgemein::aenderungenUebernehmen()
 
 bool frmErfassungAllgemein::SaveErfassung()
 {
-    if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return false;
-    rsErfassung_.edit();
+    if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
+    db::Recordset& rs = folge_.zeile();
+    rs.edit();
     try {
-        F->writeFields(rsErfassung_);
+        F->writeFields(rs);
         if (!F->CheckPrioritaetWert()) {
-            rsErfassung_.cancelUpdate();
+            rs.cancelUpdate();
             return false;
         }
         const QString faellig = GespeichertesDatum(F->txtZuErledigenBis->text());
-        rsErfassung_.setValue(QStringLiteral("ZuErledigenBis"), faellig);
-        rsErfassung_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        rs.setValue(QStringLiteral("ZuErledigenBis"), faellig);
+        rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
         if (bolNeueErfassung && faellig < dateYMD(Today())) {
-            rsErfassung_.cancelUpdate();
+            rs.cancelUpdate();
             ShowMessage(QStringLiteral("Das Datum 'zu erledigen bis' muß in der Zukunft liegen"), vbExclamation);
             F->txtZuErledigenBis->setEnabled(true);
             F->txtZuErledigenBis->setFocus();
             return false;
         }
         F->setDoneLock(F->chkErledigtJN->isChecked());
-        rsErfassung_.update();
+        rs.update();
     } catch (...) {
-        if (rsErfassung_.editMode() != db::EditMode::None) rsErfassung_.cancelUpdate();
+        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         throw;
     }
-    rsErfassung_.setBookmark(rsErfassung_.lastModified());
+    rs.setBookmark(rs.lastModified());
     return true;
 }
 
@@ -464,9 +485,9 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
     abgesichert([&] {
         if (bolNeueErfassung) {
             zu = false;
-            if (!rsErfassung_.isOpen() || !rsErfassung_.hasCurrent()) return;
+            if (!folge_.isOpen() || !folge_.hasCurrent()) return;
             if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
-            rsErfassung_.deleteRow();
+            folge_.deleteRow();
             zu = true;
         }
     });
@@ -480,12 +501,12 @@ void frmErfassungAllgemein::cmdDelete_Click()
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
-        if (rsErfassung_.isOpen() && rsErfassung_.hasCurrent() &&
+        if (folge_.isOpen() && folge_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            rsErfassung_.deleteRow();
-            if (rsErfassung_.recordCount() > 0) {
-                rsErfassung_.movePrevious();
-                if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+            folge_.deleteRow();
+            if (folge_.recordCount() > 0) {
+                folge_.movePrevious();
+                if (folge_.bof()) folge_.moveFirst();
             }
         }
         SetErfassungFilter();
@@ -540,16 +561,15 @@ void frmErfassungAllgemein::Timer1_Timer()
         } else {
             return;
         }
-        if (rsErfassung_.recordCount() < 1) {
+        if (folge_.recordCount() < 1) {
             // Nothing to move to: the boxes show the current keys again.
             setzeSchluesselBoxen();
             return;
         }
-        rsErfassung_.moveFirst();
-        if (!rsErfassung_.findFirst(kriterium, werte)) rsErfassung_.moveFirst();
-        strAktName = rsErfassung_.text(QStringLiteral("Name"));
-        strAktIdentNr = rsErfassung_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = rsErfassung_.text(QStringLiteral("LaufendeNummer"));
+        if (!folge_.findFirst(kriterium, werte)) folge_.moveFirst();
+        strAktName = folge_.text(QStringLiteral("Name"));
+        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
+        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -559,7 +579,7 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
     abgesichert([&] {
         if (!aenderungenUebernehmen()) return;
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveFirst();
+        if (folge_.recordCount() > 0) folge_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -569,9 +589,9 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
     abgesichert([&] {
         if (!aenderungenUebernehmen()) return;
-        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
-            rsErfassung_.movePrevious();
-            if (rsErfassung_.bof()) rsErfassung_.moveFirst();
+        if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
+            folge_.movePrevious();
+            if (folge_.bof()) folge_.moveFirst();
         }
         RefreshKeyLists();
         ShowErfassung();
@@ -582,9 +602,9 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 {
     abgesichert([&] {
         if (!aenderungenUebernehmen()) return;
-        if (rsErfassung_.hasCurrent() && dbcIdentNr->count() > 0) {
-            rsErfassung_.moveNext();
-            if (rsErfassung_.eof()) rsErfassung_.moveLast();
+        if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
+            folge_.moveNext();
+            if (folge_.eof()) folge_.moveLast();
         }
         RefreshKeyLists();
         ShowErfassung();
@@ -595,7 +615,7 @@ void frmErfassungAllgemein::cmdMoveLast_Click()
 {
     abgesichert([&] {
         if (!aenderungenUebernehmen()) return;
-        if (rsErfassung_.recordCount() > 0) rsErfassung_.moveLast();
+        if (folge_.recordCount() > 0) folge_.moveLast();
         RefreshKeyLists();
         ShowErfassung();
     });
@@ -625,7 +645,7 @@ void frmErfassungAllgemein::Form_Activate()
 {
     if (inActivate_) return;
     inActivate_ = true;
-    F->applyLengthLimits(rsErfassung_);
+    F->applyLengthLimits(folge_.zeile());
     if (!bolNeueErfassung) {
         if (intFilterModus == FilterErledigt) selectOption(optZurueckgemeldet);
         else if (intFilterModus == FilterOffen) selectOption(optNichtZurueckgemeldet);

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "db/recordset.h"
+#include "repairorders/auftragsfolge.h"
 #include "repairorders/erfassung.h"
 #include "repairorders/erfassungsblatt.h"
 
@@ -70,7 +71,8 @@ public:
     QString strAktIdentNr;
     QString strAktLaufendeNummer;
     int intFilterModus = 0;
-    db::Recordset& DataErfassung() { return rsErfassung_; }
+    // The order set, read as needed: only the current order is held.
+    erfassung::AuftragsFolge& DataErfassung() { return folge_; }
 
     // Handlers.
     void Form_Activate();
@@ -97,6 +99,9 @@ public:
     bool aenderungenUebernehmen();
     void SetErfassungFilter();
     void RefreshKeyLists();
+    // Reads the name list of the current filter into dbcName, once; the box
+    // does so itself when the user opens it.
+    void NamenListeLesen();
     erfassung::AuftragsBlatt Blatt() const;
 
 protected:
@@ -114,11 +119,14 @@ private:
     bool findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr);
     void oeffneAuftraege();
     void fuelleListe(QComboBox* c, const erfassung::Abfrage& a);
+    void setzeNamenListe(const erfassung::Abfrage& a);
     void setzeSchluesselBoxen();
     void schliessen();
     void selectOption(QRadioButton* b);
 
-    db::Recordset rsErfassung_;
+    erfassung::AuftragsFolge folge_;
+    erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
+    bool namenGelesen_ = false;
     bool werker_ = false;
     bool inActivate_ = false;
 };

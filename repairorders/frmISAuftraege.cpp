@@ -335,6 +335,9 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
 void frmISAuftraege::zeigeAbfrage(const QString& order)
 {
     aktuelleOrder_ = order;
+    // The rows shown so far go first: the new ones are read into the memory
+    // they free instead of into fresh memory beside them.
+    model_.setRecordset(db::Recordset());
     auto rs = db::Recordset::open(db::Database::program(), abfrage_.sql(order), db::RecordsetType::Dynaset,
                                   abfrage_.params);
     model_.setRecordset(rs);

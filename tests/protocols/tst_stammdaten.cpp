@@ -352,6 +352,12 @@ private slots:
         p.auf(kMotor);
         QStringList offered;
         frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            // The lists are read when the user opens them.
+            QCOMPARE(d.dbcHersteller->count(), 0);
+            for (QComboBox* c : {d.dbcHersteller, d.dbcBenennung}) {
+                c->showPopup();
+                c->hidePopup();
+            }
             for (int i = 0; i < d.dbcHersteller->count(); ++i) offered << d.dbcHersteller->itemText(i);
             QCOMPARE(d.dbcBenennung->findText(QStringLiteral("Vorlage Pumpe")), 0);
             d.cmdCancle_Click();

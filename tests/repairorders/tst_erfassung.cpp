@@ -15,6 +15,7 @@
 #include "core/modGlobal.h"
 #include "db/database.h"
 #include "print/PrinterF.h"
+#include "repairorders/auftragsfolge.h"
 #include "repairorders/erfassung.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungsblatt.h"
@@ -432,6 +433,68 @@ private slots:
         QCOMPARE(r[2].toString(), QStringLiteral("0"));
     }
 
+    // The recording window's order set, read by queries, walks the orders in
+    // the order of the full ordered SELECT: Null keys first, names without
+    // regard to case and with umlauts, equal keys by their row; backwards
+    // the reverse; finds land on the first match in that order; a deletion
+    // keeps the place for the next move.
+    void orderSequenceWalksAsTheOrderedSet()
+    {
+        qortest::Fixture fx;
+        db::Database& d = *fx.db();
+        const QList<QStringList> rows{{"pumpe", "2", "00001"}, {"Pumpe", "1", "00002"}, {"Ölpumpe", "7", "00001"},
+                                      {"Lüfter", "3", "00001"}, {"Pumpe", "1", "00001"}, {"Antrieb", "", "00001"},
+                                      {"Pumpe", "1", "00001"}, {"Zange", "9", "00003"}, {"Motor", "4", "00002"}};
+        for (const QStringList& r : rows) addOrder(d, r[0], r[1], r[2]);
+        d.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer]) VALUES (?,?,?)"),
+                  {QVariant(), QStringLiteral("5"), QStringLiteral("00001")});
+        d.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer]) VALUES (?,?,?)"),
+                  {QStringLiteral("Antrieb"), QVariant(), QStringLiteral("00002")});
+        QList<qint64> erwartet;
+        for (const QVariantList& r :
+             d.query(QStringLiteral("SELECT _rowid_ FROM [Erfassung] ORDER BY [Name],[IdentNr],[LaufendeNummer],_rowid_")))
+            erwartet << r.value(0).toLongLong();
+        AuftragsFolge f;
+        f.oeffnen(fx.db(), AuftraegeBedingung(FilterAlle, false, QString()));
+        QCOMPARE(f.recordCount(), int(erwartet.size()));
+        auto aktuell = [&] { return f.zeile().value(QStringLiteral("Name")).toString() + QLatin1Char('/') +
+                                    f.zeile().value(QStringLiteral("IdentNr")).toString() + QLatin1Char('/') +
+                                    f.zeile().value(QStringLiteral("LaufendeNummer")).toString(); };
+        QStringList vor, zurueck, soll;
+        for (qint64 id : erwartet) {
+            const auto r = d.query(QStringLiteral("SELECT [Name],[IdentNr],[LaufendeNummer] FROM [Erfassung] WHERE _rowid_ = ?"), {id});
+            soll << r[0][0].toString() + QLatin1Char('/') + r[0][1].toString() + QLatin1Char('/') + r[0][2].toString();
+        }
+        for (f.moveFirst(); f.hasCurrent(); f.moveNext()) vor << aktuell();
+        QVERIFY(f.eof());
+        for (f.moveLast(); f.hasCurrent(); f.movePrevious()) zurueck.prepend(aktuell());
+        QVERIFY(f.bof());
+        QCOMPARE(vor, soll);
+        QCOMPARE(zurueck, soll);
+
+        QVERIFY(f.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("PUMPE")}));
+        QCOMPARE(aktuell(), QStringLiteral("Pumpe/1/00001"));
+        QVERIFY(!f.findFirst(QStringLiteral("IdentNr = ?"), {QStringLiteral("nicht da")}));
+        QCOMPARE(aktuell(), QStringLiteral("Pumpe/1/00001"));   // no move
+        // Deleting the current order: no current order, the next move goes on from its place.
+        const int gefunden = int(soll.indexOf(aktuell()));
+        f.moveNext();   // the second order with the same keys
+        f.deleteRow();
+        QVERIFY(!f.hasCurrent());
+        QCOMPARE(f.recordCount(), int(erwartet.size()) - 1);
+        f.moveNext();
+        QCOMPARE(aktuell(), soll[gefunden + 2]);
+        f.movePrevious();
+        QCOMPARE(aktuell(), soll[gefunden]);
+        // A filter: the open orders only.
+        addOrder(d, QStringLiteral("Erledigt"), QStringLiteral("1"), QStringLiteral("00001"), QString(), true);
+        f.oeffnen(fx.db(), AuftraegeBedingung(FilterErledigt, false, QString()));
+        QCOMPARE(f.recordCount(), 1);
+        QCOMPARE(aktuell(), QStringLiteral("Erledigt/1/00001"));
+        f.moveNext();
+        QVERIFY(f.eof() && !f.hasCurrent());
+    }
+
     void werkerSeesOwnTradeOnly()
     {
         qortest::Fixture fx;
@@ -445,6 +508,10 @@ private slots:
         int count = 0;
         frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
             count = w.DataErfassung().recordCount();
+            // The name list is read when the user opens it.
+            QCOMPARE(w.dbcName->count(), 0);
+            w.dbcName->showPopup();
+            w.dbcName->hidePopup();
             for (int i = 0; i < w.dbcName->count(); ++i) names << w.dbcName->itemText(i);
             for (int i = 0; i < w.dbcIdentNr->count(); ++i) idents << w.dbcIdentNr->itemText(i);
             QCOMPARE(w.dbcName->currentText(), QStringLiteral("A"));

@@ -1,0 +1,62 @@
+// The recording window's order set, read as it is needed: the orders of a
+// filter in the order Name, IdentNr, LaufendeNummer (Null before any text,
+// equal keys by their row; the index over the three keys serves it), counted and stepped through by queries; only the
+// current order is read, as an editable record set of one row. Opening,
+// moving and finding cost the same whatever the number of orders.
+#pragma once
+
+#include <QVariantList>
+#include <memory>
+
+#include "db/recordset.h"
+#include "repairorders/erfassung.h"
+
+namespace erfassung {
+
+class AuftragsFolge {
+public:
+    // The set of the condition (AuftraegeBedingung), standing on its first order.
+    void oeffnen(const std::shared_ptr<db::Database>& d, const Abfrage& bedingung);
+    bool isOpen() const { return db_ != nullptr; }
+
+    int recordCount() const;
+    // On an order (not before the first, after the last or on a deleted one).
+    bool hasCurrent() const;
+    bool bof() const { return lage_ == Lage::Bof; }
+    bool eof() const { return lage_ == Lage::Eof; }
+    void moveFirst();
+    void moveLast();
+    // From the current order (or the one just deleted) to the next or the
+    // previous one; past the end after the last, before the first.
+    void moveNext();
+    void movePrevious();
+    // To the first order of the set, in its order, meeting the criterion, a
+    // fixed text over the order's fields with "?" for each value; false and
+    // no move when none does.
+    bool findFirst(const QString& kriterium, const QVariantList& werte);
+
+    // The current order, for its fields, editing and deleting; an empty
+    // record set of the same fields when there is none.
+    db::Recordset& zeile() { return zeile_; }
+    QString text(const QString& feld) const;
+    // Deletes the current order; the set then stands on no order until a move.
+    void deleteRow();
+
+private:
+    enum class Lage { Bof, Row, Eof };
+    void lade(qint64 rowid, Lage sonst);
+    qint64 erste(const QString& zusatz, const QVariantList& werte, bool absteigend) const;
+
+    std::shared_ptr<db::Database> db_;
+    QString where_;
+    QVariantList params_;
+    db::Recordset zeile_;
+    qint64 rowid_ = -1;
+    QVariantList schluessel_;   // the keys of the current or the deleted order, for the next move
+    qint64 rowidSchluessel_ = -1;
+    bool geloescht_ = false;
+    Lage lage_ = Lage::Bof;
+    mutable int anzahl_ = -1;
+};
+
+}  // namespace erfassung
