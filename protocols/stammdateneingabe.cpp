@@ -286,12 +286,27 @@ void StammdatenEingabe::ladeListe(const QString& field)
         }
     } catch (...) {
     }
+    // The list is read on the user's first key: the text, its selection and
+    // the cursor stay as they were, so that the key acts on them as typed.
+    QLineEdit* e = cb->lineEdit();
+    const int selStart = e ? e->selectionStart() : -1;
+    const int selLength = e ? e->selectedText().size() : 0;
+    const int cursor = e ? e->cursorPosition() : 0;
     cb->blockSignals(true);
     cb->clear();
     cb->addItems(values);
     cb->setCurrentIndex(-1);
     cb->setEditText(text);
     cb->blockSignals(false);
+    if (e) {
+        if (selStart >= 0 && selLength > 0) {
+            // Selected backwards when the cursor stood at the start.
+            if (cursor == selStart) e->setSelection(selStart + selLength, -selLength);
+            else e->setSelection(selStart, selLength);
+        } else {
+            e->setCursorPosition(cursor);
+        }
+    }
     regelLaengen();
 }
 
