@@ -6,6 +6,7 @@
 
 #include "core/programmstil.h"
 #include "core/programpicture.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/twips.h"
 #include "exchange/frmImport.h"
@@ -26,8 +27,13 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtGerman);
     Main();
     // Without a successful login no window is open, and the program ends.
-    if (!frmMain::instance()) return 0;
+    if (!frmMain::instance()) {
+        syncSettings();
+        return 0;
+    }
     // The old-format import is reached only by this start option.
     if (app.arguments().contains(QStringLiteral("--altformat-import"))) exchange::frmImport::zeig();
-    return app.exec();
+    const int rc = app.exec();
+    syncSettings();
+    return rc;
 }

@@ -10,10 +10,21 @@
 namespace {
 
 QString g_file;
+std::unique_ptr<QSettings> g_store;
 
-std::unique_ptr<QSettings> store()
+// One store per settings file for the whole program. Values written go into
+// the store at once (every reader in the program sees them) and reach the
+// file when the event loop is next idle and when the program ends: closing a
+// window writes its twenty sizes with one write of the file instead of
+// twenty.
+QSettings* store()
 {
-    return std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+    const QString file = settingsFile();
+    if (!g_store || g_store->fileName() != file) {
+        if (g_store) g_store->sync();
+        g_store = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    }
+    return g_store.get();
 }
 
 QString groupPath(const QString& section)
@@ -34,29 +45,37 @@ QString settingsFile()
 
 void setSettingsFile(const QString& path)
 {
+    // What the old file still holds is written before it is let go.
+    if (g_store) g_store->sync();
+    g_store.reset();
     g_file = path;
+}
+
+void syncSettings()
+{
+    if (g_store) g_store->sync();
 }
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    auto s = store();
+    QSettings* s = store();
     s->beginGroup(groupPath(section));
     const QVariant v = s->value(key);
+    s->endGroup();
     return v.isValid() ? v.toString() : defaultValue;
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value)
 {
-    auto s = store();
+    QSettings* s = store();
     s->beginGroup(groupPath(section));
     s->setValue(key, value);
     s->endGroup();
-    s->sync();
 }
 
 void DeleteSetting(const QString& section, const QString& key)
 {
-    auto s = store();
+    QSettings* s = store();
     if (key.isEmpty()) {
         s->remove(groupPath(section));
     } else {
@@ -64,14 +83,15 @@ void DeleteSetting(const QString& section, const QString& key)
         s->remove(key);
         s->endGroup();
     }
-    s->sync();
 }
 
 QStringList GetSettingKeys(const QString& section)
 {
-    auto s = store();
+    QSettings* s = store();
     s->beginGroup(groupPath(section));
-    return s->childKeys();
+    const QStringList keys = s->childKeys();
+    s->endGroup();
+    return keys;
 }
 
 QString userSection(const QString& userName, const QString& suffix)

@@ -17,4 +17,7 @@ QString userSection(const QString& userName, const QString& suffix);
 
 // The store's file; tests point it at a file of their own.
 void setSettingsFile(const QString& path);
+// Writes what the store holds to its file now (it is written by itself when
+// the program is idle and when it ends).
+void syncSettings();
 QString settingsFile();

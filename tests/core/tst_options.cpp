@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -238,6 +240,32 @@ private slots:
         frmLogin::UserName = QStringLiteral("Meier/Optionen");
         frmOptions::LadeOptionen();
         QCOMPARE(intOptionDruckFormat, 1);
+    }
+
+    // Values written are read back at once and reach the file, also when
+    // the store moves to another file; a group begun for one value never
+    // leaks into the next key.
+    void storeReachesTheFile()
+    {
+        qortest::Fixture fx;
+        const QString datei = settingsFile();
+        SaveSetting(QStringLiteral("A\\env"), QStringLiteral("Breite"), QStringLiteral("4500"));
+        SaveSetting(QStringLiteral("B"), QStringLiteral("Hoehe"), QStringLiteral("300"));
+        QCOMPARE(GetSetting(QStringLiteral("A\\env"), QStringLiteral("Breite")), QStringLiteral("4500"));
+        QCOMPARE(GetSettingKeys(QStringLiteral("B")), QStringList{QStringLiteral("Hoehe")});
+        QCOMPARE(GetSetting(QStringLiteral("A\\env"), QStringLiteral("Hoehe"), QStringLiteral("-")), QStringLiteral("-"));
+        syncSettings();
+        QSettings gelesen(datei, QSettings::IniFormat);
+        QCOMPARE(gelesen.value(QStringLiteral("A/env/Breite")).toString(), QStringLiteral("4500"));
+        QCOMPARE(gelesen.value(QStringLiteral("B/Hoehe")).toString(), QStringLiteral("300"));
+
+        SaveSetting(QStringLiteral("B"), QStringLiteral("Hoehe"), QStringLiteral("310"));
+        QTemporaryDir anderer;
+        setSettingsFile(anderer.filePath(QStringLiteral("x.ini")));   // the old file is written first
+        QCOMPARE(GetSetting(QStringLiteral("B"), QStringLiteral("Hoehe"), QStringLiteral("-")), QStringLiteral("-"));
+        QSettings alt(datei, QSettings::IniFormat);
+        QCOMPARE(alt.value(QStringLiteral("B/Hoehe")).toString(), QStringLiteral("310"));
+        setSettingsFile(datei);
     }
 
     void columnBoxesKeepTheirTickOrder()
