@@ -107,6 +107,9 @@ void Main()
         openExclusivelyAndClose(database);
         holdDatabase(database);
         ensureMonthlyBackup();
+        // After the backup: a database of an older version gets the indexes
+        // this version reads by.
+        db::schema::addMissingIndexes(*db::Database::program());
 
         {
             frmLogin login;

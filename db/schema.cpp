@@ -294,4 +294,17 @@ void checkProgramDatabase(Database& db)
         if (!db.tableExists(QString::fromLatin1(t))) raise(errUnrecognizedFormat, db.path());
 }
 
+void addMissingIndexes(Database& db)
+{
+    for (const TableDef& t : allTables()) {
+        if (!db.tableExists(t.name)) continue;
+        for (const IndexDef& ix : t.indexes) {
+            const bool vorhanden =
+                db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {ix.name})
+                    .toInt() > 0;
+            if (!vorhanden) db.createIndex(t.name, ix);
+        }
+    }
+}
+
 }  // namespace db::schema

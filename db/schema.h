@@ -44,4 +44,8 @@ std::shared_ptr<Database> createNewDatabase(const QString& path, const QString& 
 // or another program's database.
 void checkProgramDatabase(Database& db);
 
+// Creates the indexes of the program's tables that a database made by an
+// older version of the program does not have yet (its data stay as they are).
+void addMissingIndexes(Database& db);
+
 }  // namespace db::schema

@@ -179,6 +179,31 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM [User]")).toInt(), 1);
     }
 
+    // A database of an older version gets the indexes it lacks; its rows and
+    // the indexes it has stay.
+    void missingIndexesAreAdded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
+        auto d = schema::createNewDatabase(path, QStringLiteral("$argon2id$hash"));
+        const auto indexe = [&] {
+            QStringList n;
+            for (const QVariantList& r : d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                                                 "AND name NOT LIKE 'sqlite*' ORDER BY name")))
+                n << r.value(0).toString();
+            return n;
+        };
+        const QStringList alle = indexe();
+        QVERIFY(alle.contains(QStringLiteral("Erfassung_Schluessel")));
+        d->execute(QStringLiteral("DROP INDEX [Erfassung_Schluessel]"));
+        d->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer]) VALUES ('P1','A','00001')"));
+        schema::addMissingIndexes(*d);
+        QCOMPARE(indexe(), alle);
+        schema::addMissingIndexes(*d);   // a second time changes nothing
+        QCOMPARE(indexe(), alle);
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM [Erfassung]")).toInt(), 1);
+    }
+
     void programTablesAreRequired()
     {
         QTemporaryDir dir;
