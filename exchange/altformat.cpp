@@ -1,5 +1,6 @@
 #include "exchange/altformat.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -89,16 +90,47 @@ QString AusWindows1252(const QByteArray& bytes)
     return s;
 }
 
+namespace {
+
+// The longest line a field may have; a record with a longer line is not
+// stored and counts as failed.
+constexpr qint64 kZeilenGrenze = 1024 * 1024;
+
+// The next line without its CR LF; false at the end of the file. *zuLang
+// when the line was longer than the limit (the rest of it is skipped).
+bool naechsteZeile(QIODevice& d, QByteArray& zeile, bool* zuLang)
+{
+    *zuLang = false;
+    if (d.atEnd()) return false;
+    zeile = d.readLine(kZeilenGrenze + 2);
+    if (zeile.endsWith('\n')) {
+        zeile.chop(1);
+    } else if (!d.atEnd()) {
+        *zuLang = true;
+        char c;
+        while (d.getChar(&c) && c != '\n') {
+        }
+    }
+    if (zeile.endsWith('\r')) zeile.chop(1);
+    if (zeile.size() > kZeilenGrenze) *zuLang = true;
+    return true;
+}
+
+}  // namespace
+
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt)
+{
+    QBuffer puffer;
+    puffer.setData(inhalt);
+    puffer.open(QIODevice::ReadOnly);
+    return Lesen(alt, table, puffer);
+}
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
         throw db::DbError(db::errTableNotFound, QStringLiteral("Die Tabelle '%1' hat kein Textformat.").arg(table));
-    QList<QByteArray> zeilen = inhalt.split('\n');
-    if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();   // the last line's CR LF
-    for (QByteArray& z : zeilen)
-        if (z.endsWith('\r')) z.chop(1);
-
     QStringList spalten;
     for (const QString& f : felder) spalten << db::Database::quoteName(f);
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
@@ -106,19 +138,30 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& in
                                  QStringLiteral(",?").repeated(int(felder.size()) - 1));
     Leseergebnis r;
     const qint64 n = felder.size();
-    r.abgeschnitten = zeilen.size() % n != 0;
     db::Transaction tx(alt);
+    // Record by record: only one record's lines are held at a time.
     QVariantList werte;
-    for (qint64 i = 0; i + n <= zeilen.size(); i += n) {
-        werte.clear();
-        for (qint64 k = 0; k < n; ++k) werte << AusWindows1252(zeilen[i + k]);
-        try {
-            Ausfuehren(alt, sql, werte);
-        } catch (const db::DbError&) {
-            ++r.fehler;   // a refused record counts once
+    QByteArray zeile;
+    bool zuLang = false;
+    bool verworfen = false;
+    while (naechsteZeile(datei, zeile, &zuLang)) {
+        verworfen = verworfen || zuLang;
+        werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
+        if (werte.size() < n) continue;
+        if (verworfen) {
+            ++r.fehler;
+        } else {
+            try {
+                Ausfuehren(alt, sql, werte);
+            } catch (const db::DbError&) {
+                ++r.fehler;   // a refused record counts once
+            }
         }
         ++r.datensaetze;
+        werte.clear();
+        verworfen = false;
     }
+    r.abgeschnitten = !werte.isEmpty();
     tx.commit();
     return r;
 }

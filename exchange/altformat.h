@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace db {
 class Database;
 }
@@ -39,7 +41,10 @@ struct Leseergebnis {
 // Appends the records of the text file (its bytes) to table of the old
 // database, in one transaction (a failure of the file itself changes nothing).
 // Throws db::DbError for an unknown table.
+// The file is read record by record; a line longer than 1 MB makes its
+// record fail.
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt);
+Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei);
 
 // The closing message of a reading: "n von insgesamt m Datensätzen importiert".
 QString Lesemeldung(const Leseergebnis& r);

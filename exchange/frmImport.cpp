@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "db/database.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
@@ -98,7 +99,8 @@ frmImport::frmImport(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(w);
     try {
         zeigePositionen();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
     resize(px(ImportEntwurf::kGrid2Left + ImportEntwurf::kGrid2Width), px(ImportEntwurf::kGrid2Top + ImportEntwurf::kGrid2Height + 1050 - ImportEntwurf::kRahmenHoehe));
@@ -175,7 +177,8 @@ void frmImport::waehleTabelle(const QString& table)
     }
     try {
         zeigeTabelle();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
 }
@@ -194,10 +197,11 @@ void frmImport::cmdDo_Click()
     try {
         mainwindow::WaitPointer wait;
         DBGrid1->hide();
-        r = altformat::Lesen(*alt(), tabelle, f.readAll());
+        r = altformat::Lesen(*alt(), tabelle, f);
         DBGrid1->show();
         zeigeTabelle();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         DBGrid1->show();
         fehler(e);
         return;
@@ -211,7 +215,8 @@ void frmImport::mnuVerarbeiten_Click()
     try {
         mainwindow::WaitPointer wait;
         altformat::Verarbeiten(*db::Database::program(), *alt());
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
 }
@@ -227,7 +232,8 @@ void frmImport::mnuClearNeuProt_Click()
         altformat::NeuProt(*db::Database::program(), *alt());
         if (!tabelle.isEmpty()) zeigeTabelle();
         zeigePositionen();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
 }
