@@ -13,6 +13,15 @@
 #include "exchange/importdatei.h"
 #include "mainwindow/wmfbild.h"
 
+#ifdef QOR_SANITIZE
+// The libraries' own leaks end with the helper; a leak report would turn
+// its answer into a failure.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
 
 QByteArray standardEingabe()
