@@ -178,7 +178,8 @@ bool frmBildanzeige::zeig()
     if (!path.isEmpty()) {
         if (intBildTypLokal % 10 == 3) {
             QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) {
+            // No drawing of a plant needs a metafile past 64 MB.
+            if (f.size() <= 64 * 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
                 const QByteArray svg = WmfToSvg(f.readAll());
                 loaded = !svg.isEmpty() && imgBildanzeige->setSvg(svg);
                 // A converter that cannot start reads no metafile at all: the
