@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
             mainwindow::WmfHilfsprozessBegrenzen();
             answer = mainwindow::WmfHilfsantwort(standardEingabe());
         } else if (mode == QLatin1String("jet-tabellen") || mode == QLatin1String("jet-tabelle")) {
-            exchange::JetHilfsprozessBegrenzen();
+            exchange::JetHilfsprozessBegrenzen(args);
             answer = exchange::JetHilfsantwort(args);
         } else {
             std::fputs("qor-leser: Aufruf nur durch QOR\n", stderr);

@@ -169,11 +169,19 @@ struct JetLeser {
 // The helper's answer: a status byte (0 the result follows, 1 an error's
 // number and description follow), then the result.
 constexpr qint64 kJetSpeicher = 1024LL * 1024 * 1024;
-constexpr int kJetZeitMs = 30000;
+// The table list needs the catalog only: a file whose catalog takes longer
+// is damaged. A table of a large plant may take its time.
+constexpr int kJetListeZeitMs = 4000;
+constexpr int kJetTabelleZeitMs = 20000;
+
+int jetZeitMs(const QStringList& args)
+{
+    return args.value(0) == QLatin1String("jet-tabellen") ? kJetListeZeitMs : kJetTabelleZeitMs;
+}
 
 QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
 {
-    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(args, QByteArray(), kJetZeitMs);
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(args, QByteArray(), jetZeitMs(args));
     if (!h.ok) unbekannt(path);
     QDataStream in(h.ausgabe);
     quint8 status = 0xff;
@@ -295,10 +303,12 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
     }
 }
 
-void JetHilfsprozessBegrenzen()
+void JetHilfsprozessBegrenzen(const QStringList& args)
 {
 #ifdef QOR_HAVE_LIBMDB
-    core::HilfsprozessBegrenzen(kJetSpeicher, kJetZeitMs / 1000);
+    core::HilfsprozessBegrenzen(kJetSpeicher, jetZeitMs(args) / 1000);
+#else
+    Q_UNUSED(args);
 #endif
 }
 

@@ -44,6 +44,6 @@ void TabellenLoeschen(const QString& path, const QStringList& tables);
 // ("jet-tabellen" path | "jet-tabelle" path table), the answer as bytes for
 // the program.
 QByteArray JetHilfsantwort(const QStringList& args);
-void JetHilfsprozessBegrenzen();
+void JetHilfsprozessBegrenzen(const QStringList& args);
 
 }  // namespace exchange

@@ -67,6 +67,8 @@ void TstFremddateien::hostileFilesReported_data()
     // libmdb: a table claiming 4,099 columns; a catalog page that crashes it.
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << "FPdev" << int(db::errUnrecognizedFormat);
     QTest::newRow("jet catalog") << "jet_catalog_crash.mdb" << "" << int(db::errUnrecognizedFormat);
+    // Found by the fuzz target: libmdb runs for minutes over its catalog.
+    QTest::newRow("jet catalog loop") << "jet_catalog_loop.mdb" << "" << int(db::errUnrecognizedFormat);
     QTest::newRow("jet catalog table") << "jet_catalog_crash.mdb" << "ExportObjekte" << int(db::errUnrecognizedFormat);
     // SQLite files with a computed column: refused, not read.
     QTest::newRow("membomb") << "membomb.mdb" << kTabelleObjekte << int(db::errUnrecognizedFormat);

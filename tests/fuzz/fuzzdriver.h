@@ -4,7 +4,7 @@
 // input that gives a new kind of result as a further seed. Before each run
 // the input is written to <out>/aktuell: when the reader crashes the
 // program, that file is the reproducer (fuzz/laufen.sh keeps it and starts
-// again). A run longer than 20 s ends the fuzzer the same way (SIGALRM).
+// again). A run longer than 60 s ends the fuzzer the same way (SIGALRM).
 //   fuzz_xyz [--sekunden N] [--aus DIR] [--zufall N] seed-file-or-folder...
 #pragma once
 
@@ -149,7 +149,7 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
             QFile f(aktuell);
             if (f.open(QIODevice::WriteOnly)) f.write(eingabe);
         }
-        alarm(20);
+        alarm(60);
         QString art;
         try {
             art = ziel(eingabe);
