@@ -98,21 +98,26 @@ constexpr qint64 kZeilenGrenze = 1024 * 1024;
 
 // The next line without its CR LF; false at the end of the file. *zuLang
 // when the line was longer than the limit (the rest of it is skipped).
-bool naechsteZeile(QIODevice& d, QByteArray& zeile, bool* zuLang)
+// puffer is kept between the calls: one buffer for every line.
+bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, bool* zuLang)
 {
     *zuLang = false;
     if (d.atEnd()) return false;
-    zeile = d.readLine(kZeilenGrenze + 2);
-    if (zeile.endsWith('\n')) {
-        zeile.chop(1);
+    // Room for a line at the limit with its CR LF and the closing zero.
+    if (puffer.size() < kZeilenGrenze + 3) puffer.resize(kZeilenGrenze + 3);
+    qint64 n = d.readLine(puffer.data(), puffer.size());
+    if (n < 0) return false;
+    if (n > 0 && puffer[n - 1] == '\n') {
+        --n;
     } else if (!d.atEnd()) {
         *zuLang = true;
         char c;
         while (d.getChar(&c) && c != '\n') {
         }
     }
-    if (zeile.endsWith('\r')) zeile.chop(1);
-    if (zeile.size() > kZeilenGrenze) *zuLang = true;
+    if (n > 0 && puffer[n - 1] == '\r') --n;
+    if (n > kZeilenGrenze) *zuLang = true;
+    zeile = QByteArray(puffer.constData(), qMin(n, kZeilenGrenze));
     return true;
 }
 
@@ -141,10 +146,11 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei)
     db::Transaction tx(alt);
     // Record by record: only one record's lines are held at a time.
     QVariantList werte;
+    QByteArray puffer;
     QByteArray zeile;
     bool zuLang = false;
     bool verworfen = false;
-    while (naechsteZeile(datei, zeile, &zuLang)) {
+    while (naechsteZeile(datei, puffer, zeile, &zuLang)) {
         verworfen = verworfen || zuLang;
         werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
         if (werte.size() < n) continue;

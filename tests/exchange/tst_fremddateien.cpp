@@ -159,13 +159,17 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     altformat::ErzeugeDatenbank(path);
     auto alt = db::Database::shared(path);
     // A line longer than any field: its record fails, the others are stored.
-    QByteArray lang(2 * 1024 * 1024, 'x');
-    const QByteArray inhalt = "M1\r\nEins\r\nM2\r\n" + lang + "\r\nM3\r\nDrei\r\nM4\r\n";
+    // A line of just the limit (1 MB) is kept whole.
+    const QByteArray lang(2 * 1024 * 1024, 'x');
+    const QByteArray genau(1024 * 1024, 'y');
+    const QByteArray inhalt = "M1\r\nEins\r\nM2\r\n" + lang + "\r\nM3\r\n" + genau + "\r\nM4\r\n";
     const altformat::Leseergebnis r = altformat::Lesen(*alt, "MaterialFile", inhalt);
     QCOMPARE(r.datensaetze, 3);
     QCOMPARE(r.fehler, 1);
     QVERIFY(r.abgeschnitten);
     QCOMPARE(alt->scalar("SELECT group_concat([Materialcode], ',') FROM [MaterialFile]").toString(), QString("M1,M3"));
+    QCOMPARE(alt->scalar("SELECT length([MaterialBezeichnung]) FROM [MaterialFile] WHERE [Materialcode] = 'M3'").toInt(),
+             1024 * 1024);
     // Many empty lines from a file: the records come one by one.
     QTemporaryFile leer;
     QVERIFY(leer.open());
