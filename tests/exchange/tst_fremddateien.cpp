@@ -159,9 +159,9 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     altformat::ErzeugeDatenbank(path);
     auto alt = db::Database::shared(path);
     // A line longer than any field: its record fails, the others are stored.
-    // A line of just the limit (1 MB) is kept whole.
+    // The old database's fields hold 255 characters.
     const QByteArray lang(2 * 1024 * 1024, 'x');
-    const QByteArray genau(1024 * 1024, 'y');
+    const QByteArray genau(255, 'y');
     const QByteArray inhalt = "M1\r\nEins\r\nM2\r\n" + lang + "\r\nM3\r\n" + genau + "\r\nM4\r\n";
     const altformat::Leseergebnis r = altformat::Lesen(*alt, "MaterialFile", inhalt);
     QCOMPARE(r.datensaetze, 3);
@@ -169,7 +169,7 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     QVERIFY(r.abgeschnitten);
     QCOMPARE(alt->scalar("SELECT group_concat([Materialcode], ',') FROM [MaterialFile]").toString(), QString("M1,M3"));
     QCOMPARE(alt->scalar("SELECT length([MaterialBezeichnung]) FROM [MaterialFile] WHERE [Materialcode] = 'M3'").toInt(),
-             1024 * 1024);
+             255);
     // Many empty lines from a file: the records come one by one.
     QTemporaryFile leer;
     QVERIFY(leer.open());
