@@ -273,7 +273,10 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
     }
 #ifdef QOR_HAVE_LIBMDB
     case Dateiart::Jet: {
-        QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabelle"), path, table}, path));
+        // The table list first, under its short limit: a damaged catalog is
+        // found there, and an unknown table costs no long read.
+        const QString stored = gespeicherterName(Tabellen(path), table);
+        QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabelle"), path, stored}, path));
         ImportTabelle t;
         in >> t.name >> t.spalten >> t.groessen >> t.zeilen;
         if (in.status() != QDataStream::Ok || t.groessen.size() != t.spalten.size()) unbekannt(path);

@@ -69,6 +69,7 @@ void TstFremddateien::hostileFilesReported_data()
     QTest::newRow("jet catalog") << "jet_catalog_crash.mdb" << "" << int(db::errUnrecognizedFormat);
     // Found by the fuzz target: libmdb runs for minutes over its catalog.
     QTest::newRow("jet catalog loop") << "jet_catalog_loop.mdb" << "" << int(db::errUnrecognizedFormat);
+    QTest::newRow("jet catalog loop table") << "jet_catalog_loop.mdb" << "FPdev" << int(db::errUnrecognizedFormat);
     QTest::newRow("jet catalog table") << "jet_catalog_crash.mdb" << "ExportObjekte" << int(db::errUnrecognizedFormat);
     // SQLite files with a computed column: refused, not read.
     QTest::newRow("membomb") << "membomb.mdb" << kTabelleObjekte << int(db::errUnrecognizedFormat);
