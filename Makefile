@@ -5,9 +5,10 @@
 #              and benchmarks too) and runs every test headless
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# Only what the program needs to run: the program, its library, the tool
+# Only what the program needs to run: the program, its library, the helper
+# that reads outside files (Access files, metafiles) under limits, the tool
 # that creates a new database and the SQLite extension.
-PROGRAM_TARGETS = QOR qor-newdb qorlib qorsqlite
+PROGRAM_TARGETS = QOR qor-leser qor-newdb qorlib qorsqlite
 
 .PHONY: run test configure
 

@@ -27,6 +27,12 @@ CurrentError currentError()
     return e;
 }
 
+db::DbError currentDbError()
+{
+    const CurrentError e = currentError();
+    return db::DbError(e.number, e.description);
+}
+
 QString textDatabaseInUse()
 {
     return QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden") + QStringLiteral(". ") +

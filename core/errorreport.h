@@ -16,6 +16,9 @@ struct CurrentError {
     QString description;
 };
 CurrentError currentError();
+// The same as a database error, for the reports that take one: commands
+// catch every exception at their boundary (out of memory is number 7).
+db::DbError currentDbError();
 
 // "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt"
 QString textDatabaseInUse();

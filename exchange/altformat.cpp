@@ -1,5 +1,6 @@
 #include "exchange/altformat.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -223,19 +224,51 @@ private:
     int iJahr_ = -1, iWoche_ = -1, iKst_ = -1, iIdent_ = -1, iBen_ = -1;
 };
 
+// The longest line a field may have; a record with a longer line is not
+// stored and counts as failed.
+constexpr qint64 kZeilenGrenze = 1024 * 1024;
+
+// The next line without its CR LF; false at the end of the file. *zuLang
+// when the line was longer than the limit (the rest of it is skipped).
+// puffer is kept between the calls: one buffer for every line.
+bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, bool* zuLang)
+{
+    *zuLang = false;
+    if (d.atEnd()) return false;
+    // Room for a line at the limit with its CR LF and the closing zero.
+    if (puffer.size() < kZeilenGrenze + 3) puffer.resize(kZeilenGrenze + 3);
+    qint64 n = d.readLine(puffer.data(), puffer.size());
+    if (n < 0) return false;
+    if (n > 0 && puffer[n - 1] == '\n') {
+        --n;
+    } else if (!d.atEnd()) {
+        *zuLang = true;
+        char c;
+        while (d.getChar(&c) && c != '\n') {
+        }
+    }
+    if (n > 0 && puffer[n - 1] == '\r') --n;
+    if (n > kZeilenGrenze) *zuLang = true;
+    zeile = QByteArray(puffer.constData(), qMin(n, kZeilenGrenze));
+    return true;
+}
+
 }  // namespace
 
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live)
+{
+    QBuffer puffer;
+    puffer.setData(inhalt);
+    puffer.open(QIODevice::ReadOnly);
+    return Lesen(alt, table, puffer, live);
+}
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
         throw db::DbError(db::errTableNotFound, QStringLiteral("Die Tabelle '%1' hat kein Textformat.").arg(table));
     const Satzpruefung pruefung(alt, table, felder, live);
-    QList<QByteArray> zeilen = inhalt.split('\n');
-    if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();   // the last line's CR LF
-    for (QByteArray& z : zeilen)
-        if (z.endsWith('\r')) z.chop(1);
-
     QStringList spalten;
     for (const QString& f : felder) spalten << db::Database::quoteName(f);
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
@@ -243,26 +276,34 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& in
                                  QStringLiteral(",?").repeated(int(felder.size()) - 1));
     Leseergebnis r;
     const qint64 n = felder.size();
-    r.abgeschnitten = zeilen.size() % n != 0;
     db::Transaction tx(alt);
+    // Record by record: only one record's lines are held at a time.
     QVariantList werte;
     QStringList texte;
-    for (qint64 i = 0; i + n <= zeilen.size(); i += n) {
+    QByteArray puffer;
+    QByteArray zeile;
+    bool zuLang = false;
+    bool verworfen = false;
+    while (naechsteZeile(datei, puffer, zeile, &zuLang)) {
+        verworfen = verworfen || zuLang;
+        werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
+        if (werte.size() < n) continue;
         ++r.datensaetze;
         texte.clear();
-        for (qint64 k = 0; k < n; ++k) texte << AusWindows1252(zeilen[i + k]);
-        if (!pruefung.pruefe(texte, r.datensaetze, i + 1, r)) {
+        for (const QVariant& w : std::as_const(werte)) texte << w.toString();
+        if (verworfen || !pruefung.pruefe(texte, r.datensaetze, (r.datensaetze - 1) * n + 1, r)) {
             ++r.fehler;
-            continue;
+        } else {
+            try {
+                Ausfuehren(alt, sql, werte);
+            } catch (const db::DbError&) {
+                ++r.fehler;   // a refused record counts once
+            }
         }
         werte.clear();
-        for (const QString& t : texte) werte << t;
-        try {
-            Ausfuehren(alt, sql, werte);
-        } catch (const db::DbError&) {
-            ++r.fehler;   // a refused record counts once
-        }
+        verworfen = false;
     }
+    r.abgeschnitten = !werte.isEmpty();
     tx.commit();
     return r;
 }

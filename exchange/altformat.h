@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QIODevice;
+
 namespace db {
 class Database;
 }
@@ -50,7 +52,10 @@ struct Leseergebnis {
 // conversion copies into the plant structure are checked against the sizes
 // there as well (named in hinweise; the record is stored).
 // Throws db::DbError for an unknown table.
+// The file is read record by record; a line longer than 1 MB makes its
+// record fail.
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live = nullptr);
+Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live = nullptr);
 
 // The closing message of a reading: "n von insgesamt m Datensätzen importiert",
 // followed by the refused records and the hints, when there are any.

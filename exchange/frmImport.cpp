@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/twips.h"
 #include "db/database.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
@@ -100,7 +101,8 @@ frmImport::frmImport(QWidget* parent) : QMainWindow(parent)
     statusBar();   // the conversion's progress
     try {
         zeigePositionen();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
     resize(px(ImportEntwurf::kGrid2Left + ImportEntwurf::kGrid2Width), px(ImportEntwurf::kGrid2Top + ImportEntwurf::kGrid2Height + 1050 - ImportEntwurf::kRahmenHoehe));
@@ -177,7 +179,8 @@ void frmImport::waehleTabelle(const QString& table)
     }
     try {
         zeigeTabelle();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
 }
@@ -196,10 +199,11 @@ void frmImport::cmdDo_Click()
     try {
         mainwindow::WaitPointer wait;
         DBGrid1->hide();
-        r = altformat::Lesen(*alt(), tabelle, f.readAll(), db::Database::program().get());
+        r = altformat::Lesen(*alt(), tabelle, f, db::Database::program().get());
         DBGrid1->show();
         zeigeTabelle();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         DBGrid1->show();
         fehler(e);
         return;
@@ -218,7 +222,8 @@ void frmImport::mnuVerarbeiten_Click()
             statusBar()->repaint();   // drawn now: no events run inside the conversion
         });
         statusBar()->clearMessage();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         statusBar()->clearMessage();
         fehler(e);
         return;
@@ -237,7 +242,8 @@ void frmImport::mnuClearNeuProt_Click()
         altformat::NeuProt(*db::Database::program(), *alt());
         if (!tabelle.isEmpty()) zeigeTabelle();
         zeigePositionen();
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         fehler(e);
     }
 }

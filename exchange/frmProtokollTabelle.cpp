@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/importdatei.h"
 
@@ -108,7 +109,8 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
     try {
         TabellenLoeschen(strImportDatenbank, namen);
         qDeleteAll(sel);
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                         e.description(),
                     vbCritical);

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "db/database.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
@@ -84,7 +85,8 @@ void export_(frmMain& frm, bool excel, bool mitPositionen)
                     vbOKOnly);
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
             ArbeitsmappeOeffnen(ziel, &frm);
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         frm.setStatusText(QString());
         fehlerMelden(e, true);
     }
@@ -127,7 +129,8 @@ void import_(frmMain& frm, bool mitPositionen)
         r = ImportKomponenten(db, ordner, t, mitPositionen, statusFortschritt(frm, QStringLiteral("Füge Daten ein")));
         frm.setStatusText(QString());
         RefreshAll(frm.DataProtokollKopf, frm);
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         frm.setStatusText(QString());
         fehlerMelden(e, false);
         return;

@@ -6,7 +6,10 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "core/hilfsprozess.h"
 #include "exchange/vorbereitet.h"
+
+#include <QDataStream>
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -16,6 +19,12 @@
 namespace exchange {
 
 namespace {
+
+// The longest value read from a column without a size (memo, number, date).
+constexpr int kWertGrenze = 65536;
+// No value of an import file is longer than this, whatever the file's
+// schema computes.
+constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
 
 [[noreturn]] void unbekannt(const QString& path)
 {
@@ -33,6 +42,11 @@ struct SqliteLeser {
             db = nullptr;
             unbekannt(path);
         }
+        // The file's schema is not trusted: its functions run only where they
+        // are harmless, and no value grows past the limit.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kSqliteLaengenGrenze);
     }
     ~SqliteLeser() { sqlite3_close(db); }
     QList<QVariantList> query(const QString& sql)
@@ -77,12 +91,16 @@ QString gespeicherterName(const QStringList& names, const QString& table)
 }
 
 #ifdef QOR_HAVE_LIBMDB
+// Reads a Jet file through libmdb; runs in the reading helper only. Every
+// result of the library is checked before use: a damaged file is reported
+// as no database.
 struct JetLeser {
     MdbHandle* mdb = nullptr;
-    explicit JetLeser(const QString& path)
+    QString path;
+    explicit JetLeser(const QString& p) : path(p)
     {
         mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-        if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE)) {
+        if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE) || !mdb->catalog) {
             if (mdb) mdb_close(mdb);
             mdb = nullptr;
             unbekannt(path);
@@ -92,14 +110,17 @@ struct JetLeser {
     {
         if (mdb) mdb_close(mdb);
     }
+    JetLeser(const JetLeser&) = delete;
+    JetLeser& operator=(const JetLeser&) = delete;
     QStringList tabellen()
     {
         QStringList names;
-        for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        const unsigned n = qMin(mdb->num_catalog, unsigned(mdb->catalog->len));
+        for (unsigned i = 0; i < n; ++i) {
             auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (e->object_type != MDB_TABLE) continue;
-            const QString n = QString::fromUtf8(e->object_name);
-            if (n.startsWith(QLatin1String("MSys"))) continue;
+            if (!e || e->object_type != MDB_TABLE) continue;
+            const QString n = QString::fromUtf8(e->object_name, int(qstrnlen(e->object_name, sizeof e->object_name)));
+            if (n.isEmpty() || n.startsWith(QLatin1String("MSys"))) continue;
             names << n;
         }
         return names;
@@ -111,29 +132,70 @@ struct JetLeser {
         QByteArray name = stored.toUtf8();
         MdbTableDef* table = mdb_read_table_by_name(mdb, name.data(), MDB_TABLE);
         if (!table) gespeicherterName({}, stored);
-        mdb_read_columns(table);
+        struct Freigabe {
+            MdbTableDef* t;
+            ~Freigabe() { mdb_free_tabledef(t); }
+        } freigabe{table};
+        // A Jet table has at most 255 columns; a larger count is a damaged page.
+        if (!mdb_read_columns(table) || !table->columns || table->num_cols > 255 ||
+            table->columns->len < table->num_cols)
+            unbekannt(path);
         const int n = int(table->num_cols);
-        QList<QByteArray> puffer(n, QByteArray(MDB_BIND_SIZE, '\0'));
+        QList<QByteArray> puffer(n, QByteArray(MDB_BIND_SIZE + 1, '\0'));
         QList<int> laengen(n, 0);
         for (int i = 0; i < n; ++i) {
             auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-            t.spalten << QString::fromUtf8(c->name);
+            if (!c) unbekannt(path);
+            t.spalten << QString::fromUtf8(c->name, int(qstrnlen(c->name, sizeof c->name)));
             int size = 0;
             if (c->col_type == MDB_TEXT) size = IS_JET3(mdb) ? c->col_size : c->col_size / 2;
-            t.groessen << size;
-            mdb_bind_column(table, i + 1, puffer[i].data(), &laengen[i]);
+            t.groessen << qMax(0, size);
+            if (mdb_bind_column(table, i + 1, puffer[i].data(), &laengen[i]) == -1) unbekannt(path);
         }
         mdb_rewind_table(table);
         while (mdb_fetch_row(table)) {
             QVariantList r;
-            for (int i = 0; i < n; ++i)
-                r << (laengen[i] > 0 ? QVariant(QString::fromUtf8(puffer[i].constData(), laengen[i])) : QVariant());
+            r.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                const int len = qBound(0, laengen[i], int(MDB_BIND_SIZE));
+                r << (len > 0 ? QVariant(QString::fromUtf8(puffer[i].constData(), len)) : QVariant());
+            }
             t.zeilen << r;
         }
-        mdb_free_tabledef(table);
         return t;
     }
 };
+
+// The helper's answer: a status byte (0 the result follows, 1 an error's
+// number and description follow), then the result.
+constexpr qint64 kJetSpeicher = 1024LL * 1024 * 1024;
+// The table list needs the catalog only: a file whose catalog takes longer
+// is damaged. A table of a large plant may take its time.
+constexpr int kJetListeZeitMs = 4000;
+constexpr int kJetTabelleZeitMs = 20000;
+
+int jetZeitMs(const QStringList& args)
+{
+    return args.value(0) == QLatin1String("jet-tabellen") ? kJetListeZeitMs : kJetTabelleZeitMs;
+}
+
+QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
+{
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(args, QByteArray(), jetZeitMs(args));
+    if (!h.ok) unbekannt(path);
+    QDataStream in(h.ausgabe);
+    quint8 status = 0xff;
+    in >> status;
+    if (status == 1) {
+        qint32 number = 0;
+        QString text;
+        in >> number >> text;
+        if (in.status() != QDataStream::Ok) unbekannt(path);
+        throw db::DbError(number, text);
+    }
+    if (status != 0) unbekannt(path);
+    return h.ausgabe.mid(1);
+}
 #endif
 
 }  // namespace
@@ -166,7 +228,13 @@ QStringList Tabellen(const QString& path)
         return sqliteTabellen(l);
     }
 #ifdef QOR_HAVE_LIBMDB
-    case Dateiart::Jet: return JetLeser(path).tabellen();
+    case Dateiart::Jet: {
+        QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabellen"), path}, path));
+        QStringList names;
+        in >> names;
+        if (in.status() != QDataStream::Ok) unbekannt(path);
+        return names;
+    }
 #endif
     default: unbekannt(path);
     }
@@ -181,20 +249,40 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
         ImportTabelle t;
         t.name = stored;
         const QString q = db::Database::quoteName(stored);
-        for (const auto& r : l.query(QStringLiteral("PRAGMA table_info(%1)").arg(q))) {
+        // The named columns are read, each value cut to one character more
+        // than its field holds (a too long value stays recognisable for the
+        // checks, and a huge one is never read whole). A generated or hidden
+        // column is no stored data: the table is refused.
+        QStringList auswahl;
+        for (const auto& r : l.query(QStringLiteral("PRAGMA table_xinfo(%1)").arg(q))) {
+            if (r.value(6).toInt() != 0)
+                throw db::DbError(db::errUnrecognizedFormat,
+                                  QStringLiteral("Die Tabelle '%1' hat berechnete oder verborgene Spalten.").arg(stored));
             db::FieldType type;
             int size = 0;
             db::parseDeclaredType(r.value(2).toString(), type, size);
-            t.spalten << r.value(1).toString();
+            const QString spalte = r.value(1).toString();
+            t.spalten << spalte;
             t.groessen << (type == db::FieldType::Text ? size : 0);
+            const int grenze = type == db::FieldType::Text && size > 0 ? size + 1 : kWertGrenze;
+            auswahl << QStringLiteral("substr(%1, 1, %2)").arg(db::Database::quoteName(spalte)).arg(grenze);
         }
-        t.zeilen = l.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(q));
+        if (auswahl.isEmpty()) unbekannt(path);
+        t.zeilen = l.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(auswahl.join(QStringLiteral(", ")), q));
         return t;
     }
 #ifdef QOR_HAVE_LIBMDB
     case Dateiart::Jet: {
-        JetLeser j(path);
-        return j.lesen(gespeicherterName(j.tabellen(), table));
+        // The table list first, under its short limit: a damaged catalog is
+        // found there, and an unknown table costs no long read.
+        const QString stored = gespeicherterName(Tabellen(path), table);
+        QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabelle"), path, stored}, path));
+        ImportTabelle t;
+        in >> t.name >> t.spalten >> t.groessen >> t.zeilen;
+        if (in.status() != QDataStream::Ok || t.groessen.size() != t.spalten.size()) unbekannt(path);
+        for (const QVariantList& r : t.zeilen)
+            if (r.size() != t.spalten.size()) unbekannt(path);
+        return t;
     }
 #endif
     default: unbekannt(path);
@@ -216,6 +304,42 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
         sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void JetHilfsprozessBegrenzen(const QStringList& args)
+{
+#ifdef QOR_HAVE_LIBMDB
+    core::HilfsprozessBegrenzen(kJetSpeicher, jetZeitMs(args) / 1000);
+#else
+    Q_UNUSED(args);
+#endif
+}
+
+QByteArray JetHilfsantwort(const QStringList& args)
+{
+    QByteArray out;
+    QDataStream o(&out, QIODevice::WriteOnly);
+    try {
+#ifdef QOR_HAVE_LIBMDB
+        const QString path = args.value(1);
+        if (DateiartVon(path) != Dateiart::Jet) unbekannt(path);
+        JetLeser j(path);
+        if (args.value(0) == QLatin1String("jet-tabellen")) {
+            const QStringList names = j.tabellen();
+            o << quint8(0) << names;
+        } else {
+            const ImportTabelle t = j.lesen(gespeicherterName(j.tabellen(), args.value(2)));
+            o << quint8(0) << t.name << t.spalten << t.groessen << t.zeilen;
+        }
+#else
+        unbekannt(args.value(1));
+#endif
+    } catch (const db::DbError& e) {
+        out.clear();
+        o.device()->seek(0);
+        o << quint8(1) << qint32(e.number()) << e.description();
+    }
+    return out;
 }
 
 }  // namespace exchange

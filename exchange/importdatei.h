@@ -1,6 +1,8 @@
 // Reading tables of an "Access" file for the imports: an SQLite database in
 // the form the program's exports write, or a real Access (Jet) file read
 // through mdbtools' libmdb. Both are opened read-only and never changed.
+// libmdb runs in the reading helper (core/hilfsprozess.h): a damaged Jet
+// file that crashes it or runs without end is reported as no database.
 #pragma once
 
 #include <QList>
@@ -37,5 +39,11 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table);
 // Drops tables of an SQLite file in one transaction; a Jet file is read-only
 // (3027). Names are taken from the file's own table list.
 void TabellenLoeschen(const QString& path, const QStringList& tables);
+
+// Inside the reading helper: the Jet file read in that process
+// ("jet-tabellen" path | "jet-tabelle" path table), the answer as bytes for
+// the program.
+QByteArray JetHilfsantwort(const QStringList& args);
+void JetHilfsprozessBegrenzen(const QStringList& args);
 
 }  // namespace exchange

@@ -46,9 +46,14 @@ struct Namen {
     QSet<QString> vergeben;
     int groesse;
     bool frei(const QString& n) const { return !vergeben.contains(n.toCaseFolded()); }
+    // The first number not yet tried per base name: the numbers below it
+    // are taken for good, so many rows of one name do not test them again.
+    QHash<QString, int> naechste;
     QString eindeutig(const QString& basis)
     {
-        for (int n = 1; n < 1000000; ++n) {
+        int& start = naechste[basis.toCaseFolded()];
+        for (int n = qMax(1, start); n < 1000000; ++n) {
+            start = n;
             const QString suffix = n == 1 ? QString() : QStringLiteral("( %1)").arg(n);
             QString b = basis;
             if (b.size() + suffix.size() > groesse) b.truncate(qMax(0, groesse - int(suffix.size())));

@@ -9,6 +9,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/dateiwahl.h"
@@ -253,7 +254,8 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
         }
         if (e == PositionsExport::Exportiert)
             ShowMessage(QStringLiteral("Die Aufträge für diese Komponente wurden exportiert"), vbOKOnly);
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
                         e.description(),
                     vbCritical);
@@ -301,7 +303,8 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         const QString m = PositionsImportMeldung(r, style);
         ShowMessage(m, style);
         return true;
-    } catch (const db::DbError& e) {
+    } catch (...) {
+        const db::DbError e = currentDbError();
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                         e.description(),
                     vbCritical);

@@ -563,7 +563,8 @@ bool frmKatalog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == imgSplitter) {
+    if (watched == imgSplitter && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                                   type == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
         case QEvent::MouseButtonPress:

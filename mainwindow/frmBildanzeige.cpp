@@ -174,12 +174,17 @@ bool frmBildanzeige::zeig()
     const QString name = fileName();
     const QString path = PictureFile(name);
     bool loaded = false;
+    QString grund;
     if (!path.isEmpty()) {
         if (intBildTypLokal % 10 == 3) {
             QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) {
+            // No drawing of a plant needs a metafile past 64 MB.
+            if (f.size() <= 64 * 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
                 const QByteArray svg = WmfToSvg(f.readAll());
                 loaded = !svg.isEmpty() && imgBildanzeige->setSvg(svg);
+                // A converter that cannot start reads no metafile at all: the
+                // message says why.
+                if (!loaded) grund = WmfWandlerFehlt();
             }
         } else {
             QImageReader reader(path);
@@ -200,7 +205,8 @@ bool frmBildanzeige::zeig()
             if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
         }
         ShowMessage(QStringLiteral("Die Datei ") + (name.isEmpty() ? PictureStem(s) : name) +
-                        QStringLiteral(" konnte nicht als Bild gelesen werden"),
+                        QStringLiteral(" konnte nicht als Bild gelesen werden") +
+                        (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund),
                     vbExclamation);
         deleteLater();
         return false;

@@ -1,11 +1,16 @@
 #include "mainwindow/wmfbild.h"
 
+#include <QDir>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QSvgRenderer>
 #include <cstring>
 #include <vector>
 
+#include "core/hilfsprozess.h"
+
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
 namespace mainwindow {
@@ -60,14 +65,79 @@ QByteArray fail(QString* error, const QString& text)
     return QByteArray();
 }
 
+// The folder of the Type 1 fonts libwmf measures and names text with.
+const char kSchriftordner[] = "/usr/share/fonts/type1/urw-base35";
+
+// A metafile's text is in the Windows code page; the SVG device writes it
+// unchanged into the XML. The text device is wrapped: each text reaches it
+// as UTF-8 with the XML's special characters escaped.
+void (*svgDrawText)(wmfAPI*, wmfDrawText_t*) = nullptr;
+
+void drawTextEscaped(wmfAPI* api, wmfDrawText_t* draw)
+{
+    if (!svgDrawText) return;
+    if (!draw || !draw->str) return svgDrawText(api, draw);
+    const QByteArray raw(draw->str);
+    QString text = QStringDecoder("windows-1252").decode(raw);
+    if (text.isEmpty() && !raw.isEmpty()) text = QString::fromLatin1(raw);
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 || c == QLatin1Char('\t')) clean += c;   // XML has no other controls
+    QByteArray escaped = clean.toHtmlEscaped().toUtf8();
+    char* original = draw->str;
+    draw->str = escaped.data();
+    svgDrawText(api, draw);
+    draw->str = original;
+}
+
+constexpr qint64 kWmfSpeicher = 512LL * 1024 * 1024;
+constexpr int kWmfZeitMs = 3000;
+
 }  // namespace
 
+QString WmfWandlerFehlt(const QString& schriftordner)
+{
+    const QString ordner = schriftordner.isEmpty() ? QString::fromLatin1(kSchriftordner) : schriftordner;
+    if (!QDir(ordner).entryList({QStringLiteral("*.t1"), QStringLiteral("*.pfb")}, QDir::Files).isEmpty())
+        return QString();
+    return QStringLiteral("die Schriften für Metafiles fehlen (%1, Paket fonts-urw-base35)").arg(ordner);
+}
+
 QByteArray WmfToSvg(const QByteArray& wmf, QString* error)
+{
+    if (wmf.size() < 18) return fail(error, errorText(wmf_E_BadFormat));
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren({QStringLiteral("wmf")}, wmf, kWmfZeitMs);
+    if (!h.ok) return fail(error, h.grund);
+    if (h.ausgabe.startsWith('1')) return fail(error, QString::fromUtf8(h.ausgabe.mid(1)));
+    if (!h.ausgabe.startsWith('0') || h.ausgabe.size() < 2) return fail(error, errorText(wmf_E_BadFormat));
+    return h.ausgabe.mid(1);
+}
+
+QByteArray WmfHilfsantwort(const QByteArray& wmf)
+{
+    QString error;
+    const QByteArray svg = WmfToSvgDirekt(wmf, &error);
+    if (svg.isEmpty()) return '1' + error.toUtf8();
+    return '0' + svg;
+}
+
+void WmfHilfsprozessBegrenzen()
+{
+    core::HilfsprozessBegrenzen(kWmfSpeicher, kWmfZeitMs / 1000 + 1);
+}
+
+QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error)
 {
     if (wmf.size() < 18) return fail(error, errorText(wmf_E_BadFormat));
     WmfApi w;
     if (!w.api()) return fail(error, errorText(w.error()));
     wmfAPI* api = w.api();
+    auto* device = static_cast<wmfFunctionReference*>(api->function_reference);
+    if (device && device->draw_text && device->draw_text != drawTextEscaped) {
+        svgDrawText = device->draw_text;
+        device->draw_text = drawTextEscaped;
+    }
     // libwmf reads from memory it does not own; it never writes to it.
     std::vector<unsigned char> bytes(wmf.begin(), wmf.end());
     if (wmf_mem_open(api, bytes.data(), long(bytes.size())) != wmf_E_None) return fail(error, errorText(w.error()));

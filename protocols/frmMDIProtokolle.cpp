@@ -57,6 +57,9 @@ frmMDIProtokolle::frmMDIProtokolle()
 
 frmMDIProtokolle::~frmMDIProtokolle()
 {
+    // The children go with the area after this frame's own part is gone:
+    // their activation changes must not reach it any more.
+    disconnect(area_, &QMdiArea::subWindowActivated, this, &frmMDIProtokolle::showMenusOf);
     if (g_frame == this) g_frame = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -252,6 +253,69 @@ private slots:
                               QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")}));
         QVERIFY(!bolBildOffen[4] && !frmBildanzeigeSlot[4] && !bolBildOffen[5] && !frmBildanzeigeSlot[5]);
         QCOMPARE(setting(4, QStringLiteral("Width")), QStringLiteral("<none>"));
+    }
+
+    // Metafiles that crash libwmf, loop in it or hold text with umlauts and
+    // XML's special characters: each is drawn or reported within seconds,
+    // and the program goes on.
+    void hostileMetafiles_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<bool>("lesbar");   // false: must be reported
+        QTest::newRow("font crash") << "wmf_font_crash.wmf" << false;
+        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << false;
+        QTest::newRow("umlauts") << "umlaut_text.wmf" << true;
+    }
+
+    void hostileMetafiles()
+    {
+        QFETCH(QString, datei);
+        QFETCH(bool, lesbar);
+        QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("QOR_B05.WMF"), f.readAll());
+        qortest::MessageRecorder messages;
+        QElapsedTimer uhr;
+        uhr.start();
+        ZeigBild(5);
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        if (lesbar) {
+            QVERIFY(bolBildOffen[5] && frmBildanzeigeSlot[5]);
+            QCOMPARE(messages.prompts(), QStringList());
+        } else if (!bolBildOffen[5]) {
+            // libwmf may survive the crashing file in a release build by chance.
+            QCOMPARE(messages.prompts(),
+                     QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")});
+        }
+        // The program still converts a sound metafile afterwards.
+        QVERIFY(!RenderWmf(redSquareWmf(), QSize(50, 50)).isNull());
+    }
+
+    void metafileTextEscaped()
+    {
+        QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/umlaut_text.wmf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray umlaute = f.readAll();
+        QByteArray svg = WmfToSvg(umlaute);
+        QVERIFY(svg.contains(QStringLiteral(">Prüfung<").toUtf8()));
+        // The same text length with XML's special characters and the euro sign
+        // (Windows-1252 0x80).
+        QByteArray sonder = umlaute;
+        const int at = sonder.indexOf(QByteArray("Pr\xfc" "fung"));
+        QVERIFY(at > 0);
+        sonder.replace(at, 7, QByteArray("A&B<C\x80x"));
+        QString error;
+        svg = WmfToSvg(sonder, &error);
+        QVERIFY2(!svg.isEmpty(), qPrintable(error));
+        QVERIFY(svg.contains(QStringLiteral(">A&amp;B&lt;C€x<").toUtf8()));
+        QVERIFY(QSvgRenderer(svg).isValid());
+    }
+
+    void missingFontsNamed()
+    {
+        QCOMPARE(WmfWandlerFehlt(), QString());
+        const QString grund = WmfWandlerFehlt(fx_->folder() + QStringLiteral("/keine-schriften"));
+        QVERIFY(grund.contains(QStringLiteral("fonts-urw-base35")));
     }
 };
 

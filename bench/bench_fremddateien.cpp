@@ -1,0 +1,120 @@
+// Outside files at size: 8,000 import rows sharing one name into one folder
+// (the unique-name rule), and an old-format text file of 20 MB of line breaks
+// read into the old database. Each beside a raw baseline in the same
+// process (prepared INSERTs of the same rows); the old-format reading also
+// with the peak memory it adds.
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include "bench/benchzeit.h"
+#include "db/database.h"
+#include "db/schema.h"
+#include "exchange/altformat.h"
+#include "exchange/importdatei.h"
+#include "exchange/komponentenexport.h"
+#include "exchange/komponentenimport.h"
+
+namespace {
+
+long peakMb()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+void rawInserts(sqlite3* h, const char* sql, int n, int felder, const QString& text)
+{
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    const QByteArray t = text.toUtf8();
+    for (int i = 0; i < n; ++i) {
+        for (int k = 1; k <= felder; ++k) sqlite3_bind_text(st, k, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
+    db::schema::createNewDatabase(path, QStringLiteral("-"));
+    db::Database::setProgramDatabasePath(path);
+    auto d = db::Database::program();
+    const QString ins = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,?,?,?,?)");
+    d->execute(ins, {QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"),
+                     QStringLiteral("Quelle")});
+    d->execute(ins, {QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("0"),
+                     QStringLiteral("Pumpe")});
+    d->execute(QStringLiteral("UPDATE ProtokollKopf SET Text = '100' WHERE FileIndex = 'LastIndex'"));
+    const QString aus = dir.filePath(QStringLiteral("aus.mdb"));
+    exchange::ExportKomponentenAccess(*d, {QStringLiteral("0000000002")}, aus, false);
+    exchange::ImportTabelle t = exchange::TabelleLesen(aus, exchange::kTabelleObjekte);
+    const QVariantList zeile = t.zeilen.value(0);
+    constexpr int kZeilen = 8000;
+    for (int i = 1; i < kZeilen; ++i) t.zeilen << zeile;
+
+    int ordner = 10;
+    const bench::Zeiten prog = bench::messen(3, [&] {
+        const QString o = QStringLiteral("%1").arg(++ordner, 10, 10, QLatin1Char('0'));
+        d->execute(ins, {o, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), QStringLiteral("Ziel")});
+        exchange::ImportKomponenten(*d, o, t, false);
+    });
+    int roh = 0;
+    const bench::Zeiten raw = bench::messen(3, [&] {
+        sqlite3_exec(d->handle(), "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(d->handle(), "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,'X','F','0',?)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < kZeilen; ++i) {
+            const QByteArray k = QStringLiteral("R%1").arg(++roh, 9, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray n = QStringLiteral("Pumpe( %1)").arg(i + 1).toUtf8();
+            sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    std::printf("%d rows of one name     program %8.1f / %8.1f / %8.1f ms   raw %8.1f ms   ratio %.1f\n", kZeilen, prog.min,
+                prog.median, prog.max, raw.median, prog.median / raw.median);
+
+    // 20 MB of CR LF: ten million empty lines, five million MaterialFile records.
+    const QString text = dir.filePath(QStringLiteral("leer.txt"));
+    {
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        const QByteArray block = QByteArray("\r\n").repeated(512 * 1024);
+        for (int i = 0; i < 20; ++i) f.write(block);
+    }
+    const QString altPath = dir.filePath(exchange::altformat::kDateiname);
+    exchange::altformat::ErzeugeDatenbank(altPath);
+    auto alt = db::Database::shared(altPath);
+    const long vorher = peakMb();
+    exchange::altformat::Leseergebnis r;
+    const double ms = bench::messeEinmal([&] {
+        QFile f(text);
+        f.open(QIODevice::ReadOnly);
+        r = exchange::altformat::Lesen(*alt, QStringLiteral("MaterialFile"), f);
+    });
+    const long nachher = peakMb();
+    const double rawMs = bench::messeEinmal([&] {
+        rawInserts(alt->handle(), "INSERT INTO MaterialFile (Materialcode, MaterialBezeichnung) VALUES (?, ?)",
+                   int(r.datensaetze), 2, QString());
+    });
+    std::printf("20 MB of line breaks     program %8.1f ms (%lld records, peak memory %ld MB, +%ld MB)   raw %8.1f ms   ratio %.1f\n",
+                ms, r.datensaetze, nachher, nachher - vorher, rawMs, ms / rawMs);
+    return 0;
+}
