@@ -169,11 +169,12 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     // A copied text, cut to its field.
     auto text = [&](const QString& feld, const QVariant& v, int groesse) {
         QString s = kopie(v);
+        // (The file's reader stops a long value one character past its
+        // field, so its whole length is not known here.)
         if (groesse > 0 && db::textLength(s) > groesse) {
-            const int laenge = db::textLength(s);
             s.truncate(groesse);
             if (s.size() && s.back().isHighSurrogate()) s.chop(1);
-            r.angepasst << zeile + QStringLiteral("%1 auf %2 Zeichen gekürzt (%3 Zeichen)").arg(feld).arg(groesse).arg(laenge);
+            r.angepasst << zeile + QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld).arg(groesse);
         }
         return s;
     };

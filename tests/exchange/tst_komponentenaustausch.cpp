@@ -332,7 +332,7 @@ void TstKomponentenaustausch::valuesThatDoNotFit()
              QString("Alle 2 Objekte wurden importiert. 1 Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen\n\n"
                      "Angepasst (3):\nZeile 1: BezugsJahr \"12345\" passt nicht in das Feld, \"2026\" eingesetzt\n"
                      "Zeile 1: BezugsWoche \"-1\" passt nicht in das Feld, \"00\" eingesetzt\n"
-                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt (35 Zeichen)"));
+                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt"));
     QCOMPARE(style, 48);
     // Into the template branch: no identification numbers at all.
     r = ImportKomponenten(*fx.db(), "ROOTKatalo", t, false);

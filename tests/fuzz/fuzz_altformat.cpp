@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
         if (uchar(b[0]) >= 0x80) {
             try {
                 NeuProt(*fx->db(), *alt);
-                art += QStringLiteral(" V%1").arg(fuzz::klasse(Verarbeiten(*fx->db(), *alt)));
+                art += QStringLiteral(" V%1").arg(fuzz::klasse(Verarbeiten(*fx->db(), *alt).eintraege));
             } catch (const db::DbError& e) {
                 art += QStringLiteral(" VE%1").arg(e.number());
             }
