@@ -41,20 +41,33 @@ HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray&
     uhr.start();
     // Read while it runs, so that a large answer does not block the helper
     // on a full pipe.
+    // The answer is bounded too: a file that makes the helper write without
+    // end does not fill the program's memory.
+    constexpr qint64 kAntwortGrenze = qint64(512) * 1024 * 1024;
     QByteArray out;
+    bool zuGross = false;
     while (p.state() != QProcess::NotRunning) {
         const qint64 rest = zeitMs - uhr.elapsed();
         if (rest <= 0) break;
         p.waitForReadyRead(int(qMin<qint64>(rest, 200)));
         out += p.readAllStandardOutput();
+        if (out.size() > kAntwortGrenze) {
+            zuGross = true;
+            break;
+        }
     }
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished(2000);
-        r.grund = QStringLiteral("Zeitgrenze von %1 s überschritten").arg(zeitMs / 1000.0, 0, 'f', 1);
+        r.grund = zuGross ? QStringLiteral("Antwort des Hilfsprogramms größer als 512 MB")
+                          : QStringLiteral("Zeitgrenze von %1 s überschritten").arg(zeitMs / 1000.0, 0, 'f', 1);
         return r;
     }
     out += p.readAllStandardOutput();
+    if (out.size() > kAntwortGrenze) {
+        r.grund = QStringLiteral("Antwort des Hilfsprogramms größer als 512 MB");
+        return r;
+    }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         r.grund = p.exitStatus() == QProcess::CrashExit ? QStringLiteral("Lesen abgebrochen (Absturz)")
                                                        : QStringLiteral("Lesen abgebrochen (Code %1)").arg(p.exitCode());
