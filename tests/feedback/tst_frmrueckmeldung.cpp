@@ -282,23 +282,10 @@ private slots:
                 {w.dbcMaterial, "", "einfuegen", QString(40, QLatin1Char('m')), QString()},
             };
             for (const Fall& c : faelle) {
-                QLineEdit* e = qobject_cast<QLineEdit*>(c.box);
-                if (auto* cb = qobject_cast<QComboBox*>(c.box)) {
-                    cb->setEditText(c.vorher);
-                    e = cb->lineEdit();
-                } else {
-                    e->setText(c.vorher);
-                }
-                qortest::fokus(c.box);
-                e->deselect();
-                e->setCursorPosition(0);
                 const QString weg = QLatin1String(c.weg);
-                if (weg == QLatin1String("tippe")) qortest::tippe(c.box, c.eingabe);
-                else if (weg == QLatin1String("einfuegen")) qortest::einfuegen(c.box, c.eingabe);
-                else if (weg == QLatin1String("fallen")) qortest::fallenLassen(c.box, c.eingabe);
-                else qortest::entf(c.box);
-                QVERIFY2(qortest::text(c.box) == c.nachher,
-                         qPrintable(c.box->objectName() + QLatin1Char(' ') + weg + QLatin1String(": ") + qortest::text(c.box)));
+                const QString ist = qortest::gibEin(c.box, weg, c.vorher, c.eingabe);
+                QVERIFY2(ist == c.nachher,
+                         qPrintable(c.box->objectName() + QLatin1Char(' ') + weg + QLatin1String(": ") + ist));
             }
             // Pasted letters never reach the stored time.
             w.txtZeit->setText(QStringLiteral("1,5"));

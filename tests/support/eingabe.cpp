@@ -122,6 +122,22 @@ QString text(QWidget* w)
     return QString();
 }
 
+QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QString& eingabe)
+{
+    if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(vorher);
+    else if (QLineEdit* e = zeile(w)) e->setText(vorher);
+    fokus(w);
+    if (QLineEdit* e = zeile(w)) {
+        e->deselect();
+        e->setCursorPosition(0);
+    }
+    if (weg == QLatin1String("tippe")) tippe(w, eingabe);
+    else if (weg == QLatin1String("einfuegen")) einfuegen(w, eingabe);
+    else if (weg == QLatin1String("fallen")) fallenLassen(w, eingabe);
+    else entf(w);
+    return text(w);
+}
+
 EchteMeldungen::EchteMeldungen()
 {
     timer_.setInterval(5);

@@ -34,6 +34,11 @@ void enter(QWidget* w);
 void esc(QWidget* w);
 // The text of a line edit or of an editable combo box.
 QString text(QWidget* w);
+// One case of a table of inputs: w (a line edit or an editable combo box)
+// holds vorher and gets the focus with the cursor at the start; then eingabe
+// arrives by weg: "tippe", "einfuegen", "fallen" or "entf" (Delete, eingabe
+// unused). Returns the box's text afterwards.
+QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QString& eingabe);
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
