@@ -23,10 +23,11 @@ run_packages=(
   libsqlite3-0 libsodium23 libxlsxwriter4 libmdb3 libwmf-0.2-7
   qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils
 )
-# Only the tests: QtTest, a headless X server, PDF and workbook readers,
+# Only the tests: QtTest, a headless X server with a window manager (window
+# frames, placement and focus as on a desktop), PDF and workbook readers,
 # the sqlite3 shell, and a real Jet file (the ODBC examples of fp-units-db).
 test_packages=(
-  libqt6test6 xvfb xauth poppler-utils sqlite3 unzip fp-units-db
+  libqt6test6 xvfb xauth openbox poppler-utils sqlite3 unzip fp-units-db
 )
 
 mode=${1:-test}

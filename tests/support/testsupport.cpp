@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QWidget>
+#include <QtTest>
 #include <cstdio>
 
 #include "core/clock.h"
@@ -218,6 +220,18 @@ LoginDriver::LoginDriver(const QString& name, const QString& password)
         dlg->cmdOk_Click();
     });
     timer_.start(5);
+}
+
+bool fensterHabenRahmen()
+{
+    QWidget probe;
+    probe.resize(200, 100);
+    probe.show();
+    if (!QTest::qWaitForWindowExposed(&probe)) return false;
+    // The frame comes with the window manager's first configure events.
+    for (int i = 0; i < 50 && probe.frameGeometry().height() <= probe.geometry().height(); ++i)
+        QTest::qWait(20);
+    return probe.frameGeometry().height() > probe.geometry().height();
 }
 
 }  // namespace qortest

@@ -114,4 +114,11 @@ private:
     QTimer timer_;
 };
 
+// Tests of window geometry, placement and focus run on an X server of their
+// own with a window manager (tests/support/fenstermanager.sh): a test source
+// that names QOR_TEST_MIT_FENSTERMANAGER is run that way by CTest. This
+// tells whether a window manager frames the windows here (a shown window's
+// frame is larger than its client area); such a test fails without one.
+bool fensterHabenRahmen();
+
 }  // namespace qortest
