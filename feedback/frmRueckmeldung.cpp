@@ -1072,9 +1072,8 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             ShowMessage(grund, vbExclamation);
             return;
         }
-        if (ShowMessage(QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche),
-                        vbYesNo) == vbNo)
-            return;
+        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
+        if (ShowMessage(frage.text, frage.stil) == vbNo) return;
         // Both questions first; then one transaction.
         const bool loeschen =
             ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
