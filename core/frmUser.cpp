@@ -56,6 +56,17 @@ const struct {
     {false, "- Statistiken erstellen"},
 };
 
+// The administration of users needs one administrator: the last one may
+// neither delete his own row nor give himself another level (passwords are
+// kept as hashes only, so nobody could ever manage users again).
+bool letzterAdministrator(db::DataControl& data)
+{
+    return data.database()->scalar(QStringLiteral("SELECT COUNT(*) FROM [User] WHERE [Level] = ?"), {kAdministrator}).toInt() <= 1;
+}
+
+const QString kEinzigerAdministrator = QStringLiteral("Sie sind der einzige Administrator. ");
+const QString kWeitererAdministrator = QStringLiteral(" Legen Sie zuerst einen weiteren Administrator an.");
+
 }  // namespace
 
 StoredLevelView storedLevelView(const QString& s)
@@ -404,6 +415,12 @@ void frmUser::aktualisieren()
         refuseDuplicate();
         return;
     }
+    if (own && DataUser.recordset().text(kLevel) == kAdministrator && cmbLevel->currentIndex() != Administrator &&
+        letzterAdministrator(DataUser)) {
+        ShowMessage(kEinzigerAdministrator + QStringLiteral("Sie können Ihren Status nicht ändern.") + kWeitererAdministrator,
+                    vbExclamation);
+        return;
+    }
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an ihrem eigenen Status wirklich vornehmen?")
                                  : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
     if (ShowMessage(question, vbYesNo) == vbNo) return;
@@ -424,7 +441,11 @@ void frmUser::aktualisieren()
     LadeBenutzerliste();
     if (own) {
         ApplyUserLevel();
-        if (frmMain* m = frmMain::instance()) m->updateOptionsMenuState();
+        // The menus follow the new level at once, not at the next click.
+        if (frmMain* m = frmMain::instance()) {
+            m->updateOptionsMenuState();
+            m->UpdateMenuState();
+        }
         // No longer an administrator: the user administration is no longer his.
         if (frmLogin::UserLevel != kAdministrator) done(QDialog::Accepted);
     }
@@ -439,6 +460,11 @@ void frmUser::loeschen()
     const bool own = sameUserName(rowName, frmLogin::UserName);
     if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);
+        return;
+    }
+    if (own && DataUser.recordset().text(kLevel) == kAdministrator && letzterAdministrator(DataUser)) {
+        ShowMessage(kEinzigerAdministrator + QStringLiteral("Sie können Ihre Berechtigung nicht löschen.") + kWeitererAdministrator,
+                    vbExclamation);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie wirklich ihre eigene Berechtigung löschen?")

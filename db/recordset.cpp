@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "db/criterion.h"
@@ -355,8 +359,22 @@ void openSource(RecordsetData& d)
     d.loaded = false;
 }
 
+// A record set of a large window holds tens of thousands of rows of small
+// blocks. By default the C library hands the heap back to the system as soon
+// as such a set is freed, and the next window faults every page in again,
+// which costs more than reading the rows (on virtual machines several times
+// more). The heap is kept up to a ceiling instead.
+void keepFreedHeap()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024); });
+#endif
+}
+
 void loadRows(RecordsetData& d)
 {
+    keepFreedHeap();
     Stmt st;
     bool withRowid = false;
     prepareSource(d, st, withRowid);

@@ -674,9 +674,11 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
             }
         }
     }
+    // An empty tree lists no folder: the list's title names none either.
     if (tv->nodeCount() == 0) {
         lv->Tag = kEmpty;
         lv->clearItems();
+        frm.lblTitle[1]->setText(kEmpty);
     }
     frm.setStatusText(kEmpty);
 }

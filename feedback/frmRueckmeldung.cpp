@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
@@ -98,6 +99,55 @@ private:
 namespace {
 
 int px(double twips) { return twipsToPx(twips); }
+
+// Sorts the lists by their shown texts as QSortFilterProxyModel does, but
+// reads each row's text once per sort: the base class asks the model for both
+// texts at every comparison, and a week of 20,000 orders made that the
+// larger part of opening the window. The texts are read at the first
+// comparison of a sort (the proxy sorts when asked and again when it maps the
+// rows of a new record set) and forgotten when the rows change.
+class RueckmeldungSortierung : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setSourceModel(QAbstractItemModel* quelle) override
+    {
+        QSortFilterProxyModel::setSourceModel(quelle);
+        const auto vergessen = [this] { spalte_ = -1; };
+        connect(quelle, &QAbstractItemModel::modelReset, this, vergessen);
+        connect(quelle, &QAbstractItemModel::layoutChanged, this, vergessen);
+        connect(quelle, &QAbstractItemModel::rowsInserted, this, vergessen);
+        connect(quelle, &QAbstractItemModel::rowsRemoved, this, vergessen);
+        connect(quelle, &QAbstractItemModel::dataChanged, this, vergessen);
+    }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        spalte_ = -1;
+        QSortFilterProxyModel::sort(column, order);
+    }
+
+protected:
+    bool lessThan(const QModelIndex& links, const QModelIndex& rechts) const override
+    {
+        if (spalte_ != links.column()) {
+            const QAbstractItemModel* quelle = sourceModel();
+            const int n = quelle->rowCount();
+            schluessel_.assign(size_t(n), QVariant());
+            for (int r = 0; r < n; ++r) schluessel_[size_t(r)] = quelle->index(r, links.column()).data(sortRole());
+            spalte_ = links.column();
+        }
+        const QVariant& l = schluessel_[size_t(links.row())];
+        const QVariant& r = schluessel_[size_t(rechts.row())];
+        if (l.metaType().id() == QMetaType::QString && r.metaType().id() == QMetaType::QString)
+            return QString::compare(l.toString(), r.toString(), sortCaseSensitivity()) < 0;
+        return QVariant::compare(l, r) == QPartialOrdering::Less;
+    }
+
+private:
+    mutable int spalte_ = -1;   // the column whose texts schluessel_ holds
+    mutable std::vector<QVariant> schluessel_;
+};
 
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_modalRunner;
@@ -371,11 +421,11 @@ void frmRueckmeldung::buildControls()
          }},
         {QStringLiteral("Rückmeldung"), QStringLiteral("Zurückgemeldet"), centred, false, {}},
     });
-    listProxy_ = new QSortFilterProxyModel(this);
+    listProxy_ = new RueckmeldungSortierung(this);
     listProxy_->setSourceModel(listModel_);
     listProxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     overviewModel_ = new UebersichtModel(this);
-    overviewProxy_ = new QSortFilterProxyModel(this);
+    overviewProxy_ = new RueckmeldungSortierung(this);
     overviewProxy_->setSourceModel(overviewModel_);
     overviewProxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Items keep their place when a report changes them: the lists are
@@ -1072,9 +1122,8 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             ShowMessage(grund, vbExclamation);
             return;
         }
-        if (ShowMessage(QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche),
-                        vbYesNo) == vbNo)
-            return;
+        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
+        if (ShowMessage(frage.text, frage.stil) == vbNo) return;
         // Both questions first; then one transaction.
         const bool loeschen =
             ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;

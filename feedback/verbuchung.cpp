@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -32,6 +33,38 @@ QString VerbuchungsHindernis(const QString& jahr, const QString& woche)
     if (!JahrGueltig(jahr)) return QStringLiteral("Das Jahr '%1' ist keine vierstellige Jahreszahl").arg(jahr);
     if (!WocheGueltig(woche)) return QStringLiteral("Die Woche '%1' ist keine zweistellige Wochenzahl").arg(woche);
     return QString();
+}
+
+VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, const QString& woche)
+{
+    VerbuchungsFrage f;
+    f.text = QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche);
+    f.stil = vbYesNo;
+    const QList<QVariantList> zahlen =
+        db.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE([Rückmeldung], 'N') = 'N'), 0) FROM [Auftrag] "
+                                "WHERE [Jahr] = ? AND [Woche] = ? AND [KeineWartung] = 'N'"),
+                 {jahr, woche});
+    const qint64 alle = zahlen.value(0).value(0).toLongLong();
+    const qint64 offen = zahlen.value(0).value(1).toLongLong();
+    if (offen > 0) {
+        QString satz;
+        if (offen == alle)
+            satz = alle == 1 ? QStringLiteral("Der Auftrag ist nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht.")
+                             : QStringLiteral("Keiner der %1 Aufträge ist zurückgemeldet; sie werden mit ihren geplanten "
+                                              "Werten verbucht.")
+                                   .arg(alle);
+        else if (offen == 1)
+            satz = QStringLiteral("Von %1 Aufträgen ist 1 nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht.")
+                       .arg(alle);
+        else
+            satz = QStringLiteral("Von %1 Aufträgen sind %2 nicht zurückgemeldet; sie werden mit ihren geplanten Werten "
+                                  "verbucht.")
+                       .arg(alle)
+                       .arg(offen);
+        f.text += QStringLiteral("\n\n") + satz;
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    }
+    return f;
 }
 
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche)

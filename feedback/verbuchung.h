@@ -33,6 +33,16 @@ QString VerbuchungsHindernis(const QString& jahr, const QString& woche);
 // Returns the number deleted.
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
 
+// The question before booking the week, and its message style: when orders of
+// the week are not reported, it says how many and that they are booked with
+// their planned values, and "Nein" answers Enter. Counts the orders the
+// booking copies (those outside maintenance-free windows).
+struct VerbuchungsFrage {
+    QString text;
+    int stil = 0;
+};
+VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, const QString& woche);
+
 struct VerbuchungsErgebnis {
     int kopiert = 0;        // orders of the week copied
     int kurzfristig = 0;    // short-term copies stamped with the week

@@ -347,6 +347,74 @@ private slots:
         QCOMPARE(u.rows().size(), 6);
     }
 
+    // The menus follow a level an administrator gives himself at once, not
+    // only after the next click in the tree.
+    void selfDemotionAppliesTheMenusAtOnce()
+    {
+        Users u;
+        qortest::MessageRecorder rec;
+        frmMain m;
+        m.UpdateMenuState();
+        QVERIFY(m.mnuEditCut->isEnabled());
+        rec.answer({vbYes});
+        frmUser w(&m);
+        w.show();
+        select(w, QStringLiteral("Administrator"));
+        w.cmbLevel->setCurrentText(QStringLiteral("Auswerter"));
+        w.cmdUpdate->click();
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Auswerter"));
+        QVERIFY(!m.mnuEditCut->isEnabled());
+        QVERIFY(!m.mnuViewOptions->isEnabled());
+    }
+
+    // The last administrator can neither delete his own row nor give himself
+    // another level: nobody could manage the users afterwards.
+    void lastAdministratorStays_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("delete") << "loeschen"
+                                << "Sie sind der einzige Administrator. Sie können Ihre Berechtigung nicht löschen. Legen Sie "
+                                   "zuerst einen weiteren Administrator an.";
+        QTest::newRow("demote") << "Master"
+                                << "Sie sind der einzige Administrator. Sie können Ihren Status nicht ändern. Legen Sie zuerst "
+                                   "einen weiteren Administrator an.";
+    }
+    void lastAdministratorStays()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        qortest::Fixture fx;
+        const QList<QVariantList> before = fx.db()->query(QStringLiteral("SELECT [Name],[Level],[Paßwort] FROM [User]"));
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        qortest::MessageRecorder rec;
+        rec.answer({vbYes});
+        frmUser w;
+        w.show();
+        select(w, QStringLiteral("Administrator"));
+        if (command == QLatin1String("loeschen")) {
+            w.cmdLoeschen->click();
+        } else {
+            w.cmbLevel->setCurrentText(command);
+            w.cmdUpdate->click();
+        }
+        QCOMPARE(rec.prompts(), QStringList{message});
+        QCOMPARE(rec.shown().first().style, int(vbExclamation));
+        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name],[Level],[Paßwort] FROM [User]")), before);
+        QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
+        QVERIFY(w.isVisible());
+        // Keeping the level (a new password, say) stays possible.
+        rec.clear();
+        rec.answer({vbYes});
+        w.cmbLevel->setCurrentText(QStringLiteral("Administrator"));
+        w.txtPasswort->setText(QStringLiteral("neu"));
+        w.cmdUpdate->click();
+        QCOMPARE(rec.prompts(), QStringList{kAskOwnChange});
+        QVERIFY(verifyPassword(QStringLiteral("neu"),
+                               fx.db()->scalar(QStringLiteral("SELECT [Paßwort] FROM [User] WHERE [Name] = 'Administrator'")).toString()));
+    }
+
     void ownRenameKeepsTheWindow()
     {
         Users u;
@@ -373,7 +441,7 @@ private slots:
         QTest::newRow("another administrator") << "Chef" << 6 << QStringList{kOtherAdminDelete} << false;
         QTest::newRow("answer Nein") << "Meier" << 7 << QStringList{kAskDelete} << false;
         QTest::newRow("a user") << "Meier" << 6 << QStringList{kAskDelete} << true;
-        QTest::newRow("oneself, also as the last administrator")
+        QTest::newRow("oneself, beside another administrator")
             << "Administrator" << 6 << QStringList{kAskOwnDelete} << true;
     }
 

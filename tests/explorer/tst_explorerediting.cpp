@@ -671,6 +671,8 @@ private slots:
         QCOMPARE(k.frm.tvTreeView->nodeCount(), 0);
         QCOMPARE(k.frm.lvListView->Tag, QString());
         QCOMPARE(k.frm.lvListView->itemCount(), 0);
+        // No folder is listed, and the title over the list names none.
+        QCOMPARE(k.frm.lblTitle[1]->text(), QString());
         QCOMPARE(count(k.fx, QStringLiteral("SELECT COUNT(*) FROM [Material] WHERE [FileTyp] <> ?"), {QStringLiteral("X")}), 0);
     }
 

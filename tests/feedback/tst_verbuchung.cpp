@@ -157,8 +157,11 @@ private slots:
             msgs.clear();
             msgs.answer({vbYes, vbYes});
             w.cmdVerbuchen_Click();
-            QCOMPARE(msgs.prompts().mid(0, 2), (QStringList{"Wollen Sie die Auftragswoche 2016/05 jetzt wirklich verbuchen?",
-                                                            "Die Auftragswoche nach der Verbuchung löschen?"}));
+            QCOMPARE(msgs.prompts().mid(0, 2),
+                     (QStringList{"Wollen Sie die Auftragswoche 2016/05 jetzt wirklich verbuchen?\n\nVon 2 Aufträgen ist 1 "
+                                  "nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht.",
+                                  "Die Auftragswoche nach der Verbuchung löschen?"}));
+            QCOMPARE(msgs.shown().first().style, int(vbYesNo + vbExclamation + vbDefaultButton2));
             QVERIFY(msgs.last().startsWith(QLatin1String("Fehler Nummer:")));
             QCOMPARE(msgs.shown().last().style, int(vbCritical));
             QVERIFY(!fx.db()->tableExists(QStringLiteral("Rückmeldungen2016")));
@@ -178,6 +181,52 @@ private slots:
             QCOMPARE(orders(fx), (QStringList{"00/000900", "00/000901"}));
         });
         frmRueckmeldung::instance().zeig();
+    }
+
+    // The booking question tells how many of the orders it books were never
+    // reported (they go into the archive with their planned values) and then
+    // lets Enter answer "Nein"; maintenance-free orders are not booked and
+    // not counted.
+    void bookingQuestionNamesOpenOrders_data()
+    {
+        QTest::addColumn<QStringList>("rueckmeldungen");   // one order each; "-" maintenance-free
+        QTest::addColumn<QString>("zusatz");
+        QTest::newRow("alle gemeldet") << QStringList{"J", "J", "-"} << QString();
+        QTest::newRow("einer offen") << QStringList{"J", "N", "-"}
+                                     << "Von 2 Aufträgen ist 1 nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht.";
+        QTest::newRow("26 von 30") << (QStringList{"J", "J", "J", "J"} + QStringList(26, QStringLiteral("N")))
+                                   << "Von 30 Aufträgen sind 26 nicht zurückgemeldet; sie werden mit ihren geplanten Werten "
+                                      "verbucht.";
+        QTest::newRow("keiner gemeldet") << QStringList{"N", "N", "N"}
+                                         << "Keiner der 3 Aufträge ist zurückgemeldet; sie werden mit ihren geplanten Werten verbucht.";
+        QTest::newRow("der einzige offen") << QStringList{"N"}
+                                           << "Der Auftrag ist nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht.";
+    }
+    void bookingQuestionNamesOpenOrders()
+    {
+        QFETCH(QStringList, rueckmeldungen);
+        QFETCH(QString, zusatz);
+        qortest::Fixture fx;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"));
+        for (int i = 0; i < rueckmeldungen.size(); ++i) {
+            const bool frei = rueckmeldungen[i] == QLatin1String("-");
+            fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                                  QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')), QStringLiteral("0010"),
+                                  QStringLiteral("Elektro"),
+                                  {{QStringLiteral("KeineWartung"), frei ? QStringLiteral("J") : QStringLiteral("N")},
+                                   {QStringLiteral("Rückmeldung"), frei ? QStringLiteral("N") : rueckmeldungen[i]}}});
+        }
+        // An open order of another week does not count.
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("06")});
+        const VerbuchungsFrage f = VerbuchungsFrageFuer(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"));
+        const QString frage = QStringLiteral("Wollen Sie die Auftragswoche 2016/05 jetzt wirklich verbuchen?");
+        if (zusatz.isEmpty()) {
+            QCOMPARE(f.text, frage);
+            QCOMPARE(f.stil, int(vbYesNo));
+        } else {
+            QCOMPARE(f.text, frage + QStringLiteral("\n\n") + zusatz);
+            QCOMPARE(f.stil, int(vbYesNo + vbExclamation + vbDefaultButton2));
+        }
     }
 
     // A week of foreign data with the year "24" and the week "5": the
