@@ -373,7 +373,6 @@ void NeuProt(db::Database& live, db::Database& alt)
     tx.commit();
 }
 
-
 Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt)
 {
     if (live.scalar(QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")).toLongLong() > 0)
