@@ -327,20 +327,6 @@ QString NeuProtFrage()
                           "die keine verbuchte Rückmeldung verwendet.");
 }
 
-void NeuProt(db::Database& live, db::Database& alt)
-{
-    {
-        db::Transaction tx(live);
-        live.execute(QStringLiteral("DELETE FROM [ProtokollPositionen]"));
-        if (live.tableExists(QStringLiteral("Auftrag"))) live.execute(QStringLiteral("DELETE FROM [Auftrag]"));
-        live.execute(QStringLiteral("DELETE FROM [ProtokollKopf]"));
-        tx.commit();
-    }
-    db::Transaction tx(alt);
-    alt.execute(QStringLiteral("DELETE FROM [HilfsTabelle]"));
-    tx.commit();
-}
-
 namespace {
 
 // The highest entry key that rows outside the plant structure still refer to
@@ -367,6 +353,25 @@ qint64 hoechsterVerwendeterSchluessel(db::Database& live)
 QString kennung(const QString& s, const QString& k) { return db::foldKey(s) + QChar(0x1f) + db::foldKey(k); }
 
 }  // namespace
+
+void NeuProt(db::Database& live, db::Database& alt)
+{
+    {
+        db::Transaction tx(live);
+        live.execute(QStringLiteral("DELETE FROM [ProtokollPositionen]"));
+        if (live.tableExists(QStringLiteral("Auftrag"))) live.execute(QStringLiteral("DELETE FROM [Auftrag]"));
+        live.execute(QStringLiteral("DELETE FROM [ProtokollKopf]"));
+        // The counter row stays, above every key that booked feedback still
+        // uses: entries made from now on never take such a key.
+        live.execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Text]) "
+                                    "VALUES ('LastIndex','NONE','X',?)"),
+                     {QString::number(hoechsterVerwendeterSchluessel(live) + 1)});
+        tx.commit();
+    }
+    db::Transaction tx(alt);
+    alt.execute(QStringLiteral("DELETE FROM [HilfsTabelle]"));
+    tx.commit();
+}
 
 Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt)
 {
@@ -471,17 +476,21 @@ Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt&
 
 QString Verarbeitungsmeldung(const Umwandlung& u, int& style)
 {
-    QString m = QStringLiteral("%1 Einträge wurden angelegt").arg(u.eintraege);
+    QString m = u.eintraege == 1 ? QStringLiteral("1 Eintrag wurde angelegt")
+                                  : QStringLiteral("%1 Einträge wurden angelegt").arg(u.eintraege);
     if (u.ersterSchluessel > 1)
         m += QStringLiteral(" (Schlüssel ab %1, da verbuchte Rückmeldungen die kleineren verwenden)").arg(schluessel(u.ersterSchluessel));
     m += QLatin1Char('.');
-    if (u.gekuerzt > 0) m += QStringLiteral("\n%1 Benennungen wurden auf die Feldlänge gekürzt.").arg(u.gekuerzt);
-    if (u.identGeleert > 0)
+    if (u.gekuerzt == 1) m += QStringLiteral("\n1 Benennung wurde auf die Feldlänge gekürzt.");
+    if (u.gekuerzt > 1) m += QStringLiteral("\n%1 Benennungen wurden auf die Feldlänge gekürzt.").arg(u.gekuerzt);
+    if (u.identGeleert == 1) m += QStringLiteral("\n1 Ident-Nummer war schon vergeben und wurde nicht übernommen.");
+    if (u.identGeleert > 1)
         m += QStringLiteral("\n%1 Ident-Nummern waren schon vergeben und wurden nicht übernommen.").arg(u.identGeleert);
     style = 0;
     if (u.uebersprungen > 0) {
         style = 48;
-        m += QStringLiteral("\n\n%1 von %2 Protokollköpfen wurden nicht übernommen (Wert zu lang für sein Feld):")
+        m += (u.uebersprungen == 1 ? QStringLiteral("\n\n%1 von %2 Protokollköpfen wurde nicht übernommen (Wert zu lang für sein Feld):")
+                                   : QStringLiteral("\n\n%1 von %2 Protokollköpfen wurden nicht übernommen (Wert zu lang für sein Feld):"))
                  .arg(u.uebersprungen)
                  .arg(u.koepfe) +
              liste(u.gruende);

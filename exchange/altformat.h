@@ -63,7 +63,9 @@ QString Lesemeldung(const Leseergebnis& r);
 
 // "&NeuProt": empties the live plant structure with its protocol positions
 // and planned orders, and HilfsTabelle of the old database, in one transaction
-// each. Repair orders (Erfassung) and the booked feedback archives stay.
+// each. Repair orders (Erfassung) and the booked feedback archives stay; the
+// counter row is left one above the highest key that booked feedback still
+// uses (1 when none), so that no new entry takes such a key.
 void NeuProt(db::Database& live, db::Database& alt);
 // The question asked before NeuProt; it names what is emptied and what stays.
 QString NeuProtFrage();

@@ -19,6 +19,7 @@
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
+#include "exchange/hauptaustausch.h"
 #include "exchange/importlayout.h"
 #include "mainwindow/hourglass.h"
 
@@ -228,6 +229,7 @@ void frmImport::mnuVerarbeiten_Click()
         fehler(e);
         return;
     }
+    HauptfensterAuffrischen();   // the main window shows the new structure
     int style = 0;
     const QString m = altformat::Verarbeitungsmeldung(u, style);
     ShowMessage(m, style);
@@ -240,6 +242,7 @@ void frmImport::mnuClearNeuProt_Click()
     try {
         mainwindow::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
+        HauptfensterAuffrischen();   // the main window no longer shows what was deleted
         if (!tabelle.isEmpty()) zeigeTabelle();
         zeigePositionen();
     } catch (...) {

@@ -128,11 +128,17 @@ void import_(frmMain& frm, bool mitPositionen)
         frm.setStatusText(QStringLiteral("Füge Daten ein"));
         r = ImportKomponenten(db, ordner, t, mitPositionen, statusFortschritt(frm, QStringLiteral("Füge Daten ein")));
         frm.setStatusText(QString());
-        RefreshAll(frm.DataProtokollKopf, frm);
     } catch (...) {
         const db::DbError e = currentDbError();
         frm.setStatusText(QString());
         fehlerMelden(e, false);
+        return;
+    }
+    // Tree and list as they are now: with the new entries, or without the
+    // folder that was gone.
+    HauptfensterAuffrischen();
+    if (r.ordnerFehlt) {
+        ShowMessage(kMeldungOrdnerFehlt, vbExclamation);
         return;
     }
     int style = 0;
@@ -141,6 +147,25 @@ void import_(frmMain& frm, bool mitPositionen)
 }
 
 }  // namespace
+
+void HauptfensterAuffrischen()
+{
+    frmMain* m = frmMain::instance();
+    if (!m) return;
+    // A selected folder that is gone gives way to the nearest one above it
+    // that is still there (a root at last), so that the refresh finds it.
+    if (QTreeWidgetItem* node = m->tvTreeView->selectedNode()) {
+        auto& db = *db::Database::program();
+        QTreeWidgetItem* n = node;
+        try {
+            while (n->parent() && !OrdnerVorhanden(db, StoredKey(KeyedItemView::key(n)))) n = n->parent();
+        } catch (const db::DbError&) {
+            n = node;   // the refresh reports what is wrong with the database
+        }
+        if (n != node) m->tvTreeView->selectNode(n);
+    }
+    m->mnuViewRefresh_Click();
+}
 
 bool DarfAccessAustausch()
 {

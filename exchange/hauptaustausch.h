@@ -22,6 +22,11 @@ void mnuFileExportExcelAuftraege_Click(frmMain& frm);
 void mnuFileImportObjekt_Click(frmMain& frm);
 void mnuFileImportAuftraege_Click(frmMain& frm);
 
+// Reloads the main window's tree and list (or its search) from the database,
+// as after a change made elsewhere; a selected folder that is gone gives way
+// to the nearest one above it. Nothing when there is no main window.
+void HauptfensterAuffrischen();
+
 // Connects the six menu items of the main window to their commands.
 void VerbindeMenues(frmMain& frm);
 

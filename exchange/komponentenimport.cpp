@@ -82,6 +82,27 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int gr
     return s;
 }
 
+bool OrdnerVorhanden(db::Database& db, const QString& ordner)
+{
+    if (ordner == kRootProtok || ordner == kRootKatalo) return true;
+    return !Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileTyp] = 'O'"), {ordner})
+                .isEmpty();
+}
+
+QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt)
+{
+    return QStringLiteral("%1 \"%2\" passt nicht in das Feld, ").arg(feld, wert) +
+           (eingesetzt.isEmpty() ? QStringLiteral("leer gelassen") : QStringLiteral("\"%1\" eingesetzt").arg(eingesetzt));
+}
+
+void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& zeilen)
+{
+    if (zeilen.isEmpty()) return;
+    meldung += QStringLiteral("\n\n") + titel + QStringLiteral(" (%1):").arg(zeilen.size());
+    for (int i = 0; i < zeilen.size() && i < 10; ++i) meldung += QStringLiteral("\n") + zeilen[i];
+    if (zeilen.size() > 10) meldung += QStringLiteral("\n... und %1 weitere").arg(zeilen.size() - 10);
+}
+
 void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
 {
     auto pruefe = [&](const db::TableDef& def, const QStringList& felder, bool position) {
@@ -116,12 +137,18 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     if (mitPositionen && satzart < 0)
         throw db::DbError(db::errItemNotFound, QStringLiteral("Element 'Satzart' nicht gefunden."));
 
-    const bool vorlage = ordner == kRootKatalo ||
-                         (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
-    const QString katalog = vorlage ? QStringLiteral("1") : QStringLiteral("0");
     const QString jahr = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
 
     db::Transaction tx(db);
+    // The target must still be a folder (or a root): the list may show one
+    // that was deleted, or whose key now names something else, meanwhile.
+    if (!OrdnerVorhanden(db, ordner)) {
+        r.ordnerFehlt = true;
+        return r;
+    }
+    const bool vorlage = ordner == kRootKatalo ||
+                         (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
+    const QString katalog = vorlage ? QStringLiteral("1") : QStringLiteral("0");
     Namen namen{{}, qMax(1, feldGroesse(kopfDef, QStringLiteral("Text")))};
     for (const QVariantList& row : db.query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {ordner}))
         namen.vergeben.insert(row.value(0).toString().toCaseFolded());
@@ -162,8 +189,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     auto zahl = [&](const QString& feld, const QVariant& v, int stellen, const QString& vorgabe, int groesse) {
         const QString z = Zahlregel(v, stellen, vorgabe, groesse);
         if (z == vorgabe && Zahlregel(v, stellen, vorgabe) != vorgabe)
-            r.angepasst << zeile + QStringLiteral("%1 \"%2\" passt nicht in das Feld, \"%3\" eingesetzt")
-                                       .arg(feld, kopie(v), vorgabe);
+            r.angepasst << zeile + ZahlPasstNicht(feld, kopie(v), vorgabe);
         return z;
     };
     // A copied text, cut to its field.
@@ -177,6 +203,16 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
             r.angepasst << zeile + QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld).arg(groesse);
         }
         return s;
+    };
+    // A copied number: one that does not fit its field is "no number" (the
+    // value the position exchange gives it), never its first digits.
+    auto kopierteZahl = [&](const QString& feld, const QVariant& v, int groesse, const QString& keineZahl) {
+        const QString s = kopie(v);
+        if (groesse > 0 && db::textLength(s) > groesse && IsNumeric(s)) {
+            r.angepasst << zeile + ZahlPasstNicht(feld, s, keineZahl);
+            return keineZahl;
+        }
+        return text(feld, v, groesse);
     };
     for (const QVariantList& row : t.zeilen) {
         if (fortschritt && (i % 256) == 0) fortschritt(i, r.zeilen);
@@ -213,6 +249,8 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                         }
                     }
                     werte << ident;
+                } else if (f.startsWith(QLatin1String("KeineWartungWoche"), Qt::CaseInsensitive)) {
+                    werte << kopierteZahl(f, v, kopfGroessen[k], QLatin1String(""));
                 } else {
                     werte << text(f, v, kopfGroessen[k]);
                 }
@@ -247,6 +285,11 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
                     werte << zahl(f, v, 6, QStringLiteral("000000"), posGroessen[k]);
                 else if (f.compare(QLatin1String("Anweisung"), Qt::CaseInsensitive) == 0)
                     werte << zahl(f, v, 4, QStringLiteral("0000"), posGroessen[k]);
+                else if (f.compare(QLatin1String("AnzahlPersonen"), Qt::CaseInsensitive) == 0)
+                    werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("1"));
+                else if (f.compare(QLatin1String("Planzeit"), Qt::CaseInsensitive) == 0 ||
+                         f.compare(QLatin1String("MaterialMenge"), Qt::CaseInsensitive) == 0)
+                    werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("0"));
                 else
                     werte << text(f, v, posGroessen[k]);
             }
@@ -281,20 +324,18 @@ QString ImportMeldung(const ImportErgebnis& r, bool mitPositionen, int& style)
             (mitPositionen ? QStringLiteral(" Objekte und Auftragspositionen wurden übernommen")
                            : QStringLiteral(" Objekte wurden importiert"));
     }
-    if (r.identGeleert > 0)
+    if (r.identGeleert == 1)
+        m += QStringLiteral(". 1 Ident-Nummer war schon vergeben und wurde geleert");
+    else if (r.identGeleert > 1)
         m += QStringLiteral(". ") + QString::number(r.identGeleert) +
              QStringLiteral(" Ident-Nummern waren schon vergeben und wurden geleert");
-    if (r.identOhneRecht > 0)
+    if (r.identOhneRecht == 1)
+        m += QStringLiteral(". 1 Ident-Nummer eines Ordners oder einer Vorlage wurde nicht übernommen");
+    else if (r.identOhneRecht > 1)
         m += QStringLiteral(". ") + QString::number(r.identOhneRecht) +
              QStringLiteral(" Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen");
-    auto liste = [&](const QString& titel, const QStringList& l) {
-        if (l.isEmpty()) return;
-        m += QStringLiteral("\n\n") + titel + QStringLiteral(" (%1):").arg(l.size());
-        for (int i = 0; i < l.size() && i < 10; ++i) m += QStringLiteral("\n") + l[i];
-        if (l.size() > 10) m += QStringLiteral("\n... und %1 weitere").arg(l.size() - 10);
-    };
-    liste(QStringLiteral("Nicht übernommen"), r.nichtUebernommen);
-    liste(QStringLiteral("Angepasst"), r.angepasst);
+    ListeAnhaengen(m, QStringLiteral("Nicht übernommen"), r.nichtUebernommen);
+    ListeAnhaengen(m, QStringLiteral("Angepasst"), r.angepasst);
     if (style == 0 && !r.angepasst.isEmpty()) style = 48;
     return m;
 }

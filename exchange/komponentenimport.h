@@ -31,7 +31,20 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int gr
 // first column that is missing or differs.
 void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen);
 
+// The target of an import: a root, or a folder that is still there.
+bool OrdnerVorhanden(db::Database& db, const QString& ordner);
+
+inline const QString kMeldungOrdnerFehlt =
+    QStringLiteral("Der Ordner, in den importiert werden soll, ist nicht mehr vorhanden. Es wurde nichts übernommen.");
+
+// The line of a report for a number that does not fit its field.
+QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt);
+// Appends a list to a report: a blank line, the title with the count, at
+// most ten lines and how many more.
+void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& zeilen);
+
 struct ImportErgebnis {
+    bool ordnerFehlt = false;   // the target folder is gone: nothing was imported
     int zeilen = 0;          // rows of the table
     int fehler = 0;          // rows not taken over (duplicates, skipped positions)
     int identGeleert = 0;    // IdentNr cleared because another component has it
@@ -50,9 +63,12 @@ struct ImportErgebnis {
 // after a folder row, before the first entry row or after a refused one are
 // skipped and counted). The record rules hold: IdentNr only on a plant
 // component and unique among components, otherwise left out and counted. A
-// number that does not fit its field is "no number" (the default); a copied
-// text longer than its field is cut; both are named in the result. All in one
-// transaction: an unexpected error changes nothing and is thrown.
+// number that does not fit its field is "no number" (the number rule's
+// default; for persons "1", for planned time and material quantity "0", for a
+// maintenance-free week empty); a copied text longer than its field is cut;
+// both are named in the result. When ordner is no longer a folder (nor a
+// root) nothing is written and ordnerFehlt is set. All in one transaction: an
+// unexpected error changes nothing and is thrown.
 // Requires a passed PruefeForm.
 ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,
                                  const Fortschritt& fortschritt = {});

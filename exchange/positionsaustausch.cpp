@@ -11,10 +11,12 @@
 #include "db/database.h"
 #include "core/errorreport.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 #include "exchange/accessdatei.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/frmProtokollTabelle.h"
 #include "exchange/komponentenexport.h"
+#include "exchange/komponentenimport.h"
 #include "exchange/vorbereitet.h"
 #include "mainwindow/hourglass.h"
 #include "planning/intervalle.h"
@@ -90,12 +92,12 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
     return true;
 }
 
-// A number whose integer part has at most stellen digits and is not negative.
-bool zahlImFeld(const QString& t, int stellen, qint64& n)
+// The integer part of a number that is not negative; false for no number.
+bool ganzeZahl(const QString& t, qint64& n)
 {
     if (!IsNumeric(t)) return false;
     const double x = std::floor(CDbl(t));
-    if (!std::isfinite(x) || x < 0 || x >= std::pow(10.0, stellen)) return false;
+    if (!std::isfinite(x) || x < 0 || x >= 1e15) return false;
     n = qint64(x);
     return true;
 }
@@ -167,6 +169,14 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
 {
     PositionsImport r;
     r.zeilen = int(t.zeilen.size());
+    const db::TableDef def = db.tableDef(QStringLiteral("ProtokollPositionen"));
+    auto groesse = [&](const char* feld) {
+        for (const db::FieldDef& f : def.fields)
+            if (f.name.compare(QLatin1String(feld), Qt::CaseInsensitive) == 0) return f.size;
+        return 0;
+    };
+    const int gObjekt = groesse("Objekt"), gAnweisung = groesse("Anweisung"), gPersonen = groesse("AnzahlPersonen"),
+              gPlanzeit = groesse("Planzeit"), gMenge = groesse("MaterialMenge");
     const QString ins = QStringLiteral(
         "INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],[Betriebszustand],"
         "[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],[MaterialCode],[MaterialMenge],[Intervalltyp]) "
@@ -174,27 +184,57 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
     auto wert = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     protokoll::ProtokollZustand z = zustand;
     db::Transaction tx(db);
+    // Positions belong to the component's row, as when the grid saves one.
+    if (!protokoll::KomponenteVorhanden(db, z.Tag, true)) {
+        r.komponenteFehlt = true;
+        return r;
+    }
+    int nr = 0;
     for (const QVariantList& row : t.zeilen) {
+        const QString zeile = QStringLiteral("Zeile %1: ").arg(++nr);
         protokoll::Position p;
-        qint64 n = 0;
-        const QString objekt = text(t, row, QStringLiteral("Objekt"));
-        p.Objekt = zahlImFeld(objekt, 6, n) ? QString::number(n).rightJustified(6, QLatin1Char('0')) : QString();
-        const QString anweisung = text(t, row, QStringLiteral("Anweisung"));
-        p.Anweisung = zahlImFeld(anweisung, 4, n) ? QString::number(n).rightJustified(4, QLatin1Char('0')) : QString();
+        // A number that does not fit its field counts as no number: the
+        // cleaning's value for none, named in the report with what was stored.
+        struct PasstNicht {
+            QString feld, wert;
+            const QString* gespeichert;
+        };
+        QList<PasstNicht> passtNicht;
+        auto zahl = [&](const QString& feld, const QString& wert, int stellen, int groesse, const QString& keineZahl,
+                        const QString& ziel) {
+            qint64 n = 0;
+            if (!ganzeZahl(wert, n)) return keineZahl;
+            const QString s = QString::number(n).rightJustified(stellen, QLatin1Char('0'));
+            if (groesse > 0 && s.size() > groesse) {
+                passtNicht.append({feld, wert, &ziel});
+                return keineZahl;
+            }
+            return s;
+        };
+        auto betrag = [&](const QString& feld, const QString& wert, int groesse, const QString& ziel) {
+            if (!IsNumeric(wert)) return QStringLiteral("0");
+            if (groesse > 0 && db::textLength(wert) > groesse) {
+                passtNicht.append({feld, wert, &ziel});
+                return QStringLiteral("0");
+            }
+            return wert;
+        };
+        p.Objekt = zahl(QStringLiteral("Objekt"), text(t, row, QStringLiteral("Objekt")), 6, gObjekt, QString(), p.Objekt);
+        p.Anweisung = zahl(QStringLiteral("Anweisung"), text(t, row, QStringLiteral("Anweisung")), 4, gAnweisung, QString(),
+                           p.Anweisung);
         p.Text = text(t, row, QStringLiteral("Text"));
         p.Ausfuehrender = text(t, row, QStringLiteral("Ausfuehrender"));
         const QString bz = text(t, row, QStringLiteral("Betriebszustand")).toUpper();
         p.Betriebszustand = (bz == QLatin1String("R") || bz == QLatin1String("L") || bz == QLatin1String("X")) ? bz : QString();
         p.Sicherheitshinweis = text(t, row, QStringLiteral("Sicherheitshinweis")).toUpper();
-        p.AnzahlPersonen = zahlImFeld(text(t, row, QStringLiteral("AnzahlPersonen")), 3, n) ? QString::number(n)
-                                                                                            : QStringLiteral("1");
+        p.AnzahlPersonen = zahl(QStringLiteral("AnzahlPersonen"), text(t, row, QStringLiteral("AnzahlPersonen")), 0,
+                                gPersonen, QStringLiteral("1"), p.AnzahlPersonen);
         const QString iv = text(t, row, QStringLiteral("Intervall"));
         p.Intervall = !iv.isEmpty() && tabellen.intervall(iv) ? iv : QString();
-        const QString planzeit = text(t, row, QStringLiteral("Planzeit"));
-        p.Planzeit = IsNumeric(planzeit) && planzeit.size() <= 10 ? planzeit : QStringLiteral("0");
+        p.Planzeit = betrag(QStringLiteral("Planzeit"), text(t, row, QStringLiteral("Planzeit")), gPlanzeit, p.Planzeit);
         p.MaterialCode = text(t, row, QStringLiteral("MaterialCode"));
-        const QString menge = text(t, row, QStringLiteral("MaterialMenge"));
-        p.MaterialMenge = IsNumeric(menge) && menge.size() <= 10 ? menge : QStringLiteral("0");
+        p.MaterialMenge =
+            betrag(QStringLiteral("MaterialMenge"), text(t, row, QStringLiteral("MaterialMenge")), gMenge, p.MaterialMenge);
         p.Intervalltyp = text(t, row, QStringLiteral("Intervalltyp"));
         if (!protokoll::Zeilenregeln(p, z, tabellen).isEmpty()) {
             ++r.abgelehnt;
@@ -211,6 +251,9 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
             continue;
         }
         protokoll::Merken(z, p);
+        // Named with the value stored (the row rules may have changed it).
+        for (const PasstNicht& f : std::as_const(passtNicht))
+            r.angepasst << zeile + ZahlPasstNicht(f.feld, f.wert, *f.gespeichert);
     }
     tx.commit();
     zustand = z;
@@ -219,13 +262,17 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
 
 QString PositionsImportMeldung(const PositionsImport& r, int& style)
 {
+    QString m;
     if (r.abgelehnt > 0) {
         style = vbExclamation;
-        return QString::number(r.abgelehnt) + QStringLiteral(" von ") + QString::number(r.zeilen) +
-               QStringLiteral(" Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen");
+        m = QString::number(r.abgelehnt) + QStringLiteral(" von ") + QString::number(r.zeilen) +
+            QStringLiteral(" Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen");
+    } else {
+        style = r.angepasst.isEmpty() ? vbOKOnly : vbExclamation;
+        m = QStringLiteral("Alle ") + QString::number(r.zeilen) + QStringLiteral(" Positionen wurden übernommen");
     }
-    style = vbOKOnly;
-    return QStringLiteral("Alle ") + QString::number(r.zeilen) + QStringLiteral(" Positionen wurden übernommen");
+    ListeAnhaengen(m, QStringLiteral("Angepasst"), r.angepasst);
+    return m;
 }
 
 void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
@@ -264,6 +311,9 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
 
 bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand)
 {
+    // A component deleted meanwhile: said before the file is chosen (its
+    // missing row would otherwise read as a template the user may not change).
+    if (!protokoll::KomponenteVorhanden(*db::Database::program(), zustand.Tag)) return false;
     if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db::Database::program(), zustand.Tag))) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
         return false;
@@ -298,6 +348,10 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         {
             mainwindow::WaitPointer wait;
             r = PositionenImportieren(db, zustand, planung::Intervalltabellen::laden(db), t);
+        }
+        if (r.komponenteFehlt) {
+            ShowMessage(protokoll::kMeldungKomponenteFehlt, vbExclamation);
+            return false;
         }
         int style = 0;
         const QString m = PositionsImportMeldung(r, style);

@@ -90,9 +90,12 @@ void TstAltformat::conversion()
     QCOMPARE(qortest::errorOf([&] { Verarbeiten(*fx.db(), *alt); }), int(db::errDuplicateKey));
     NeuProt(*fx.db(), *alt);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), 0);
+    // Only the counter row stays; with no key in use it starts at 1.
+    QCOMPARE(fx.db()->scalar("SELECT group_concat([FileIndex] || '|' || [Text]) FROM [ProtokollKopf]").toString(),
+             QString("LastIndex|1"));
     QCOMPARE(Verarbeiten(*fx.db(), *alt).eintraege, 8);
     const auto rows = fx.db()->query("SELECT [FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr] "
-                                     "FROM [ProtokollKopf] ORDER BY [FileIndex]");
+                                     "FROM [ProtokollKopf] WHERE [FileTyp] <> 'X' ORDER BY [FileIndex]");
     QStringList got;
     for (const auto& r : rows) {
         QStringList cells;
@@ -104,6 +107,7 @@ void TstAltformat::conversion()
                                "0000000005|ROOTProtok|O|0|Gebläse|1998", "0000000006|0000000005|F|0|Gebläse|1998",
                                "0000000007|ROOTKatalo|F|1|Pumpe|", "0000000008|ROOTKatalo|F|1|[???]|"}));
     QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 6);
+    QCOMPARE(fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'").toString(), QString("9"));
     // The header's identification number is on its component only.
     QCOMPARE(fx.db()->scalar("SELECT group_concat([FileIndex]) FROM [ProtokollKopf] WHERE [IdentNr] <> ''").toString(),
              QString("0000000002"));
@@ -164,7 +168,7 @@ void TstAltformat::conversionOfFaultyFiles()
     // H1: folder, component, Zusatz component; H3: folder and component; two templates.
     QCOMPARE(u.eintraege, 7);
     const auto rows = live->query("SELECT [FileIndex],[FileAbove],[FileTyp],[Text],[Kostenstelle],[IdentNr] "
-                                  "FROM [ProtokollKopf] ORDER BY [FileIndex]");
+                                  "FROM [ProtokollKopf] WHERE [FileTyp] <> 'X' ORDER BY [FileIndex]");
     QStringList got;
     for (const auto& row : rows) {
         QStringList cells;
@@ -191,8 +195,8 @@ void TstAltformat::conversionOfFaultyFiles()
     int style = -1;
     const QString m = Verarbeitungsmeldung(u, style);
     QCOMPARE(style, 48);
-    QCOMPARE(m, QString("7 Einträge wurden angelegt.\n1 Benennungen wurden auf die Feldlänge gekürzt.\n"
-                        "1 Ident-Nummern waren schon vergeben und wurden nicht übernommen.\n\n"
+    QCOMPARE(m, QString("7 Einträge wurden angelegt.\n1 Benennung wurde auf die Feldlänge gekürzt.\n"
+                        "1 Ident-Nummer war schon vergeben und wurde nicht übernommen.\n\n"
                         "2 von 4 Protokollköpfen wurden nicht übernommen (Wert zu lang für sein Feld):\n"
                         "Kopf 2 (TeNummer H2): Kostenstelle hat 35 Zeichen, erlaubt sind 30\n"
                         "Kopf 4 (TeNummer H5): BezugsWoche hat 3 Zeichen, erlaubt sind 2, IdentNr hat 41 Zeichen, "
@@ -213,6 +217,8 @@ void TstAltformat::conversionKeysAboveBookedFeedback()
     Lesen(*alt, "ProtokollKopf", datei({"H1", "97", "05", "", "", "K1", "01", "S1", "A", "Eins", "", "", ""}));
     NeuProt(*live, *alt);
     QCOMPARE(live->scalar(QString::fromUtf8("SELECT count(*) FROM [Rückmeldungen1999]")).toInt(), 2);
+    // The counter row goes on above the highest key in use.
+    QCOMPARE(live->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'").toString(), QString("13"));
     const Umwandlung u = Verarbeiten(*live, *alt);
     QCOMPARE(u.ersterSchluessel, 13);
     QCOMPARE(live->scalar("SELECT min([FileIndex]) FROM [ProtokollKopf]").toString(), QString("0000000013"));
@@ -281,7 +287,7 @@ void TstAltformat::importWindow()
     QCOMPARE(w->modellPositionen->rowCount(), 0);
     // "&Verarbeiten" ends with its closing message; the status line is clear again.
     w->mnuVerarbeiten_Click();
-    QCOMPARE(msgs.last(), QString("1 Einträge wurden angelegt."));
+    QCOMPARE(msgs.last(), QString("1 Eintrag wurde angelegt."));
     QVERIFY(w->statusBar()->currentMessage().isEmpty());
     // Placed by the layout: the button along the bottom over the whole width,
     // the old table's grid above it, the positions' grid beside it.

@@ -15,6 +15,9 @@
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
+#include "exchange/positionsaustausch.h"
+#include "planning/intervalle.h"
+#include "protocols/positionsregeln.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange;
@@ -68,6 +71,8 @@ private slots:
     void numberRule();
     void countsAndOneTransaction();
     void valuesThatDoNotFit();
+    void numbersThatDoNotFit_data();
+    void numbersThatDoNotFit();
     void jetFileListedAndRefused();
     void excelExportCells();
     void exportFilesForOtherUsers();
@@ -119,6 +124,9 @@ void TstKomponentenaustausch::roundTripNamesAndPositions()
         QCOMPARE(r.neu.size(), 2);
         // The IdentNr is carried by Pumpe already: cleared and counted.
         QCOMPARE(r.identGeleert, 1);
+        int style = -1;
+        QCOMPARE(ImportMeldung(r, true, style), QString("Alle 5 Objekte und Auftragspositionen wurden übernommen. "
+                                                        "1 Ident-Nummer war schon vergeben und wurde geleert"));
         QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = ?", {r.neu[0]}).toInt(), 3);
         QCOMPARE(fx.db()->scalar("SELECT [BezugsWoche] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(),
                  QString("07"));
@@ -313,8 +321,9 @@ void TstKomponentenaustausch::valuesThatDoNotFit()
             spalten << QString("[%1] VARCHAR(%2)").arg(feld.name == "Text" ? QString("Name") : feld.name).arg(feld.size);
         }
         f->execute("CREATE TABLE ExportObjekte (" + spalten.join(',') + ")");
-        f->execute("INSERT INTO ExportObjekte (FileTyp, Name, BezugsJahr, BezugsWoche, Kostenstelle, IdentNr) VALUES "
-                   "('F', 'Pumpe A', '12345', '-1', ?, 'ID-100'), ('O', 'Halle B', '2020', '5', '', 'ID-101')",
+        f->execute("INSERT INTO ExportObjekte (FileTyp, Name, BezugsJahr, BezugsWoche, Kostenstelle, IdentNr, "
+                   "KeineWartungWocheVon1) VALUES "
+                   "('F', 'Pumpe A', '12345', '-1', ?, 'ID-100', '123'), ('O', 'Halle B', '2020', '5', '', 'ID-101', '07')",
                    {QString(35, '7')});
         f->close();
     }
@@ -323,21 +332,87 @@ void TstKomponentenaustausch::valuesThatDoNotFit()
     ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, false);
     QCOMPARE(r.fehler, 0);
     QCOMPARE(r.identOhneRecht, 1);
-    const auto a = fx.db()->query("SELECT [BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr] FROM [ProtokollKopf] "
-                                  "WHERE [FileIndex] = ?", {r.neu[0]}).first();
-    QCOMPARE(a, QVariantList({"2026", "00", QString(30, '7'), "ID-100"}));
+    const auto a = fx.db()->query("SELECT [BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr],[KeineWartungWocheVon1] "
+                                  "FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).first();
+    // A week number too long for its field is no number (empty), not its first digits.
+    QCOMPARE(a, QVariantList({"2026", "00", QString(30, '7'), "ID-100", ""}));
     QCOMPARE(fx.db()->scalar("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[1]}).toString(), QString(""));
     int style = -1;
     QCOMPARE(ImportMeldung(r, false, style),
-             QString("Alle 2 Objekte wurden importiert. 1 Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen\n\n"
-                     "Angepasst (3):\nZeile 1: BezugsJahr \"12345\" passt nicht in das Feld, \"2026\" eingesetzt\n"
+             QString("Alle 2 Objekte wurden importiert. 1 Ident-Nummer eines Ordners oder einer Vorlage wurde nicht "
+                     "übernommen\n\n"
+                     "Angepasst (4):\nZeile 1: BezugsJahr \"12345\" passt nicht in das Feld, \"2026\" eingesetzt\n"
                      "Zeile 1: BezugsWoche \"-1\" passt nicht in das Feld, \"00\" eingesetzt\n"
-                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt"));
+                     "Zeile 1: Kostenstelle auf 30 Zeichen gekürzt\n"
+                     "Zeile 1: KeineWartungWocheVon1 \"123\" passt nicht in das Feld, leer gelassen"));
     QCOMPARE(style, 48);
     // Into the template branch: no identification numbers at all.
     r = ImportKomponenten(*fx.db(), "ROOTKatalo", t, false);
     QCOMPARE(r.identOhneRecht, 2);
+    QVERIFY(ImportMeldung(r, false, style).contains(". 2 Ident-Nummern von Ordnern oder Vorlagen wurden nicht übernommen\n"));
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [Katalog] = '1' AND [IdentNr] <> ''").toInt(), 0);
+}
+
+// A number too long for its position field, in an export of Pumpe's
+// positions: the component import and the position exchange both store it
+// as no number (never its first digits) and name it in their reports.
+void TstKomponentenaustausch::numbersThatDoNotFit_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<bool>("genannt");
+    QTest::newRow("persons 1234") << "AnzahlPersonen" << "1234" << "1" << true;
+    QTest::newRow("planned time 11 digits") << "Planzeit" << "12345678901" << "0" << true;
+    QTest::newRow("quantity 11 digits") << "MaterialMenge" << "123456789,5" << "0" << true;
+    QTest::newRow("persons 12 fits") << "AnzahlPersonen" << "12" << "12" << false;
+    QTest::newRow("planned time 10 digits fits") << "Planzeit" << "1234567890" << "1234567890" << false;
+}
+
+void TstKomponentenaustausch::numbersThatDoNotFit()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(QString, gespeichert);
+    QFETCH(bool, genannt);
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString hinweis = QString("%1 \"%2\" passt nicht in das Feld, \"%3\" eingesetzt").arg(feld, wert, gespeichert);
+    const QString auswahl = "SELECT [" + feld + "] FROM [ProtokollPositionen] WHERE [TeNummer] = ? AND [Objekt] = '000010' "
+                            "AND [Anweisung] = '0010'";
+
+    // The component import: row 2 is the position 000010/0010.
+    const QString komponenten = fx.folder() + "/aus.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, komponenten, true);
+    db::Database::open(komponenten)->execute("UPDATE ExportAuftraege SET [Auftragsposition_" + feld + "] = ? WHERE "
+                                             "Auftragsposition_Objekt = '000010' AND Auftragsposition_Anweisung = '0010'",
+                                             {wert});
+    ImportTabelle t = TabelleLesen(komponenten, kTabelleAuftraege);
+    PruefeForm(*fx.db(), t, true);
+    const ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", t, true);
+    QCOMPARE(fx.db()->scalar(auswahl, {r.neu.value(0)}).toString(), gespeichert);
+    int style = -1;
+    const QString mk = ImportMeldung(r, true, style);
+    QCOMPARE(mk.contains("\nZeile 2: " + hinweis), genannt);
+    QCOMPARE(style, genannt ? 48 : 0);
+
+    // The position exchange into Motor: row 1 is that position.
+    const QString positionen = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", positionen, [] { return true; });
+    const QString tabelle = Tabellen(positionen).value(0);
+    db::Database::open(positionen)->execute(
+        "UPDATE " + db::Database::quoteName(tabelle) + " SET [" + feld + "] = ? WHERE Objekt = '000010' AND Anweisung = '0010'",
+        {wert});
+    t = TabelleLesen(positionen, tabelle);
+    PruefePositionsForm(*fx.db(), t);
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000003";
+    const PositionsImport p = PositionenImportieren(*fx.db(), z, planung::Intervalltabellen::laden(*fx.db()), t);
+    QCOMPARE(fx.db()->scalar(auswahl, {"0000000003"}).toString(), gespeichert);
+    const QString mp = PositionsImportMeldung(p, style);
+    QVERIFY2(mp.startsWith("Alle 3 Positionen wurden übernommen"), qPrintable(mp));
+    QCOMPARE(mp.contains("\n\nAngepasst (1):\nZeile 1: " + hinweis), genannt);
+    QCOMPARE(style, genannt ? 48 : 0);
 }
 
 void TstKomponentenaustausch::jetFileListedAndRefused()

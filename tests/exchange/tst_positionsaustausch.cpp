@@ -1,5 +1,7 @@
 // Position exchange of one component (export into a table named after it,
 // import through the grid's row rules) and the import table picker.
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -14,7 +16,13 @@
 #include "exchange/importdatei.h"
 #include "exchange/positionsaustausch.h"
 #include "planning/intervalle.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
 #include "protocols/positionsregeln.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange;
@@ -49,6 +57,23 @@ ImportTabelle leereTabelle(db::Database& db)
     return t;
 }
 
+// Answers the table picker when it comes: the first table, then "&OK".
+struct PickerFahrer : QObject {
+    int gesehen = 0;
+    PickerFahrer()
+    {
+        auto* t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this] {
+            auto* p = qobject_cast<frmProtokollTabelle*>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) return;
+            ++gesehen;
+            p->lvListView->topLevelItem(0)->setSelected(true);
+            QTest::mouseClick(p->cmdOk, Qt::LeftButton);
+        });
+        t->start(20);
+    }
+};
+
 }  // namespace
 
 class TstPositionsaustausch : public QObject {
@@ -60,6 +85,7 @@ private slots:
     void importCleaning_data();
     void importCleaning();
     void importTwiceRefusesAll();
+    void importIntoDeletedComponent();
     void liveDatabaseRefused();
     void pickerDropsSelectedTables();
     void pickerExits_data();
@@ -172,6 +198,53 @@ void TstPositionsaustausch::importTwiceRefusesAll()
     ImportTabelle breit = t;
     breit.groessen[breit.spalte("Text")] += 1;
     QCOMPARE(qortest::errorOf([&] { PruefePositionsForm(*fx.db(), breit); }), int(db::errItemNotFound));
+}
+
+// The protocol window of Motor M1 stays open while the main window deletes
+// the component: an import into the window stores nothing and says why, as
+// the grid does when a row is saved.
+void TstPositionsaustausch::importIntoDeletedComponent()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString datei = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", datei, [] { return true; });
+    frmMain* m = qortest::openMainWindow("Administrator");
+    QVERIFY(qortest::klickeOrdner(m, QuotedKey("0000000001")));
+    QCOMPARE(m->lvListView->Tag, QuotedKey("0000000001"));
+    QVERIFY(qortest::klickeEintrag(m, "Motor M1", true));
+    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+    QVERIFY(rahmen);
+    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+    QVERIFY(fenster);
+    QCOMPARE(fenster->Zustand.Tag, QString("0000000003"));
+
+    // The main window deletes Motor M1.
+    qortest::MessageRecorder msgs;
+    QApplication::setActiveWindow(m);
+    QVERIFY(qortest::klickeEintrag(m, "Motor M1"));
+    msgs.answer({vbYes, vbYes});
+    m->mnuFileDelete->trigger();
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000003'").toInt(), 0);
+
+    // The import of the window (its menu item is hidden: its handler).
+    msgs.clear();
+    setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    PickerFahrer picker;
+    fenster->mnuAnweisungenImport_Click();
+    setDateiDialog({});
+    QCOMPARE(msgs.prompts(), QStringList{"Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert"});
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
+
+    // The rule holds inside the import's transaction, when the component
+    // goes after the command has checked it.
+    const ImportTabelle t = TabelleLesen(datei, "Pumpe P1  -  0000000002");
+    protokoll::ProtokollZustand z = fenster->Zustand;
+    PositionenImportieren(*fx.db(), z, intervalle(), t);
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
+    delete rahmen;
+    delete m;
 }
 
 void TstPositionsaustausch::liveDatabaseRefused()

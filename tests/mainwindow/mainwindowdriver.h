@@ -40,4 +40,30 @@ inline void saveNewMasterDataAsPreset()
     });
 }
 
+// A click on a folder's node, as the user lists the folder (the folders
+// above it are opened first). False when the tree has no such node.
+inline bool klickeOrdner(frmMain* m, const QString& quotedKey)
+{
+    QTreeWidgetItem* node = m->tvTreeView->node(quotedKey);
+    if (!node) return false;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    m->tvTreeView->scrollToItem(node);
+    QTest::mouseClick(m->tvTreeView->viewport(), Qt::LeftButton, {}, m->tvTreeView->visualItemRect(node).center());
+    return true;
+}
+
+// The list item with that text, clicked (doppelt: double-clicked) as the
+// user does; nullptr when the list has none.
+inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool doppelt = false)
+{
+    QTreeWidgetItem* hit = nullptr;
+    for (int i = 0; i < m->lvListView->itemCount(); ++i)
+        if (m->lvListView->itemAt(i)->text(0) == text) hit = m->lvListView->itemAt(i);
+    if (!hit) return nullptr;
+    const QPoint p = m->lvListView->visualItemRect(hit).center();
+    QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
+    if (doppelt) QTest::mouseDClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
+    return hit;
+}
+
 }  // namespace qortest
