@@ -468,8 +468,8 @@ private slots:
         });
     }
 
-    // A right click on a node selects it without listing it; Copy from its
-    // popup then takes the node.
+    // A right click on a node selects it and lists it, so that the popup and
+    // the list act on the same folder; Copy from its popup takes the node.
     void rightClickInTree()
     {
         Fixture fx;
@@ -484,7 +484,7 @@ private slots:
             QCOMPARE(tv->selectedNode(), elektro);
             QVERIFY(w.mnuPopUpTv->isVisible());
             w.mnuPopUpTv->hide();
-            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000004"));
             w.mnuTvPopUpCopy->trigger();
             QCOMPARE(w.ClipboardKeys, (QStringList{"", QuotedKey("0000000004")}));
 
@@ -492,6 +492,42 @@ private slots:
             QVERIFY(w.mnuPopUpTv2->isVisible());
             QCOMPARE(tv->selectedNode(), elektro);
             w.mnuPopUpTv2->hide();
+        });
+    }
+
+    // A press on one node released on another, with the mouse moved while
+    // held, is no click: the tree keeps the node whose folder is listed.
+    void dragInTreeSelectsNothing()
+    {
+        Fixture fx;
+        qortest::addWerkzeuge(fx);
+        frmKatalog frm;
+        frm.Init("Material-Katalog", "Material", "Material-Code");
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerTree* tv = w.tvTreeView;
+            QTreeWidgetItem* werkzeuge = tv->node(QuotedKey("0000000001"));
+            QTreeWidgetItem* elektro = tv->node(QuotedKey("0000000004"));
+            werkzeuge->setExpanded(true);
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(werkzeuge).center());
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+            const QString titel = w.lblTitle[1]->text();
+            const QPoint auf = tv->visualItemRect(werkzeuge).center(), ab = tv->visualItemRect(elektro).center();
+            const QPoint daneben(5, tv->viewport()->height() - 5);
+            // Dragged from the selected node onto another, and from another
+            // node off every node.
+            for (const auto& [von, nach] : {std::pair{auf, ab}, std::pair{ab, daneben}}) {
+                QTest::mousePress(tv->viewport(), Qt::LeftButton, {}, von);
+                QTest::mouseMove(tv->viewport(), (von + nach) / 2);
+                QTest::mouseMove(tv->viewport(), nach);
+                QTest::mouseRelease(tv->viewport(), Qt::LeftButton, {}, nach);
+                QCOMPARE(tv->selectedNode(), werkzeuge);
+                QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+                QCOMPARE(w.lblTitle[1]->text(), titel);
+            }
+            // A click on the node selects and lists it.
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(elektro).center());
+            QCOMPARE(tv->selectedNode(), elektro);
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000004"));
         });
     }
 
