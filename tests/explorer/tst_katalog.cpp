@@ -468,36 +468,12 @@ private slots:
         });
     }
 
-    // A right click on a node selects it and lists it, so that the popup and
-    // the list act on the same folder; Copy from its popup takes the node.
-    void rightClickInTree()
-    {
-        Fixture fx;
-        qortest::addWerkzeuge(fx);
-        frmKatalog frm;
-        frm.Init("Material-Katalog", "Material", "Material-Code");
-        qortest::whileShown(frm, false, [&](frmKatalog& w) {
-            ExplorerTree* tv = w.tvTreeView;
-            QTreeWidgetItem* elektro = tv->node(QuotedKey("0000000004"));
-            tv->node(QuotedKey("0000000001"))->setExpanded(true);
-            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(elektro).center());
-            QCOMPARE(tv->selectedNode(), elektro);
-            QVERIFY(w.mnuPopUpTv->isVisible());
-            w.mnuPopUpTv->hide();
-            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000004"));
-            w.mnuTvPopUpCopy->trigger();
-            QCOMPARE(w.ClipboardKeys, (QStringList{"", QuotedKey("0000000004")}));
-
-            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, QPoint(5, tv->viewport()->height() - 5));
-            QVERIFY(w.mnuPopUpTv2->isVisible());
-            QCOMPARE(tv->selectedNode(), elektro);
-            w.mnuPopUpTv2->hide();
-        });
-    }
-
+    // The tree selects by a click, a right click or a key, and each lists
+    // the folder it selects. A right click's popup then acts on that node.
     // A press on one node released on another, with the mouse moved while
-    // held, is no click: the tree keeps the node whose folder is listed.
-    void dragInTreeSelectsNothing()
+    // held, or released off every node, is no click: the tree keeps the
+    // node whose folder is listed.
+    void selectionInTree()
     {
         Fixture fx;
         qortest::addWerkzeuge(fx);
@@ -508,13 +484,11 @@ private slots:
             QTreeWidgetItem* werkzeuge = tv->node(QuotedKey("0000000001"));
             QTreeWidgetItem* elektro = tv->node(QuotedKey("0000000004"));
             werkzeuge->setExpanded(true);
-            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(werkzeuge).center());
-            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
-            const QString titel = w.lblTitle[1]->text();
             const QPoint auf = tv->visualItemRect(werkzeuge).center(), ab = tv->visualItemRect(elektro).center();
             const QPoint daneben(5, tv->viewport()->height() - 5);
-            // Dragged from the selected node onto another, and from another
-            // node off every node.
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, auf);
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+            const QString titel = w.lblTitle[1]->text();
             for (const auto& [von, nach] : {std::pair{auf, ab}, std::pair{ab, daneben}}) {
                 QTest::mousePress(tv->viewport(), Qt::LeftButton, {}, von);
                 QTest::mouseMove(tv->viewport(), (von + nach) / 2);
@@ -524,10 +498,23 @@ private slots:
                 QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
                 QCOMPARE(w.lblTitle[1]->text(), titel);
             }
-            // A click on the node selects and lists it.
-            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(elektro).center());
+
+            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, ab);
             QCOMPARE(tv->selectedNode(), elektro);
+            QVERIFY(w.mnuPopUpTv->isVisible());
+            w.mnuPopUpTv->hide();
             QCOMPARE(w.lvListView->Tag, QuotedKey("0000000004"));
+            w.mnuTvPopUpCopy->trigger();
+            QCOMPARE(w.ClipboardKeys, (QStringList{"", QuotedKey("0000000004")}));
+
+            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, daneben);
+            QVERIFY(w.mnuPopUpTv2->isVisible());
+            QCOMPARE(tv->selectedNode(), elektro);
+            w.mnuPopUpTv2->hide();
+
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, auf);
+            QCOMPARE(tv->selectedNode(), werkzeuge);
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
         });
     }
 

@@ -140,22 +140,26 @@ private slots:
             QCOMPARE(w.txtZeit->text(), QStringLiteral("309"));
             QCOMPARE(w.txtBemerkung->toPlainText(), QStringLiteral("Lager heiss"));
         };
+        // Closes by Esc or the close box; the question comes with the given answer.
+        auto schliesse = [&](frmRueckmeldung& w, bool perEsc, int antwort) {
+            msgs.clear();
+            msgs.answer({antwort});
+            if (perEsc)
+                qortest::esc(&w);
+            else
+                w.close();
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
+            QCOMPARE(w.isVisible(), antwort == vbCancel);
+        };
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
             tippeBefund(w);
-            msgs.answer({vbCancel});
-            qortest::esc(&w);
-            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
-            QVERIFY(w.isVisible());
+            schliesse(w, true, vbCancel);
             QCOMPARE(w.txtZeit->text(), QStringLiteral("309"));
             QCOMPARE(w.txtBemerkung->toPlainText(), QStringLiteral("Lager heiss"));
-            // The close box: Nein closes, nothing is stored.
-            msgs.clear();
-            msgs.answer({vbNo});
-            w.close();
-            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
-            QVERIFY(!w.isVisible());
+            schliesse(w, false, vbCancel);
+            schliesse(w, false, vbNo);   // nothing stored
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
@@ -163,14 +167,10 @@ private slots:
         QVERIFY(gespeichert(fx, "PlanZeit", pumpe) != QStringLiteral("309"));
 
         ran = false;
-        msgs.clear();
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
             tippeBefund(w);
-            msgs.answer({vbYes});
-            qortest::esc(&w);
-            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
-            QVERIFY(!w.isVisible());
+            schliesse(w, true, vbYes);
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
