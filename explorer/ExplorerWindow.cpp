@@ -554,12 +554,19 @@ ExplorerTree::ExplorerTree(ImageList* images, QWidget* parent) : KeyedItemView(p
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(SingleSelection);
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { emit NodeClick(item); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        gemeldet_ = true;
+        emit NodeClick(item);
+    });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (userInput_ > 0) emit Expand(item);
+        if (userInput_ <= 0) return;
+        gemeldet_ = true;
+        emit Expand(item);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (userInput_ > 0) emit Collapse(item);
+        if (userInput_ <= 0) return;
+        gemeldet_ = true;
+        emit Collapse(item);
     });
 }
 
@@ -625,18 +632,38 @@ void ExplorerTree::keyPressEvent(QKeyEvent* event)
     QTreeWidgetItem* before = currentItem();
     KeyedItemView::keyPressEvent(event);
     QTreeWidgetItem* now = currentItem();
-    if (now && now != before) emit NodeClick(now);
+    if (now && now != before) {
+        gemeldet_ = true;
+        emit NodeClick(now);
+    }
 }
 
 void ExplorerTree::mousePressEvent(QMouseEvent* event)
 {
     const Raise user(userInput_);
-    if (!itemAt(event->position().toPoint())) {
+    // Only the left button selects here; the window's handler of the other
+    // buttons decides for itself.
+    if (!itemAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
     }
+    QTreeWidgetItem* vorher = selectedNode();
+    vorDruck_ = vorher ? QPersistentModelIndex(indexFromItem(vorher)) : QPersistentModelIndex();
+    gemeldet_ = false;
+    gedrueckt_ = true;
     KeyedItemView::mousePressEvent(event);
+}
+
+void ExplorerTree::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moving with the button held selects nothing: the selected node is
+    // always the one whose folder the window lists.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    KeyedItemView::mouseMoveEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ExplorerTree::selectionCommand(const QModelIndex& index, const QEvent* event) const
@@ -651,6 +678,17 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
 {
     const Raise user(userInput_);
     KeyedItemView::mouseReleaseEvent(event);
+    if (!gedrueckt_ || event->button() != Qt::LeftButton) return;
+    gedrueckt_ = false;
+    // A press that ended elsewhere is no click: the node selected before it
+    // is selected again, unless the window has been told of a new one.
+    if (gemeldet_) return;
+    QTreeWidgetItem* vorher = vorDruck_.isValid() ? itemFromIndex(vorDruck_) : nullptr;
+    if (selectedNode() == vorher) return;
+    if (vorher)
+        selectNode(vorher);
+    else
+        clearSelection();
 }
 
 void ExplorerTree::mouseDoubleClickEvent(QMouseEvent* event)

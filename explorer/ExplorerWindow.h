@@ -209,7 +209,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A click beside every node, or with Ctrl on the selected node, keeps the
     // selected node, as the tree's selection decides what the list shows.
+    // The selected node changes only by a click (press and release on the
+    // same node), a key, expanding or collapsing, and by the program: a press
+    // released elsewhere, with or without moving the mouse, leaves it as it
+    // was, and other buttons than the left one select nothing here.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -218,6 +223,11 @@ protected:
 private:
     ImageList* images_;
     int userInput_ = 0;   // > 0 while a mouse or key event of the user is handled
+    // Of the left button's press: the node selected before it, whether it is
+    // held, and whether a click, key, expand or collapse was reported since.
+    QPersistentModelIndex vorDruck_;
+    bool gedrueckt_ = false;
+    bool gemeldet_ = false;
 };
 
 // The list `lvListView`: report view, several items selectable, items with

@@ -603,6 +603,8 @@ void frmKatalog::tvTreeView_MouseUp(Qt::MouseButton Button, const QPoint& pos)
     tvTreeView->setFocus();
     if (QTreeWidgetItem* node = tvTreeView->itemAt(pos)) {
         tvTreeView->selectNode(node);
+        // The node chosen is the folder listed.
+        tvTreeView_NodeClick(node);
         mnuPopUpTv->popup(tvTreeView->viewport()->mapToGlobal(pos));
     } else {
         mnuPopUpTv2->popup(tvTreeView->viewport()->mapToGlobal(pos));

@@ -629,18 +629,22 @@ void frmRueckmeldung::resizeEvent(QResizeEvent* event)
     }
 }
 
+// The close box closes as Esc does.
 void frmRueckmeldung::closeEvent(QCloseEvent* event)
 {
     if (isVisible()) {
         event->ignore();
-        hide();
+        reject();
         return;
     }
     QDialog::closeEvent(event);
 }
 
+// Closing hides the window; typed entries of the shown order are stored,
+// dropped or kept (the window stays open) as the user answers.
 void frmRueckmeldung::reject()
 {
+    if (isVisible() && !aenderungenUebernehmen()) return;
     hide();
     QDialog::reject();
 }
@@ -891,7 +895,8 @@ rueckmeldung::Eingabe frmRueckmeldung::eingabe() const
 
 bool frmRueckmeldung::aenderungenUebernehmen()
 {
-    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv) return true;
+    // Who may not report has nothing to store.
+    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv || !darf(true, false)) return true;
     db::Recordset& rs = DataAuftraege.recordset();
     if (!rs.isOpen() || !rs.hasCurrent()) return true;
     if (!EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_))) return true;

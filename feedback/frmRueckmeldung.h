@@ -133,8 +133,8 @@ private:
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
     rueckmeldung::Eingabe eingabe() const;
-    // Before the shown order is left: asks whether typed changes are
-    // stored; false when the user stays on the order.
+    // Before the shown order is left (another order, closing the window):
+    // asks whether typed changes are stored; false when the user stays.
     bool aenderungenUebernehmen();
 
     QVector<rueckmeldung::BaumKnoten> knoten_;

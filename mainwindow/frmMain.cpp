@@ -780,7 +780,12 @@ void frmMain::tvTreeView_MouseUp(Qt::MouseButton Button, const QPoint& pos)
 {
     if (Button != Qt::RightButton) return;
     tvTreeView->setFocus(Qt::MouseFocusReason);
-    if (QTreeWidgetItem* node = tvTreeView->itemAt(pos)) tvTreeView->selectNode(node);
+    if (QTreeWidgetItem* node = tvTreeView->itemAt(pos)) {
+        tvTreeView->selectNode(node);
+        // The node chosen is the folder listed, so that the popup's commands
+        // and those of the list act on the same folder.
+        if (KeyedItemView::key(node) != lvListView->Tag) tvTreeView_NodeClick(node);
+    }
     showPopup(mnuPopUpTv);
 }
 

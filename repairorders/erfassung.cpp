@@ -107,6 +107,17 @@ QString AngezeigtesDatum(const QString& gespeichert)
     return d.isValid() ? dateDMY(d) : gespeichert;
 }
 
+QString FaelligkeitsText(const QDate& datum)
+{
+    const QString kurz = datum.toString(QStringLiteral("dd.MM.yy"));
+    return LeseDatum(kurz) == datum ? kurz : datum.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool MinutenErlaubt(const QString& minuten)
+{
+    return !IsNumeric(minuten) || CDbl(minuten) <= 59;
+}
+
 QString NaechsteLaufendeNummer(db::Database& d, const QString& name, const QString& identNr)
 {
     // Only the orders of the number count; in the order Name, IdentNr,

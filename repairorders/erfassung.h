@@ -50,6 +50,13 @@ QString GespeichertesDatum(const QString& angezeigt);
 // The shown form "dd.mm.yyyy" of a stored date; a text that is no stored
 // date is shown as it is.
 QString AngezeigtesDatum(const QString& gespeichert);
+// The text the date rule gives a due date in its box: "dd.MM.yy", or
+// "dd.MM.yyyy" when LeseDatum would read the two-digit year into another
+// century, so that the box keeps the year that was typed.
+QString FaelligkeitsText(const QDate& datum);
+
+// Whether a minutes text passes the minutes rule: not a number greater than 59.
+bool MinutenErlaubt(const QString& minuten);
 
 // The next running number of an order of the component with this name and
 // identification number, "00001" upward: one more than the highest whole

@@ -271,7 +271,8 @@ bool Felder::CheckNumericFields()
             return false;
         }
     }
-    return true;
+    // The minutes box's own rule, also when the box was never left.
+    return txtMinuten_LostFocus();
 }
 
 bool Felder::CheckPrioritaetUndDatum()
@@ -406,15 +407,14 @@ AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const 
 
 bool Felder::txtMinuten_LostFocus()
 {
-    const QString t = txtMinuten->text();
-    if (!IsNumeric(t) || CDbl(t) <= 59) return true;
+    if (MinutenErlaubt(txtMinuten->text())) return true;
     ShowMessage(QStringLiteral("Maximal 59 Minuten eingeben"), vbExclamation);
     if (einzel_) txtMinuten->setText(QStringLiteral("0"));
     txtMinuten->setFocus();
     return false;
 }
 
-bool Felder::datumsRegel(QLineEdit* b, const QString& format)
+bool Felder::datumsRegel(QLineEdit* b, bool faelligkeit)
 {
     if (b->text().isEmpty()) return true;
     const QDate d = LeseDatum(b->text());
@@ -423,18 +423,18 @@ bool Felder::datumsRegel(QLineEdit* b, const QString& format)
         b->setFocus();
         return false;
     }
-    b->setText(d.toString(format));
+    b->setText(faelligkeit ? FaelligkeitsText(d) : d.toString(QStringLiteral("dd.MM.yyyy")));
     return true;
 }
 
 bool Felder::txtZuErledigenBis_LostFocus()
 {
-    return datumsRegel(txtZuErledigenBis, QStringLiteral("dd.MM.yy"));
+    return datumsRegel(txtZuErledigenBis, true);
 }
 
 bool Felder::txtErledigtAm_LostFocus()
 {
-    return datumsRegel(txtErledigtAm, QStringLiteral("dd.MM.yyyy"));
+    return datumsRegel(txtErledigtAm, false);
 }
 
 void Felder::cmbPrioritaet_Click()

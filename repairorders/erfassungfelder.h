@@ -91,7 +91,9 @@ public:
     // The shared steps of saving (texts as the user typed them):
     // empty amounts and times become "0"; hours or minutes that are not
     // digits, or the first cost that is no number, are refused ("Der Wert muß
-    // numerisch sein", focus there). True when all pass.
+    // numerisch sein", focus there), and minutes above 59 by the minutes
+    // rule. True when all pass; the windows' save runs it too, so that no
+    // way of storing takes what the boxes refuse.
     bool CheckNumericFields();
     // The priority and due-date checks of the OK and take-over commands.
     bool CheckPrioritaetUndDatum();
@@ -122,7 +124,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool datumsRegel(QLineEdit* box, const QString& format);
+    // The date rule; a due date keeps its two-digit year only where that reads back the same.
+    bool datumsRegel(QLineEdit* box, bool faelligkeit);
     void katalogRegel(QComboBox* combo, frmKatalog* katalog, bool gewerk);
     QWidget* window_;
     bool einzel_;

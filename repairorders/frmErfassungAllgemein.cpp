@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -417,7 +418,8 @@ void frmErfassungAllgemein::ShowErfassung()
 
 bool frmErfassungAllgemein::aenderungenUebernehmen()
 {
-    if (bolNeueErfassung || !folge_.isOpen() || !folge_.hasCurrent() || F->stand() == gezeigt_) return true;
+    if (bolNeueErfassung || gezeigt_.isEmpty() || !folge_.isOpen() || !folge_.hasCurrent() || F->stand() == gezeigt_)
+        return true;
     switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
     case vbYes:
         // Stored as "Übernehmen" stores; a refused entry keeps the order.
@@ -427,9 +429,20 @@ bool frmErfassungAllgemein::aenderungenUebernehmen()
     }
 }
 
+bool frmErfassungAllgemein::verlassenErlaubt()
+{
+    const QScopedValueRollback<bool> fragt(fragt_, true);
+    if (!eingabe::fokusPruefen(this)) return false;
+    bool ok = false;
+    abgesichert([&] { ok = aenderungenUebernehmen(); });
+    return ok;
+}
+
 bool frmErfassungAllgemein::SaveErfassung()
 {
     if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
+    // What the boxes refuse is refused here too, whichever command stores.
+    if (!F->CheckNumericFields()) return false;
     db::Recordset& rs = folge_.zeile();
     rs.edit();
     try {
@@ -516,26 +529,33 @@ void frmErfassungAllgemein::cmdDelete_Click()
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()
 {
-    abgesichert([&] {
-        intFilterModus = FilterAlle;
-        SetErfassungFilter();
-        ShowErfassung();
-    });
+    filterWaehlen(FilterAlle);
 }
 
 void frmErfassungAllgemein::optNichtZurueckgemeldet_Click()
 {
-    abgesichert([&] {
-        intFilterModus = FilterOffen;
-        SetErfassungFilter();
-        ShowErfassung();
-    });
+    filterWaehlen(FilterOffen);
 }
 
 void frmErfassungAllgemein::optZurueckgemeldet_Click()
 {
+    filterWaehlen(FilterErledigt);
+}
+
+void frmErfassungAllgemein::filterWaehlen(int filter)
+{
+    if (optionZurueck_) return;
+    if (!verlassenErlaubt()) {
+        // The window stays on the order: its filter's option is selected again.
+        const QScopedValueRollback<bool> zurueck(optionZurueck_, true);
+        QRadioButton* b = intFilterModus == FilterErledigt ? optZurueckgemeldet
+                          : intFilterModus == FilterOffen  ? optNichtZurueckgemeldet
+                                                           : optAlleAuftraege;
+        b->setChecked(true);
+        return;
+    }
     abgesichert([&] {
-        intFilterModus = FilterErledigt;
+        intFilterModus = filter;
         SetErfassungFilter();
         ShowErfassung();
     });
@@ -543,6 +563,7 @@ void frmErfassungAllgemein::optZurueckgemeldet_Click()
 
 void frmErfassungAllgemein::Timer1_Timer()
 {
+    if (fragt_) return;   // the window's question is open; the keys wait for its answer
     abgesichert([&] {
         const QString name = dbcName->currentText();
         const QString ident = dbcIdentNr->currentText();
@@ -566,6 +587,12 @@ void frmErfassungAllgemein::Timer1_Timer()
             setzeSchluesselBoxen();
             return;
         }
+        // Leaving the order as the move buttons leave it; kept, the lists
+        // show its keys again.
+        if (!verlassenErlaubt()) {
+            setzeSchluesselBoxen();
+            return;
+        }
         if (!folge_.findFirst(kriterium, werte)) folge_.moveFirst();
         strAktName = folge_.text(QStringLiteral("Name"));
         strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
@@ -577,8 +604,8 @@ void frmErfassungAllgemein::Timer1_Timer()
 
 void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
+    if (!verlassenErlaubt()) return;
     abgesichert([&] {
-        if (!aenderungenUebernehmen()) return;
         if (folge_.recordCount() > 0) folge_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
@@ -587,8 +614,8 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 
 void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
+    if (!verlassenErlaubt()) return;
     abgesichert([&] {
-        if (!aenderungenUebernehmen()) return;
         if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
             folge_.movePrevious();
             if (folge_.bof()) folge_.moveFirst();
@@ -600,8 +627,8 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 
 void frmErfassungAllgemein::cmdMoveNext_Click()
 {
+    if (!verlassenErlaubt()) return;
     abgesichert([&] {
-        if (!aenderungenUebernehmen()) return;
         if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
             folge_.moveNext();
             if (folge_.eof()) folge_.moveLast();
@@ -613,8 +640,8 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 
 void frmErfassungAllgemein::cmdMoveLast_Click()
 {
+    if (!verlassenErlaubt()) return;
     abgesichert([&] {
-        if (!aenderungenUebernehmen()) return;
         if (folge_.recordCount() > 0) folge_.moveLast();
         RefreshKeyLists();
         ShowErfassung();

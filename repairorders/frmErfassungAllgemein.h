@@ -97,6 +97,10 @@ public:
     // Before a move leaves the shown order: asks whether changed boxes are
     // stored; false when the window stays on the order.
     bool aenderungenUebernehmen();
+    // Every way away from the shown order (the move buttons, the key lists'
+    // poll, the filter options): the check of the box being left, then the
+    // question; false when the window stays on the order.
+    bool verlassenErlaubt();
     void SetErfassungFilter();
     void RefreshKeyLists();
     // Reads the name list of the current filter into dbcName, once; the box
@@ -123,10 +127,13 @@ private:
     void setzeSchluesselBoxen();
     void schliessen();
     void selectOption(QRadioButton* b);
+    void filterWaehlen(int filter);
 
     erfassung::AuftragsFolge folge_;
     erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
     bool namenGelesen_ = false;
     bool werker_ = false;
     bool inActivate_ = false;
+    bool fragt_ = false;          // verlassenErlaubt is asking
+    bool optionZurueck_ = false;  // an option is being selected again
 };

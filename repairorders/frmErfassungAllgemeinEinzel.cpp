@@ -186,6 +186,8 @@ void frmErfassungAllgemeinEinzel::ShowErfassung()
 bool frmErfassungAllgemeinEinzel::SaveErfassung()
 {
     if (!rs_.isOpen() || !rs_.hasCurrent()) return false;
+    // What the boxes refuse is refused here too.
+    if (!F->CheckNumericFields()) return false;
     rs_.edit();
     try {
         F->writeFields(rs_);

@@ -468,9 +468,12 @@ private slots:
         });
     }
 
-    // A right click on a node selects it without listing it; Copy from its
-    // popup then takes the node.
-    void rightClickInTree()
+    // The tree selects by a click, a right click or a key, and each lists
+    // the folder it selects. A right click's popup then acts on that node.
+    // A press on one node released on another, with the mouse moved while
+    // held, or released off every node, is no click: the tree keeps the
+    // node whose folder is listed.
+    void selectionInTree()
     {
         Fixture fx;
         qortest::addWerkzeuge(fx);
@@ -478,20 +481,40 @@ private slots:
         frm.Init("Material-Katalog", "Material", "Material-Code");
         qortest::whileShown(frm, false, [&](frmKatalog& w) {
             ExplorerTree* tv = w.tvTreeView;
+            QTreeWidgetItem* werkzeuge = tv->node(QuotedKey("0000000001"));
             QTreeWidgetItem* elektro = tv->node(QuotedKey("0000000004"));
-            tv->node(QuotedKey("0000000001"))->setExpanded(true);
-            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(elektro).center());
+            werkzeuge->setExpanded(true);
+            const QPoint auf = tv->visualItemRect(werkzeuge).center(), ab = tv->visualItemRect(elektro).center();
+            const QPoint daneben(5, tv->viewport()->height() - 5);
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, auf);
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+            const QString titel = w.lblTitle[1]->text();
+            for (const auto& [von, nach] : {std::pair{auf, ab}, std::pair{ab, daneben}}) {
+                QTest::mousePress(tv->viewport(), Qt::LeftButton, {}, von);
+                QTest::mouseMove(tv->viewport(), (von + nach) / 2);
+                QTest::mouseMove(tv->viewport(), nach);
+                QTest::mouseRelease(tv->viewport(), Qt::LeftButton, {}, nach);
+                QCOMPARE(tv->selectedNode(), werkzeuge);
+                QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+                QCOMPARE(w.lblTitle[1]->text(), titel);
+            }
+
+            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, ab);
             QCOMPARE(tv->selectedNode(), elektro);
             QVERIFY(w.mnuPopUpTv->isVisible());
             w.mnuPopUpTv->hide();
-            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000004"));
             w.mnuTvPopUpCopy->trigger();
             QCOMPARE(w.ClipboardKeys, (QStringList{"", QuotedKey("0000000004")}));
 
-            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, QPoint(5, tv->viewport()->height() - 5));
+            QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, daneben);
             QVERIFY(w.mnuPopUpTv2->isVisible());
             QCOMPARE(tv->selectedNode(), elektro);
             w.mnuPopUpTv2->hide();
+
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, auf);
+            QCOMPARE(tv->selectedNode(), werkzeuge);
+            QCOMPARE(w.lvListView->Tag, QuotedKey("0000000001"));
         });
     }
 

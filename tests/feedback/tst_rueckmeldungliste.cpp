@@ -1,6 +1,7 @@
 // The feedback window's order list acts on the order the user sees: typed
-// entries are not dropped by a click on another order without a question,
-// a reported order keeps its place, the order text shows its beginning.
+// entries are not dropped by a click on another order, nor by Esc or the
+// close box, without a question; a reported order keeps its place, the
+// order text shows its beginning.
 #include <QtTest>
 #include <QtWidgets>
 
@@ -9,6 +10,7 @@
 #include "core/modGlobal.h"
 #include "feedback/frmRueckmeldung.h"
 #include "tests/feedback/feedbackfixture.h"
+#include "tests/support/eingabe.h"
 
 namespace {
 
@@ -114,6 +116,77 @@ private slots:
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
+    }
+
+    // Esc and the close box leave the window as a click on another order
+    // leaves the order: Abbrechen keeps the window open with the entries,
+    // Nein closes without storing, Ja stores as "zurückmel&den" does; with
+    // nothing typed the window closes without a question.
+    void schliessenFragt()
+    {
+        qortest::Fixture fx;
+        fill(fx);
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmRueckmeldung::Unload();
+        const QString pumpe = QStringLiteral("0000000001");
+        auto tippeBefund = [](frmRueckmeldung& w) {
+            w.resize(1200, 800);
+            klick(w, zeileVon(w, QStringLiteral("Pumpe")));
+            qortest::fokus(w.txtZeit);
+            qortest::tippe(w.txtZeit, QStringLiteral("309"));
+            qortest::fokus(w.txtBemerkung);
+            qortest::tippe(w.txtBemerkung, QStringLiteral("Lager heiss"));
+            QCOMPARE(w.txtZeit->text(), QStringLiteral("309"));
+            QCOMPARE(w.txtBemerkung->toPlainText(), QStringLiteral("Lager heiss"));
+        };
+        // Closes by Esc or the close box; the question comes with the given answer.
+        auto schliesse = [&](frmRueckmeldung& w, bool perEsc, int antwort) {
+            msgs.clear();
+            msgs.answer({antwort});
+            if (perEsc)
+                qortest::esc(&w);
+            else
+                w.close();
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
+            QCOMPARE(w.isVisible(), antwort == vbCancel);
+        };
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            tippeBefund(w);
+            schliesse(w, true, vbCancel);
+            QCOMPARE(w.txtZeit->text(), QStringLiteral("309"));
+            QCOMPARE(w.txtBemerkung->toPlainText(), QStringLiteral("Lager heiss"));
+            schliesse(w, false, vbCancel);
+            schliesse(w, false, vbNo);   // nothing stored
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QCOMPARE(gespeichert(fx, "Rückmeldung", pumpe), QStringLiteral("N"));
+        QVERIFY(gespeichert(fx, "PlanZeit", pumpe) != QStringLiteral("309"));
+
+        ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            tippeBefund(w);
+            schliesse(w, true, vbYes);
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QCOMPARE(gespeichert(fx, "Rückmeldung", pumpe), QStringLiteral("J"));
+        QCOMPARE(gespeichert(fx, "PlanZeit", pumpe), QStringLiteral("309"));
+        QCOMPARE(gespeichert(fx, "Bemerkung", pumpe), QStringLiteral("Lager heiss"));
+
+        msgs.clear();
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            klick(w, zeileVon(w, QStringLiteral("Pumpe")));
+            qortest::fokus(w.txtZeit);
+            qortest::esc(&w);
+            QVERIFY(!w.isVisible());
+        });
+        frmRueckmeldung::instance().zeig();
+        QCOMPARE(msgs.count(), 0);
     }
 };
 

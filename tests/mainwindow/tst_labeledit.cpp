@@ -232,8 +232,9 @@ private slots:
         QCOMPARE(tv->node(QuotedKey(kRootProtok))->text(0), QStringLiteral("WI-Rundgang"));
     }
 
-    // With a plant folder listed and the template root selected by a right
-    // click, a new folder lands under the selected template root as a
+    // With a plant folder listed and the template root selected (by the
+    // program, which selects without listing; a right click lists what it
+    // selects), a new folder lands under the selected template root as a
     // template, a new component in the listed plant folder as plant.
     void newEntriesTakeTheFlagOfTheirBranch()
     {
@@ -243,9 +244,7 @@ private slots:
         listNode(m, QuotedKey(kHalle));
         ExplorerTree* tv = m->tvTreeView;
         QTreeWidgetItem* standards = tv->node(QuotedKey(kRootKatalo));
-        QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(standards).center());
-        QCOMPARE(tv->selectedNode(), standards);
-        m->mnuPopUpTv->hide();
+        tv->selectNode(standards);
         QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
 
         m->mnuFileNeuOrdner->trigger();
@@ -260,9 +259,7 @@ private slots:
 
         // The other way round: the template root listed, a plant folder selected.
         listNode(m, QuotedKey(kRootKatalo));
-        QTreeWidgetItem* halle = tv->node(QuotedKey(kHalle));
-        QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(halle).center());
-        m->mnuPopUpTv->hide();
+        tv->selectNode(tv->node(QuotedKey(kHalle)));
         m->mnuFileNeuOrdner->trigger();
         m->mnuFileNeuProtokoll->trigger();
         QCOMPARE(rowsNamed(fx, QStringLiteral("Ordner")).size(), 2);

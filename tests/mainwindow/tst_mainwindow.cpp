@@ -564,14 +564,65 @@ private slots:
         QTRY_VERIFY(m->mnuPopUpTv->isVisible());
         m->mnuPopUpTv->hide();
 
-        // A right-click on a node selects it without listing it.
+        // A right-click on a node selects and lists it: popup and list act on one folder.
         ExplorerTree* tv = m->tvTreeView;
         QTreeWidgetItem* halle2 = tv->node(QStringLiteral("\"0000000001\""));
         QTest::mouseClick(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(halle2).center());
         QTRY_VERIFY(m->mnuPopUpTv->isVisible());
         m->mnuPopUpTv->hide();
         QCOMPARE(selectedKey(m), QStringLiteral("\"0000000001\""));
+        QCOMPARE(lv->Tag, QStringLiteral("\"0000000001\""));
+        // A right press released beside every node selects nothing.
+        QTreeWidgetItem* halle1 = tv->node(QStringLiteral("\"0000000002\""));
+        QTest::mousePress(tv->viewport(), Qt::RightButton, {}, tv->visualItemRect(halle1).center());
+        QTest::mouseRelease(tv->viewport(), Qt::RightButton, {}, QPoint(5, tv->viewport()->height() - 5));
+        QTRY_VERIFY(m->mnuPopUpTv->isVisible());
+        m->mnuPopUpTv->hide();
+        QCOMPARE(selectedKey(m), QStringLiteral("\"0000000001\""));
+        QCOMPARE(lv->Tag, QStringLiteral("\"0000000001\""));
+    }
+
+    // The tree's selected node is always the folder listed: a press on one
+    // node released on another, the mouse moved while held, changes nothing
+    // (list, its title, the caption, and where a paste and a new component go).
+    void treeDragSelectsNothing()
+    {
+        qortest::Fixture fx;
+        qortest::addSmallPlant(fx);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain();
+        ExplorerTree* tv = m->tvTreeView;
+        ExplorerList* lv = m->lvListView;
+        tv->node(QStringLiteral("\"ROOTProtok\""))->setExpanded(true);
+        QTreeWidgetItem* halle1 = tv->node(QStringLiteral("\"0000000002\""));
+        QTreeWidgetItem* standards = tv->node(QStringLiteral("\"ROOTKatalo\""));
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(halle1).center());
         QCOMPARE(lv->Tag, QStringLiteral("\"0000000002\""));
+        // Motor M1 copied from the list.
+        lv->setFocus();
+        lv->selectItemAlone(lv->item(QStringLiteral("\"0000000004\"")));
+        m->mnuEditCopy_Click();
+        const QString titel = m->lblTitle[1]->text(), caption = m->windowTitle();
+
+        const QPoint von = tv->visualItemRect(halle1).center(), nach = tv->visualItemRect(standards).center();
+        QTest::mousePress(tv->viewport(), Qt::LeftButton, {}, von);
+        QTest::mouseMove(tv->viewport(), (von + nach) / 2);
+        QTest::mouseMove(tv->viewport(), nach);
+        QTest::mouseRelease(tv->viewport(), Qt::LeftButton, {}, nach);
+        QCOMPARE(selectedKey(m), QStringLiteral("\"0000000002\""));
+        QCOMPARE(lv->Tag, QStringLiteral("\"0000000002\""));
+        QCOMPARE(m->lblTitle[1]->text(), titel);
+        QCOMPARE(m->windowTitle(), caption);
+
+        // The paste goes where the list shows.
+        auto unter = [&](const QString& folder) {
+            return fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {folder}).toInt();
+        };
+        const int inHalle1 = unter(QStringLiteral("0000000002")), inStandards = unter(QStringLiteral("ROOTKatalo"));
+        tv->setFocus();
+        m->mnuEditPaste_Click();
+        QCOMPARE(unter(QStringLiteral("ROOTKatalo")), inStandards);
+        QCOMPARE(unter(QStringLiteral("0000000002")), inHalle1 + 1);
     }
 
     void toolbarCutAndRootRefusal()

@@ -126,6 +126,11 @@ private slots:
         QVERIFY(!LeseDatum(QStringLiteral("31.02.2016")).isValid());
         QCOMPARE(GespeichertesDatum(QDate(2031, 5, 6).toString(QStringLiteral("dd.MM.yy"))), QStringLiteral("2031.05.06"));
         QCOMPARE(AngezeigtesDatum(QStringLiteral("2016.04.03")), QStringLiteral("03.04.2016"));
+        // A due date keeps two digits of its year only where they read back the same.
+        QCOMPARE(FaelligkeitsText(QDate(2016, 4, 3)), QStringLiteral("03.04.16"));
+        QCOMPARE(FaelligkeitsText(QDate(2065, 2, 1)), QStringLiteral("01.02.65"));
+        QCOMPARE(FaelligkeitsText(QDate(2066, 2, 1)), QStringLiteral("01.02.2066"));
+        QCOMPARE(FaelligkeitsText(QDate(1960, 1, 1)), QStringLiteral("01.01.1960"));
         QCOMPARE(CodeText(SchadensartListe(), QStringLiteral("22")), QStringLiteral("Sonstiges"));
         QCOMPARE(CodeText(UrsacheListe(), QStringLiteral("22")), QString());
         QCOMPARE(CodeText(HerkunftListe(), QStringLiteral("0")), QStringLiteral("Keine Angabe"));
@@ -300,6 +305,59 @@ private slots:
                    QStringLiteral("1"), QStringLiteral("T1"));
         IsAuftragAusKomponente(nullptr, QStringLiteral("0000000006"));
         QCOMPARE(msgs.last(), QStringLiteral("Sie können für Standards keine IS-Aufträge erstellen"));
+    }
+
+    // A due date typed with a year outside the two-digit window keeps its
+    // century when its box is left and when it is stored: on an order shown,
+    // on a new order (a date in the future, not refused) and in the
+    // single-order dialog.
+    void dueDateKeepsTheTypedCentury()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::FixedClock clock(QDateTime(QDate(2024, 1, 15), QTime(10, 0)));
+        addOrder(*fx.db(), QStringLiteral("Kran K1"), QStringLiteral("K-001"), QStringLiteral("00001"));
+        fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                   QStringLiteral("0"), QStringLiteral("P1"));
+        auto faellig = [&](const QString& identNr) {
+            return fx.db()->scalar(QStringLiteral("SELECT [ZuErledigenBis] FROM [Erfassung] WHERE [IdentNr] = ?"), {identNr}).toString();
+        };
+        auto tippeFaellig = [](QLineEdit* box, const QString& datum) {
+            qortest::fokus(box);
+            qortest::markiere(box);
+            qortest::tippe(box, datum);
+            qortest::tab(box);   // leaving it runs the date rule
+            QCOMPARE(box->text(), datum);
+        };
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            w.show();
+            tippeFaellig(w.F->txtZuErledigenBis, QStringLiteral("01.01.2080"));
+            QTest::mouseClick(w.cmdUebernehmen, Qt::LeftButton);
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QCOMPARE(faellig(QStringLiteral("K-001")), QStringLiteral("2080.01.01"));
+
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            w.show();
+            QVERIFY(w.bolNeueErfassung);
+            tippeFaellig(w.F->txtZuErledigenBis, QStringLiteral("01.01.2080"));
+            QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+        });
+        IsAuftragAusKomponente(nullptr, QStringLiteral("0000000005"));
+        QCOMPARE(faellig(QStringLiteral("P1")), QStringLiteral("2080.01.01"));
+
+        using E = frmErfassungAllgemeinEinzel;
+        E::setModalRunner([&](E& w) {
+            w.show();
+            tippeFaellig(w.F->txtZuErledigenBis, QStringLiteral("01.01.1960"));
+            qortest::enter(&w);
+        });
+        E::zeig(nullptr, QStringLiteral("Kran K1"), QStringLiteral("K-001"), QStringLiteral("00001"));
+        QVERIFY(E::ergebnis().bolUpdated);
+        QCOMPARE(faellig(QStringLiteral("K-001")), QStringLiteral("1960.01.01"));
+        QCOMPARE(E::ergebnis().strZuErledigenBis, QStringLiteral("1960.01.01"));
+        QVERIFY(msgs.prompts().isEmpty());
     }
 
     void cancelNewOrder()

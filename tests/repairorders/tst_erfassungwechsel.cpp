@@ -1,5 +1,7 @@
-// The recording window's move buttons never drop changed boxes without a
-// question: "Änderungen übernehmen?" stores (Ja), drops (Nein) or stays (Abbrechen).
+// The recording window never drops changed boxes without a question, by
+// whatever way it leaves the order (the move buttons, the key lists, the
+// filter options): "Änderungen übernehmen?" stores (Ja), drops (Nein) or
+// stays (Abbrechen); and nothing stores what the boxes refuse.
 #include <QtTest>
 #include <QtWidgets>
 
@@ -7,21 +9,50 @@
 #include "core/messages.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmErfassungAllgemeinEinzel.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-void addOrder(db::Database& d, const QString& name, const QString& identNr, const QString& lfd)
+void addOrder(db::Database& d, const QString& name, const QString& identNr, const QString& lfd, bool erledigt = false)
 {
     d.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
                              "[ZuErledigenBis],[Gewerk],[ErledigtJN],[erledigtam]) VALUES (?,?,?,?,?,?,?,?,?)"),
               {name, identNr, lfd, QStringLiteral("2016.12.01"), QStringLiteral("0"), QStringLiteral("2016.12.01"),
-               QString(QLatin1String("")), false, QString(QLatin1String(""))});
+               QString(QLatin1String("")), erledigt, QString(QLatin1String(""))});
 }
 
 QString lohn(qortest::Fixture& fx, const QString& lfd)
 {
     return fx.db()->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [LaufendeNummer] = ?"), {lfd}).toString();
+}
+
+QString feld(qortest::Fixture& fx, const char* name, const QString& identNr, const QString& lfd)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [%1] FROM [Erfassung] WHERE [IdentNr] = ? AND [LaufendeNummer] = ?")
+                     .arg(QLatin1String(name)),
+                 {identNr, lfd})
+        .toString();
+}
+
+// A box emptied and filled by typed keys, as a user replaces its value.
+void ersetze(QWidget* box, const QString& text)
+{
+    qortest::fokus(box);
+    qortest::markiere(box);
+    qortest::tippe(box, text);
+    QCOMPARE(qortest::text(box), text);
+}
+
+// A mouse click on a button: its press takes the focus out of the box being
+// edited, as on the desktop, before the release clicks it.
+void klick(QWidget* button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::mouseRelease(button, Qt::LeftButton);
 }
 
 }  // namespace
@@ -88,6 +119,165 @@ private slots:
         });
         frmErfassungAllgemein::instance().zeig(nullptr, QString());
         QVERIFY(ran);
+    }
+
+    // Minutes above 59 typed and left by a move: the box's check runs first
+    // and refuses, no question follows, nothing moves or is stored.
+    void bewegenPrueftDieBoxZuerst()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString kran = QStringLiteral("Kran K1"), k001 = QStringLiteral("K-001");
+        addOrder(*fx.db(), kran, k001, QStringLiteral("00001"));
+        addOrder(*fx.db(), kran, k001, QStringLiteral("00002"));
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            w.cmdMoveFirst_Click();
+            ersetze(w.F->txtMinuten, QStringLiteral("75"));
+            // Were the question asked, Ja would store.
+            msgs.answer({vbYes, vbOK});
+            klick(w.cmdMoveNext);
+            QCoreApplication::processEvents();
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Maximal 59 Minuten eingeben")});
+            QCOMPARE(QApplication::focusWidget(), w.F->txtMinuten);
+            QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00001"));
+            // The other move buttons alike.
+            for (QPushButton* b : {w.cmdMoveLast, w.cmdMovePrevious, w.cmdMoveFirst}) {
+                msgs.clear();
+                msgs.answer({vbYes, vbOK});
+                klick(b);
+                QCoreApplication::processEvents();
+                QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Maximal 59 Minuten eingeben")});
+                QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00001"));
+            }
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+        QVERIFY(feld(fx, "Minuten", k001, QStringLiteral("00001")) != QStringLiteral("75"));
+    }
+
+    // Minutes above 59 that came from elsewhere (a stored order) are refused
+    // by the store step itself, in the recording window and in the
+    // single-order dialog, which sets the box to "0" as its minutes rule does.
+    void speichernPrueftDieMinuten()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString k001 = QStringLiteral("K-001"), eins = QStringLiteral("00001");
+        addOrder(*fx.db(), QStringLiteral("Kran K1"), k001, eins);
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Minuten] = '75', [Lohnkosten] = '10'"));
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QCOMPARE(w.F->txtMinuten->text(), QStringLiteral("75"));
+            ersetze(w.F->txtLohnkosten, QStringLiteral("120"));
+            klick(w.cmdUebernehmen);
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Maximal 59 Minuten eingeben")});
+            QCOMPARE(QApplication::focusWidget(), w.F->txtMinuten);
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("10"));
+
+        using E = frmErfassungAllgemeinEinzel;
+        msgs.clear();
+        bool offen = false;
+        E::setModalRunner([&](E& w) {
+            w.show();
+            QCOMPARE(w.F->txtMinuten->text(), QStringLiteral("75"));
+            ersetze(w.F->txtLohnkosten, QStringLiteral("120"));
+            msgs.clear();
+            qortest::enter(&w);
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Maximal 59 Minuten eingeben")});
+            QCOMPARE(w.F->txtMinuten->text(), QStringLiteral("0"));
+            offen = w.isVisible();
+            QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("10"));
+            qortest::enter(&w);   // now it passes
+        });
+        E::zeig(nullptr, QStringLiteral("Kran K1"), k001, eins);
+        E::setModalRunner({});
+        QVERIFY(offen);
+        QVERIFY(E::ergebnis().bolUpdated);
+        QCOMPARE(feld(fx, "Minuten", k001, eins), QStringLiteral("0"));
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("120"));
+    }
+
+    // A name picked in the key list and a filter option clicked leave the
+    // order as the move buttons do: with the question; Abbrechen puts the
+    // list or the option back and keeps what was typed.
+    void schluessellisteUndOptionenFragen()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString kran = QStringLiteral("Kran K1"), pumpe = QStringLiteral("Pumpe P2");
+        addOrder(*fx.db(), kran, QStringLiteral("K-001"), QStringLiteral("00001"));
+        addOrder(*fx.db(), kran, QStringLiteral("K-001"), QStringLiteral("00002"), true);
+        addOrder(*fx.db(), pumpe, QStringLiteral("P-002"), QStringLiteral("00001"));
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QVERIFY(w.Timer1.isActive());
+            QCOMPARE(w.strAktName, kran);
+            ersetze(w.F->txtLohnkosten, QStringLiteral("777"));
+            // A name of the list, by the arrow keys in the list.
+            auto waehleName = [&](const QString& name) {
+                qortest::fokus(w.dbcName);
+                for (int i = 0; i < 4 && w.dbcName->currentText() != name; ++i) {
+                    const bool runter = w.dbcName->currentIndex() < w.dbcName->findText(name);
+                    QTest::keyClick(QApplication::focusWidget(), runter ? Qt::Key_Down : Qt::Key_Up);
+                }
+                QCOMPARE(w.dbcName->currentText(), name);
+            };
+            msgs.answer({vbCancel});
+            waehleName(pumpe);
+            QTRY_COMPARE(msgs.count(), 1);   // the poll asks at its next tick
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
+            QCOMPARE(w.dbcName->currentText(), kran);
+            QCOMPARE(w.strAktName, kran);
+            QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("777"));
+            QTest::qWait(600);   // later ticks leave it so
+            QCOMPARE(msgs.count(), 1);
+            QCOMPARE(w.strAktName, kran);
+            // Ja: stored, then the window moves to the name picked.
+            msgs.clear();
+            msgs.answer({vbYes});
+            waehleName(pumpe);
+            QTRY_COMPARE(w.strAktName, pumpe);
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
+            QCOMPARE(feld(fx, "Lohnkosten", QStringLiteral("K-001"), QStringLiteral("00001")), QStringLiteral("777"));
+
+            // A filter option: Abbrechen selects the option of the shown set again.
+            ersetze(w.F->txtLohnkosten, QStringLiteral("55"));
+            msgs.clear();
+            msgs.answer({vbCancel});
+            QTest::mouseClick(w.optNichtZurueckgemeldet, Qt::LeftButton);
+            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Änderungen übernehmen?")});
+            QVERIFY(w.optAlleAuftraege->isChecked());
+            QVERIFY(!w.optNichtZurueckgemeldet->isChecked());
+            QCOMPARE(w.DataErfassung().recordCount(), 3);
+            QCOMPARE(w.strAktName, pumpe);
+            QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("55"));
+            // Nein: the filter applies and the entry is dropped.
+            msgs.clear();
+            msgs.answer({vbNo});
+            QTest::mouseClick(w.optNichtZurueckgemeldet, Qt::LeftButton);
+            QCOMPARE(msgs.count(), 1);
+            QVERIFY(w.optNichtZurueckgemeldet->isChecked());
+            QCOMPARE(w.DataErfassung().recordCount(), 2);
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+        QVERIFY(feld(fx, "Lohnkosten", QStringLiteral("P-002"), QStringLiteral("00001")) != QStringLiteral("55"));
     }
 };
 
