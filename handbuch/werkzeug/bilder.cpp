@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -33,14 +34,24 @@ void warte()
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// A thin grey frame, so that a picture stands out on the white page.
+QImage gerahmt(const QImage& bild)
+{
+    QImage r(bild.size() + QSize(2, 2), QImage::Format_RGB32);
+    r.fill(QColor(0x80, 0x80, 0x80));
+    QPainter p(&r);
+    p.drawImage(1, 1, bild);
+    return r;
+}
+
 QImage greife(QWidget* w)
 {
     warte();
-    return w->window()->grab().toImage();
+    return gerahmt(w->window()->grab().toImage());
 }
 
 // The order sheets of the demo week, printed on the PDF device; the first
-// page as a picture of about 110 dpi.
+// page as a picture of 150 dpi.
 QImage auftragsblatt(QString& fehler)
 {
     QTemporaryDir dir;
@@ -63,7 +74,7 @@ QImage auftragsblatt(QString& fehler)
     }
     QProcess p;
     const QString png = dir.filePath(QStringLiteral("seite"));
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                          QStringLiteral("-singlefile"), pdf, png});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -71,16 +82,14 @@ QImage auftragsblatt(QString& fehler)
                   QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString() + QLatin1Char('\n');
         return {};
     }
-    QImage bild(png + QStringLiteral(".png"));
-    if (bild.isNull()) fehler += QStringLiteral("Das Bild des Auftragsblatts fehlt.\n");
-    // A thin frame, so that the white sheet stands out on the white page.
-    if (!bild.isNull()) {
-        QImage gerahmt(bild.size() + QSize(2, 2), QImage::Format_RGB32);
-        gerahmt.fill(QColor(0x80, 0x80, 0x80));
-        for (int y = 0; y < bild.height(); ++y)
-            for (int x = 0; x < bild.width(); ++x) gerahmt.setPixel(x + 1, y + 1, bild.pixel(x, y));
-        bild = gerahmt;
+    const QImage seite(png + QStringLiteral(".png"));
+    if (seite.isNull()) {
+        fehler += QStringLiteral("Das Bild des Auftragsblatts fehlt.\n");
+        return {};
     }
+    // The head of the sheet and its first components, readable at the width
+    // of the handbook's page; the rest of the demo's sheet is empty paper.
+    QImage bild = seite.copy(0, 0, seite.width(), seite.height() * 36 / 100);
     return bild;
 }
 
@@ -146,7 +155,7 @@ QHash<QString, QImage> MacheBilder(QString& fehler)
     uebersicht.close();
 
     const QImage blatt = auftragsblatt(fehler);
-    if (!blatt.isNull()) bilder.insert(QStringLiteral("auftragsblatt"), blatt);
+    if (!blatt.isNull()) bilder.insert(QStringLiteral("auftragsblatt"), gerahmt(blatt));
 
     haupt->close();
     warte();

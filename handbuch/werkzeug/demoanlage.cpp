@@ -10,7 +10,6 @@
 #include "core/frmSplash.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
-#include "core/password.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/database.h"
@@ -147,7 +146,9 @@ QString LegeDemoanlageAn(const QString& ordner)
     // Questions are answered Yes, messages OK; the demo shows no window.
     msg::setHandler([](const QString&, int stil) { return (stil & 7) == vbYesNo ? int(vbYes) : int(vbOK); });
     try {
-        auto d = db::schema::createNewDatabase(pfad, hashPassword(randomPassword()));
+        // Nobody logs in to the demo plant: its administrator gets a hash
+        // that no password matches (and costs no time).
+        auto d = db::schema::createNewDatabase(pfad, QStringLiteral("!"));
         d.reset();
         auto db = db::Database::program();
         db::Transaction tx(*db);

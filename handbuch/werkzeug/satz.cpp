@@ -13,6 +13,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <cmath>
 #include <memory>
 
 namespace handbuch {
@@ -89,6 +90,10 @@ void setzeZeichen(QTextBlock block, const QTextCharFormat& f)
 QList<Ueberschrift> gestalte(QTextDocument& doc, const Seite& s)
 {
     QList<Ueberschrift> ueberschriften;
+    // One edit block: the document is laid out once at its end, not after
+    // every change.
+    QTextCursor block(&doc);
+    block.beginEditBlock();
     int kapitel = 0, abschnitt = 0;
     bool erstesKapitel = true;
     bool nachBild = false;
@@ -192,6 +197,7 @@ QList<Ueberschrift> gestalte(QTextDocument& doc, const Seite& s)
             zelle.setFormat(kopf);
         }
     }
+    block.endEditBlock();
     return ueberschriften;
 }
 
@@ -201,7 +207,9 @@ void zeichneSeite(QPainter& p, QTextDocument& doc, const Seite& s, int seite)
     const double h = s.rumpf.height();
     p.translate(s.rumpf.left(), s.rumpf.top() - seite * h);
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, seite * h, s.rumpf.width(), h);
+    // The last device pixels of a page stay free: a picture moved to the next
+    // page begins exactly at its edge and would leave a trace here.
+    ctx.clip = QRectF(0, seite * h, s.rumpf.width(), h - 3);
     p.setClipRect(ctx.clip);
     doc.documentLayout()->draw(&p, ctx);
     p.restore();
@@ -259,11 +267,14 @@ std::unique_ptr<QTextDocument> inhalt(QPdfWriter& writer, const Seite& s, const 
     c.insertText(QStringLiteral("Inhalt"), titelZeichen);
     for (int i = 0; i < ue.size(); ++i) {
         QTextBlockFormat bf;
-        bf.setTabPositions({QTextOption::Tab(s.rumpf.width() * 96 / kDpi, QTextOption::RightTab)});
         const bool kapitel = ue[i].ebene == 1;
+        const double einzug = kapitel ? 0 : fm(8);
+        // The page numbers flush right at the edge of the type area; the
+        // tab stop counts from the indented left edge.
+        bf.setTabPositions({QTextOption::Tab(s.rumpf.width() * 96 / kDpi - einzug, QTextOption::RightTab)});
         bf.setTopMargin(kapitel ? fm(3) : 0);
         bf.setBottomMargin(fm(0.8));
-        bf.setLeftMargin(kapitel ? 0 : fm(8));
+        bf.setLeftMargin(einzug);
         QTextCharFormat cf;
         cf.setFont(schrift(kapitel ? kDruckschrift : kTextschrift, kapitel ? 12 : 10, kapitel));
         c.insertBlock(bf, cf);
@@ -318,6 +329,25 @@ Satzergebnis SetzePdf(const QList<Kapitel>& kapitel, const QHash<QString, QImage
     doc->setPageSize(s.rumpf.size());
     QList<Ueberschrift> ue = gestalte(*doc, s);
     doc->setPageSize(s.rumpf.size());   // lays the document out again
+    // A section heading in the last lines of a page goes to the next page
+    // with its text.
+    for (int runde = 0; runde < 3; ++runde) {
+        bool verschoben = false;
+        QTextCursor c(doc.get());
+        c.beginEditBlock();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextBlockFormat bf = b.blockFormat();
+            if (bf.headingLevel() < 2 || bf.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore) continue;
+            const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+            const double aufSeite = r.top() - std::floor(r.top() / s.rumpf.height()) * s.rumpf.height();
+            if (aufSeite < s.rumpf.height() * 0.86) continue;
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(bf);
+            verschoben = true;
+        }
+        c.endEditBlock();
+        if (!verschoben) break;
+    }
 
     // The page of each heading, from its position in the laid-out text.
     {

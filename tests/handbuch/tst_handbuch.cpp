@@ -168,7 +168,7 @@ private slots:
     void initTestCase()
     {
         kapitel_ = handbuch::LeseKapitel(QDir(quelle()).filePath(QStringLiteral("handbuch")));
-        QVERIFY2(kapitel_.size() >= 1, "the handbook has its chapters");
+        QVERIFY2(kapitel_.size() >= 10, "the handbook has its chapters");
         // The tool makes the PDF and keeps its pictures for the comparison.
         pdf_ = ordner_.filePath(QStringLiteral("QOR.PDF"));
         bilder_ = ordner_.filePath(QStringLiteral("bilder"));
@@ -361,10 +361,11 @@ private slots:
             const QString s = ohneZugriffstaste(t);
             genau.insert(s);
             if (s.endsWith(QLatin1Char(':'))) genau.insert(s.chopped(1).trimmed());
-            if (s.contains(QRegularExpression(QStringLiteral("%\\d")))) {
-                QString muster = QRegularExpression::escape(s);
-                muster.replace(QRegularExpression(QStringLiteral("%\\d")), QStringLiteral(".+"));
-                texte << QRegularExpression(QStringLiteral("^") + muster + QStringLiteral("$"));
+            const QStringList teile = s.split(QRegularExpression(QStringLiteral("%\\d")));
+            if (teile.size() > 1) {
+                QStringList muster;
+                for (const QString& t : teile) muster << QRegularExpression::escape(t);
+                texte << QRegularExpression(QStringLiteral("^") + muster.join(QStringLiteral(".+")) + QStringLiteral("$"));
             }
         }
         QStringList fehlen;
