@@ -362,7 +362,8 @@ private slots:
             genau.insert(s);
             if (s.endsWith(QLatin1Char(':'))) genau.insert(s.chopped(1).trimmed());
             const QStringList teile = s.split(QRegularExpression(QStringLiteral("%\\d")));
-            if (teile.size() > 1) {
+            // A text that is mostly its "%1" (such as "%1 %2") names nothing.
+            if (teile.size() > 1 && teile.join(QString()).count(QRegularExpression(QStringLiteral("\\w"))) >= 3) {
                 QStringList muster;
                 for (const QString& t : teile) muster << QRegularExpression::escape(t);
                 texte << QRegularExpression(QStringLiteral("^") + muster.join(QStringLiteral(".+")) + QStringLiteral("$"));
