@@ -25,12 +25,15 @@
 namespace {
 
 // The offscreen platform says for every window that it cannot raise it or
-// pass on size hints: nothing a reader of the build log needs.
+// pass on size hints, and a build without a desktop session has no runtime
+// folder: nothing a reader of the build log needs.
 QtMessageHandler g_standard = nullptr;
 
 void meldungen(QtMsgType typ, const QMessageLogContext& kontext, const QString& text)
 {
-    if (typ == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (typ == QtWarningMsg && (text.startsWith(QLatin1String("This plugin does not support")) ||
+                                text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
     if (g_standard) g_standard(typ, kontext, text);
 }
 
