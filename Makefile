@@ -7,8 +7,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Only what the program needs to run: the program, its library, the helper
 # that reads outside files (Access files, metafiles) under limits, the tool
-# that creates a new database and the SQLite extension.
-PROGRAM_TARGETS = QOR qor-leser qor-newdb qorlib qorsqlite
+# that creates a new database, the SQLite extension and the handbook QOR.PDF.
+PROGRAM_TARGETS = QOR qor-leser qor-newdb qorlib qorsqlite handbuch
 
 .PHONY: run test configure
 

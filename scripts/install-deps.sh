@@ -9,10 +9,12 @@
 # even when another package happens to pull it in.
 set -euo pipefail
 
-# Building the program.
+# Building the program, and its handbook QOR.PDF: the build renders a printed
+# order sheet to a picture with pdftoppm (poppler-utils).
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev mdbtools-dev libwmf-dev
+  poppler-utils
 )
 # Loaded when the program runs: the libraries, Qt's plugins and translations,
 # the fonts of the windows and of printing (Liberation Sans and its Narrow
@@ -24,10 +26,11 @@ run_packages=(
   qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils
 )
 # Only the tests: QtTest, a headless X server with a window manager (window
-# frames, placement and focus as on a desktop), PDF and workbook readers,
+# frames, placement and focus as on a desktop), PDF readers (poppler-utils,
+# already among the build packages) and workbook readers,
 # the sqlite3 shell, and a real Jet file (the ODBC examples of fp-units-db).
 test_packages=(
-  libqt6test6 xvfb xauth openbox poppler-utils sqlite3 unzip fp-units-db
+  libqt6test6 xvfb xauth openbox sqlite3 unzip fp-units-db
 )
 
 mode=${1:-test}

@@ -1,0 +1,443 @@
+// The handbook QOR.PDF: made by the build beside the program and again here
+// by its tool, and held against the program. Every chapter and section
+// heading and every picture is in the PDF; every window caption that the
+// handbook names ([[…]]) is the caption of a real window, every label it
+// names (**…**) is a text of the program, and every message it quotes ("…")
+// is a text the program shows. The help commands find the PDF of the build.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/frmAbout.h"
+#include "core/frmFirstTime.h"
+#include "core/frmLogin.h"
+#include "core/frmOptions.h"
+#include "core/frmPasswort.h"
+#include "core/frmUser.h"
+#include "core/paths.h"
+#include "exchange/frmImport.h"
+#include "exchange/frmProtokollTabelle.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
+#include "feedback/frmRueckmeldung.h"
+#include "handbuch/werkzeug/markierung.h"
+#include "mainwindow/frmMain.h"
+#include "planning/frmAuftragsplanung.h"
+#include "print/PrinterF.h"
+#include "protocols/frmDBGridSuchen.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/frmProtokollPosition.h"
+#include "protocols/frmWartungsfreieZeit.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "repairorders/frmErfassungAllgemeinEinzel.h"
+#include "repairorders/frmISAuftraege.h"
+#include "statistics/frmAufwandsverteilung.h"
+#include "statistics/frmRohdatenexport.h"
+#include "statistics/frmStatistik.h"
+#include "statistics/frmStatistikAufwand.h"
+#include "statistics/frmTabellenName.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+QString quelle()
+{
+    return qEnvironmentVariable("QOR_TEST_SOURCE_DIR");
+}
+
+QString bau()
+{
+    return qEnvironmentVariable("QOR_BUILD_DIR", QCoreApplication::applicationDirPath());
+}
+
+QString laufe(const QString& programm, const QStringList& args, int* rc = nullptr)
+{
+    QProcess p;
+    p.start(programm, args);
+    p.waitForFinished(300000);
+    if (rc) *rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString einfach(QString s)
+{
+    return s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
+}
+
+// The string literals of the program's sources (adjacent literals joined),
+// comments left out: the texts the program can show.
+QStringList programmtexte()
+{
+    QStringList texte;
+    const QStringList ordner{QStringLiteral("app"),       QStringLiteral("core"),     QStringLiteral("db"),
+                             QStringLiteral("explorer"),  QStringLiteral("print"),    QStringLiteral("mainwindow"),
+                             QStringLiteral("protocols"), QStringLiteral("planning"), QStringLiteral("feedback"),
+                             QStringLiteral("repairorders"), QStringLiteral("statistics"), QStringLiteral("exchange")};
+    for (const QString& o : ordner) {
+        QDir dir(QDir(quelle()).filePath(o));
+        for (const QString& name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString code = QString::fromUtf8(f.readAll());
+            QString literal;
+            bool inLiteral = false, verbunden = false;
+            for (qsizetype i = 0; i < code.size(); ++i) {
+                const QChar c = code.at(i);
+                if (inLiteral) {
+                    if (c == QLatin1Char('\\') && i + 1 < code.size()) {
+                        const QChar n = code.at(++i);
+                        literal += n == QLatin1Char('n') ? QChar(QLatin1Char(' ')) : n;
+                    } else if (c == QLatin1Char('"')) {
+                        inLiteral = false;
+                        verbunden = true;
+                    } else {
+                        literal += c;
+                    }
+                    continue;
+                }
+                if (c == QLatin1Char('/') && i + 1 < code.size() && code.at(i + 1) == QLatin1Char('/')) {
+                    while (i < code.size() && code.at(i) != QLatin1Char('\n')) ++i;
+                    continue;
+                }
+                if (c == QLatin1Char('/') && i + 1 < code.size() && code.at(i + 1) == QLatin1Char('*')) {
+                    const qsizetype e = code.indexOf(QStringLiteral("*/"), i + 2);
+                    i = e < 0 ? code.size() : e + 1;
+                    continue;
+                }
+                if (c == QLatin1Char('\'')) {   // a character literal such as '"'
+                    const qsizetype e = code.indexOf(QLatin1Char('\''), i + (code.at(i + 1) == QLatin1Char('\\') ? 3 : 2));
+                    if (e > i && e - i <= 4) i = e;
+                    continue;
+                }
+                if (c == QLatin1Char('"')) {
+                    if (!verbunden && !literal.isNull()) {
+                        texte << literal;
+                        literal.clear();
+                    }
+                    inLiteral = true;
+                    if (literal.isNull()) literal = QLatin1String("");
+                    continue;
+                }
+                // Only blanks (and a closing bracket of QStringLiteral) keep
+                // two literals one text: "a" "b".
+                if (!c.isSpace() && verbunden) {
+                    texte << literal;
+                    literal = QString();
+                    verbunden = false;
+                }
+            }
+            if (!literal.isNull()) texte << literal;
+        }
+    }
+    for (QString& t : texte) t = einfach(t);
+    return texte;
+}
+
+// A label as the program writes it, without its access-key marks.
+QString ohneZugriffstaste(QString s)
+{
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(QLatin1Char('&'));
+    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return s;
+}
+
+}  // namespace
+
+class TestHandbuch : public QObject {
+    Q_OBJECT
+
+    QList<handbuch::Kapitel> kapitel_;
+    QTemporaryDir ordner_;
+    QString pdf_;
+    QString text_;
+    QString bilder_;
+
+private slots:
+    void initTestCase()
+    {
+        kapitel_ = handbuch::LeseKapitel(QDir(quelle()).filePath(QStringLiteral("handbuch")));
+        QVERIFY2(kapitel_.size() >= 10, "the handbook has its chapters");
+        // The tool makes the PDF and keeps its pictures for the comparison.
+        pdf_ = ordner_.filePath(QStringLiteral("QOR.PDF"));
+        bilder_ = ordner_.filePath(QStringLiteral("bilder"));
+        int rc = -1;
+        const QString aus = laufe(QDir(bau()).filePath(QStringLiteral("qor-handbuch")),
+                                  {QDir(quelle()).filePath(QStringLiteral("handbuch")), pdf_, QStringLiteral("--bilder"), bilder_},
+                                  &rc);
+        QVERIFY2(rc == 0, qPrintable(aus));
+        text_ = laufe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf_, QStringLiteral("-")});
+        QVERIFY(!text_.isEmpty());
+    }
+
+    // Every chapter and section heading stands in the text and in the table
+    // of contents, with the page it begins on.
+    void ueberschriften()
+    {
+        const QString text = einfach(text_);
+        const QString inhalt = einfach(laufe(QStringLiteral("pdftotext"),
+                                              {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                               QStringLiteral("4"), pdf_, QStringLiteral("-")}));
+        QVERIFY(inhalt.startsWith(QLatin1String("Inhalt")));
+        int n = 0;
+        for (const handbuch::Kapitel& k : kapitel_) {
+            ++n;
+            QVERIFY2(text.contains(QStringLiteral("%1 %2").arg(n).arg(einfach(k.titel))), qPrintable(k.titel));
+            QVERIFY2(inhalt.contains(QStringLiteral("%1 %2").arg(n).arg(einfach(k.titel))), qPrintable(k.titel));
+            int m = 0;
+            for (const QString& h : handbuch::Ueberschriften(k.text, 2)) {
+                ++m;
+                const QString nummer = QStringLiteral("%1.%2 %3").arg(n).arg(m).arg(einfach(h));
+                QVERIFY2(text.contains(nummer), qPrintable(nummer));
+            }
+        }
+        // Page numbers at the foot of every page but the title page.
+        const QString info = laufe(QStringLiteral("pdfinfo"), {pdf_});
+        const int seiten = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY(seiten > kapitel_.size());
+        QVERIFY(text_.contains(QStringLiteral("Seite %1").arg(seiten)));
+        QVERIFY(!text_.contains(QStringLiteral("Seite %1").arg(seiten + 1)));
+    }
+
+    // The program's print and window faces, embedded.
+    void schriften()
+    {
+        const QString fonts = laufe(QStringLiteral("pdffonts"), {pdf_});
+        QVERIFY2(fonts.contains(QLatin1String("LiberationSans-Regular")) || fonts.contains(QLatin1String("LiberationSans ")),
+                 qPrintable(fonts));
+        QVERIFY2(fonts.contains(QLatin1String("LiberationSansNarrow")), qPrintable(fonts));
+    }
+
+    // Every picture the chapters name is in the PDF, as the tool made it.
+    void bilder()
+    {
+        QSet<QString> namen;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QString& b : handbuch::Bilder(k.text)) namen.insert(b);
+        for (const char* pflicht : {"hauptfenster", "protokoll", "planung", "rueckmeldung", "isauftraege", "auftragsblatt"})
+            QVERIFY2(namen.contains(QLatin1String(pflicht)), pflicht);
+        // pdfimages lists each picture with its size in pixels.
+        const QStringList liste = laufe(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf_}).split(QLatin1Char('\n'));
+        // (A picture near a page break is listed on both pages, as one object.)
+        QHash<QString, QString> groessen;   // object number: "w x h"
+        for (const QString& zeile : liste.mid(2)) {
+            const QStringList f = zeile.simplified().split(QLatin1Char(' '));
+            if (f.size() > 10 && f.at(2) == QLatin1String("image"))
+                groessen.insert(f.at(10), f.at(3) + QLatin1Char('x') + f.at(4));
+        }
+        QCOMPARE(int(groessen.size()), int(namen.size()));
+        const QSet<QString> imPdf(groessen.cbegin(), groessen.cend());
+        for (const QString& name : namen) {
+            const QImage bild(QDir(bilder_).filePath(name + QStringLiteral(".png")));
+            QVERIFY2(!bild.isNull(), qPrintable(name));
+            QVERIFY2(imPdf.contains(QStringLiteral("%1x%2").arg(bild.width()).arg(bild.height())), qPrintable(name));
+        }
+    }
+
+    // Every window caption of the handbook is the caption of a window of the
+    // program, as the program makes its windows over a plant.
+    void fenstertitel()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder meldungen;
+        frmMain* haupt = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator"));
+        QSet<QString> titel;
+        auto merke = [&titel](QWidget* w) {
+            if (w) titel.insert(w->windowTitle());
+        };
+        frmLogin login;
+        merke(&login);
+        frmFirstTime willkommen(haupt);
+        merke(&willkommen);
+        frmAbout info;
+        merke(&info);
+        frmUser benutzer;
+        merke(&benutzer);
+        frmPasswort passwort;
+        merke(&passwort);
+        frmAuftragsplanung planung;
+        planung.Form_Load();
+        merke(&planung);
+        merke(&frmRueckmeldung::instance());
+        frmISAuftraege::instance().zeig(QString());
+        merke(&frmISAuftraege::instance());
+        merke(&frmErfassungAllgemein::instance());
+        merke(&frmErfassungAllgemeinEinzel::instance());
+        frmAufwandsverteilung verteilung;
+        merke(&verteilung);
+        frmStatistik statistik;
+        merke(&statistik);
+        merke(&frmTabellenName::instance());
+        frmRohdatenexport rohdaten;
+        merke(&rohdaten);
+        frmStatistikGeplant geplant;
+        merke(&geplant);
+        frmStatistikRueckgemeldet gemeldet;
+        merke(&gemeldet);
+        exchange::frmImport import;
+        merke(&import);
+        exchange::frmProtokollTabelle tabelle;
+        merke(&tabelle);
+        frmDBGridSuchen suchen;
+        merke(&suchen);
+        merke(frmProtokollPosition::instance());
+        merke(&PrinterF::instance());
+        // The options as their menu item opens them.
+        QTimer::singleShot(0, [&] {
+            if (frmOptions* o = frmOptions::instance()) {
+                merke(o);
+                o->cmdCancel_Click();
+            }
+        });
+        haupt->mnuViewOptions->trigger();
+        // The master data of one component and of two, as the menu opens them.
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            merke(&d);
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            merke(&d);
+            d.cmdCancle_Click();
+        });
+        QTreeWidgetItem* halle = haupt->tvTreeView->node(QStringLiteral("\"0000000001\""));
+        QVERIFY(halle);
+        haupt->tvTreeView->selectNode(halle);
+        haupt->tvTreeView_NodeClick(halle);
+        for (int n : {1, 2}) {
+            haupt->lvListView->clearSelection();
+            for (int i = 0; i < n && i < haupt->lvListView->itemCount(); ++i) {
+                if (i == 0) haupt->lvListView->setCurrentItem(haupt->lvListView->itemAt(i));
+                haupt->lvListView->itemAt(i)->setSelected(true);
+            }
+            haupt->lvListView->setFocus();
+            haupt->mnuFileEigenschaften->trigger();
+        }
+        frmProtokollKopf::setRunner({});
+        frmProtokollKopfMassen::setRunner({});
+        // A protocol window in its frame, as "Öffnen" opens it.
+        haupt->lvListView->clearSelection();
+        haupt->lvListView->setCurrentItem(haupt->lvListView->itemAt(0));
+        haupt->lvListView->itemAt(0)->setSelected(true);
+        haupt->lvListView->setFocus();
+        haupt->mnuEditOpen->trigger();
+        merke(frmMDIProtokolle::instanceIfAny());
+        // The catalogs, made by the main window at its start.
+        for (const char* menue : {"mnuKatalogAnweisungen", "mnuKatalogMaterial", "mnuKatalogSicherheitshinweise",
+                                  "mnuKatalogGewerk", "mnuKatalogBenennungen", "mnuKatalogHersteller",
+                                  "mnuKatalogKostenstellen", "mnuKatalogKlassifizierung", "mnuKatalogLokalisierung",
+                                  "mnuKatalogOption1", "mnuKatalogOption2"})
+            merke(KatalogForMenu(QLatin1String(menue)));
+        titel.remove(QString());
+        QStringList fehlen;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QString& t : handbuch::Fenstertitel(k.text))
+                if (!titel.contains(t)) fehlen << k.datei + QStringLiteral(": [[") + t + QStringLiteral("]]");
+        QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n')) + QStringLiteral("\nFenster des Programms: ") +
+                                             QStringList(titel.values()).join(QStringLiteral(" | "))));
+        if (frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny()) rahmen->close();
+        frmISAuftraege::instance().close();
+        haupt->close();
+    }
+
+    // Every label the handbook names in bold is a text of the program (menu
+    // items, buttons, boxes), without its access-key marks; a "%1" of the
+    // program stands for a number or name.
+    void bedienelemente()
+    {
+        QList<QRegularExpression> texte;
+        QSet<QString> genau;
+        for (const QString& t : programmtexte()) {
+            const QString s = ohneZugriffstaste(t);
+            genau.insert(s);
+            if (s.endsWith(QLatin1Char(':'))) genau.insert(s.chopped(1).trimmed());
+            const QStringList teile = s.split(QRegularExpression(QStringLiteral("%\\d")));
+            // A text that is mostly its "%1" (such as "%1 %2") names nothing.
+            if (teile.size() > 1 && teile.join(QString()).count(QRegularExpression(QStringLiteral("\\w"))) >= 3) {
+                QStringList muster;
+                for (const QString& t : teile) muster << QRegularExpression::escape(t);
+                texte << QRegularExpression(QStringLiteral("^") + muster.join(QStringLiteral(".+")) + QStringLiteral("$"));
+            }
+        }
+        QStringList fehlen;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QString& b : handbuch::Bedienelemente(k.text)) {
+                bool da = genau.contains(b);
+                for (int i = 0; !da && i < texte.size(); ++i) da = texte.at(i).match(b).hasMatch();
+                if (!da) fehlen << k.datei + QStringLiteral(": **") + b + QStringLiteral("**");
+            }
+        QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n'))));
+    }
+
+    // Every message the handbook quotes is a text the program shows: each
+    // part between "…" stands in one text of the program.
+    void meldungen()
+    {
+        QStringList teile;
+        for (const QString& t : programmtexte())
+            for (const QString& s : t.split(QRegularExpression(QStringLiteral("%\\d")))) teile << s;
+        QStringList fehlen;
+        int gezaehlt = 0;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QString& m : handbuch::Meldungen(k.text)) {
+                ++gezaehlt;
+                const QStringList fest = handbuch::FesteTeile(m);
+                bool da = !fest.isEmpty();
+                for (const QString& f : fest) {
+                    bool gefunden = false;
+                    for (const QString& s : teile)
+                        if (s.contains(f)) {
+                            gefunden = true;
+                            break;
+                        }
+                    da = da && gefunden;
+                }
+                if (!da) fehlen << k.datei + QStringLiteral(": \"") + m + QLatin1Char('"');
+            }
+        QVERIFY(gezaehlt >= 20);
+        QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n'))));
+    }
+
+    // The build leaves QOR.PDF in the program folder, and both help commands
+    // (the menu's and the welcome window's) hand that file to the desktop.
+    void hilfeFindetDasHandbuch()
+    {
+        const QString gebaut = QDir(bau()).filePath(QStringLiteral("QOR.PDF"));
+        QFile f(gebaut);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(gebaut));
+        QCOMPARE(f.read(5), QByteArray("%PDF-"));
+        f.close();
+        QVERIFY(laufe(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), gebaut})
+                    .contains(QStringLiteral("QOR – Handbuch")));
+
+        qortest::Fixture fx;
+        qortest::MessageRecorder meldungen;
+        frmMain* haupt = qortest::openMainWindow(QStringLiteral("Werker Elektro"));
+        // As the start procedure leaves it: the program folder is the
+        // current directory.
+        const QString vorher = QDir::currentPath();
+        setProgramFolder(bau());
+        QDir::setCurrent(bau());
+        qortest::FakeDesktop desktop(OpenResult::Opened, false);
+        haupt->mnuHelpContents->trigger();
+        frmFirstTime willkommen(haupt);
+        willkommen.Command1_Click();
+        QDir::setCurrent(vorher);
+        QCOMPARE(desktop.paths, (QStringList{QFileInfo(gebaut).absoluteFilePath(), QFileInfo(gebaut).absoluteFilePath()}));
+        QCOMPARE(meldungen.count(), 0);
+        haupt->close();
+    }
+};
+
+QTEST_MAIN(TestHandbuch)
+#include "tst_handbuch.moc"
