@@ -550,7 +550,7 @@ private slots:
 
     // The button in a search view: the search again, the question, one line
     // per hit with its folder's path; a hit without a folder in the tree
-    // prints an empty path.
+    // prints the notice of the other prints in its place.
     void searchResultFromTheWindow()
     {
         Druck d;
@@ -566,7 +566,7 @@ private slots:
         QStringList got;
         for (const auto& i : sorted(d.pages[0])) got << i.text;
         QCOMPARE(got, (QStringList{"Suchfilter:", "Name:", "Pumpe*", "Ergebnis:", "WI-Rundgang\\Halle 1\\Pumpe P1",
-                                   "\\Pumpe Waise"}));
+                                   "Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!\\Pumpe Waise"}));
         // Afterwards the first hit is selected again; the job is done.
         QCOMPARE(m->lvListView->selectedItems().size(), 1);
         QCOMPARE(m->lvListView->selectedItems().first()->text(0), QStringLiteral("Pumpe P1"));
