@@ -160,8 +160,10 @@ void PrinterF::printValue(const QString& recorded, const QString& printed)
 {
     fault(QStringLiteral("PrintString"));
     if (PreviewMode) {
+        // Recorded as the printer will print it: cut where the paper ends.
         if (DruckSeiten_.isEmpty()) DruckSeiten_.append(DruckSeite{});
-        DruckSeiten_.last().DruckTexte.append(DruckText{recorded, currentX_, currentY_, device_->bold()});
+        DruckSeiten_.last().DruckTexte.append(
+            DruckText{device_->gedruckterTeil(currentX_, recorded), currentX_, currentY_, device_->bold()});
         return;
     }
     device_->print(currentX_, currentY_, printed);
