@@ -275,7 +275,20 @@ QStringList PrinterF::TextLines(const QString& strText, double xPos, double xMax
 
 QString PrinterF::TextBis(const QString& strText, double breite) const
 {
-    return print::passendesStueck(strText, breite, [this](const QString& t) { return TextWidth(t); });
+    if (TextWidth(strText) <= breite) return strText;
+    // Cut visibly: the mark stands where the rest would go.
+    const QString zeichen = QStringLiteral("\u2026");
+    QString teil = print::passendesStueck(strText, breite - TextWidth(zeichen),
+                                          [this](const QString& t) { return TextWidth(t); });
+    while (teil.endsWith(QLatin1Char(' '))) teil.chop(1);
+    if (TextWidth(zeichen) > breite) return teil;
+    return teil + zeichen;
+}
+
+QString PrinterF::TextVor(const QString& strText, double x, double xNaechste) const
+{
+    if (TextWidth(strText) <= xNaechste - x) return strText;
+    return TextBis(strText, xNaechste - x - TextWidth(QStringLiteral(" ")));
 }
 
 int PrinterF::Print_UnterenRand(int Zeile, double xPos, double /*xMax*/, double yPos, double yMax)

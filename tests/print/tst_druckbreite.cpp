@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <QTemporaryDir>
 
+#include "core/conv.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
@@ -201,6 +202,73 @@ struct Lauf {
         print::setPdfFileChooser({});
     }
 };
+
+// A word of a printed page as pdftotext -bbox reads it from the PDF, in
+// twips of the printable area (which begins 18 pt from the sheet's edges).
+struct Wort {
+    QString text;
+    double links, oben, rechts;
+};
+
+QList<Wort> woerter(const QString& pdf, int seite)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                                          QStringLiteral("-l"), QString::number(seite), pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    QList<Wort> out;
+    const auto tw = [](const QString& pt) { return (pt.toDouble() - 18.0) * 20.0; };
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(4), tw(m.captured(1)), tw(m.captured(2)), tw(m.captured(3))});
+    }
+    return out;
+}
+
+// Lines of a page that carry columns, and where the columns start (the last
+// entry: where the last column ends).
+struct Raster {
+    QList<int> zeilen;
+    QList<double> spalten;
+};
+
+// The words on a grid's lines that reach into the column after the one they
+// begin in. Lines of underscores (where the worker writes) are no text.
+QStringList inNaechsteSpalte(const QList<Wort>& ws, double h, const QList<Raster>& raster)
+{
+    QStringList out;
+    for (const Wort& w : ws) {
+        if (QRegularExpression(QStringLiteral("^_+$")).match(w.text).hasMatch()) continue;
+        const int zeile = qRound(w.oben / h);
+        for (const Raster& r : raster) {
+            if (!r.zeilen.contains(zeile)) continue;
+            int i = 0;
+            while (i + 1 < r.spalten.size() && r.spalten[i + 1] <= w.links + 1) ++i;
+            const double naechste = r.spalten.value(i + 1, r.spalten.last());
+            if (w.rechts > naechste + 1)
+                out << QStringLiteral("'%1' in Zeile %2 bis %3, die nächste Spalte beginnt bei %4")
+                           .arg(w.text).arg(zeile).arg(w.rechts, 0, 'f', 0).arg(naechste, 0, 'f', 0);
+        }
+    }
+    return out;
+}
+
+QList<int> bereich(int von, int bis)
+{
+    QList<int> l;
+    for (int z = von; z <= bis; ++z) l << z;
+    return l;
+}
+
+// A value as long as its field allows, beginning with the given text.
+QString lang(const QString& anfang, int laenge)
+{
+    QString t = anfang;
+    while (t.size() < laenge) t += QStringLiteral(" Halle 7 Ebene 2 Achse 12 Nordseite");
+    return t.left(laenge);
+}
 
 }  // namespace
 
@@ -462,6 +530,187 @@ private slots:
         P.zeig();
         pruefe(l, {QStringLiteral("Erledigt"), QStringLiteral("31.12.2025"), QStringLiteral("======"),
                    QStringLiteral("Fremd"), QStringLiteral("Isolation/Kurzschluß")});
+    }
+
+    // Values as long as their fields allow, on the real print device: in
+    // every layout with a column grid, each text ends before the next column
+    // (or the next slot) starts, read from the printed PDF; a value cut to
+    // its column ends in "…".
+    static QStringList langeKomponente()
+    {
+        QStringList k = kKomponente;
+        const auto setze = [&](const char* feld, const QString& wert) { k[kKomponentenFelder.indexOf(QLatin1String(feld))] = wert; };
+        setze("Kostenstelle", lang(QStringLiteral("Abteilung 12345"), 30));
+        setze("Standort", lang(QStringLiteral("Standort Werk Süd"), 50));
+        setze("IdentNr", lang(QStringLiteral("IS-000123-4711-0815"), 40));
+        setze("Lokalisierung", lang(QStringLiteral("Nordseite Achse 12"), 50));
+        setze("WIVerantwortlicher", lang(QStringLiteral("Meier-Lüdenscheidt, Hans"), 30));
+        setze("Hersteller", lang(QStringLiteral("KSB Aktiengesellschaft"), 50));
+        setze("Klassifizierung", lang(QStringLiteral("A-kritisch Sicherheit"), 50));
+        setze("AnlagenVerantwortlicher", lang(QStringLiteral("Schulze-Wettringhausen, Petra"), 50));
+        setze("Typ", lang(QStringLiteral("HGM 4/6 Hochdruck"), 50));
+        setze("Option1", lang(QStringLiteral("Rundgang Ost"), 50));
+        setze("Option2", lang(QStringLiteral("Sonderwartung"), 50));
+        return k;
+    }
+    static QList<QStringList> langePositionen()
+    {
+        // Anweisung, Text, Objekt, SicherheitsHinweis, AnzahlPersonen, Betriebszustand,
+        // Intervall, PlanZeit, Materialcode, Materialmenge, Ausfuehrender, Befund, Verbal, Bemerkung
+        const QString hinweis = QStringLiteral("Vorsicht Hochspannung: vorher freischalten 400V");   // 48 characters
+        QList<QStringList> z;
+        z << QStringList{QStringLiteral("0000"), QStringLiteral("Antriebsmotor und Kupplung"), QStringLiteral("000100")};
+        int n = 1;
+        for (const char* iv : {"1W", "WT", "52W12"}) {
+            z << QStringList{QStringLiteral("%1").arg(n++, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("Lager auf Geräusche prüfen, Schmierung kontrollieren und nachfetten"),
+                             QStringLiteral("000100"), hinweis, QStringLiteral("999"), QStringLiteral("L"),
+                             QString::fromLatin1(iv), QStringLiteral("12345678,5"),
+                             lang(QStringLiteral("LGEP2-400-Hochdruckfett"), 30), QStringLiteral("1234567,5"), kGewerk,
+                             QStringLiteral("R"), QStringLiteral("P"), QStringLiteral("Lagerschale ausgeschlagen")};
+        }
+        return z;
+    }
+    static void keineUeberlaeufe(const Lauf& l, double h, const QList<Raster>& raster, bool geschnittenZeigen = true)
+    {
+        const int seiten = 1;
+        QStringList ueber;
+        int geschnitten = 0;
+        for (int seite = 1; seite <= seiten; ++seite) {
+            const QList<Wort> ws = woerter(l.datei, seite);
+            QVERIFY(!ws.isEmpty());
+            ueber << inNaechsteSpalte(ws, h, raster);
+            for (const Wort& w : ws) geschnitten += w.text.endsWith(QChar(0x2026));
+        }
+        QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
+        if (geschnittenZeigen) QVERIFY2(geschnitten > 0, "no value was cut visibly");
+    }
+
+    void protokollSpalten_data() { layout_data(); }
+    void protokollSpalten()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("protokollspalten"));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double W = P.ScaleWidth();
+        const QList<double> spalten{P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(),
+                                    P.XPos_Anweisung_Spalte3(), P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(),
+                                    P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7(), P.XPos_Anweisung_Spalte8(),
+                                    P.XPos_Anweisung_Spalte9(), W};
+        db::DataControl kopf;
+        fuellen(kopf, kKomponentenFelder, {langeKomponente()});
+        int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+        Raster positionen{{4, 5}, spalten};   // the column heads
+        const int n = Print_Protokoll_Komponente(kopf, zeile, kOrdner);
+        QVERIFY(n > 0);
+        // The master data's four rows of three slots, below the path's lines.
+        const int L = zeile + 2 + (n - 8) + 1;
+        const Raster block{bereich(L, L + 3), {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
+        zeile += n + 1;
+        db::DataControl pos;
+        fuellen(pos, kPositionsFelder, langePositionen());
+        while (!pos.recordset().eof()) {
+            const bool kopfzeile = pos.recordset().text(QStringLiteral("Anweisung")) == QLatin1String("0000");
+            const int z = zeile;
+            const int m = Print_Protokoll_Zeile(pos, zeile);
+            QVERIFY(m > 0);
+            if (!kopfzeile) positionen.zeilen << bereich(z, z + m - 1);
+            zeile += m;
+        }
+        P.zeig();
+        keineUeberlaeufe(l, h, {block, positionen});
+    }
+
+    void auftragsblattSpalten_data() { layout_data(); }
+    void auftragsblattSpalten()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("auftragsblattspalten"));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double W = P.ScaleWidth();
+        const double s0 = P.XPos_Anweisung_Spalte0(), s1 = P.XPos_Anweisung_Spalte1(), s2 = P.XPos_Anweisung_Spalte2(),
+                     s3 = P.XPos_Anweisung_Spalte3(), s4 = P.XPos_Anweisung_Spalte4(), s5 = P.XPos_Anweisung_Spalte5(),
+                     s6 = P.XPos_Anweisung_Spalte6(), s7 = P.XPos_Anweisung_Spalte7();
+        const double textRand = s2 - (s3 - s2) / 2;
+        const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
+        // The safety note stands right-aligned between the text's margin and
+        // column 3; the heads of the last column stand over all of it.
+        Raster positionen{{}, {s0, s1, textRand, s3, s4, s5, s6, mat, s7, ticks, W}};
+        const Raster koepfe{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
+        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
+        print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, print::KopfwechselFelder{});
+        int zeile = 8;
+        const int n = print::Print_AnweisungsKomponente(komp, zeile, pfade());
+        QVERIFY(n > 0);
+        const int p = n - 6;
+        const double c1 = RoundHalfEven(s1);
+        const Raster block{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}};
+        const Raster block3{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
+        zeile += n;
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
+        double zeit = 0;
+        while (!pos.eof()) {
+            const bool kopfzeile = pos.text(QStringLiteral("Anweisung")) == QLatin1String("0000");
+            const int z = zeile;
+            const int m = print::Print_AnweisungsZeile(pos, zeile, zeit);
+            QVERIFY(m > 0);
+            if (!kopfzeile) positionen.zeilen << bereich(z, z + m - 1);
+            zeile += m;
+        }
+        P.zeig();
+        keineUeberlaeufe(l, h, {block, block3, koepfe, positionen});
+    }
+
+    void befundeSpalten_data() { layout_data(); }
+    void befundeSpalten()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("befundespalten"));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
+                              P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
+                              P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), P.ScaleWidth()};
+        Raster positionen{{}, spalten};
+        // The head of the text column begins six blanks into it.
+        spalten[1] += P.TextWidth(QStringLiteral("      "));
+        const Raster koepfe{{5, 6}, spalten};
+        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
+        int zeile = 8;
+        while (!pos.eof()) {
+            const int m = rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
+            QVERIFY(m > 0);
+            positionen.zeilen << bereich(zeile, zeile + m - 1);
+            zeile += m;
+        }
+        P.zeig();
+        keineUeberlaeufe(l, h, {koepfe, positionen});
+    }
+
+    void aufwandSpalten_data() { layout_data(); }
+    void aufwandSpalten()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("aufwandspalten"));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double s0 = P.XPos_Anweisung_Spalte0(), s1 = P.XPos_Anweisung_Spalte1();
+        const double sechs = P.TextWidth(QStringLiteral("******"));
+        // A year whose time all falls into one week: 100 % and thousands of hours there.
+        statistik::Wochen minuten{};
+        minuten[23] = 9999999;
+        minuten[24] = 1;
+        statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
+        P.zeig();
+        const Raster wochen{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, P.ScaleWidth()}};
+        keineUeberlaeufe(l, h, {wochen});
     }
 
     // The single repair-order sheet, with a deep folder path.
