@@ -103,7 +103,8 @@ public:
     QString TextBis(const QString& strText, double breite) const;
     // A text to print at x in a column whose neighbour starts at xNaechste
     // (the page's ScaleWidth for the last column): whole when it ends there
-    // at the latest, else cut visibly (TextBis) a blank before it.
+    // at the latest; else without the blanks it begins with, as far as that
+    // makes it fit; else cut visibly (TextBis) a blank before it.
     QString TextVor(const QString& strText, double x, double xNaechste) const;
     // A rule: "---" again and again on line top y, from X 100 while X is
     // less than ScaleWidth - 100.

@@ -217,6 +217,8 @@ private slots:
         PrinterF::setPreviewRunner([&](PrinterF& p) {
             for (const DruckText& t : p.DruckSeiten().at(0).DruckTexte) aufgezeichnet << t.Text;
             bild = p.picVisible->grab().toImage();
+            if (!qEnvironmentVariableIsEmpty("QOR_PREVIEW_PNG"))
+                p.grab().save(QDir(qEnvironmentVariable("QOR_PREVIEW_PNG")).filePath(QStringLiteral("vorschau.png")));
             p.cmdDruckenVonBis_Click();
         });
         P.zeig();

@@ -13,12 +13,14 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QTableView>
 
@@ -96,6 +98,14 @@ inline QStringList kopfLuecken(QTableView* view)
             ganz = g.text == caption && breite <= g.rect.width() && g.font.bold();
         }
         if (!ganz) luecken << caption + QStringLiteral(": ") + (gezeigt.isEmpty() ? QStringLiteral("not drawn") : gezeigt);
+    }
+    // QOR_KOPF_PNG names a folder for a picture of the window with the row selected.
+    const QString ordner = qEnvironmentVariable("QOR_KOPF_PNG");
+    if (!ordner.isEmpty()) {
+        view->scrollTo(m->index(0, 0));
+        QString name = view->window()->windowTitle() + QLatin1Char('-') + view->objectName();
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9äöüÄÖÜß-]")), QStringLiteral("_"));
+        view->window()->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
     }
     view->selectionModel()->select(vorher, QItemSelectionModel::ClearAndSelect);
     return luecken;
