@@ -27,6 +27,7 @@
 #include "repairorders/erfassungsblatt.h"
 #include "repairorders/erfassungstatistik.h"
 #include "statistics/verteilung.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -202,58 +203,6 @@ struct Lauf {
         print::setPdfFileChooser({});
     }
 };
-
-// A word of a printed page as pdftotext -bbox reads it from the PDF, in
-// twips of the printable area (which begins 18 pt from the sheet's edges).
-struct Wort {
-    QString text;
-    double links, oben, rechts;
-};
-
-QList<Wort> woerter(const QString& pdf, int seite)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
-                                          QStringLiteral("-l"), QString::number(seite), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    static const QRegularExpression re(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
-    QList<Wort> out;
-    const auto tw = [](const QString& pt) { return (pt.toDouble() - 18.0) * 20.0; };
-    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        out.append({m.captured(4), tw(m.captured(1)), tw(m.captured(2)), tw(m.captured(3))});
-    }
-    return out;
-}
-
-// Lines of a page that carry columns, and where the columns start (the last
-// entry: where the last column ends).
-struct Raster {
-    QList<int> zeilen;
-    QList<double> spalten;
-};
-
-// The words on a grid's lines that reach into the column after the one they
-// begin in. Lines of underscores (where the worker writes) are no text.
-QStringList inNaechsteSpalte(const QList<Wort>& ws, double h, const QList<Raster>& raster)
-{
-    QStringList out;
-    for (const Wort& w : ws) {
-        if (QRegularExpression(QStringLiteral("^_+$")).match(w.text).hasMatch()) continue;
-        const int zeile = qRound(w.oben / h);
-        for (const Raster& r : raster) {
-            if (!r.zeilen.contains(zeile)) continue;
-            int i = 0;
-            while (i + 1 < r.spalten.size() && r.spalten[i + 1] <= w.links + 1) ++i;
-            const double naechste = r.spalten.value(i + 1, r.spalten.last());
-            if (w.rechts > naechste + 1)
-                out << QStringLiteral("'%1' in Zeile %2 bis %3, die nächste Spalte beginnt bei %4")
-                           .arg(w.text).arg(zeile).arg(w.rechts, 0, 'f', 0).arg(naechste, 0, 'f', 0);
-        }
-    }
-    return out;
-}
 
 QList<int> bereich(int von, int bis)
 {
@@ -571,16 +520,16 @@ private slots:
         }
         return z;
     }
-    static void keineUeberlaeufe(const Lauf& l, double h, const QList<Raster>& raster, bool geschnittenZeigen = true)
+    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster, bool geschnittenZeigen = true)
     {
         const int seiten = 1;
         QStringList ueber;
         int geschnitten = 0;
         for (int seite = 1; seite <= seiten; ++seite) {
-            const QList<Wort> ws = woerter(l.datei, seite);
+            const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, seite);
             QVERIFY(!ws.isEmpty());
-            ueber << inNaechsteSpalte(ws, h, raster);
-            for (const Wort& w : ws) geschnitten += w.text.endsWith(QChar(0x2026));
+            ueber << qortest::inNaechsteSpalte(ws, h, raster);
+            for (const qortest::PdfWort& w : ws) geschnitten += w.text.endsWith(QChar(0x2026));
         }
         QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
         if (geschnittenZeigen) QVERIFY2(geschnitten > 0, "no value was cut visibly");
@@ -602,12 +551,12 @@ private slots:
         db::DataControl kopf;
         fuellen(kopf, kKomponentenFelder, {langeKomponente()});
         int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
-        Raster positionen{{4, 5}, spalten};   // the column heads
+        qortest::Raster positionen{{4, 5}, spalten};   // the column heads
         const int n = Print_Protokoll_Komponente(kopf, zeile, kOrdner);
         QVERIFY(n > 0);
         // The master data's four rows of three slots, below the path's lines.
         const int L = zeile + 2 + (n - 8) + 1;
-        const Raster block{bereich(L, L + 3), {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
+        const qortest::Raster block{bereich(L, L + 3), {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
         zeile += n + 1;
         db::DataControl pos;
         fuellen(pos, kPositionsFelder, langePositionen());
@@ -639,8 +588,8 @@ private slots:
         const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
         // The safety note stands right-aligned between the text's margin and
         // column 3; the heads of the last column stand over all of it.
-        Raster positionen{{}, {s0, s1, textRand, s3, s4, s5, s6, mat, s7, ticks, W}};
-        const Raster koepfe{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
+        qortest::Raster positionen{{}, {s0, s1, textRand, s3, s4, s5, s6, mat, s7, ticks, W}};
+        const qortest::Raster koepfe{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
         db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
         print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, print::KopfwechselFelder{});
         int zeile = 8;
@@ -648,8 +597,8 @@ private slots:
         QVERIFY(n > 0);
         const int p = n - 6;
         const double c1 = RoundHalfEven(s1);
-        const Raster block{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}};
-        const Raster block3{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
+        const qortest::Raster block{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}};
+        const qortest::Raster block3{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
         zeile += n;
         db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
         double zeit = 0;
@@ -676,10 +625,10 @@ private slots:
         QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
                               P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
                               P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), P.ScaleWidth()};
-        Raster positionen{{}, spalten};
+        qortest::Raster positionen{{}, spalten};
         // The head of the text column begins six blanks into it.
         spalten[1] += P.TextWidth(QStringLiteral("      "));
-        const Raster koepfe{{5, 6}, spalten};
+        const qortest::Raster koepfe{{5, 6}, spalten};
         rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
         db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
         int zeile = 8;
@@ -709,7 +658,7 @@ private slots:
         minuten[24] = 1;
         statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
         P.zeig();
-        const Raster wochen{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, P.ScaleWidth()}};
+        const qortest::Raster wochen{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, P.ScaleWidth()}};
         keineUeberlaeufe(l, h, {wochen});
     }
 

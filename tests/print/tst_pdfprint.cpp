@@ -12,14 +12,12 @@
 #include "core/modGlobal.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;   // points
-};
+using Word = qortest::PdfWort;
 
 QString run(const QString& program, const QStringList& args)
 {
@@ -31,17 +29,7 @@ QString run(const QString& program, const QStringList& args)
 
 QList<Word> words(const QString& pdf, int page)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Word> out;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                    m.captured(4).toDouble()});
-    }
-    return out;
+    return qortest::pdfWoerter(pdf, page);
 }
 
 Word find(const QList<Word>& ws, const QString& text)
