@@ -520,146 +520,118 @@ private slots:
         }
         return z;
     }
-    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster, bool geschnittenZeigen = true)
+    // The printed page: no text on a grid's lines reaches into the next
+    // column, and at least one value is cut visibly.
+    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster)
     {
-        const int seiten = 1;
-        QStringList ueber;
-        int geschnitten = 0;
-        for (int seite = 1; seite <= seiten; ++seite) {
-            const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, seite);
-            QVERIFY(!ws.isEmpty());
-            ueber << qortest::inNaechsteSpalte(ws, h, raster);
-            for (const qortest::PdfWort& w : ws) geschnitten += w.text.endsWith(QChar(0x2026));
-        }
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
+        QVERIFY(!ws.isEmpty());
+        const QStringList ueber = qortest::inNaechsteSpalte(ws, h, raster);
         QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
-        if (geschnittenZeigen) QVERIFY2(geschnitten > 0, "no value was cut visibly");
+        QVERIFY2(std::any_of(ws.begin(), ws.end(), [](const qortest::PdfWort& w) { return w.text.endsWith(QChar(0x2026)); }),
+                 "no value was cut visibly");
     }
 
-    void protokollSpalten_data() { layout_data(); }
-    void protokollSpalten()
+    // The lines the rows of a position record set take from line zeile on,
+    // object headings left out; drucke prints the current row and returns
+    // its lines (it moves the record set on).
+    static QList<int> zeilenDerPositionen(int& zeile, const db::Recordset& rs, const std::function<int(int&)>& drucke)
     {
-        QFETCH(int, format);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
-        Lauf l(format, QStringLiteral("protokollspalten"));
-        PrinterF& P = PrinterF::instance();
-        const double h = P.TextHeight(QStringLiteral("O"));
-        const double W = P.ScaleWidth();
-        const QList<double> spalten{P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(),
-                                    P.XPos_Anweisung_Spalte3(), P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(),
-                                    P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7(), P.XPos_Anweisung_Spalte8(),
-                                    P.XPos_Anweisung_Spalte9(), W};
-        db::DataControl kopf;
-        fuellen(kopf, kKomponentenFelder, {langeKomponente()});
-        int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
-        qortest::Raster positionen{{4, 5}, spalten};   // the column heads
-        const int n = Print_Protokoll_Komponente(kopf, zeile, kOrdner);
-        QVERIFY(n > 0);
-        // The master data's four rows of three slots, below the path's lines.
-        const int L = zeile + 2 + (n - 8) + 1;
-        const qortest::Raster block{bereich(L, L + 3), {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
-        zeile += n + 1;
-        db::DataControl pos;
-        fuellen(pos, kPositionsFelder, langePositionen());
-        while (!pos.recordset().eof()) {
-            const bool kopfzeile = pos.recordset().text(QStringLiteral("Anweisung")) == QLatin1String("0000");
+        QList<int> out;
+        while (!rs.eof()) {
+            const bool kopfzeile = rs.text(QStringLiteral("Anweisung")) == QLatin1String("0000");
             const int z = zeile;
-            const int m = Print_Protokoll_Zeile(pos, zeile);
-            QVERIFY(m > 0);
-            if (!kopfzeile) positionen.zeilen << bereich(z, z + m - 1);
+            const int m = drucke(zeile);
+            if (m <= 0) return out << -1;
+            if (!kopfzeile) out << bereich(z, z + m - 1);
             zeile += m;
         }
-        P.zeig();
-        keineUeberlaeufe(l, h, {block, positionen});
+        return out;
     }
 
-    void auftragsblattSpalten_data() { layout_data(); }
-    void auftragsblattSpalten()
+    void spaltenImRaster_data()
     {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("format");
+        for (const char* layout : {"protokoll", "auftragsblatt", "befunde", "aufwand"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 2;
+        }
+    }
+    void spaltenImRaster()
+    {
+        QFETCH(QString, layout);
         QFETCH(int, format);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
-        Lauf l(format, QStringLiteral("auftragsblattspalten"));
+        Lauf l(format, layout + QStringLiteral("spalten"));
         PrinterF& P = PrinterF::instance();
         const double h = P.TextHeight(QStringLiteral("O"));
         const double W = P.ScaleWidth();
         const double s0 = P.XPos_Anweisung_Spalte0(), s1 = P.XPos_Anweisung_Spalte1(), s2 = P.XPos_Anweisung_Spalte2(),
                      s3 = P.XPos_Anweisung_Spalte3(), s4 = P.XPos_Anweisung_Spalte4(), s5 = P.XPos_Anweisung_Spalte5(),
-                     s6 = P.XPos_Anweisung_Spalte6(), s7 = P.XPos_Anweisung_Spalte7();
-        const double textRand = s2 - (s3 - s2) / 2;
-        const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
-        // The safety note stands right-aligned between the text's margin and
-        // column 3; the heads of the last column stand over all of it.
-        qortest::Raster positionen{{}, {s0, s1, textRand, s3, s4, s5, s6, mat, s7, ticks, W}};
-        const qortest::Raster koepfe{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
-        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
-        print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, print::KopfwechselFelder{});
-        int zeile = 8;
-        const int n = print::Print_AnweisungsKomponente(komp, zeile, pfade());
-        QVERIFY(n > 0);
-        const int p = n - 6;
-        const double c1 = RoundHalfEven(s1);
-        const qortest::Raster block{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}};
-        const qortest::Raster block3{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
-        zeile += n;
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
-        double zeit = 0;
-        while (!pos.eof()) {
-            const bool kopfzeile = pos.text(QStringLiteral("Anweisung")) == QLatin1String("0000");
-            const int z = zeile;
-            const int m = print::Print_AnweisungsZeile(pos, zeile, zeit);
-            QVERIFY(m > 0);
-            if (!kopfzeile) positionen.zeilen << bereich(z, z + m - 1);
-            zeile += m;
+                     s6 = P.XPos_Anweisung_Spalte6(), s7 = P.XPos_Anweisung_Spalte7(), s8 = P.XPos_Anweisung_Spalte8(),
+                     s9 = P.XPos_Anweisung_Spalte9();
+        QList<qortest::Raster> raster;
+        if (layout == QLatin1String("protokoll")) {
+            db::DataControl kopf;
+            fuellen(kopf, kKomponentenFelder, {langeKomponente()});
+            int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+            const QList<double> spalten{s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, W};
+            raster << qortest::Raster{{4, 5}, spalten};   // the column heads
+            const int n = Print_Protokoll_Komponente(kopf, zeile, kOrdner);
+            QVERIFY(n > 0);
+            // The master data's four rows of three slots, below the path's lines.
+            const int L = zeile + 2 + (n - 8) + 1;
+            raster << qortest::Raster{bereich(L, L + 3), {s0, 3500, 7000, W}};
+            zeile += n + 1;
+            db::DataControl pos;
+            fuellen(pos, kPositionsFelder, langePositionen());
+            raster << qortest::Raster{zeilenDerPositionen(zeile, pos.recordset(), [&](int& z) { return Print_Protokoll_Zeile(pos, z); }),
+                                      spalten};
+        } else if (layout == QLatin1String("auftragsblatt")) {
+            const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
+            // The heads of the last column stand over all of it.
+            raster << qortest::Raster{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
+            db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
+            print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, print::KopfwechselFelder{});
+            int zeile = 8;
+            const int n = print::Print_AnweisungsKomponente(komp, zeile, pfade());
+            QVERIFY(n > 0);
+            const int p = n - 6;
+            const double c1 = RoundHalfEven(s1);
+            raster << qortest::Raster{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}}
+                   << qortest::Raster{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
+            zeile += n;
+            db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
+            double zeit = 0;
+            // The safety note stands right-aligned between the text's margin and column 3.
+            raster << qortest::Raster{zeilenDerPositionen(zeile, pos, [&](int& z) { return print::Print_AnweisungsZeile(pos, z, zeit); }),
+                                      {s0, s1, s2 - (s3 - s2) / 2, s3, s4, s5, s6, mat, s7, ticks, W}};
+        } else if (layout == QLatin1String("befunde")) {
+            QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
+                                  P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
+                                  P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), W};
+            rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
+            db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
+            int zeile = 8;
+            raster << qortest::Raster{
+                zeilenDerPositionen(zeile, pos, [&](int& z) { return rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, z); }),
+                spalten};
+            // The head of the text column begins six blanks into it.
+            spalten[1] += P.TextWidth(QStringLiteral("      "));
+            raster << qortest::Raster{{5, 6}, spalten};
+        } else {
+            const double sechs = P.TextWidth(QStringLiteral("******"));
+            // A year whose time all falls into one week: 100 % and thousands of hours there.
+            statistik::Wochen minuten{};
+            minuten[23] = 9999999;
+            minuten[24] = 1;
+            statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
+            raster << qortest::Raster{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, W}};
         }
+        for (const qortest::Raster& r : std::as_const(raster)) QVERIFY(!r.zeilen.contains(-1));
         P.zeig();
-        keineUeberlaeufe(l, h, {block, block3, koepfe, positionen});
-    }
-
-    void befundeSpalten_data() { layout_data(); }
-    void befundeSpalten()
-    {
-        QFETCH(int, format);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
-        Lauf l(format, QStringLiteral("befundespalten"));
-        PrinterF& P = PrinterF::instance();
-        const double h = P.TextHeight(QStringLiteral("O"));
-        QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
-                              P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
-                              P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), P.ScaleWidth()};
-        qortest::Raster positionen{{}, spalten};
-        // The head of the text column begins six blanks into it.
-        spalten[1] += P.TextWidth(QStringLiteral("      "));
-        const qortest::Raster koepfe{{5, 6}, spalten};
-        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
-        int zeile = 8;
-        while (!pos.eof()) {
-            const int m = rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
-            QVERIFY(m > 0);
-            positionen.zeilen << bereich(zeile, zeile + m - 1);
-            zeile += m;
-        }
-        P.zeig();
-        keineUeberlaeufe(l, h, {koepfe, positionen});
-    }
-
-    void aufwandSpalten_data() { layout_data(); }
-    void aufwandSpalten()
-    {
-        QFETCH(int, format);
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
-        Lauf l(format, QStringLiteral("aufwandspalten"));
-        PrinterF& P = PrinterF::instance();
-        const double h = P.TextHeight(QStringLiteral("O"));
-        const double s0 = P.XPos_Anweisung_Spalte0(), s1 = P.XPos_Anweisung_Spalte1();
-        const double sechs = P.TextWidth(QStringLiteral("******"));
-        // A year whose time all falls into one week: 100 % and thousands of hours there.
-        statistik::Wochen minuten{};
-        minuten[23] = 9999999;
-        minuten[24] = 1;
-        statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
-        P.zeig();
-        const qortest::Raster wochen{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, P.ScaleWidth()}};
-        keineUeberlaeufe(l, h, {wochen});
+        keineUeberlaeufe(l, h, raster);
     }
 
     // The single repair-order sheet, with a deep folder path.
