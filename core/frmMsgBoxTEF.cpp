@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -192,6 +193,35 @@ frmMsgBoxTEF::frmMsgBoxTEF()
     Form_Load();
 }
 
+QString breakablePieces(const QString& text, const QFont& font, double maxWidth)
+{
+    const QFontMetricsF fm(font);
+    QString out;
+    out.reserve(text.size());
+    QTextBoundaryFinder zeilen(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype ende = zeilen.toNextBoundary(); ende != -1; ende = zeilen.toNextBoundary()) {
+        if (ende <= start) continue;
+        const QString stueck = text.mid(start, ende - start);
+        start = ende;
+        if (fm.horizontalAdvance(stueck.trimmed()) <= maxWidth) {
+            out += stueck;
+            continue;
+        }
+        // A break point after every character (never inside one).
+        QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, stueck);
+        qsizetype von = 0;
+        for (qsizetype bis = zeichen.toNextBoundary(); bis != -1; bis = zeichen.toNextBoundary()) {
+            if (bis <= von) continue;
+            out += stueck.mid(von, bis - von);
+            if (bis < stueck.size() && !stueck.at(bis).isSpace()) out += QChar(0x200B);
+            von = bis;
+        }
+    }
+    out += text.mid(start);
+    return out;
+}
+
 int frmMsgBoxTEF::measureText(const QString& text) const
 {
     return qRound(QFontMetricsF(font()).size(0, text).width() * kTwipsPerPixel);
@@ -222,15 +252,19 @@ void frmMsgBoxTEF::Form_Load()
     cmdCancelCancel->setText(QStringLiteral("&Abbrechen"));
     cmdYNYes->setText(QStringLiteral("&Ja"));
     cmdYNNo->setText(QStringLiteral("&Nein"));
-    lblMessageText->setText(strMsgPrompt);
 
     textWidth_ = measureText(strMsgPrompt);
     layout_ = layoutMessageWindow(textWidth_, style_);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    // A word the label cannot break widens the window, up to most of the screen.
-    if (screen)
-        widenMessageWindow(layout_, measureLongestWord(strMsgPrompt),
-                           screen->availableGeometry().width() * 0.9 * kTwipsPerPixel);
+    // A word the label cannot break widens the window, up to most of the
+    // screen; a piece wider still is broken where the line ends.
+    QString gezeigt = strMsgPrompt;
+    if (screen) {
+        const double maxWidth = screen->availableGeometry().width() * 0.9 * kTwipsPerPixel;
+        widenMessageWindow(layout_, measureLongestWord(strMsgPrompt), maxWidth);
+        gezeigt = breakablePieces(strMsgPrompt, font(), qFloor(layout_.labelWidth / kTwipsPerPixel));
+    }
+    lblMessageText->setText(gezeigt);
     // The estimate counts lines of the text's one-line width; the label
     // breaks at word boundaries and may need more. Its wrapped height at its
     // width decides, up to about two thirds of the screen: beyond that the

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -44,6 +45,12 @@ void widenMessageWindow(MsgBoxLayout& l, double wordWidth, double maxWidth);
 // text scrolls, and the window gets scrollBarWidth
 // more room for the scroll bar. A layout already high enough stays as it is.
 void fitMessageText(MsgBoxLayout& l, double textHeight, double maxLabelHeight, double scrollBarWidth);
+
+// The text as the label shows it: every piece between two break points of
+// the word wrap that is wider than maxWidth pixels in the font gets a break
+// point (a zero-width space) after each of its characters, so that the label
+// breaks it where its line ends and shows every character.
+QString breakablePieces(const QString& text, const QFont& font, double maxWidth);
 
 // The answer when the window is closed by its close box: Cancel for style 1,
 // No for style 4, OK otherwise.

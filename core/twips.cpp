@@ -59,12 +59,30 @@ int cellPadding(const QWidget* view)
     return 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
 }
 
+QFont headerCaptionFont(const QHeaderView* header, int section)
+{
+    QFont f = header->font();
+    if (header->model()) {
+        const QVariant v = header->model()->headerData(section, header->orientation(), Qt::FontRole);
+        if (v.isValid() && v.canConvert<QFont>()) f = v.value<QFont>();
+    }
+    // A header that highlights sections draws their captions bold while a
+    // row or column is selected.
+    if (header->highlightSections()) f.setBold(true);
+    return f;
+}
+
 int fitHeaderSection(QHeaderView* header, int section, double designTwips, const QString& typicalValue)
 {
     const QString caption = header->model()
                                 ? header->model()->headerData(section, header->orientation()).toString()
                                 : QString();
-    int w = fitWidth(designTwips, header->fontMetrics(), {caption}, headerPadding(header));
+    int padding = headerPadding(header);
+    // A header that shows the sort arrow draws it beside the caption of the sorted section.
+    if (header->isSortIndicatorShown())
+        padding += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) +
+                   header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int w = fitWidth(designTwips, QFontMetrics(headerCaptionFont(header, section)), {caption}, padding);
     if (w > 0 && !typicalValue.isEmpty() && header->parentWidget()) {
         const QWidget* view = header->parentWidget();
         w = std::max(w, view->fontMetrics().horizontalAdvance(typicalValue) + cellPadding(view));

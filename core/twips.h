@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QFontMetrics;
 class QAbstractButton;
 class QHeaderView;
@@ -36,8 +37,15 @@ int fitWidth(double designTwips, const QFontMetrics& fm, const QStringList& text
 int headerPadding(const QWidget* header);
 int cellPadding(const QWidget* view);
 
-// A section of a header at least as wide as its caption (in the header's
-// font) and the typical value (in the view's font); hidden (0) stays 0.
+// The font a header draws a section's caption in at its widest: the
+// model's font for it or the header's, bold when the header highlights
+// sections (a table view's header does, while a row is selected).
+QFont headerCaptionFont(const QHeaderView* header, int section);
+
+// A section of a header at least as wide as its caption (in the font the
+// header draws it in, headerCaptionFont, with room for the sort arrow where
+// the header shows one) and the typical value (in the view's font); hidden
+// (0) stays 0.
 int fitHeaderSection(QHeaderView* header, int section, double designTwips, const QString& typicalValue = QString());
 
 // A size read as storedTwips and shown as shownPx pixels is written back as

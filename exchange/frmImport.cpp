@@ -149,12 +149,22 @@ std::shared_ptr<db::Database> frmImport::alt()
     return db::Database::shared(path);
 }
 
+namespace {
+// Every column of a grid at least as wide as its heading.
+void spaltenEinpassen(QTableView* grid)
+{
+    QHeaderView* kopf = grid->horizontalHeader();
+    for (int c = 0; c < kopf->count(); ++c) fitHeaderSection(kopf, c, twips(kopf->defaultSectionSize()));
+}
+}  // namespace
+
 void frmImport::zeigeTabelle()
 {
     QVector<db::RecordsetModel::Column> cols;
     for (const QString& f : altformat::Felder(tabelle)) cols.append({f, f});
     modell->setColumns(cols);
     modell->setRecordset(alt()->openRecordset(tabelle, db::RecordsetType::Snapshot));
+    spaltenEinpassen(DBGrid1);
 }
 
 void frmImport::zeigePositionen()
@@ -168,6 +178,7 @@ void frmImport::zeigePositionen()
     }
     modellPositionen->setColumns(cols);
     modellPositionen->setRecordset(rs);
+    spaltenEinpassen(DBGrid2);
 }
 
 void frmImport::waehleTabelle(const QString& table)

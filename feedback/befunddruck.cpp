@@ -94,19 +94,24 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
             P.setFontBold(false);
         }
     }
-    auto at = [&](double x, const QString& s) {
+    // Every column's text ends before the next column starts; a longer one
+    // is cut visibly.
+    auto at = [&](double x, double xNaechste, const QString& s) {
         P.XPos(x);
         P.YPos(Y);
-        P.PrintString(s);
+        P.PrintString(P.TextVor(s, x, xNaechste));
     };
-    at(P.XPos_Rueckmeldung_Spalte0() - 70, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")));
+    const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
+                 c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
+                 c7 = P.XPos_Rueckmeldung_Spalte7();
+    at(P.XPos_Rueckmeldung_Spalte0() - 70, c1, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")));
     auto feld = [&](const char* name) { return DataCurr.text(QString::fromUtf8(name)); };
-    if (!feld("Intervall").isEmpty()) at(P.XPos_Rueckmeldung_Spalte2(), feld("Intervall"));
-    if (!feld("Materialcode").isEmpty()) at(P.XPos_Rueckmeldung_Spalte3(), feld("Materialcode"));
-    if (!feld("Materialmenge").isEmpty()) at(P.XPos_Rueckmeldung_Spalte4(), QStringLiteral("  ") + nullZahl(feld("Materialmenge")));
-    if (!feld("PlanZeit").isEmpty()) at(P.XPos_Rueckmeldung_Spalte5(), nullZahl(feld("PlanZeit")));
-    if (!feld("Befund").isEmpty()) at(P.XPos_Rueckmeldung_Spalte6(), feld("Befund"));
-    if (!feld("Verbal").isEmpty()) at(P.XPos_Rueckmeldung_Spalte7(), feld("Verbal"));
+    if (!feld("Intervall").isEmpty()) at(c2, c3, feld("Intervall"));
+    if (!feld("Materialcode").isEmpty()) at(c3, c4, feld("Materialcode"));
+    if (!feld("Materialmenge").isEmpty()) at(c4, c5, QStringLiteral("  ") + nullZahl(feld("Materialmenge")));
+    if (!feld("PlanZeit").isEmpty()) at(c5, c6, nullZahl(feld("PlanZeit")));
+    if (!feld("Befund").isEmpty()) at(c6, c7, feld("Befund"));
+    if (!feld("Verbal").isEmpty()) at(c7, P.ScaleWidth(), feld("Verbal"));
     DataCurr.moveNext();
     return t + m;
 }

@@ -445,7 +445,8 @@ void frmRueckmeldung::buildControls()
         t->horizontalHeader()->setSectionsClickable(true);
         t->horizontalHeader()->setSortIndicatorShown(true);
         t->setWordWrap(false);
-        for (int i = 0; i < widths.size(); ++i) t->setColumnWidth(i, px(widths[i]));
+        // Every column at least as wide as its heading.
+        for (int i = 0; i < widths.size(); ++i) fitHeaderSection(t->horizontalHeader(), i, widths[i]);
         return t;
     };
     lvListView = table("lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});

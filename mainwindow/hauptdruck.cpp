@@ -410,7 +410,9 @@ int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& tre
     const double rechts = P.ScaleWidth() - 300;
     for (const Treffer& t : treffer) {
         schritt([&] {
-            QStringList teile = P.TextLines(t.pfad + QStringLiteral("\\") + t.name, 1500, rechts, QStringLiteral("\\"));
+            // A hit outside the tree gets the notice the other prints use as its path.
+            const QString pfad = t.pfad.isEmpty() ? QString::fromUtf8(print::kNichtImVerzeichnis) : t.pfad;
+            QStringList teile = P.TextLines(pfad + QStringLiteral("\\") + t.name, 1500, rechts, QStringLiteral("\\"));
             if (teile.isEmpty()) teile << QString();
             if (zeile > 5 && (zeile + teile.size()) * h > P.ScaleHeight()) {
                 P.NewPage();

@@ -87,7 +87,7 @@ private:
 
 // The search result: the filters set, "Ergebnis:" and one line per hit.
 struct Treffer {
-    QString pfad;   // the full tree path of the hit's folder ("" when it has none)
+    QString pfad;   // the full tree path of the hit's folder ("" when it has none: the print shows the notice)
     QString name;
 };
 

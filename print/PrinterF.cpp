@@ -160,8 +160,10 @@ void PrinterF::printValue(const QString& recorded, const QString& printed)
 {
     fault(QStringLiteral("PrintString"));
     if (PreviewMode) {
+        // Recorded as the printer will print it: cut where the paper ends.
         if (DruckSeiten_.isEmpty()) DruckSeiten_.append(DruckSeite{});
-        DruckSeiten_.last().DruckTexte.append(DruckText{recorded, currentX_, currentY_, device_->bold()});
+        DruckSeiten_.last().DruckTexte.append(
+            DruckText{device_->gedruckterTeil(currentX_, recorded), currentX_, currentY_, device_->bold()});
         return;
     }
     device_->print(currentX_, currentY_, printed);
@@ -273,7 +275,26 @@ QStringList PrinterF::TextLines(const QString& strText, double xPos, double xMax
 
 QString PrinterF::TextBis(const QString& strText, double breite) const
 {
-    return print::passendesStueck(strText, breite, [this](const QString& t) { return TextWidth(t); });
+    if (TextWidth(strText) <= breite) return strText;
+    // Cut visibly: the mark stands where the rest would go.
+    const QString zeichen = QStringLiteral("\u2026");
+    QString teil = print::passendesStueck(strText, breite - TextWidth(zeichen),
+                                          [this](const QString& t) { return TextWidth(t); });
+    while (teil.endsWith(QLatin1Char(' '))) teil.chop(1);
+    if (TextWidth(zeichen) > breite) return teil;
+    return teil + zeichen;
+}
+
+QString PrinterF::TextVor(const QString& strText, double x, double xNaechste) const
+{
+    const double platz = xNaechste - x;
+    if (TextWidth(strText) <= platz) return strText;
+    // The blanks before a value give way first, so that the value stays whole
+    // where it can; then it is cut.
+    QString t = strText;
+    while (t.startsWith(QLatin1Char(' ')) && TextWidth(t) > platz) t.remove(0, 1);
+    if (TextWidth(t) <= platz) return t;
+    return TextBis(t, platz - TextWidth(QStringLiteral(" ")));
 }
 
 int PrinterF::Print_UnterenRand(int Zeile, double xPos, double /*xMax*/, double yPos, double yMax)

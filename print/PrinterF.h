@@ -97,9 +97,15 @@ public:
                          const QString& Trennzeichen);
     // The lines that PrintText would print (an empty text gives no line).
     QStringList TextLines(const QString& strText, double xPos, double xMax, const QString& Trennzeichen) const;
-    // The longest beginning of the text not wider than breite twips in the
-    // current font: a value cut to its column.
+    // The text when it is not wider than breite twips in the current font;
+    // otherwise its longest beginning that fits together with "…", followed
+    // by "…": a value cut visibly to its column.
     QString TextBis(const QString& strText, double breite) const;
+    // A text to print at x in a column whose neighbour starts at xNaechste
+    // (the page's ScaleWidth for the last column): whole when it ends there
+    // at the latest; else without the blanks it begins with, as far as that
+    // makes it fit; else cut visibly (TextBis) a blank before it.
+    QString TextVor(const QString& strText, double x, double xNaechste) const;
     // A rule: "---" again and again on line top y, from X 100 while X is
     // less than ScaleWidth - 100.
     void PrintRule(double y);

@@ -67,6 +67,8 @@ protected:
         p.scale(k, k);
         print::PrintDevice& dev = engine_->printer();
         p.translate(dev.marginLeft(), dev.marginTop());
+        // As on paper: nothing shows beyond the printable area.
+        p.setClipRect(QRectF(0, 0, dev.scaleWidth(), dev.scaleHeight()));
         p.setPen(palette().color(QPalette::Text));
         QFont f = dev.font();
         f.setItalic(false);

@@ -1,5 +1,7 @@
 #include "print/anweisungsdruck.h"
 
+#include <algorithm>
+
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/modGlobal.h"
@@ -219,8 +221,13 @@ int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const K
         const double y = (Z + p + s.zeile) * h;
         const QString label = QString::fromUtf8(s.label);
         druckeBei(P, s.x, y, label);
+        // The value ends before the next slot of its row that is printed, the last at the page's edge.
+        double xNaechste = W;
+        for (const Slot& n : felder)
+            if (n.zeile == s.zeile && n.x > s.x && n.an) xNaechste = std::min(xNaechste, n.x);
+        const double xWert = s.x + RoundHalfEven(P.TextWidth(label));
         P.setFontBold(true);
-        druckeBei(P, s.x + RoundHalfEven(P.TextWidth(label)), y, DataCurr.text(QString::fromUtf8(s.feldname)));
+        druckeBei(P, xWert, y, P.TextVor(DataCurr.text(QString::fromUtf8(s.feldname)), xWert, xNaechste));
         P.setFontBold(false);
     }
     return p + 6;
@@ -264,34 +271,43 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
         if (r == 0) return 0;
     }
 
+    // Every column's text ends before the next text of the line starts; a
+    // longer one is cut visibly.
     P.setFontBold(false);
-    druckeBei(P, s0, Y, QStringLiteral("    ") + anweisung);
+    const double W = P.ScaleWidth();
+    druckeBei(P, s0, Y, P.TextVor(QStringLiteral("    ") + anweisung, s0, s1));
     const QString sh = DataCurr.text(QStringLiteral("SicherheitsHinweis"));
     if (!sh.isEmpty()) {
-        druckeBei(P, sp.sh() + P.TextWidth(QStringLiteral("I")) - P.TextWidth(sh), Y, QStringLiteral("  ") + sh);
+        // Right-aligned: every note ends where the others end; a long one
+        // ends there too and begins after the instruction text's column.
+        const double ende = sp.sh() + P.TextWidth(QStringLiteral("I")) + P.TextWidth(QStringLiteral("  "));
+        const double textRand = s2 - (s3 - s2) / 2;
+        const QString teil = P.TextBis(sh, ende - textRand - P.TextWidth(QStringLiteral(" ")));
+        druckeBei(P, sp.sh() + P.TextWidth(QStringLiteral("I")) - P.TextWidth(teil), Y, QStringLiteral("  ") + teil);
     }
     const QString personen = DataCurr.text(QStringLiteral("AnzahlPersonen"));
-    if (!personen.isEmpty()) druckeBei(P, s3, Y, personen);
+    if (!personen.isEmpty()) druckeBei(P, s3, Y, P.TextVor(personen, s3, s4));
     const QString bz = DataCurr.text(QStringLiteral("Betriebszustand"));
-    if (!bz.isEmpty() && bz != QLatin1String("X")) druckeBei(P, s4, Y, bz);
+    if (!bz.isEmpty() && bz != QLatin1String("X")) druckeBei(P, s4, Y, P.TextVor(bz, s4, s5));
     const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
-    if (!intervall.isEmpty()) druckeBei(P, s5, Y, intervall);
+    if (!intervall.isEmpty()) druckeBei(P, s5, Y, P.TextVor(intervall, s5, s6));
     const double planzeit = zahl(DataCurr.text(QStringLiteral("PlanZeit")));
-    druckeBei(P, s6, Y, Format(QVariant(planzeit), QStringLiteral("0.0")));
+    const double mat = s6 + P.TextWidth(QStringLiteral("====="));
+    druckeBei(P, s6, Y, P.TextVor(Format(QVariant(planzeit), QStringLiteral("0.0")), s6, mat));
     Zeitaufwand += planzeit;
     P.setFontBold(false);
 
-    const double mat = s6 + P.TextWidth(QStringLiteral("====="));
     if (!intervall.endsWith(QLatin1Char('T')))
         druckeBei(P, mat, Y, QStringLiteral("________________________________________"));
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
-    if (!materialcode.isEmpty()) {
-        druckeBei(P, mat, Y, materialcode);
-        const double menge = zahl(DataCurr.text(QStringLiteral("Materialmenge")));
-        if (menge > 0) druckeBei(P, s7, Y, Format(QVariant(menge), QStringLiteral("0.0")));
-    }
     const QString ticks = Wochentagszeile(intervall);
-    if (!ticks.isEmpty()) druckeBei(P, s7 + P.TextWidth(QStringLiteral("====")), Y, ticks);
+    const double xTicks = s7 + P.TextWidth(QStringLiteral("===="));
+    if (!materialcode.isEmpty()) {
+        const double menge = zahl(DataCurr.text(QStringLiteral("Materialmenge")));
+        druckeBei(P, mat, Y, P.TextVor(materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks));
+        if (menge > 0) druckeBei(P, s7, Y, P.TextVor(Format(QVariant(menge), QStringLiteral("0.0")), s7, xTicks));
+    }
+    if (!ticks.isEmpty()) druckeBei(P, xTicks, Y, ticks);
 
     DataCurr.moveNext();
     return r;

@@ -43,10 +43,11 @@ void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double db
     P.YPos(h * (intWoche + 3));
     P.XPos(s0);
     P.PrintString(double(intWoche));
+    // The share and the hours end before the next column; a longer text is cut visibly.
     P.XPos(s0 + sechs);
-    P.PrintString(QStringLiteral("     ") + f2(dblProzent * 100) + QStringLiteral(" %"));
+    P.PrintString(P.TextVor(QStringLiteral("     ") + f2(dblProzent * 100) + QStringLiteral(" %"), s0 + sechs, s1 + sechs));
     P.XPos(s1 + sechs);
-    P.PrintString(f2(dblAbsolut / 60) + QStringLiteral(" h"));
+    P.PrintString(P.TextVor(f2(dblAbsolut / 60) + QStringLiteral(" h"), s1 + sechs, 2 * s1));
     const double stern = P.TextWidth(QStringLiteral("*"));
     const double w = RoundHalfEven(s9 - s1);
     const double n = stern > 0 ? RoundHalfEven(dblProzentRelativ * (w / stern)) : 0;

@@ -258,16 +258,17 @@ void QtPrinterDevice::beginDocument()
     painter_ = std::move(painter);
 }
 
+QString QtPrinterDevice::gedruckterTeil(double x, const QString& text) const
+{
+    const double platz = scaleWidth() - x;
+    if (textWidth(text) <= platz) return text;
+    return passendesStueck(text, platz, [this](const QString& t) { return textWidth(t); });
+}
+
 void QtPrinterDevice::print(double x, double y, const QString& text)
 {
     beginDocument();
-    // Nothing is printed past the printable width: a text that would run
-    // over the right edge is cut at the last character that fits.
-    const double platz = scaleWidth() - x;
-    const QString teil = textWidth(text) <= platz
-                             ? text
-                             : passendesStueck(text, platz, [this](const QString& t) { return textWidth(t); });
-    painter_->drawText(QPointF(x, y + ascent()), teil);
+    painter_->drawText(QPointF(x, y + ascent()), gedruckterTeil(x, text));
 }
 
 void QtPrinterDevice::newPage()

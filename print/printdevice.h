@@ -69,6 +69,15 @@ public:
     // The typeface, without size: the preview draws with it.
     virtual QFont font() const = 0;
 
+    // The part of a text that this printer puts on paper at x: all of it,
+    // unless the printer cuts what would pass its printable width. The
+    // preview records the same part, so that it shows what the paper shows.
+    virtual QString gedruckterTeil(double x, const QString& text) const
+    {
+        Q_UNUSED(x);
+        return text;
+    }
+
     // Output; the first output of a document begins it.
     virtual void print(double x, double y, const QString& text) = 0;
     virtual void newPage() = 0;
@@ -110,6 +119,9 @@ public:
     double marginLeft() const override;
     double marginTop() const override;
     QFont font() const override { return font_; }
+    // Nothing is printed past the printable width: the text is cut at the
+    // last character that fits.
+    QString gedruckterTeil(double x, const QString& text) const override;
     void print(double x, double y, const QString& text) override;
     void newPage() override;
     void endDoc() override;

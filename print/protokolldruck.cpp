@@ -1,5 +1,6 @@
 #include "print/protokolldruck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -31,14 +32,15 @@ void printAt(PrinterF& P, double x, double y, const QString& text)
     P.PrintString(text);
 }
 
-// A label in normal weight and its value in bold right after it.
-void printField(PrinterF& P, double x, double y, const QString& label, const QString& value)
+// A label in normal weight and its value in bold right after it, the value
+// cut visibly before xNaechste, where the next text of the line starts.
+void printField(PrinterF& P, double x, double y, const QString& label, const QString& value, double xNaechste)
 {
     printAt(P, x, y, label);
     const double xWert = x + RoundHalfEven(P.TextWidth(label));
     BoldOff off{P};
     P.setFontBold(true);
-    printAt(P, xWert, y, value);
+    printAt(P, xWert, y, P.TextVor(value, xWert, xNaechste));
 }
 
 // The object line of a heading that is too big for a whole page: its text
@@ -186,9 +188,15 @@ int Print_Protokoll_Komponente(db::DataControl& DataCurr, int Zeile, const QStri
         {3, 3500, 12, "Laufweg: ", f("Option1")},
         {3, 7000, 13, "Option: ", f("Option2")},
     };
-    for (const Slot& s : felder)
-        if (s.flag == 0 || bolKopfFeld[s.flag])
-            printField(P, s.x, (L + s.row) * h, QString::fromUtf8(s.label), s.value);
+    const auto gedruckt = [](const Slot& s) { return s.flag == 0 || bolKopfFeld[s.flag]; };
+    for (const Slot& s : felder) {
+        if (!gedruckt(s)) continue;
+        // A value ends before the next slot of its row that is printed, the last at the page's edge.
+        double xNaechste = P.ScaleWidth();
+        for (const Slot& n : felder)
+            if (n.row == s.row && n.x > s.x && gedruckt(n)) xNaechste = std::min(xNaechste, n.x);
+        printField(P, s.x, (L + s.row) * h, QString::fromUtf8(s.label), s.value, xNaechste);
+    }
 
     if (bolKopfFeld14) {
         const QString von1 = f("KeineWartungWocheVon1"), bis1 = f("KeineWartungWocheBis1");
@@ -247,33 +255,39 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
             if (result == 0) return 0;
         }
 
+        // Every column's text ends before the next column starts; a longer
+        // one is cut visibly.
         schritt = QStringLiteral("0005");
         const QString anweisung = rs.text(QStringLiteral("Anweisung"));
         schritt = QStringLiteral("0006");
-        printAt(P, P.XPos_Anweisung_Spalte0(), Y, QStringLiteral("    ") + anweisung);
+        const double x0 = P.XPos_Anweisung_Spalte0(), x1 = P.XPos_Anweisung_Spalte1();
+        printAt(P, x0, Y, P.TextVor(QStringLiteral("    ") + anweisung, x0, x1));
 
-        const auto column = [&](const char* step, double x, const QString& value, const QString& shown) {
+        const auto column = [&](const char* step, double x, double xNaechste, const QString& value, const QString& shown) {
             schritt = QString::fromLatin1(step);
-            if (!value.isEmpty()) printAt(P, x, Y, shown);
+            if (!value.isEmpty()) printAt(P, x, Y, P.TextVor(shown, x, xNaechste));
         };
+        const double x2 = P.XPos_Anweisung_Spalte2(), x3 = P.XPos_Anweisung_Spalte3(), x4 = P.XPos_Anweisung_Spalte4(),
+                     x5 = P.XPos_Anweisung_Spalte5(), x6 = P.XPos_Anweisung_Spalte6(), x7 = P.XPos_Anweisung_Spalte7(),
+                     x8 = P.XPos_Anweisung_Spalte8(), x9 = P.XPos_Anweisung_Spalte9();
         const QString sicherheit = rs.text(QStringLiteral("SicherheitsHinweis"));
-        column("0007", P.XPos_Anweisung_Spalte2(), sicherheit, QStringLiteral("  ") + sicherheit);
+        column("0007", x2, x3, sicherheit, QStringLiteral("  ") + sicherheit);
         const QString personen = rs.text(QStringLiteral("AnzahlPersonen"));
-        column("0008", P.XPos_Anweisung_Spalte3(), personen, personen);
+        column("0008", x3, x4, personen, personen);
         const QString zustand = rs.text(QStringLiteral("Betriebszustand"));
-        column("0009", P.XPos_Anweisung_Spalte4(), zustand, zustand);
+        column("0009", x4, x5, zustand, zustand);
         const QString intervall = rs.text(QStringLiteral("Intervall"));
-        column("0010", P.XPos_Anweisung_Spalte5(), intervall, intervall);
+        column("0010", x5, x6, intervall, intervall);
         const QString code = rs.text(QStringLiteral("Materialcode"));
-        column("0011", P.XPos_Anweisung_Spalte6(), code, code);
+        column("0011", x6, x7, code, code);
         schritt = QStringLiteral("0012");
         const QString menge = rs.text(QStringLiteral("Materialmenge"));
-        column("0012", P.XPos_Anweisung_Spalte7(), menge, Format(menge, QStringLiteral("0.0")));
+        column("0012", x7, x8, menge, Format(menge, QStringLiteral("0.0")));
         schritt = QStringLiteral("0013");
         const QString zeit = rs.text(QStringLiteral("PlanZeit"));
-        column("0013", P.XPos_Anweisung_Spalte8(), zeit, Format(zeit, QStringLiteral("0.0")));
+        column("0013", x8, x9, zeit, Format(zeit, QStringLiteral("0.0")));
         const QString gewerk = rs.text(QStringLiteral("Ausfuehrender"));
-        column("0014", P.XPos_Anweisung_Spalte9(), gewerk, gewerk);
+        column("0014", x9, P.ScaleWidth(), gewerk, gewerk);
         rs.moveNext();
         return result;
     } catch (const print::PrintCancelled&) {

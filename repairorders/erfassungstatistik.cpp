@@ -129,7 +129,7 @@ bool Print_Erfassung_Zeile(PrinterF& P, int intzeile, const db::Recordset& rs, c
     // A code text longer than its column is cut a blank before the next one.
     const auto code = [&](int i, const QStringList& liste, const char* feld) {
         const QString t = CodeText(liste, rs.text(QLatin1String(feld)));
-        drucke(P, x[i], y, P.TextBis(t, x[i + 1] - x[i] - P.TextWidth(QStringLiteral(" "))));
+        drucke(P, x[i], y, P.TextVor(t, x[i], x[i + 1]));
     };
     drucke(P, x[0], y, rs.text(QStringLiteral("LaufendeNummer")));
     drucke(P, x[1], y, rs.text(QStringLiteral("Datum")));

@@ -91,17 +91,10 @@ frmStatistik::frmStatistik(QWidget* parent) : QDialog(parent)
     // typical value: the measures' counts and hours, the ratios' two decimals.
     {
         QHeaderView* kopf = lvStatistik->horizontalHeader();
-        const int pfeil = kopf->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) +
-                          kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
-        const QStringList kopfTexte = KopfAusgewaehlt();
         const QList<int> breiten = BreitenAusgewaehlt();
-        for (int c = 0; c < breiten.size(); ++c) {
-            int w = fitWidth(breiten[c], kopf->fontMetrics(), {kopfTexte.value(c)}, headerPadding(kopf) + pfeil);
-            if (c >= 2) w = std::max(w, lvStatistik->fontMetrics().horizontalAdvance(c < 8 ? QStringLiteral("12345,5")
-                                                                                            : QStringLiteral("100,00")) +
-                                            cellPadding(lvStatistik));
-            tags << w;
-        }
+        for (int c = 0; c < breiten.size(); ++c)
+            tags << fitHeaderSection(kopf, c, breiten[c],
+                                     c < 2 ? QString() : c < 8 ? QStringLiteral("12345,5") : QStringLiteral("100,00"));
     }
     for (int c = 0; c < tags.size(); ++c) lvStatistik->setColumnWidth(c, tags[c]);
     connect(lvStatistik->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmStatistik::lvStatistik_ColumnClick);

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -318,6 +319,44 @@ private slots:
         QVERIFY(w->rect().contains(b->geometry()));
         if (!qEnvironmentVariableIsEmpty("QOR_MSGBOX_PNG"))
             w->grab().save(QDir(qEnvironmentVariable("QOR_MSGBOX_PNG")).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+    }
+
+    // A run without a break point wider than the window may grow (90 % of
+    // the screen): the window stays on the screen, and the label breaks the
+    // run where its line ends, so that every character is drawn inside it.
+    void longRunIsBrokenNotCut()
+    {
+        const QString lauf = QStringLiteral("Kesselhaus_Speisewasserpumpe_Hochdruck_").repeated(12) + QStringLiteral("Ende.mdb");
+        const QString prompt = QStringLiteral("Die Datei ") + lauf + QStringLiteral(" kann nicht gelesen werden.");
+        auto w = load(prompt, vbCritical);
+        QVERIFY(QFontMetrics(w->font()).horizontalAdvance(lauf) > w->screen()->availableGeometry().width());
+        qortest::GezeichneteTexte t(w->lblMessageText);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->width() <= w->screen()->availableGeometry().width() * 0.9 + 1);
+        t.zeichnen();
+        QCOMPARE(t.texte.size(), 1);
+        const auto& g = t.texte.first();
+        QString ohneUmbruchstellen = g.text;
+        ohneUmbruchstellen.remove(QChar(0x200B));
+        QCOMPARE(ohneUmbruchstellen, prompt);
+        // Laid out by the label's own rule in the rectangle it draws into,
+        // the text lies inside the part of the label the window shows.
+        const QRect noetig = QFontMetrics(g.font).boundingRect(g.rect, g.flags, g.text);
+        QWidget* sichtbar = w->scrMessageText->viewport();
+        const QRect gezeigt(w->lblMessageText->mapTo(w.get(), noetig.topLeft()), noetig.size());
+        const QRect fenster(sichtbar->mapTo(w.get(), QPoint()), sichtbar->size());
+        QVERIFY2(fenster.contains(gezeigt) && w->rect().contains(fenster),
+                 qPrintable(QStringLiteral("text %1 x %2 at %3, shown %4 x %5 at %6 in a window %7 wide")
+                                .arg(gezeigt.width()).arg(gezeigt.height()).arg(gezeigt.x())
+                                .arg(fenster.width()).arg(fenster.height()).arg(fenster.x()).arg(w->width())));
+        QVERIFY(noetig.height() > 3 * QFontMetrics(g.font).height());
+        // Seen whole, above the button.
+        QVERIFY(!w->currentLayout().scrolls);
+        QVERIFY(w->scrMessageText->geometry().bottom() < w->cmdOkay->geometry().top());
+        QVERIFY(w->rect().contains(w->cmdOkay->geometry()));
+        if (!qEnvironmentVariableIsEmpty("QOR_MSGBOX_PNG"))
+            w->grab().save(QDir(qEnvironmentVariable("QOR_MSGBOX_PNG")).filePath(QStringLiteral("langerlauf.png")));
     }
 
     // A text too tall for the screen scrolls: the window stays on the

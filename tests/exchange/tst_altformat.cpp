@@ -20,6 +20,7 @@
 #include "db/recordset.h"
 #include "protocols/komponente.h"
 #include "protocols/stammdaten.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange::altformat;
@@ -45,6 +46,7 @@ private slots:
     void conversionKeysAboveBookedFeedback();
     void newdbCreatesOldQor();
     void importWindow();
+    void importWindowHeadings();
     void importLayout_data();
     void importLayout();
 };
@@ -300,6 +302,27 @@ void TstAltformat::importWindow()
     QVERIFY(w->DBGrid1->geometry().bottom() < w->cmdDo->y());
     QVERIFY(w->DBGrid2->x() > w->DBGrid1->geometry().right());
     QCOMPARE(w->DBGrid2->y(), w->DBGrid1->y());
+    w->close();
+}
+
+// Both grids show every heading whole ("MaterialBezeichnung" among them),
+// also in the bold face of a selected row.
+void TstAltformat::importWindowHeadings()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    frmLogin::UserLevel = "Administrator";
+    exchange::frmImport* w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->waehleTabelle("MaterialFile");   // makes OldQor.mdb
+    auto alt = db::Database::shared(fx.folder() + "/OldQor.mdb");
+    alt->execute("INSERT INTO [MaterialFile] ([Materialcode],[MaterialBezeichnung]) VALUES (?,?)",
+                 {QString("M1"), QString("Zahnräder")});
+    w->waehleTabelle("MaterialFile");
+    QCOMPARE(w->modell->headerData(1, Qt::Horizontal).toString(), QString("MaterialBezeichnung"));
+    QStringList luecken = qortest::kopfLuecken(w->DBGrid1);
+    luecken << qortest::kopfLuecken(w->DBGrid2);
+    QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join("; ")));
     w->close();
 }
 

@@ -10,6 +10,7 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/gezeichnet.h"
 
 using namespace rueckmeldung;
 using fbtest::Order;
@@ -160,6 +161,31 @@ private slots:
         // Reopening keeps the filter and list mode.
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) { QCOMPARE(w.listRowCount(), 2); });
         frmRueckmeldung::instance().zeig();
+    }
+
+    // The headings of both lists are drawn whole, also in the bold face of
+    // a selected row.
+    void headingsWholeWhileARowIsSelected()
+    {
+        qortest::Fixture fx;
+        fill(fx);
+        setLevel(QStringLiteral("Administrator"));
+        QStringList luecken;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            luecken << qortest::kopfLuecken(w.lvListView);
+            w.cmbView->setCurrentIndex(1);
+            w.cmbAuftraege->setCurrentIndex(1);
+            QVERIFY(w.lvListView2->isVisible());
+            luecken << qortest::kopfLuecken(w.lvListView2);
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
     }
 
     void findingEntry()

@@ -38,14 +38,16 @@ QString ohneKuerzel(QString t)
     return t.remove(QLatin1Char('&'));
 }
 
-// Every shown column's heading and, where given, a typical value.
+// Every shown column's heading (in the face the header draws it in) and, where
+// given, a typical value.
 void spalten(QList<Passt>& l, const QString& wo, QTableView* v, const QHash<int, QString>& typisch = {})
 {
     QHeaderView* h = v->horizontalHeader();
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c) || h->sectionSize(c) <= 1) continue;
         const QString kopf = v->model()->headerData(c, Qt::Horizontal).toString();
-        l << Passt{wo + QStringLiteral(" Kopf ") + kopf, kopf, h->fontMetrics(), h->sectionSize(c), headerPadding(h)};
+        l << Passt{wo + QStringLiteral(" Kopf ") + kopf, kopf, QFontMetrics(headerCaptionFont(h, c)), h->sectionSize(c),
+                   headerPadding(h)};
         if (typisch.contains(c))
             l << Passt{wo + QStringLiteral(" Wert ") + kopf, typisch[c], v->fontMetrics(), h->sectionSize(c), cellPadding(v)};
     }

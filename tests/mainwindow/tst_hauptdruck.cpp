@@ -19,6 +19,7 @@
 #include "db/dberror.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 using qortest::FakePrinter;
@@ -288,6 +289,68 @@ private slots:
         QVERIFY(hasText(d.pages[1], QStringLiteral("    1000")));
     }
 
+    // On paper, in landscape, from the window's command: master data as
+    // long as their fields allow and a 48-character safety note each end
+    // before the next slot or column; what does not fit is cut with "…".
+    void protocolListingOnPaperKeepsValuesInTheirSlots()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        qortest::PdfSheet pdf(QStringLiteral("protokoll-quer"));
+        const QList<bool> optionen(std::begin(bolKopfFeld), std::end(bolKopfFeld));
+        const int format = intOptionDruckFormat;
+        for (int i = 1; i <= 14; ++i) bolKopfFeld[i] = true;
+        intOptionDruckFormat = 2;
+        const QString lang = QStringLiteral("Abteilung 12345 Instandhaltung Nord Halle 7 Ebene");   // 50 characters
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Klassifizierung] = ?, [Standort] = ?, [Hersteller] = ?, "
+                                        "[Typ] = ?, [AnlagenVerantwortlicher] = ?, [Option2] = ? WHERE [FileIndex] = ?"),
+                         {lang, lang, lang, lang, lang, lang, QStringLiteral("0000000002")});
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [SicherheitsHinweis] = ?, [AnzahlPersonen] = '2', "
+                                        "[Betriebszustand] = 'L', [Materialcode] = 'M-4711', [Materialmenge] = '2,5', "
+                                        "[PlanZeit] = '30' WHERE [TeNummer] = ? AND [Anweisung] <> '0000'"),
+                         {QStringLiteral("Vorsicht Hochspannung: vorher freischalten 400V"), QStringLiteral("0000000002")});
+        frmMain* m = openMain();
+        selectInList(m, QStringLiteral("0000000001"), {QStringLiteral("Pumpe P1")});
+        rec.answer({vbYes});
+        m->mnuFileDruckenAusgewaehlt_Click(0);
+        QVERIFY(pdf.text().contains(QStringLiteral("Vorsicht")));
+
+        // The grids as the printer measures them in this job's face.
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double W = P.ScaleWidth();
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(pdf.file(), 1);
+        const auto zeileVon = [&](const QString& wort) {
+            for (const auto& w : ws)
+                if (w.text == wort) return qRound((w.yMin - 18) * 20 / h);
+            return -1;
+        };
+        const int kst = zeileVon(QStringLiteral("BWoche:"));
+        const int hinweis = zeileVon(QStringLiteral("Vorsicht"));
+        QVERIFY(kst > 0 && hinweis > kst);
+        const qortest::Raster block{{kst, kst + 1, kst + 2, kst + 3}, {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
+        const qortest::Raster spalten{{hinweis},
+                                      {P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(),
+                                       P.XPos_Anweisung_Spalte3(), P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(),
+                                       P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7(), P.XPos_Anweisung_Spalte8(),
+                                       P.XPos_Anweisung_Spalte9(), W}};
+        const QStringList ueber = qortest::inNaechsteSpalte(ws, h, {block, spalten});
+        int geschnitten = 0;
+        for (const auto& w : ws) geschnitten += w.text.endsWith(QChar(0x2026));
+        for (int i = 0; i < optionen.size(); ++i) bolKopfFeld[i] = optionen[i];
+        intOptionDruckFormat = format;
+        QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
+        QVERIFY(geschnitten >= 4);
+        // The labels of the next slots and the note's neighbours stand free; the note is cut.
+        for (const QString& sichtbar : {QStringLiteral("Typ:"), QStringLiteral("Standort:"), QStringLiteral("Option:"),
+                                        QStringLiteral("M-4711")})
+            QVERIFY2(std::any_of(ws.begin(), ws.end(), [&](const auto& w) { return w.text == sichtbar; }), qPrintable(sichtbar));
+        QVERIFY(std::any_of(ws.begin(), ws.end(), [&](const auto& w) {
+            return qRound((w.yMin - 18) * 20 / h) == hinweis && w.text.endsWith(QChar(0x2026));
+        }));
+    }
+
     // A component whose folder has no tree node: its block carries the
     // notice as its path and the listing goes on with the next component.
     void componentOutsideTheTreeIsPrintedWithTheNotice()
@@ -550,7 +613,7 @@ private slots:
 
     // The button in a search view: the search again, the question, one line
     // per hit with its folder's path; a hit without a folder in the tree
-    // prints an empty path.
+    // prints the notice of the other prints in its place.
     void searchResultFromTheWindow()
     {
         Druck d;
@@ -566,7 +629,7 @@ private slots:
         QStringList got;
         for (const auto& i : sorted(d.pages[0])) got << i.text;
         QCOMPARE(got, (QStringList{"Suchfilter:", "Name:", "Pumpe*", "Ergebnis:", "WI-Rundgang\\Halle 1\\Pumpe P1",
-                                   "\\Pumpe Waise"}));
+                                   "Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!\\Pumpe Waise"}));
         // Afterwards the first hit is selected again; the job is done.
         QCOMPARE(m->lvListView->selectedItems().size(), 1);
         QCOMPARE(m->lvListView->selectedItems().first()->text(0), QStringLiteral("Pumpe P1"));

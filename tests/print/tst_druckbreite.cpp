@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <QTemporaryDir>
 
+#include "core/conv.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
@@ -26,6 +27,7 @@
 #include "repairorders/erfassungsblatt.h"
 #include "repairorders/erfassungstatistik.h"
 #include "statistics/verteilung.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -201,6 +203,21 @@ struct Lauf {
         print::setPdfFileChooser({});
     }
 };
+
+QList<int> bereich(int von, int bis)
+{
+    QList<int> l;
+    for (int z = von; z <= bis; ++z) l << z;
+    return l;
+}
+
+// A value as long as its field allows, beginning with the given text.
+QString lang(const QString& anfang, int laenge)
+{
+    QString t = anfang;
+    while (t.size() < laenge) t += QStringLiteral(" Halle 7 Ebene 2 Achse 12 Nordseite");
+    return t.left(laenge);
+}
 
 }  // namespace
 
@@ -462,6 +479,159 @@ private slots:
         P.zeig();
         pruefe(l, {QStringLiteral("Erledigt"), QStringLiteral("31.12.2025"), QStringLiteral("======"),
                    QStringLiteral("Fremd"), QStringLiteral("Isolation/Kurzschluß")});
+    }
+
+    // Values as long as their fields allow, on the real print device: in
+    // every layout with a column grid, each text ends before the next column
+    // (or the next slot) starts, read from the printed PDF; a value cut to
+    // its column ends in "…".
+    static QStringList langeKomponente()
+    {
+        QStringList k = kKomponente;
+        const auto setze = [&](const char* feld, const QString& wert) { k[kKomponentenFelder.indexOf(QLatin1String(feld))] = wert; };
+        setze("Kostenstelle", lang(QStringLiteral("Abteilung 12345"), 30));
+        setze("Standort", lang(QStringLiteral("Standort Werk Süd"), 50));
+        setze("IdentNr", lang(QStringLiteral("IS-000123-4711-0815"), 40));
+        setze("Lokalisierung", lang(QStringLiteral("Nordseite Achse 12"), 50));
+        setze("WIVerantwortlicher", lang(QStringLiteral("Meier-Lüdenscheidt, Hans"), 30));
+        setze("Hersteller", lang(QStringLiteral("KSB Aktiengesellschaft"), 50));
+        setze("Klassifizierung", lang(QStringLiteral("A-kritisch Sicherheit"), 50));
+        setze("AnlagenVerantwortlicher", lang(QStringLiteral("Schulze-Wettringhausen, Petra"), 50));
+        setze("Typ", lang(QStringLiteral("HGM 4/6 Hochdruck"), 50));
+        setze("Option1", lang(QStringLiteral("Rundgang Ost"), 50));
+        setze("Option2", lang(QStringLiteral("Sonderwartung"), 50));
+        return k;
+    }
+    static QList<QStringList> langePositionen()
+    {
+        // Anweisung, Text, Objekt, SicherheitsHinweis, AnzahlPersonen, Betriebszustand,
+        // Intervall, PlanZeit, Materialcode, Materialmenge, Ausfuehrender, Befund, Verbal, Bemerkung
+        const QString hinweis = QStringLiteral("Vorsicht Hochspannung: vorher freischalten 400V");   // 48 characters
+        QList<QStringList> z;
+        z << QStringList{QStringLiteral("0000"), QStringLiteral("Antriebsmotor und Kupplung"), QStringLiteral("000100")};
+        int n = 1;
+        for (const char* iv : {"1W", "WT", "52W12"}) {
+            z << QStringList{QStringLiteral("%1").arg(n++, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("Lager auf Geräusche prüfen, Schmierung kontrollieren und nachfetten"),
+                             QStringLiteral("000100"), hinweis, QStringLiteral("999"), QStringLiteral("L"),
+                             QString::fromLatin1(iv), QStringLiteral("12345678,5"),
+                             lang(QStringLiteral("LGEP2-400-Hochdruckfett"), 30), QStringLiteral("1234567,5"), kGewerk,
+                             QStringLiteral("R"), QStringLiteral("P"), QStringLiteral("Lagerschale ausgeschlagen")};
+        }
+        return z;
+    }
+    // The printed page: no text on a grid's lines reaches into the next
+    // column, and at least one value is cut visibly.
+    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster)
+    {
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
+        QVERIFY(!ws.isEmpty());
+        const QStringList ueber = qortest::inNaechsteSpalte(ws, h, raster);
+        QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
+        QVERIFY2(std::any_of(ws.begin(), ws.end(), [](const qortest::PdfWort& w) { return w.text.endsWith(QChar(0x2026)); }),
+                 "no value was cut visibly");
+    }
+
+    // The lines the rows of a position record set take from line zeile on,
+    // object headings left out; drucke prints the current row and returns
+    // its lines (it moves the record set on).
+    static QList<int> zeilenDerPositionen(int& zeile, const db::Recordset& rs, const std::function<int(int&)>& drucke)
+    {
+        QList<int> out;
+        while (!rs.eof()) {
+            const bool kopfzeile = rs.text(QStringLiteral("Anweisung")) == QLatin1String("0000");
+            const int z = zeile;
+            const int m = drucke(zeile);
+            if (m <= 0) return out << -1;
+            if (!kopfzeile) out << bereich(z, z + m - 1);
+            zeile += m;
+        }
+        return out;
+    }
+
+    void spaltenImRaster_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("format");
+        for (const char* layout : {"protokoll", "auftragsblatt", "befunde", "aufwand"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 2;
+        }
+    }
+    void spaltenImRaster()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, layout + QStringLiteral("spalten"));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double W = P.ScaleWidth();
+        const double s0 = P.XPos_Anweisung_Spalte0(), s1 = P.XPos_Anweisung_Spalte1(), s2 = P.XPos_Anweisung_Spalte2(),
+                     s3 = P.XPos_Anweisung_Spalte3(), s4 = P.XPos_Anweisung_Spalte4(), s5 = P.XPos_Anweisung_Spalte5(),
+                     s6 = P.XPos_Anweisung_Spalte6(), s7 = P.XPos_Anweisung_Spalte7(), s8 = P.XPos_Anweisung_Spalte8(),
+                     s9 = P.XPos_Anweisung_Spalte9();
+        QList<qortest::Raster> raster;
+        if (layout == QLatin1String("protokoll")) {
+            db::DataControl kopf;
+            fuellen(kopf, kKomponentenFelder, {langeKomponente()});
+            int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+            const QList<double> spalten{s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, W};
+            raster << qortest::Raster{{4, 5}, spalten};   // the column heads
+            const int n = Print_Protokoll_Komponente(kopf, zeile, kOrdner);
+            QVERIFY(n > 0);
+            // The master data's four rows of three slots, below the path's lines.
+            const int L = zeile + 2 + (n - 8) + 1;
+            raster << qortest::Raster{bereich(L, L + 3), {s0, 3500, 7000, W}};
+            zeile += n + 1;
+            db::DataControl pos;
+            fuellen(pos, kPositionsFelder, langePositionen());
+            raster << qortest::Raster{zeilenDerPositionen(zeile, pos.recordset(), [&](int& z) { return Print_Protokoll_Zeile(pos, z); }),
+                                      spalten};
+        } else if (layout == QLatin1String("auftragsblatt")) {
+            const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
+            // The heads of the last column stand over all of it.
+            raster << qortest::Raster{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
+            db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
+            print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, print::KopfwechselFelder{});
+            int zeile = 8;
+            const int n = print::Print_AnweisungsKomponente(komp, zeile, pfade());
+            QVERIFY(n > 0);
+            const int p = n - 6;
+            const double c1 = RoundHalfEven(s1);
+            raster << qortest::Raster{{zeile + p + 1, zeile + p + 2, zeile + p + 4}, {c1, 3800, 7500, W}}
+                   << qortest::Raster{{zeile + p + 3}, {c1, 3800, W}};   // no third slot in this row
+            zeile += n;
+            db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
+            double zeit = 0;
+            // The safety note stands right-aligned between the text's margin and column 3.
+            raster << qortest::Raster{zeilenDerPositionen(zeile, pos, [&](int& z) { return print::Print_AnweisungsZeile(pos, z, zeit); }),
+                                      {s0, s1, s2 - (s3 - s2) / 2, s3, s4, s5, s6, mat, s7, ticks, W}};
+        } else if (layout == QLatin1String("befunde")) {
+            QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
+                                  P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
+                                  P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), W};
+            rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
+            db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
+            int zeile = 8;
+            raster << qortest::Raster{
+                zeilenDerPositionen(zeile, pos, [&](int& z) { return rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, z); }),
+                spalten};
+            // The head of the text column begins six blanks into it.
+            spalten[1] += P.TextWidth(QStringLiteral("      "));
+            raster << qortest::Raster{{5, 6}, spalten};
+        } else {
+            const double sechs = P.TextWidth(QStringLiteral("******"));
+            // A year whose time all falls into one week: 100 % and thousands of hours there.
+            statistik::Wochen minuten{};
+            minuten[23] = 9999999;
+            minuten[24] = 1;
+            statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
+            raster << qortest::Raster{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, W}};
+        }
+        for (const qortest::Raster& r : std::as_const(raster)) QVERIFY(!r.zeilen.contains(-1));
+        P.zeig();
+        keineUeberlaeufe(l, h, raster);
     }
 
     // The single repair-order sheet, with a deep folder path.

@@ -12,14 +12,12 @@
 #include "core/modGlobal.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;   // points
-};
+using Word = qortest::PdfWort;
 
 QString run(const QString& program, const QStringList& args)
 {
@@ -31,17 +29,7 @@ QString run(const QString& program, const QStringList& args)
 
 QList<Word> words(const QString& pdf, int page)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Word> out;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                    m.captured(4).toDouble()});
-    }
-    return out;
+    return qortest::pdfWoerter(pdf, page);
 }
 
 Word find(const QList<Word>& ws, const QString& text)
@@ -177,6 +165,72 @@ private slots:
         QCOMPARE(w.text, QStringLiteral("Seite3"));
         QVERIFY(qAbs(w.xMin - (kMargin + 25)) < 0.5);
         QVERIFY(qAbs(w.yMin - (kMargin + 50)) < 0.5);
+    }
+
+    // A text that runs past the printable width: the printer cuts it at the
+    // edge, and the preview records and draws the same part, nothing beyond.
+    void previewShowsWhatThePaperShows()
+    {
+        const QString lang = QStringLiteral("Randprobe Speisewasserpumpe Hochdruck Kesselhaus Nordseite");
+        const auto job = [&](PrinterF& P, bool preview) {
+            intOptionDruckFormat = 1;
+            P.PreviewMode = preview;
+            P.InitPrinter();
+            P.XPos(P.ScaleWidth() - 1500);
+            P.YPos(1000);
+            P.PrintString(lang);
+            P.XPos(500);
+            P.YPos(2000);
+            P.PrintString(QStringLiteral("ganz"));
+        };
+        // On paper, straight from the engine.
+        const QString papier = next();
+        print::setPdfFileChooser([&] { return papier; });
+        PrinterF direkt(std::make_unique<print::QtPrinterDevice>(true));
+        job(direkt, false);
+        direkt.zeig();
+        QStringList gedruckt;
+        for (const Word& w : words(papier, 1))
+            if (w.text != QLatin1String("ganz")) gedruckt << w.text;
+        QVERIFY(!gedruckt.isEmpty());
+        QVERIFY(lang.startsWith(gedruckt.join(QLatin1Char(' '))) && gedruckt.join(QLatin1Char(' ')) != lang);
+
+        // The preview of the same job, and the page printed from it.
+        const QString ausVorschau = next();
+        print::setPdfFileChooser([&] { return ausVorschau; });
+        PrinterF P(std::make_unique<print::QtPrinterDevice>(true));
+        job(P, true);
+        QStringList aufgezeichnet;
+        QImage bild;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            for (const DruckText& t : p.DruckSeiten().at(0).DruckTexte) aufgezeichnet << t.Text;
+            bild = p.picVisible->grab().toImage();
+            if (!qEnvironmentVariableIsEmpty("QOR_PREVIEW_PNG"))
+                p.grab().save(QDir(qEnvironmentVariable("QOR_PREVIEW_PNG")).filePath(QStringLiteral("vorschau.png")));
+            p.cmdDruckenVonBis_Click();
+        });
+        P.zeig();
+        QCOMPARE(aufgezeichnet.value(0), gedruckt.join(QLatin1Char(' ')));
+        QCOMPARE(aufgezeichnet.value(1), QStringLiteral("ganz"));
+        QStringList nachVorschau;
+        for (const Word& w : words(ausVorschau, 1)) nachVorschau << w.text;
+        QCOMPARE(nachVorschau, gedruckt + QStringList{QStringLiteral("ganz")});
+
+        // The drawn page: the text's line up to the printable area's edge,
+        // nothing right of it.
+        print::PrintDevice& d = P.printer();
+        QVERIFY(!bild.isNull());
+        const double k = bild.width() / d.sheetWidth();
+        const int rand = int(std::ceil((d.marginLeft() + d.scaleWidth()) * k)) + 1;
+        const int oben = int((d.marginTop() + 1000) * k);
+        const int unten = int(std::ceil((d.marginTop() + 1000 + P.TextHeight(QStringLiteral("O"))) * k));
+        const QRgb grund = bild.pixel(bild.width() - 1, oben);
+        int innen = 0, draussen = 0;
+        for (int y = oben; y <= unten && y < bild.height(); ++y)
+            for (int x = int((d.marginLeft() + d.scaleWidth() - 1500) * k); x < bild.width(); ++x)
+                if (bild.pixel(x, y) != grund) ++(x < rand ? innen : draussen);
+        QVERIFY(innen > 0);
+        QCOMPARE(draussen, 0);
     }
 
     void noFileChosen()

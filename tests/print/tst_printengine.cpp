@@ -134,6 +134,32 @@ private slots:
         QCOMPARE(e.P->TextLines(QStringLiteral("AAA BBB CCC DDD EEE"), 100, 500, QStringLiteral(" ")).size(), 5);
     }
 
+    // A value in its column (characters 100 twips wide, a blank too): whole
+    // when it ends at the next column at the latest; else its leading blanks
+    // give way; else it is cut a blank before the next column, marked "…".
+    void textVor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("platz");
+        QTest::addColumn<QString>("gedruckt");
+        QTest::newRow("fits exactly") << "12345" << 500 << "12345";
+        QTest::newRow("leading blanks give way") << "  12345" << 500 << "12345";
+        QTest::newRow("only as many as needed") << "   123" << 500 << "  123";
+        QTest::newRow("cut with the mark") << "Abteilung 12345" << 800 << QString::fromUtf8("Abteil…");
+        QTest::newRow("no blank before the mark") << "Ab cdef" << 500 << QString::fromUtf8("Ab…");
+        QTest::newRow("room for the mark only") << "12345" << 200 << QString::fromUtf8("…");
+        QTest::newRow("no room at all") << "12345" << 150 << "";
+    }
+    void textVor()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, platz);
+        QFETCH(QString, gedruckt);
+        Engine e;
+        e.P->InitPrinter();
+        QCOMPARE(e.P->TextVor(text, 1000, 1000 + platz), gedruckt);
+    }
+
     void printUnterenRand()
     {
         Engine e;

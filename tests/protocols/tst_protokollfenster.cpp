@@ -26,6 +26,7 @@
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;
@@ -120,6 +121,18 @@ private slots:
         QVERIFY(!frmMDIProtokolle::instanceIfAny());
         QVERIFY(GetSetting(userSection(QStringLiteral("Tester"), QStringLiteral("\\env\\Protokoll\\Spalte03")),
                            QStringLiteral("Width")) != QString());
+    }
+
+    // With the default widths every heading of the grid is drawn whole,
+    // also in the bold face of a selected row.
+    void koepfeGanzMitMarkierterZeile()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(frmMDIProtokolle::instanceIfAny()));
+        const QStringList luecken = qortest::kopfLuecken(w->dbGrid);
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
     }
 
     void ausDemHauptfenster()

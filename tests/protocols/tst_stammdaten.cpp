@@ -26,6 +26,7 @@
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;
@@ -772,10 +773,13 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Wartungsfreie Zeiten"));
         QCOMPARE(w->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("bis Woche"));
-        // 660 twips, at least as wide as the caption
+        // 660 twips, at least as wide as the caption in the bold face of a selected row
+        QHeaderView* kopf = w->DBGrid1->horizontalHeader();
         QCOMPARE(w->DBGrid1->columnWidth(1),
-                 std::max(660 / 15, w->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("bis Woche")) +
-                                        headerPadding(w->DBGrid1->horizontalHeader())));
+                 std::max(660 / 15, QFontMetrics(headerCaptionFont(kopf, 1)).horizontalAdvance(QStringLiteral("bis Woche")) +
+                                        headerPadding(kopf)));
+        const QStringList luecken = qortest::kopfLuecken(w->DBGrid1);
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
         QCOMPARE(w->DBGrid1->columnWidth(2), 1);   // 10 twips raised to 15
         QCOMPARE(w->model->rowCount(), 1);         // the empty row for a new range
 

@@ -27,6 +27,7 @@
 #include "tests/support/fakeprinter.h"
 #include "tests/repairorders/erfassungtest.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 using namespace erfassung;
@@ -205,6 +206,20 @@ private slots:
             w.close();
         }
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 4);
+    }
+
+    // With the default widths every heading is drawn whole, also in the
+    // bold face the header takes while a row is selected.
+    void headingsWholeWhileARowIsSelected()
+    {
+        qortest::Fixture fx;
+        fixture(*fx.db());
+        frmISAuftraege& w = frmISAuftraege::instance();
+        w.zeig(QString());
+        QVERIFY(w.model().rowCount() > 0);
+        const QStringList luecken = qortest::kopfLuecken(w.DBGridAuftraege);
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
+        w.close();
     }
 
     // The date boxes' checks with the real message window, which takes the

@@ -5,12 +5,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QAction>
 #include <QtTest>
 
 #include "core/frmLogin.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
 class TestStatistikFenster : public QObject {
@@ -134,6 +136,37 @@ private slots:
         QCOMPARE(f.lvStatistik->columnWidth(3), 0);
         f.ansicht(f.mnuAnsichtSummen);
         QCOMPARE(f.lvStatistik->columnWidth(3), 177);
+    }
+
+    // Every heading of the result lists is drawn whole, also in the bold
+    // face of a selected row (every column shown, every key chosen).
+    void koepfeGanzMitMarkierterZeile()
+    {
+        qortest::Fixture fx;
+        const auto eineZeile = [](statistik::StatistikModell& m) {
+            statistik::Statistikliste l = m.liste();
+            l.zeilen = {QStringList(l.kopf.size(), QStringLiteral("1"))};
+            m.setListe(l);
+        };
+        frmStatistik f;
+        for (QAction* a : {f.mnuAnsichtPfade, f.mnuAnsichtGeplant, f.mnuAnsichtRueck, f.mnuAnsichtZeit, f.mnuAnsichtSummen})
+            if (!a->isChecked()) a->trigger();
+        eineZeile(f.modell);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStringList luecken = qortest::kopfLuecken(f.lvStatistik);
+        for (int rueck = 0; rueck < 2; ++rueck) {
+            std::unique_ptr<frmStatistikAufwand> a;
+            if (rueck) a = std::make_unique<frmStatistikRueckgemeldet>();
+            else a = std::make_unique<frmStatistikGeplant>();
+            a->cmdRightAll_Click();
+            a->StatistikSpalten();
+            eineZeile(a->modell);
+            a->show();
+            QVERIFY(QTest::qWaitForWindowExposed(a.get()));
+            luecken << qortest::kopfLuecken(a->lvStatistik);
+        }
+        QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
     }
 
     void werkerDarfNicht()

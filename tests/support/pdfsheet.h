@@ -9,18 +9,79 @@
 // A preview is printed whole (all pages) when it is shown. With the
 // environment variable QOR_SHEETS set to a folder, every file is also copied
 // there under the given name, with a PNG of each page, for looking at.
+//
+// pdfWoerter reads the words of a printed page with their boxes, and
+// inNaechsteSpalte tells which of them reach into the next column of a grid.
 #pragma once
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "print/PrinterF.h"
 #include "print/printdevice.h"
 
 namespace qortest {
+
+// A word of a printed page as pdftotext -bbox reads it, in points of the sheet.
+struct PdfWort {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+inline QList<PdfWort> pdfWoerter(const QString& pdf, int seite)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(seite),
+                                          QStringLiteral("-l"), QString::number(seite), pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWort> out;
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+// Lines of a page (line k has its top at k x the line height) that carry
+// columns, and where the columns start, in twips of the printable area (the
+// last entry: where the last column ends).
+struct Raster {
+    QList<int> zeilen;
+    QList<double> spalten;
+};
+
+// The words on a grid's lines that reach into the column after the one they
+// begin in ("'word' in Zeile k bis x, ..."). h is the line height in twips;
+// the printable area begins randPt points from the sheet's edges (18 pt on
+// the program's PDF printer). Lines of underscores (where the worker
+// writes) are no text.
+inline QStringList inNaechsteSpalte(const QList<PdfWort>& ws, double h, const QList<Raster>& raster, double randPt = 18)
+{
+    static const QRegularExpression strich(QStringLiteral("^_+$"));
+    QStringList out;
+    for (const PdfWort& w : ws) {
+        if (strich.match(w.text).hasMatch()) continue;
+        const double links = (w.xMin - randPt) * 20, rechts = (w.xMax - randPt) * 20;
+        const int zeile = qRound((w.yMin - randPt) * 20 / h);
+        for (const Raster& r : raster) {
+            if (!r.zeilen.contains(zeile)) continue;
+            int i = 0;
+            while (i + 1 < r.spalten.size() && r.spalten[i + 1] <= links + 1) ++i;
+            const double naechste = r.spalten.value(i + 1, r.spalten.last());
+            if (rechts > naechste + 1)
+                out << QStringLiteral("'%1' in Zeile %2 bis %3, die nächste Spalte beginnt bei %4")
+                           .arg(w.text).arg(zeile).arg(rechts, 0, 'f', 0).arg(naechste, 0, 'f', 0);
+        }
+    }
+    return out;
+}
 
 class PdfSheet {
 public:
