@@ -93,6 +93,7 @@ private slots:
         bool katalog = false;
         QString fokus;
         frmKatalog::setModalRunner([&](frmKatalog& k) {
+            k.activateWindow();   // as a desktop does with a new window
             QTRY_VERIFY(k.isActiveWindow());
             katalog = true;
         });

@@ -185,6 +185,14 @@ EchteMeldungen::EchteMeldungen()
     connect(&timer_, &QTimer::timeout, this, [this] {
         auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
         if (!w || w->property("qortest_gesehen").toBool()) return;
+        // A desktop makes a new message the active window, and the user
+        // answers what is in front: the answer waits for the activation
+        // (a second at most).
+        if (!w->isActiveWindow() && w->property("qortest_warten").toInt() < 200) {
+            if (w->property("qortest_warten").toInt() == 0) w->activateWindow();
+            w->setProperty("qortest_warten", w->property("qortest_warten").toInt() + 1);
+            return;
+        }
         w->setProperty("qortest_gesehen", true);
         prompts << strMsgPrompt;
         QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });
