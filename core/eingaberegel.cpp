@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -14,6 +16,15 @@ namespace eingabe {
 
 namespace {
 
+int g_piepen = 0;
+
+// The refusal of a box: the beep.
+void piepen()
+{
+    ++g_piepen;
+    QApplication::beep();
+}
+
 int verweigerte(Art art, const QString& text)
 {
     int n = 0;
@@ -23,13 +34,17 @@ int verweigerte(Art art, const QString& text)
 }
 
 // Refuses a change that adds a refused character or grows the text past the
-// limit; compares with the text the box held before the change.
+// limit; compares with the text the box held before the change. A drop the
+// box would refuse is not taken at all: the drag ends as ignored, so that the
+// box it came from keeps its text (a move into a box that refuses it would
+// otherwise delete the text).
 class RegelValidator : public QValidator {
 public:
     RegelValidator(QLineEdit* box, Art art, int maxLaenge)
         : QValidator(box), box_(box), art_(art), max_(maxLaenge), vorher_(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { vorher_ = t; });
+        box->installEventFilter(this);
     }
 
     State validate(QString& input, int&) const override
@@ -41,7 +56,32 @@ public:
 
     void setzeLaenge(int n) { max_ = n; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched != box_ || (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)) return false;
+        auto* e = static_cast<QDropEvent*>(event);
+        // A move inside the box itself and what is no text are the box's own affair.
+        if (e->source() == box_ || box_->isReadOnly() || !e->mimeData() || !e->mimeData()->hasText()) return false;
+        if (nimmt(e->mimeData()->text())) return false;
+        e->setDropAction(Qt::IgnoreAction);
+        e->ignore();
+        if (t == QEvent::Drop) piepen();
+        return true;
+    }
+
 private:
+    // Whether the box takes a dropped text whole: no refused character, and
+    // room for all of it (a drop inserts without replacing a selection).
+    bool nimmt(const QString& text) const
+    {
+        if (!textErlaubt(art_, text)) return false;
+        const qsizetype laenge = box_->text().size() + text.size();
+        if (max_ > 0 && laenge > max_) return false;
+        return laenge <= box_->maxLength();
+    }
+
     QPointer<QLineEdit> box_;
     Art art_;
     int max_;
@@ -116,6 +156,11 @@ private:
 
 }  // namespace
 
+int piepZahl()
+{
+    return g_piepen;
+}
+
 bool zeichenErlaubt(Art art, QChar c)
 {
     const bool ziffer = c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -154,11 +199,14 @@ bool wertGueltig(Art art, const QString& text)
 void setzeRegel(QLineEdit* box, Art art, int maxLaenge)
 {
     if (!box) return;
+    // A rule set again replaces the one before, its drop check with it.
+    auto* vorher = dynamic_cast<RegelValidator*>(const_cast<QValidator*>(box->validator()));
     box->setValidator(new RegelValidator(box, art, maxLaenge));
+    delete vorher;
     // Once per box: the refusal beeps, as a refused key does.
     if (!box->property("eingabe_piept").toBool()) {
         box->setProperty("eingabe_piept", true);
-        QObject::connect(box, &QLineEdit::inputRejected, box, [] { QApplication::beep(); });
+        QObject::connect(box, &QLineEdit::inputRejected, box, [] { piepen(); });
     }
 }
 

@@ -37,11 +37,17 @@ bool wertGueltig(Art art, const QString& text);
 // the context menu. A change that only removes text always passes, so a
 // stored value that breaks the rule can still be corrected. Text set by the
 // program is not refused here: the windows check it again when they store.
-// The box beeps too when its own maximum length stops an input.
+// The box beeps too when its own maximum length stops an input. A drop
+// that brings a refused character or does not fit whole is not taken: the
+// drag ends as ignored, so that a moved text stays in its source box.
 void setzeRegel(QLineEdit* box, Art art, int maxLaenge = 0);
 void setzeRegel(QComboBox* box, Art art, int maxLaenge = 0);
 // Changes the length of a rule already set.
 void setzeLaenge(QWidget* box, int maxLaenge);
+
+// How often a box with a rule has refused an input with the beep since the
+// program started; a test reads it before and after an input.
+int piepZahl();
 
 // An editable combo box keeps its text as typed: no inline completion.
 void ohneErgaenzung(QComboBox* box);

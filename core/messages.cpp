@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "core/frmMsgBoxTEF.h"
+
 namespace {
 msg::Handler g_handler;
 msg::InputHandler g_inputHandler;
@@ -26,6 +28,11 @@ namespace msg {
 void setHandler(Handler handler) { g_handler = std::move(handler); }
 bool hasHandler() { return bool(g_handler); }
 void setInputHandler(InputHandler handler) { g_inputHandler = std::move(handler); }
+
+bool istMeldungsfenster(const QWidget* w)
+{
+    return qobject_cast<const frmMsgBoxTEF*>(w) || qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
+}
 
 QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText)
 {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // Button styles and answers as the program uses them.
 enum MsgStyle : int {
     vbOKOnly = 0,
@@ -41,5 +43,8 @@ void setInputHandler(InputHandler handler);
 // The message windows themselves, used when no handler is set.
 int showMessageWindow(const QString& prompt, int style);
 QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText);
+
+// Whether w is one of the windows that ShowMessage and InputBox show.
+bool istMeldungsfenster(const QWidget* w);
 
 }  // namespace msg

@@ -39,8 +39,14 @@ void EditStammdaten(frmMain& m, bool bolEdt)
     ExplorerTree* tv = m.tvTreeView;
     const Active active = m.activeControl();
     try {
-        // Several rows: the mass change, which checks each entry itself.
+        // Several rows: the mass change, which checks each entry itself. A
+        // level that may change no entry at all is refused before the dialog
+        // opens, with the message of a single entry.
         if (bolEdt && active == Active::List && lv->selectedItems().size() > 1) {
+            if (!stammdaten::DarfAendern(frmLogin::UserLevel, false)) {
+                ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+                return;
+            }
             frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m);
             zeigeAusgewaehlte(m);
             return;

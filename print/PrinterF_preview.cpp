@@ -123,7 +123,6 @@ void PrinterF::buildWindow()
     auto button = [&](const QString& caption, const QString& tip, double left, double width) {
         auto* b = new QPushButton(caption, Frame1);
         b->setToolTip(tip);
-        b->setAutoDefault(true);   // Enter on a focused button presses it
         b->setGeometry(px(left), buttonTop, px(width), buttonHeight);
         return b;
     };

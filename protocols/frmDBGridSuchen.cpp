@@ -70,6 +70,8 @@ frmDBGridSuchen::frmDBGridSuchen(QWidget* parent) : QDialog(parent)
     cmdSuchen->setEnabled(false);
     cmdErsetzen->setEnabled(false);
     cmdAbbruch->setText(QStringLiteral("&Abbruch"));
+    // Enter elsewhere in the dialog searches, as it does in the two boxes.
+    cmdSuchen->setDefault(true);
 }
 
 void frmDBGridSuchen::zeig(ProtokollGrid* grid, db::DataControl* dataCurr)

@@ -1,5 +1,6 @@
 #include "protocols/frmProtokollKopfMassen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -50,10 +51,17 @@ frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, Ex
     connect(cmdCancle, &QPushButton::clicked, this, &frmProtokollKopfMassen::cmdCancle_Click);
 }
 
-// Each activation, also the return from a catalog, puts the focus into the year.
+// Each activation, the opening and the return from a catalog alike, puts the
+// focus into the year; the return from a message does not: a refusal has put
+// the focus into the box its message names.
 bool frmProtokollKopfMassen::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) txtBezugsJahr->setFocus();
+    if (e->type() == QEvent::WindowDeactivate) {
+        meldungDarueber_ = msg::istMeldungsfenster(QApplication::activeModalWidget());
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (!meldungDarueber_) txtBezugsJahr->setFocus();
+        meldungDarueber_ = false;
+    }
     return StammdatenDialog::event(e);
 }
 

@@ -41,4 +41,6 @@ private:
 
     db::DataControl& data_;
     ExplorerWindow* frm_;
+    // A message window took the activation: its refusal places the focus.
+    bool meldungDarueber_ = false;
 };

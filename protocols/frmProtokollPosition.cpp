@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "core/conv.h"
+#include "core/eingaberegel.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
@@ -71,6 +71,7 @@ frmProtokollPosition::frmProtokollPosition()
     for (QComboBox* c : {dbcGewerk, dbcSicherheitshinweis, dbcIntervall, dbcMaterialCode}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        eingabe::ohneErgaenzung(c);
     }
     cmbBetriebszustand->addItems({QStringLiteral("X"), QStringLiteral("R"), QStringLiteral("L")});
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
@@ -85,14 +86,14 @@ frmProtokollPosition::frmProtokollPosition()
     cmdMaterialCode = pickerButton(this, QStringLiteral(" Material-Katalog"));
     cmdOk->setDefault(true);
 
-    // Key filters: digits only, and the comma in the amounts.
-    const QRegularExpression ziffern(QStringLiteral("[0-9]*"));
-    const QRegularExpression betrag(QStringLiteral("[0-9,]*"));
-    for (QLineEdit* e : {txtObjekt, txtAnweisung, txtAnzahlPersonen})
-        e->setValidator(new QRegularExpressionValidator(ziffern, e));
-    for (QLineEdit* e : {txtPlanzeit, txtMaterialMenge}) e->setValidator(new QRegularExpressionValidator(betrag, e));
+    // Key rules: digits only, and the comma in the amounts; a refused key,
+    // and a key past the field's size (set on activation), beeps.
+    for (QLineEdit* e : {txtObjekt, txtAnweisung, txtAnzahlPersonen}) eingabe::setzeRegel(e, eingabe::Art::Ziffern);
+    for (QLineEdit* e : {txtPlanzeit, txtMaterialMenge}) eingabe::setzeRegel(e, eingabe::Art::Dezimal);
+    eingabe::setzeRegel(txtText, eingabe::Art::Text);
+    for (QComboBox* c : {dbcGewerk, dbcSicherheitshinweis, dbcMaterialCode}) eingabe::setzeRegel(c, eingabe::Art::Text);
     for (QLineEdit* e : {txtObjekt, txtAnweisung, txtText, txtAnzahlPersonen, txtPlanzeit, txtMaterialMenge})
-        e->installEventFilter(this);
+        eingabe::markiereBeimFokus(e);
 
     auto* g = new QGridLayout;
     int row = 0;
@@ -138,13 +139,6 @@ frmProtokollPosition::frmProtokollPosition()
             [this] { txtAnweisung->setText(Format(txtAnweisung->text(), QStringLiteral("0000"))); });
     connect(txtObjekt, &QLineEdit::editingFinished, this,
             [this] { txtObjekt->setText(Format(txtObjekt->text(), QStringLiteral("000000"))); });
-}
-
-bool frmProtokollPosition::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        if (auto* e = qobject_cast<QLineEdit*>(watched)) QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmProtokollPosition::fillList(QComboBox* box, const QString& table)

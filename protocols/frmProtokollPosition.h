@@ -46,9 +46,6 @@ public slots:
     void cmdMaterialCode_Click();
     void Form_Activate();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     frmProtokollPosition();
     void fillList(QComboBox* box, const QString& table);

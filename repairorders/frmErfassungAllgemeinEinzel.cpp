@@ -85,6 +85,7 @@ frmErfassungAllgemeinEinzel::frmErfassungAllgemeinEinzel(QWidget* parent) : QDia
         return b;
     };
     cmdOk = knopf(QStringLiteral("&OK"), "cmdOk");
+    cmdOk->setDefault(true);   // Enter, wherever the focus is, presses OK
     cmdAbbruch = knopf(QStringLiteral("&Abbruch"), "cmdAbbruch");
     cmdDelete = knopf(QStringLiteral("L&öschen"), "cmdDelete");
     cmdDruck = knopf(QStringLiteral("Auftrag &drucken"), "cmdDruck");
@@ -288,7 +289,7 @@ bool frmErfassungAllgemeinEinzel::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            cmdOk_Click();
+            cmdOk->click();
             return true;
         }
     }
@@ -298,7 +299,7 @@ bool frmErfassungAllgemeinEinzel::eventFilter(QObject* o, QEvent* e)
 void frmErfassungAllgemeinEinzel::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) return cmdAbbruch_Click();
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return cmdOk_Click();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return cmdOk->click();
     QDialog::keyPressEvent(e);
 }
 

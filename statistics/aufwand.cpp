@@ -15,6 +15,13 @@ namespace {
 const QString kTeNummer = QStringLiteral("TeNummer");
 const QString kTeIndex = QStringLiteral("TeIndex");
 
+// The last report of a run: its end, the bar full also after a run that
+// read nothing.
+void fertig(const Fortschritt& f, int schritte)
+{
+    if (f) f(std::max(1, schritte), std::max(1, schritte));
+}
+
 [[noreturn]] void nullFehler()
 {
     throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
@@ -256,11 +263,15 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
         lauf.ende();
     };
 
+    int schritte = 0;
     if (p.alle) {
-        summieren(db.query(QStringLiteral("SELECT ") + felder +
-                           QStringLiteral(" FROM [ProtokollPositionen] AS P INNER JOIN [ProtokollKopf] AS K ON P.[TeNummer] = "
-                                          "K.[FileIndex] WHERE P.[Anweisung] <> '0000' AND K.[Katalog] = '0'") +
-                           order));
+        const QList<QVariantList> rows = db.query(QStringLiteral("SELECT ") + felder +
+                                                  QStringLiteral(" FROM [ProtokollPositionen] AS P INNER JOIN [ProtokollKopf] AS K ON "
+                                                                 "P.[TeNummer] = K.[FileIndex] WHERE P.[Anweisung] <> '0000' AND "
+                                                                 "K.[Katalog] = '0'") +
+                                                  order);
+        summieren(rows);
+        schritte = int(rows.size());
     } else {
         const QString sql = QStringLiteral("SELECT ") + felder +
                             QStringLiteral(" FROM [ProtokollPositionen] AS P WHERE P.[Anweisung] <> '0000' AND P.[TeNummer] = ?") +
@@ -270,7 +281,9 @@ Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, con
             summieren(db.queryCached(sql, {komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
+        schritte = int(komps.size());
     }
+    fertig(f, schritte);
     return liste;
 }
 
@@ -322,8 +335,11 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
         lauf.ende();
     };
 
+    int schritte = 0;
     if (p.alle) {
-        summieren(db.query(basis + order, {p.vonWoche, p.bisWoche}));
+        const QList<QVariantList> rows = db.query(basis + order, {p.vonWoche, p.bisWoche});
+        summieren(rows);
+        schritte = int(rows.size());
     } else {
         const QString sql = basis + QStringLiteral(" AND [TeIndex] = ?") + order;
         const QStringList komps = struktur.komponenten(p.auswahl);
@@ -331,7 +347,9 @@ Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p,
             summieren(db.queryCached(sql, {p.vonWoche, p.bisWoche, komps[i]}));
             if (f) f(i + 1, int(komps.size()));
         }
+        schritte = int(komps.size());
     }
+    fertig(f, schritte);
     return liste;
 }
 

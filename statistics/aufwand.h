@@ -78,7 +78,8 @@ struct GeplantParameter {
 
 // The planned-effort list: one row per run of positions with equal chosen
 // keys (compared without regard to case) in the order of the keys; rows whose
-// sum is 0 are left out. Throws the errors of the amounts.
+// sum is 0 are left out. Throws the errors of the amounts. The progress
+// reports end with (n, n), n >= 1, when the run has ended.
 Statistikliste GeplanterAufwand(db::Database& db, const GeplantParameter& p, const Fortschritt& f = {});
 
 struct RueckParameter {
@@ -92,7 +93,8 @@ struct RueckParameter {
 
 // The reported-effort list over "Rückmeldungen<jahr>": rows of cancelled
 // findings ("S") and without a finding value are left out; rows whose sum is
-// 0 stay. Throws 3078 when the year has no archive, and the errors of the amounts.
+// 0 stay. Throws 3078 when the year has no archive, and the errors of the
+// amounts. The progress reports end as those of GeplanterAufwand.
 Statistikliste RueckgemeldeterAufwand(db::Database& db, const RueckParameter& p, const Fortschritt& f = {});
 
 // The header of the value column.

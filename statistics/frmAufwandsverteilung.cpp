@@ -30,6 +30,8 @@ frmAufwandsverteilung::frmAufwandsverteilung(QWidget* parent) : QDialog(parent)
     txtJahr = statistik::ZahlenBox(4);
     cmdAnzeigen = new QPushButton(QStringLiteral("An&zeigen"));
     cmdAbbruch = new QPushButton(QStringLiteral("&Abbruch"));
+    // Enter in a box shows the distribution.
+    cmdAnzeigen->setDefault(true);
     auto* Label1 = new QLabel(QStringLiteral("&Jahr"));
     Label1->setBuddy(txtJahr);
     auto* Label2 = new QLabel(QStringLiteral("&Gewerk"));

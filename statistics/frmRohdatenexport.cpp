@@ -21,6 +21,7 @@ frmRohdatenexport::frmRohdatenexport(QWidget* parent) : QDialog(parent)
     txtWocheBis = statistik::ZahlenBox(2);
     cmdExportieren = new QPushButton(QStringLiteral("E&xportieren (Excel)"));
     cmdAbbruch = new QPushButton(QStringLiteral("&Abbruch"));
+    cmdExportieren->setDefault(true);   // Enter in a box exports
     ProgressBar = new QProgressBar;
     auto* Label1 = new QLabel(QStringLiteral("&Jahr"));
     Label1->setBuddy(txtJahr);

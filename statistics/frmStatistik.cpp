@@ -60,6 +60,7 @@ frmStatistik::frmStatistik(QWidget* parent) : QDialog(parent)
     txtWocheVon = zahlBox(this, 2);
     txtWocheBis = zahlBox(this, 2);
     cmdAuswerten = new QPushButton(QStringLiteral("&Statistik erstellen"));
+    cmdAuswerten->setDefault(true);   // Enter in a box runs the statistics
     cmdExportieren = new QPushButton(QStringLiteral("Statistik exportieren (A&ccess)"));
     cmdExportierenExcel = new QPushButton(QStringLiteral("Statistik exportieren (E&xcel)"));
     auto* links = new QGridLayout;

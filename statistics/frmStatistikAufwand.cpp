@@ -110,6 +110,8 @@ frmStatistikAufwand::frmStatistikAufwand(bool rueckgemeldet, QWidget* parent) : 
                                           : QStringList{QStringLiteral("Geplanter Zeitaufwand"), QStringLiteral("Geplanter Materialverbrauch")});
     av->addWidget(cmbAuswertung);
     cmdStatistik = new QPushButton(QStringLiteral("&Statistik erstellen"));
+    // Enter in a box runs the statistics.
+    cmdStatistik->setDefault(true);
     av->addWidget(cmdStatistik);
     top->addWidget(ausw);
 

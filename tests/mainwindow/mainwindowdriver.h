@@ -26,6 +26,27 @@ inline frmMain* openMainWindow(const QString& level, const QString& userName = Q
     return m;
 }
 
+// Lists the folder of the tree node with the quoted key, as a click on it does.
+inline void listFolder(frmMain* m, const QString& quotedKey)
+{
+    QTreeWidgetItem* node = m->tvTreeView->node(quotedKey);
+    m->tvTreeView->selectNode(node);
+    m->tvTreeView_NodeClick(node);
+}
+
+// Selects the named rows of the listed folder; the list gets the focus.
+inline void selectRows(frmMain* m, const QStringList& texts)
+{
+    m->lvListView->clearSelection();
+    for (int i = 0; i < m->lvListView->itemCount(); ++i) {
+        QTreeWidgetItem* item = m->lvListView->itemAt(i);
+        if (!texts.contains(item->text(0))) continue;
+        if (texts.first() == item->text(0)) m->lvListView->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    m->lvListView->setFocus();
+}
+
 // The master-data dialog that follows a new entry saves the presets without a
 // question: a new plant component gets an identification number of its own.
 // An empty function given to frmProtokollKopf::setRunner restores the dialog.

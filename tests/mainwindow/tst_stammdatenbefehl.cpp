@@ -27,25 +27,8 @@ frmMain* openMain(const QString& level)
     return qortest::openMainWindow(level);
 }
 
-void listFolder(frmMain* m, const QString& quotedKey)
-{
-    QTreeWidgetItem* node = m->tvTreeView->node(quotedKey);
-    m->tvTreeView->selectNode(node);
-    m->tvTreeView_NodeClick(node);
-}
-
-// Selects the named rows of the listed folder; the list gets the focus.
-void selectRows(frmMain* m, const QStringList& texts)
-{
-    m->lvListView->clearSelection();
-    for (int i = 0; i < m->lvListView->itemCount(); ++i) {
-        QTreeWidgetItem* item = m->lvListView->itemAt(i);
-        if (!texts.contains(item->text(0))) continue;
-        if (texts.first() == item->text(0)) m->lvListView->setCurrentItem(item);
-        item->setSelected(true);
-    }
-    m->lvListView->setFocus();
-}
+using qortest::listFolder;
+using qortest::selectRows;
 
 QTreeWidgetItem* row(frmMain* m, const QString& text)
 {
@@ -99,7 +82,8 @@ private slots:
             QTest::addRow("%s plant", level) << l << "plant" << (all || user ? "single" : "") << (all || user ? "" : refused);
             QTest::addRow("%s template", level) << l << "template" << (all ? "single" : "") << (all ? "" : refused);
             QTest::addRow("%s root", level) << l << "root" << "" << root;
-            QTest::addRow("%s several", level) << l << "several" << "mass" << "";
+            // Several rows: the mass change, refused before it opens to a level that may change nothing.
+            QTest::addRow("%s several", level) << l << "several" << (all || user ? "mass" : "") << (all || user ? "" : refused);
         }
     }
 

@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/programmstil.h"
 #include "print/PrinterF.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/testsupport.h"
@@ -72,6 +73,9 @@ class TestPreview : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's rule for Enter: a focused button takes it.
+    void initTestCase() { programmstilEinrichten(); }
+
     void opening()
     {
         Job job(5);

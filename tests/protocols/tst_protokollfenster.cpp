@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "core/eingaberegel.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
@@ -606,6 +608,44 @@ private slots:
         frmProtokollPosition::setModalRunner([&](frmProtokollPosition&) { ++gezeigt; });
         w->mnuPopUpEdit_Click();
         QCOMPARE(gezeigt, 1);
+    }
+
+    // The editor's boxes drop a refused key with the beep: a letter or a
+    // comma in a number, a key past the size of a trade.
+    void positionseditorPieptBeiAbgewiesenenTasten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spText));
+        QStringList fehler;
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
+            const QString voll(d.dbcGewerk->lineEdit()->maxLength(), QLatin1Char('g'));
+            struct Fall {
+                QWidget* box;
+                QString vorher, eingabe, nachher;
+                int piepen;
+            };
+            const QList<Fall> faelle{
+                {d.txtObjekt, "", "1a2", "12", 1},
+                {d.txtAnweisung, "", "1,0", "10", 1},
+                {d.txtAnzahlPersonen, "", "x3", "3", 1},
+                {d.txtPlanzeit, "", "1,5h", "1,5", 1},
+                {d.txtMaterialMenge, "", "2,5", "2,5", 0},
+                {d.dbcGewerk, voll, "x", voll, 1},
+                {d.dbcSicherheitshinweis, "", "Helm", "Helm", 0},
+            };
+            for (int i = 0; i < faelle.size(); ++i) {
+                const Fall& f = faelle[i];
+                const int vorher = eingabe::piepZahl();
+                const QString ist = qortest::gibEin(f.box, QStringLiteral("tippe"), f.vorher, f.eingabe);
+                if (ist != f.nachher || eingabe::piepZahl() - vorher != f.piepen)
+                    fehler << QStringLiteral("Fall %1: %2, %3 mal gepiept").arg(i).arg(ist).arg(eingabe::piepZahl() - vorher);
+            }
+            d.cmdCancel_Click();
+        });
+        w->mnuPopUpEdit_Click();
+        QCOMPARE(fehler, QStringList());
     }
 };
 

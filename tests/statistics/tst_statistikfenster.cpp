@@ -1,6 +1,8 @@
 // The statistics windows as the user drives them: input checks, the key
 // picker, the view menu of the selected-entries list, and the level check.
+#include <QComboBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -9,16 +11,66 @@
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "core/programmstil.h"
+#include "db/schema.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
+#include "print/PrinterF.h"
+#include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
 
+namespace {
+
+// Positions of two trades on the two plant components of the sample plant,
+// and the year 2025 booked for both.
+void aufwaende(qortest::Fixture& fx)
+{
+    fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Wicklung"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Schlosser' WHERE [TeNummer] = '0000000003'"));
+    fx.db()->createTable(db::schema::auftragTable(QStringLiteral("Rückmeldungen2025"), true));
+    for (const char* te : {"0000000002", "0000000003"})
+        fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
+                                        "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
+                                        "(?,'2025','07','000001','0010','R','30','1W','L','Elektro')"),
+                         {QLatin1String(te)});
+}
+
+// A click on an item of a key list, then on a key button.
+void schluesselWaehlen(frmStatistikAufwand& f, const QString& text)
+{
+    const QList<QListWidgetItem*> items = f.lvQuelle->findItems(text, Qt::MatchExactly);
+    QVERIFY(items.size() == 1);
+    QTest::mouseClick(f.lvQuelle->viewport(), Qt::LeftButton, {}, f.lvQuelle->visualItemRect(items.first()).center());
+    QTest::mouseClick(f.cmdRight, Qt::LeftButton);
+}
+
+// A click into a box: the focus leaves the button that had it.
+void klickInsFeld(QLineEdit* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (QApplication::focusWidget() != box) box->setFocus(Qt::MouseFocusReason);
+    // The box selects its text once it has the focus.
+    QTRY_VERIFY(box->hasFocus() && box->selectedText() == box->text());
+}
+
+QStringList gewaehlt(const frmStatistikAufwand& f)
+{
+    QStringList l;
+    for (const statistik::Schluessel& k : f.gewaehlt()) l << k.text;
+    return l;
+}
+
+}  // namespace
+
 class TestStatistikFenster : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { programmstilEinrichten(); }
     void init() { frmLogin::UserLevel = QStringLiteral("User"); }
 
     void eingabenGeprueft_data()
@@ -167,6 +219,99 @@ private slots:
             luecken << qortest::kopfLuecken(a->lvStatistik);
         }
         QVERIFY2(luecken.isEmpty(), qPrintable(luecken.join(QStringLiteral("; "))));
+    }
+
+    // Enter in a box of the effort windows runs the statistics: it neither
+    // moves the highlighted offered key nor empties the result.
+    void enterImFeldErstelltDieStatistik()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        aufwaende(fx);
+        qortest::MessageRecorder m;
+        {
+            frmStatistikGeplant f;
+            f.show();
+            qortest::fokus(f.lvQuelle);
+            schluesselWaehlen(f, QStringLiteral("Gewerk"));
+            schluesselWaehlen(f, QStringLiteral("Komponente"));
+            QTest::mouseClick(f.cmdStatistik, Qt::LeftButton);
+            QCOMPARE(f.modell.rowCount(), 2);
+            QCOMPARE(f.lvQuelle->currentItem()->text(), QStringLiteral("Intervalltyp"));
+            klickInsFeld(f.txtWocheVon);
+            qortest::tippe(f.txtWocheVon, QStringLiteral("05"));
+            qortest::enter(f.txtWocheVon);
+            QCOMPARE(gewaehlt(f), (QStringList{QStringLiteral("Gewerk"), QStringLiteral("Komponente")}));
+            QCOMPARE(f.modell.rowCount(), 2);
+            QCOMPARE(m.prompts(), QStringList(2, QStringLiteral("Die Statistik wurde erstellt")));
+        }
+        m.clear();
+        {
+            frmStatistikRueckgemeldet f;
+            f.show();
+            qortest::fokus(f.lvQuelle);
+            klickInsFeld(f.txtJahr());
+            qortest::tippe(f.txtJahr(), QStringLiteral("2025"));
+            QTest::mouseClick(f.optAlle, Qt::LeftButton);
+            QTest::mouseClick(f.cmdStatistik, Qt::LeftButton);
+            QCOMPARE(f.modell.rowCount(), 1);
+            klickInsFeld(f.txtJahr());
+            qortest::enter(f.txtJahr());
+            QCOMPARE(f.modell.rowCount(), 1);
+            QCOMPARE(f.modell.liste().zeilen.value(0).value(0), QStringLiteral("60"));
+            QCOMPARE(m.prompts(), QStringList(2, QStringLiteral("Statistik wurde erstellt")));
+        }
+    }
+
+    // A run over all components ends with the progress bar full, as one
+    // over the selected entries does.
+    void fortschrittAmEndeVoll()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        aufwaende(fx);
+        qortest::MessageRecorder m;
+        frmStatistikGeplant g;
+        frmStatistikRueckgemeldet r;
+        r.txtJahr()->setText(QStringLiteral("2025"));
+        for (frmStatistikAufwand* f : {static_cast<frmStatistikAufwand*>(&g), static_cast<frmStatistikAufwand*>(&r)}) {
+            f->show();
+            QVERIFY(f->optAlle->isChecked());
+            QTest::mouseClick(f->cmdStatistik, Qt::LeftButton);
+            QVERIFY(f->ProgressBar->maximum() > 0);
+            QCOMPARE(f->ProgressBar->value(), f->ProgressBar->maximum());
+        }
+        // Also a run that finds nothing ends full.
+        r.txtWocheVon->setText(QStringLiteral("40"));
+        QTest::mouseClick(r.cmdStatistik, Qt::LeftButton);
+        QCOMPARE(r.modell.rowCount(), 0);
+        QCOMPARE(r.ProgressBar->value(), r.ProgressBar->maximum());
+    }
+
+    // Enter in the trade box shows the distribution; it never opens the
+    // trades catalog.
+    void enterImGewerkZeigtDieVerteilung()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        aufwaende(fx);
+        qortest::MessageRecorder m;
+        CreateKatalogForms();
+        bool katalog = false;
+        int vorschau = 0;
+        frmKatalog::setModalRunner([&](frmKatalog&) { katalog = true; });
+        PrinterF::setPreviewRunner([&](PrinterF&) { ++vorschau; });
+        {
+            frmAufwandsverteilung f;
+            f.show();
+            klickInsFeld(f.dbcAusfuehrender->lineEdit());
+            qortest::tippe(f.dbcAusfuehrender, QStringLiteral("?chlosser"));
+            QCOMPARE(f.dbcAusfuehrender->currentText(), QStringLiteral("?chlosser"));
+            qortest::enter(f.dbcAusfuehrender);
+        }
+        frmKatalog::setModalRunner({});
+        PrinterF::setPreviewRunner({});
+        UnloadKatalogForms();
+        QVERIFY(!katalog);
+        QCOMPARE(vorschau, 1);
+        QCOMPARE(m.prompts(), QStringList{QStringLiteral("Daten im Excel-Format exportieren?")});
     }
 
     void werkerDarfNicht()

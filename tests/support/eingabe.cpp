@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace qortest {
@@ -99,6 +100,46 @@ void fallenLassen(QWidget* w, const QString& text)
     QApplication::sendEvent(t, &drop);
 }
 
+void ziehe(QWidget* quelle, QWidget* ziel)
+{
+    // Where the mouse takes hold: inside the selection.
+    QWidget* greifer = quelle;
+    QPoint start;
+    if (auto* t = qobject_cast<QPlainTextEdit*>(quelle)) {
+        greifer = t->viewport();
+        QTextCursor c = t->textCursor();
+        const int mitte = (c.selectionStart() + c.selectionEnd()) / 2;
+        c.setPosition(mitte);
+        start = t->cursorRect(c).center();
+    } else if (QLineEdit* e = zeile(quelle)) {
+        greifer = e;
+        const int anfang = e->selectionStart();
+        const int laenge = int(e->selectedText().size());
+        e->setCursorPosition(anfang + laenge / 2);
+        start = e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        e->setSelection(anfang, laenge);
+    }
+    QWidget* ablage = zeile(ziel) ? static_cast<QWidget*>(zeile(ziel)) : ziel;
+    const QPoint ende = ablage->rect().center();
+    // The platform's drag runs its own loop; the mouse moves and lets go in it.
+    QTimer::singleShot(50, ablage, [ablage, ende] {
+        const QPointF global = ablage->mapToGlobal(ende);
+        QMouseEvent bewegt(QEvent::MouseMove, QPointF(ende), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ablage, &bewegt);
+        QTimer::singleShot(50, ablage, [ablage, ende, global] {
+            QMouseEvent los(QEvent::MouseButtonRelease, QPointF(ende), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(ablage, &los);
+        });
+    });
+    QTest::mousePress(greifer, Qt::LeftButton, Qt::NoModifier, start);
+    // Held down and moved past the drag distance: the drag starts.
+    const QPoint weiter = start + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent zieht(QEvent::MouseMove, QPointF(weiter), QPointF(greifer->mapToGlobal(weiter)), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(greifer, &zieht);
+    QTest::qWait(20);
+}
+
 void tab(QWidget* w)
 {
     taste(ziel(w), Qt::Key_Tab, QStringLiteral("\t"));
@@ -144,6 +185,14 @@ EchteMeldungen::EchteMeldungen()
     connect(&timer_, &QTimer::timeout, this, [this] {
         auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
         if (!w || w->property("qortest_gesehen").toBool()) return;
+        // A desktop makes a new message the active window, and the user
+        // answers what is in front: the answer waits for the activation
+        // (a second at most).
+        if (!w->isActiveWindow() && w->property("qortest_warten").toInt() < 200) {
+            if (w->property("qortest_warten").toInt() == 0) w->activateWindow();
+            w->setProperty("qortest_warten", w->property("qortest_warten").toInt() + 1);
+            return;
+        }
         w->setProperty("qortest_gesehen", true);
         prompts << strMsgPrompt;
         QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });

@@ -27,6 +27,10 @@ void markiere(QWidget* w);
 void einfuegen(QWidget* w, const QString& text);
 // Drops text onto w as a drag from another program would.
 void fallenLassen(QWidget* w, const QString& text);
+// Drags the selected text of quelle (a line edit or a plain text box) with
+// the mouse onto ziel and lets it go there, as a user does: a move inside
+// the program through the platform's drag. Returns when the drag has ended.
+void ziehe(QWidget* quelle, QWidget* ziel);
 // Tab, Enter (text "\r") and Esc (text "\x1b") sent to the widget that has
 // the focus in w's window, as the keyboard does.
 void tab(QWidget* w);
@@ -42,7 +46,7 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered with its OK button.
+// answered with its OK button once it is the active window.
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
