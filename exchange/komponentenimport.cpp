@@ -95,6 +95,19 @@ QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& 
            (eingesetzt.isEmpty() ? QStringLiteral("leer gelassen") : QStringLiteral("\"%1\" eingesetzt").arg(eingesetzt));
 }
 
+bool TextKuerzen(QString& text, int groesse)
+{
+    if (groesse <= 0 || db::textLength(text) <= groesse) return false;
+    text.truncate(groesse);
+    if (text.size() && text.back().isHighSurrogate()) text.chop(1);
+    return true;
+}
+
+QString TextGekuerzt(const QString& feld, int groesse)
+{
+    return QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld).arg(groesse);
+}
+
 void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& zeilen)
 {
     if (zeilen.isEmpty()) return;
@@ -197,11 +210,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
         QString s = kopie(v);
         // (The file's reader stops a long value one character past its
         // field, so its whole length is not known here.)
-        if (groesse > 0 && db::textLength(s) > groesse) {
-            s.truncate(groesse);
-            if (s.size() && s.back().isHighSurrogate()) s.chop(1);
-            r.angepasst << zeile + QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld).arg(groesse);
-        }
+        if (TextKuerzen(s, groesse)) r.angepasst << zeile + TextGekuerzt(feld, groesse);
         return s;
     };
     // A copied number: one that does not fit its field is "no number" (the

@@ -39,6 +39,10 @@ inline const QString kMeldungOrdnerFehlt =
 
 // The line of a report for a number that does not fit its field.
 QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt);
+// Cuts a copied text to a field of groesse characters (0: no limit); true
+// when it was longer. The line of a report for such a text.
+bool TextKuerzen(QString& text, int groesse);
+QString TextGekuerzt(const QString& feld, int groesse);
 // Appends a list to a report: a blank line, the title with the count, at
 // most ten lines and how many more.
 void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& zeilen);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <sqlite3.h>
 
 #include "core/conv.h"
@@ -177,6 +179,10 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
     };
     const int gObjekt = groesse("Objekt"), gAnweisung = groesse("Anweisung"), gPersonen = groesse("AnzahlPersonen"),
               gPlanzeit = groesse("Planzeit"), gMenge = groesse("MaterialMenge");
+    // The copied texts, with their field sizes.
+    const char* const textFelder[] = {"Text", "Ausfuehrender", "Sicherheitshinweis", "MaterialCode", "Intervalltyp"};
+    int textGroessen[std::size(textFelder)];
+    for (size_t k = 0; k < std::size(textFelder); ++k) textGroessen[k] = groesse(textFelder[k]);
     const QString ins = QStringLiteral(
         "INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],[Betriebszustand],"
         "[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],[MaterialCode],[MaterialMenge],[Intervalltyp]) "
@@ -236,6 +242,11 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
         p.MaterialMenge =
             betrag(QStringLiteral("MaterialMenge"), text(t, row, QStringLiteral("MaterialMenge")), gMenge, p.MaterialMenge);
         p.Intervalltyp = text(t, row, QStringLiteral("Intervalltyp"));
+        // A text longer than its field (an SQLite file keeps one) is cut to it.
+        QString* const texte[] = {&p.Text, &p.Ausfuehrender, &p.Sicherheitshinweis, &p.MaterialCode, &p.Intervalltyp};
+        QList<std::pair<size_t, QString>> gekuerzt;
+        for (size_t k = 0; k < std::size(texte); ++k)
+            if (TextKuerzen(*texte[k], textGroessen[k])) gekuerzt.append({k, *texte[k]});
         if (!protokoll::Zeilenregeln(p, z, tabellen).isEmpty()) {
             ++r.abgelehnt;
             continue;
@@ -254,6 +265,10 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
         // Named with the value stored (the row rules may have changed it).
         for (const PasstNicht& f : std::as_const(passtNicht))
             r.angepasst << zeile + ZahlPasstNicht(f.feld, f.wert, *f.gespeichert);
+        // A cut text is named when it was stored as cut (the row rules may
+        // have cleared or replaced it).
+        for (const auto& [k, wert] : std::as_const(gekuerzt))
+            if (*texte[k] == wert) r.angepasst << zeile + TextGekuerzt(QLatin1String(textFelder[k]), textGroessen[k]);
     }
     tx.commit();
     zustand = z;

@@ -58,16 +58,17 @@ struct PositionsImport {
     bool komponenteFehlt = false;   // the component's row is gone: nothing was stored
     int zeilen = 0;
     int abgelehnt = 0;   // duplicates of Objekt/Anweisung (or refused by the row rules)
-    QStringList angepasst;   // per row: a number that did not fit its field
+    QStringList angepasst;   // per row: a number that did not fit its field, a text cut to it
 };
 
 // Appends every row of t as a position of the component zustand.Tag: cleans
 // it, completes it through the protocol grid's row rules and stores it; a
 // duplicate is counted and passed over. A number that does not fit its field
-// counts as no number and is named in angepasst. When the component's row is
-// gone (the grid's rule), nothing is stored and komponenteFehlt is set. One
-// transaction: an unexpected error changes nothing and is thrown. zustand is
-// advanced as the grid does.
+// counts as no number, a text longer than its field is cut to it; both are
+// named in angepasst. When the component's row is gone (the grid's rule),
+// nothing is stored and komponenteFehlt is set. One transaction: an
+// unexpected error changes nothing and is thrown. zustand is advanced as the
+// grid does.
 PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
                                       const planung::Intervalltabellen& tabellen, const ImportTabelle& t);
 

@@ -386,6 +386,12 @@ QStringList Felder::stand() const
     return s;
 }
 
+int Felder::frageUebernehmen()
+{
+    if (!geaendert()) return vbNo;
+    return ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion);
+}
+
 AuftragsBlatt Felder::blatt(const QString& titel, const QString& identNr, const QString& laufendeNummer) const
 {
     AuftragsBlatt b;

@@ -109,6 +109,14 @@ public:
     void showFields(const db::Recordset& rs);
     // What the boxes hold now, to tell later whether the user changed any.
     QStringList stand() const;
+    // Remembers what the boxes hold as shown or stored; geaendert() is true
+    // while they hold something else (false before anything was shown).
+    void merkeStand() { gezeigt_ = stand(); }
+    bool geaendert() const { return !gezeigt_.isEmpty() && stand() != gezeigt_; }
+    // Before a window leaves an order: with changed boxes "Änderungen
+    // übernehmen?" and its answer (vbYes, vbNo, vbCancel); vbNo at once,
+    // without a question, when nothing changed.
+    int frageUebernehmen();
 
     // Input rules, also called by tests.
     // The checks on leaving; False when they refused the text.
@@ -130,6 +138,7 @@ private:
     QWidget* window_;
     bool einzel_;
     int beschreibungMax_ = 0;
+    QStringList gezeigt_;
 };
 
 }  // namespace erfassung

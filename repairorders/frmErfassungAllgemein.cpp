@@ -413,14 +413,13 @@ void frmErfassungAllgemein::ShowErfassung()
         F->showFields(folge_.zeile());
     }
     setzeSchluesselBoxen();
-    gezeigt_ = F->stand();
+    F->merkeStand();
 }
 
 bool frmErfassungAllgemein::aenderungenUebernehmen()
 {
-    if (bolNeueErfassung || gezeigt_.isEmpty() || !folge_.isOpen() || !folge_.hasCurrent() || F->stand() == gezeigt_)
-        return true;
-    switch (ShowMessage(QStringLiteral("Änderungen übernehmen?"), vbYesNoCancel + vbQuestion)) {
+    if (bolNeueErfassung || !folge_.isOpen() || !folge_.hasCurrent()) return true;
+    switch (F->frageUebernehmen()) {
     case vbYes:
         // Stored as "Übernehmen" stores; a refused entry keeps the order.
         return F->CheckNumericFields() && F->CheckPrioritaetUndDatum() && SaveErfassung();
@@ -431,6 +430,8 @@ bool frmErfassungAllgemein::aenderungenUebernehmen()
 
 bool frmErfassungAllgemein::verlassenErlaubt()
 {
+    // Nothing typed: nothing to check or to ask.
+    if (!F->geaendert()) return true;
     const QScopedValueRollback<bool> fragt(fragt_, true);
     if (!eingabe::fokusPruefen(this)) return false;
     bool ok = false;
@@ -468,6 +469,7 @@ bool frmErfassungAllgemein::SaveErfassung()
         throw;
     }
     rs.setBookmark(rs.lastModified());
+    F->merkeStand();   // stored: nothing left to ask about
     return true;
 }
 
@@ -695,22 +697,25 @@ void frmErfassungAllgemein::showEvent(QShowEvent* e)
     Form_Activate();
 }
 
-// Esc: in new-order mode the way of "&Abbruch", which asks and deletes the
-// new order; otherwise the window closes.
+// Esc and the close box: in new-order mode the way of "&Abbruch", which
+// asks and deletes the new order; otherwise the window leaves the order as
+// a move does (typed input is stored, dropped or kept as the user answers)
+// and closes.
 void frmErfassungAllgemein::reject()
 {
     if (bolNeueErfassung) {
         cmdAbbruch_Click();
         return;
     }
+    if (isVisible() && !verlassenErlaubt()) return;
     Timer1.stop();
     QDialog::reject();
 }
 
 void frmErfassungAllgemein::closeEvent(QCloseEvent* e)
 {
-    Timer1.stop();
-    QDialog::closeEvent(e);
+    QDialog::closeEvent(e);   // runs reject(); the window may stay open
+    if (e->isAccepted()) Timer1.stop();
 }
 
 void frmErfassungAllgemein::schliessen()

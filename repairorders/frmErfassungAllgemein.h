@@ -94,12 +94,13 @@ public:
 
     void ShowErfassung();
     bool SaveErfassung();
-    // Before a move leaves the shown order: asks whether changed boxes are
-    // stored; false when the window stays on the order.
+    // Before the window leaves the shown order: asks whether changed boxes
+    // are stored; false when the window stays on the order.
     bool aenderungenUebernehmen();
     // Every way away from the shown order (the move buttons, the key lists'
-    // poll, the filter options): the check of the box being left, then the
-    // question; false when the window stays on the order.
+    // poll, the filter options, Esc and the close box): with changed boxes
+    // the check of the box being left, then the question; false when the
+    // window stays on the order.
     bool verlassenErlaubt();
     void SetErfassungFilter();
     void RefreshKeyLists();
@@ -115,7 +116,6 @@ protected:
     void reject() override;
 
 private:
-    QStringList gezeigt_;   // the boxes as the shown order filled them
     explicit frmErfassungAllgemein(QWidget* parent = nullptr);
     void Form_Load();
     void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle);

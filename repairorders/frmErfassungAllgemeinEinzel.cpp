@@ -179,6 +179,7 @@ void frmErfassungAllgemeinEinzel::ShowErfassung()
 {
     if (!rs_.isOpen() || !rs_.hasCurrent()) return;
     F->showFields(rs_);
+    F->merkeStand();
     const QString nr = rs_.text(QStringLiteral("IdentNr"));
     if (!IsIdentNrUnique(nr))
         ShowMessage(QStringLiteral("Diese Komponente hat eine nicht-eindeutige Ident-Nr. !"), vbExclamation);
@@ -241,6 +242,20 @@ void frmErfassungAllgemeinEinzel::cmdAbbruch_Click()
     schliessen();
 }
 
+// Esc, and a close by the window system: typed input is stored as "&OK"
+// stores (a refusal keeps the dialog open), dropped as "&Abbruch" drops, or
+// kept with the dialog open, as the user answers; with nothing typed the
+// dialog closes at once.
+void frmErfassungAllgemeinEinzel::reject()
+{
+    if (F->geaendert() && !eingabe::fokusPruefen(this)) return;
+    switch (F->frageUebernehmen()) {
+    case vbYes: cmdOk_Click(); break;
+    case vbNo: cmdAbbruch_Click(); break;
+    default: break;
+    }
+}
+
 void frmErfassungAllgemeinEinzel::cmdDelete_Click()
 {
     abgesichert([&] {
@@ -285,7 +300,7 @@ bool frmErfassungAllgemeinEinzel::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Escape) {
-            cmdAbbruch_Click();
+            reject();
             return true;
         }
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -298,7 +313,7 @@ bool frmErfassungAllgemeinEinzel::eventFilter(QObject* o, QEvent* e)
 
 void frmErfassungAllgemeinEinzel::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) return cmdAbbruch_Click();
+    if (e->key() == Qt::Key_Escape) return reject();
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return cmdOk->click();
     QDialog::keyPressEvent(e);
 }

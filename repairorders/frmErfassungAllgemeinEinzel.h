@@ -1,6 +1,6 @@
 // The single repair-order dialog "IS-Auftrag": one order opened by its key,
-// saved with OK (also Enter), left with Abbruch (also Esc), deleted with
-// Löschen. The caller reads the result variables afterwards, bolUpdated first.
+// saved with OK (also Enter), left with Abbruch, deleted with Löschen; Esc
+// asks whether typed input is stored. The caller reads the result variables afterwards, bolUpdated first.
 #pragma once
 
 #include <QDialog>
@@ -68,6 +68,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

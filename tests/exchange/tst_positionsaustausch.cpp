@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -85,6 +86,7 @@ private slots:
     void importCleaning_data();
     void importCleaning();
     void importTwiceRefusesAll();
+    void importCutsOverlongTexts();
     void importIntoDeletedComponent();
     void liveDatabaseRefused();
     void pickerDropsSelectedTables();
@@ -198,6 +200,54 @@ void TstPositionsaustausch::importTwiceRefusesAll()
     ImportTabelle breit = t;
     breit.groessen[breit.spalte("Text")] += 1;
     QCOMPARE(qortest::errorOf([&] { PruefePositionsForm(*fx.db(), breit); }), int(db::errItemNotFound));
+}
+
+// The exchange file is SQLite, which keeps a text longer than its declared
+// field: the import cuts it to the field, stores the positions and names
+// the cut in its report, instead of losing the whole run.
+void TstPositionsaustausch::importCutsOverlongTexts()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString datei = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", datei, [] { return true; });
+    const QString lang = "Öl wechseln " + QString(300, 'X');
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(h, "UPDATE \"Pumpe  -  0000000002\" SET Text = ?, MaterialCode = ? WHERE Anweisung = '0020'",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    const QByteArray t = lang.toUtf8(), m = QByteArray(31, 'M');
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    QCOMPARE(sqlite3_changes(h), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+
+    // The command as the protocol window of Motor runs it.
+    frmLogin::UserLevel = "Administrator";
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    PickerFahrer picker;
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000003";
+    const bool importiert = PositionenImportBefehl(nullptr, z);
+    setDateiDialog({});
+    QCOMPARE(picker.gesehen, 1);
+    QCOMPARE(msgs.prompts(), QStringList{"Alle 2 Positionen wurden übernommen\n\nAngepasst (2):\n"
+                                         "Zeile 2: Text auf 255 Zeichen gekürzt\n"
+                                         "Zeile 2: MaterialCode auf 30 Zeichen gekürzt"});
+    QVERIFY(importiert);
+    QCOMPARE(msgs.shown().last().style, 48);
+    const auto rows = fx.db()->query("SELECT [Anweisung],[Text],[MaterialCode] FROM [ProtokollPositionen] "
+                                     "WHERE [TeNummer] = '0000000003' ORDER BY [Anweisung]");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].value(1).toString(), QString("Sichtprüfung"));
+    QCOMPARE(rows[1].value(0).toString(), QString("0020"));
+    QCOMPARE(rows[1].value(1).toString(), lang.left(255));
+    QCOMPARE(rows[1].value(2).toString(), QString(30, 'M'));
 }
 
 // The protocol window of Motor M1 stays open while the main window deletes

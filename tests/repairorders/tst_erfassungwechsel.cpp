@@ -1,7 +1,8 @@
 // The recording window never drops changed boxes without a question, by
 // whatever way it leaves the order (the move buttons, the key lists, the
-// filter options): "Änderungen übernehmen?" stores (Ja), drops (Nein) or
-// stays (Abbrechen); and nothing stores what the boxes refuse.
+// filter options, Esc and the close box): "Änderungen übernehmen?" stores
+// (Ja), drops (Nein) or stays (Abbrechen); and nothing stores what the boxes
+// refuse.
 #include <QtTest>
 #include <QtWidgets>
 
@@ -278,6 +279,174 @@ private slots:
         frmErfassungAllgemein::instance().zeig(nullptr, QString());
         QVERIFY(ran);
         QVERIFY(feld(fx, "Lohnkosten", QStringLiteral("P-002"), QStringLiteral("00001")) != QStringLiteral("55"));
+    }
+
+    // Esc and the close box leave the window as the move buttons leave the
+    // order: with the question when typed input is not stored, at once when
+    // nothing changed. "&Abbruch" is the explicit cancel: no question.
+    void escUndSchliessfeldFragen_data()
+    {
+        QTest::addColumn<bool>("perEsc");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("Schliessfeld") << false;
+    }
+
+    void escUndSchliessfeldFragen()
+    {
+        QFETCH(bool, perEsc);
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString k001 = QStringLiteral("K-001"), eins = QStringLiteral("00001");
+        addOrder(*fx.db(), QStringLiteral("Kran K1"), k001, eins);
+        const QString frage = QStringLiteral("Änderungen übernehmen?");
+        auto verlassen = [&](frmErfassungAllgemein& w, std::initializer_list<int> antworten) {
+            msgs.clear();
+            msgs.answer(antworten);
+            if (perEsc)
+                qortest::esc(&w);
+            else
+                w.close();
+        };
+        auto oeffne = [&](std::function<void(frmErfassungAllgemein&)> f) {
+            bool ran = false;
+            frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+                ran = true;
+                w.show();
+                QCOMPARE(w.strAktLaufendeNummer, eins);
+                f(w);
+                QVERIFY(!w.isVisible());
+            });
+            frmErfassungAllgemein::instance().zeig(nullptr, QString());
+            QVERIFY(ran);
+            QVERIFY(!frmErfassungAllgemein::isLoaded());
+        };
+
+        // Nothing typed: closes at once, also with the focus in a date box.
+        oeffne([&](frmErfassungAllgemein& w) {
+            qortest::fokus(w.F->txtZuErledigenBis);
+            verlassen(w, {});
+            QCOMPARE(msgs.count(), 0);
+        });
+        // Abbrechen keeps the window and the input; Nein closes and drops it.
+        oeffne([&](frmErfassungAllgemein& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("777"));
+            verlassen(w, {vbCancel});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("777"));
+            QCOMPARE(w.strAktLaufendeNummer, eins);
+            verlassen(w, {vbNo});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+        });
+        QVERIFY(feld(fx, "Lohnkosten", k001, eins) != QStringLiteral("777"));
+        // Ja stores as "&Übernehmen" does: a refused entry keeps the window
+        // open with the input and the message naming it.
+        oeffne([&](frmErfassungAllgemein& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("777"));
+            qortest::fokus(w.F->txtZuErledigenBis);
+            qortest::markiere(w.F->txtZuErledigenBis);
+            qortest::entf(w.F->txtZuErledigenBis);
+            QCOMPARE(w.F->txtZuErledigenBis->text(), QString());
+            verlassen(w, {vbYes, vbOK});
+            QCOMPARE(msgs.prompts(), (QStringList{frage, QStringLiteral("Bitte Datum 'zu erledigen bis' eingeben")}));
+            QVERIFY(w.isVisible());
+            QCOMPARE(QApplication::focusWidget(), w.F->txtZuErledigenBis);
+            QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("777"));
+            QVERIFY(feld(fx, "Lohnkosten", k001, eins) != QStringLiteral("777"));
+            qortest::tippe(w.F->txtZuErledigenBis, QStringLiteral("01.02.2027"));
+            verlassen(w, {vbYes});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+        });
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("777"));
+        QCOMPARE(feld(fx, "ZuErledigenBis", k001, eins), QStringLiteral("2027.02.01"));
+        // What "&Übernehmen" stored is no longer unstored input.
+        oeffne([&](frmErfassungAllgemein& w) {
+            ersetze(w.F->txtMaterialkosten, QStringLiteral("12"));
+            klick(w.cmdUebernehmen);
+            verlassen(w, {});
+            QCOMPARE(msgs.count(), 0);
+        });
+        QCOMPARE(feld(fx, "materialkosten", k001, eins), QStringLiteral("12"));
+        // "&Abbruch" drops without a question.
+        oeffne([&](frmErfassungAllgemein& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("555"));
+            msgs.clear();
+            klick(w.cmdAbbruch);
+            QCOMPARE(msgs.count(), 0);
+        });
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("777"));
+    }
+
+    // The single-order dialog: Esc (and a close by the window system) asks
+    // when typed input is not stored; Ja stores as "&OK" does and tells the
+    // caller, Nein closes as "&Abbruch" does, Abbrechen keeps the dialog.
+    void einzelEscFragt()
+    {
+        using E = frmErfassungAllgemeinEinzel;
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString kran = QStringLiteral("Kran K1"), k001 = QStringLiteral("K-001"), eins = QStringLiteral("00001");
+        addOrder(*fx.db(), kran, k001, eins);
+        const QString frage = QStringLiteral("Änderungen übernehmen?");
+        auto oeffne = [&](std::function<void(E&)> f) {
+            bool ran = false;
+            E::setModalRunner([&](E& w) {
+                ran = true;
+                w.show();
+                f(w);
+                QVERIFY(!w.isVisible());
+            });
+            E::zeig(nullptr, kran, k001, eins);
+            E::setModalRunner({});
+            QVERIFY(ran);
+        };
+        auto esc = [&](E& w, std::initializer_list<int> antworten) {
+            msgs.clear();
+            msgs.answer(antworten);
+            qortest::esc(&w);
+        };
+
+        oeffne([&](E& w) {
+            esc(w, {});
+            QCOMPARE(msgs.count(), 0);
+        });
+        QVERIFY(!E::ergebnis().bolUpdated);
+        oeffne([&](E& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("777"));
+            esc(w, {vbCancel});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("777"));
+            // The window system's close goes the same way.
+            msgs.clear();
+            msgs.answer({vbCancel});
+            w.close();
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+            QVERIFY(w.isVisible());
+            esc(w, {vbNo});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+        });
+        QVERIFY(!E::ergebnis().bolUpdated);
+        QVERIFY(feld(fx, "Lohnkosten", k001, eins) != QStringLiteral("777"));
+        oeffne([&](E& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("777"));
+            esc(w, {vbYes});
+            QCOMPARE(msgs.prompts(), QStringList{frage});
+        });
+        QVERIFY(E::ergebnis().bolUpdated);
+        QCOMPARE(E::ergebnis().intLohnkosten, 777);
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("777"));
+        // "&Abbruch" drops without a question.
+        oeffne([&](E& w) {
+            ersetze(w.F->txtLohnkosten, QStringLiteral("555"));
+            msgs.clear();
+            klick(w.cmdAbbruch);
+            QCOMPARE(msgs.count(), 0);
+        });
+        QVERIFY(!E::ergebnis().bolUpdated);
+        QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("777"));
     }
 };
 
