@@ -1,5 +1,6 @@
-// The protocol window's grid: a table view over the positions' record set
-// model that behaves as a data-bound grid. Cell changes stay with their row
+// The data grid of the protocol window (and of the maintenance-free periods
+// editor): a table view over a record set model that behaves as a
+// data-bound grid. Cell changes stay with their row
 // until the row is left (then the row is written, and a refused row keeps
 // the grid on it); leaving an edited cell runs the cell check, and a refused
 // entry keeps the cell in editing; some columns carry a button in the
@@ -66,8 +67,9 @@ public:
     int selLength() const;
     void setCellSelection(int start, int length);
     QString cellText() const;
-    // Puts text into the current cell as if typed (the editor's when open).
-    void setCellText(const QString& text);
+    // Puts text into the current cell as if typed: into the open editor, or
+    // through the cell check into the cell; false when the check refuses it.
+    bool setCellText(const QString& text);
     bool isEditing() const;
     // True after Esc dropped a cell's change (in its editor or, outside,
     // the current cell's pending change): the next Esc drops the row.
@@ -96,6 +98,18 @@ private:
     // and the pending row written when target lies in another row. False
     // when either is refused; the cursor then stays where it is.
     bool wechselErlaubt(const QModelIndex& target);
+    // The open editor's entry checked and taken, the editor closed; false
+    // when it is refused (the editor stays, with the focus).
+    bool zelleUebernehmen();
+    // Where a key would take the cursor (Tab passing over skipped cells).
+    QModelIndex zielDerTaste(CursorAction cursorAction, Qt::KeyboardModifiers modifiers);
+    // The editor is the grid's open one (not one closed meanwhile).
+    bool offenerEditor(QWidget* editor) const;
+    // True (once) when the press now arriving took the focus from an editor
+    // whose entry was refused: that press is answered already.
+    bool druckBeantwortet();
+    // The cursor and the highlight back on a refused place.
+    void zurueckAuf(const QModelIndex& index);
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editIndex_;   // the cell the editor belongs to
     bool refused_ = false;

@@ -306,7 +306,8 @@ private slots:
         QCOMPARE(leer->gridModel->storedRowCount(), 1);
     }
 
-    // Tab passes over the work fields of an object heading line.
+    // Tab passes over every cell an object heading line does not use (its
+    // work fields and its interval type), Shift+Tab as well.
     void tabUeberUeberschrift()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
@@ -315,19 +316,32 @@ private slots:
         klick(w, 0, spText);   // 000001/0000: a heading line
         tippe(QStringLiteral("Kontrollgang"));
         taste(Qt::Key_Tab);
-        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(0, spIntervalltyp));
-        taste(Qt::Key_Tab);
         QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spObjekt));
         QCOMPARE(msgs.count(), 0);
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen WHERE Anweisung = '0000'")).toString(),
                  QStringLiteral("Kontrollgang"));
-        // In an instruction line Tab goes from cell to cell.
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(0, spText));
+        taste(Qt::Key_Escape);
+        // In an instruction line Tab goes from cell to cell, on to the
+        // interval type, whose entry is held to its field's size.
         klick(w, 1, spText);
         tippe(QStringLiteral("Lager"));
         taste(Qt::Key_Tab);
         QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spAusfuehrender));
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spIntervalltyp));
+        tippe(QStringLiteral("ZZ"));
+        taste(Qt::Key_Tab);
+        QCOMPARE(msgs.prompts(), QStringList{MeldungZuLang(1)});
+        QVERIFY(w->dbGrid->isEditing());
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Intervalltyp FROM ProtokollPositionen WHERE Anweisung = '0010'"))
+                     .toString(),
+                 QStringLiteral("L"));
     }
 
     // Clicks select, and the selection is the rows the user sees: search and

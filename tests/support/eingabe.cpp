@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QtTest>
 
 namespace qortest {
@@ -146,7 +147,9 @@ EchteMeldungen::EchteMeldungen()
         if (!w || w->property("qortest_gesehen").toBool()) return;
         w->setProperty("qortest_gesehen", true);
         prompts << strMsgPrompt;
-        QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });
+        // Clicked with the mouse, as the user does: the button of the click
+        // that led to the message is up again by then.
+        QTimer::singleShot(10, w, [w] { QTest::mouseClick(w->cmdOkay, Qt::LeftButton); });
     });
     timer_.start();
 }

@@ -42,7 +42,7 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered with its OK button.
+// answered by a mouse click on its OK button.
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
