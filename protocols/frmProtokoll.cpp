@@ -762,7 +762,7 @@ bool frmProtokoll::Form_Unload()
     const bool geschrieben = zeileSchreiben();
     schliesst_ = false;
     if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
-        if (ShowMessage(kMeldungZeileGeloescht, vbYesNo | vbQuestion) != vbYes) return false;
+        if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
     } else if (!geschrieben && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {
         if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
         ShowMessage(kMeldung3426, vbCritical);

@@ -36,11 +36,24 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (zeileWaehlen && e->button() == Qt::LeftButton) {
-            const int row = logicalIndexAt(e->position().toPoint());
-            if (row >= 0 && !zeileWaehlen(row)) return;
+            const QPoint p = e->position().toPoint();
+            const int row = logicalIndexAt(p);
+            if (row >= 0 && !anGriff(row, orientation() == Qt::Vertical ? p.y() : p.x()) && !zeileWaehlen(row)) return;
         }
         QHeaderView::mousePressEvent(e);
     }
+
+private:
+    // The press is on the edge by which a resizable section is sized.
+    bool anGriff(int section, int pos) const
+    {
+        if (sectionResizeMode(section) != QHeaderView::Interactive) return false;
+        const int rand = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+        const int anfang = sectionViewportPosition(section);
+        return pos - anfang < rand || anfang + sectionSize(section) - pos <= rand;
+    }
+
+protected:
 
     QSize sectionSizeFromContents(int logicalIndex) const override
     {

@@ -24,6 +24,7 @@
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/protocols/protokollfenster.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;
@@ -34,15 +35,9 @@ const QString kMotor = QStringLiteral("0000000003");   // plant component withou
 
 frmProtokoll* oeffne(const QString& key)
 {
-    frmProtokoll* w = frmProtokoll::Oeffnen(QLatin1Char('"') + key + QLatin1Char('"'), QStringLiteral("Komponente 'x'"));
+    frmProtokoll* w = qortest::oeffneImRahmen(key);
     if (!w) return nullptr;
-    frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
-    frame->resize(1200, 700);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->resize(1100, 500);
-        frame->mdiArea()->setActiveSubWindow(sub);
-    }
-    QApplication::setActiveWindow(frame);
+    QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
     w->dbGrid->setFocus();
     return w;
 }

@@ -32,6 +32,7 @@
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
@@ -69,15 +70,8 @@ bool aktiv(QWidget* w)
 
 frmProtokoll* oeffne(const QString& key)
 {
-    frmProtokoll* w = frmProtokoll::Oeffnen(QLatin1Char('"') + key + QLatin1Char('"'), QStringLiteral("Komponente 'x'"));
-    if (!w) return nullptr;
-    frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
-    frame->resize(1200, 700);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->resize(1100, 500);
-        frame->mdiArea()->setActiveSubWindow(sub);
-    }
-    if (!aktiv(w->dbGrid)) qWarning("the protocol window did not become active");
+    frmProtokoll* w = qortest::oeffneImRahmen(key);
+    if (w && !aktiv(w->dbGrid)) qWarning("the protocol window did not become active");
     return w;
 }
 
@@ -134,6 +128,25 @@ void taste(int key, Qt::KeyboardModifiers mods = {}, const QString& text = QStri
 void esc()
 {
     taste(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
+}
+
+// Leaves the current cell by a key or by a click on the header of row 1,
+// as named in the tables below.
+void verlasse(QTableView* g, const QString& weg)
+{
+    if (weg.startsWith(QLatin1String("Pfeil hoch"))) taste(Qt::Key_Up);
+    else if (weg == QLatin1String("Pfeil runter")) taste(Qt::Key_Down);
+    else if (weg == QLatin1String("Bild hoch")) taste(Qt::Key_PageUp);
+    else if (weg == QLatin1String("Umschalt+Tab")) taste(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
+    else if (weg.startsWith(QLatin1String("Tab"))) taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+    else if (weg == QLatin1String("Enter")) taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+    else if (weg == QLatin1String("Klick auf den Zeilenkopf")) {
+        QHeaderView* kopf = g->verticalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                          QPoint(kopf->width() / 2, kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such way: ") + weg));
+    }
 }
 
 QLineEdit* zellEditor()
@@ -211,27 +224,12 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData")));
         {
             qortest::EchteMeldungen meldungen;
-            if (weg == QLatin1String("Klick auf eine andere Zeile")) {
+            if (weg == QLatin1String("Klick auf eine andere Zeile"))
                 QVERIFY2(klick(g, 1, spText), "the click did not move the focus out of the editor");
-            } else if (weg == QLatin1String("Klick auf eine andere Zelle der Zeile")) {
+            else if (weg == QLatin1String("Klick auf eine andere Zelle der Zeile"))
                 QVERIFY2(klick(g, 3, spText), "the click did not move the focus out of the editor");
-            } else if (weg == QLatin1String("Klick auf den Zeilenkopf")) {
-                QHeaderView* kopf = g->verticalHeader();
-                QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
-                                  QPoint(kopf->width() / 2, kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2));
-            } else if (weg == QLatin1String("Tab")) {
-                taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-            } else if (weg == QLatin1String("Umschalt+Tab")) {
-                taste(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
-            } else if (weg == QLatin1String("Pfeil hoch")) {
-                taste(Qt::Key_Up);
-            } else if (weg == QLatin1String("Pfeil runter")) {
-                taste(Qt::Key_Down);
-            } else if (weg == QLatin1String("Bild hoch")) {
-                taste(Qt::Key_PageUp);
-            } else {
-                taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-            }
+            else
+                verlasse(g, weg);
             QTest::qWait(100);
             QCOMPARE(meldungen.prompts, QStringList{kMeldungNumerisch});
         }
@@ -277,16 +275,7 @@ private slots:
                            : weg == QLatin1String("Tab am Zeilenende") ? int(spIntervalltyp)
                                                                        : g->currentIndex().column();
         if (spalte != g->currentIndex().column()) g->setCurrentIndex(w->gridModel->index(4, spalte));
-        if (weg == QLatin1String("Pfeil hoch") || weg == QLatin1String("Pfeil hoch im Editor")) taste(Qt::Key_Up);
-        else if (weg == QLatin1String("Pfeil runter")) taste(Qt::Key_Down);
-        else if (weg == QLatin1String("Bild hoch")) taste(Qt::Key_PageUp);
-        else if (weg == QLatin1String("Umschalt+Tab")) taste(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
-        else if (weg == QLatin1String("Tab am Zeilenende")) taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        else {
-            QHeaderView* kopf = g->verticalHeader();
-            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
-                              QPoint(kopf->width() / 2, kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2));
-        }
+        verlasse(g, weg);
         QCOMPARE(msgs.prompts(), QStringList{db::errorDescription(db::errDuplicateKey)});
         QCOMPARE(g->currentIndex().row(), 4);
         QCOMPARE(markierteZeilen(g), QList<int>{4});
@@ -351,12 +340,14 @@ private slots:
         klick(g, 4, spAusfuehrender);
         QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
         frmKatalog::setModalRunner({});
+        QTest::qWait(300);   // the window manager done with the catalog window
         QVERIFY(aktiv(g));
         taste(Qt::Key_Up);
         QCOMPARE(msgs.prompts(), QStringList{MeldungZuLang(30)});
         QCOMPARE(g->currentIndex().row(), 4);
         QCOMPARE(gespeichert(fx, QStringLiteral("000020"), QStringLiteral("0011"), QStringLiteral("Ausfuehrender")),
                  QStringLiteral("Elektro"));
+        QVERIFY(aktiv(g));
         esc();
         esc();
         QVERIFY(!w->gridModel->hasPending());
@@ -412,7 +403,7 @@ private slots:
         taste(Qt::Key_Q, Qt::ControlModifier);
         QTest::qWait(50);
         QCOMPARE(msgs.prompts(), QStringList{kMeldungZeileGeloescht});
-        QCOMPARE(msgs.shown().first().style, vbYesNo | vbQuestion);
+        QCOMPARE(msgs.shown().first().style, int(vbYesNo));
         QVERIFY(sub && sub->isVisible());
         QCOMPARE(b->gridModel->data(b->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
         msgs.clear();
