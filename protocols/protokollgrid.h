@@ -1,10 +1,13 @@
 // The data grid of the protocol window (and of the maintenance-free periods
 // editor): a table view over a record set model that behaves as a
-// data-bound grid. Cell changes stay with their row
-// until the row is left (then the row is written, and a refused row keeps
-// the grid on it); leaving an edited cell runs the cell check, and a refused
-// entry keeps the cell in editing; some columns carry a button in the
-// current cell. Mouse and key events go to the window's handlers first.
+// data-bound grid. Cell changes stay with their row until the row is left
+// (then the row is written, and a refused row keeps the grid on it); Enter
+// writes the row, Enter or Down on the add row the new one. Leaving an
+// edited cell runs the cell check, and a refused entry keeps the cell in
+// editing. Every way of moving (click, row header, keys, Tab) asks first,
+// so a refusal is said once and cursor and highlight stay together on the
+// refused place. Some columns carry a button in the current cell. Mouse and
+// key events go to the window's handlers first.
 #pragma once
 
 #include <QLineEdit>
@@ -51,8 +54,7 @@ public:
     std::function<bool(int row, int column, QString& text)> zellPruefung;
     // A cell button was pressed (or Ctrl+K).
     std::function<void(int column)> knopfGedrueckt;
-    // Cells Tab passes over (a heading row's work fields, which the row
-    // rules clear anyway).
+    // Cells Tab passes over (the cells a heading row does not use).
     std::function<bool(int row, int column)> zelleUeberspringen;
     // Mouse and key handlers of the window; true: the event is taken.
     std::function<bool(QMouseEvent*)> mausGedrueckt, mausLosgelassen, mausBewegt;
