@@ -293,6 +293,28 @@ private slots:
         QCOMPARE(paare(fx), (QStringList{"000001/0000", "000001/0010", "000020/0000", "000020/0010", "000020/0012"}));
     }
 
+    // Enter in a cell's editor writes the row once: the editor is taken
+    // and closed once, nothing is passed on twice (no warning of Qt's).
+    void enterImEditor()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        zweitesObjekt(fx);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        ProtokollGrid* g = w->dbGrid;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|closeEditor")));
+        klick(g, 4, spAnweisung);
+        qortest::tippe(g, QStringLiteral("12"));
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTest::qWait(50);
+        QVERIFY(!g->isEditing());
+        QVERIFY(!w->gridModel->hasPending());
+        QCOMPARE(g->currentIndex(), w->gridModel->index(4, spAnweisung));
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(paare(fx), (QStringList{"000001/0000", "000001/0010", "000020/0000", "000020/0010", "000020/0012"}));
+    }
+
     // Every way into a cell takes the cell's check: a replacement that makes
     // a text too long, a picked value too long for its field, a buffered row
     // whose text is too long (a buffer table wider than the protocol's).
