@@ -68,8 +68,11 @@ bool aktiv(QWidget* w)
     return false;
 }
 
-frmProtokoll* oeffne(const QString& key)
+// Opens the window active, with the focus in its grid; given the fixture,
+// "Pumpe P1" gets its second object first.
+frmProtokoll* oeffne(const QString& key, qortest::Fixture* mitZweitemObjekt = nullptr)
 {
+    if (mitZweitemObjekt) zweitesObjekt(*mitZweitemObjekt);
     frmProtokoll* w = qortest::oeffneImRahmen(key);
     if (w && !aktiv(w->dbGrid)) qWarning("the protocol window did not become active");
     return w;
@@ -149,6 +152,15 @@ void verlasse(QTableView* g, const QString& weg)
     }
 }
 
+// Types the cells of a row from the current cell on, Tab between them.
+void tippeZeile(QTableView* g, const QStringList& zellen)
+{
+    for (int i = 0; i < zellen.size(); ++i) {
+        if (i > 0) taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        qortest::tippe(g, zellen[i]);
+    }
+}
+
 QLineEdit* zellEditor()
 {
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -213,8 +225,7 @@ private slots:
         QFETCH(QString, weg);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
-        zweitesObjekt(fx);
-        frmProtokoll* w = oeffne(kPumpe);
+        frmProtokoll* w = oeffne(kPumpe, &fx);
         ProtokollGrid* g = w->dbGrid;
         QVERIFY(klick(g, 3, spText) || QApplication::focusWidget() == g);
         QVERIFY(klick(g, 3, spObjekt) || QApplication::focusWidget() == g);
@@ -259,9 +270,8 @@ private slots:
         QFETCH(QString, weg);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
-        zweitesObjekt(fx);
         qortest::MessageRecorder msgs;
-        frmProtokoll* w = oeffne(kPumpe);
+        frmProtokoll* w = oeffne(kPumpe, &fx);
         ProtokollGrid* g = w->dbGrid;
         klick(g, 4, spAnweisung);
         qortest::tippe(g, QStringLiteral("10"));
@@ -299,9 +309,8 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
-        zweitesObjekt(fx);
         qortest::MessageRecorder msgs;
-        frmProtokoll* w = oeffne(kPumpe);
+        frmProtokoll* w = oeffne(kPumpe, &fx);
         ProtokollGrid* g = w->dbGrid;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|closeEditor")));
         klick(g, 4, spAnweisung);
@@ -322,11 +331,10 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
-        zweitesObjekt(fx);
         qortest::setExplorerGlobals();
         CreateKatalogForms();
         qortest::MessageRecorder msgs;
-        frmProtokoll* w = oeffne(kPumpe);
+        frmProtokoll* w = oeffne(kPumpe, &fx);
         ProtokollGrid* g = w->dbGrid;
 
         // Search and replace: "Schrauben" by 250 x "X" in "Schrauben nachziehen" (261 characters).
@@ -451,11 +459,7 @@ private slots:
         QVERIFY(aktiv(g));
         QCOMPARE(w->model->rowCount(), 1);
         g->setCurrentIndex(w->model->index(0, 0));
-        qortest::tippe(g, QStringLiteral("05"));
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        qortest::tippe(g, QStringLiteral("07"));
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        qortest::tippe(g, QStringLiteral("Urlaub"));
+        tippeZeile(g, {"05", "07", "Urlaub"});
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
         QCOMPARE(zeitenTabelle(fx), QStringList{"05-07-Urlaub"});
         taste(Qt::Key_Down);
@@ -464,11 +468,7 @@ private slots:
         QCOMPARE(g->currentIndex().row(), 1);
         // The next range: Down straight from the comment's editor.
         g->setCurrentIndex(w->model->index(1, 0));
-        qortest::tippe(g, QStringLiteral("30"));
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        qortest::tippe(g, QStringLiteral("31"));
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        qortest::tippe(g, QStringLiteral("Inventur"));
+        tippeZeile(g, {"30", "31", "Inventur"});
         taste(Qt::Key_Down);
         QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "30-31-Inventur"}));
         QCOMPARE(w->model->rowCount(), 3);
@@ -477,9 +477,7 @@ private slots:
         QCOMPARE(msgs.count(), 0);
         // Enter on a row the row check refuses: the message, and the row stays.
         g->setCurrentIndex(w->model->index(2, 0));
-        qortest::tippe(g, QStringLiteral("12"));
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        qortest::tippe(g, QStringLiteral("10"));
+        tippeZeile(g, {"12", "10"});
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
         QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel")});
         QCOMPARE(zeitenTabelle(fx).size(), 2);
