@@ -179,7 +179,8 @@ void frmDBGridSuchen::cmdErsetzen_Click()
     if (darfErsetzen && !darfErsetzen()) return;
     const auto neu = protokoll::ErsetzeAuswahl(Grid->cellText(), Grid->selStart(), Grid->selLength(), txtSuchen->text(),
                                                txtErsetzen->text());
-    if (neu) Grid->setCellText(*neu);
+    // A replacement the cell refuses (too long, say) stops here, with the cell's message.
+    if (neu && !Grid->setCellText(*neu)) return;
     SearchInGrid();
 }
 

@@ -130,8 +130,11 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->zelleUeberspringen = [this](int row, int col) { return ueberschriftsfeld(row, col); };
     gridModel->setRowBuffered(true);
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
-    connect(gridModel, &db::RecordsetModel::writeFailed, this,
-            [](int, const QString& description) { ShowMessage(description, vbExclamation); });
+    connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
+        schreibfehler_ = number;
+        if (!schliesst_) ShowMessage(description, vbExclamation);
+        else schreibfehlerText_ = description;
+    });
     buildMenus();
     Form_Load();
 }
@@ -375,7 +378,7 @@ void frmProtokoll::restoreCurrent(int row, int column)
 
 bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
 {
-    if (ColIndex < spObjekt || ColIndex > spMaterialMenge) return true;
+    if (ColIndex < spObjekt || ColIndex > spIntervalltyp) return true;
     const int groesse = DataProtokollPosition.recordset().fieldSize(QLatin1String(kSpalten[ColIndex].field));
     const Zellpruefung z = ZellePruefen(ColIndex, text, groesse, dataIntervalle());
     text = z.text;
@@ -451,11 +454,13 @@ bool frmProtokoll::ueberschriftsfeld(int row, int col) const
     case spIntervall:
     case spPlanzeit:
     case spMaterialCode:
-    case spMaterialMenge: break;
+    case spMaterialMenge:
+    case spIntervalltyp: break;
     default: return false;
     }
     // An object heading line: instruction number 0 (as shown, the pending
-    // change included); its work fields are cleared when it is written.
+    // change included); its work fields are cleared when it is written, and
+    // its interval type is only derived.
     const QString anweisung = gridModel->data(gridModel->index(row, spAnweisung)).toString().trimmed();
     return !anweisung.isEmpty() && IsNumeric(anweisung) && CDbl(anweisung) == 0;
 }
@@ -749,8 +754,17 @@ void frmProtokoll::mnuTile2_Click()
 bool frmProtokoll::Form_Unload()
 {
     // A row that cannot be written keeps the window open, unless its
-    // component is gone: then nothing of it can ever be stored.
-    if (!zeileSchreiben() && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {
+    // component is gone: then nothing of it can ever be stored. A row
+    // deleted meanwhile is said to be gone, and the user may drop the edit.
+    schreibfehler_ = 0;
+    schreibfehlerText_.clear();
+    schliesst_ = true;
+    const bool geschrieben = zeileSchreiben();
+    schliesst_ = false;
+    if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
+        if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
+    } else if (!geschrieben && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {
+        if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
         ShowMessage(kMeldung3426, vbCritical);
         return false;
     }

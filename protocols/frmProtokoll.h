@@ -125,6 +125,11 @@ private:
     // A cell of an object heading line that the row rules clear.
     bool ueberschriftsfeld(int row, int col) const;
 
+    // The database's refusal of the last row write; while the window
+    // closes it is kept for the closing to report instead of shown at once.
+    int schreibfehler_ = 0;
+    QString schreibfehlerText_;
+    bool schliesst_ = false;
     bool bolAenderbar = false;
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;

@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
-#include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/frmLogin.h"
@@ -91,10 +89,15 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     lblCaption->setFrameShadow(QFrame::Raised);
     lblCaption->setMargin(3);
     layout->addWidget(lblCaption);
-    DBGrid1 = new QTableView(this);
+    // The data grid of the protocol window: a row is written as it is
+    // left, and Enter or Down on the add row writes the new range.
+    DBGrid1 = new ProtokollGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    // Captions as measured for the columns: not drawn bold for a selected row.
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->verticalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setMinimumSectionSize(1);
     DBGrid1->verticalHeader()->setMinimumSectionSize(1);
     DBGrid1->verticalHeader()->setFixedWidth(14);   // the record selectors
@@ -113,8 +116,8 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);
     DBGrid1->setModel(model);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { zeileVerlassen(current); });
+    connect(model, &db::RecordsetModel::writeFailed, this,
+            [](int, const QString& description) { ShowMessage(description, vbExclamation); });
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -219,26 +222,6 @@ bool frmWartungsfreieZeit::zeileSchreiben(int row, const QMap<int, QVariant>& ce
     return true;
 }
 
-void frmWartungsfreieZeit::zeileVerlassen(const QModelIndex& current)
-{
-    if (zurueck_ || !model->hasPending() || (current.isValid() && current.row() == model->pendingRow())) return;
-    const int pending = model->pendingRow();
-    const bool neu = model->isAddRow(pending);
-    const int column = current.isValid() ? current.column() : 0;
-    // After the view has ended the move: the row is written, or the user is
-    // taken back to it to correct it.
-    QTimer::singleShot(0, this, [this, pending, neu, column, current] {
-        if (!model->hasPending() || model->pendingRow() != pending) return;
-        zurueck_ = true;
-        if (model->writePending()) {
-            if (neu) DBGrid1->setCurrentIndex(model->index(qMin(current.row(), model->rowCount() - 1), column));
-        } else {
-            DBGrid1->setCurrentIndex(model->index(pending, column));
-        }
-        zurueck_ = false;
-    });
-}
-
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
     if (!model->isEditable()) return;
@@ -299,9 +282,10 @@ void frmWartungsfreieZeit::Form_Unload()
 
 void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
 {
-    // The row in hand is written first; a refused row keeps the window open
-    // for the user to correct it.
-    if (model->hasPending() && !model->writePending()) {
+    // The row in hand is written first; a row that cannot be written keeps
+    // the window open for the user to correct it.
+    if (!DBGrid1->zeileSchreiben()) {
+        ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
         event->ignore();
         return;
     }

@@ -12,13 +12,18 @@
 #include <QWidget>
 
 #include "db/datacontrol.h"
+#include "protocols/protokollgrid.h"
 
 class QLabel;
-class QTableView;
 
 namespace db {
 class RecordsetModel;
 }
+
+// Closing while the row being edited cannot be written (style 16).
+inline const QString kMeldungZeitenNichtGeschrieben =
+    QStringLiteral("Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob "
+                   "WocheVon/WocheBis doppelt vorhanden sind und ändern Sie dieses gegebenenfalls");
 
 class frmWartungsfreieZeit : public QWidget {
     Q_OBJECT
@@ -30,7 +35,7 @@ public:
     static frmWartungsfreieZeit* instance();
 
     QLabel* lblCaption = nullptr;   // the grid's caption bar
-    QTableView* DBGrid1 = nullptr;
+    ProtokollGrid* DBGrid1 = nullptr;
     db::RecordsetModel* model = nullptr;
     db::DataControl DataWartungsfreieZeiten;
 
@@ -58,10 +63,6 @@ public:
 
 private:
     frmWartungsfreieZeit();
-    // The current row changed: the row left is written, or the user is taken
-    // back to it when it is refused.
-    void zeileVerlassen(const QModelIndex& current);
-    bool zurueck_ = false;
     void Form_Load();
     void Form_Unload();
     // Column 1 and 2 widths and the row height as read (twips) and as shown

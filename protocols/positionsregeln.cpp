@@ -196,7 +196,13 @@ bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung:
                     const Positionsfelder& n)
 {
     Position p = lesen(rs, n);
-    const QString meldung = Zeilenregeln(p, zustand, tabellen);
+    QString meldung = Zeilenregeln(p, zustand, tabellen);
+    // Values that came by another way than a cell's editor (a picker, the
+    // buffer, a replacement) meet the field sizes here.
+    for (int k = 0; k < kFeldzahl && meldung.isEmpty(); ++k) {
+        const int groesse = n.nr[k] >= 0 ? rs.fieldSize(n.nr[k]) : 0;
+        if (groesse > 0 && (p.*(kFelder[k].member)).size() > groesse) meldung = MeldungZuLang(groesse);
+    }
     schreiben(p, rs, n);
     if (!meldung.isEmpty()) {
         ShowMessage(meldung, vbExclamation);

@@ -49,6 +49,11 @@ struct ProtokollZustand {
 // another window) its protocol takes no more rows.
 inline const QString kMeldungKomponenteFehlt =
     QStringLiteral("Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert");
+// The row being edited was deleted meanwhile (in another window): asked
+// when its window closes, Yes drops the edit.
+inline const QString kMeldungZeileGeloescht =
+    QStringLiteral("Die gerade bearbeitete Zeile ist inzwischen gelöscht worden; Ihre Änderungen können nicht mehr "
+                   "gespeichert werden. Wollen Sie die Änderungen verwerfen und das Fenster schließen?");
 // True when the component's row exists; otherwise shows the message above
 // (style 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still = false);
@@ -71,7 +76,8 @@ QString Zeilenregeln(Position& p, const ProtokollZustand& zustand, const planung
 void Merken(ProtokollZustand& zustand, const Position& p);
 
 // The grid's save of the row being edited or added in rs: applies the row
-// rules to it, shows a refusal with ShowMessage (style 48) and returns false,
+// rules to it and checks every value against its field's size, shows a
+// refusal with ShowMessage (style 48) and returns false,
 // else writes the row (rs.update(); the database's errors such as 3022 for a
 // duplicate key or 3163 for a text too long are thrown as db::DbError and
 // leave the state as it was) and remembers its numbers.

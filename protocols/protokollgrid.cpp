@@ -29,8 +29,32 @@ public:
         setSectionsClickable(true);
         setHighlightSections(true);
     }
+    // A press on a row's header moves the cursor to that row: asked first.
+    std::function<bool(int row)> zeileWaehlen;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (zeileWaehlen && e->button() == Qt::LeftButton) {
+            const QPoint p = e->position().toPoint();
+            const int row = logicalIndexAt(p);
+            if (row >= 0 && !anGriff(row, orientation() == Qt::Vertical ? p.y() : p.x()) && !zeileWaehlen(row)) return;
+        }
+        QHeaderView::mousePressEvent(e);
+    }
+
+private:
+    // The press is on the edge by which a resizable section is sized.
+    bool anGriff(int section, int pos) const
+    {
+        if (sectionResizeMode(section) != QHeaderView::Interactive) return false;
+        const int rand = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+        const int anfang = sectionViewportPosition(section);
+        return pos - anfang < rand || anfang + sectionSize(section) - pos <= rand;
+    }
+
+protected:
+
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         const QAbstractItemModel* m = model();
@@ -132,7 +156,13 @@ ProtokollGrid::ProtokollGrid(QWidget* parent) : QTableView(parent)
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setHorizontalHeader(new Kopf(Qt::Horizontal, this));
-    setVerticalHeader(new Kopf(Qt::Vertical, this));
+    auto* zeilenKopf = new Kopf(Qt::Vertical, this);
+    zeilenKopf->zeileWaehlen = [this](int row) {
+        if (druckBeantwortet()) return false;
+        const QModelIndex cur = currentIndex();
+        return !model() || wechselErlaubt(model()->index(row, cur.isValid() ? cur.column() : 0));
+    };
+    setVerticalHeader(zeilenKopf);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
@@ -148,15 +178,7 @@ bool ProtokollGrid::isEditing() const
 
 bool ProtokollGrid::zeileSchreiben()
 {
-    if (isEditing()) {
-        QLineEdit* ed = editor_.data();
-        commitData(ed);
-        if (refused_) {
-            refused_ = false;
-            return false;
-        }
-        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
+    if (!zelleUebernehmen()) return false;
     db::RecordsetModel* m = recordsetModel();
     if (!m || !m->hasPending()) return true;
     const QModelIndex cur = currentIndex();
@@ -172,23 +194,40 @@ bool ProtokollGrid::zeileSchreiben()
 
 QModelIndex ProtokollGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    const QModelIndex from = currentIndex();
+    const QModelIndex next = zielDerTaste(cursorAction, modifiers);
+    // The cursor moves only when the cell entry and the row it leaves are
+    // taken; otherwise it stays where it is, and so does the highlight.
+    if (!next.isValid() || next == from) return next;
+    if (!wechselErlaubt(next)) return currentIndex();
+    // (A new row written meanwhile has reset the model: the same place anew.)
+    return model()->index(next.row(), next.column());
+}
+
+QModelIndex ProtokollGrid::zielDerTaste(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
     if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !zelleUeberspringen || !next.isValid()) return next;
     const QModelIndex from = currentIndex();
+    if (!from.isValid()) return next;
     const int columns = model()->columnCount();
+    const int rows = model()->rowCount();
     const int step = cursorAction == MoveNext ? 1 : -1;
-    // Within the row Tab started in, the skipped cells are passed over; past
-    // the row's end the cursor goes on to the next row's first cell.
-    int col = next.column();
-    while (next.row() == from.row() && col >= 0 && col < columns &&
-           (isColumnHidden(col) || zelleUeberspringen(next.row(), col)))
+    // Tab and Shift+Tab go from cell to cell in reading order and pass over
+    // the hidden cells and those the rows do not use, into the next row at
+    // most; past its end the cursor stays.
+    int row = from.row();
+    int col = from.column();
+    for (int n = 0; n < 2 * columns; ++n) {
         col += step;
-    if (col >= 0 && col < columns) return model()->index(next.row(), col);
-    const int row = next.row() + step;
-    if (row < 0 || row >= model()->rowCount()) return from;
-    int c = step > 0 ? 0 : columns - 1;
-    while (c >= 0 && c < columns && isColumnHidden(c)) c += step;
-    return c >= 0 && c < columns ? model()->index(row, c) : from;
+        if (col < 0 || col >= columns) {
+            row += step;
+            if (row < 0 || row >= rows) return from;
+            col = step > 0 ? 0 : columns - 1;
+        }
+        if (!isColumnHidden(col) && !zelleUeberspringen(row, col)) return model()->index(row, col);
+    }
+    return from;
 }
 
 bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -202,32 +241,56 @@ bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     return true;
 }
 
+bool ProtokollGrid::zelleUebernehmen()
+{
+    if (!isEditing()) return true;
+    QLineEdit* ed = editor_.data();
+    commitData(ed);
+    if (refused_) {
+        refused_ = false;
+        ed->setFocus();
+        return false;
+    }
+    QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 bool ProtokollGrid::wechselErlaubt(const QModelIndex& target)
 {
-    if (isEditing() && target != QModelIndex(editIndex_)) {
-        QLineEdit* ed = editor_.data();
-        commitData(ed);
-        if (refused_) {
-            refused_ = false;
-            ed->setFocus();
-            return false;
-        }
-        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
+    if (isEditing() && target != QModelIndex(editIndex_) && !zelleUebernehmen()) return false;
     db::RecordsetModel* m = recordsetModel();
     if (!m || !m->hasPending() || !target.isValid() || target.row() == m->pendingRow()) return true;
     const QModelIndex cur = currentIndex();
+    const int column = cur.isValid() && cur.row() == m->pendingRow() ? cur.column() : 1;
     if (m->writePending()) return true;
-    reverting_ = true;
-    selectionModel()->setCurrentIndex(m->index(m->pendingRow(), cur.isValid() ? cur.column() : 1),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    reverting_ = false;
+    zurueckAuf(m->index(m->pendingRow(), column));
     return false;
+}
+
+bool ProtokollGrid::druckBeantwortet()
+{
+    const bool ja = druckAbgewiesen_;
+    druckAbgewiesen_ = false;
+    return ja;
+}
+
+void ProtokollGrid::zurueckAuf(const QModelIndex& index)
+{
+    reverting_ = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reverting_ = false;
+}
+
+bool ProtokollGrid::offenerEditor(QWidget* editor) const
+{
+    return editor && editor == editor_.data() && state() == QAbstractItemView::EditingState;
 }
 
 void ProtokollGrid::commitData(QWidget* editor)
 {
-    if (checking_) return;
+    // An editor closed already (the delegate's commit after Enter arrives
+    // late, the row has been written since): nothing more to take.
+    if (checking_ || !offenerEditor(editor)) return;
     zelleVerworfen = false;
     auto* le = qobject_cast<QLineEdit*>(editor);
     const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
@@ -247,16 +310,17 @@ void ProtokollGrid::commitData(QWidget* editor)
 
 void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (checking_) return;
+    if (checking_ || !offenerEditor(editor)) return;
     if (refused_) {
         refused_ = false;
-        // Refused as the editor lost the focus to a mouse press: that press
-        // has been answered and must not move the cursor.
-        if (QApplication::mouseButtons() != Qt::NoButton) {
-            druckAbgewiesen_ = true;
-            // A press elsewhere (another window) leaves no mark for a later click here.
-            QTimer::singleShot(0, this, [this] { druckAbgewiesen_ = false; });
-        }
+        // Refused as the editor lost the focus, e.g. to a mouse press on the
+        // grid: that press reaches the grid right after this, has been
+        // answered by the message and must not move the cursor nor check
+        // the entry again. (The user has let go of the button meanwhile, to
+        // answer the message.) A focus change without a press here leaves
+        // no mark beyond this pass of the event loop.
+        druckAbgewiesen_ = true;
+        QTimer::singleShot(0, this, [this] { druckAbgewiesen_ = false; });
         editor->setFocus();
         return;
     }
@@ -272,6 +336,15 @@ void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 
 void ProtokollGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
+    // A move that did not ask first (a command, a selection): the open
+    // editor's entry is checked now, and a refusal takes the cursor back.
+    if (!reverting_ && isEditing() && current != QModelIndex(editIndex_)) {
+        const QModelIndex zelle = editIndex_;
+        if (!zelleUebernehmen()) {
+            zurueckAuf(zelle);
+            return;
+        }
+    }
     QTableView::currentChanged(current, previous);
     selStart_ = selLength_ = 0;
     zelleVerworfen = false;
@@ -320,13 +393,17 @@ QString ProtokollGrid::cellText() const
     return currentIndex().data(Qt::EditRole).toString();
 }
 
-void ProtokollGrid::setCellText(const QString& text)
+bool ProtokollGrid::setCellText(const QString& text)
 {
     if (isEditing()) {
-        editor_->setText(text);
-        return;
+        editor_->setText(text);   // checked as the editor is left, as typed text is
+        return true;
     }
-    if (currentIndex().isValid()) model()->setData(currentIndex(), text, Qt::EditRole);
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return false;
+    QString t = text;
+    if (zellPruefung && !zellPruefung(cur.row(), cur.column(), t)) return false;
+    return model()->setData(cur, t, Qt::EditRole);
 }
 
 int ProtokollGrid::visibleRows() const
@@ -340,10 +417,7 @@ void ProtokollGrid::mousePressEvent(QMouseEvent* event)
     if (mausGedrueckt && mausGedrueckt(event)) return;
     // The cursor moves only when the cell entry and the row it leaves are
     // taken; otherwise the click does nothing and the cursor stays put.
-    if (druckAbgewiesen_) {
-        druckAbgewiesen_ = false;
-        return;
-    }
+    if (druckBeantwortet()) return;
     const QModelIndex target = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && target.isValid() && !wechselErlaubt(target)) return;
     QTableView::mousePressEvent(event);

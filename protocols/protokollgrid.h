@@ -1,9 +1,13 @@
-// The protocol window's grid: a table view over the positions' record set
-// model that behaves as a data-bound grid. Cell changes stay with their row
-// until the row is left (then the row is written, and a refused row keeps
-// the grid on it); leaving an edited cell runs the cell check, and a refused
-// entry keeps the cell in editing; some columns carry a button in the
-// current cell. Mouse and key events go to the window's handlers first.
+// The data grid of the protocol window (and of the maintenance-free periods
+// editor): a table view over a record set model that behaves as a
+// data-bound grid. Cell changes stay with their row until the row is left
+// (then the row is written, and a refused row keeps the grid on it); Enter
+// writes the row, Enter or Down on the add row the new one. Leaving an
+// edited cell runs the cell check, and a refused entry keeps the cell in
+// editing. Every way of moving (click, row header, keys, Tab) asks first,
+// so a refusal is said once and cursor and highlight stay together on the
+// refused place. Some columns carry a button in the current cell. Mouse and
+// key events go to the window's handlers first.
 #pragma once
 
 #include <QLineEdit>
@@ -50,8 +54,7 @@ public:
     std::function<bool(int row, int column, QString& text)> zellPruefung;
     // A cell button was pressed (or Ctrl+K).
     std::function<void(int column)> knopfGedrueckt;
-    // Cells Tab passes over (a heading row's work fields, which the row
-    // rules clear anyway).
+    // Cells Tab passes over (the cells a heading row does not use).
     std::function<bool(int row, int column)> zelleUeberspringen;
     // Mouse and key handlers of the window; true: the event is taken.
     std::function<bool(QMouseEvent*)> mausGedrueckt, mausLosgelassen, mausBewegt;
@@ -66,8 +69,9 @@ public:
     int selLength() const;
     void setCellSelection(int start, int length);
     QString cellText() const;
-    // Puts text into the current cell as if typed (the editor's when open).
-    void setCellText(const QString& text);
+    // Puts text into the current cell as if typed: into the open editor, or
+    // through the cell check into the cell; false when the check refuses it.
+    bool setCellText(const QString& text);
     bool isEditing() const;
     // True after Esc dropped a cell's change (in its editor or, outside,
     // the current cell's pending change): the next Esc drops the row.
@@ -96,6 +100,18 @@ private:
     // and the pending row written when target lies in another row. False
     // when either is refused; the cursor then stays where it is.
     bool wechselErlaubt(const QModelIndex& target);
+    // The open editor's entry checked and taken, the editor closed; false
+    // when it is refused (the editor stays, with the focus).
+    bool zelleUebernehmen();
+    // Where a key would take the cursor (Tab passing over skipped cells).
+    QModelIndex zielDerTaste(CursorAction cursorAction, Qt::KeyboardModifiers modifiers);
+    // The editor is the grid's open one (not one closed meanwhile).
+    bool offenerEditor(QWidget* editor) const;
+    // True (once) when the press now arriving took the focus from an editor
+    // whose entry was refused: that press is answered already.
+    bool druckBeantwortet();
+    // The cursor and the highlight back on a refused place.
+    void zurueckAuf(const QModelIndex& index);
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editIndex_;   // the cell the editor belongs to
     bool refused_ = false;

@@ -31,6 +31,7 @@ Zellpruefung ZellePruefen(int spalte, const QString& text, int feldgroesse, cons
     case spAusfuehrender:
     case spSicherheitshinweis:
     case spMaterialCode:
+    case spIntervalltyp:
         laenge();
         break;
     case spBetriebszustand:

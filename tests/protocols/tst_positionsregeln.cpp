@@ -211,10 +211,13 @@ private slots:
         rs.setValue(QStringLiteral("Anweisung"), QStringLiteral("10"));
         QCOMPARE(refused(), int(db::errDuplicateKey));
 
-        // A text longer than its field is refused with 3163.
+        // A text longer than its field (set by a picker, say) is refused by
+        // the rules with the length message, before the database sees it.
+        rec.clear();
         rs.addNew();
         rs.setValue(QStringLiteral("Text"), QString(rs.fieldSize(QStringLiteral("Text")) + 1, QLatin1Char('a')));
-        QCOMPARE(refused(), int(db::errFieldTooSmall));
+        QCOMPARE(refused(), 0);
+        QCOMPARE(rec.prompts(), QStringList{MeldungZuLang(rs.fieldSize(QStringLiteral("Text")))});
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 3);
 
         // Editing keeps an untouched Null as Null.

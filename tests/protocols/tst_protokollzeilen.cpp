@@ -24,6 +24,7 @@
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/protocols/protokollfenster.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;
@@ -34,15 +35,9 @@ const QString kMotor = QStringLiteral("0000000003");   // plant component withou
 
 frmProtokoll* oeffne(const QString& key)
 {
-    frmProtokoll* w = frmProtokoll::Oeffnen(QLatin1Char('"') + key + QLatin1Char('"'), QStringLiteral("Komponente 'x'"));
+    frmProtokoll* w = qortest::oeffneImRahmen(key);
     if (!w) return nullptr;
-    frmMDIProtokolle* frame = frmMDIProtokolle::instanceIfAny();
-    frame->resize(1200, 700);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        sub->resize(1100, 500);
-        frame->mdiArea()->setActiveSubWindow(sub);
-    }
-    QApplication::setActiveWindow(frame);
+    QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
     w->dbGrid->setFocus();
     return w;
 }
@@ -306,7 +301,8 @@ private slots:
         QCOMPARE(leer->gridModel->storedRowCount(), 1);
     }
 
-    // Tab passes over the work fields of an object heading line.
+    // Tab passes over every cell an object heading line does not use (its
+    // work fields and its interval type), Shift+Tab as well.
     void tabUeberUeberschrift()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
@@ -315,19 +311,32 @@ private slots:
         klick(w, 0, spText);   // 000001/0000: a heading line
         tippe(QStringLiteral("Kontrollgang"));
         taste(Qt::Key_Tab);
-        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(0, spIntervalltyp));
-        taste(Qt::Key_Tab);
         QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spObjekt));
         QCOMPARE(msgs.count(), 0);
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen WHERE Anweisung = '0000'")).toString(),
                  QStringLiteral("Kontrollgang"));
-        // In an instruction line Tab goes from cell to cell.
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(0, spText));
+        taste(Qt::Key_Escape);
+        // In an instruction line Tab goes from cell to cell, on to the
+        // interval type, whose entry is held to its field's size.
         klick(w, 1, spText);
         tippe(QStringLiteral("Lager"));
         taste(Qt::Key_Tab);
         QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spAusfuehrender));
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spIntervalltyp));
+        tippe(QStringLiteral("ZZ"));
+        taste(Qt::Key_Tab);
+        QCOMPARE(msgs.prompts(), QStringList{MeldungZuLang(1)});
+        QVERIFY(w->dbGrid->isEditing());
+        taste(Qt::Key_Escape);
+        taste(Qt::Key_Escape);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Intervalltyp FROM ProtokollPositionen WHERE Anweisung = '0010'"))
+                     .toString(),
+                 QStringLiteral("L"));
     }
 
     // Clicks select, and the selection is the rows the user sees: search and

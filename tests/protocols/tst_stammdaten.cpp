@@ -822,7 +822,7 @@ private slots:
             {"moved by editing the first week first", [&] { zelle(0, 0, "10", true); zelle(0, 1, "12"); verlasse(1); }, {},
              {"10-12-"}},
             {"a reversed range is refused when the row is left", [&] {
-                 zelle(0, 0, "20");
+                 zelle(0, 0, "20", true);
                  verlasse(1);
              },
              {"Das Wochen-Intervall ist nicht plausibel"}, {"10-12-"}},
@@ -850,9 +850,11 @@ private slots:
         QCOMPARE(w->model->rowCount(), 4);
         // A row refused as the window closes keeps the window open.
         rec.clear();
-        zelle(0, 1, "3");
+        zelle(0, 1, "3", true);
         QVERIFY(!w->close());
-        QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel")});
+        QCOMPARE(rec.prompts(), (QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel"),
+                                             kMeldungZeitenNichtGeschrieben}));
+        QCOMPARE(rec.shown().last().style, int(vbCritical));
         zelle(0, 1, "30");
         QCOMPARE(fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM [WartungsfreieZeit] "
                                                "ORDER BY _rowid_")).size(), 3);

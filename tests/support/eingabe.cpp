@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace qortest {
@@ -195,7 +196,9 @@ EchteMeldungen::EchteMeldungen()
         }
         w->setProperty("qortest_gesehen", true);
         prompts << strMsgPrompt;
-        QTimer::singleShot(10, w, [w] { w->cmdOkay_Click(); });
+        // Clicked with the mouse, as the user does: the button of the click
+        // that led to the message is up again by then.
+        QTimer::singleShot(10, w, [w] { QTest::mouseClick(w->cmdOkay, Qt::LeftButton); });
     });
     timer_.start();
 }

@@ -46,7 +46,7 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered with its OK button once it is the active window.
+// answered by a mouse click on its OK button once it is the active window.
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();

@@ -67,7 +67,8 @@ private:
 };
 
 // The captions of the view's visible header sections that are not drawn
-// whole while the view's first row is selected ("caption: needs n px of m").
+// whole while the view's first row is selected, in the bold face where the
+// header highlights sections ("caption: needs n px of m").
 inline QStringList kopfLuecken(QTableView* view)
 {
     QHeaderView* kopf = view->horizontalHeader();
@@ -95,7 +96,8 @@ inline QStringList kopfLuecken(QTableView* view)
                           .arg(g.text, g.font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
                           .arg(breite)
                           .arg(g.rect.width());
-            ganz = g.text == caption && breite <= g.rect.width() && g.font.bold();
+            // A header that highlights sections draws the captions bold while the row is selected.
+            ganz = g.text == caption && breite <= g.rect.width() && (g.font.bold() || !kopf->highlightSections());
         }
         if (!ganz) luecken << caption + QStringLiteral(": ") + (gezeigt.isEmpty() ? QStringLiteral("not drawn") : gezeigt);
     }
