@@ -1,4 +1,4 @@
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 #include "core/conv.h"
 #include "db/database.h"

@@ -1,4 +1,4 @@
-#include "protocols/positionsregeln.h"
+#include "anlage/positionsregeln.h"
 
 #include <array>
 #include <limits>
@@ -7,8 +7,8 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "planning/faelligkeit.h"
-#include "planning/intervalle.h"
+#include "anlage/faelligkeit.h"
+#include "anlage/intervalle.h"
 
 namespace protokoll {
 

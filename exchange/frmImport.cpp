@@ -21,7 +21,7 @@
 #include "exchange/dateiwahl.h"
 #include "exchange/hauptaustausch.h"
 #include "exchange/importlayout.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 
 namespace exchange {
 
@@ -209,7 +209,7 @@ void frmImport::cmdDo_Click()
     }
     altformat::Leseergebnis r;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         DBGrid1->hide();
         r = altformat::Lesen(*alt(), tabelle, f, db::Database::program().get());
         DBGrid1->show();
@@ -228,7 +228,7 @@ void frmImport::mnuVerarbeiten_Click()
 {
     altformat::Umwandlung u;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         u = altformat::Verarbeiten(*db::Database::program(), *alt(), [this](int done, int total) {
             statusBar()->showMessage(QStringLiteral("Verarbeite Protokollköpfe (%1 von %2)").arg(done).arg(total));
             statusBar()->repaint();   // drawn now: no events run inside the conversion
@@ -251,7 +251,7 @@ void frmImport::mnuClearNeuProt_Click()
     if (ShowMessage(altformat::NeuProtFrage(), vbYesNo) != vbYes)
         return;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
         HauptfensterAuffrischen();   // the main window no longer shows what was deleted
         if (!tabelle.isEmpty()) zeigeTabelle();

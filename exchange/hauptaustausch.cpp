@@ -19,7 +19,7 @@
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 
 namespace exchange {
 
@@ -70,7 +70,7 @@ void export_(frmMain& frm, bool excel, bool mitPositionen)
     if (excel) kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
     try {
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             auto& db = *db::Database::program();
             const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
             if (excel)
@@ -112,7 +112,7 @@ void import_(frmMain& frm, bool mitPositionen)
     auto& db = *db::Database::program();
     ImportErgebnis r;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         const ImportTabelle t = TabelleLesen(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
         try {
             PruefeForm(db, t, mitPositionen);

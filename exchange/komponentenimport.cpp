@@ -13,7 +13,7 @@
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
 #include "explorer/modExplorerStd.h"
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 namespace exchange {
 

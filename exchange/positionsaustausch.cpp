@@ -20,11 +20,11 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/vorbereitet.h"
-#include "mainwindow/hourglass.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
-#include "protocols/protokollrechte.h"
+#include "core/hourglass.h"
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
+#include "anlage/protokollrechte.h"
 
 namespace exchange {
 
@@ -307,7 +307,7 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
         if (ziel.isEmpty()) return;
         PositionsExport e;
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             e = PositionenExportieren(db, fileIndex, ziel, [] {
                 return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
                                                   "Sollen ihre Aufträge überschrieben werden?"),
@@ -361,7 +361,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         }
         PositionsImport r;
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             r = PositionenImportieren(db, zustand, planung::Intervalltabellen::laden(db), t);
         }
         if (r.komponenteFehlt) {

@@ -12,10 +12,10 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerWindow.h"
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 #include "explorer/modExplorerStd.h"
-#include "feedback/auftragspflege.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/auftragspflege.h"
+#include "anlage/positionsupkeep.h"
 
 namespace explorer::editing {
 

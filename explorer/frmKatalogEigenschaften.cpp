@@ -15,7 +15,7 @@
 #include "core/twips.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/katalog.h"
 

@@ -37,17 +37,17 @@
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
 #include "mainwindow/hauptdruck.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/stammdatenbefehl.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 #include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 #include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/toolbaricons.h"
@@ -67,7 +67,7 @@ const QString kEmpty = QString(QLatin1String(""));
 const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
 
 // The hourglass, for the lifetime of the object.
-using HourGlass = mainwindow::WaitPointer;
+using HourGlass = core::WaitPointer;
 
 QString fieldOfColumn(int i)
 {

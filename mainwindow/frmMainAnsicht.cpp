@@ -13,10 +13,10 @@
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 #include "mainwindow/suche.h"
 
-using mainwindow::WaitPointer;
+using core::WaitPointer;
 
 namespace {
 
@@ -46,7 +46,7 @@ void frmMain::ShowViewControls()
 void frmMain::mnuViewMode_Click(int Index)
 {
     if (Index < 0 || Index > 3) return;
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     for (QAction* a : mnuViewMode) a->setChecked(false);
     pressViewButton(Index);
     mnuViewMode[Index]->setChecked(true);
@@ -84,7 +84,7 @@ QStringList frmMain::filterTexts() const
 // search is reported; the list then shows the hits it showed before.
 void frmMain::RefreshSearchView()
 {
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     ExplorerList* lv = lvListView;
     setStatusText(QStringLiteral("Lade Einträge neu"));
     lv->hide();
@@ -142,7 +142,7 @@ void frmMain::RefreshSearchView()
 // reloads tree and list keeping the selected folder.
 void frmMain::mnuViewRefresh_Click()
 {
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     if (mainMode != 0)
         RefreshSearchView();
     else

@@ -7,7 +7,7 @@
 #include "explorer/ExplorerListing.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"

@@ -13,11 +13,11 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/textcompare.h"
-#include "planning/auftrag.h"
-#include "planning/faelligkeit.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/auftrag.h"
+#include "anlage/faelligkeit.h"
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
 
 namespace planung {
 

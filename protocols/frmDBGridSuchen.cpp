@@ -15,7 +15,7 @@
 #include "db/datacontrol.h"
 #include "db/recordsetmodel.h"
 #include "protocols/protokollgrid.h"
-#include "protocols/protokollrechte.h"
+#include "anlage/protokollrechte.h"
 #include "protocols/rastersuche.h"
 
 frmDBGridSuchen::frmDBGridSuchen(QWidget* parent) : QDialog(parent)

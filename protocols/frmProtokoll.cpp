@@ -22,15 +22,15 @@
 #include "core/settings.h"
 #include "db/recordsetmodel.h"
 #include "explorer/frmKatalog.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 #include "mainwindow/mainrules.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokollPosition.h"
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
-#include "protocols/protokollrechte.h"
+#include "anlage/protokollrechte.h"
 #include "protocols/zellpruefung.h"
 
 using namespace protokoll;
@@ -654,7 +654,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     if (bolNurLesend) return;
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
-    const mainwindow::WaitPointer wait;
+    const core::WaitPointer wait;
     PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
 }
 

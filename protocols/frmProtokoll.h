@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "db/datacontrol.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 
 class QAction;
 class QMenu;

@@ -15,7 +15,7 @@
 #include "db/dberror.h"
 #include "core/twips.h"
 #include "db/recordsetmodel.h"
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 #include "protocols/stammdaten.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/conv.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 
 namespace protokoll {
 

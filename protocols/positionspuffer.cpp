@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "db/database.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 
 namespace protokoll {
 

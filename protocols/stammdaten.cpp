@@ -9,9 +9,9 @@
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "explorer/explorerrights.h"
-#include "feedback/auftragspflege.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/explorerrights.h"
+#include "anlage/auftragspflege.h"
+#include "anlage/positionsupkeep.h"
 
 namespace stammdaten {
 

@@ -13,7 +13,7 @@
 #include <QStringList>
 
 #include "core/eingaberegel.h"
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 class QBoxLayout;
 class QCheckBox;

@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "db/database.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 #include "repairorders/frmErfassungAllgemein.h"
 
 namespace erfassung {

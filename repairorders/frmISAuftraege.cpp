@@ -30,7 +30,7 @@
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 #include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 

@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
-#include "planning/faelligkeit.h"
+#include "anlage/faelligkeit.h"
 
 namespace statistik {
 

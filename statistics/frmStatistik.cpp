@@ -18,7 +18,7 @@
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 #include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
 
@@ -179,7 +179,7 @@ void frmStatistik::cmdAuswerten_Click()
     try {
         if (jahr.isEmpty()) throw db::DbError(13, QStringLiteral("Typen unverträglich"));
         AusgewaehltParameter p{jahr, txtWocheVon->text(), txtWocheBis->text(), AuswahlDesHauptfensters(), OrdnerPfadImBaum};
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         modell.setListe(StatistikAusgewaehlt(*db::Database::program(), p));
         modell.sort(sortSpalte_, sortOrdnung_);
     } catch (const db::DbError& e) {

@@ -24,8 +24,8 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
-#include "planning/faelligkeit.h"
-#include "mainwindow/hourglass.h"
+#include "anlage/faelligkeit.h"
+#include "core/hourglass.h"
 #include "statistics/export.h"
 
 using namespace statistik;
@@ -392,7 +392,7 @@ void frmStatistikGeplant::cmdStatistik_Click()
         if (!p.alle) p.auswahl = AuswahlDesHauptfensters();
         p.schluessel = gewaehlt();
         p.wert = wert();
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         const Statistikliste l = GeplanterAufwand(*db::Database::program(), p, [this](int i, int n) {
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);
@@ -461,7 +461,7 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
     p.wert = wert();
     modell.leeren();
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         modell.setListe(RueckgemeldeterAufwand(d, p, [this](int i, int n) {
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);

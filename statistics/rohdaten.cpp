@@ -6,7 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "mainwindow/hourglass.h"
+#include "core/hourglass.h"
 #include "exchange/arbeitsmappe.h"
 #include "statistics/export.h"
 
@@ -92,7 +92,7 @@ RohdatenErgebnis RohdatenExportieren(db::Database& db, QString& jahr, QString& v
         return true;
     };
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     }
     NachExcelExport(pfad);

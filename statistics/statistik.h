@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 namespace db {
 class Database;

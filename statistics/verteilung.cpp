@@ -7,8 +7,8 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/hourglass.h"
-#include "planning/faelligkeit.h"
+#include "core/hourglass.h"
+#include "anlage/faelligkeit.h"
 #include "print/PrinterF.h"
 #include "print/aufwanddruck.h"
 #include "statistics/aufwand.h"
@@ -120,7 +120,7 @@ bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const Q
 {
     Wochen minuten{};
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         const QList<VerteilungsZeile> zeilen = VerteilungsZeilen(db, gewerk);
         if (zeilen.isEmpty()) {
             QApplication::restoreOverrideCursor();
@@ -175,7 +175,7 @@ bool VerteilungExportieren(const Wochen& minuten)
         return true;
     };
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     }
     NachExcelExport(pfad);

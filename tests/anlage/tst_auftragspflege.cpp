@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "db/schema.h"
-#include "feedback/auftragspflege.h"
+#include "anlage/auftragspflege.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;

@@ -4,8 +4,8 @@
 
 #include "core/clock.h"
 #include "db/recordset.h"
-#include "planning/auftrag.h"
-#include "planning/faelligkeit.h"
+#include "anlage/auftrag.h"
+#include "anlage/faelligkeit.h"
 #include "tests/support/testsupport.h"
 
 using namespace planung;

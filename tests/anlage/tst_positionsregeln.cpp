@@ -3,9 +3,9 @@
 
 #include "core/messages.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;

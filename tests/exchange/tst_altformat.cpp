@@ -18,7 +18,7 @@
 #include "db/schema.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 #include "protocols/stammdaten.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"

@@ -16,8 +16,8 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/positionsaustausch.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange;

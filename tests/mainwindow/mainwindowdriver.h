@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 namespace qortest {
 

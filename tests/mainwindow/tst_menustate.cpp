@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "core/modGlobal.h"
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 #include "mainwindow/menustate.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/messages.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
+#include "anlage/intervalle.h"
 #include "protocols/positionseditor.h"
-#include "protocols/positionsregeln.h"
-#include "protocols/protokollrechte.h"
+#include "anlage/positionsregeln.h"
+#include "anlage/protokollrechte.h"
 #include "protocols/rastersuche.h"
 #include "protocols/zellpruefung.h"
 #include "tests/support/testsupport.h"

@@ -28,7 +28,7 @@
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/positionspuffer.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/positionsregeln.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
