@@ -22,7 +22,6 @@
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
-#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -440,12 +439,8 @@ void frmUser::aktualisieren()
     }
     LadeBenutzerliste();
     if (own) {
-        ApplyUserLevel();
         // The menus follow the new level at once, not at the next click.
-        if (frmMain* m = frmMain::instance()) {
-            m->updateOptionsMenuState();
-            m->UpdateMenuState();
-        }
+        ApplyUserLevel();
         // No longer an administrator: the user administration is no longer his.
         if (frmLogin::UserLevel != kAdministrator) done(QDialog::Accepted);
     }

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/twips.h"
@@ -240,7 +241,7 @@ void frmImport::mnuVerarbeiten_Click()
         fehler(e);
         return;
     }
-    HauptfensterAuffrischen();   // the main window shows the new structure
+    hauptfenster::auffrischen();   // the main window shows the new structure
     int style = 0;
     const QString m = altformat::Verarbeitungsmeldung(u, style);
     ShowMessage(m, style);
@@ -253,7 +254,7 @@ void frmImport::mnuClearNeuProt_Click()
     try {
         core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
-        HauptfensterAuffrischen();   // the main window no longer shows what was deleted
+        hauptfenster::auffrischen();   // the main window no longer shows what was deleted
         if (!tabelle.isEmpty()) zeigeTabelle();
         zeigePositionen();
     } catch (...) {

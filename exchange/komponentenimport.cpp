@@ -82,13 +82,6 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int gr
     return s;
 }
 
-bool OrdnerVorhanden(db::Database& db, const QString& ordner)
-{
-    if (ordner == kRootProtok || ordner == kRootKatalo) return true;
-    return !Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileTyp] = 'O'"), {ordner})
-                .isEmpty();
-}
-
 QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt)
 {
     return QStringLiteral("%1 \"%2\" passt nicht in das Feld, ").arg(feld, wert) +
@@ -155,7 +148,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     db::Transaction tx(db);
     // The target must still be a folder (or a root): the list may show one
     // that was deleted, or whose key now names something else, meanwhile.
-    if (!OrdnerVorhanden(db, ordner)) {
+    if (!kopf::OrdnerVorhanden(db, ordner)) {
         r.ordnerFehlt = true;
         return r;
     }

@@ -28,6 +28,7 @@
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/twips.h"
@@ -40,7 +41,6 @@
 #include "feedback/befunddruck.h"
 #include "feedback/befundeingabe.h"
 #include "feedback/verbuchung.h"
-#include "mainwindow/frmMain.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/frmErfassungAllgemein.h"
@@ -554,7 +554,7 @@ void frmRueckmeldung::zeig()
         }
         bolRepositionAktiv = true;
     }
-    QWidget* owner = frmMain::instance();
+    QWidget* owner = hauptfenster::fenster();
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     visibleForHandlers_ = true;
@@ -850,13 +850,13 @@ void frmRueckmeldung::setTitel(const QString& teIndex)
         lblTitel->setText(QString::fromUtf8(kNichtMehr));
         return;
     }
-    frmMain* m = frmMain::instance();
-    QTreeWidgetItem* folder = m && m->tvTreeView ? m->tvTreeView->node(QLatin1Char('"') + k->FileAbove + QLatin1Char('"')) : nullptr;
-    if (!folder) {
+    hauptfenster::Hauptfenster* h = hauptfenster::aktuell();
+    QString pfad;
+    if (!h || !h->baumPfad(k->FileAbove, pfad)) {
         lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
         return;
     }
-    lblTitel->setText(ExplorerTree::fullPath(folder) + QLatin1Char('\\') + k->Text);
+    lblTitel->setText(pfad + QLatin1Char('\\') + k->Text);
 }
 
 void frmRueckmeldung::ShowAuftrag(int n)

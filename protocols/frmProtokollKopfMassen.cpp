@@ -12,12 +12,12 @@
 
 #include "core/eingaberegel.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/frmMain.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 
@@ -67,7 +67,7 @@ bool frmProtokollKopfMassen::event(QEvent* e)
 
 void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
 {
-    if (!frmCurr) frmCurr = frmMain::instance();
+    if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
     dlg.eingabe->ladeListen();
     if (g_runner) {
