@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kCounterKey = QStringLiteral("LastIndex");
-const QString kByIndex = QStringLiteral("FileIndex = ?");
+const QString kZaehlerSchluessel = QStringLiteral("LastIndex");
+const QString kNachSchluessel = QStringLiteral("FileIndex = ?");
 // Key numbers stay below this; reaching it starts the count again at 1.
 constexpr qint64 kKeyLimit = 2147483647;
 
@@ -17,7 +17,7 @@ QString tenDigits(qint64 n)
 void addCounterRow(db::Recordset& rs, const QString& text)
 {
     rs.addNew();
-    rs.setValue(QStringLiteral("FileIndex"), kCounterKey);
+    rs.setValue(QStringLiteral("FileIndex"), kZaehlerSchluessel);
     rs.setValue(QStringLiteral("Text"), text);
     rs.setValue(QStringLiteral("FileTyp"), QStringLiteral("X"));
     rs.setValue(QStringLiteral("FileAbove"), QStringLiteral("NONE"));
@@ -64,7 +64,7 @@ QString NewFileIndex(db::Recordset& rs)
     const db::Bookmark here = hadCurrent ? rs.bookmark() : db::Bookmark();
 
     qint64 n = 1;
-    const bool counterExists = rs.findFirst(kByIndex, {kCounterKey});
+    const bool counterExists = rs.findFirst(kNachSchluessel, {kZaehlerSchluessel});
     if (counterExists) {
         const QString t = rs.text(QStringLiteral("Text"));
         // A counter that is no number, or a negative one, starts again at 1.
@@ -85,12 +85,12 @@ QString NewFileIndex(db::Recordset& rs)
         }
     }
 
-    while (rs.findFirst(kByIndex, {tenDigits(n)})) {
+    while (rs.findFirst(kNachSchluessel, {tenDigits(n)})) {
         if (++n >= kKeyLimit) n = 1;
     }
 
     if (!counterExists) addCounterRow(rs, QString::number(n));
-    rs.findFirst(kByIndex, {kCounterKey});
+    rs.findFirst(kNachSchluessel, {kZaehlerSchluessel});
     setCounterText(rs, QString::number(n + 1));
 
     if (hadCurrent) rs.setBookmark(here);

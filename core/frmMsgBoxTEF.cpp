@@ -31,7 +31,7 @@ bool twoButtons(int style)
     return style == vbOKCancel || style == vbYesNo;
 }
 
-int px(double twips)
+int meldungPx(double twips)
 {
     return qRound(twips / kTwipsPerPixel);
 }
@@ -140,7 +140,7 @@ frmMsgBoxTEF::frmMsgBoxTEF()
 
     auto icon = [this](QStyle::StandardPixmap sp) {
         auto* l = new QLabel(this);
-        const int s = px(kIconSize);
+        const int s = meldungPx(kIconSize);
         l->setPixmap(style()->standardIcon(sp, nullptr, this).pixmap(s, s));
         l->setGeometry(0, 0, s, s);
         return l;
@@ -280,13 +280,13 @@ void frmMsgBoxTEF::Form_Load()
                    scrollBar * kTwipsPerPixel);
     const MsgBoxLayout& l = layout_;
 
-    setFixedSize(px(l.width), px(l.clientHeight));
-    for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(px(l.iconLeft), px(l.iconTop));
+    setFixedSize(meldungPx(l.width), meldungPx(l.clientHeight));
+    for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(meldungPx(l.iconLeft), meldungPx(l.iconTop));
     scrMessageText->setVerticalScrollBarPolicy(l.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    scrMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), labelWidth + (l.scrolls ? scrollBar : 0),
-                                px(l.labelHeight));
+    scrMessageText->setGeometry(meldungPx(l.labelLeft), meldungPx(l.labelTop), labelWidth + (l.scrolls ? scrollBar : 0),
+                                meldungPx(l.labelHeight));
     auto place = [&l](QPushButton* b, double left) {
-        b->setGeometry(px(left), px(l.buttonTop), px(kButtonWidth), px(kButtonHeight));
+        b->setGeometry(meldungPx(left), meldungPx(l.buttonTop), meldungPx(kButtonWidth), meldungPx(kButtonHeight));
     };
     place(cmdOkay, l.okayLeft);
     place(cmdCancelOkay, l.cancelOkayLeft);

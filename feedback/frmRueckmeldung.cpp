@@ -150,7 +150,7 @@ private:
 };
 
 frmRueckmeldung* g_instance = nullptr;
-std::function<void(frmRueckmeldung&)> g_modalRunner;
+std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
 
 // The hourglass for a scope; taken off on every path.
 struct Sanduhr {
@@ -186,7 +186,7 @@ void frmRueckmeldung::Unload()
 
 void frmRueckmeldung::setModalRunner(std::function<void(frmRueckmeldung&)> runner)
 {
-    g_modalRunner = std::move(runner);
+    g_rueckmeldungRunner = std::move(runner);
 }
 
 frmRueckmeldung::frmRueckmeldung() : QDialog(nullptr)
@@ -560,8 +560,8 @@ void frmRueckmeldung::zeig()
     visibleForHandlers_ = true;
     print::NormalPointer normal;   // the user works in the window while its caller waits
     showMaximized();
-    if (g_modalRunner) {
-        g_modalRunner(*this);
+    if (g_rueckmeldungRunner) {
+        g_rueckmeldungRunner(*this);
         if (isVisible()) hide();
     } else {
         exec();

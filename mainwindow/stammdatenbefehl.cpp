@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kByIndex = QStringLiteral("[FileIndex] = ?");
+const QString kStammdatenNachIndex = QStringLiteral("[FileIndex] = ?");
 
 using Active = ExplorerWindow::ActiveControl;
 
@@ -26,7 +26,7 @@ void zeigeAusgewaehlte(frmMain& m)
     for (int i = 0; i < lv->itemCount(); ++i) {
         QTreeWidgetItem* item = lv->itemAt(i);
         if (!item->isSelected()) continue;
-        if (rs.findFirst(kByIndex, {StoredKey(KeyedItemView::key(item))}))
+        if (rs.findFirst(kStammdatenNachIndex, {StoredKey(KeyedItemView::key(item))}))
             explorer::listing::setListItemCells(item, rs);
     }
 }
@@ -74,7 +74,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
             return;
         }
         db::Recordset& rs = m.DataProtokollKopf.recordset();
-        if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
+        if (!rs.findFirst(kStammdatenNachIndex, {StoredKey(key)})) return;
         if (!stammdaten::DarfAendern(frmLogin::UserLevel, IsStandard(*m.DataProtokollKopf.database(), StoredKey(key)))) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;

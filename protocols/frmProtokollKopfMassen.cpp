@@ -23,13 +23,13 @@
 
 namespace {
 
-std::function<void(frmProtokollKopfMassen&)> g_runner;
+std::function<void(frmProtokollKopfMassen&)> g_massenRunner;
 
 }  // namespace
 
 void frmProtokollKopfMassen::setRunner(std::function<void(frmProtokollKopfMassen&)> runner)
 {
-    g_runner = std::move(runner);
+    g_massenRunner = std::move(runner);
 }
 
 frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
@@ -70,9 +70,9 @@ void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow*
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
     dlg.eingabe->ladeListen();
-    if (g_runner) {
+    if (g_massenRunner) {
         dlg.show();
-        g_runner(dlg);
+        g_massenRunner(dlg);
     } else {
         dlg.exec();
     }

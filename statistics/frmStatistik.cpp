@@ -27,9 +27,8 @@ using namespace statistik;
 namespace {
 QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
-    QLineEdit* e = ZahlenBox(laenge, parent);
+    QLineEdit* e = SchmaleZahlenBox(laenge, parent);
     e->setAlignment(Qt::AlignCenter);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 struct Gruppe {

@@ -34,13 +34,6 @@ namespace {
 
 constexpr int kFeldRolle = Qt::UserRole;
 
-QLineEdit* zahlBox(QWidget* parent, int laenge)
-{
-    QLineEdit* e = ZahlenBox(laenge, parent);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
-    return e;
-}
-
 QListWidgetItem* neuesItem(const QString& text, const QString& feld)
 {
     auto* i = new QListWidgetItem(text);
@@ -54,10 +47,10 @@ frmStatistikAufwand::frmStatistikAufwand(bool rueckgemeldet, QWidget* parent) : 
 {
     auto* top = new QHBoxLayout;
     auto* bereich = new QGridLayout;
-    txtWocheVon = zahlBox(this, 2);
-    txtWocheBis = zahlBox(this, 2);
-    txtJahrVon = zahlBox(this, 4);
-    txtJahrBis = zahlBox(this, 4);
+    txtWocheVon = SchmaleZahlenBox(2, this);
+    txtWocheBis = SchmaleZahlenBox(2, this);
+    txtJahrVon = SchmaleZahlenBox(4, this);
+    txtJahrBis = SchmaleZahlenBox(4, this);
     bereich->addWidget(new QLabel(QStringLiteral("Woche")), 0, 1);
     bereich->addWidget(new QLabel(QStringLiteral("Jahr")), 0, 2);
     auto* von = new QLabel(QStringLiteral("&von"));

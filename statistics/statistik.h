@@ -36,6 +36,9 @@ struct Statistikliste {
 // list order, or the entries directly under the tree's selected node.
 using Auswahl = hauptfenster::Auswahl;
 
+// A Null where the interval table needs a number: the database's error 94.
+[[noreturn]] void NullFehler();
+
 // The plant structure, read once: every entry by key and the children of a
 // folder in table order.
 class Struktur {

@@ -88,6 +88,13 @@ QLineEdit* ZahlenBox(int laenge, QWidget* parent)
     return e;
 }
 
+QLineEdit* SchmaleZahlenBox(int laenge, QWidget* parent)
+{
+    QLineEdit* e = ZahlenBox(laenge, parent);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
+    return e;
+}
+
 bool StatistikErlaubt()
 {
     return !frmLogin::UserLevel.isEmpty() && frmLogin::UserLevel != QLatin1String("Werker");

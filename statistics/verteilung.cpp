@@ -19,11 +19,6 @@ namespace statistik {
 
 namespace {
 
-[[noreturn]] void nullFehler()
-{
-    throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
-}
-
 qint64 zahl(const QString& t)
 {
     const auto v = planung::Ganzzahl(t);
@@ -34,7 +29,7 @@ qint64 zahl(const QString& t)
 // The spacing as a whole number; 0 when it is below 1.
 qint64 abstandVon(const planung::IntervallZeile& iv)
 {
-    if (db::isNull(iv.Abstand)) nullFehler();
+    if (db::isNull(iv.Abstand)) NullFehler();
     const double a = iv.Abstand.typeId() == QMetaType::QString ? CDbl(iv.Abstand.toString()) : iv.Abstand.toDouble();
     return a >= 1 ? qint64(RoundHalfEven(a)) : 0;
 }
