@@ -131,7 +131,8 @@ void import_(frmMain& frm, bool mitPositionen)
     } catch (...) {
         const db::DbError e = currentDbError();
         frm.setStatusText(QString());
-        fehlerMelden(e, false);
+        // Reading cancelled by the user: nothing was stored, nothing to say.
+        if (e.number() != db::errCancelled) fehlerMelden(e, false);
         return;
     }
     // Tree and list as they are now: with the new entries, or without the
