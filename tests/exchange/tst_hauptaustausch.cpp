@@ -414,18 +414,21 @@ void TstHauptaustausch::abbrechenDuringASlowRead()
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return jet; });
     qortest::Takt takt;
     qint64 pid = 0;
-    QString text;
+    QString text, status;
     takt.beiTakt = [&] {
         QWidget* w = qortest::wartefenster();
         if (!w || takt.vergangen() < 800) return;
         pid = stub.pid();
         text = w->findChild<QLabel*>("text")->text();
+        status = m->statusText();
         QTest::mouseClick(w->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
     };
     m->mnuFileImportObjekt->trigger();
     takt.beiTakt = nullptr;
     QVERIFY(takt.vergangen() < 3000);
     QCOMPARE(text, QString("Lese die Tabellenliste aus jet_memo_loop_export.mdb"));
+    QCOMPARE(status, QString("Lese die Datei jet_memo_loop_export.mdb"));
+    QCOMPARE(m->statusText(), QString());
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), 0), -1);
     QCOMPARE(msgs.prompts(), QStringList());
