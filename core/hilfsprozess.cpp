@@ -210,8 +210,9 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     QByteArray out;
     bool zuGross = false, zeitUm = false, abgebrochen = false, startFehler = false;
 
-    QLabel* zeit = nullptr;
-    QPointer<QDialog> fenster = wartefenster(text, zeitMs, zeit);
+    QLabel* zeitLabel = nullptr;
+    QPointer<QDialog> fenster = wartefenster(text, zeitMs, zeitLabel);
+    QPointer<QLabel> zeit = zeitLabel;
     EingabeSperre sperre(fenster);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -252,7 +253,8 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     zeigen.start(kFensterNachMs);
     QTimer sekunde;
     QObject::connect(&sekunde, &QTimer::timeout, &loop, [&] {
-        zeit->setText(QStringLiteral("%1 s (höchstens %2 s)").arg(uhr.elapsed() / 1000).arg(sekunden(zeitMs)));
+        if (zeit)
+            zeit->setText(QStringLiteral("%1 s (höchstens %2 s)").arg(uhr.elapsed() / 1000).arg(sekunden(zeitMs)));
     });
     sekunde.start(1000);
 
@@ -264,9 +266,10 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     if (startFehler) return startetNicht(program);
     if (p.state() == QProcess::NotRunning && !zuGross && !abgebrochen) return beendet(p, out, zeitMs);
     beenden(p);
-    if (abgebrochen) return ergebnis(HilfsArt::Abgebrochen, QStringLiteral("das Lesen wurde abgebrochen"));
     if (zuGross) return beschaedigt();
-    return zeitUm ? zuLange(zeitMs) : beschaedigt();
+    if (zeitUm && !abgebrochen) return zuLange(zeitMs);
+    // Cancelled, or the program ends its event loops (it is quitting).
+    return ergebnis(HilfsArt::Abgebrochen, QStringLiteral("das Lesen wurde abgebrochen"));
 }
 
 }  // namespace
