@@ -184,6 +184,8 @@ QDialog* wartefenster(const QString& text, int zeitMs, QLabel*& zeit)
     auto* layout = new QVBoxLayout(d);
     auto* was = new QLabel(text.isEmpty() ? QStringLiteral("Lese Datei") : text, d);
     was->setObjectName(QStringLiteral("text"));
+    was->setTextFormat(Qt::PlainText);   // names from the file are never markup
+    was->setWordWrap(true);
     layout->addWidget(was);
     zeit = new QLabel(d);
     zeit->setObjectName(QStringLiteral("zeit"));
