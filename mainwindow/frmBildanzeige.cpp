@@ -174,17 +174,22 @@ bool frmBildanzeige::zeig()
     const QString name = fileName();
     const QString path = PictureFile(name);
     bool loaded = false;
+    bool abgebrochen = false;
     QString grund;
     if (!path.isEmpty()) {
         if (intBildTypLokal % 10 == 3) {
             QFile f(path);
             // No drawing of a plant needs a metafile past 64 MB.
             if (f.size() <= 64 * 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
-                const QByteArray svg = WmfToSvg(f.readAll());
+                core::HilfsArt art = core::HilfsArt::Ok;
+                QString hilfsGrund;
+                const QByteArray svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
                 loaded = !svg.isEmpty() && imgBildanzeige->setSvg(svg);
-                // A converter that cannot start reads no metafile at all: the
-                // message says why.
-                if (!loaded) grund = WmfWandlerFehlt();
+                // The message says why: the reading helper is missing, took
+                // too long or crashed on the file, or the converter cannot
+                // start at all. Cancelled by the user: no message.
+                if (!loaded) grund = art == core::HilfsArt::Ok ? WmfWandlerFehlt() : hilfsGrund;
+                abgebrochen = art == core::HilfsArt::Abgebrochen;
             }
         } else {
             QImageReader reader(path);
@@ -204,10 +209,11 @@ bool frmBildanzeige::zeig()
             bolBildOffen[s] = false;
             if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
         }
-        ShowMessage(QStringLiteral("Die Datei ") + (name.isEmpty() ? PictureStem(s) : name) +
-                        QStringLiteral(" konnte nicht als Bild gelesen werden") +
-                        (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund),
-                    vbExclamation);
+        if (!abgebrochen)
+            ShowMessage(QStringLiteral("Die Datei ") + (name.isEmpty() ? PictureStem(s) : name) +
+                            QStringLiteral(" konnte nicht als Bild gelesen werden") +
+                            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund),
+                        vbExclamation);
         deleteLater();
         return false;
     }

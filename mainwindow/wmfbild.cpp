@@ -104,11 +104,14 @@ QString WmfWandlerFehlt(const QString& schriftordner)
     return QStringLiteral("die Schriften für Metafiles fehlen (%1, Paket fonts-urw-base35)").arg(ordner);
 }
 
-QByteArray WmfToSvg(const QByteArray& wmf, QString* error)
+QByteArray WmfToSvg(const QByteArray& wmf, QString* error, core::HilfsArt* art)
 {
+    if (art) *art = core::HilfsArt::Ok;
     if (wmf.size() < 18) return fail(error, errorText(wmf_E_BadFormat));
-    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren({QStringLiteral("wmf")}, wmf, kWmfZeitMs);
-    if (!h.ok) return fail(error, h.grund);
+    const core::HilfsErgebnis h =
+        core::HilfsprogrammAusfuehren({QStringLiteral("wmf")}, wmf, kWmfZeitMs, QStringLiteral("Lese das Metafile"));
+    if (art) *art = h.art;
+    if (!h.ok()) return fail(error, h.grund);
     if (h.ausgabe.startsWith('1')) return fail(error, QString::fromUtf8(h.ausgabe.mid(1)));
     if (!h.ausgabe.startsWith('0') || h.ausgabe.size() < 2) return fail(error, errorText(wmf_E_BadFormat));
     return h.ausgabe.mid(1);

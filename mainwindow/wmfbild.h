@@ -6,13 +6,17 @@
 #include <QImage>
 #include <QString>
 
+#include "core/hilfsprozess.h"
+
 namespace mainwindow {
 
 // The SVG text of a metafile's bytes (with or without the placeable header);
 // an empty result when libwmf cannot read them, with the reason in *error.
 // libwmf runs in the reading helper (core/hilfsprozess.h) with a limit on
-// time and memory: a metafile that crashes it or loops is unreadable.
-QByteArray WmfToSvg(const QByteArray& wmf, QString* error = nullptr);
+// time and memory: a metafile that crashes it is damaged, one that loops
+// takes too long. *art tells how the helper ended (Ok also when libwmf
+// refused the bytes).
+QByteArray WmfToSvg(const QByteArray& wmf, QString* error = nullptr, core::HilfsArt* art = nullptr);
 
 // The same conversion in this process: for the reading helper only.
 QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QtEndian>
@@ -16,6 +17,7 @@
 #include "mainwindow/mainrules.h"
 #include "mainwindow/wmfbild.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using namespace mainwindow;
 
@@ -284,8 +286,10 @@ private slots:
             QCOMPARE(messages.prompts(), QStringList());
         } else if (!bolBildOffen[5]) {
             // libwmf may survive the crashing file in a release build by chance.
-            QCOMPARE(messages.prompts(),
-                     QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")});
+            // The reason after the colon is checked in metafileReasons.
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")),
+                     qPrintable(messages.last()));
         }
         // The program still converts a sound metafile afterwards.
         QVERIFY(!RenderWmf(redSquareWmf(), QSize(50, 50)).isNull());
@@ -309,6 +313,66 @@ private slots:
         QVERIFY2(!svg.isEmpty(), qPrintable(error));
         QVERIFY(svg.contains(QStringLiteral(">A&amp;B&lt;C€x<").toUtf8()));
         QVERIFY(QSvgRenderer(svg).isValid());
+    }
+
+    // A sound metafile the reading helper gives no answer for: the message
+    // says why (no helper, with its path; it took too long; the file is
+    // damaged). Cancelled by the user: no message. The slot stays closed.
+    void metafileReasons_data()
+    {
+        QTest::addColumn<QByteArray>("helfer");   // empty: no helper at all
+        QTest::addColumn<QString>("datei");       // a fixture instead of the sound metafile
+        QTest::addColumn<QString>("grund");       // empty: no message
+        QTest::newRow("helper missing") << QByteArray() << QString()
+                                        << QStringLiteral("das Hilfsprogramm zum Lesen fehlt (%1)");
+        QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << QString()
+                                        << QStringLiteral("die Datei ist beschädigt");
+        QTest::newRow("helper hangs") << QByteArray("exec sleep 30") << QString()
+                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
+        QTest::newRow("libwmf loops") << QByteArray("real") << QStringLiteral("wmf_dib_hang.wmf")
+                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
+        QTest::newRow("cancelled") << QByteArray("exec sleep 30") << QStringLiteral("abbrechen") << QString();
+    }
+
+    void metafileReasons()
+    {
+        QFETCH(QByteArray, helfer);
+        QFETCH(QString, datei);
+        QFETCH(QString, grund);
+        std::unique_ptr<qortest::HilfsStub> stub;
+        QString pfad;
+        if (helfer.isEmpty()) {
+            pfad = QDir(fx_->folder()).filePath(QStringLiteral("ohne/qor-leser"));
+            core::HilfsprogrammPfadSetzen(pfad);
+        } else if (helfer != "real") {
+            stub = std::make_unique<qortest::HilfsStub>(helfer);
+        }
+        QByteArray bytes = redSquareWmf();
+        if (datei.endsWith(QLatin1String(".wmf"))) {
+            QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        writeFile(QStringLiteral("QOR_B05.WMF"), bytes);
+        qortest::MessageRecorder messages;
+        qortest::Takt takt;
+        if (datei == QLatin1String("abbrechen"))
+            takt.beiTakt = [&] {
+                if (QWidget* w = qortest::wartefenster())
+                    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdAbbrechen")), Qt::LeftButton);
+            };
+        ZeigBild(5);
+        takt.beiTakt = nullptr;
+        core::HilfsprogrammPfadSetzen(QString());
+        QVERIFY2(takt.vergangen() < 5000, qPrintable(QString::number(takt.vergangen())));
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+        QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+        if (grund.isEmpty()) {
+            QCOMPARE(messages.prompts(), QStringList());
+        } else {
+            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden: ") +
+                                                     (grund.contains(QLatin1String("%1")) ? grund.arg(pfad) : grund)});
+        }
     }
 
     void missingFontsNamed()
