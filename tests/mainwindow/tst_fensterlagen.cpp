@@ -108,6 +108,13 @@ void warteGerahmt(QWidget* w)
     }
 }
 
+// With QOR_SHOTS set: the whole screen, frames included, as a picture there.
+void schnappschuss(QWidget* w, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("QOR_SHOTS");
+    if (!ordner.isEmpty()) w->screen()->grabWindow(0).save(ordner + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // Places the outer window at r (for a top-level window: its frame).
 void stelle(QWidget* w, const QRect& r)
 {
@@ -310,6 +317,7 @@ private slots:
             f.durchlauf([&](QWidget* w) {
                 gezeigt = aussen(w);
                 maximiert = w->isMaximized();
+                if (runde == 5) schnappschuss(w, fenster);
             });
             const QStringList jetzt = gespeichert(f);
             if (runde == 1) erste = jetzt;
