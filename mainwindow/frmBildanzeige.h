@@ -57,18 +57,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
-    bool normalState() const;
     bool unloaded_ = false;
-    // Position and size the window last had in its normal state.
-    QPoint normalPos_;
-    QSize normalSize_;
 };
 
 namespace mainwindow {
