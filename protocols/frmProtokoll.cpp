@@ -21,10 +21,10 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "db/recordsetmodel.h"
 #include "explorer/frmKatalog.h"
 #include "core/hourglass.h"
-#include "mainwindow/mainrules.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokollPosition.h"
@@ -35,10 +35,6 @@
 #include "protocols/zellpruefung.h"
 
 using namespace protokoll;
-using mainwindow::readSettingNumber;
-using mainwindow::settingNumber;
-using mainwindow::toPixels;
-using mainwindow::toTwips;
 
 namespace {
 
@@ -102,7 +98,7 @@ const std::array<double, kSpaltenAnzahl>& vorgabeBreiten(const QFont& kopfSchrif
         const QString caption = QLatin1String(kSpalten[col].caption);
         const QString probe = col == spObjekt ? QStringLiteral("000000") : caption;
         breiten[size_t(col)] = qMax(double(kSpalten[col].breite),
-                                    toTwips(qMax(fk.horizontalAdvance(caption), fz.horizontalAdvance(probe)) + 16));
+                                    (qMax(fk.horizontalAdvance(caption), fz.horizontalAdvance(probe)) + 16) * twipsPerPixel());
     }
     kopfBekannt = kopfSchrift;
     zellBekannt = zellSchrift;
@@ -247,14 +243,14 @@ void frmProtokoll::Form_Load()
         const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
                                                                          settingNumber(vorgabe)),
                                                               vorgabe));
-        dbGrid->setColumnWidth(col, qMax(1, toPixels(w)));
+        dbGrid->setColumnWidth(col, qMax(1, twipsToPx(w)));
     }
     dbGrid->setColumnHidden(spTeNummer, true);
     const double h = qMax(kMindestmass, readSettingNumber(GetSetting(section(QStringLiteral("\\Zeile")),
                                                                      QStringLiteral("Height"), settingNumber(kZeilenhoehe)),
                                                           kZeilenhoehe));
     dbGrid->verticalHeader()->setMinimumSectionSize(1);
-    dbGrid->verticalHeader()->setDefaultSectionSize(qMax(1, toPixels(h)));
+    dbGrid->verticalHeader()->setDefaultSectionSize(qMax(1, twipsToPx(h)));
     setWindowTitle(QStringLiteral("Komponente"));
     bolNurLesend = NurLesend(frmLogin::UserLevel);
     if (bolNurLesend) gridModel->setEditable(false);
@@ -777,10 +773,10 @@ bool frmProtokoll::Form_Unload()
     fensterlageSchreiben(w, s, Fensterlage{});
     if (!w->isMinimized() && !w->isMaximized()) {
         for (int col = 1; col < kSpaltenAnzahl; ++col)
-            SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(toTwips(dbGrid->columnWidth(col))));
+            SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(dbGrid->columnWidth(col) * twipsPerPixel()));
     }
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
-                settingNumber(toTwips(dbGrid->verticalHeader()->defaultSectionSize())));
+                settingNumber(dbGrid->verticalHeader()->defaultSectionSize() * twipsPerPixel()));
     return true;
 }
 

@@ -163,7 +163,7 @@ void frmStatistik::cmdAuswerten_Click()
     const QString jahr = JahrVierstellig(txtJahr->text());
     if (!jahr.isEmpty()) txtJahr->setText(jahr);
     for (QLineEdit* box : {txtWocheVon, txtWocheBis})
-        if (!WocheGueltig(box->text())) {
+        if (!statistik::WocheGueltig(box->text())) {
             ShowMessage(QStringLiteral("Nur Wochen von 1 bis 52 zulässig"), vbExclamation);
             box->setFocus();
             box->selectAll();
