@@ -29,7 +29,6 @@ namespace {
 
 const QString kKeinExport = QStringLiteral("Es fand kein Export statt");
 const QString kKeinRecht = QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen");
-const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
 const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
 
 void fehlerMelden(const db::DbError& e, bool mitStrich)

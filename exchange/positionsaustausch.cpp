@@ -30,7 +30,6 @@ namespace exchange {
 
 namespace {
 
-const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
 
 QList<Spalte> positionsSpalten(db::Database& db)
 {
