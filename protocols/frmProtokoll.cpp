@@ -301,7 +301,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (rs.recordCount() > 0) {
         rs.moveLast();
-        Merken(Zustand, Position::ausDatensatz(rs));
+        Merken(Zustand, protokoll::Position::ausDatensatz(rs));
         rs.moveFirst();
     }
     gridModel->setRecordset(rs);

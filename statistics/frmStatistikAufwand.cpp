@@ -140,7 +140,7 @@ frmStatistikAufwand::frmStatistikAufwand(bool rueckgemeldet, QWidget* parent) : 
     connect(cmdExportierenExcel, &QPushButton::clicked, this, &frmStatistikAufwand::cmdExportierenExcel_Click);
 }
 
-void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
+void frmStatistikAufwand::vorbelegen(const QList<statistik::Schluessel>& angebot)
 {
     cmbAuswertung->setCurrentIndex(0);
     const QString jahr = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
@@ -151,7 +151,7 @@ void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
     lvQuelle->clear();
     lvZiel->clear();
     int breit = 0;
-    for (const Schluessel& s : angebot) {
+    for (const statistik::Schluessel& s : angebot) {
         lvQuelle->addItem(neuesItem(s.text, s.feld));
         breit = std::max(breit, lvQuelle->fontMetrics().horizontalAdvance(s.text));
     }
@@ -163,10 +163,10 @@ void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
     StatistikSpalten();
 }
 
-QList<Schluessel> frmStatistikAufwand::gewaehlt() const
+QList<statistik::Schluessel> frmStatistikAufwand::gewaehlt() const
 {
-    QList<Schluessel> l;
-    for (int i = 0; i < lvZiel->count(); ++i) l << Schluessel{lvZiel->item(i)->text(), lvZiel->item(i)->data(kFeldRolle).toString()};
+    QList<statistik::Schluessel> l;
+    for (int i = 0; i < lvZiel->count(); ++i) l << statistik::Schluessel{lvZiel->item(i)->text(), lvZiel->item(i)->data(kFeldRolle).toString()};
     return l;
 }
 
@@ -178,7 +178,7 @@ Wert frmStatistikAufwand::wert() const
 void frmStatistikAufwand::StatistikSpalten()
 {
     QStringList kopf, felder;
-    for (const Schluessel& s : gewaehlt()) {
+    for (const statistik::Schluessel& s : gewaehlt()) {
         kopf << s.text;
         felder << s.feld;
     }
@@ -291,13 +291,13 @@ bool frmStatistikAufwand::wochenPruefen(const QString& meldung)
 {
     txtWocheVon->setText(WocheZweistellig(txtWocheVon->text()));
     txtWocheBis->setText(WocheZweistellig(txtWocheBis->text()));
-    if (!WocheGueltig(txtWocheVon->text())) {
+    if (!statistik::WocheGueltig(txtWocheVon->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheVon->setFocus();
         txtWocheVon->selectAll();
         return false;
     }
-    if (!WocheGueltig(txtWocheBis->text())) {
+    if (!statistik::WocheGueltig(txtWocheBis->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheBis->setFocus();
         txtWocheBis->selectAll();
@@ -444,7 +444,7 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
     p.vonWoche = txtWocheVon->text();
     p.bisWoche = txtWocheBis->text();
     db::Database& d = *db::Database::program();
-    if (p.jahr.isEmpty() || !d.tableExists(ArchivTabelle(p.jahr))) {
+    if (p.jahr.isEmpty() || !d.tableExists(statistik::ArchivTabelle(p.jahr))) {
         ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
         return;
     }
