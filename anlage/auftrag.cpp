@@ -1,10 +1,10 @@
 #include "anlage/auftrag.h"
 
+#include "anlage/faelligkeit.h"
+#include "anlage/komponente.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "db/recordset.h"
-#include "anlage/faelligkeit.h"
-#include "anlage/komponente.h"
 
 namespace planung {
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <limits>
 
+#include "anlage/faelligkeit.h"
+#include "anlage/intervalle.h"
 #include "core/conv.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "anlage/faelligkeit.h"
-#include "anlage/intervalle.h"
 
 namespace protokoll {
 

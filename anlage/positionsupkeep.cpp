@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "db/database.h"
 #include "anlage/komponente.h"
+#include "db/database.h"
 
 namespace {
 

@@ -11,19 +11,19 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/twips.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/hauptaustausch.h"
 #include "exchange/importlayout.h"
-#include "core/hourglass.h"
 
 namespace exchange {
 

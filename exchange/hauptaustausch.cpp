@@ -5,12 +5,13 @@
 #include <QFileInfo>
 
 #include "core/docopener.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
@@ -21,7 +22,6 @@
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "core/hourglass.h"
 
 namespace exchange {
 

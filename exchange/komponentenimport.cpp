@@ -4,16 +4,16 @@
 #include <QSet>
 #include <cmath>
 
+#include "anlage/komponente.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/recordset.h"
 #include "db/textcompare.h"
 #include "exchange/vorbereitet.h"
-#include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
 #include "explorer/modExplorerStd.h"
-#include "anlage/komponente.h"
 
 namespace exchange {
 

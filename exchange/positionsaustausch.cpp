@@ -7,11 +7,16 @@
 #include <utility>
 #include <sqlite3.h>
 
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
+#include "anlage/protokollrechte.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
 #include "exchange/accessdatei.h"
@@ -20,11 +25,6 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/vorbereitet.h"
-#include "core/hourglass.h"
-#include "anlage/intervalle.h"
-#include "anlage/komponente.h"
-#include "anlage/positionsregeln.h"
-#include "anlage/protokollrechte.h"
 
 namespace exchange {
 

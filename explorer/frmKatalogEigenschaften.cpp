@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "anlage/explorerrights.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
@@ -15,7 +16,6 @@
 #include "core/twips.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
-#include "anlage/explorerrights.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/katalog.h"
 

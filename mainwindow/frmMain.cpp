@@ -23,6 +23,9 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "anlage/explorerrights.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsupkeep.h"
 #include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmAbout.h"
@@ -31,6 +34,7 @@
 #include "core/frmPasswort.h"
 #include "core/frmSplash.h"
 #include "core/frmUser.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
@@ -38,21 +42,17 @@
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
-#include "anlage/explorerrights.h"
-#include "anlage/komponente.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
-#include "mainwindow/hauptdruck.h"
-#include "mainwindow/menustate.h"
-#include "mainwindow/stammdatenbefehl.h"
-#include "anlage/positionsupkeep.h"
-#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "core/hourglass.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/toolbaricons.h"
+#include "protocols/frmProtokoll.h"
 
 using namespace mainwindow;
 

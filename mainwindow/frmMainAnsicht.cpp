@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
@@ -13,7 +14,6 @@
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "core/hourglass.h"
 #include "mainwindow/suche.h"
 
 using core::WaitPointer;

@@ -1,5 +1,6 @@
 #include "mainwindow/stammdatenbefehl.h"
 
+#include "anlage/positionsupkeep.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -7,7 +8,6 @@
 #include "explorer/ExplorerListing.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "anlage/positionsupkeep.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"

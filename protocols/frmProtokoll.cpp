@@ -15,23 +15,23 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "anlage/komponente.h"
+#include "anlage/protokollrechte.h"
 #include "core/conv.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
 #include "core/twips.h"
 #include "db/recordsetmodel.h"
 #include "explorer/frmKatalog.h"
-#include "core/hourglass.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokollPosition.h"
-#include "anlage/komponente.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
-#include "anlage/protokollrechte.h"
 #include "protocols/zellpruefung.h"
 
 using namespace protokoll;

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "db/datacontrol.h"
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "db/datacontrol.h"
 
 class QAction;
 class QMenu;

@@ -9,14 +9,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "anlage/explorerrights.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "db/dberror.h"
 #include "core/twips.h"
+#include "db/dberror.h"
 #include "db/recordsetmodel.h"
-#include "anlage/explorerrights.h"
 #include "protocols/stammdaten.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "protocols/positionspuffer.h"
 
-#include "core/messages.h"
-#include "db/database.h"
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "core/messages.h"
+#include "db/database.h"
 
 namespace protokoll {
 

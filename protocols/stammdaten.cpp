@@ -1,5 +1,8 @@
 #include "protocols/stammdaten.h"
 
+#include "anlage/auftragspflege.h"
+#include "anlage/explorerrights.h"
+#include "anlage/positionsupkeep.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/eingaberegel.h"
@@ -9,9 +12,6 @@
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "anlage/explorerrights.h"
-#include "anlage/auftragspflege.h"
-#include "anlage/positionsupkeep.h"
 
 namespace stammdaten {
 

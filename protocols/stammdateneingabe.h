@@ -12,8 +12,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/eingaberegel.h"
 #include "anlage/komponente.h"
+#include "core/eingaberegel.h"
 
 class QBoxLayout;
 class QCheckBox;

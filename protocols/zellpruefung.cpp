@@ -1,8 +1,8 @@
 #include "protocols/zellpruefung.h"
 
-#include "core/conv.h"
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "core/conv.h"
 
 namespace protokoll {
 

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"

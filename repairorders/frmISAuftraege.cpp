@@ -20,8 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/eingaberegel.h"
+#include "anlage/positionsupkeep.h"
 #include "core/conv.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
@@ -31,7 +32,6 @@
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "anlage/positionsupkeep.h"
 #include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 

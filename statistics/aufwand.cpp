@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "anlage/faelligkeit.h"
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
-#include "anlage/faelligkeit.h"
 
 namespace statistik {
 

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
-#include "db/dberror.h"
-#include "core/hourglass.h"
 #include "statistics/frmTabellenName.h"
 
 namespace statistik {

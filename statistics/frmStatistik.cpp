@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "core/hourglass.h"
 #include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
 

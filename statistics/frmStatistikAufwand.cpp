@@ -18,14 +18,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "anlage/faelligkeit.h"
 #include "core/clock.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
-#include "anlage/faelligkeit.h"
-#include "core/hourglass.h"
 #include "statistics/export.h"
 
 using namespace statistik;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "core/hourglass.h"
 #include "exchange/arbeitsmappe.h"
 #include "statistics/export.h"
 

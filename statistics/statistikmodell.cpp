@@ -6,10 +6,10 @@
 
 #include "core/eingaberegel.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
-#include "core/hauptfenster.h"
 
 namespace statistik {
 

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <cmath>
 
+#include "anlage/faelligkeit.h"
 #include "core/conv.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "core/hourglass.h"
-#include "anlage/faelligkeit.h"
 #include "print/PrinterF.h"
 #include "print/aufwanddruck.h"
 #include "statistics/aufwand.h"

@@ -2,10 +2,10 @@
 // of a new planned order.
 #include <QtTest>
 
-#include "core/clock.h"
-#include "db/recordset.h"
 #include "anlage/auftrag.h"
 #include "anlage/faelligkeit.h"
+#include "core/clock.h"
+#include "db/recordset.h"
 #include "tests/support/testsupport.h"
 
 using namespace planung;

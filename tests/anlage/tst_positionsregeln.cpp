@@ -1,11 +1,11 @@
 // The row rules of a protocol position and the component record's areas.
 #include <QtTest>
 
-#include "core/messages.h"
-#include "db/recordset.h"
 #include "anlage/intervalle.h"
 #include "anlage/komponente.h"
 #include "anlage/positionsregeln.h"
+#include "core/messages.h"
+#include "db/recordset.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;

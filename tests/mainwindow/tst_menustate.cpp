@@ -2,8 +2,8 @@
 // template branch and user level.
 #include <QtTest>
 
-#include "core/modGlobal.h"
 #include "anlage/explorerrights.h"
+#include "core/modGlobal.h"
 #include "mainwindow/menustate.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // and the replacement.
 #include <QtTest>
 
-#include "core/messages.h"
-#include "db/recordset.h"
 #include "anlage/intervalle.h"
-#include "protocols/positionseditor.h"
 #include "anlage/positionsregeln.h"
 #include "anlage/protokollrechte.h"
+#include "core/messages.h"
+#include "db/recordset.h"
+#include "protocols/positionseditor.h"
 #include "protocols/rastersuche.h"
 #include "protocols/zellpruefung.h"
 #include "tests/support/testsupport.h"
