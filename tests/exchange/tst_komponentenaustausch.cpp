@@ -540,10 +540,7 @@ void TstKomponentenaustausch::jetFileListedAndRefused()
     if (quelle.isEmpty()) QSKIP("fp-units-db is not installed");
     qortest::Fixture fx;
     const QString jet = fx.folder() + "/testodbc.mdb";
-    QProcess gunzip;
-    gunzip.setStandardOutputFile(jet);
-    gunzip.start("gunzip", {"-c", quelle});
-    QVERIFY(gunzip.waitForFinished(20000));
+    QVERIFY(qortest::gunzip(quelle, jet));
     QCOMPARE(DateiartVon(jet), Dateiart::Jet);
     QCOMPARE(Tabellen(jet), QStringList({"FPdev"}));
     const ImportTabelle t = TabelleLesen(jet, "fpdev");
