@@ -185,12 +185,14 @@ QSize Zeichengroesse(const QSize& groesse)
 
 namespace {
 
-QString zeitText(int ms)
+// "sie ließ sich nicht in 4 Sekunden zeichnen"
+QString zeitText(int ms, const QString& was)
 {
     const int s = qMax(1, (ms + 500) / 1000);
-    return QStringLiteral("sie ist nicht in %1 gezeichnet")
-        .arg(s == 1 ? QStringLiteral("einer Sekunde") : QStringLiteral("%1 Sekunden").arg(s));
+    return QStringLiteral("sie ließ sich nicht in %1 %2")
+        .arg(s == 1 ? QStringLiteral("einer Sekunde") : QStringLiteral("%1 Sekunden").arg(s), was);
 }
+const QString kZeichnen = QStringLiteral("zeichnen");
 
 Zeichnung zuGross(const QString& grund)
 {
@@ -216,7 +218,7 @@ Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs)
     if (!h.ok) {
         // Ended at its limit, or by the processor time limit just past it.
         if (uhr.elapsed() >= zeitMs) {
-            z = zuGross(zeitText(zeitMs));
+            z = zuGross(zeitText(zeitMs, kZeichnen));
             z.zeitUeberschritten = true;
             return z;
         }
@@ -259,12 +261,24 @@ Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
         m.grund = f.errorString();
         return m;
     }
-    m.svg = WmfToSvg(f.readAll(), &m.grund);
-    if (m.svg.isEmpty()) return m;
+    const QByteArray wmf = f.readAll();
+    QElapsedTimer umwandlung;
+    umwandlung.start();
+    m.svg = WmfToSvg(wmf, &m.grund);
+    if (m.svg.isEmpty()) {
+        // A metafile the converter does not finish in its time is too
+        // large (or too involved) to be shown: a damaged one ends it sooner.
+        if (umwandlung.elapsed() >= kWmfZeitMs) {
+            m.gelesen = true;
+            m.zeichnung = zuGross(zeitText(int(umwandlung.elapsed()), QStringLiteral("lesen")));
+            m.zeichnung.zeitUeberschritten = true;
+        }
+        return m;
+    }
     m.gelesen = true;
     m.zeichnung = SvgZeichnen(m.svg, groesse, int(qMax<qint64>(1000, kZeichnenMs - uhr.elapsed())));
     // The user waited for the whole of it.
-    if (m.zeichnung.zeitUeberschritten) m.zeichnung.grund = zeitText(int(uhr.elapsed()));
+    if (m.zeichnung.zeitUeberschritten) m.zeichnung.grund = zeitText(int(uhr.elapsed()), kZeichnen);
     return m;
 }
 

@@ -57,8 +57,10 @@ Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs = 
 // about kZeichnenMs (the conversion has its own limit; the drawing gets the
 // rest, at least a second). What the picture window does away from its
 // thread.
+// A metafile that takes the converter longer than its limit counts as too
+// large as well.
 struct Metafilebild {
-    bool gelesen = false;   // converted to SVG
+    bool gelesen = false;   // converted to SVG, or too large to be
     QByteArray svg;         // for drawing again at another size
     Zeichnung zeichnung;
     QString grund;          // why the file could not be read as a metafile

@@ -274,10 +274,12 @@ private slots:
         QTest::addColumn<QString>("erwartet");   // "Bild", "unlesbar", "zu groß", or two of them joined by "|"
         // libwmf may survive the crashing file in a release build by chance.
         QTest::newRow("font crash") << "wmf_font_crash.wmf" << "unlesbar|Bild";
-        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "unlesbar";
+        // libwmf loops: the conversion is not done in its time.
+        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "zu groß";
         QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild";
         QTest::newRow("dashed lines") << "dash5k.wmf" << "zu groß";
-        // Drawn in about three seconds where the machine is fast enough.
+        // Drawn in about three seconds where the machine is fast enough; a
+        // slower one (or the checking build) does not finish converting it.
         QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|zu groß";
     }
 
