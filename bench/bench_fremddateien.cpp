@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -73,23 +74,28 @@ int main(int argc, char* argv[])
         d->execute(ins, {o, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), QStringLiteral("Ziel")});
         exchange::ImportKomponenten(*d, o, t, false);
     });
+    // Raw: the rows with the names the rule gives, by a prepared INSERT.
     int roh = 0;
-    const bench::Zeiten raw = bench::messen(3, [&] {
-        sqlite3_exec(d->handle(), "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(d->handle(), "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,'X','F','0',?)",
-                           -1, &st, nullptr);
-        for (int i = 0; i < kZeilen; ++i) {
-            const QByteArray k = QStringLiteral("R%1").arg(++roh, 9, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray n = QStringLiteral("Pumpe( %1)").arg(i + 1).toUtf8();
-            sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    });
+    auto rohEinfuegen = [&](const std::function<QString(int)>& name) {
+        return bench::messen(3, [&] {
+            sqlite3_exec(d->handle(), "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(d->handle(),
+                               "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,'X','F','0',?)",
+                               -1, &st, nullptr);
+            for (int i = 0; i < kZeilen; ++i) {
+                const QByteArray k = QStringLiteral("R%1").arg(++roh, 9, 10, QLatin1Char('0')).toUtf8();
+                const QByteArray n = name(i).toUtf8();
+                sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    };
+    const bench::Zeiten raw = rohEinfuegen([](int i) { return QStringLiteral("Pumpe( %1)").arg(i + 1); });
     std::printf("%d rows of one name     program %8.1f / %8.1f / %8.1f ms   raw %8.1f ms   ratio %.1f\n", kZeilen, prog.min,
                 prog.median, prog.max, raw.median, prog.median / raw.median);
 
@@ -114,21 +120,9 @@ int main(int argc, char* argv[])
         for (const QVariantList& z : lang.zeilen) n << z.value(textSpalte).toString();
         return n;
     }();
-    const bench::Zeiten langRaw = bench::messen(3, [&] {
-        sqlite3_exec(d->handle(), "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(d->handle(), "INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,'X','F','0',?)",
-                           -1, &st, nullptr);
-        for (int i = 0; i < kZeilen; ++i) {
-            const QByteArray k = QStringLiteral("R%1").arg(++roh, 9, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray n = (langNamen[i].left(46) + QStringLiteral("( %1)").arg(i + 2)).left(50).toUtf8();
-            sqlite3_bind_text(st, 1, k.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, n.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    const bench::Zeiten langRaw = rohEinfuegen([&](int i) {
+        const QString suffix = QStringLiteral("( %1)").arg(i + 2);
+        return langNamen[i].left(50 - int(suffix.size())) + suffix;
     });
     std::printf("%d long names again     program %8.1f / %8.1f / %8.1f ms   raw %8.1f ms   ratio %.1f\n", kZeilen,
                 langProg.min, langProg.median, langProg.max, langRaw.median, langProg.median / langRaw.median);
