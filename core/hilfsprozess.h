@@ -2,7 +2,12 @@
 // libraries that a damaged file can crash or send into an endless loop. Such
 // reading runs in the small helper program "qor-leser" beside the program:
 // with a limit on time and memory, its crash or hang ends the helper only,
-// and the caller reports the file as unreadable.
+// and the caller says why the file was not read.
+//
+// On the GUI thread the program keeps running while it waits: windows are
+// repainted and timers run, the pointer is the hourglass, and after a moment
+// a small window shows what is read with the button "&Abbrechen", which ends
+// the helper. Input to the other windows waits until the helper is done.
 #pragma once
 
 #include <QByteArray>
@@ -11,18 +16,33 @@
 
 namespace core {
 
+enum class HilfsArt {
+    Ok,            // the helper ran to its end and wrote its answer
+    Fehlt,         // the helper program is missing or cannot be started
+    Zeitgrenze,    // it ran past its time limit and was ended
+    Absturz,       // it crashed or gave up (memory, a huge answer): the file is damaged
+    Abgebrochen,   // the user pressed "Abbrechen" and it was ended
+};
+
 struct HilfsErgebnis {
-    bool ok = false;      // the helper ran to its end and wrote its answer
+    HilfsArt art = HilfsArt::Absturz;
     QByteArray ausgabe;   // its answer (standard output)
-    QString grund;        // why there is no answer: crash, time, missing helper
+    QString grund;        // why there is no answer, in words for a message
+                          // ("das Lesen dauerte zu lange (länger als 20 s)")
+    bool ok() const { return art == HilfsArt::Ok; }
 };
 
 // Runs the helper with the arguments and the bytes as its standard input;
-// after zeitMs milliseconds it is killed.
-HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray& eingabe, int zeitMs);
+// after zeitMs milliseconds it is killed. text says what is read, for the
+// waiting window ("Lese Tabelle ExportObjekte aus Pumpen.mdb").
+HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray& eingabe, int zeitMs,
+                                      const QString& text = QString());
 
 // The path of the helper program: beside the running program.
 QString HilfsprogrammPfad();
+// Another program in the helper's place (tests); empty: the one beside the
+// running program again.
+void HilfsprogrammPfadSetzen(const QString& pfad);
 
 // Inside the helper: limits for its own address space (bytes) and processor
 // time (seconds), no core file. Without effect on the address space in a

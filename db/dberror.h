@@ -29,6 +29,12 @@ enum ErrorNumber : int {
     errItemNotFound = 3265,
     errUnrecognizedFormat = 3343,
     errInvalidName = 3125,
+    // Reading a file through a helper program: the helper is missing, the
+    // file is damaged, the reading ran past its time limit or was cancelled.
+    errIsamNotFound = 3170,
+    errDatabaseCorrupt = 3049,
+    errTimeout = 3234,
+    errCancelled = 3059,
 };
 
 class DbError : public std::exception {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -203,8 +204,18 @@ void frmImport::cmdDo_Click()
     const QString datei = DateiWaehlen(this, false, QStringLiteral(" Alle Dateien(*.*) (*.*)"), QString());
     if (datei.isEmpty()) return;
     QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
-        fehler(db::DbError(53, QStringLiteral("Datei nicht gefunden")));
+    const QFileInfo fi(datei);
+    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) {
+        if (!fi.exists()) {
+            fehler(db::DbError(53, QStringLiteral("Datei nicht gefunden")));
+        } else {
+            // There, but not to be read: said as such, with the reason the
+            // user can act on.
+            fehler(db::DbError(75, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2")
+                                       .arg(datei, fi.isDir()          ? QStringLiteral("es ist ein Ordner")
+                                                   : !fi.isReadable() ? QStringLiteral("keine Leserechte")
+                                                                      : QStringLiteral("sie lässt sich nicht öffnen"))));
+        }
         return;
     }
     altformat::Leseergebnis r;

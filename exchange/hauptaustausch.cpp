@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/docopener.h"
 #include "core/frmLogin.h"
@@ -113,7 +114,9 @@ void import_(frmMain& frm, bool mitPositionen)
     ImportErgebnis r;
     try {
         mainwindow::WaitPointer wait;
+        frm.setStatusText(QStringLiteral("Lese die Datei %1").arg(QFileInfo(datei).fileName()));
         const ImportTabelle t = TabelleLesen(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
+        frm.setStatusText(QString());
         try {
             PruefeForm(db, t, mitPositionen);
         } catch (const db::DbError& e) {
@@ -131,7 +134,8 @@ void import_(frmMain& frm, bool mitPositionen)
     } catch (...) {
         const db::DbError e = currentDbError();
         frm.setStatusText(QString());
-        fehlerMelden(e, false);
+        // Reading cancelled by the user: nothing was stored, nothing to say.
+        if (e.number() != db::errCancelled) fehlerMelden(e, false);
         return;
     }
     // Tree and list as they are now: with the new entries, or without the

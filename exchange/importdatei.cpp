@@ -10,6 +10,8 @@
 #include "exchange/vorbereitet.h"
 
 #include <QDataStream>
+#include <QSet>
+#include <cstring>
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -143,6 +145,7 @@ struct JetLeser {
         const int n = int(table->num_cols);
         QList<QByteArray> puffer(n, QByteArray(MDB_BIND_SIZE + 1, '\0'));
         QList<int> laengen(n, 0);
+        QList<MdbColumn*> memos(n, nullptr);
         for (int i = 0; i < n; ++i) {
             auto* c = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
             if (!c) unbekannt(path);
@@ -150,6 +153,12 @@ struct JetLeser {
             int size = 0;
             if (c->col_type == MDB_TEXT) size = IS_JET3(mdb) ? c->col_size : c->col_size / 2;
             t.groessen << qMax(0, size);
+            // A memo column stays unbound: libmdb would follow its chain of
+            // pages to the end when it fetches the row.
+            if (c->col_type == MDB_MEMO) {
+                memos[i] = c;
+                continue;
+            }
             if (mdb_bind_column(table, i + 1, puffer[i].data(), &laengen[i]) == -1) unbekannt(path);
         }
         mdb_rewind_table(table);
@@ -157,12 +166,51 @@ struct JetLeser {
             QVariantList r;
             r.reserve(n);
             for (int i = 0; i < n; ++i) {
+                if (memos[i]) {
+                    r << memo(memos[i]);
+                    continue;
+                }
                 const int len = qBound(0, laengen[i], int(MDB_BIND_SIZE));
                 r << (len > 0 ? QVariant(QString::fromUtf8(puffer[i].constData(), len)) : QVariant());
             }
             t.zeilen << r;
         }
         return t;
+    }
+
+    // The memo of the fetched row, at most kWertGrenze characters. Its text
+    // lies in a chain of long-value pages; a damaged file can make the chain
+    // run in a circle or claim megabytes. The pages are taken one by one
+    // through libmdb, and reading stops at a page already read and as soon as
+    // the bytes hold more characters than the import uses.
+    QVariant memo(MdbColumn* c)
+    {
+        const int start = c->cur_value_start, len = c->cur_value_len;
+        const int seite = int(mdb->fmt->pg_size);
+        if (len <= 0) return QVariant();
+        if (len < MDB_MEMO_OVERHEAD || start < 0 || start > seite - len) return QString();
+        // Unicode text takes two bytes a character, compressed text less.
+        constexpr int kRohGrenze = 2 * (kWertGrenze + 1) + 2;
+        unsigned char kopf[MDB_MEMO_OVERHEAD];
+        std::memcpy(kopf, mdb->pg_buf + start, sizeof kopf);
+        QByteArray stueck(seite + MDB_MEMO_OVERHEAD, '\0');
+        c->bind_ptr = stueck.data();
+        QByteArray roh;
+        QSet<quint32> gelesen{quint32(mdb_get_int32(kopf, 4))};
+        size_t n = mdb_ole_read(mdb, c, kopf, size_t(stueck.size()));
+        while (n > 0 && n <= size_t(stueck.size()) && roh.size() < kRohGrenze) {
+            roh.append(stueck.constData(), qsizetype(n));
+            const quint32 weiter = c->cur_blob_pg_row;
+            if (!weiter || gelesen.contains(weiter)) break;
+            gelesen.insert(weiter);
+            n = mdb_ole_read_next(mdb, c, kopf);
+        }
+        c->bind_ptr = nullptr;
+        if (roh.size() > kRohGrenze) roh.truncate(kRohGrenze);
+        if (!IS_JET3(mdb) && roh.size() % 2 != 0) roh.chop(1);
+        QByteArray text(4 * (kWertGrenze + 2), '\0');
+        const int geschrieben = mdb_unicode2ascii(mdb, roh.constData(), size_t(roh.size()), text.data(), size_t(text.size() - 1));
+        return QString::fromUtf8(text.constData(), qBound(0, geschrieben, int(text.size() - 1))).left(kWertGrenze);
     }
 };
 
@@ -179,10 +227,29 @@ int jetZeitMs(const QStringList& args)
     return args.value(0) == QLatin1String("jet-tabellen") ? kJetListeZeitMs : kJetTabelleZeitMs;
 }
 
+// The error for a helper that gave no answer, with the real reason.
+[[noreturn]] void nichtGelesen(const QString& path, const core::HilfsErgebnis& h)
+{
+    int number = db::errDatabaseCorrupt;
+    switch (h.art) {
+    case core::HilfsArt::Fehlt: number = db::errIsamNotFound; break;
+    case core::HilfsArt::Zeitgrenze: number = db::errTimeout; break;
+    case core::HilfsArt::Abgebrochen: number = db::errCancelled; break;
+    case core::HilfsArt::Absturz:
+    case core::HilfsArt::Ok: break;
+    }
+    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.")
+                                  .arg(QFileInfo(path).fileName(), h.grund));
+}
+
 QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
 {
-    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(args, QByteArray(), jetZeitMs(args));
-    if (!h.ok) unbekannt(path);
+    const QString datei = QFileInfo(path).fileName();
+    const QString text = args.value(0) == QLatin1String("jet-tabellen")
+                             ? QStringLiteral("Lese die Tabellenliste aus %1").arg(datei)
+                             : QStringLiteral("Lese die Tabelle %1 aus %2").arg(args.value(2), datei);
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(args, QByteArray(), jetZeitMs(args), text);
+    if (!h.ok()) nichtGelesen(path, h);
     QDataStream in(h.ausgabe);
     quint8 status = 0xff;
     in >> status;
@@ -264,7 +331,10 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
             const QString spalte = r.value(1).toString();
             t.spalten << spalte;
             t.groessen << (type == db::FieldType::Text ? size : 0);
-            const int grenze = type == db::FieldType::Text && size > 0 ? size + 1 : kWertGrenze;
+            // The declared size is the file's word: checked before it is
+            // counted with; a size past the limit (VARCHAR(2147483647)) is
+            // read like a memo.
+            const int grenze = type == db::FieldType::Text && size > 0 && size < kWertGrenze ? size + 1 : kWertGrenze;
             auswahl << QStringLiteral("substr(%1, 1, %2)").arg(db::Database::quoteName(spalte)).arg(grenze);
         }
         if (auswahl.isEmpty()) unbekannt(path);

@@ -374,6 +374,8 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         return true;
     } catch (...) {
         const db::DbError e = currentDbError();
+        // Reading cancelled by the user: nothing was stored, nothing to say.
+        if (e.number() == db::errCancelled) return false;
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                         e.description(),
                     vbCritical);

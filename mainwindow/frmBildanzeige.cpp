@@ -55,16 +55,14 @@ QFuture<T> imHintergrund(std::function<T()> f)
     return future;
 }
 
-// Why a slot's file is not shown, as the message says it.
-QString BildMeldung(const QString& name, const Metafilebild* m)
+// Why a slot's file is not shown, as the message says it: too large to be
+// drawn in time or memory, or not read as a picture (with the reason, when
+// there is one: the reading helper is missing, took too long or crashed).
+QString BildMeldung(const QString& name, const QString& grund, bool zuGross)
 {
-    if (m && m->zeichnung.zuGross)
-        return QStringLiteral("Die Datei ") + name +
-               QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (") + m->zeichnung.grund +
-               QStringLiteral(")");
-    // A converter that cannot start reads no metafile at all: the message
-    // says why.
-    const QString grund = m ? WmfWandlerFehlt() : QString();
+    if (zuGross)
+        return QStringLiteral("Die Datei ") + name + QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (") +
+               grund + QStringLiteral(")");
     return QStringLiteral("Die Datei ") + name + QStringLiteral(" konnte nicht als Bild gelesen werden") +
            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
 }
@@ -286,7 +284,7 @@ bool frmBildanzeige::zeig()
         }
     }
     if (!loaded) {
-        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, nullptr));
+        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, QString(), false));
         return false;
     }
     show();
@@ -301,7 +299,7 @@ void frmBildanzeige::metafileDa(const Metafilebild& m)
         return;
     }
     hide();
-    nichtGezeigt(BildMeldung(fileName(), &m));
+    nichtGezeigt(BildMeldung(fileName(), m.gelesen ? m.zeichnung.grund : m.grund, m.zeichnung.zuGross));
 }
 
 void frmBildanzeige::nichtGezeigt(const QString& meldung)

@@ -109,11 +109,14 @@ QString WmfWandlerFehlt(const QString& schriftordner)
     return QStringLiteral("die Schriften für Metafiles fehlen (%1, Paket fonts-urw-base35)").arg(ordner);
 }
 
-QByteArray WmfToSvg(const QByteArray& wmf, QString* error)
+QByteArray WmfToSvg(const QByteArray& wmf, QString* error, core::HilfsArt* art)
 {
+    if (art) *art = core::HilfsArt::Ok;
     if (wmf.size() < 18) return fail(error, errorText(wmf_E_BadFormat));
-    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren({QStringLiteral("wmf")}, wmf, kWmfZeitMs);
-    if (!h.ok) return fail(error, h.grund);
+    const core::HilfsErgebnis h =
+        core::HilfsprogrammAusfuehren({QStringLiteral("wmf")}, wmf, kWmfZeitMs, QStringLiteral("Lese das Metafile"));
+    if (art) *art = h.art;
+    if (!h.ok()) return fail(error, h.grund);
     if (h.ausgabe.startsWith('1')) return fail(error, QString::fromUtf8(h.ausgabe.mid(1)));
     if (!h.ausgabe.startsWith('0') || h.ausgabe.size() < 2) return fail(error, errorText(wmf_E_BadFormat));
     return h.ausgabe.mid(1);
@@ -210,27 +213,24 @@ Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs)
 {
     if (svg.size() > kSvgGrenze) return zuGross(QStringLiteral("ihre Beschreibung ist größer als 64 MB"));
     const QSize s = Zeichengroesse(groesse);
-    QElapsedTimer uhr;
-    uhr.start();
-    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(
-        {QStringLiteral("svg-bild"), QString::number(s.width()), QString::number(s.height())}, svg, zeitMs);
+    const core::HilfsErgebnis h =
+        core::HilfsprogrammAusfuehren({QStringLiteral("svg-bild"), QString::number(s.width()), QString::number(s.height())},
+                                      svg, zeitMs, QStringLiteral("Zeichne das Metafile"));
     Zeichnung z;
-    if (!h.ok) {
-        // Ended at its limit, or by the processor time limit just past it.
-        if (uhr.elapsed() >= zeitMs) {
-            z = zuGross(zeitText(zeitMs, kZeichnen));
-            z.zeitUeberschritten = true;
-            return z;
-        }
+    switch (h.art) {
+    case core::HilfsArt::Ok:
+        break;
+    case core::HilfsArt::Zeitgrenze:
+        z = zuGross(zeitText(zeitMs, kZeichnen));
+        z.zeitUeberschritten = true;
+        return z;
+    default:
         z.grund = h.grund;
         return z;
     }
     const QByteArray& a = h.ausgabe;
     if (a.startsWith('2')) return zuGross(QString::fromUtf8(a.mid(1)));
-    if (a.startsWith('1')) {
-        z.grund = QString::fromUtf8(a.mid(1));
-        return z;
-    }
+    if (a.startsWith('1')) return z;   // Qt cannot read the SVG text: nothing to add
     const qint64 zeile = qint64(s.width()) * 4;
     if (!a.startsWith('0') || a.size() != 9 + zeile * s.height() ||
         qFromLittleEndian<quint32>(a.constData() + 1) != quint32(s.width()) ||
@@ -261,18 +261,13 @@ Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
         m.grund = f.errorString();
         return m;
     }
-    const QByteArray wmf = f.readAll();
-    QElapsedTimer umwandlung;
-    umwandlung.start();
-    m.svg = WmfToSvg(wmf, &m.grund);
+    core::HilfsArt art = core::HilfsArt::Ok;
+    QString hilfsGrund;
+    m.svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
+    // The reason says why: the reading helper is missing, took too long or
+    // crashed on the file, or the converter cannot start at all.
     if (m.svg.isEmpty()) {
-        // A metafile the converter does not finish in its time is too
-        // large (or too involved) to be shown: a damaged one ends it sooner.
-        if (umwandlung.elapsed() >= kWmfZeitMs) {
-            m.gelesen = true;
-            m.zeichnung = zuGross(zeitText(int(umwandlung.elapsed()), QStringLiteral("lesen")));
-            m.zeichnung.zeitUeberschritten = true;
-        }
+        m.grund = art == core::HilfsArt::Ok ? WmfWandlerFehlt() : hilfsGrund;
         return m;
     }
     m.gelesen = true;

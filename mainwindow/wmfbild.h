@@ -12,13 +12,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/hilfsprozess.h"
+
 namespace mainwindow {
 
 // The SVG text of a metafile's bytes (with or without the placeable header);
 // an empty result when libwmf cannot read them, with the reason in *error.
 // libwmf runs in the reading helper (core/hilfsprozess.h) with a limit on
-// time and memory: a metafile that crashes it or loops is unreadable.
-QByteArray WmfToSvg(const QByteArray& wmf, QString* error = nullptr);
+// time and memory: a metafile that crashes it is damaged, one that loops
+// takes too long. *art tells how the helper ended (Ok also when libwmf
+// refused the bytes).
+QByteArray WmfToSvg(const QByteArray& wmf, QString* error = nullptr, core::HilfsArt* art = nullptr);
 
 // The same conversion in this process: for the reading helper only.
 QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error = nullptr);
@@ -57,13 +61,14 @@ Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs = 
 // about kZeichnenMs (the conversion has its own limit; the drawing gets the
 // rest, at least a second). What the picture window does away from its
 // thread.
-// A metafile that takes the converter longer than its limit counts as too
-// large as well.
 struct Metafilebild {
-    bool gelesen = false;   // converted to SVG, or too large to be
+    bool gelesen = false;   // converted to SVG (or too large to be)
     QByteArray svg;         // for drawing again at another size
     Zeichnung zeichnung;
-    QString grund;          // why the file could not be read as a metafile
+    // Not converted: why, for the message (the reading helper is missing,
+    // took too long or crashed; the converter cannot start); empty when
+    // libwmf found no metafile in the bytes.
+    QString grund;
 };
 Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse);
 

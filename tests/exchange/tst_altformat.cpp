@@ -1,6 +1,7 @@
 // The older database format: OldQor.mdb, the text-file readers, "NeuProt"
 // and the conversion into the plant structure.
 #include <QtTest>
+#include <unistd.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,8 @@ private slots:
     void conversionKeysAboveBookedFeedback();
     void newdbCreatesOldQor();
     void importWindow();
+    void textFileThatCannotBeRead_data();
+    void textFileThatCannotBeRead();
     void importWindowHeadings();
     void importLayout_data();
     void importLayout();
@@ -347,6 +350,50 @@ void TstAltformat::importLayout()
     QCOMPARE(l.grid1, QRect(0, 0, exchange::ImportEntwurf::kGrid1Width, grid1Hoehe));
     QCOMPARE(l.cmdDo, knopf);
     QCOMPARE(l.grid2.size(), QSize(exchange::ImportEntwurf::kGrid2Width, exchange::ImportEntwurf::kGrid2Height));
+}
+
+// A file chosen for reading that is there but cannot be read is not
+// reported as missing.
+void TstAltformat::textFileThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");   // %1: the chosen path
+    QTest::newRow("missing") << "fehlt" << "Fehler Nummer: 53  Beschreibung: Datei nicht gefunden";
+    QTest::newRow("a folder") << "ordner"
+                              << "Fehler Nummer: 75  Beschreibung: Die Datei '%1' kann nicht gelesen werden: es ist ein Ordner";
+    QTest::newRow("no read right") << "rechte"
+                                   << "Fehler Nummer: 75  Beschreibung: Die Datei '%1' kann nicht gelesen werden: keine Leserechte";
+}
+
+void TstAltformat::textFileThatCannotBeRead()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+    // The super-user reads every file whatever its rights.
+    if (art == "rechte" && ::geteuid() == 0) QSKIP("running as root: a file without read rights is still readable");
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    frmLogin::UserLevel = "Administrator";
+    exchange::frmImport* w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    w->waehleTabelle("TeBenennung");
+    const QString txt = fx.folder() + "/te.txt";
+    if (art == "ordner") {
+        QVERIFY(QDir().mkdir(txt));
+    } else if (art == "rechte") {
+        QFile f(txt);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(datei({"", "S1", "A", "Pumpe", "", "S2"}));
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+    }
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
+    w->cmdDo_Click();
+    exchange::setDateiDialog({});
+    QCOMPARE(msgs.prompts(), QStringList{meldung.contains("%1") ? meldung.arg(txt) : meldung});
+    QCOMPARE(msgs.shown().first().style, 16);
+    QCOMPARE(w->modell->rowCount(), 0);
+    delete w;
 }
 
 QTEST_MAIN(TstAltformat)

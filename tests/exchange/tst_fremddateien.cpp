@@ -14,6 +14,7 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using namespace exchange;
 
@@ -54,6 +55,11 @@ class TstFremddateien : public QObject {
 private slots:
     void hostileFilesReported_data();
     void hostileFilesReported();
+    void memoLoopReadToItsTurn();
+    void declaredSizesCheckedBeforeCounting_data();
+    void declaredSizesCheckedBeforeCounting();
+    void jetRealReasons_data();
+    void jetRealReasons();
     void sqliteNamedColumnsCutToTheirField();
     void manyRowsOfOneName();
     void oldFormatReadRecordByRecord();
@@ -64,13 +70,20 @@ void TstFremddateien::hostileFilesReported_data()
     QTest::addColumn<QString>("datei");
     QTest::addColumn<QString>("tabelle");   // empty: the table list
     QTest::addColumn<int>("fehler");
-    // libmdb: a table claiming 4,099 columns; a catalog page that crashes it.
+    // libmdb: a table claiming 4,099 columns; a catalog page that crashes it:
+    // the file is damaged.
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << "FPdev" << int(db::errUnrecognizedFormat);
-    QTest::newRow("jet catalog") << "jet_catalog_crash.mdb" << "" << int(db::errUnrecognizedFormat);
-    // Found by the fuzz target: libmdb runs for minutes over its catalog.
-    QTest::newRow("jet catalog loop") << "jet_catalog_loop.mdb" << "" << int(db::errUnrecognizedFormat);
-    QTest::newRow("jet catalog loop table") << "jet_catalog_loop.mdb" << "FPdev" << int(db::errUnrecognizedFormat);
-    QTest::newRow("jet catalog table") << "jet_catalog_crash.mdb" << "ExportObjekte" << int(db::errUnrecognizedFormat);
+    QTest::newRow("jet catalog") << "jet_catalog_crash.mdb" << "" << int(db::errDatabaseCorrupt);
+    QTest::newRow("jet catalog table") << "jet_catalog_crash.mdb" << "ExportObjekte" << int(db::errDatabaseCorrupt);
+    // Found by the fuzz target: libmdb runs for minutes over its catalog; the
+    // table list's limit ends it, and the message says it took too long.
+    QTest::newRow("jet catalog loop") << "jet_catalog_loop.mdb" << "" << int(db::errTimeout);
+    QTest::newRow("jet catalog loop table") << "jet_catalog_loop.mdb" << "FPdev" << int(db::errTimeout);
+    // A memo whose chain of pages points to itself: read at once, the memo
+    // cut where the chain turns back.
+    QTest::newRow("jet memo loop") << "jet_memo_loop_export.mdb" << kTabelleObjekte << 0;
+    // VARCHAR(2147483647): the size is not counted with.
+    QTest::newRow("varchar max") << "varchar_max.mdb" << kTabelleObjekte << 0;
     // SQLite files with a computed column: refused, not read.
     QTest::newRow("membomb") << "membomb.mdb" << kTabelleObjekte << int(db::errUnrecognizedFormat);
     QTest::newRow("membomb2") << "membomb2.mdb" << kTabelleObjekte << int(db::errUnrecognizedFormat);
@@ -94,7 +107,103 @@ void TstFremddateien::hostileFilesReported()
     QCOMPARE(e, fehler);
     QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
     QVERIFY2(peakMb(RUSAGE_SELF) < 500, qPrintable(QString::number(peakMb(RUSAGE_SELF))));
+#ifndef QOR_SANITIZE
+    // The checking build runs the helper without its memory limit (the
+    // sanitizer's shadow memory needs terabytes of addresses).
     QVERIFY2(peakMb(RUSAGE_CHILDREN) < 500, qPrintable(QString::number(peakMb(RUSAGE_CHILDREN))));
+#endif
+}
+
+void TstFremddateien::memoLoopReadToItsTurn()
+{
+    const ImportTabelle t = TabelleLesen(fixture("jet_memo_loop_export.mdb"), kTabelleObjekte);
+    QCOMPARE(t.spalten, QStringList({"id", "UserName", "InstEmail"}));
+    QCOMPARE(t.groessen, QList<int>({0, 255, 0}));
+    QCOMPARE(t.zeilen.size(), 8);
+    QCOMPARE(t.zeilen[0][1].toString(), QString("Michael Van Canneyt"));
+    // The memo column holds no readable text in this file; its looping value
+    // (last row) ends empty instead of without end.
+    for (const QVariantList& r : t.zeilen) QVERIFY(r[2].toString().isEmpty());
+}
+
+// A text column's declared size decides how much of a value is read: one
+// character more than the size, never more than a memo's limit, and a size
+// at the top of the int range is not counted with.
+void TstFremddateien::declaredSizesCheckedBeforeCounting_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<int>("gelesen");
+    QTest::newRow("VARCHAR(5)") << "VARCHAR(5)" << 5 << 6;
+    QTest::newRow("VARCHAR(65534)") << "VARCHAR(65534)" << 65534 << 65535;
+    QTest::newRow("VARCHAR(65535)") << "VARCHAR(65535)" << 65535 << 65536;
+    QTest::newRow("VARCHAR(65536)") << "VARCHAR(65536)" << 65536 << 65536;
+    QTest::newRow("VARCHAR(2147483646)") << "VARCHAR(2147483646)" << 2147483646 << 65536;
+    QTest::newRow("VARCHAR(2147483647)") << "VARCHAR(2147483647)" << 2147483647 << 65536;
+    QTest::newRow("VARCHAR(99999999999)") << "VARCHAR(99999999999)" << 0 << 65536;
+    QTest::newRow("TEXT") << "TEXT" << 0 << 65536;
+}
+
+void TstFremddateien::declaredSizesCheckedBeforeCounting()
+{
+    QFETCH(QString, typ);
+    QFETCH(int, groesse);
+    QFETCH(int, gelesen);
+    qortest::Fixture fx;
+    const QString datei = fx.folder() + "/groesse.mdb";
+    sqlite(datei, {"CREATE TABLE [ExportObjekte] ([Name] " + typ + ")",
+                   "INSERT INTO [ExportObjekte] VALUES (printf('%.*c', 70000, 'x'))"});
+    const ImportTabelle t = TabelleLesen(datei, kTabelleObjekte);
+    QCOMPARE(t.groessen, QList<int>({groesse}));
+    QCOMPARE(t.zeilen.size(), 1);
+    QCOMPARE(t.zeilen[0][0].toString().size(), gelesen);
+
+    // The hostile file: its one value read, not an empty column.
+    const ImportTabelle h = TabelleLesen(fixture("varchar_max.mdb"), kTabelleObjekte);
+    QCOMPARE(h.groessen, QList<int>({2147483647}));
+    QCOMPARE(h.zeilen, QList<QVariantList>({{"x"}}));
+}
+
+// A Jet file the helper gives no answer for: the message says why.
+void TstFremddateien::jetRealReasons_data()
+{
+    QTest::addColumn<QByteArray>("skript");   // empty: no helper at all
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("helper missing") << QByteArray() << int(db::errIsamNotFound)
+                                    << "das Hilfsprogramm zum Lesen fehlt (%1)";
+    QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << int(db::errDatabaseCorrupt)
+                                    << "die Datei ist beschädigt";
+    QTest::newRow("too long") << QByteArray("exec sleep 30") << int(db::errTimeout)
+                              << "das Lesen dauerte zu lange (länger als 4 s)";
+}
+
+void TstFremddateien::jetRealReasons()
+{
+    QFETCH(QByteArray, skript);
+    QFETCH(int, fehler);
+    QFETCH(QString, grund);
+    const QString datei = fixture("jet_memo_loop_export.mdb");
+    auto pruefe = [&](const QString& helfer) {
+        QElapsedTimer uhr;
+        uhr.start();
+        try {
+            TabelleLesen(datei, kTabelleObjekte);
+            QFAIL("read without its helper");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), fehler);
+            QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
+                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
+        }
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+    };
+    if (skript.isEmpty()) {
+        auto stub = qortest::HilfsStub::fehlt();
+        pruefe(stub.pfad());
+    } else {
+        qortest::HilfsStub stub(skript);
+        pruefe(stub.pfad());
+    }
 }
 
 void TstFremddateien::sqliteNamedColumnsCutToTheirField()

@@ -2,8 +2,12 @@
 // entries exported to Access and Excel, the Access file imported into the
 // listed folder, and the rights checked by the commands themselves.
 #include <QAction>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
+#include <csignal>
+#include <memory>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -14,11 +18,13 @@
 #include "exchange/frmImport.h"
 #include "exchange/hauptaustausch.h"
 #include "exchange/komponentenexport.h"
+#include "exchange/komponentenimport.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -108,6 +114,9 @@ private slots:
     void importIntoFolderThatIsGone();
     void oldFormatWindowRefreshesMainWindow();
     void newKeysAfterNeuProtAboveBookedFeedback();
+    void outsideFilesAnsweredWhileRepainting_data();
+    void outsideFilesAnsweredWhileRepainting();
+    void abbrechenDuringASlowRead();
 };
 
 void TstHauptaustausch::exportAndImportThroughTheMenus()
@@ -323,6 +332,116 @@ void TstHauptaustausch::newKeysAfterNeuProtAboveBookedFeedback()
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] <= ?", {gebucht}), 0);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] <= ?", {gebucht}), 0);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'"), 3);
+}
+
+// Hostile files through "&Import Komponenten (Access-Format)": each is
+// answered within five seconds with the real reason, the main window
+// repaints and its timers run meanwhile, and nothing is stored.
+void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<QByteArray>("helfer");   // a stand-in for the reading helper; empty: the real one
+    QTest::addColumn<QString>("meldung");
+    const QString nummer = QStringLiteral("Fehler Nummer: %1 Beschreibung: ");
+    const QString nichtGelesen = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.");
+    // Read at once (the memo chain that loops, the huge declared size), then
+    // refused by the form check.
+    QTest::newRow("jet memo loop") << "jet_memo_loop_export.mdb" << QByteArray() << exchange::kMeldungFormKomponenten;
+    QTest::newRow("varchar max") << "varchar_max.mdb" << QByteArray() << exchange::kMeldungFormKomponenten;
+    QTest::newRow("jet catalog loop")
+        << "jet_catalog_loop.mdb" << QByteArray()
+        << nummer.arg(3234) +
+               nichtGelesen.arg("jet_catalog_loop.mdb", QStringLiteral("das Lesen dauerte zu lange (länger als 4 s)"));
+    QTest::newRow("jet catalog crash")
+        << "jet_catalog_crash.mdb" << QByteArray()
+        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt"));
+    QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
+                                 << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
+    QTest::newRow("membomb") << "membomb.mdb" << QByteArray()
+                             << nummer.arg(3343) + "Die Tabelle 'ExportObjekte' hat berechnete oder verborgene Spalten.";
+    QTest::newRow("shift") << "shift.mdb" << QByteArray()
+                           << nummer.arg(3343) + "Die Tabelle 'ExportObjekte' hat berechnete oder verborgene Spalten.";
+    // A reader that works for three seconds and then crashes.
+    QTest::newRow("slow reader crashes")
+        << "jet_memo_loop_export.mdb" << QByteArray("sleep 3; kill -SEGV $$")
+        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt"));
+}
+
+void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
+{
+    QFETCH(QString, datei);
+    QFETCH(QByteArray, helfer);
+    QFETCH(QString, meldung);
+    std::unique_ptr<qortest::HilfsStub> stub;
+    if (!helfer.isEmpty()) stub = std::make_unique<qortest::HilfsStub>(helfer);
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    frmMain* m = qortest::openMainWindow("Administrator");
+    klickeOrdner(m, "0000000002");
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
+    const QString pfad = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/" + datei;
+    QVERIFY(QFile::exists(pfad));
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return pfad; });
+    qortest::Takt takt;
+    takt.zeichne(m->lvListView->viewport());
+    m->mnuFileImportObjekt->trigger();
+    const qint64 dauer = takt.vergangen();
+    QVERIFY2(dauer < 5000, qPrintable(QString::number(dauer)));
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    // A wait of seconds: the list was repainted all along.
+    if (dauer > 2000) QVERIFY2(takt.malereien() >= dauer / 1000, qPrintable(QString::number(takt.malereien())));
+    QCOMPARE(msgs.prompts(), QStringList{meldung});
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
+}
+
+// "&Abbrechen" while the reading helper works: the helper ends at once, no
+// message follows and nothing is stored; the command can run again.
+void TstHauptaustausch::abbrechenDuringASlowRead()
+{
+    qortest::HilfsStub stub("echo $$ > \"$0.pid\"; exec sleep 30");
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    const QString datei = exportDatei(fx);
+    frmMain* m = qortest::openMainWindow("Administrator");
+    klickeOrdner(m, "0000000002");
+    const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
+    const QString jet = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb";
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return jet; });
+    qortest::Takt takt;
+    qint64 pid = 0;
+    QString text, status;
+    takt.beiTakt = [&] {
+        QWidget* w = qortest::wartefenster();
+        if (!w || takt.vergangen() < 800) return;
+        pid = stub.pid();
+        text = w->findChild<QLabel*>("text")->text();
+        status = m->statusText();
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
+    };
+    m->mnuFileImportObjekt->trigger();
+    takt.beiTakt = nullptr;
+    QVERIFY(takt.vergangen() < 3000);
+    QCOMPARE(text, QString("Lese die Tabellenliste aus jet_memo_loop_export.mdb"));
+    QCOMPARE(status, QString("Lese die Datei jet_memo_loop_export.mdb"));
+    QCOMPARE(m->statusText(), QString());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), 0), -1);
+    QCOMPARE(msgs.prompts(), QStringList());
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
+    QVERIFY(!QApplication::overrideCursor());
+
+    // Afterwards the same command imports a sound file.
+    core::HilfsprogrammPfadSetzen(QString());
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    m->mnuFileImportAuftraege->trigger();
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY2(msgs.last().startsWith("Alle 4 Objekte und Auftragspositionen wurden übernommen"), qPrintable(msgs.last()));
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher + 2);
 }
 
 QTEST_MAIN(TstHauptaustausch)

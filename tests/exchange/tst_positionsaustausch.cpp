@@ -25,6 +25,7 @@
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using namespace exchange;
 
@@ -89,6 +90,7 @@ private slots:
     void importCutsOverlongTexts();
     void importIntoDeletedComponent();
     void liveDatabaseRefused();
+    void abbrechenWhileTheFileIsRead();
     void pickerDropsSelectedTables();
     void pickerExits_data();
     void pickerExits();
@@ -316,6 +318,37 @@ void TstPositionsaustausch::liveDatabaseRefused()
     QVERIFY(!PositionenImportBefehl(nullptr, z));
     QCOMPARE(msgs.last(), QString("QOR.mdb ist gesperrt"));
     setDateiDialog({});
+}
+
+// The protocol window's import of an Access (Jet) file, cancelled in the
+// waiting window while the reading helper works: no message, no picker, no
+// position stored.
+void TstPositionsaustausch::abbrechenWhileTheFileIsRead()
+{
+    qortest::HilfsStub stub("exec sleep 30");
+    qortest::Fixture fx;
+    anlage(fx);
+    frmLogin::UserLevel = "Administrator";
+    const int vorher = fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt();
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) {
+        return qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb";
+    });
+    PickerFahrer picker;
+    qortest::Takt takt;
+    takt.beiTakt = [&] {
+        if (QWidget* w = qortest::wartefenster())
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
+    };
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000003";
+    QVERIFY(!PositionenImportBefehl(nullptr, z));
+    takt.beiTakt = nullptr;
+    setDateiDialog({});
+    QVERIFY(takt.vergangen() < 3000);
+    QCOMPARE(picker.gesehen, 0);
+    QCOMPARE(msgs.prompts(), QStringList());
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorher);
 }
 
 void TstPositionsaustausch::pickerDropsSelectedTables()

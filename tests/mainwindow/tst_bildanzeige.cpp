@@ -18,6 +18,7 @@
 #include "mainwindow/mainrules.h"
 #include "mainwindow/wmfbild.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using namespace mainwindow;
 
@@ -271,16 +272,18 @@ private slots:
     void hostileMetafiles_data()
     {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<QString>("erwartet");   // "Bild", "unlesbar", "zu groß", or two of them joined by "|"
+        // "Bild", "unlesbar", "zu lange" (not converted in time), "zu groß"
+        // (not drawn in time), or some of them joined by "|".
+        QTest::addColumn<QString>("erwartet");
         // libwmf may survive the crashing file in a release build by chance.
         QTest::newRow("font crash") << "wmf_font_crash.wmf" << "unlesbar|Bild";
-        // libwmf loops: the conversion is not done in its time.
-        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "zu groß";
+        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "zu lange";
         QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild";
         QTest::newRow("dashed lines") << "dash5k.wmf" << "zu groß";
-        // Drawn in about three seconds where the machine is fast enough; a
-        // slower one (or the checking build) does not finish converting it.
-        QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|zu groß";
+        // Drawn in about three seconds where the machine is fast enough; on
+        // a slower one (or in the checking build) it is not drawn or not
+        // even converted in time.
+        QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|zu groß|zu lange";
     }
 
     void hostileMetafiles()
@@ -310,16 +313,22 @@ private slots:
         QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
         qInfo("%s: answered after %lld ms, longest stall %lld ms", qPrintable(datei), antwort, takt.laengsteLuecke());
 
-        const QString art = messages.count() == 0 ? QStringLiteral("Bild")
-                            : messages.last().contains(QStringLiteral("zu groß")) ? QStringLiteral("zu groß")
-                                                                                  : QStringLiteral("unlesbar");
+        const QString art = messages.count() == 0                                         ? QStringLiteral("Bild")
+                            : messages.last().contains(QStringLiteral("zu groß"))           ? QStringLiteral("zu groß")
+                            : messages.last().contains(QStringLiteral("dauerte zu lange")) ? QStringLiteral("zu lange")
+                                                                                           : QStringLiteral("unlesbar");
         QVERIFY2(erwartet.split(QLatin1Char('|')).contains(art), qPrintable(art + QStringLiteral(": ") + messages.last()));
         if (art == QLatin1String("zu groß")) {
             QVERIFY(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF ist als Zeichnung zu groß")));
             QVERIFY(!messages.last().contains(QStringLiteral("gelesen")));
+        } else if (art == QLatin1String("zu lange")) {
+            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen "
+                                                                    "werden: das Lesen dauerte zu lange (länger als 3 s)")});
         } else if (art == QLatin1String("unlesbar")) {
-            QCOMPARE(messages.prompts(),
-                     QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")});
+            // The reason after the colon is checked in metafileReasons.
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")),
+                     qPrintable(messages.last()));
         }
         if (art != QLatin1String("Bild")) {
             // The slot is closed again, its window gone without storing its place.
@@ -418,6 +427,71 @@ private slots:
         QVERIFY2(!svg.isEmpty(), qPrintable(error));
         QVERIFY(svg.contains(QStringLiteral(">A&amp;B&lt;C€x<").toUtf8()));
         QVERIFY(QSvgRenderer(svg).isValid());
+    }
+
+    // A sound metafile the reading helper gives no answer for: the message
+    // says why (no helper, with its path; it took too long; the file is
+    // damaged). The window waits meanwhile; closed by the user, it gives no
+    // message. The slot stays closed.
+    void metafileReasons_data()
+    {
+        QTest::addColumn<QByteArray>("helfer");   // empty: no helper at all
+        QTest::addColumn<QString>("datei");       // a fixture instead of the sound metafile
+        QTest::addColumn<QString>("grund");       // empty: no message
+        QTest::newRow("helper missing") << QByteArray() << QString()
+                                        << QStringLiteral("das Hilfsprogramm zum Lesen fehlt (%1)");
+        QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << QString()
+                                        << QStringLiteral("die Datei ist beschädigt");
+        QTest::newRow("helper hangs") << QByteArray("exec sleep 30") << QString()
+                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
+        QTest::newRow("libwmf loops") << QByteArray("real") << QStringLiteral("wmf_dib_hang.wmf")
+                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
+        QTest::newRow("closed while waiting") << QByteArray("exec sleep 30") << QStringLiteral("schliessen") << QString();
+    }
+
+    void metafileReasons()
+    {
+        QFETCH(QByteArray, helfer);
+        QFETCH(QString, datei);
+        QFETCH(QString, grund);
+        std::unique_ptr<qortest::HilfsStub> stub;
+        QString pfad;
+        if (helfer.isEmpty()) {
+            pfad = QDir(fx_->folder()).filePath(QStringLiteral("ohne/qor-leser"));
+            core::HilfsprogrammPfadSetzen(pfad);
+        } else if (helfer != "real") {
+            stub = std::make_unique<qortest::HilfsStub>(helfer);
+        }
+        QByteArray bytes = redSquareWmf();
+        if (datei.endsWith(QLatin1String(".wmf"))) {
+            QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        writeFile(QStringLiteral("QOR_B05.WMF"), bytes);
+        qortest::MessageRecorder messages;
+        qortest::Takt takt;
+        ZeigBild(5);
+        QVERIFY(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->wartet());
+        if (datei == QLatin1String("schliessen")) {
+            QTest::qWait(300);
+            frmBildanzeigeSlot[5]->close();
+            // The helper runs to its limit; its answer is let go.
+            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+            QTest::qWait(100);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, 6000);
+        }
+        core::HilfsprogrammPfadSetzen(QString());
+        if (!grund.isEmpty()) QVERIFY2(takt.vergangen() < 5000, qPrintable(QString::number(takt.vergangen())));
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+        QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+        if (grund.isEmpty()) {
+            QCOMPARE(messages.prompts(), QStringList());
+        } else {
+            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden: ") +
+                                                     (grund.contains(QLatin1String("%1")) ? grund.arg(pfad) : grund)});
+        }
     }
 
     void missingFontsNamed()

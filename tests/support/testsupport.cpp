@@ -212,23 +212,6 @@ bool gunzip(const QString& quelle, const QString& ziel)
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-Takt::Takt()
-{
-    uhr_.start();
-    timer_.setInterval(50);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        const qint64 jetzt = uhr_.elapsed();
-        laengste_ = qMax(laengste_, jetzt - letzter_);
-        letzter_ = jetzt;
-    });
-    timer_.start();
-}
-
-qint64 Takt::laengsteLuecke() const
-{
-    return qMax(laengste_, uhr_.elapsed() - letzter_);
-}
-
 LoginDriver::LoginDriver(const QString& name, const QString& password)
 {
     connect(&timer_, &QTimer::timeout, this, [this, name, password] {

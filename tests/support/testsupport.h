@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -106,21 +105,6 @@ QByteArray fileContents(const QString& path);
 
 // Unpacks a gzip file (gunzip -c) into ziel; false when that fails.
 bool gunzip(const QString& quelle, const QString& ziel);
-
-// The stall a user sees while the program works: a 50 ms timer ticks, and
-// the longest gap between two ticks (or since the last one) is the longest
-// time the program did not answer.
-class Takt : public QObject {
-public:
-    Takt();
-    qint64 laengsteLuecke() const;
-
-private:
-    QTimer timer_;
-    QElapsedTimer uhr_;
-    qint64 letzter_ = 0;
-    qint64 laengste_ = 0;
-};
 
 // Answers the login dialog when it comes up: logs in, or cancels when no
 // name is given. seen tells whether the dialog came.

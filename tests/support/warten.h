@@ -1,0 +1,111 @@
+// Waiting for the reading helper in tests.
+//
+// Takt: a timer ticking every 50 ms while a long read runs; the longest gap
+// between two ticks is the longest time the program did not answer. Each
+// tick can also ask a widget to repaint and counts the paints it got, and
+// runs beiTakt (to press a button of the waiting window, for instance).
+//
+// HilfsStub: a shell script in the reading helper's place for the object's
+// lifetime (sleeps, crashes, answers late); HilfsStub::fehlt() points the
+// program at a helper that is not there.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "core/hilfsprozess.h"
+
+namespace qortest {
+
+class Takt : public QObject {
+public:
+    Takt()
+    {
+        uhr_.start();
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 jetzt = uhr_.elapsed();
+            luecke_ = qMax(luecke_, jetzt - letzter_);
+            letzter_ = jetzt;
+            ++takte_;
+            if (gemalt_) gemalt_->update();
+            if (beiTakt) beiTakt();
+        });
+        timer_.start(50);
+    }
+    // The longest gap so far, the time since the last tick included.
+    qint64 laengsteLuecke() const { return qMax(luecke_, uhr_.elapsed() - letzter_); }
+    qint64 vergangen() const { return uhr_.elapsed(); }
+    int takte() const { return takte_; }
+    void zeichne(QWidget* w)
+    {
+        gemalt_ = w;
+        w->installEventFilter(this);
+    }
+    int malereien() const { return malereien_; }
+    std::function<void()> beiTakt;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == gemalt_ && e->type() == QEvent::Paint) ++malereien_;
+        return false;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer uhr_;
+    qint64 letzter_ = 0;
+    qint64 luecke_ = 0;
+    int takte_ = 0;
+    QPointer<QWidget> gemalt_;
+    int malereien_ = 0;
+};
+
+// The waiting window of the reading helper while it is shown, else null.
+inline QWidget* wartefenster()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("hilfsprozessWarten") && w->isVisible()) return w;
+    return nullptr;
+}
+
+class HilfsStub {
+public:
+    // body: the script after "#!/bin/sh"; "$0.pid" is a good place for its
+    // process id.
+    explicit HilfsStub(const QByteArray& body)
+    {
+        pfad_ = dir_.filePath(QStringLiteral("qor-leser"));
+        QFile f(pfad_);
+        if (f.open(QIODevice::WriteOnly)) f.write("#!/bin/sh\n" + body + "\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        core::HilfsprogrammPfadSetzen(pfad_);
+    }
+    static HilfsStub fehlt() { return HilfsStub(); }
+    ~HilfsStub() { core::HilfsprogrammPfadSetzen(QString()); }
+    const QString& pfad() const { return pfad_; }
+    // The process id the script wrote to "$0.pid", 0 when none.
+    qint64 pid() const
+    {
+        QFile f(pfad_ + QStringLiteral(".pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+
+private:
+    HilfsStub()
+    {
+        pfad_ = dir_.filePath(QStringLiteral("fehlt/qor-leser"));
+        core::HilfsprogrammPfadSetzen(pfad_);
+    }
+    QTemporaryDir dir_;
+    QString pfad_;
+};
+
+}  // namespace qortest
