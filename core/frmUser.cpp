@@ -27,7 +27,7 @@
 namespace {
 
 const QString kName = QStringLiteral("Name");
-const QString kPasswort = QStringLiteral("Paßwort");
+const QString kPasswortFeld = QStringLiteral("Paßwort");
 const QString kLevel = QStringLiteral("Level");
 const QString kAdministrator = QStringLiteral("Administrator");
 
@@ -205,7 +205,7 @@ void frmUser::Form_Activate()
 {
     try {
         txtName->setMaxLength(DataUser.recordset().fieldSize(kName));
-        txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswort));
+        txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswortFeld));
         LadeBenutzerliste();
     } catch (const db::DbError& e) {
         ShowMessage(textStartError(e.number(), e.description()), vbCritical);
@@ -380,7 +380,7 @@ void frmUser::neu()
     db::Recordset& rs = DataUser.recordset();
     rs.addNew();
     rs.setValue(kName, name);
-    rs.setValue(kPasswort, hashPassword(txtPasswort->text()));
+    rs.setValue(kPasswortFeld, hashPassword(txtPasswort->text()));
     rs.setValue(kLevel, level);
     rs.update();
     LadeBenutzerliste();
@@ -431,7 +431,7 @@ void frmUser::aktualisieren()
     db::Recordset& rs = DataUser.recordset();
     rs.edit();
     rs.setValue(kName, name);
-    if (!password.isEmpty()) rs.setValue(kPasswort, hashPassword(password));
+    if (!password.isEmpty()) rs.setValue(kPasswortFeld, hashPassword(password));
     rs.setValue(kLevel, level);
     rs.update();
     if (own) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
 #include <memory>
 
 #include "db/textcompare.h"
@@ -92,6 +93,20 @@ QStringList GetSettingKeys(const QString& section)
     const QStringList keys = s->childKeys();
     s->endGroup();
     return keys;
+}
+
+QString settingNumber(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+double readSettingNumber(const QString& text, double defaultValue)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : defaultValue;
 }
 
 QString userSection(const QString& userName, const QString& suffix)

@@ -10,6 +10,11 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 void DeleteSetting(const QString& section, const QString& key = QString());
 QStringList GetSettingKeys(const QString& section);
 
+// Numbers in the store: written in their plain text form with a point, read
+// back with a point or a comma; a text that is no number reads as the default.
+QString settingNumber(double value);
+double readSettingNumber(const QString& text, double defaultValue);
+
 // A section of the user's own: the user name, without regard to case and
 // escaped, followed by suffix, so that a "\" or "/" in a name cannot reach
 // another user's settings.

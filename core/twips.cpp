@@ -96,6 +96,11 @@ int twipsToStore(int storedTwips, int shownPx, int currentPx)
     return currentPx == shownPx ? storedTwips : pxToTwips(currentPx);
 }
 
+double twipsToStore(double storedTwips, int shownPx, int currentPx)
+{
+    return currentPx == shownPx ? storedTwips : double(pxToTwips(currentPx));
+}
+
 int captionButtonWidth(const QAbstractButton* button)
 {
     const QStyle* s = button->style();

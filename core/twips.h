@@ -53,6 +53,7 @@ int fitHeaderSection(QHeaderView* header, int section, double designTwips, const
 // changed is written as the pixels' twips. So a stored size keeps its value
 // across any number of saves.
 int twipsToStore(int storedTwips, int shownPx, int currentPx);
+double twipsToStore(double storedTwips, int shownPx, int currentPx);
 
 // A button as wide as its caption and the style's margins, without the
 // style's minimum width for dialog buttons.

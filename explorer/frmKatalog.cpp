@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/startup.h"
@@ -35,6 +36,16 @@ int px(double twips)
 }
 
 const QString kEmpty = QString(QLatin1String(""));
+
+// Without settings a catalog opens maximised over a normal place of
+// 14000 x 12000 twips at 0, 0; the state is written unless the window is
+// minimised, place and size only in the normal state.
+Fensterlage katalogLage()
+{
+    Fensterlage l;
+    l.windowState = 2;
+    return l;
+}
 
 QAction* entry(QMenu* menu, const char* name)
 {
@@ -359,18 +370,10 @@ void frmKatalog::InsertSubItem(QTreeWidgetItem* tmpItem)
 void frmKatalog::InitFenster()
 {
     const QString section = katalog::settingsSection(strKatalogTitel);
-    const katalog::Placement p = katalog::readPlacement(section);
-    setWindowState(Qt::WindowNoState);
-    move(px(p.left), px(p.top));
-    resize(px(p.width), px(p.height));
-    if (p.windowState == 1)
-        setWindowState(Qt::WindowMinimized);
-    else if (p.windowState == 2)
-        setWindowState(Qt::WindowMaximized);
-
-    double devider = p.devider;
-    if (windowWidthTwips() - 50 < devider) devider = windowWidthTwips() - 50;
-    imgSplitter->move(px(devider), imgSplitter->y());
+    fensterlageLesen(this, section, katalogLage());
+    deviderGelesen_ = katalog::readDevider(section, windowWidthTwips());
+    deviderGezeigtPx_ = px(deviderGelesen_);
+    imgSplitter->move(deviderGezeigtPx_, imgSplitter->y());
 
     RefreshAllKat(DataKatalog, *this);
     if (QTreeWidgetItem* node = tvTreeView->selectedNode())
@@ -427,16 +430,13 @@ bool frmKatalog::Form_QueryUnload(int UnloadMode)
 
 void frmKatalog::Form_Unload()
 {
+    const QString section = katalog::settingsSection(strKatalogTitel);
+    if (bolFensterInitialisiert) fensterlageSchreiben(this, section, katalogLage());
     katalog::UnloadState s;
     s.shown = bolFensterInitialisiert;
-    s.placement.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    s.placement.left = twips(x());
-    s.placement.top = twips(y());
-    s.placement.width = twips(width());
-    s.placement.height = twips(height());
-    s.placement.devider = splitterTwips();
+    s.devider = twipsToStore(deviderGelesen_, deviderGezeigtPx_, imgSplitter->x());
     for (int c = 0; c < lvListView->columnCount(); ++c) s.columnWidths << twips(lvListView->columnWidth(c));
-    katalog::saveLayout(katalog::settingsSection(strKatalogTitel), s);
+    katalog::saveLayout(section, s);
 }
 
 void frmKatalog::Unload()

@@ -211,4 +211,8 @@ private:
 
     QEventLoop* modalLoop_ = nullptr;
     bool unloading_ = false;
+    // The splitter position as read (twips) and as placed (pixels): left
+    // alone, it is written back as it was read.
+    double deviderGelesen_ = 5000;
+    int deviderGezeigtPx_ = 0;
 };

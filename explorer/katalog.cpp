@@ -11,22 +11,9 @@ namespace katalog {
 
 namespace {
 
-// A stored number; nothing (false) for a text that is not one.
-bool readNumber(const QString& section, const QString& key, double& value)
-{
-    QString t = GetSetting(section, key).trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok) value = v;
-    return ok;
-}
-
 double numberOr(const QString& section, const QString& key, double defaultValue)
 {
-    double v = defaultValue;
-    readNumber(section, key, v);
-    return v;
+    return readSettingNumber(GetSetting(section, key), defaultValue);
 }
 
 // Lengths are written as single-precision numbers.
@@ -93,18 +80,12 @@ QString settingsSection(const QString& title)
     return userSection(frmLogin::UserName, QStringLiteral("\\env\\'") + title + QLatin1Char('\''));
 }
 
-Placement readPlacement(const QString& section)
+double readDevider(const QString& section, double windowWidth)
 {
-    Placement p;
-    p.left = numberOr(section, QStringLiteral("Left"), 0);
-    p.top = numberOr(section, QStringLiteral("Top"), 0);
-    p.width = std::max(100.0, numberOr(section, QStringLiteral("Width"), 14000));
-    p.height = std::max(100.0, numberOr(section, QStringLiteral("Height"), 12000));
-    p.windowState = int(numberOr(section, QStringLiteral("WindowState"), 2));
-    p.devider = numberOr(section, QStringLiteral("Devider"), 5000);
-    if (p.devider < 50) p.devider = 50;
-    if (p.width - 50 < p.devider) p.devider = p.width - 50;
-    return p;
+    double devider = numberOr(section, QStringLiteral("Devider"), 5000);
+    if (devider < 50) devider = 50;
+    if (windowWidth - 50 < devider) devider = windowWidth - 50;
+    return devider;
 }
 
 double readColumnWidth(const QString& section, int column)
@@ -114,17 +95,7 @@ double readColumnWidth(const QString& section, int column)
 
 void saveLayout(const QString& section, const UnloadState& state)
 {
-    if (state.shown) {
-        const Placement& p = state.placement;
-        if (p.windowState != 1) SaveSetting(section, QStringLiteral("WindowState"), QString::number(p.windowState));
-        if (p.windowState == 0) {
-            SaveSetting(section, QStringLiteral("Left"), lengthText(p.left));
-            SaveSetting(section, QStringLiteral("Top"), lengthText(p.top));
-            SaveSetting(section, QStringLiteral("Width"), lengthText(p.width));
-            SaveSetting(section, QStringLiteral("Height"), lengthText(p.height));
-        }
-        SaveSetting(section, QStringLiteral("Devider"), lengthText(p.devider));
-    }
+    if (state.shown) SaveSetting(section, QStringLiteral("Devider"), lengthText(state.devider));
     for (int i = 0; i < state.columnWidths.size(); ++i)
         SaveSetting(section, QStringLiteral("SpaltenBreite_") + QString::number(i + 1), lengthText(state.columnWidths[i]));
 }

@@ -51,30 +51,22 @@ QList<ExtraField> extraFields(const QStringList& fieldNames);
 // The window's settings section: user name, "\env\'", title, "'".
 QString settingsSection(const QString& title);
 
-// The placement read at the first showing, in twips, with the defaults
-// (0, 0, 14000 x 12000, maximised, splitter 5000) and the limits (width and
-// height at least 100, splitter between 50 and width less 50). A value that
-// does not read as a number counts as missing.
-struct Placement {
-    double left = 0;
-    double top = 0;
-    double width = 14000;
-    double height = 12000;
-    int windowState = 2;   // 0 normal, 1 minimised, 2 maximised
-    double devider = 5000;
-};
-Placement readPlacement(const QString& section);
+// The splitter position read at the first showing, in twips: "Devider",
+// default 5000, held between 50 and the window width less 50. A value that
+// does not read as a number counts as missing. (The window's own place and
+// size are kept by core/fensterlage.h.)
+double readDevider(const QString& section, double windowWidth);
 
 // Width of list column n (1 the Text column) in twips: default 6600, at
 // least 15.
 double readColumnWidth(const QString& section, int column);
 
-// What the window writes when it unloads. The placement is written only for
-// a window that was shown in this run, so that an unopened catalog keeps the
-// layout its user left it in.
+// What the window writes when it unloads: the splitter only for a window
+// that was shown in this run, so that an unopened catalog keeps the layout
+// its user left it in; the column widths always.
 struct UnloadState {
     bool shown = false;
-    Placement placement;          // the window's state and, when normal, its place
+    double devider = 5000;        // twips
     QList<double> columnWidths;   // column 1, 2, ...
 };
 void saveLayout(const QString& section, const UnloadState& state);

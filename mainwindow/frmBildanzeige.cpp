@@ -7,17 +7,18 @@
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPromise>
 #include <QScreen>
 #include <QThreadPool>
 #include <memory>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/wmfbild.h"
 
@@ -65,6 +66,23 @@ QString BildMeldung(const QString& name, const QString& grund, bool zuGross)
                grund + QStringLiteral(")");
     return QStringLiteral("Die Datei ") + name + QStringLiteral(" konnte nicht als Bild gelesen werden") +
            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
+}
+
+// A picture window keeps no state; without settings it stands 500 twips from
+// the screen's corner, the screen less 1000 twips large. Its normal place and
+// size are written whatever its state.
+Fensterlage bildfensterLage()
+{
+    QSize screen(800, 600);
+    if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
+    Fensterlage l;
+    l.left = 500;
+    l.top = 500;
+    l.width = pxToTwips(screen.width()) - 1000;
+    l.height = pxToTwips(screen.height()) - 1000;
+    l.mitZustand = false;
+    l.lageSchreiben = Fensterlage::Immer;
+    return l;
 }
 
 }  // namespace
@@ -213,34 +231,8 @@ QString frmBildanzeige::fileName() const
 void frmBildanzeige::Form_Load()
 {
     intBildTypLokal = intBildTyp;
-    if (validCode(intBildTypLokal)) {
-        const QString section = settingsSection(slot());
-        QSize screen(800, 600);
-        if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->geometry().size();
-        const double left = readSettingNumber(GetSetting(section, QStringLiteral("Left")), 500);
-        const double top = readSettingNumber(GetSetting(section, QStringLiteral("Top")), 500);
-        double width = readSettingNumber(GetSetting(section, QStringLiteral("Width")), toTwips(screen.width()) - 1000);
-        double height =
-            readSettingNumber(GetSetting(section, QStringLiteral("Height")), toTwips(screen.height()) - 1000);
-        width = std::max(width, 100.0);
-        height = std::max(height, 100.0);
-        move(toPixels(left), toPixels(top));
-        resize(std::max(1, toPixels(width)), std::max(1, toPixels(height)));
-    }
-    normalPos_ = pos();
-    normalSize_ = size();
+    if (validCode(intBildTypLokal)) fensterlageLesen(this, settingsSection(slot()), bildfensterLage());
     Form_Resize();
-}
-
-bool frmBildanzeige::normalState() const
-{
-    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-}
-
-void frmBildanzeige::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    if (normalState()) normalPos_ = pos();
 }
 
 // The picture always fills the window.
@@ -252,7 +244,6 @@ void frmBildanzeige::Form_Resize()
 void frmBildanzeige::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (normalState()) normalSize_ = size();
     Form_Resize();
 }
 
@@ -327,12 +318,7 @@ void frmBildanzeige::Form_Unload()
     unloaded_ = true;
     const int s = slot();
     if (!validCode(intBildTypLokal)) return;
-    const QRect r = normalState() ? QRect(pos(), size()) : QRect(normalPos_, normalSize_);
-    const QString section = settingsSection(s);
-    SaveSetting(section, QStringLiteral("Left"), settingNumber(toTwips(r.x())));
-    SaveSetting(section, QStringLiteral("Top"), settingNumber(toTwips(r.y())));
-    SaveSetting(section, QStringLiteral("Width"), settingNumber(toTwips(r.width())));
-    SaveSetting(section, QStringLiteral("Height"), settingNumber(toTwips(r.height())));
+    fensterlageSchreiben(this, settingsSection(s), bildfensterLage());
     bolBildOffen[s] = false;
     if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
 }

@@ -89,7 +89,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -100,11 +99,7 @@ private:
     // Reports the file as not shown; the slot stays closed, nothing of the
     // window is stored.
     void nichtGezeigt(const QString& meldung);
-    bool normalState() const;
     bool unloaded_ = false;
-    // Position and size the window last had in its normal state.
-    QPoint normalPos_;
-    QSize normalSize_;
 };
 
 namespace mainwindow {

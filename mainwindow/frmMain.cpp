@@ -24,6 +24,7 @@
 #include <algorithm>
 
 #include "core/errorreport.h"
+#include "core/fensterlage.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
@@ -68,6 +69,18 @@ const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuch
 
 // The hourglass, for the lifetime of the object.
 using HourGlass = mainwindow::WaitPointer;
+
+// The window's place under "MainLeft" … "MainWindowState": without settings
+// maximised over a normal place of 14000 x 12000 twips at 0, 0; the state is
+// written unless the window is minimised, place and size only in the normal
+// state.
+Fensterlage hauptfensterLage()
+{
+    Fensterlage l;
+    l.praefix = QStringLiteral("Main");
+    l.windowState = 2;
+    return l;
+}
 
 QString fieldOfColumn(int i)
 {
@@ -331,14 +344,8 @@ void frmMain::Form_Initialize()
     UpdateMenuState();
 
     // Geometry and state of the window.
-    const double left = readSettingNumber(GetSetting(section, QStringLiteral("MainLeft")), 0);
-    const double top = readSettingNumber(GetSetting(section, QStringLiteral("MainTop")), 0);
-    const double width = std::max(100.0, readSettingNumber(GetSetting(section, QStringLiteral("MainWidth")), 14000));
-    const double height = std::max(100.0, readSettingNumber(GetSetting(section, QStringLiteral("MainHeight")), 12000));
-    move(toPixels(left), toPixels(top));
-    resize(std::max(1, toPixels(width - kBorderTw)), std::max(1, toPixels(height - kBorderTw)));
-    startWindowState_ = int(readSettingNumber(GetSetting(section, QStringLiteral("MainWindowState")), 2));
-    setWindowState(startWindowState_ == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    fensterlageLesen(this, section, hauptfensterLage());
+    startWindowState_ = isMaximized() ? 2 : 0;
 
     // The splitter.
     gripLeft_ = clampStoredSplitter(readSettingNumber(GetSetting(section, QStringLiteral("MainDevider")), 5000),
@@ -465,18 +472,10 @@ void frmMain::Form_Unload(int& Cancel)
 void frmMain::saveSettings()
 {
     const QString section = settingsSection();
-    const CloseSave what = closeSave(isMinimized(), isMaximized(), mainMode);
-    if (what.windowState)
-        SaveSetting(section, QStringLiteral("MainWindowState"), settingNumber(isMaximized() ? 2 : 0));
-    if (what.geometry) {
-        const QRect frame = frameGeometry();
-        SaveSetting(section, QStringLiteral("MainLeft"), settingNumber(toTwips(frame.x())));
-        SaveSetting(section, QStringLiteral("MainTop"), settingNumber(toTwips(frame.y())));
-        SaveSetting(section, QStringLiteral("MainWidth"), settingNumber(windowWidthTw()));
-        SaveSetting(section, QStringLiteral("MainHeight"), settingNumber(windowHeightTw()));
-    }
+    fensterlageSchreiben(this, section, hauptfensterLage());
     SaveSetting(section, QStringLiteral("MainMode"), settingNumber(mainMode));
-    if (what.splitter) SaveSetting(section, QStringLiteral("MainDevider"), settingNumber(gripLeft_));
+    // The splitter of the structure view only.
+    if (mainMode == 0) SaveSetting(section, QStringLiteral("MainDevider"), settingNumber(gripLeft_));
     if (QTreeWidgetItem* node = tvTreeView->selectedNode())
         SaveSetting(section, QStringLiteral("Pfad"), KeyedItemView::key(node));
     SaveSetting(section, QStringLiteral("StatusBar"), settingBool(mnuViewStatusBar->isChecked()));

@@ -17,20 +17,6 @@ double toTwips(int pixels)
     return pixels * twipsPerPixel();
 }
 
-QString settingNumber(double value)
-{
-    return QString::number(value, 'g', 10);
-}
-
-double readSettingNumber(const QString& text, double defaultValue)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : defaultValue;
-}
-
 QString settingBool(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -112,15 +98,6 @@ StructureLayout structureLayout(double x, double windowWidth, double titlesHeigh
     l.title0 = QRectF(0, 0, treeWidth, titlesHeight);
     l.title1 = QRectF(listLeft + 20, 0, listWidth - 40, titlesHeight);
     return l;
-}
-
-CloseSave closeSave(bool minimised, bool maximised, int mainMode)
-{
-    CloseSave c;
-    c.windowState = !minimised;
-    c.geometry = !minimised && !maximised;
-    c.splitter = mainMode == 0;
-    return c;
 }
 
 }  // namespace mainwindow

@@ -1,10 +1,12 @@
 // Rules of the main window that need no window: units, the text forms of its
 // per-user settings, the list column captions and widths, the splitter limits
-// and the pane geometry of the structure view, and what a close saves.
+// and the pane geometry of the structure view.
 #pragma once
 
 #include <QRectF>
 #include <QString>
+
+#include "core/settings.h"
 
 namespace mainwindow {
 
@@ -19,10 +21,10 @@ double toTwips(int pixels);
 constexpr double kBorderTw = 120.0;
 
 // --- Settings text forms ---------------------------------------------------
-// Numbers are written with a point and read back with a point or a comma;
+// Numbers as the settings store writes and reads them (core/settings.h);
 // truth values as "True"/"False" (also read: "Wahr"/"Falsch", -1/1/0).
-QString settingNumber(double value);
-double readSettingNumber(const QString& text, double defaultValue);
+using ::readSettingNumber;
+using ::settingNumber;
 QString settingBool(bool value);
 bool readSettingBool(const QString& text, bool defaultValue);
 // The stored view mode: 0 to 3; anything else is the structure view 0.
@@ -57,16 +59,5 @@ struct StructureLayout {
 // the grip's own width.
 StructureLayout structureLayout(double x, double windowWidth, double titlesHeight, double paneHeight,
                                 double gripWidth);
-
-// --- Closing ---------------------------------------------------------------------
-// What a confirmed close writes, by the window's state and the view mode:
-// the window state unless minimised, the geometry only in the normal state,
-// the splitter only in the structure view.
-struct CloseSave {
-    bool windowState = false;
-    bool geometry = false;
-    bool splitter = false;
-};
-CloseSave closeSave(bool minimised, bool maximised, int mainMode);
 
 }  // namespace mainwindow

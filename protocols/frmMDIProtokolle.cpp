@@ -8,18 +8,13 @@
 
 #include <algorithm>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/programpicture.h"
 #include "core/settings.h"
 #include "db/database.h"
-#include "mainwindow/mainrules.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/positionspuffer.h"
-
-using mainwindow::readSettingNumber;
-using mainwindow::settingNumber;
-using mainwindow::toPixels;
-using mainwindow::toTwips;
 
 namespace {
 frmMDIProtokolle* g_frame = nullptr;
@@ -27,6 +22,17 @@ frmMDIProtokolle* g_frame = nullptr;
 QString section()
 {
     return userSection(frmLogin::UserName, QStringLiteral("\\env\\MDIProtokolle"));
+}
+
+// The frame starts in its stored state, which it never writes itself; its
+// normal place and size are written whatever its state.
+Fensterlage rahmenLage()
+{
+    Fensterlage l;
+    l.windowState = 0;
+    l.zustandSchreiben = false;
+    l.lageSchreiben = Fensterlage::Immer;
+    return l;
 }
 }  // namespace
 
@@ -66,19 +72,7 @@ frmMDIProtokolle::~frmMDIProtokolle()
 void frmMDIProtokolle::MDIForm_Load()
 {
     setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
-    const QString s = section();
-    const double left = readSettingNumber(GetSetting(s, QStringLiteral("Left"), QStringLiteral("0")), 0);
-    const double top = readSettingNumber(GetSetting(s, QStringLiteral("Top"), QStringLiteral("0")), 0);
-    const double width = qMax(100.0, readSettingNumber(GetSetting(s, QStringLiteral("Width"), QStringLiteral("14000")), 14000));
-    const double height =
-        qMax(100.0, readSettingNumber(GetSetting(s, QStringLiteral("Height"), QStringLiteral("12000")), 12000));
-    move(toPixels(left), toPixels(top));
-    resize(qMax(1, toPixels(width)), qMax(1, toPixels(height)));
-    const int state = int(readSettingNumber(GetSetting(s, QStringLiteral("WindowState"), QStringLiteral("0")), 0));
-    if (state == 1)
-        setWindowState(Qt::WindowMinimized);
-    else if (state == 2)
-        setWindowState(Qt::WindowMaximized);
+    fensterlageLesen(this, section(), rahmenLage());
 
     DataProtokollPositionBuffer.setRecordSource(QStringLiteral("select * from ProtokollPositionenBuffer"));
     auto db = DataProtokollPositionBuffer.database();
@@ -89,12 +83,7 @@ void frmMDIProtokolle::MDIForm_Load()
 void frmMDIProtokolle::MDIForm_Unload(int& Cancel)
 {
     Q_UNUSED(Cancel);
-    const QString s = section();
-    const QRect g = frameGeometry();
-    SaveSetting(s, QStringLiteral("Left"), settingNumber(toTwips(g.x())));
-    SaveSetting(s, QStringLiteral("Top"), settingNumber(toTwips(g.y())));
-    SaveSetting(s, QStringLiteral("Width"), settingNumber(toTwips(g.width())));
-    SaveSetting(s, QStringLiteral("Height"), settingNumber(toTwips(g.height())));
+    fensterlageSchreiben(this, section(), rahmenLage());
 }
 
 void frmMDIProtokolle::closeEvent(QCloseEvent* event)

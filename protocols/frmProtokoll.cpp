@@ -16,6 +16,7 @@
 #include <array>
 
 #include "core/conv.h"
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -772,13 +773,9 @@ bool frmProtokoll::Form_Unload()
     if (suchDialog_) suchDialog_->hide();
     QWidget* w = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
     const QString s = section(QString());
-    if (!w->isMinimized()) SaveSetting(s, QStringLiteral("WindowState"), settingNumber(w->isMaximized() ? 2 : 0));
+    // Written, never read back: the frame places its protocol windows.
+    fensterlageSchreiben(w, s, Fensterlage{});
     if (!w->isMinimized() && !w->isMaximized()) {
-        const QRect g = w->geometry();
-        SaveSetting(s, QStringLiteral("Left"), settingNumber(toTwips(g.x())));
-        SaveSetting(s, QStringLiteral("Top"), settingNumber(toTwips(g.y())));
-        SaveSetting(s, QStringLiteral("Width"), settingNumber(toTwips(g.width())));
-        SaveSetting(s, QStringLiteral("Height"), settingNumber(toTwips(g.height())));
         for (int col = 1; col < kSpaltenAnzahl; ++col)
             SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(toTwips(dbGrid->columnWidth(col))));
     }

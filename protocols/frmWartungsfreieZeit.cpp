@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -29,11 +30,6 @@ const QString kBis = QStringLiteral("WocheBis");
 int px(int twips)
 {
     return twipsToPx(twips);
-}
-
-int twips(int pixels)
-{
-    return pxToTwips(pixels);
 }
 
 // A stored width or height in twips, at least 15.
@@ -260,14 +256,10 @@ bool frmWartungsfreieZeit::eventFilter(QObject* watched, QEvent* event)
 
 void frmWartungsfreieZeit::Form_Unload()
 {
-    const bool minimized = isMinimized();
-    const bool maximized = isMaximized();
-    if (!minimized) SaveSetting(section(), QStringLiteral("WindowState"), maximized ? QStringLiteral("2") : QStringLiteral("0"));
-    if (!minimized && !maximized) {
-        SaveSetting(section(), QStringLiteral("Left"), QString::number(twips(x())));
-        SaveSetting(section(), QStringLiteral("Top"), QString::number(twips(y())));
-        SaveSetting(section(), QStringLiteral("Width"), QString::number(twips(frameGeometry().width())));
-        SaveSetting(section(), QStringLiteral("Height"), QString::number(twips(frameGeometry().height())));
+    // Written, never read back: the window opens with its design size
+    // where the system places it.
+    fensterlageSchreiben(this, section(), Fensterlage{});
+    if (!isMinimized() && !isMaximized()) {
         SaveSetting(section(QStringLiteral("\\Spalte01")), QStringLiteral("Width"),
                     QString::number(twipsToStore(gelesenTwips_[0], gezeigtPx_[0], DBGrid1->columnWidth(1))));
         SaveSetting(section(QStringLiteral("\\Spalte02")), QStringLiteral("Width"),

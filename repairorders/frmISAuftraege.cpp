@@ -23,6 +23,7 @@
 #include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -71,6 +72,17 @@ const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"ErledigtJN", "ErledigtJN", 500, "Falsch"},
     {"ErledigtAm", "erledigtam", 1000, "2026.12.31"},
 };
+
+// Without settings the window opens maximised over a normal place of
+// 14000 x 12000 twips at 0, 0; unless minimised it writes state, place and
+// size.
+Fensterlage uebersichtLage()
+{
+    Fensterlage l;
+    l.windowState = 2;
+    l.lageSchreiben = Fensterlage::AusserMinimiert;
+    return l;
+}
 
 int zahlOder(const QString& text, int vorgabe)
 {
@@ -242,21 +254,7 @@ void frmISAuftraege::Form_Load()
     cmdStatistik[1]->setText(QStringLiteral("D&ruck"));
     setWindowTitle(QStringLiteral("IS - Aufträge"));
 
-    const QString s = section();
-    const int left = zahlOder(GetSetting(s, QStringLiteral("Left"), QStringLiteral("0")), 0);
-    const int top = zahlOder(GetSetting(s, QStringLiteral("Top"), QStringLiteral("0")), 0);
-    const int width = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Width"), QStringLiteral("14000")), 14000));
-    const int height = std::max(100, zahlOder(GetSetting(s, QStringLiteral("Height"), QStringLiteral("12000")), 12000));
-    const int state = zahlOder(GetSetting(s, QStringLiteral("WindowState"), QStringLiteral("2")), 2);
-    const int lage[4] = {left, top, width, height};
-    for (int k = 0; k < 4; ++k) {
-        gelesenTwips_[kSpalten + k] = lage[k];
-        gezeigtPx_[kSpalten + k] = twipsToPx(lage[k]);
-    }
-    // Left and top place the window's frame, as pos() reports it.
-    move(twipsToPx(left), twipsToPx(top));
-    resize(twipsToPx(width), twipsToPx(height));
-    setWindowState(state == 2 ? Qt::WindowMaximized : (state == 1 ? Qt::WindowMinimized : Qt::WindowNoState));
+    fensterlageLesen(this, section(), uebersichtLage());
 
     QHeaderView* kopf = DBGridAuftraege->horizontalHeader();
     for (int i = 0; i < kSpalten; ++i) {
@@ -275,9 +273,9 @@ void frmISAuftraege::Form_Load()
     const int zeile = std::max(15, zahlOder(GetSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
                                                        QStringLiteral("420")),
                                             420));
-    gelesenTwips_[kSpalten + 4] = zeile;
-    gezeigtPx_[kSpalten + 4] = twipsToPx(zeile);
-    DBGridAuftraege->verticalHeader()->setDefaultSectionSize(gezeigtPx_[kSpalten + 4]);
+    gelesenTwips_[kSpalten] = zeile;
+    gezeigtPx_[kSpalten] = twipsToPx(zeile);
+    DBGridAuftraege->verticalHeader()->setDefaultSectionSize(gezeigtPx_[kSpalten]);
 
     {
         QSignalBlocker a(optAlleAuftraege), b(optZurueckgemeldet);
@@ -520,23 +518,16 @@ void frmISAuftraege::cmdStatistik_Click(int Index)
 
 void frmISAuftraege::speichereEinstellungen()
 {
-    const QString s = section();
+    // Closed maximised, the window stores the place and size it is restored to.
+    fensterlageSchreiben(this, section(), uebersichtLage());
     if (!isMinimized()) {
-        SaveSetting(s, QStringLiteral("WindowState"), QString::number(isMaximized() ? 2 : 0));
-        // The normal placement, so that a window closed maximised opens on screen again.
-        QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
-        r.moveTopLeft(r.topLeft() - (geometry().topLeft() - pos()));
         auto merke = [this](int k, int px) { return QString::number(twipsToStore(gelesenTwips_[k], gezeigtPx_[k], px)); };
-        SaveSetting(s, QStringLiteral("Left"), merke(kSpalten, r.x()));
-        SaveSetting(s, QStringLiteral("Top"), merke(kSpalten + 1, r.y()));
-        SaveSetting(s, QStringLiteral("Width"), merke(kSpalten + 2, r.width()));
-        SaveSetting(s, QStringLiteral("Height"), merke(kSpalten + 3, r.height()));
         for (int i = 0; i < kSpalten; ++i)
             SaveSetting(section(QStringLiteral("\\Spalte%1").arg(i, 2, 10, QLatin1Char('0'))), QStringLiteral("Width"),
                         merke(i, DBGridAuftraege->horizontalHeader()->sectionSize(i)));
     }
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
-                QString::number(twipsToStore(gelesenTwips_[kSpalten + 4], gezeigtPx_[kSpalten + 4],
+                QString::number(twipsToStore(gelesenTwips_[kSpalten], gezeigtPx_[kSpalten],
                                              DBGridAuftraege->verticalHeader()->defaultSectionSize())));
 }
 

@@ -90,8 +90,8 @@ private:
     int anker_ = 0;
     // Sizes as read from the settings (twips) and as shown (pixels): a size
     // the user left alone is written back as it was read. Slots: the columns,
-    // then left, top, width, height and the row height.
-    static constexpr int kGemerkt = kSpalten + 5;
+    // then the row height.
+    static constexpr int kGemerkt = kSpalten + 1;
     int gelesenTwips_[kGemerkt] = {};
     int gezeigtPx_[kGemerkt] = {};
 };

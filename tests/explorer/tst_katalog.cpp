@@ -182,30 +182,27 @@ private slots:
 
     // ---- stored layout ------------------------------------------------------
 
-    void readPlacement_data()
+    void readDevider_data()
     {
         QTest::addColumn<QStringList>("stored");   // key=value
-        QTest::addColumn<QList<double>>("expected");   // left, top, width, height, state, devider
-        QTest::newRow("nothing stored") << QStringList{} << QList<double>{0, 0, 14000, 12000, 2, 5000};
-        QTest::newRow("width 50, height 99") << QStringList{"Width=50", "Height=99", "WindowState=0"}
-                                             << QList<double>{0, 0, 100, 100, 0, 50};
-        QTest::newRow("splitter 20") << QStringList{"Devider=20"} << QList<double>{0, 0, 14000, 12000, 2, 50};
-        QTest::newRow("splitter 9000 in 8000") << QStringList{"Devider=9000", "Width=8000", "Left=300", "Top=450"}
-                                               << QList<double>{300, 450, 8000, 12000, 2, 7950};
-        QTest::newRow("not a number counts as missing") << QStringList{"Width=breit", "Devider=x"}
-                                                        << QList<double>{0, 0, 14000, 12000, 2, 5000};
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("nothing stored") << QStringList{} << 14000.0 << 5000.0;
+        QTest::newRow("splitter 20") << QStringList{"Devider=20"} << 14000.0 << 50.0;
+        QTest::newRow("splitter 9000 in 8000") << QStringList{"Devider=9000"} << 8000.0 << 7950.0;
+        QTest::newRow("not a number counts as missing") << QStringList{"Devider=x"} << 14000.0 << 5000.0;
+        QTest::newRow("a comma reads as the point") << QStringList{"Devider=4000,5"} << 14000.0 << 4000.5;
     }
 
-    void readPlacement()
+    void readDevider()
     {
         QFETCH(QStringList, stored);
-        QFETCH(QList<double>, expected);
+        QFETCH(double, windowWidth);
         Fixture fx;
         const QString section = katalog::settingsSection("Material-Katalog");
         QCOMPARE(section, userSection(kAdmin, QStringLiteral("\\env\\'Material-Katalog'")));
         for (const QString& kv : stored) SaveSetting(section, kv.section('=', 0, 0), kv.section('=', 1));
-        const katalog::Placement p = katalog::readPlacement(section);
-        QCOMPARE((QList<double>{p.left, p.top, p.width, p.height, double(p.windowState), p.devider}), expected);
+        QTEST(katalog::readDevider(section, windowWidth), "expected");
     }
 
     void columnWidths()
@@ -221,28 +218,22 @@ private slots:
 
     void saveLayout_data()
     {
-        QTest::addColumn<int>("state");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QStringList>("written");
         const QStringList columns{"SpaltenBreite_1=6600", "SpaltenBreite_2=1500"};
-        QTest::newRow("normal") << 0 << true
-                                << QStringList{"Devider=4000", "Height=9000", "Left=150", "SpaltenBreite_1=6600",
-                                               "SpaltenBreite_2=1500", "Top=300", "Width=12000", "WindowState=0"};
-        QTest::newRow("minimised") << 1 << true << (QStringList{"Devider=4000"} + columns);
-        QTest::newRow("maximised") << 2 << true << (QStringList{"Devider=4000"} + columns + QStringList{"WindowState=2"});
-        QTest::newRow("never shown") << 0 << false << columns;
+        QTest::newRow("shown") << true << (QStringList{"Devider=4000"} + columns);
+        QTest::newRow("never shown") << false << columns;
     }
 
     void saveLayout()
     {
-        QFETCH(int, state);
         QFETCH(bool, shown);
         QFETCH(QStringList, written);
         Fixture fx;
         const QString section = katalog::settingsSection("Gewerke-Katalog");
         katalog::UnloadState s;
         s.shown = shown;
-        s.placement = katalog::Placement{150, 300, 12000, 9000, state, 4000};
+        s.devider = 4000;
         s.columnWidths = {6600, 1500};
         katalog::saveLayout(section, s);
         QStringList got;

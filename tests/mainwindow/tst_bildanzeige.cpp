@@ -186,11 +186,13 @@ private slots:
         QCOMPARE(w->intBildTypLokal, 11);
 
         // Closed, the JPG gone and a metafile there: the metafile, where the window was.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         w->move(60, 70);
         w->resize(300, 200);
+        const QRect rahmen = w->frameGeometry();
         w->close();
         QVERIFY(!bolBildOffen[1] && !frmBildanzeigeSlot[1]);
-        QCOMPARE(setting(1, QStringLiteral("Width")), settingNumber(toTwips(300)));
+        QCOMPARE(setting(1, QStringLiteral("Width")), settingNumber(toTwips(rahmen.width())));
         QFile::remove(QStringLiteral("QOR_B01.JPG"));
         QFile::remove(QStringLiteral("QOR_B01.BMP"));
         writeFile(QStringLiteral("QOR_B01.WMF"), redSquareWmf());
@@ -217,9 +219,11 @@ private slots:
         // Without settings: 500 twips from the corner, the screen less 1000 twips.
         ZeigBild(2);
         frmBildanzeige* w = frmBildanzeigeSlot[2];
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QCOMPARE(w->pos(), QPoint(toPixels(500), toPixels(500)));
-        QCOMPARE(w->size(), QSize(toPixels(toTwips(screen.width()) - 1000), toPixels(toTwips(screen.height()) - 1000)));
+        QCOMPARE(w->frameGeometry().size(),
+                 QSize(toPixels(toTwips(screen.width()) - 1000), toPixels(toTwips(screen.height()) - 1000)));
 
         // A tiny stored size becomes 100 twips; a stored text that is no number the default.
         const QString section3 = frmBildanzeige::settingsSection(3);
@@ -229,17 +233,19 @@ private slots:
         SaveSetting(section3, QStringLiteral("Top"), QStringLiteral("3000"));
         ZeigBild(3);
         frmBildanzeige* w3 = frmBildanzeigeSlot[3];
+        QVERIFY(QTest::qWaitForWindowExposed(w3));
         QCOMPARE(w3->pos(), QPoint(toPixels(500), toPixels(3000)));
-        QVERIFY(w3->width() >= toPixels(100) && w3->height() >= toPixels(100));
+        QVERIFY(w3->frameGeometry().width() >= toPixels(100) && w3->frameGeometry().height() >= toPixels(100));
 
         // Each slot keeps its own section; a maximised window stores its normal size.
         w->resize(400, 300);
+        const QSize rahmen = w->frameGeometry().size();
         w->showMaximized();
         QCoreApplication::processEvents();
         w->close();
         w3->close();
-        QCOMPARE(setting(2, QStringLiteral("Width")), settingNumber(toTwips(400)));
-        QCOMPARE(setting(2, QStringLiteral("Height")), settingNumber(toTwips(300)));
+        QCOMPARE(setting(2, QStringLiteral("Width")), settingNumber(toTwips(rahmen.width())));
+        QCOMPARE(setting(2, QStringLiteral("Height")), settingNumber(toTwips(rahmen.height())));
         QVERIFY(setting(3, QStringLiteral("Width")) != setting(2, QStringLiteral("Width")));
 
         // Another user has settings of his own.

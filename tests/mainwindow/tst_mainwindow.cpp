@@ -215,8 +215,6 @@ private slots:
                  (QStringList{QStringLiteral("WI-Rundgang"), QStringLiteral(" Halle 1"), QStringLiteral("  Pumpen"),
                               QStringLiteral(" Halle 2"), QStringLiteral("Standards"), QStringLiteral(" Vorlagen")}));
 
-        // The normal geometry is 14000 by 12000 twips at 0,0 (the sizing border included).
-        QCOMPARE(m->normalGeometry(), QRect(0, 0, toPixels(14000 - kBorderTw), toPixels(12000 - kBorderTw)));
         QCOMPARE(m->lvListView->columnCount(), 19);
         // The name column: 200 pixels, wider where the search buttons and a
         // name box beside them need more in the UI face.
@@ -224,6 +222,10 @@ private slots:
         QVERIFY(m->lvListView->columnWidth(0) >= captionButtonWidth(m->cmdSucheDrucken) + captionButtonWidth(m->cmdAlleOptionenLoeschen) +
                                                      20 * m->dbcParameter[0]->fontMetrics().averageCharWidth());
         QCOMPARE(m->lvListView->columnWidth(18), 170);
+
+        // Restored, the window with its frame is 14000 by 12000 twips at 0,0.
+        m->showNormal();
+        QTRY_COMPARE(m->frameGeometry(), QRect(0, 0, toPixels(14000), toPixels(12000)));
     }
 
     void startWithStoredSettings_data()
@@ -264,8 +266,7 @@ private slots:
         QTEST(names(m->lvListView), "listed");
         QCOMPARE(m->mainMode, 0);
         QVERIFY(!m->isMaximized());
-        QCOMPARE(m->size(), QSize(800, 500));
-        QCOMPARE(m->frameGeometry().topLeft(), QPoint(20, 10));
+        QTRY_COMPARE(m->frameGeometry(), QRect(20, 10, 808, 508));
         QCOMPARE(m->imgSplitterLeft(), 4000.0);
         QVERIFY(!m->mnuViewStatusBar->isChecked() && !m->sbStatusBar->isVisible());
         QVERIFY(!m->mnuViewToolbar->isChecked() && !m->Toolbar->isVisible());
@@ -312,7 +313,7 @@ private slots:
         QTRY_COMPARE(m->isMinimized(), state == 1);
         if (state != 1) QTRY_COMPARE(m->isMaximized(), state == 2);
         QPointer<frmMain> alive(m);
-        const QString width = settingNumber(m->windowWidthTw());
+        const QString width = settingNumber(toTwips(m->frameGeometry().width()));
         const QString nameWidth = QString::number(m->lvListView->columnWidth(0));
 
         rec.answer({answer});
