@@ -257,10 +257,7 @@ Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
         m.zeichnung = zuGross(QStringLiteral("die Datei ist größer als 64 MB"));
         return m;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        m.grund = f.errorString();
-        return m;
-    }
+    if (!f.open(QIODevice::ReadOnly)) return m;
     core::HilfsArt art = core::HilfsArt::Ok;
     QString hilfsGrund;
     m.svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
