@@ -5,7 +5,9 @@
 //   qor-leser jet-tabellen <file>          the file's tables
 //   qor-leser jet-tabelle <file> <table>   one table read whole
 //   qor-leser wmf                          the metafile on standard input as SVG
+//   qor-leser svg-bild <width> <height>    the SVG text on standard input drawn
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -45,6 +47,13 @@ int main(int argc, char* argv[])
         if (mode == QLatin1String("wmf")) {
             mainwindow::WmfHilfsprozessBegrenzen();
             answer = mainwindow::WmfHilfsantwort(standardEingabe());
+        } else if (mode == QLatin1String("svg-bild")) {
+            mainwindow::ZeichnenHilfsprozessBegrenzen();
+            // Text is drawn with the fonts of a GUI application, which
+            // needs no display here.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            QGuiApplication app(argc, argv);
+            answer = mainwindow::SvgHilfsantwort(args, standardEingabe());
         } else if (mode == QLatin1String("jet-tabellen") || mode == QLatin1String("jet-tabelle")) {
             exchange::JetHilfsprozessBegrenzen(args);
             answer = exchange::JetHilfsantwort(args);

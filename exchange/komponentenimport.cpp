@@ -41,33 +41,47 @@ QString kopie(const QVariant& v)
     return db::isNull(v) ? QString(QLatin1String("")) : v.toString();
 }
 
-// Names of a folder's children, case-folded, with the ones added meanwhile.
-struct Namen {
-    QSet<QString> vergeben;
-    int groesse;
-    bool frei(const QString& n) const { return !vergeben.contains(n.toCaseFolded()); }
-    // The first number not yet tried per base name: the numbers below it
-    // are taken for good, so many rows of one name do not test them again.
-    QHash<QString, int> naechste;
-    QString eindeutig(const QString& basis)
-    {
-        int& start = naechste[basis.toCaseFolded()];
-        for (int n = qMax(1, start); n < 1000000; ++n) {
-            start = n;
+}  // namespace
+
+Namensregel::Namensregel(int groesse) : groesse_(groesse) {}
+
+void Namensregel::belegen(const QString& name)
+{
+    vergeben_.insert(name.toCaseFolded());
+}
+
+// The candidates of one suffix width share one cut base name. Per cut name
+// and width the numbers found taken are not tried again (names are only ever
+// added), so rows whose names are equal once cut cost one test each, not one
+// per row before them.
+QString Namensregel::eindeutig(const QString& basis)
+{
+    constexpr int kGrenze = 1000000;   // numbers up to six digits
+    int von = 1;
+    for (int stellen = 0; von < kGrenze; ++stellen) {
+        // Numbers of this many digits (none for the name itself): von .. bis.
+        int bis = 1;
+        for (int k = 0; k < stellen; ++k) bis *= 10;
+        bis = stellen == 0 ? 1 : qMin(bis - 1, kGrenze - 1);
+        const int breite = stellen == 0 ? 0 : stellen + 3;   // "( " n ")"
+        QString stamm = basis;
+        if (stamm.size() + breite > groesse_) stamm.truncate(qMax(0, groesse_ - breite));
+        const QString gefaltet = stamm.toCaseFolded();
+        int& naechste = naechste_[qMakePair(gefaltet, stellen)];
+        for (int n = qMax(von, naechste); n <= bis; ++n) {
             const QString suffix = n == 1 ? QString() : QStringLiteral("( %1)").arg(n);
-            QString b = basis;
-            if (b.size() + suffix.size() > groesse) b.truncate(qMax(0, groesse - int(suffix.size())));
-            const QString kandidat = b + suffix;
-            if (frei(kandidat)) {
-                vergeben.insert(kandidat.toCaseFolded());
-                return kandidat;
+            const QString kandidat = gefaltet + suffix;
+            if (!vergeben_.contains(kandidat)) {
+                vergeben_.insert(kandidat);
+                naechste = n + 1;
+                return stamm + suffix;
             }
         }
-        throw db::DbError(db::errGeneral, QStringLiteral("Kein freier Name für '%1'.").arg(basis));
+        naechste = bis + 1;
+        von = bis + 1;
     }
-};
-
-}  // namespace
+    throw db::DbError(db::errGeneral, QStringLiteral("Kein freier Name für '%1'.").arg(basis));
+}
 
 QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int groesse)
 {
@@ -155,9 +169,9 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     const bool vorlage = ordner == kRootKatalo ||
                          (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
     const QString katalog = vorlage ? QStringLiteral("1") : QStringLiteral("0");
-    Namen namen{{}, qMax(1, feldGroesse(kopfDef, QStringLiteral("Text")))};
+    Namensregel namen(qMax(1, feldGroesse(kopfDef, QStringLiteral("Text"))));
     for (const QVariantList& row : db.query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {ordner}))
-        namen.vergeben.insert(row.value(0).toString().toCaseFolded());
+        namen.belegen(row.value(0).toString());
 
     // Keys: the first from the explorer's key generator (it keeps the counter
     // row), then the next free numbers; the counter is set past the last.

@@ -4,6 +4,9 @@
 // window's commands choose the file and refresh tree and list afterwards.
 #pragma once
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,27 @@ inline const QString kMeldungFormKomponenten =
 // vorgabe. A number outside the range of whole numbers, or (groesse > 0) one
 // whose digits do not fit a field of groesse characters, counts as none.
 QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int groesse = 0);
+
+// The name rule of the entries imported into one folder: a name the folder
+// holds already (without regard to case) gets the first free suffix
+// "( 2)", "( 3)", ...; a name is cut so that it fits a field of groesse
+// characters together with its suffix.
+class Namensregel {
+public:
+    explicit Namensregel(int groesse);
+    // A name the folder holds.
+    void belegen(const QString& name);
+    // The name an entry called basis gets; it is taken from then on. Throws
+    // db::DbError when no number up to six digits is free.
+    QString eindeutig(const QString& basis);
+
+private:
+    int groesse_;
+    QSet<QString> vergeben_;   // case-folded
+    // Per case-folded cut name and number of digits: the first number not
+    // yet found taken.
+    QHash<QPair<QString, int>, int> naechste_;
+};
 
 // The form check: every import column exists (without regard to case) with
 // the size of its field in the database. Throws db::DbError 3265 with the

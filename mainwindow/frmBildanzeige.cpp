@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QPromise>
 #include <QScreen>
-#include <QSvgRenderer>
+#include <QThreadPool>
+#include <memory>
 
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
@@ -30,6 +33,39 @@ bool validCode(int code)
     const int slot = code / 10;
     const int type = code % 10;
     return slot >= 1 && slot <= 9 && type >= 1 && type <= 3;
+}
+
+// Runs f on a thread of the program's pool; the result arrives through the
+// future, an empty T (no picture) when f fails. A watcher of the future that
+// is deleted before (its window was closed) lets the result go: f holds
+// nothing of the window.
+template <typename T>
+QFuture<T> imHintergrund(std::function<T()> f)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, f]() {
+        try {
+            promise->addResult(f());
+        } catch (...) {
+            promise->addResult(T());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// Why a slot's file is not shown, as the message says it: too large to be
+// drawn in time or memory, or not read as a picture (with the reason, when
+// there is one: the reading helper is missing, took too long or crashed).
+QString BildMeldung(const QString& name, const QString& grund, bool zuGross)
+{
+    if (zuGross)
+        return QStringLiteral("Die Datei ") + name + QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (") +
+               grund + QStringLiteral(")");
+    return QStringLiteral("Die Datei ") + name + QStringLiteral(" konnte nicht als Bild gelesen werden") +
+           (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
 }
 
 // A picture window keeps no state; without settings it stands 500 twips from
@@ -57,6 +93,9 @@ Fensterlage bildfensterLage()
 BildBox::BildBox(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("imgBildanzeige"));
+    neuZeichnenTakt_.setSingleShot(true);
+    neuZeichnenTakt_.setInterval(150);
+    connect(&neuZeichnenTakt_, &QTimer::timeout, this, [this] { neuZeichnen(); });
 }
 
 BildBox::~BildBox() = default;
@@ -64,7 +103,10 @@ BildBox::~BildBox() = default;
 void BildBox::clear()
 {
     image_ = QImage();
-    svg_.reset();
+    svg_.clear();
+    wartet_ = false;
+    misslungen_ = QSize();
+    unsetCursor();
     update();
 }
 
@@ -74,18 +116,30 @@ void BildBox::setImage(const QImage& image)
     image_ = image;
 }
 
-bool BildBox::setSvg(const QByteArray& svg)
+void BildBox::setWartend()
 {
     clear();
-    auto renderer = std::make_unique<QSvgRenderer>(svg);
-    if (!renderer->isValid()) return false;
-    svg_ = std::move(renderer);
-    return true;
+    wartet_ = true;
+    setCursor(Qt::BusyCursor);
+}
+
+void BildBox::setZeichnung(const QByteArray& svg, const QImage& bild)
+{
+    clear();
+    svg_ = svg;
+    image_ = bild;
+    // The box may have changed its size while the drawing was made.
+    if (bild.size() != zeichengroesse()) neuZeichnenTakt_.start();
 }
 
 bool BildBox::hasPicture() const
 {
-    return svg_ || !image_.isNull();
+    return !image_.isNull();
+}
+
+QSize BildBox::zeichengroesse() const
+{
+    return Zeichengroesse(size() * devicePixelRatioF());
 }
 
 QImage BildBox::rendered() const
@@ -93,10 +147,10 @@ QImage BildBox::rendered() const
     QImage out(size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::white);
     QPainter p(&out);
-    if (svg_)
-        svg_->render(&p, QRectF(rect()));
-    else if (!image_.isNull())
+    if (!image_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), image_);
+    }
     return out;
 }
 
@@ -104,11 +158,45 @@ void BildBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     // A metafile is drawn on white paper.
-    p.fillRect(rect(), svg_ ? QBrush(Qt::white) : palette().window());
-    if (svg_)
-        svg_->render(&p, QRectF(rect()));
-    else if (!image_.isNull())
+    p.fillRect(rect(), svg_.isEmpty() && !wartet_ ? palette().window() : QBrush(Qt::white));
+    if (wartet_) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Die Zeichnung wird aufgebaut …"));
+    } else if (!image_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), image_);
+    }
+}
+
+void BildBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!svg_.isEmpty()) neuZeichnenTakt_.start();
+}
+
+// Draws the metafile again at the box's size, one drawing at a time; the
+// old one is shown stretched meanwhile. A size it could not be drawn at
+// keeps the old drawing.
+void BildBox::neuZeichnen()
+{
+    const QSize groesse = zeichengroesse();
+    if (svg_.isEmpty() || zeichnet_ || groesse == image_.size() || groesse == misslungen_) return;
+    zeichnet_ = new QFutureWatcher<Zeichnung>(this);
+    connect(zeichnet_, &QFutureWatcherBase::finished, this, [this, groesse] {
+        const Zeichnung z = zeichnet_->result();
+        zeichnet_->deleteLater();
+        zeichnet_ = nullptr;
+        if (svg_.isEmpty()) return;   // cleared meanwhile
+        if (z.bild.isNull()) {
+            misslungen_ = groesse;
+        } else {
+            image_ = z.bild;
+            update();
+        }
+        neuZeichnen();   // the box may have changed its size again
+    });
+    const QByteArray svg = svg_;
+    zeichnet_->setFuture(imHintergrund<Zeichnung>([svg, groesse] { return SvgZeichnen(svg, groesse); }));
 }
 
 // ---------------------------------------------------------------------------
@@ -164,52 +252,57 @@ bool frmBildanzeige::zeig()
     imgBildanzeige->clear();
     const QString name = fileName();
     const QString path = PictureFile(name);
+    if (!path.isEmpty() && intBildTypLokal % 10 == 3) {
+        imgBildanzeige->setWartend();
+        const QSize groesse = imgBildanzeige->zeichengroesse();
+        auto* watcher = new QFutureWatcher<Metafilebild>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            metafileDa(watcher->result());
+        });
+        watcher->setFuture(imHintergrund<Metafilebild>([path, groesse] { return MetafileZeichnen(path, groesse); }));
+        show();
+        return true;
+    }
     bool loaded = false;
-    bool abgebrochen = false;
-    QString grund;
     if (!path.isEmpty()) {
-        if (intBildTypLokal % 10 == 3) {
-            QFile f(path);
-            // No drawing of a plant needs a metafile past 64 MB.
-            if (f.size() <= 64 * 1024 * 1024 && f.open(QIODevice::ReadOnly)) {
-                core::HilfsArt art = core::HilfsArt::Ok;
-                QString hilfsGrund;
-                const QByteArray svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
-                loaded = !svg.isEmpty() && imgBildanzeige->setSvg(svg);
-                // The message says why: the reading helper is missing, took
-                // too long or crashed on the file, or the converter cannot
-                // start at all. Cancelled by the user: no message.
-                if (!loaded) grund = art == core::HilfsArt::Ok ? WmfWandlerFehlt() : hilfsGrund;
-                abgebrochen = art == core::HilfsArt::Abgebrochen;
-            }
-        } else {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QImage image = reader.read();
-            if (!image.isNull()) {
-                imgBildanzeige->setImage(image);
-                loaded = true;
-            }
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            imgBildanzeige->setImage(image);
+            loaded = true;
         }
     }
     if (!loaded) {
-        // The slot stays closed; nothing of the window is stored.
-        unloaded_ = true;
-        const int s = slot();
-        if (s >= 1 && s <= 9) {
-            bolBildOffen[s] = false;
-            if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
-        }
-        if (!abgebrochen)
-            ShowMessage(QStringLiteral("Die Datei ") + (name.isEmpty() ? PictureStem(s) : name) +
-                            QStringLiteral(" konnte nicht als Bild gelesen werden") +
-                            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund),
-                        vbExclamation);
-        deleteLater();
+        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, QString(), false));
         return false;
     }
     show();
     return true;
+}
+
+void frmBildanzeige::metafileDa(const Metafilebild& m)
+{
+    if (unloaded_) return;
+    if (m.gelesen && !m.zeichnung.bild.isNull()) {
+        imgBildanzeige->setZeichnung(m.svg, m.zeichnung.bild);
+        return;
+    }
+    hide();
+    nichtGezeigt(BildMeldung(fileName(), m.gelesen ? m.zeichnung.grund : m.grund, m.zeichnung.zuGross));
+}
+
+void frmBildanzeige::nichtGezeigt(const QString& meldung)
+{
+    unloaded_ = true;
+    const int s = slot();
+    if (s >= 1 && s <= 9) {
+        bolBildOffen[s] = false;
+        if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
+    }
+    ShowMessage(meldung, vbExclamation);
+    deleteLater();
 }
 
 void frmBildanzeige::closeEvent(QCloseEvent* event)

@@ -4,32 +4,61 @@
 // position and size per user and slot.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
-#include <memory>
 
-class QSvgRenderer;
+template <typename T>
+class QFutureWatcher;
 
-// The image box: draws its picture stretched to its own size.
+namespace mainwindow {
+struct Metafilebild;
+struct Zeichnung;
+}
+
+// The image box: draws its picture stretched to its own size. A metafile's
+// drawing is made away from the window's thread, at the box's size; until
+// it is there the box says that it is drawing. When the box changes its
+// size, the drawing it has is shown stretched until one of the new size has
+// been made.
 class BildBox : public QWidget {
 public:
     explicit BildBox(QWidget* parent = nullptr);
     ~BildBox() override;
     void clear();
     void setImage(const QImage& image);
-    // SVG text, drawn as vectors at any size; false when it cannot be read.
-    bool setSvg(const QByteArray& svg);
+    // The box waits for a drawing.
+    void setWartend();
+    bool wartet() const { return wartet_; }
+    // A metafile's drawing, with its SVG text for drawing it again at
+    // another size.
+    void setZeichnung(const QByteArray& svg, const QImage& bild);
     bool hasPicture() const;
     // The picture as the box shows it now.
     QImage rendered() const;
+    // The size of the image it has (a drawing: the size it was made at).
+    QSize bildgroesse() const { return image_.size(); }
+    // The size in pixels a drawing for the box is made at.
+    QSize zeichengroesse() const;
+    // A drawing at a new size is due or being made.
+    bool zeichnetNeu() const { return zeichnet_ || neuZeichnenTakt_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void neuZeichnen();
     QImage image_;
-    std::unique_ptr<QSvgRenderer> svg_;
+    QByteArray svg_;
+    bool wartet_ = false;
+    // A new size is drawn once the box has kept it for a moment.
+    QTimer neuZeichnenTakt_;
+    QFutureWatcher<mainwindow::Zeichnung>* zeichnet_ = nullptr;
+    // A size the drawing could not be made at (it is not tried again).
+    QSize misslungen_;
 };
 
 class frmBildanzeige : public QWidget {
@@ -47,6 +76,9 @@ public:
     // Loads the slot's picture and shows the window modeless, without owner.
     // A file that cannot be read as a picture is reported (naming the file),
     // and the window closes without being shown: the result is then false.
+    // A metafile is drawn away from the window's thread: the window shows
+    // at once, waiting, and is closed again with the report when the
+    // drawing fails.
     bool zeig();
 
     int slot() const { return intBildTypLokal / 10; }
@@ -63,6 +95,10 @@ private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
+    void metafileDa(const mainwindow::Metafilebild& m);
+    // Reports the file as not shown; the slot stays closed, nothing of the
+    // window is stored.
+    void nichtGezeigt(const QString& meldung);
     bool unloaded_ = false;
 };
 

@@ -1,10 +1,15 @@
 #include "mainwindow/wmfbild.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QSvgRenderer>
+#include <QtEndian>
+#include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/hilfsprozess.h"
@@ -170,20 +175,147 @@ QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error)
     return QByteArray(buffer, qsizetype(length));
 }
 
+QSize Zeichengroesse(const QSize& groesse)
+{
+    QSize s = groesse.expandedTo(QSize(1, 1));
+    const qint64 punkte = qint64(s.width()) * s.height();
+    if (punkte > kBildpunkteGrenze) {
+        const double f = std::sqrt(double(kBildpunkteGrenze) / double(punkte));
+        s = QSize(qMax(1, int(s.width() * f)), qMax(1, int(s.height() * f)));
+    }
+    return s;
+}
+
+namespace {
+
+// "sie ließ sich nicht in 4 Sekunden zeichnen"
+QString zeitText(int ms, const QString& was)
+{
+    const int s = qMax(1, (ms + 500) / 1000);
+    return QStringLiteral("sie ließ sich nicht in %1 %2")
+        .arg(s == 1 ? QStringLiteral("einer Sekunde") : QStringLiteral("%1 Sekunden").arg(s), was);
+}
+const QString kZeichnen = QStringLiteral("zeichnen");
+
+Zeichnung zuGross(const QString& grund)
+{
+    Zeichnung z;
+    z.zuGross = true;
+    z.grund = grund;
+    return z;
+}
+
+const QString kZuWenigSpeicher = QStringLiteral("sie braucht mehr Speicher, als zum Zeichnen erlaubt ist");
+
+}  // namespace
+
+Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs)
+{
+    if (svg.size() > kSvgGrenze) return zuGross(QStringLiteral("ihre Beschreibung ist größer als 64 MB"));
+    const QSize s = Zeichengroesse(groesse);
+    const core::HilfsErgebnis h =
+        core::HilfsprogrammAusfuehren({QStringLiteral("svg-bild"), QString::number(s.width()), QString::number(s.height())},
+                                      svg, zeitMs, QStringLiteral("Zeichne das Metafile"));
+    Zeichnung z;
+    switch (h.art) {
+    case core::HilfsArt::Ok:
+        break;
+    case core::HilfsArt::Zeitgrenze:
+        z = zuGross(zeitText(zeitMs, kZeichnen));
+        z.zeitUeberschritten = true;
+        return z;
+    default:
+        z.grund = h.grund;
+        return z;
+    }
+    const QByteArray& a = h.ausgabe;
+    if (a.startsWith('2')) return zuGross(QString::fromUtf8(a.mid(1)));
+    if (a.startsWith('1')) return z;   // Qt cannot read the SVG text: nothing to add
+    const qint64 zeile = qint64(s.width()) * 4;
+    if (!a.startsWith('0') || a.size() != 9 + zeile * s.height() ||
+        qFromLittleEndian<quint32>(a.constData() + 1) != quint32(s.width()) ||
+        qFromLittleEndian<quint32>(a.constData() + 5) != quint32(s.height())) {
+        z.grund = QStringLiteral("unvollständige Antwort des Hilfsprogramms");
+        return z;
+    }
+    QImage bild(s, QImage::Format_RGB32);
+    if (bild.isNull()) return zuGross(kZuWenigSpeicher);
+    for (int y = 0; y < s.height(); ++y) std::memcpy(bild.scanLine(y), a.constData() + 9 + zeile * y, size_t(zeile));
+    z.bild = bild;
+    return z;
+}
+
+Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
+{
+    Metafilebild m;
+    QElapsedTimer uhr;
+    uhr.start();
+    QFile f(pfad);
+    // No drawing of a plant needs a metafile past 64 MB.
+    if (f.size() > 64 * 1024 * 1024) {
+        m.gelesen = true;
+        m.zeichnung = zuGross(QStringLiteral("die Datei ist größer als 64 MB"));
+        return m;
+    }
+    if (!f.open(QIODevice::ReadOnly)) return m;
+    core::HilfsArt art = core::HilfsArt::Ok;
+    QString hilfsGrund;
+    m.svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
+    // The reason says why: the reading helper is missing, took too long or
+    // crashed on the file, or the converter cannot start at all.
+    if (m.svg.isEmpty()) {
+        m.grund = art == core::HilfsArt::Ok ? WmfWandlerFehlt() : hilfsGrund;
+        return m;
+    }
+    m.gelesen = true;
+    m.zeichnung = SvgZeichnen(m.svg, groesse, int(qMax<qint64>(1000, kZeichnenMs - uhr.elapsed())));
+    // The user waited for the whole of it.
+    if (m.zeichnung.zeitUeberschritten) m.zeichnung.grund = zeitText(int(uhr.elapsed()), kZeichnen);
+    return m;
+}
+
+void ZeichnenHilfsprozessBegrenzen()
+{
+    core::HilfsprozessBegrenzen(kWmfSpeicher, kZeichnenMs / 1000 + 2);
+}
+
+QByteArray SvgHilfsantwort(const QStringList& args, const QByteArray& svg)
+{
+    const int w = args.value(1).toInt();
+    const int h = args.value(2).toInt();
+    if (w <= 0 || h <= 0 || qint64(w) * h > kBildpunkteGrenze) return QByteArray("1Größe des Bildes ungültig");
+    try {
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid()) return '1' + QStringLiteral("kein darstellbares Bild").toUtf8();
+        QImage bild(w, h, QImage::Format_RGB32);
+        if (bild.isNull()) return '2' + kZuWenigSpeicher.toUtf8();
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            renderer.render(&p, QRectF(0, 0, w, h));
+        }
+        QByteArray out;
+        out.reserve(9 + qsizetype(w) * h * 4);
+        out += '0';
+        char zahl[4];
+        qToLittleEndian<quint32>(quint32(w), zahl);
+        out.append(zahl, 4);
+        qToLittleEndian<quint32>(quint32(h), zahl);
+        out.append(zahl, 4);
+        for (int y = 0; y < h; ++y) out.append(reinterpret_cast<const char*>(bild.constScanLine(y)), qsizetype(w) * 4);
+        return out;
+    } catch (const std::bad_alloc&) {
+        return '2' + kZuWenigSpeicher.toUtf8();
+    }
+}
+
 QImage RenderWmf(const QByteArray& wmf, const QSize& size, QString* error)
 {
     const QByteArray svg = WmfToSvg(wmf, error);
     if (svg.isEmpty()) return QImage();
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) {
-        if (error) *error = QStringLiteral("kein darstellbares Bild");
-        return QImage();
-    }
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
+    const Zeichnung z = SvgZeichnen(svg, size);
+    if (z.bild.isNull() && error) *error = z.grund;
+    return z.bild;
 }
 
 }  // namespace mainwindow

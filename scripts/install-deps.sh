@@ -28,9 +28,10 @@ run_packages=(
 # Only the tests: QtTest, a headless X server with a window manager (window
 # frames, placement and focus as on a desktop), PDF readers (poppler-utils,
 # already among the build packages) and workbook readers,
-# the sqlite3 shell, and a real Jet file (the ODBC examples of fp-units-db).
+# the sqlite3 shell, gzip for packed fixtures, and a real Jet file (the ODBC
+# examples of fp-units-db).
 test_packages=(
-  libqt6test6 xvfb xauth openbox sqlite3 unzip fp-units-db
+  libqt6test6 xvfb xauth openbox sqlite3 unzip gzip fp-units-db
 )
 
 mode=${1:-test}

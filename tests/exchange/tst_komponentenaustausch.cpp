@@ -69,6 +69,9 @@ private slots:
     void formCheck();
     void numberRule_data();
     void numberRule();
+    void nameRule_data();
+    void nameRule();
+    void nameRuleAtRandom();
     void countsAndOneTransaction();
     void valuesThatDoNotFit();
     void numbersThatDoNotFit_data();
@@ -199,6 +202,117 @@ void TstKomponentenaustausch::formCheck()
     if (i >= 0 && groesse > 0) t.groessen[i] = groesse;
     if (i >= 0 && groesse == 0) t.spalten[i] = "Anders";
     QCOMPARE(qortest::errorOf([&] { PruefeForm(*fx.db(), t, true); }), spalte.isEmpty() ? 0 : int(db::errItemNotFound));
+}
+
+namespace {
+
+// The name rule as written plainly: the first number whose candidate, the
+// base cut to leave room for its suffix, is not held without regard to case.
+QStringList namenNachRegel(int groesse, const QStringList& vorhanden, const QStringList& basen)
+{
+    QSet<QString> vergeben;
+    for (const QString& n : vorhanden) vergeben.insert(n.toCaseFolded());
+    QStringList r;
+    for (const QString& basis : basen) {
+        for (int n = 1;; ++n) {
+            const QString suffix = n == 1 ? QString() : QStringLiteral("( %1)").arg(n);
+            const QString kandidat = basis.left(qMax(0, groesse - int(suffix.size()))) + suffix;
+            if (!vergeben.contains(kandidat.toCaseFolded())) {
+                vergeben.insert(kandidat.toCaseFolded());
+                r << kandidat;
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+QStringList namenVonRegel(int groesse, const QStringList& vorhanden, const QStringList& basen)
+{
+    Namensregel regel(groesse);
+    for (const QString& n : vorhanden) regel.belegen(n);
+    QStringList r;
+    for (const QString& b : basen) r << regel.eindeutig(b);
+    return r;
+}
+
+}  // namespace
+
+void TstKomponentenaustausch::nameRule_data()
+{
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<QStringList>("vorhanden");
+    QTest::addColumn<QStringList>("basen");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("free") << 50 << QStringList{"Motor"} << QStringList{"Pumpe", "Lager"} << QStringList{"Pumpe", "Lager"};
+    QTest::newRow("counted on") << 50 << QStringList{"pumpe", "Pumpe( 2)"} << QStringList{"Pumpe", "PUMPE", "Pumpe"}
+                                << QStringList{"Pumpe( 3)", "PUMPE( 4)", "Pumpe( 5)"};
+    QTest::newRow("a gap is filled") << 50 << QStringList{"Pumpe", "Pumpe( 3)"} << QStringList{"Pumpe", "Pumpe"}
+                                     << QStringList{"Pumpe( 2)", "Pumpe( 4)"};
+    QTest::newRow("a suffixed name as base") << 50 << QStringList{"Pumpe( 2)"} << QStringList{"Pumpe( 2)", "Pumpe", "Pumpe"}
+                                             << QStringList{"Pumpe( 2)( 2)", "Pumpe", "Pumpe( 3)"};
+    // Cut for the suffix: names that differ only at their end meet.
+    QTest::newRow("cut, equal once cut") << 8 << QStringList{"Motor-01", "Motor-02", "Motor-03"}
+                                         << QStringList{"Motor-01", "Motor-02", "Motor-03", "Motor-01"}
+                                         << QStringList{"Moto( 2)", "Moto( 3)", "Moto( 4)", "Moto( 5)"};
+    QTest::newRow("ten cuts one more") << 6 << QStringList{"ABCDEF", "AB( 2)", "AB( 3)", "AB( 4)", "AB( 5)", "AB( 6)", "AB( 7)", "AB( 8)"}
+                                       << QStringList{"ABCDEF", "ABCDEF", "abcdef"}
+                                       << QStringList{"AB( 9)", "A( 10)", "a( 11)"};
+    QTest::newRow("a short base is not cut") << 8 << QStringList{"Ab", "Ab( 2)"} << QStringList{"AB", "Abcdefgh"}
+                                             << QStringList{"AB( 3)", "Abcdefgh"};
+    QTest::newRow("longer than the field") << 5 << QStringList{} << QStringList{"Kreiselpumpe", "Kreiselpumpe", "Kreis"}
+                                           << QStringList{"Kreis", "K( 2)", "K( 3)"};
+    QTest::newRow("no room for the base") << 3 << QStringList{"abc"} << QStringList{"abc", "abc"}
+                                          << QStringList{"( 2)", "( 3)"};
+    QTest::newRow("umlauts and case") << 12 << QStringList{"ÖLPUMPE"} << QStringList{"Ölpumpe", "ölpumpe", "Straße"}
+                                      << QStringList{"Ölpumpe( 2)", "ölpumpe( 3)", "Straße"};
+}
+
+void TstKomponentenaustausch::nameRule()
+{
+    QFETCH(int, groesse);
+    QFETCH(QStringList, vorhanden);
+    QFETCH(QStringList, basen);
+    QFETCH(QStringList, erwartet);
+    QCOMPARE(namenNachRegel(groesse, vorhanden, basen), erwartet);
+    QCOMPARE(namenVonRegel(groesse, vorhanden, basen), erwartet);
+}
+
+// Many bases from few letters and digits, into folders of random names and
+// fields of random sizes: the same names as the plain rule, all different
+// without regard to case, none longer than its field.
+void TstKomponentenaustausch::nameRuleAtRandom()
+{
+    QRandomGenerator r(4711);
+    const QString zeichen = QStringLiteral("aAb1( )2ä");
+    auto wort = [&](int max) {
+        QString w;
+        for (int i = 0, n = int(r.bounded(max + 1)); i < n; ++i) w += zeichen[r.bounded(int(zeichen.size()))];
+        return w;
+    };
+    for (int fall = 0; fall < 300; ++fall) {
+        const int groesse = 4 + int(r.bounded(12));
+        QStringList vorhanden, basen;
+        for (int i = 0, n = int(r.bounded(40)); i < n; ++i) vorhanden << wort(groesse);
+        for (int i = 0, n = int(r.bounded(60)); i < n; ++i) basen << wort(groesse + 3);
+        const QStringList namen = namenVonRegel(groesse, vorhanden, basen);
+        QCOMPARE(namen, namenNachRegel(groesse, vorhanden, basen));
+        QSet<QString> alle;
+        for (const QString& v : vorhanden) alle.insert(v.toCaseFolded());
+        for (const QString& n : namen) {
+            // (A field shorter than its suffix holds the suffix alone.)
+            QVERIFY2(n.size() <= groesse || n.startsWith("( "), qPrintable(n));
+            QVERIFY2(!alle.contains(n.toCaseFolded()), qPrintable(n));
+            alle.insert(n.toCaseFolded());
+        }
+    }
+    // Thousands of long names equal once cut: every one made, each unique.
+    QStringList lang;
+    for (int i = 0; i < 3000; ++i) lang << QStringLiteral("Kreiselpumpe mit Gleitringdichtung, Halle 3, N%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QStringList zweiter = namenVonRegel(50, lang, lang);
+    QCOMPARE(zweiter.first(), lang.first().left(46) + "( 2)");
+    QCOMPARE(zweiter.last(), lang.first().left(43) + "( 3001)");
+    QCOMPARE(QSet<QString>(zweiter.begin(), zweiter.end()).size(), 3000);
 }
 
 void TstKomponentenaustausch::numberRule_data()
@@ -426,10 +540,7 @@ void TstKomponentenaustausch::jetFileListedAndRefused()
     if (quelle.isEmpty()) QSKIP("fp-units-db is not installed");
     qortest::Fixture fx;
     const QString jet = fx.folder() + "/testodbc.mdb";
-    QProcess gunzip;
-    gunzip.setStandardOutputFile(jet);
-    gunzip.start("gunzip", {"-c", quelle});
-    QVERIFY(gunzip.waitForFinished(20000));
+    QVERIFY(qortest::gunzip(quelle, jet));
     QCOMPARE(DateiartVon(jet), Dateiart::Jet);
     QCOMPARE(Tabellen(jet), QStringList({"FPdev"}));
     const ImportTabelle t = TabelleLesen(jet, "fpdev");

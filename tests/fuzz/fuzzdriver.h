@@ -4,7 +4,9 @@
 // input that gives a new kind of result as a further seed. Before each run
 // the input is written to <out>/aktuell: when the reader crashes the
 // program, that file is the reproducer (fuzz/laufen.sh keeps it and starts
-// again). A run longer than 60 s ends the fuzzer the same way (SIGALRM).
+// again). A run longer than kLangsamSekunden is a finding too: it ends the
+// fuzzer the same way (SIGALRM), and the input is kept as a slow one. A
+// reader that leaves the program without an answer for that long is a fault.
 //   fuzz_xyz [--sekunden N] [--aus DIR] [--zufall N] seed-file-or-folder...
 #pragma once
 
@@ -25,6 +27,9 @@
 #include <unistd.h>
 
 namespace fuzz {
+
+// The longest a single run may take.
+constexpr unsigned kLangsamSekunden = 5;
 
 // The reader under test: takes the input, returns a short text naming the
 // kind of result (an error number, a count class); throws nothing it does
@@ -149,7 +154,7 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
             QFile f(aktuell);
             if (f.open(QIODevice::WriteOnly)) f.write(eingabe);
         }
-        alarm(60);
+        alarm(kLangsamSekunden);
         QString art;
         try {
             art = ziel(eingabe);

@@ -1,6 +1,8 @@
 #!/bin/bash
-# Runs one fuzz target for a set time, starting it again after a crash; the
-# input of each crash is kept as <aus>/absturz-N.
+# Runs one fuzz target for a set time, starting it again after a crash or a
+# run that took too long (the target ends itself with SIGALRM); the input of
+# each crash is kept as <aus>/absturz-N, that of each slow run as
+# <aus>/langsam-N.
 #   tests/fuzz/laufen.sh <build-dir> <target> <seconds> [seed files or folders...]
 # e.g. tests/fuzz/laufen.sh build fuzz_jet 600 tests/exchange/fixtures/fremd
 set -u
@@ -16,8 +18,9 @@ while [ "$(date +%s)" -lt "$ende" ]; do
   rc=$?
   if [ -f "$aus/aktuell" ]; then
     n=$((n + 1))
-    mv "$aus/aktuell" "$aus/absturz-$n"
-    echo "Absturz $n (Code $rc): $aus/absturz-$n" | tee -a "$aus/bericht.txt"
+    if [ $rc -eq 142 ]; then art=langsam; else art=absturz; fi
+    mv "$aus/aktuell" "$aus/$art-$n"
+    echo "Fund $n ($art, Code $rc): $aus/$art-$n" | tee -a "$aus/bericht.txt"
   elif [ $rc -ne 0 ]; then
     echo "Ende mit Code $rc" | tee -a "$aus/bericht.txt"; break
   fi

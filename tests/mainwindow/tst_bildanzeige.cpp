@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -198,6 +199,10 @@ private slots:
         ZeigBild(1);
         w = frmBildanzeigeSlot[1];
         QVERIFY(w);
+        // Drawn away from the window's thread: the window waits meanwhile.
+        QVERIFY(w->isVisible());
+        QTRY_VERIFY(w->imgBildanzeige->hasPicture());
+        QVERIFY(!w->imgBildanzeige->wartet());
         QCOMPARE(w->intBildTypLokal, 13);
         QCOMPARE(w->size(), QSize(300, 200));
         QCOMPARE(w->pos(), QPoint(60, 70));
@@ -256,49 +261,158 @@ private slots:
         writeFile(QStringLiteral("QOR_B05.WMF"), QByteArray(200, '\x01'));
         ZeigBild(4);
         ZeigBild(5);
-        QCOMPARE(messages.prompts(),
+        QTRY_COMPARE(messages.prompts(),
                  (QStringList{QStringLiteral("Die Datei QOR_B04.JPG konnte nicht als Bild gelesen werden"),
                               QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")}));
         QVERIFY(!bolBildOffen[4] && !frmBildanzeigeSlot[4] && !bolBildOffen[5] && !frmBildanzeigeSlot[5]);
         QCOMPARE(setting(4, QStringLiteral("Width")), QStringLiteral("<none>"));
     }
 
-    // Metafiles that crash libwmf, loop in it or hold text with umlauts and
-    // XML's special characters: each is drawn or reported within seconds,
-    // and the program goes on.
+    // Metafiles that crash libwmf, loop in it, hold text with umlauts, or
+    // take Qt's renderer seconds or minutes (a hundred kilobytes of finely
+    // dashed lines, three megabytes of lines): each is drawn or reported
+    // within seconds while the program goes on answering; a drawing too
+    // large to be made in time is reported as such. Once shown, a drawing
+    // is painted from its image at every size, and drawn anew at a new size
+    // in the background.
     void hostileMetafiles_data()
     {
         QTest::addColumn<QString>("datei");
-        QTest::addColumn<bool>("lesbar");   // false: must be reported
-        QTest::newRow("font crash") << "wmf_font_crash.wmf" << false;
-        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << false;
-        QTest::newRow("umlauts") << "umlaut_text.wmf" << true;
+        // "Bild", "unlesbar", "zu lange" (not converted in time), "zu groß"
+        // (not drawn in time), or some of them joined by "|".
+        QTest::addColumn<QString>("erwartet");
+        // libwmf may survive the crashing file in a release build by chance.
+        QTest::newRow("font crash") << "wmf_font_crash.wmf" << "unlesbar|Bild";
+        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "zu lange";
+        QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild";
+        QTest::newRow("dashed lines") << "dash5k.wmf" << "zu groß";
+        // Drawn in about three seconds where the machine is fast enough; on
+        // a slower one (or in the checking build) it is not drawn or not
+        // even converted in time.
+        QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|zu groß|zu lange";
     }
 
     void hostileMetafiles()
     {
         QFETCH(QString, datei);
-        QFETCH(bool, lesbar);
-        QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        writeFile(QStringLiteral("QOR_B05.WMF"), f.readAll());
+        QFETCH(QString, erwartet);
+        const QString quelle = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei;
+        if (datei.endsWith(QLatin1String(".gz")))
+            QVERIFY(qortest::gunzip(quelle, QDir::current().filePath(QStringLiteral("QOR_B05.WMF"))));
+        else
+            writeFile(QStringLiteral("QOR_B05.WMF"), qortest::fileContents(quelle));
+        // Not square: Qt's renderer dashes a line scaled unevenly far more slowly.
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Width"), settingNumber(toTwips(600)));
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Height"), settingNumber(toTwips(400)));
         qortest::MessageRecorder messages;
+        qortest::Takt takt;
         QElapsedTimer uhr;
         uhr.start();
-        ZeigBild(5);
-        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
-        if (lesbar) {
-            QVERIFY(bolBildOffen[5] && frmBildanzeigeSlot[5]);
-            QCOMPARE(messages.prompts(), QStringList());
-        } else if (!bolBildOffen[5]) {
-            // libwmf may survive the crashing file in a release build by chance.
+        QTimer::singleShot(0, [] { ZeigBild(5); });
+        auto beantwortet = [&] {
+            frmBildanzeige* w = frmBildanzeigeSlot[5];
+            return messages.count() > 0 || (w && w->imgBildanzeige->hasPicture());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(beantwortet(), 6000);
+        const qint64 antwort = uhr.elapsed();
+        QVERIFY2(antwort < 5000, qPrintable(QString::number(antwort)));
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+        qInfo("%s: answered after %lld ms, longest stall %lld ms", qPrintable(datei), antwort, takt.laengsteLuecke());
+
+        const QString art = messages.count() == 0                                         ? QStringLiteral("Bild")
+                            : messages.last().contains(QStringLiteral("zu groß"))           ? QStringLiteral("zu groß")
+                            : messages.last().contains(QStringLiteral("dauerte zu lange")) ? QStringLiteral("zu lange")
+                                                                                           : QStringLiteral("unlesbar");
+        QVERIFY2(erwartet.split(QLatin1Char('|')).contains(art), qPrintable(art + QStringLiteral(": ") + messages.last()));
+        if (art == QLatin1String("zu groß")) {
+            QVERIFY(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF ist als Zeichnung zu groß")));
+            QVERIFY(!messages.last().contains(QStringLiteral("gelesen")));
+        } else if (art == QLatin1String("zu lange")) {
+            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen "
+                                                                    "werden: das Lesen dauerte zu lange (länger als 3 s)")});
+        } else if (art == QLatin1String("unlesbar")) {
             // The reason after the colon is checked in metafileReasons.
             QCOMPARE(messages.count(), 1);
             QVERIFY2(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")),
                      qPrintable(messages.last()));
         }
+        if (art != QLatin1String("Bild")) {
+            // The slot is closed again, its window gone without storing its place.
+            QCOMPARE(messages.shown().last().style, 48);
+            QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+            QCOMPARE(setting(5, QStringLiteral("Width")), settingNumber(toTwips(600)));
+        } else {
+            // Painting is only the image stretched; a new size is drawn in
+            // the background while the program goes on answering.
+            frmBildanzeige* w = frmBildanzeigeSlot[5];
+            QVERIFY(w && bolBildOffen[5] && w->isVisible());
+            qortest::Takt neu;
+            for (const QSize groesse : {QSize(420, 300), QSize(640, 480), QSize(300, 500)}) {
+                w->resize(groesse);
+                QElapsedTimer malen;
+                malen.start();
+                w->repaint();
+                QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
+                QTest::qWait(100);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 8000);
+            QVERIFY2(neu.laengsteLuecke() < 1000, qPrintable(QString::number(neu.laengsteLuecke())));
+            if (art == QLatin1String("Bild") && datei != QLatin1String("big_line_300k.wmf.gz"))
+                QCOMPARE(w->imgBildanzeige->bildgroesse(), w->imgBildanzeige->zeichengroesse());
+            QElapsedTimer malen;
+            malen.start();
+            w->repaint();
+            QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
+        }
         // The program still converts a sound metafile afterwards.
         QVERIFY(!RenderWmf(redSquareWmf(), QSize(50, 50)).isNull());
+    }
+
+    // Closed while its drawing is being made: the drawing is let go when it
+    // ends, no message comes, and the window's place is stored as always.
+    void closedWhileDrawing()
+    {
+        writeFile(QStringLiteral("QOR_B06.WMF"),
+                  qortest::fileContents(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
+                                        QStringLiteral("/tests/mainwindow/fixtures/fremd/dash5k.wmf")));
+        qortest::MessageRecorder messages;
+        ZeigBild(6);
+        frmBildanzeige* w = frmBildanzeigeSlot[6];
+        QVERIFY(w && w->isVisible() && w->imgBildanzeige->wartet());
+        QTest::qWait(300);
+        QPointer<frmBildanzeige> fenster(w);
+        w->close();
+        QVERIFY(!bolBildOffen[6] && !frmBildanzeigeSlot[6]);
+        QVERIFY(setting(6, QStringLiteral("Width")) != QStringLiteral("<none>"));
+        QTRY_VERIFY(fenster.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+        QTest::qWait(100);
+        QCOMPARE(messages.count(), 0);
+        // The slot opens again.
+        ZeigBild(6);
+        QVERIFY(frmBildanzeigeSlot[6]);
+        frmBildanzeigeSlot[6]->close();
+    }
+
+    // A drawing is made at the box's size (in pixels), and no larger than
+    // the limit of pixels, in the same proportions.
+    void drawingSizes()
+    {
+        QCOMPARE(Zeichengroesse(QSize(640, 480)), QSize(640, 480));
+        QCOMPARE(Zeichengroesse(QSize(0, -3)), QSize(1, 1));
+        const QSize gross = Zeichengroesse(QSize(20000, 10000));
+        QVERIFY(qint64(gross.width()) * gross.height() <= kBildpunkteGrenze);
+        QVERIFY(qAbs(gross.width() - 2 * gross.height()) <= 2);
+        const Zeichnung z = SvgZeichnen(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                                                   "<rect width=\"5\" height=\"10\" fill=\"#00f\"/></svg>"),
+                                        QSize(40, 20));
+        QCOMPARE(z.bild.size(), QSize(40, 20));
+        QVERIFY(near(z.bild.pixelColor(5, 10), Qt::blue));
+        QVERIFY(near(z.bild.pixelColor(35, 10), Qt::white));
+        const Zeichnung kaputt = SvgZeichnen(QByteArray("<svg"), QSize(10, 10));
+        QVERIFY(kaputt.bild.isNull() && !kaputt.zuGross);
+        const Zeichnung riesig = SvgZeichnen(QByteArray(kSvgGrenze + 1, ' '), QSize(10, 10));
+        QVERIFY(riesig.bild.isNull() && riesig.zuGross);
     }
 
     void metafileTextEscaped()
@@ -323,7 +437,8 @@ private slots:
 
     // A sound metafile the reading helper gives no answer for: the message
     // says why (no helper, with its path; it took too long; the file is
-    // damaged). Cancelled by the user: no message. The slot stays closed.
+    // damaged). The window waits meanwhile; closed by the user, it gives no
+    // message. The slot stays closed.
     void metafileReasons_data()
     {
         QTest::addColumn<QByteArray>("helfer");   // empty: no helper at all
@@ -337,7 +452,7 @@ private slots:
                                       << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
         QTest::newRow("libwmf loops") << QByteArray("real") << QStringLiteral("wmf_dib_hang.wmf")
                                       << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
-        QTest::newRow("cancelled") << QByteArray("exec sleep 30") << QStringLiteral("abbrechen") << QString();
+        QTest::newRow("closed while waiting") << QByteArray("exec sleep 30") << QStringLiteral("schliessen") << QString();
     }
 
     void metafileReasons()
@@ -362,15 +477,19 @@ private slots:
         writeFile(QStringLiteral("QOR_B05.WMF"), bytes);
         qortest::MessageRecorder messages;
         qortest::Takt takt;
-        if (datei == QLatin1String("abbrechen"))
-            takt.beiTakt = [&] {
-                if (QWidget* w = qortest::wartefenster())
-                    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdAbbrechen")), Qt::LeftButton);
-            };
         ZeigBild(5);
-        takt.beiTakt = nullptr;
+        QVERIFY(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->wartet());
+        if (datei == QLatin1String("schliessen")) {
+            QTest::qWait(300);
+            frmBildanzeigeSlot[5]->close();
+            // The helper runs to its limit; its answer is let go.
+            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+            QTest::qWait(100);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, 6000);
+        }
         core::HilfsprogrammPfadSetzen(QString());
-        QVERIFY2(takt.vergangen() < 5000, qPrintable(QString::number(takt.vergangen())));
+        if (!grund.isEmpty()) QVERIFY2(takt.vergangen() < 5000, qPrintable(QString::number(takt.vergangen())));
         QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
         QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
         if (grund.isEmpty()) {

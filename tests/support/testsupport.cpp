@@ -205,6 +205,14 @@ QByteArray fileContents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool gunzip(const QString& quelle, const QString& ziel)
+{
+    QProcess p;
+    p.setStandardOutputFile(ziel);
+    p.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), quelle});
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 LoginDriver::LoginDriver(const QString& name, const QString& password)
 {
     connect(&timer_, &QTimer::timeout, this, [this, name, password] {

@@ -103,6 +103,9 @@ int errorOf(const std::function<void()>& f);
 // The bytes of a file; empty when it cannot be read.
 QByteArray fileContents(const QString& path);
 
+// Unpacks a gzip file (gunzip -c) into ziel; false when that fails.
+bool gunzip(const QString& quelle, const QString& ziel);
+
 // Answers the login dialog when it comes up: logs in, or cancels when no
 // name is given. seen tells whether the dialog came.
 class LoginDriver : public QObject {
