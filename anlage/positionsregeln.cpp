@@ -14,12 +14,12 @@ namespace protokoll {
 
 namespace {
 
-struct Feld {
+struct PositionsFeld {
     const char* name;
     QString Position::*member;
 };
 
-const Feld kPositionsFelder[] = {
+const PositionsFeld kPositionsFelder[] = {
     {"TeNummer", &Position::TeNummer},
     {"Objekt", &Position::Objekt},
     {"Anweisung", &Position::Anweisung},

@@ -19,8 +19,8 @@ namespace exchange {
 
 namespace {
 
-const QString kKopf = QStringLiteral("ProtokollKopf");
-const QString kPositionen = QStringLiteral("ProtokollPositionen");
+const QString kImportKopf = QStringLiteral("ProtokollKopf");
+const QString kImportPositionen = QStringLiteral("ProtokollPositionen");
 
 QString importName(const QString& feld, bool mitPositionen, bool position)
 {
@@ -133,8 +133,8 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
                 throw db::DbError(db::errItemNotFound, QStringLiteral("Element '%1' nicht gefunden.").arg(spalte));
         }
     };
-    pruefe(db.tableDef(kKopf), KopfFelder(db), false);
-    if (mitPositionen) pruefe(db.tableDef(kPositionen), PositionsFelder(db), true);
+    pruefe(db.tableDef(kImportKopf), KopfFelder(db), false);
+    if (mitPositionen) pruefe(db.tableDef(kImportPositionen), PositionsFelder(db), true);
 }
 
 ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,
@@ -146,8 +146,8 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
 
     const QStringList kopfFelder = KopfFelder(db);
     const QStringList posFelder = mitPositionen ? PositionsFelder(db) : QStringList();
-    const db::TableDef kopfDef = db.tableDef(kKopf);
-    const db::TableDef posDef = mitPositionen ? db.tableDef(kPositionen) : db::TableDef();
+    const db::TableDef kopfDef = db.tableDef(kImportKopf);
+    const db::TableDef posDef = mitPositionen ? db.tableDef(kImportPositionen) : db::TableDef();
     QList<int> kopfSpalten, posSpalten, kopfGroessen, posGroessen;
     for (const QString& f : kopfFelder) kopfGroessen << qMax(0, feldGroesse(kopfDef, f));
     for (const QString& f : posFelder) posGroessen << qMax(0, feldGroesse(posDef, f));
@@ -178,7 +178,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     qint64 naechster = -1;
     auto neuerSchluessel = [&]() -> QString {
         if (naechster < 0) {
-            db::Recordset rs = db.openRecordset(kKopf, db::RecordsetType::Dynaset);
+            db::Recordset rs = db.openRecordset(kImportKopf, db::RecordsetType::Dynaset);
             const QString k = ::NewFileIndex(rs);
             rs.close();
             naechster = k.toLongLong() + 1;

@@ -42,14 +42,14 @@ namespace {
 QPointer<frmISAuftraege> s_uebersicht;
 bool s_loaded = false;
 
-struct Spalte {
+struct UebersichtSpalte {
     const char* kopf;
     const char* feld;
     int breite;   // twips
     const char* typisch = "";   // a typical value the column shows whole
 };
 
-const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
+const UebersichtSpalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Name", "Name", 3500},
     {"IdentNr", "IdentNr", 1500},
     {"LfdNr", "LaufendeNummer", 1000},
@@ -204,7 +204,7 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     mnuViewRefresh = mnuAnsicht->addAction(QStringLiteral("&Aktualisieren"));
 
     QVector<db::RecordsetModel::Column> spalten;
-    for (const Spalte& s : kSpaltenDef) {
+    for (const UebersichtSpalte& s : kSpaltenDef) {
         db::RecordsetModel::Column c{QLatin1String(s.feld), QString::fromUtf8(s.kopf)};
         if (QLatin1String(s.feld) == QLatin1String("ErledigtJN"))
             c.display = [](const db::Recordset& r) {
