@@ -1,7 +1,7 @@
 #include "core/datahelpers.h"
 
+#include "core/hauptfenster.h"
 #include "db/datacontrol.h"
-#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ bool IsIdentNrUnique(db::DataControl& referenz, const QString& identNr)
 
 bool IsIdentNrUnique(const QString& identNr)
 {
-    if (frmMain* m = frmMain::instance()) return IsIdentNrUnique(m->DataProtokollKopfReferenz, identNr);
+    if (hauptfenster::Hauptfenster* h = hauptfenster::aktuell())
+        if (db::DataControl* referenz = h->protokollKopfReferenz()) return IsIdentNrUnique(*referenz, identNr);
     db::DataControl referenz(QStringLiteral("ProtokollKopf"));
     return IsIdentNrUnique(referenz, identNr);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString section()
+QString dateiordnerAbschnitt()
 {
     return userSection(frmLogin::UserName, QStringLiteral("\\Dateidialoge"));
 }
@@ -19,7 +19,7 @@ QString section()
 QString Dateiordner(const QString& kind)
 {
     if (!frmLogin::UserName.isEmpty()) {
-        const QString gemerkt = GetSetting(section(), kind);
+        const QString gemerkt = GetSetting(dateiordnerAbschnitt(), kind);
         if (!gemerkt.isEmpty() && QFileInfo(gemerkt).isDir()) return gemerkt;
     }
     const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -31,5 +31,5 @@ void DateiordnerMerken(const QString& kind, const QString& file)
 {
     if (frmLogin::UserName.isEmpty() || file.isEmpty()) return;
     const QString ordner = QFileInfo(file).absolutePath();
-    if (QFileInfo(ordner).isDir()) SaveSetting(section(), kind, ordner);
+    if (QFileInfo(ordner).isDir()) SaveSetting(dateiordnerAbschnitt(), kind, ordner);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kWaechter = "qorFensterlage";
-const char* const kSchluessel[4] = {"Left", "Top", "Width", "Height"};
+const char* const kLageSchluessel[4] = {"Left", "Top", "Width", "Height"};
 
 // The frame the window manager gave the last top-level window seen in the
 // normal state: a window not yet shown is sized for it.
@@ -160,9 +160,9 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
     auto zahl = [&](const char* key, double vorgabe) {
         return readSettingNumber(GetSetting(section, art.praefix + QLatin1String(key)), vorgabe);
     };
-    const double werte[4] = {zahl(kSchluessel[0], art.left), zahl(kSchluessel[1], art.top),
-                             std::max(100.0, zahl(kSchluessel[2], art.width)),
-                             std::max(100.0, zahl(kSchluessel[3], art.height))};
+    const double werte[4] = {zahl(kLageSchluessel[0], art.left), zahl(kLageSchluessel[1], art.top),
+                             std::max(100.0, zahl(kLageSchluessel[2], art.width)),
+                             std::max(100.0, zahl(kLageSchluessel[3], art.height))};
     const int zustand = art.mitZustand ? int(zahl("WindowState", art.windowState)) : 0;
 
     Lagewaechter* l = Lagewaechter::von(fenster);
@@ -222,6 +222,6 @@ void fensterlageSchreiben(QWidget* fenster, const QString& section, const Fenste
                             l ? l->gesetzt.height() : 0};
     for (int i = 0; i < 4; ++i) {
         const double twips = l ? twipsToStore(l->gelesen[i], gesetzt[i], px[i]) : double(pxToTwips(px[i]));
-        SaveSetting(section, art.praefix + QLatin1String(kSchluessel[i]), settingNumber(twips));
+        SaveSetting(section, art.praefix + QLatin1String(kLageSchluessel[i]), settingNumber(twips));
     }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kMeldungTwipsJePixel = 15.0;
 constexpr double kDesignedOuterHeight = 1665;
 constexpr double kDesignedClientHeight = 1335;
 constexpr double kLineHeight = 200;
@@ -31,9 +31,9 @@ bool twoButtons(int style)
     return style == vbOKCancel || style == vbYesNo;
 }
 
-int px(double twips)
+int meldungPx(double twips)
 {
-    return qRound(twips / kTwipsPerPixel);
+    return qRound(twips / kMeldungTwipsJePixel);
 }
 
 void moveButtons(MsgBoxLayout& l, double dx)
@@ -140,7 +140,7 @@ frmMsgBoxTEF::frmMsgBoxTEF()
 
     auto icon = [this](QStyle::StandardPixmap sp) {
         auto* l = new QLabel(this);
-        const int s = px(kIconSize);
+        const int s = meldungPx(kIconSize);
         l->setPixmap(style()->standardIcon(sp, nullptr, this).pixmap(s, s));
         l->setGeometry(0, 0, s, s);
         return l;
@@ -224,7 +224,7 @@ QString breakablePieces(const QString& text, const QFont& font, double maxWidth)
 
 int frmMsgBoxTEF::measureText(const QString& text) const
 {
-    return qRound(QFontMetricsF(font()).size(0, text).width() * kTwipsPerPixel);
+    return qRound(QFontMetricsF(font()).size(0, text).width() * kMeldungTwipsJePixel);
 }
 
 int frmMsgBoxTEF::measureLongestWord(const QString& text) const
@@ -240,7 +240,7 @@ int frmMsgBoxTEF::measureLongestWord(const QString& text) const
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(0);
     layout.endLayout();
-    return qRound(layout.minimumWidth() * kTwipsPerPixel);
+    return qRound(layout.minimumWidth() * kMeldungTwipsJePixel);
 }
 
 void frmMsgBoxTEF::Form_Load()
@@ -260,9 +260,9 @@ void frmMsgBoxTEF::Form_Load()
     // screen; a piece wider still is broken where the line ends.
     QString gezeigt = strMsgPrompt;
     if (screen) {
-        const double maxWidth = screen->availableGeometry().width() * 0.9 * kTwipsPerPixel;
+        const double maxWidth = screen->availableGeometry().width() * 0.9 * kMeldungTwipsJePixel;
         widenMessageWindow(layout_, measureLongestWord(strMsgPrompt), maxWidth);
-        gezeigt = breakablePieces(strMsgPrompt, font(), qFloor(layout_.labelWidth / kTwipsPerPixel));
+        gezeigt = breakablePieces(strMsgPrompt, font(), qFloor(layout_.labelWidth / kMeldungTwipsJePixel));
     }
     lblMessageText->setText(gezeigt);
     // The estimate counts lines of the text's one-line width; the label
@@ -271,22 +271,22 @@ void frmMsgBoxTEF::Form_Load()
     // text scrolls.
     // One pixel more than the width in twips gives, so that a text exactly as
     // wide as its line (measured to the nearest twip) still fits on it.
-    const int labelWidth = qCeil(layout_.labelWidth / kTwipsPerPixel) + 1;
+    const int labelWidth = qCeil(layout_.labelWidth / kMeldungTwipsJePixel) + 1;
     const double maxLabelHeight =
-        screen ? screen->availableGeometry().height() * 2 / 3 * kTwipsPerPixel - (layout_.height - layout_.labelHeight)
+        screen ? screen->availableGeometry().height() * 2 / 3 * kMeldungTwipsJePixel - (layout_.height - layout_.labelHeight)
                : 40 * kLineHeight;
     const int scrollBar = scrMessageText->verticalScrollBar()->sizeHint().width();
-    fitMessageText(layout_, lblMessageText->heightForWidth(labelWidth) * kTwipsPerPixel, maxLabelHeight,
-                   scrollBar * kTwipsPerPixel);
+    fitMessageText(layout_, lblMessageText->heightForWidth(labelWidth) * kMeldungTwipsJePixel, maxLabelHeight,
+                   scrollBar * kMeldungTwipsJePixel);
     const MsgBoxLayout& l = layout_;
 
-    setFixedSize(px(l.width), px(l.clientHeight));
-    for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(px(l.iconLeft), px(l.iconTop));
+    setFixedSize(meldungPx(l.width), meldungPx(l.clientHeight));
+    for (QLabel* i : {imgEmergency, imgInformation, imgWarning, imgQuestion}) i->move(meldungPx(l.iconLeft), meldungPx(l.iconTop));
     scrMessageText->setVerticalScrollBarPolicy(l.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    scrMessageText->setGeometry(px(l.labelLeft), px(l.labelTop), labelWidth + (l.scrolls ? scrollBar : 0),
-                                px(l.labelHeight));
+    scrMessageText->setGeometry(meldungPx(l.labelLeft), meldungPx(l.labelTop), labelWidth + (l.scrolls ? scrollBar : 0),
+                                meldungPx(l.labelHeight));
     auto place = [&l](QPushButton* b, double left) {
-        b->setGeometry(px(left), px(l.buttonTop), px(kButtonWidth), px(kButtonHeight));
+        b->setGeometry(meldungPx(left), meldungPx(l.buttonTop), meldungPx(kButtonWidth), meldungPx(kButtonHeight));
     };
     place(cmdOkay, l.okayLeft);
     place(cmdCancelOkay, l.cancelOkayLeft);

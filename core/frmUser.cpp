@@ -22,16 +22,15 @@
 #include "core/userlevel.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
-#include "mainwindow/frmMain.h"
 
 namespace {
 
-const QString kName = QStringLiteral("Name");
+const QString kFeldName = QStringLiteral("Name");
 const QString kPasswortFeld = QStringLiteral("Paßwort");
 const QString kLevel = QStringLiteral("Level");
 const QString kAdministrator = QStringLiteral("Administrator");
 
-enum Choice { Benutzer = 0, Master = 1, Administrator = 2, Auswerter = 3, Werker = 4 };
+enum Choice { StufeBenutzer = 0, StufeMaster = 1, StufeAdministrator = 2, StufeAuswerter = 3, StufeWerker = 4 };
 
 // The legend: true for a heading, false for an indented item.
 const struct {
@@ -71,12 +70,12 @@ const QString kWeitererAdministrator = QStringLiteral(" Legen Sie zuerst einen w
 
 StoredLevelView storedLevelView(const QString& s)
 {
-    if (s == QLatin1String("Benutzer") || s == QLatin1String("User")) return {QStringLiteral("Benutzer"), Benutzer};
-    if (s == QLatin1String("Master")) return {s, Master};
-    if (s == QLatin1String("Administrator")) return {s, Administrator};
-    if (s == QLatin1String("Auswerter") || s == QLatin1String("Evaluator")) return {QStringLiteral("Auswerter"), Auswerter};
+    if (s == QLatin1String("Benutzer") || s == QLatin1String("User")) return {QStringLiteral("Benutzer"), StufeBenutzer};
+    if (s == QLatin1String("Master")) return {s, StufeMaster};
+    if (s == QLatin1String("Administrator")) return {s, StufeAdministrator};
+    if (s == QLatin1String("Auswerter") || s == QLatin1String("Evaluator")) return {QStringLiteral("Auswerter"), StufeAuswerter};
     if (s.left(6) == QLatin1String("Werker") || s.left(6) == QLatin1String("Worker"))
-        return {QStringLiteral("Werker") + s.mid(6), Werker};
+        return {QStringLiteral("Werker") + s.mid(6), StufeWerker};
     return {s, -1};
 }
 
@@ -204,7 +203,7 @@ void frmUser::showEvent(QShowEvent* event)
 void frmUser::Form_Activate()
 {
     try {
-        txtName->setMaxLength(DataUser.recordset().fieldSize(kName));
+        txtName->setMaxLength(DataUser.recordset().fieldSize(kFeldName));
         txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswortFeld));
         LadeBenutzerliste();
     } catch (const db::DbError& e) {
@@ -230,7 +229,7 @@ void frmUser::LadeBenutzerliste()
     db::Recordset& rs = DataUser.recordset();
     if (rs.recordCount() == 0) return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString name = rs.text(kName);
+        const QString name = rs.text(kFeldName);
         if (name.isEmpty()) continue;
         auto* item = new QTreeWidgetItem(lvListView);
         item->setText(0, name);
@@ -262,7 +261,7 @@ void frmUser::ZeigeBenutzer(int index)
 {
     if (!selectRow(index)) return;
     const db::Recordset& rs = DataUser.recordset();
-    txtName->setText(rs.text(kName));
+    txtName->setText(rs.text(kFeldName));
     // The password is never shown; a typed one replaces the stored one.
     txtPasswort->clear();
     const int choice = storedLevelView(rs.text(kLevel)).choice;
@@ -329,7 +328,7 @@ void frmUser::askTrade(QString& level)
 QString frmUser::levelToWrite()
 {
     QString level = cmbLevel->currentText();
-    if (cmbLevel->currentIndex() == Werker) askTrade(level);
+    if (cmbLevel->currentIndex() == StufeWerker) askTrade(level);
     return level;
 }
 
@@ -379,7 +378,7 @@ void frmUser::neu()
     const QString level = levelToWrite();
     db::Recordset& rs = DataUser.recordset();
     rs.addNew();
-    rs.setValue(kName, name);
+    rs.setValue(kFeldName, name);
     rs.setValue(kPasswortFeld, hashPassword(txtPasswort->text()));
     rs.setValue(kLevel, level);
     rs.update();
@@ -404,7 +403,7 @@ void frmUser::aktualisieren()
     }
     const int index = selectedIndex();
     if (!selectRow(index)) return;
-    const QString rowName = DataUser.recordset().text(kName);
+    const QString rowName = DataUser.recordset().text(kFeldName);
     const bool own = sameUserName(rowName, frmLogin::UserName);
     if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen"),
@@ -415,7 +414,7 @@ void frmUser::aktualisieren()
         refuseDuplicate();
         return;
     }
-    if (own && DataUser.recordset().text(kLevel) == kAdministrator && cmbLevel->currentIndex() != Administrator &&
+    if (own && DataUser.recordset().text(kLevel) == kAdministrator && cmbLevel->currentIndex() != StufeAdministrator &&
         letzterAdministrator(DataUser)) {
         ShowMessage(kEinzigerAdministrator + QStringLiteral("Sie können Ihren Status nicht ändern.") + kWeitererAdministrator,
                     vbExclamation);
@@ -430,7 +429,7 @@ void frmUser::aktualisieren()
     selectRow(index);
     db::Recordset& rs = DataUser.recordset();
     rs.edit();
-    rs.setValue(kName, name);
+    rs.setValue(kFeldName, name);
     if (!password.isEmpty()) rs.setValue(kPasswortFeld, hashPassword(password));
     rs.setValue(kLevel, level);
     rs.update();
@@ -440,12 +439,8 @@ void frmUser::aktualisieren()
     }
     LadeBenutzerliste();
     if (own) {
-        ApplyUserLevel();
         // The menus follow the new level at once, not at the next click.
-        if (frmMain* m = frmMain::instance()) {
-            m->updateOptionsMenuState();
-            m->UpdateMenuState();
-        }
+        ApplyUserLevel();
         // No longer an administrator: the user administration is no longer his.
         if (frmLogin::UserLevel != kAdministrator) done(QDialog::Accepted);
     }
@@ -456,7 +451,7 @@ void frmUser::loeschen()
     if (!loggedInAsAdministrator()) return;
     const int index = selectedIndex();
     if (!selectRow(index)) return;
-    const QString rowName = DataUser.recordset().text(kName);
+    const QString rowName = DataUser.recordset().text(kFeldName);
     const bool own = sameUserName(rowName, frmLogin::UserName);
     if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);

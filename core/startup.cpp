@@ -12,6 +12,7 @@
 #include "core/frmFirstTime.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
@@ -19,7 +20,6 @@
 #include "db/database.h"
 #include "db/databaselock.h"
 #include "db/schema.h"
-#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void holdDatabase(const QString& path)
 // The welcome window, shown without waiting beside the main window.
 void showFirstTimeWindow()
 {
-    auto* w = new frmFirstTime(frmMain::instance());
+    auto* w = new frmFirstTime(hauptfenster::fenster());
     w->show();
 }
 
@@ -120,7 +120,7 @@ void Main()
 
         frmOptions::LadeOptionen();
         for (bool& open : bolBildOffen) open = false;
-        frmMain::Show();
+        hauptfenster::oeffnen();
         if (firstTimeSetting()) showFirstTimeWindow();
     } catch (const ProgramEnded&) {
         throw;

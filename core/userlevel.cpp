@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/modGlobal.h"
-#include "mainwindow/frmMain.h"
 
 UserLevelInfo userLevelFor(const QString& s)
 {
@@ -35,9 +35,6 @@ void ApplyUserLevel()
     const UserLevelInfo info = userLevelFor(frmLogin::UserLevel);
     frmLogin::UserLevel = info.level;
     if (info.werker) strWerkerGewerk = info.trade;
-    if (frmMain* m = frmMain::instance()) {
-        const bool admin = info.level == QLatin1String("Administrator");
-        m->mnuViewUser->setVisible(admin);
-        m->mnuViewPasswort->setVisible(!admin);
-    }
+    // The main window's menus follow the level at once.
+    hauptfenster::stufeGeaendert();
 }

@@ -9,6 +9,9 @@ class QWidget;
 
 namespace exchange {
 
+// The file type of the Access exchange files in the file dialogs.
+inline const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
+
 // speichern: the save dialog (no overwrite prompt), else the open dialog.
 // Returns the chosen file, or an empty text when the user cancels. The dialog
 // starts in the folder last used for its kind (DialogArt) or in the user's

@@ -11,18 +11,19 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/twips.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/hauptaustausch.h"
 #include "exchange/importlayout.h"
-#include "mainwindow/hourglass.h"
 
 namespace exchange {
 
@@ -220,7 +221,7 @@ void frmImport::cmdDo_Click()
     }
     altformat::Leseergebnis r;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         DBGrid1->hide();
         r = altformat::Lesen(*alt(), tabelle, f, db::Database::program().get());
         DBGrid1->show();
@@ -239,7 +240,7 @@ void frmImport::mnuVerarbeiten_Click()
 {
     altformat::Umwandlung u;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         u = altformat::Verarbeiten(*db::Database::program(), *alt(), [this](int done, int total) {
             statusBar()->showMessage(QStringLiteral("Verarbeite Protokollköpfe (%1 von %2)").arg(done).arg(total));
             statusBar()->repaint();   // drawn now: no events run inside the conversion
@@ -251,7 +252,7 @@ void frmImport::mnuVerarbeiten_Click()
         fehler(e);
         return;
     }
-    HauptfensterAuffrischen();   // the main window shows the new structure
+    hauptfenster::auffrischen();   // the main window shows the new structure
     int style = 0;
     const QString m = altformat::Verarbeitungsmeldung(u, style);
     ShowMessage(m, style);
@@ -262,9 +263,9 @@ void frmImport::mnuClearNeuProt_Click()
     if (ShowMessage(altformat::NeuProtFrage(), vbYesNo) != vbYes)
         return;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
-        HauptfensterAuffrischen();   // the main window no longer shows what was deleted
+        hauptfenster::auffrischen();   // the main window no longer shows what was deleted
         if (!tabelle.isEmpty()) zeigeTabelle();
         zeigePositionen();
     } catch (...) {

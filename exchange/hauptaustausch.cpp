@@ -5,11 +5,13 @@
 #include <QFileInfo>
 
 #include "core/docopener.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
@@ -17,10 +19,9 @@
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
+#include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/frmMain.h"
-#include "mainwindow/hourglass.h"
 
 namespace exchange {
 
@@ -28,7 +29,6 @@ namespace {
 
 const QString kKeinExport = QStringLiteral("Es fand kein Export statt");
 const QString kKeinRecht = QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen");
-const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
 const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
 
 void fehlerMelden(const db::DbError& e, bool mitStrich)
@@ -39,7 +39,7 @@ void fehlerMelden(const db::DbError& e, bool mitStrich)
 }
 
 // Status text and progress in the main window's status bar.
-Fortschritt statusFortschritt(frmMain& frm, const QString& text)
+Fortschritt statusFortschritt(ExplorerWindow& frm, const QString& text)
 {
     return [&frm, text](int done, int total) {
         if (total > 0 && (done % 200 == 0 || done == total))
@@ -47,7 +47,7 @@ Fortschritt statusFortschritt(frmMain& frm, const QString& text)
     };
 }
 
-void export_(frmMain& frm, bool excel, bool mitPositionen)
+void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
 {
     if (excel ? !DarfExcelExport() : !DarfAccessAustausch()) {
         ShowMessage(kKeinRecht, vbExclamation);
@@ -71,7 +71,7 @@ void export_(frmMain& frm, bool excel, bool mitPositionen)
     if (excel) kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
     try {
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             auto& db = *db::Database::program();
             const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
             if (excel)
@@ -93,7 +93,7 @@ void export_(frmMain& frm, bool excel, bool mitPositionen)
     }
 }
 
-void import_(frmMain& frm, bool mitPositionen)
+void import_(ExplorerWindow& frm, bool mitPositionen)
 {
     if (!DarfAccessAustausch()) {
         ShowMessage(kKeinRecht, vbExclamation);
@@ -113,7 +113,7 @@ void import_(frmMain& frm, bool mitPositionen)
     auto& db = *db::Database::program();
     ImportErgebnis r;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         frm.setStatusText(QStringLiteral("Lese die Datei %1").arg(QFileInfo(datei).fileName()));
         const ImportTabelle t = TabelleLesen(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
         frm.setStatusText(QString());
@@ -140,7 +140,7 @@ void import_(frmMain& frm, bool mitPositionen)
     }
     // Tree and list as they are now: with the new entries, or without the
     // folder that was gone.
-    HauptfensterAuffrischen();
+    hauptfenster::auffrischen();
     if (r.ordnerFehlt) {
         ShowMessage(kMeldungOrdnerFehlt, vbExclamation);
         return;
@@ -151,25 +151,6 @@ void import_(frmMain& frm, bool mitPositionen)
 }
 
 }  // namespace
-
-void HauptfensterAuffrischen()
-{
-    frmMain* m = frmMain::instance();
-    if (!m) return;
-    // A selected folder that is gone gives way to the nearest one above it
-    // that is still there (a root at last), so that the refresh finds it.
-    if (QTreeWidgetItem* node = m->tvTreeView->selectedNode()) {
-        auto& db = *db::Database::program();
-        QTreeWidgetItem* n = node;
-        try {
-            while (n->parent() && !OrdnerVorhanden(db, StoredKey(KeyedItemView::key(n)))) n = n->parent();
-        } catch (const db::DbError&) {
-            n = node;   // the refresh reports what is wrong with the database
-        }
-        if (n != node) m->tvTreeView->selectNode(n);
-    }
-    m->mnuViewRefresh_Click();
-}
 
 bool DarfAccessAustausch()
 {
@@ -182,7 +163,7 @@ bool DarfExcelExport()
     return DarfAccessAustausch() || frmLogin::UserLevel == QLatin1String("Auswerter");
 }
 
-QStringList ExportMenge(frmMain& frm, bool& ok)
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok)
 {
     ok = false;
     QStringList keys;
@@ -205,28 +186,11 @@ QStringList ExportMenge(frmMain& frm, bool& ok)
     return keys;
 }
 
-void mnuFileExportObjekt_Click(frmMain& frm) { export_(frm, false, false); }
-void mnuFileExportAuftraege_Click(frmMain& frm) { export_(frm, false, true); }
-void mnuFileExportExcelObjekt_Click(frmMain& frm) { export_(frm, true, false); }
-void mnuFileExportExcelAuftraege_Click(frmMain& frm) { export_(frm, true, true); }
-void mnuFileImportObjekt_Click(frmMain& frm) { import_(frm, false); }
-void mnuFileImportAuftraege_Click(frmMain& frm) { import_(frm, true); }
-
-}  // namespace exchange
-
-namespace exchange {
-
-void VerbindeMenues(frmMain& frm)
-{
-    const std::pair<QAction*, void (*)(frmMain&)> items[] = {
-        {frm.mnuFileExportObjekt, &mnuFileExportObjekt_Click},
-        {frm.mnuFileExportAuftraege, &mnuFileExportAuftraege_Click},
-        {frm.mnuFileExportExcelObjekt, &mnuFileExportExcelObjekt_Click},
-        {frm.mnuFileExportExcelAuftraege, &mnuFileExportExcelAuftraege_Click},
-        {frm.mnuFileImportObjekt, &mnuFileImportObjekt_Click},
-        {frm.mnuFileImportAuftraege, &mnuFileImportAuftraege_Click}};
-    for (const auto& [action, handler] : items)
-        QObject::connect(action, &QAction::triggered, &frm, [&frm, h = handler] { h(frm); });
-}
+void mnuFileExportObjekt_Click(ExplorerWindow& frm) { export_(frm, false, false); }
+void mnuFileExportAuftraege_Click(ExplorerWindow& frm) { export_(frm, false, true); }
+void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm) { export_(frm, true, false); }
+void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm) { export_(frm, true, true); }
+void mnuFileImportObjekt_Click(ExplorerWindow& frm) { import_(frm, false); }
+void mnuFileImportAuftraege_Click(ExplorerWindow& frm) { import_(frm, true); }
 
 }  // namespace exchange

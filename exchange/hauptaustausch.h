@@ -6,29 +6,21 @@
 
 #include <QStringList>
 
-class frmMain;
+class ExplorerWindow;
 
 namespace exchange {
 
 // The entries to export: with the tree focused the selected node's entry
 // (never a root), otherwise every list item that is selected or current, in
 // list order. ok is false when the command must end without a message.
-QStringList ExportMenge(frmMain& frm, bool& ok);
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok);
 
-void mnuFileExportObjekt_Click(frmMain& frm);
-void mnuFileExportAuftraege_Click(frmMain& frm);
-void mnuFileExportExcelObjekt_Click(frmMain& frm);
-void mnuFileExportExcelAuftraege_Click(frmMain& frm);
-void mnuFileImportObjekt_Click(frmMain& frm);
-void mnuFileImportAuftraege_Click(frmMain& frm);
-
-// Reloads the main window's tree and list (or its search) from the database,
-// as after a change made elsewhere; a selected folder that is gone gives way
-// to the nearest one above it. Nothing when there is no main window.
-void HauptfensterAuffrischen();
-
-// Connects the six menu items of the main window to their commands.
-void VerbindeMenues(frmMain& frm);
+void mnuFileExportObjekt_Click(ExplorerWindow& frm);
+void mnuFileExportAuftraege_Click(ExplorerWindow& frm);
+void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm);
+void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm);
+void mnuFileImportObjekt_Click(ExplorerWindow& frm);
+void mnuFileImportAuftraege_Click(ExplorerWindow& frm);
 
 // Rights: the Access export and the import not for "Auswerter" and "Werker",
 // the Excel export not for "Werker".

@@ -4,23 +4,23 @@
 #include <QSet>
 #include <cmath>
 
+#include "anlage/komponente.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/recordset.h"
 #include "db/textcompare.h"
 #include "exchange/vorbereitet.h"
-#include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
 #include "explorer/modExplorerStd.h"
-#include "protocols/komponente.h"
 
 namespace exchange {
 
 namespace {
 
-const QString kKopf = QStringLiteral("ProtokollKopf");
-const QString kPositionen = QStringLiteral("ProtokollPositionen");
+const QString kImportKopf = QStringLiteral("ProtokollKopf");
+const QString kImportPositionen = QStringLiteral("ProtokollPositionen");
 
 QString importName(const QString& feld, bool mitPositionen, bool position)
 {
@@ -96,13 +96,6 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int gr
     return s;
 }
 
-bool OrdnerVorhanden(db::Database& db, const QString& ordner)
-{
-    if (ordner == kRootProtok || ordner == kRootKatalo) return true;
-    return !Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileTyp] = 'O'"), {ordner})
-                .isEmpty();
-}
-
 QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt)
 {
     return QStringLiteral("%1 \"%2\" passt nicht in das Feld, ").arg(feld, wert) +
@@ -140,8 +133,8 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
                 throw db::DbError(db::errItemNotFound, QStringLiteral("Element '%1' nicht gefunden.").arg(spalte));
         }
     };
-    pruefe(db.tableDef(kKopf), KopfFelder(db), false);
-    if (mitPositionen) pruefe(db.tableDef(kPositionen), PositionsFelder(db), true);
+    pruefe(db.tableDef(kImportKopf), KopfFelder(db), false);
+    if (mitPositionen) pruefe(db.tableDef(kImportPositionen), PositionsFelder(db), true);
 }
 
 ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,
@@ -153,8 +146,8 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
 
     const QStringList kopfFelder = KopfFelder(db);
     const QStringList posFelder = mitPositionen ? PositionsFelder(db) : QStringList();
-    const db::TableDef kopfDef = db.tableDef(kKopf);
-    const db::TableDef posDef = mitPositionen ? db.tableDef(kPositionen) : db::TableDef();
+    const db::TableDef kopfDef = db.tableDef(kImportKopf);
+    const db::TableDef posDef = mitPositionen ? db.tableDef(kImportPositionen) : db::TableDef();
     QList<int> kopfSpalten, posSpalten, kopfGroessen, posGroessen;
     for (const QString& f : kopfFelder) kopfGroessen << qMax(0, feldGroesse(kopfDef, f));
     for (const QString& f : posFelder) posGroessen << qMax(0, feldGroesse(posDef, f));
@@ -169,7 +162,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     db::Transaction tx(db);
     // The target must still be a folder (or a root): the list may show one
     // that was deleted, or whose key now names something else, meanwhile.
-    if (!OrdnerVorhanden(db, ordner)) {
+    if (!kopf::OrdnerVorhanden(db, ordner)) {
         r.ordnerFehlt = true;
         return r;
     }
@@ -185,7 +178,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
     qint64 naechster = -1;
     auto neuerSchluessel = [&]() -> QString {
         if (naechster < 0) {
-            db::Recordset rs = db.openRecordset(kKopf, db::RecordsetType::Dynaset);
+            db::Recordset rs = db.openRecordset(kImportKopf, db::RecordsetType::Dynaset);
             const QString k = ::NewFileIndex(rs);
             rs.close();
             naechster = k.toLongLong() + 1;

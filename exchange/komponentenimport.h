@@ -55,9 +55,8 @@ private:
 // first column that is missing or differs.
 void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen);
 
-// The target of an import: a root, or a folder that is still there.
-bool OrdnerVorhanden(db::Database& db, const QString& ordner);
-
+// The target of an import is a root or a folder that is still there
+// (kopf::OrdnerVorhanden).
 inline const QString kMeldungOrdnerFehlt =
     QStringLiteral("Der Ordner, in den importiert werden soll, ist nicht mehr vorhanden. Es wurde nichts übernommen.");
 

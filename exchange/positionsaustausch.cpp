@@ -7,11 +7,16 @@
 #include <utility>
 #include <sqlite3.h>
 
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
+#include "anlage/protokollrechte.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
-#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
 #include "exchange/accessdatei.h"
@@ -20,17 +25,11 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/vorbereitet.h"
-#include "mainwindow/hourglass.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
-#include "protocols/protokollrechte.h"
 
 namespace exchange {
 
 namespace {
 
-const QString kFilterAccess = QStringLiteral("Access Datenbank (*.mdb)");
 
 QList<Spalte> positionsSpalten(db::Database& db)
 {
@@ -307,7 +306,7 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
         if (ziel.isEmpty()) return;
         PositionsExport e;
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             e = PositionenExportieren(db, fileIndex, ziel, [] {
                 return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
                                                   "Sollen ihre Aufträge überschrieben werden?"),
@@ -361,7 +360,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         }
         PositionsImport r;
         {
-            mainwindow::WaitPointer wait;
+            core::WaitPointer wait;
             r = PositionenImportieren(db, zustand, planung::Intervalltabellen::laden(db), t);
         }
         if (r.komponenteFehlt) {

@@ -3,6 +3,9 @@
 #include <QSet>
 #include <vector>
 
+#include "anlage/auftragspflege.h"
+#include "anlage/explorerrights.h"
+#include "anlage/positionsupkeep.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
@@ -12,10 +15,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerWindow.h"
-#include "explorer/explorerrights.h"
 #include "explorer/modExplorerStd.h"
-#include "feedback/auftragspflege.h"
-#include "mainwindow/positionsupkeep.h"
 
 namespace explorer::editing {
 

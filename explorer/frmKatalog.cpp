@@ -28,14 +28,9 @@ namespace {
 constexpr double kTitlesHeight = 300;     // picTitles
 constexpr double kSplitterWidth = 150;    // imgSplitter's grab area
 
-std::function<void(frmKatalog&)> g_modalRunner;
+std::function<void(frmKatalog&)> g_katalogRunner;
 
-int px(double twips)
-{
-    return twipsToPx(twips);
-}
-
-const QString kEmpty = QString(QLatin1String(""));
+const QString kKatalogLeer = QString(QLatin1String(""));
 
 // Without settings a catalog opens maximised over a normal place of
 // 14000 x 12000 twips at 0, 0; the state is written unless the window is
@@ -116,15 +111,15 @@ frmKatalog::frmKatalog(QWidget* parent) : ExplorerWindow(parent, false)
 
     buildMenus();
     Form_Load();
-    setMinimumWidth(px(3000));
-    resize(px(14000), px(12000));
+    setMinimumWidth(twipsToPx(3000));
+    resize(twipsToPx(14000), twipsToPx(12000));
 }
 
 frmKatalog::~frmKatalog() = default;
 
 void frmKatalog::setModalRunner(std::function<void(frmKatalog&)> runner)
 {
-    g_modalRunner = std::move(runner);
+    g_katalogRunner = std::move(runner);
 }
 
 double frmKatalog::twips(int pixels)
@@ -277,7 +272,7 @@ void frmKatalog::Form_Load()
 {
     setWindowTitle(QStringLiteral("Katalog"));
     lblTitle[0]->setText(QStringLiteral("Katalog Struktur:"));
-    lblTitle[1]->setText(kEmpty);
+    lblTitle[1]->setText(kKatalogLeer);
 
     mnuFile->setTitle(QStringLiteral("&Datei"));
     mnuFileNew->setTitle(QStringLiteral("&Neu"));
@@ -320,8 +315,8 @@ void frmKatalog::Form_Load()
 
 void frmKatalog::Init(const QString& strName, const QString& strTabelle, const QString& strTxtName)
 {
-    ClipboardKeys = QStringList{kEmpty};
-    strFeldnamen = QStringList{kEmpty};
+    ClipboardKeys = QStringList{kKatalogLeer};
+    strFeldnamen = QStringList{kKatalogLeer};
     strKatalogTitel = strName;
     strKatalogTabelle = strTabelle;
     strTextSpalte = strTxtName;
@@ -350,7 +345,7 @@ void frmKatalog::Init(const QString& strName, const QString& strTabelle, const Q
 
     const QString section = katalog::settingsSection(strKatalogTitel);
     for (int c = 0; c < lvListView->columnCount(); ++c)
-        lvListView->setColumnWidth(c, px(katalog::readColumnWidth(section, c + 1)));
+        lvListView->setColumnWidth(c, twipsToPx(katalog::readColumnWidth(section, c + 1)));
 
     lblLabelInvisible->setText(strTextSpalte);
     header->setText(0, strTextSpalte);
@@ -372,7 +367,7 @@ void frmKatalog::InitFenster()
     const QString section = katalog::settingsSection(strKatalogTitel);
     fensterlageLesen(this, section, katalogLage());
     deviderGelesen_ = katalog::readDevider(section, windowWidthTwips());
-    deviderGezeigtPx_ = px(deviderGelesen_);
+    deviderGezeigtPx_ = twipsToPx(deviderGelesen_);
     imgSplitter->move(deviderGezeigtPx_, imgSplitter->y());
 
     RefreshAllKat(DataKatalog, *this);
@@ -386,7 +381,7 @@ void frmKatalog::zeig(QWidget* frmCurr, bool bolSelectMode)
     Q_UNUSED(frmCurr);
     if (!bolFensterInitialisiert) InitFenster();
     selectMode = bolSelectMode;
-    Tag = kEmpty;
+    Tag = kKatalogLeer;
     showModal();
 }
 
@@ -395,8 +390,8 @@ void frmKatalog::showModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     SizeControls(splitterTwips());
-    if (g_modalRunner) {
-        g_modalRunner(*this);
+    if (g_katalogRunner) {
+        g_katalogRunner(*this);
         if (isVisible()) close();
         return;
     }
@@ -480,7 +475,7 @@ void frmKatalog::resizeEvent(QResizeEvent* event)
 void frmKatalog::Form_Resize()
 {
     if (isMinimized()) return;
-    if (windowWidthTwips() < 3000) resize(px(3000), height());
+    if (windowWidthTwips() < 3000) resize(twipsToPx(3000), height());
     SizeControls(splitterTwips());
 }
 
@@ -489,18 +484,18 @@ void frmKatalog::SizeControls(double x)
     const double inner = twips(height() - (menuBar()->isHidden() ? 0 : menuBar()->height()));
     const katalog::Layout l = katalog::sizeControls(x, windowWidthTwips(), inner, 0, kTitlesHeight,
                                                     twips(sbStatusBar->sizeHint().height()), !sbStatusBar->isHidden());
-    picTitles->setGeometry(0, 0, width(), px(kTitlesHeight));
-    tvTreeView->setGeometry(0, px(l.top), std::max(0, px(l.treeWidth)), std::max(0, px(l.height)));
-    imgSplitter->setGeometry(px(l.splitterLeft), px(l.top), px(kSplitterWidth), std::max(0, px(l.height)));
-    lvListView->setGeometry(px(l.listLeft), px(l.top), std::max(0, px(l.listWidth)), std::max(0, px(l.height)));
-    lblTitle[0]->setGeometry(0, 0, std::max(0, px(l.title0Width)), px(kTitlesHeight));
-    lblTitle[1]->setGeometry(px(l.title1Left), 0, std::max(0, px(l.title1Width)), px(kTitlesHeight));
+    picTitles->setGeometry(0, 0, width(), twipsToPx(kTitlesHeight));
+    tvTreeView->setGeometry(0, twipsToPx(l.top), std::max(0, twipsToPx(l.treeWidth)), std::max(0, twipsToPx(l.height)));
+    imgSplitter->setGeometry(twipsToPx(l.splitterLeft), twipsToPx(l.top), twipsToPx(kSplitterWidth), std::max(0, twipsToPx(l.height)));
+    lvListView->setGeometry(twipsToPx(l.listLeft), twipsToPx(l.top), std::max(0, twipsToPx(l.listWidth)), std::max(0, twipsToPx(l.height)));
+    lblTitle[0]->setGeometry(0, 0, std::max(0, twipsToPx(l.title0Width)), twipsToPx(kTitlesHeight));
+    lblTitle[1]->setGeometry(twipsToPx(l.title1Left), 0, std::max(0, twipsToPx(l.title1Width)), twipsToPx(kTitlesHeight));
 }
 
 void frmKatalog::imgSplitter_MouseDown()
 {
-    picSplitter->setGeometry(imgSplitter->x(), imgSplitter->y(), px(double(int(twips(imgSplitter->width())) / 2)),
-                             std::max(0, px(twips(imgSplitter->height()) - 20)));
+    picSplitter->setGeometry(imgSplitter->x(), imgSplitter->y(), twipsToPx(double(int(twips(imgSplitter->width())) / 2)),
+                             std::max(0, twipsToPx(twips(imgSplitter->height()) - 20)));
     picSplitter->show();
     picSplitter->raise();
     bolSplitterAktiv = true;
@@ -509,7 +504,7 @@ void frmKatalog::imgSplitter_MouseDown()
 void frmKatalog::imgSplitter_MouseMove(double x)
 {
     if (!bolSplitterAktiv) return;
-    picSplitter->move(px(katalog::dragPosition(splitterTwips(), x, windowWidthTwips())), picSplitter->y());
+    picSplitter->move(twipsToPx(katalog::dragPosition(splitterTwips(), x, windowWidthTwips())), picSplitter->y());
 }
 
 void frmKatalog::imgSplitter_MouseUp()
@@ -613,7 +608,7 @@ void frmKatalog::tvTreeView_MouseUp(Qt::MouseButton Button, const QPoint& pos)
 
 void frmKatalog::lvListView_DblClick()
 {
-    Tag = kEmpty;
+    Tag = kKatalogLeer;
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
@@ -627,7 +622,7 @@ void frmKatalog::lvListView_DblClick()
         mnuFileEigenschaften_Click();
     } else {
         Tag = item->text(0);
-        strIntervall = strKatalogTabelle == QLatin1String("Texte") ? item->text(1) : kEmpty;
+        strIntervall = strKatalogTabelle == QLatin1String("Texte") ? item->text(1) : kKatalogLeer;
         hide();
         selectMode = false;
     }
@@ -649,7 +644,7 @@ void frmKatalog::lvListView_ColumnClick(int column)
     if (!sorted) {
         lv->setSorted(false);
         const QString key = lv->Tag;
-        lv->Tag = kEmpty;
+        lv->Tag = kKatalogLeer;
         RefreshListViewKat(DataKatalog, *this, key);
     }
     if (lv->SortKey == column) {
@@ -709,7 +704,7 @@ void frmKatalog::mnuTv2PopUpNeuOrdner_Click()
 {
     for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) tvTreeView->selectNode(tvTreeView->topLevelItem(i));
     const QString listed = lvListView->Tag;
-    lvListView->Tag = kEmpty;
+    lvListView->Tag = kKatalogLeer;
     mnuFileNewOrdner_Click();
     if (lvListView->Tag.isEmpty()) lvListView->Tag = listed;
     tvTreeView->setFocus();
@@ -870,7 +865,7 @@ void frmKatalog::druckeListe(bool alle, int Index)
             setStatusText(QStringLiteral("Erstelle Druckauftrag"));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         } else {
-            setStatusText(kEmpty);
+            setStatusText(kKatalogLeer);
             print::restoreNormalPointer();
         }
     };
@@ -887,7 +882,7 @@ void frmKatalog::druckeListe(bool alle, int Index)
 
     katalog::KatalogDruck druck(DataKatalog.recordset(), strKatalogTitel, [this](const QString& fileAbove) {
         QTreeWidgetItem* folder = tvTreeView->node(QuotedKey(fileAbove));
-        return folder ? ExplorerTree::fullPath(folder) : kEmpty;
+        return folder ? ExplorerTree::fullPath(folder) : kKatalogLeer;
     });
     const auto begin = [&] {
         cmd.step([&] { P.InitPrinter(); });

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "anlage/explorerrights.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
@@ -15,7 +16,6 @@
 #include "core/twips.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
-#include "explorer/explorerrights.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/katalog.h"
 
@@ -26,12 +26,7 @@ constexpr int kFrameTwips = 465;
 constexpr int kInnerWidth = 5865;
 constexpr int kBarHeight = 545;
 
-int px(double twips)
-{
-    return twipsToPx(twips);
-}
-
-std::function<void(frmKatalogEigenschaften&)> g_runner;
+std::function<void(frmKatalogEigenschaften&)> g_eigenschaftenRunner;
 
 const QString kText = QStringLiteral("Text");
 
@@ -54,7 +49,7 @@ int frmKatalogEigenschaften::windowHeight(int lastRow)
 
 void frmKatalogEigenschaften::setRunner(std::function<void(frmKatalogEigenschaften&)> runner)
 {
-    g_runner = std::move(runner);
+    g_eigenschaftenRunner = std::move(runner);
 }
 
 frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
@@ -93,32 +88,32 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
 void frmKatalogEigenschaften::placeControls()
 {
     const QFontMetrics fm(font());
-    int captionWidth = px(1455);
+    int captionWidth = twipsToPx(1455);
     for (const QLabel* l : std::as_const(lblProp))
         captionWidth = std::max(captionWidth, fm.horizontalAdvance(l->text()) + fm.horizontalAdvance(QLatin1Char(' ')));
-    const int labelHeight = std::max(px(255), fm.height());
-    const int boxHeight = std::max(px(375), txtProp.first()->sizeHint().height());
-    const int pitch = std::max(px(510), boxHeight + px(135));
-    const int boxLeft = px(120) + captionWidth + px(105);
-    const int innerWidth = boxLeft + px(4095) + px(90);
+    const int labelHeight = std::max(twipsToPx(255), fm.height());
+    const int boxHeight = std::max(twipsToPx(375), txtProp.first()->sizeHint().height());
+    const int pitch = std::max(twipsToPx(510), boxHeight + twipsToPx(135));
+    const int boxLeft = twipsToPx(120) + captionWidth + twipsToPx(105);
+    const int innerWidth = boxLeft + twipsToPx(4095) + twipsToPx(90);
     for (int k = 0; k < txtProp.size(); ++k) {
-        const int boxTop = px(150) + k * pitch;
-        txtProp[k]->setGeometry(boxLeft, boxTop, px(4095), boxHeight);
+        const int boxTop = twipsToPx(150) + k * pitch;
+        txtProp[k]->setGeometry(boxLeft, boxTop, twipsToPx(4095), boxHeight);
         // The label stands as in the design, 90 twips below the box's top,
         // and moves with the middle of a taller box or label.
-        const int labelTop = boxTop + px(90) + (boxHeight - px(375)) / 2 - (labelHeight - px(255)) / 2;
-        lblProp[k]->setGeometry(px(120), labelTop, captionWidth, labelHeight);
+        const int labelTop = boxTop + twipsToPx(90) + (boxHeight - twipsToPx(375)) / 2 - (labelHeight - twipsToPx(255)) / 2;
+        lblProp[k]->setGeometry(twipsToPx(120), labelTop, captionWidth, labelHeight);
     }
 
     // The button bar: two buttons of equal width side by side.
-    const int buttonHeight = std::max(px(495), cmdOK->sizeHint().height());
-    const int barHeight = std::max(px(kBarHeight), buttonHeight + px(50));
-    const int gap = px(105);
-    const int buttonWidth = (innerWidth - px(120) - px(90) - gap) / 2;
-    cmdOK->setGeometry(px(120), 0, buttonWidth, buttonHeight);
-    cmdCancel->setGeometry(px(120) + buttonWidth + gap, 0, buttonWidth, buttonHeight);
+    const int buttonHeight = std::max(twipsToPx(495), cmdOK->sizeHint().height());
+    const int barHeight = std::max(twipsToPx(kBarHeight), buttonHeight + twipsToPx(50));
+    const int gap = twipsToPx(105);
+    const int buttonWidth = (innerWidth - twipsToPx(120) - twipsToPx(90) - gap) / 2;
+    cmdOK->setGeometry(twipsToPx(120), 0, buttonWidth, buttonHeight);
+    cmdCancel->setGeometry(twipsToPx(120) + buttonWidth + gap, 0, buttonWidth, buttonHeight);
 
-    const int inner = txtProp.last()->geometry().bottom() + 1 + px(100) + barHeight;
+    const int inner = txtProp.last()->geometry().bottom() + 1 + twipsToPx(100) + barHeight;
     setFixedSize(innerWidth, inner);
     Picture1->setGeometry(0, inner - barHeight, innerWidth, barHeight);
     heightTwips_ = qRound(inner * twipsPerPixel()) + kFrameTwips;
@@ -161,10 +156,10 @@ bool frmKatalogEigenschaften::eventFilter(QObject* watched, QEvent* event)
 void frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
 {
     frmKatalogEigenschaften dlg(DataCurr, frmCurr);
-    if (g_runner) {
+    if (g_eigenschaftenRunner) {
         dlg.setModal(true);
         dlg.show();
-        g_runner(dlg);
+        g_eigenschaftenRunner(dlg);
         if (dlg.isVisible()) dlg.reject();
         return;
     }

@@ -1,6 +1,6 @@
-// Procedures shared by every explorer window: the key forms, new keys from a
-// table's counter row, the folder tree of a tree table, selecting in the list,
-// the window clipboard and the name tests.
+// Procedures shared by every explorer window: the folder tree of a tree
+// table, selecting in the list, the window clipboard and the name tests. The
+// key forms and new keys are the plant's (anlage/schluessel.h).
 //
 // A tree table (ProtokollKopf and the eleven catalog tables) has the columns
 // FileIndex (ten digits), FileAbove (the parent's FileIndex or a root key),
@@ -11,25 +11,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "anlage/schluessel.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
 
 class ExplorerWindow;
-
-// Root keys: the plant tree's two roots and the top of every catalog table.
-inline const QString kRootProtok = QStringLiteral("ROOTProtok");
-inline const QString kRootKatalo = QStringLiteral("ROOTKatalo");
-inline const QString kRootKatalog = QStringLiteral("ROOT");
-
-// The quoted key of a stored key: "\"" + key + "\"".
-QString QuotedKey(const QString& fileIndex);
-// The stored key of a quoted key: the ten characters from the second on.
-QString StoredKey(const QString& quotedKey);
-
-// Draws the next free key of a tree table from its counter row ("LastIndex")
-// and advances the counter; rebuilds the counter row when it is missing. rs is
-// an updatable record set over all rows of the table; its current row is kept.
-QString NewFileIndex(db::Recordset& rs);
 
 // Adds the folders below parentKey (a stored key, a plant root key or "ROOT")
 // to the window's tree, depth first, in the order of the data control's

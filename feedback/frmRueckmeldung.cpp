@@ -28,6 +28,7 @@
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/twips.h"
@@ -40,7 +41,6 @@
 #include "feedback/befunddruck.h"
 #include "feedback/befundeingabe.h"
 #include "feedback/verbuchung.h"
-#include "mainwindow/frmMain.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/frmErfassungAllgemein.h"
@@ -150,7 +150,7 @@ private:
 };
 
 frmRueckmeldung* g_instance = nullptr;
-std::function<void(frmRueckmeldung&)> g_modalRunner;
+std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
 
 // The hourglass for a scope; taken off on every path.
 struct Sanduhr {
@@ -186,7 +186,7 @@ void frmRueckmeldung::Unload()
 
 void frmRueckmeldung::setModalRunner(std::function<void(frmRueckmeldung&)> runner)
 {
-    g_modalRunner = std::move(runner);
+    g_rueckmeldungRunner = std::move(runner);
 }
 
 frmRueckmeldung::frmRueckmeldung() : QDialog(nullptr)
@@ -554,14 +554,14 @@ void frmRueckmeldung::zeig()
         }
         bolRepositionAktiv = true;
     }
-    QWidget* owner = frmMain::instance();
+    QWidget* owner = hauptfenster::fenster();
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     visibleForHandlers_ = true;
     print::NormalPointer normal;   // the user works in the window while its caller waits
     showMaximized();
-    if (g_modalRunner) {
-        g_modalRunner(*this);
+    if (g_rueckmeldungRunner) {
+        g_rueckmeldungRunner(*this);
         if (isVisible()) hide();
     } else {
         exec();
@@ -850,13 +850,13 @@ void frmRueckmeldung::setTitel(const QString& teIndex)
         lblTitel->setText(QString::fromUtf8(kNichtMehr));
         return;
     }
-    frmMain* m = frmMain::instance();
-    QTreeWidgetItem* folder = m && m->tvTreeView ? m->tvTreeView->node(QLatin1Char('"') + k->FileAbove + QLatin1Char('"')) : nullptr;
-    if (!folder) {
+    hauptfenster::Hauptfenster* h = hauptfenster::aktuell();
+    QString pfad;
+    if (!h || !h->baumPfad(k->FileAbove, pfad)) {
         lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
         return;
     }
-    lblTitel->setText(ExplorerTree::fullPath(folder) + QLatin1Char('\\') + k->Text);
+    lblTitel->setText(pfad + QLatin1Char('\\') + k->Text);
 }
 
 void frmRueckmeldung::ShowAuftrag(int n)

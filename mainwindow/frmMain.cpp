@@ -23,6 +23,9 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "anlage/explorerrights.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsupkeep.h"
 #include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmAbout.h"
@@ -31,6 +34,7 @@
 #include "core/frmPasswort.h"
 #include "core/frmSplash.h"
 #include "core/frmUser.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
@@ -38,20 +42,17 @@
 #include "core/startup.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
-#include "explorer/explorerrights.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
-#include "mainwindow/hauptdruck.h"
-#include "mainwindow/menustate.h"
-#include "mainwindow/stammdatenbefehl.h"
-#include "mainwindow/positionsupkeep.h"
-#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/hourglass.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/toolbaricons.h"
+#include "protocols/frmProtokoll.h"
 
 using namespace mainwindow;
 
@@ -68,7 +69,7 @@ const QString kEmpty = QString(QLatin1String(""));
 const char* const kViewKeys[4] = {"AnsichtStruktur", "AnsichtSuch", "AnsichtSuchOhne", "AnsichtSuchNur"};
 
 // The hourglass, for the lifetime of the object.
-using HourGlass = mainwindow::WaitPointer;
+using HourGlass = core::WaitPointer;
 
 // The window's place under "MainLeft" … "MainWindowState": without settings
 // maximised over a normal place of 14000 x 12000 twips at 0, 0; the state is
@@ -119,14 +120,15 @@ frmMain::frmMain(QWidget* parent)
     cmdAlleOptionenLoeschen->setGeometry(cmdSucheDrucken->width(), toPixels(30),
                                          cmdAlleOptionenLoeschen->sizeHint().width(),
                                          cmdAlleOptionenLoeschen->sizeHint().height());
-    disableCommandsNotYetAvailable();
     wireLaunchTable();
-    exchange::VerbindeMenues(*this);
+    connectExchangeMenus();
     Timer1->start();
+    hauptfenster::anmelden(this);
 }
 
 frmMain::~frmMain()
 {
+    hauptfenster::abmelden(this);
     if (g_main == this) g_main = nullptr;
     delete splash_;
 }
@@ -278,21 +280,6 @@ void frmMain::Form_Load()
         ToolbarButtons[18 + n]->setToolTip(QStringLiteral("Bildanzeige: QOR_B0%1.JPG/BMP/WMF").arg(n));
 }
 
-// Commands whose windows and operations come with later parts of the program
-// stay disabled until then; UpdateMenuState never enables the ones it does
-// not decide. A command that comes connects its menu item and leaves this
-// list; its popup items (the same action) and its toolbar button (which
-// mirrors the item's state) follow.
-void frmMain::disableCommandsNotYetAvailable()
-{
-    const QList<QAction*> later{
-    };
-    for (QAction* a : later) {
-        a->setEnabled(false);
-        notYetAvailable_.insert(a);
-    }
-}
-
 frmMain* frmMain::Show()
 {
     frmMain* m = g_main ? g_main : new frmMain;
@@ -307,6 +294,83 @@ frmMain* frmMain::Show()
     }
     m->show();
     return m;
+}
+
+// The start procedure opens the main window after the login.
+namespace {
+const bool g_oeffnerGenannt = (hauptfenster::setzeOeffner([] { frmMain::Show(); }), true);
+}  // namespace
+
+// The six exchange commands of the menu "&Technische Einrichtung".
+void frmMain::connectExchangeMenus()
+{
+    const std::pair<QAction*, void (*)(ExplorerWindow&)> items[] = {
+        {mnuFileExportObjekt, &exchange::mnuFileExportObjekt_Click},
+        {mnuFileExportAuftraege, &exchange::mnuFileExportAuftraege_Click},
+        {mnuFileExportExcelObjekt, &exchange::mnuFileExportExcelObjekt_Click},
+        {mnuFileExportExcelAuftraege, &exchange::mnuFileExportExcelAuftraege_Click},
+        {mnuFileImportObjekt, &exchange::mnuFileImportObjekt_Click},
+        {mnuFileImportAuftraege, &exchange::mnuFileImportAuftraege_Click}};
+    for (const auto& [action, handler] : items)
+        connect(action, &QAction::triggered, this, [this, h = handler] { h(*this); });
+}
+
+// ---------------------------------------------------------------------------
+// What the other windows ask of the main window
+
+hauptfenster::Auswahl frmMain::auswahl()
+{
+    hauptfenster::Auswahl a;
+    if (activeControl() == ActiveControl::List) {
+        for (int i = 0; i < lvListView->itemCount(); ++i) {
+            QTreeWidgetItem* item = lvListView->itemAt(i);
+            if (item->isSelected()) a.eintraege << StoredKey(KeyedItemView::key(item));
+        }
+        return a;
+    }
+    a.baum = true;
+    if (QTreeWidgetItem* node = tvTreeView->selectedNode()) a.knoten = StoredKey(KeyedItemView::key(node));
+    return a;
+}
+
+bool frmMain::baumPfad(const QString& fileIndex, QString& pfad)
+{
+    QTreeWidgetItem* node = tvTreeView ? tvTreeView->node(QuotedKey(fileIndex)) : nullptr;
+    if (!node) return false;
+    pfad = ExplorerTree::fullPath(node);
+    return true;
+}
+
+void frmMain::auffrischen()
+{
+    // A selected folder that is gone gives way to the nearest one above it
+    // that is still there (a root at last), so that the refresh finds it.
+    if (QTreeWidgetItem* node = tvTreeView->selectedNode()) {
+        auto& db = *DataProtokollKopf.database();
+        QTreeWidgetItem* n = node;
+        try {
+            while (n->parent() && !kopf::OrdnerVorhanden(db, StoredKey(KeyedItemView::key(n)))) n = n->parent();
+        } catch (const db::DbError&) {
+            n = node;   // the refresh reports what is wrong with the database
+        }
+        if (n != node) tvTreeView->selectNode(n);
+    }
+    mnuViewRefresh_Click();
+}
+
+void frmMain::stufeGeaendert()
+{
+    showLevelMenus();
+    updateOptionsMenuState();
+    UpdateMenuState();
+}
+
+// The user administration for administrators, the own password for everyone else.
+void frmMain::showLevelMenus()
+{
+    const bool admin = frmLogin::UserLevel == QLatin1String("Administrator");
+    mnuViewUser->setVisible(admin);
+    mnuViewPasswort->setVisible(!admin);
 }
 
 // ---------------------------------------------------------------------------
@@ -428,7 +492,7 @@ void frmMain::UpdateMenuState()
     // toolbar button mirrors its item, so both follow it.
     for (auto it = state.items.cbegin(); it != state.items.cend(); ++it) {
         QAction* a = menuItem(it.key());
-        if (a && !notYetAvailable_.contains(a)) a->setEnabled(it.value());
+        if (a) a->setEnabled(it.value());
     }
     tvTreeView->setLabelEdit(state.labelEditAutomatic);
     lvListView->setLabelEdit(state.labelEditAutomatic);

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "core/hauptfenster.h"
 #include "db/datacontrol.h"
 #include "explorer/ExplorerWindow.h"
 
@@ -24,7 +25,7 @@ class QTimer;
 class QToolBar;
 class frmSplash;
 
-class frmMain : public ExplorerWindow {
+class frmMain : public ExplorerWindow, public hauptfenster::Hauptfenster {
     Q_OBJECT
 
 public:
@@ -43,6 +44,14 @@ public:
     // The start routine waits until the clock's seconds have changed twice,
     // so that the splash window can be read; tests switch the wait off.
     static void setStartPauseForTests(bool pause);
+
+    // What the other windows ask of the main window (core/hauptfenster.h).
+    QWidget* fenster() override { return this; }
+    db::DataControl* protokollKopfReferenz() override { return &DataProtokollKopfReferenz; }
+    hauptfenster::Auswahl auswahl() override;
+    bool baumPfad(const QString& fileIndex, QString& pfad) override;
+    void auffrischen() override;
+    void stufeGeaendert() override;
 
     // View mode: 0 structure view, 1 to 3 the search views.
     int mainMode = 0;
@@ -266,7 +275,8 @@ private:
     void closeSplashWindow();
     void callUnloadKatalogForms();
     void closeOptionsWindow();
-    void disableCommandsNotYetAvailable();
+    void connectExchangeMenus();
+    void showLevelMenus();
     // Connects the launch table's menu items (mainwindow/launchtable.h).
     void wireLaunchTable();
     void runLaunch(const char* command);
@@ -292,8 +302,6 @@ private:
 
     bool initialized_ = false;
     QHash<QString, QAction*> menuItems_;
-    // Commands whose windows do not exist yet; the menu state leaves them off.
-    QSet<QAction*> notYetAvailable_;
     frmSplash* splash_ = nullptr;
     int startWindowState_ = 0;
     double gripLeft_ = 5000;              // twips

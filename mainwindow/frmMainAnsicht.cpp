@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
@@ -13,15 +14,14 @@
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/hourglass.h"
 #include "mainwindow/suche.h"
 
-using mainwindow::WaitPointer;
+using core::WaitPointer;
 
 namespace {
 
-const QString kStructureSource = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
-const QString kEmpty = QString(QLatin1String(""));
+const QString kAnsichtQuelle = QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]");
+const QString kAnsichtLeer = QString(QLatin1String(""));
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void frmMain::ShowViewControls()
 void frmMain::mnuViewMode_Click(int Index)
 {
     if (Index < 0 || Index > 3) return;
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     for (QAction* a : mnuViewMode) a->setChecked(false);
     pressViewButton(Index);
     mnuViewMode[Index]->setChecked(true);
@@ -59,12 +59,12 @@ void frmMain::mnuViewMode_Click(int Index)
         RefreshSearchView();
         bindFilterBoxes();
     } else {
-        DataProtokollKopf.setRecordSource(kStructureSource);
+        DataProtokollKopf.setRecordSource(kAnsichtQuelle);
         DataProtokollKopf.setRecordsetType(db::RecordsetType::Snapshot);
         DataProtokollKopf.refresh();
         // The list's Tag kept the folder shown before the search.
         const QString key = lvListView->Tag;
-        lvListView->Tag = kEmpty;
+        lvListView->Tag = kAnsichtLeer;
         ShowViewControls();
         SizeControls(gripLeft_);
         repaint();
@@ -84,7 +84,7 @@ QStringList frmMain::filterTexts() const
 // search is reported; the list then shows the hits it showed before.
 void frmMain::RefreshSearchView()
 {
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     ExplorerList* lv = lvListView;
     setStatusText(QStringLiteral("Lade Einträge neu"));
     lv->hide();
@@ -119,7 +119,7 @@ void frmMain::RefreshSearchView()
         found = true;
     } catch (const db::DbError& e) {
         lv->show();
-        setStatusText(kEmpty);
+        setStatusText(kAnsichtLeer);
         ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
         try {
             fill();
@@ -135,14 +135,14 @@ void frmMain::RefreshSearchView()
         lv->scrollToItem(first);
         lvListView_ItemClick(first);
     }
-    setStatusText(found ? mainwindow::suche::FoundText(count) : kEmpty);
+    setStatusText(found ? mainwindow::suche::FoundText(count) : kAnsichtLeer);
 }
 
 // Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or
 // reloads tree and list keeping the selected folder.
 void frmMain::mnuViewRefresh_Click()
 {
-    const WaitPointer wait;
+    const core::WaitPointer wait;
     if (mainMode != 0)
         RefreshSearchView();
     else
@@ -153,10 +153,10 @@ void frmMain::mnuViewRefresh_Click()
 // refreshes. Boxes of fields that are not shown keep their text.
 void frmMain::cmdAlleOptionenLoeschen_Click()
 {
-    dbcParameter[0]->setEditText(kEmpty);
+    dbcParameter[0]->setEditText(kAnsichtLeer);
     for (int i = 1; i < intKopfIndex.size(); ++i) {
         const int k = intKopfIndex[i];
-        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kEmpty);
+        if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kAnsichtLeer);
     }
     mnuViewRefresh_Click();
 }
@@ -188,7 +188,7 @@ void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
         mnuViewMode_Click(0);
         // The view switch listed the folder only when it was another one.
         if (lvListView->Tag != folderKey) {
-            lvListView->Tag = kEmpty;
+            lvListView->Tag = kAnsichtLeer;
             RefreshListView(DataProtokollKopf, *this, folderKey);
         }
         lvListView->clearSelection();

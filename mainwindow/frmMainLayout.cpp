@@ -1,7 +1,7 @@
 // The main window's layout: the panes of the structure view and of the search
 // views placed in twips, and the splitter between tree and list.
-#include "mainwindow/frmMain.h"
 #include "exchange/hauptaustausch.h"
+#include "mainwindow/frmMain.h"
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include "anlage/explorerrights.h"
+#include "anlage/positionsupkeep.h"
 #include "core/errorreport.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
@@ -30,6 +32,7 @@
 #include "core/frmPasswort.h"
 #include "core/frmSplash.h"
 #include "core/frmUser.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
@@ -38,20 +41,17 @@
 #include "core/twips.h"
 #include "core/userlevel.h"
 #include "db/dberror.h"
-#include "explorer/explorerrights.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/katalog.h"
-#include "mainwindow/hauptdruck.h"
-#include "mainwindow/menustate.h"
-#include "mainwindow/stammdatenbefehl.h"
-#include "mainwindow/positionsupkeep.h"
-#include "protocols/frmProtokoll.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/hourglass.h"
+#include "mainwindow/hauptdruck.h"
 #include "mainwindow/launchtable.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/menustate.h"
+#include "mainwindow/stammdatenbefehl.h"
 #include "mainwindow/toolbaricons.h"
+#include "protocols/frmProtokoll.h"
 
 using namespace mainwindow;
 

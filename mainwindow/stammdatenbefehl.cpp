@@ -1,5 +1,6 @@
 #include "mainwindow/stammdatenbefehl.h"
 
+#include "anlage/positionsupkeep.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -7,14 +8,13 @@
 #include "explorer/ExplorerListing.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/positionsupkeep.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"
 
 namespace {
 
-const QString kByIndex = QStringLiteral("[FileIndex] = ?");
+const QString kStammdatenNachIndex = QStringLiteral("[FileIndex] = ?");
 
 using Active = ExplorerWindow::ActiveControl;
 
@@ -26,7 +26,7 @@ void zeigeAusgewaehlte(frmMain& m)
     for (int i = 0; i < lv->itemCount(); ++i) {
         QTreeWidgetItem* item = lv->itemAt(i);
         if (!item->isSelected()) continue;
-        if (rs.findFirst(kByIndex, {StoredKey(KeyedItemView::key(item))}))
+        if (rs.findFirst(kStammdatenNachIndex, {StoredKey(KeyedItemView::key(item))}))
             explorer::listing::setListItemCells(item, rs);
     }
 }
@@ -74,7 +74,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
             return;
         }
         db::Recordset& rs = m.DataProtokollKopf.recordset();
-        if (!rs.findFirst(kByIndex, {StoredKey(key)})) return;
+        if (!rs.findFirst(kStammdatenNachIndex, {StoredKey(key)})) return;
         if (!stammdaten::DarfAendern(frmLogin::UserLevel, IsStandard(*m.DataProtokollKopf.database(), StoredKey(key)))) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;

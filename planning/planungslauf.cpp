@@ -7,17 +7,17 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "anlage/auftrag.h"
+#include "anlage/faelligkeit.h"
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/textcompare.h"
-#include "planning/auftrag.h"
-#include "planning/faelligkeit.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
 
 namespace planung {
 

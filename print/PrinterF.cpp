@@ -16,12 +16,12 @@
 
 namespace {
 
-PrinterF* g_instance = nullptr;
+PrinterF* g_druckerF = nullptr;
 
 void deleteInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_druckerF;
+    g_druckerF = nullptr;
 }
 
 [[noreturn]] void overflow()
@@ -94,11 +94,11 @@ QString valueText(const QVariant& v)
 
 PrinterF& PrinterF::instance()
 {
-    if (!g_instance) {
-        g_instance = new PrinterF;
+    if (!g_druckerF) {
+        g_druckerF = new PrinterF;
         qAddPostRoutine(&deleteInstance);
     }
-    return *g_instance;
+    return *g_druckerF;
 }
 
 PrinterF::PrinterF(std::unique_ptr<print::PrintDevice> device, QWidget* parent)
@@ -110,7 +110,7 @@ PrinterF::PrinterF(std::unique_ptr<print::PrintDevice> device, QWidget* parent)
 
 PrinterF::~PrinterF()
 {
-    if (this == g_instance) g_instance = nullptr;
+    if (this == g_druckerF) g_druckerF = nullptr;
 }
 
 std::unique_ptr<print::PrintDevice> PrinterF::setPrinterDevice(std::unique_ptr<print::PrintDevice> device)

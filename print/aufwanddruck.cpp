@@ -7,7 +7,7 @@
 #include "print/PrinterF.h"
 
 namespace {
-QString f2(double v)
+QString zweiStellen(double v)
 {
     return Format(QVariant(v), QStringLiteral("0.00"));
 }
@@ -18,7 +18,7 @@ void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt
     const double h = P.TextHeight(QStringLiteral("O"));
     const double W = P.ScaleWidth();
     const QString T = QStringLiteral("Aufwandverteilung '") + strJahr + QStringLiteral("' für Gewerk '") + strGewerk +
-                      QStringLiteral("'  Gesamtzeit: ") + f2(dblGesammt / 60) + QStringLiteral(" h.");
+                      QStringLiteral("'  Gesamtzeit: ") + zweiStellen(dblGesammt / 60) + QStringLiteral(" h.");
     P.YPos(h);
     P.XPos((W - P.TextWidth(T)) / 2);
     P.PrintString(T);
@@ -26,7 +26,7 @@ void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt
     P.PrintString(QStringLiteral("   Gedruckt : ") + Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     P.XPos(P.XPos_Anweisung_Spalte0());
     P.PrintString(QStringLiteral("Woche     Zeit (% - Stunden)"));
-    const QString A = QStringLiteral("Durchschnittliche Stundenzahl/Woche: ") + f2(dblGesammt / 3120) + QStringLiteral(" h");
+    const QString A = QStringLiteral("Durchschnittliche Stundenzahl/Woche: ") + zweiStellen(dblGesammt / 3120) + QStringLiteral(" h");
     P.YPos(2 * h);
     P.XPos((W - P.TextWidth(A)) / 2);
     P.PrintString(A);
@@ -45,9 +45,9 @@ void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double db
     P.PrintString(double(intWoche));
     // The share and the hours end before the next column; a longer text is cut visibly.
     P.XPos(s0 + sechs);
-    P.PrintString(P.TextVor(QStringLiteral("     ") + f2(dblProzent * 100) + QStringLiteral(" %"), s0 + sechs, s1 + sechs));
+    P.PrintString(P.TextVor(QStringLiteral("     ") + zweiStellen(dblProzent * 100) + QStringLiteral(" %"), s0 + sechs, s1 + sechs));
     P.XPos(s1 + sechs);
-    P.PrintString(P.TextVor(f2(dblAbsolut / 60) + QStringLiteral(" h"), s1 + sechs, 2 * s1));
+    P.PrintString(P.TextVor(zweiStellen(dblAbsolut / 60) + QStringLiteral(" h"), s1 + sechs, 2 * s1));
     const double stern = P.TextWidth(QStringLiteral("*"));
     const double w = RoundHalfEven(s9 - s1);
     const double n = stern > 0 ? RoundHalfEven(dblProzentRelativ * (w / stern)) : 0;

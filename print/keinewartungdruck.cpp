@@ -9,7 +9,7 @@
 namespace print {
 
 namespace {
-void druckeBei(PrinterF& P, double x, double y, const QString& text)
+void druckeKeineWartungBei(PrinterF& P, double x, double y, const QString& text)
 {
     P.XPos(x);
     P.YPos(y);
@@ -26,20 +26,20 @@ void Print_KeineWartungKopf(const QString& txtWoche, const QString& txtJahr, con
     const double R = W / 4 * 3;
     const QDateTime now = Now();
 
-    druckeBei(P, 200, h, QStringLiteral("      WI - AUFTRÄGE"));
-    druckeBei(P, R, h, QStringLiteral("               Blatt Nr. ") + QStringLiteral(" ") + QString::number(P.Seite()));
-    druckeBei(P, R, 2 * h,
+    druckeKeineWartungBei(P, 200, h, QStringLiteral("      WI - AUFTRÄGE"));
+    druckeKeineWartungBei(P, R, h, QStringLiteral("               Blatt Nr. ") + QStringLiteral(" ") + QString::number(P.Seite()));
+    druckeKeineWartungBei(P, R, 2 * h,
               QStringLiteral("   Gedruckt : ") + dateDMY(now.date()) + QStringLiteral(" ") +
                   now.time().toString(QStringLiteral("hh:mm:ss")));
-    druckeBei(P, R, 3 * h, QStringLiteral("  für Woche: ") + txtWoche + QStringLiteral("     im Jahr: ") + txtJahr);
+    druckeKeineWartungBei(P, R, 3 * h, QStringLiteral("  für Woche: ") + txtWoche + QStringLiteral("     im Jahr: ") + txtJahr);
     P.PrintRule(4 * h);
     P.setFontBold(true);
-    druckeBei(P, W / 6, 6 * h,
+    druckeKeineWartungBei(P, W / 6, 6 * h,
               QStringLiteral("Für die Woche ") + txtWoche + QStringLiteral("/") + txtJahr +
                   QStringLiteral(" ist für folgende Komponenten keine Wartung vorgesehen"));
-    druckeBei(P, W / 4, 7 * h, QStringLiteral("und werden daher keine WI-Aufträge ausgedruckt:"));
+    druckeKeineWartungBei(P, W / 4, 7 * h, QStringLiteral("und werden daher keine WI-Aufträge ausgedruckt:"));
     if (!strWartungsfreieWocheKommentar.isEmpty())
-        druckeBei(P, W / 4, 8 * h, QStringLiteral("( ") + strWartungsfreieWocheKommentar + QStringLiteral(" )"));
+        druckeKeineWartungBei(P, W / 4, 8 * h, QStringLiteral("( ") + strWartungsfreieWocheKommentar + QStringLiteral(" )"));
     P.setFontBold(false);
 }
 
@@ -55,7 +55,7 @@ int Print_KeineWartungKomponente(const db::Recordset& DataCurr, int Zeile, const
     const double s1 = P.XPos_Anweisung_Spalte1();
     if (DataCurr.noMatch() || !DataCurr.hasCurrent()) {
         P.setFontBold(false);
-        druckeBei(P, s1, (Z + 1) * h, QStringLiteral("Komponente wurde nicht gefunden"));
+        druckeKeineWartungBei(P, s1, (Z + 1) * h, QStringLiteral("Komponente wurde nicht gefunden"));
         return 1;
     }
     const QString text =
@@ -74,7 +74,7 @@ void Print_KeineWartungFusszeile()
     const double W = P.ScaleWidth();
     const double H = P.ScaleHeight();
     P.setFontBold(true);
-    druckeBei(P, W / 4 * 3, H - 5 * h, QStringLiteral("Unterschrift: _ _ _ _ _ _ _ _ _ _"));
+    druckeKeineWartungBei(P, W / 4 * 3, H - 5 * h, QStringLiteral("Unterschrift: _ _ _ _ _ _ _ _ _ _"));
     P.setFontBold(false);
     const int z = int(RoundHalfEven((H - 3 * h) / h));
     P.Print_UnterenRand(z, 100, 200, RoundHalfEven(h * z), RoundHalfEven(H));

@@ -3,10 +3,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include "anlage/schluessel.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "explorer/modExplorerStd.h"
 
 namespace print {
 

@@ -20,9 +20,9 @@ const QString kBackslash = QStringLiteral("\\");
 const QString kBlank = QStringLiteral(" ");
 
 // Puts bold off again however a block is left.
-struct BoldOff {
+struct ProtokollFettAus {
     PrinterF& P;
-    ~BoldOff() { P.setFontBold(false); }
+    ~ProtokollFettAus() { P.setFontBold(false); }
 };
 
 void printAt(PrinterF& P, double x, double y, const QString& text)
@@ -38,7 +38,7 @@ void printField(PrinterF& P, double x, double y, const QString& label, const QSt
 {
     printAt(P, x, y, label);
     const double xWert = x + RoundHalfEven(P.TextWidth(label));
-    BoldOff off{P};
+    ProtokollFettAus off{P};
     P.setFontBold(true);
     printAt(P, xWert, y, P.TextVor(value, xWert, xNaechste));
 }
@@ -51,7 +51,7 @@ int objektZeileGekappt(PrinterF& P, const QString& text, const QVariant& objekt,
     const double y = Zeile * h;
     int n = 0;
     {
-        BoldOff off{P};
+        ProtokollFettAus off{P};
         P.setFontBold(true);
         n = P.PrintTextClipped(text, P.XPos_Anweisung_Spalte1(), P.ScaleWidth() - 200, y, P.ScaleHeight() - 5 * h,
                                kBlank);
@@ -146,7 +146,7 @@ int Print_Protokoll_Komponente(db::DataControl& DataCurr, int Zeile, const QStri
     const QString pfad = strOrdner + kBackslash + rs.text(QStringLiteral("Text"));
     int p = 0;
     {
-        BoldOff off{P};
+        ProtokollFettAus off{P};
         P.setFontBold(true);
         if (bolKappen)
             p = std::max(1, P.PrintTextClipped(pfad, xPfad, P.ScaleWidth() - 200, zeileP * h, H - 8 * h, kBackslash));
@@ -206,7 +206,7 @@ int Print_Protokoll_Komponente(db::DataControl& DataCurr, int Zeile, const QStri
         if (!(a + b).isEmpty()) {
             if (!a.isEmpty()) a = von1 + QStringLiteral(" - ") + bis1 + QStringLiteral("    ");
             if (!b.isEmpty()) b = von2 + QStringLiteral(" - ") + bis2;
-            BoldOff off{P};
+            ProtokollFettAus off{P};
             P.setFontBold(true);
             printAt(P, x0, (L + 4) * h, QStringLiteral("Keine Wartung in den Wochen:  ") + a + b);
             return p + 8;

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "anlage/protokollrechte.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/datacontrol.h"
 #include "db/recordsetmodel.h"
 #include "protocols/protokollgrid.h"
-#include "protocols/protokollrechte.h"
 #include "protocols/rastersuche.h"
 
 frmDBGridSuchen::frmDBGridSuchen(QWidget* parent) : QDialog(parent)

@@ -15,30 +15,26 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "anlage/komponente.h"
+#include "anlage/protokollrechte.h"
 #include "core/conv.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "db/recordsetmodel.h"
 #include "explorer/frmKatalog.h"
-#include "mainwindow/hourglass.h"
-#include "mainwindow/mainrules.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokollPosition.h"
-#include "protocols/komponente.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
-#include "protocols/protokollrechte.h"
 #include "protocols/zellpruefung.h"
 
 using namespace protokoll;
-using mainwindow::readSettingNumber;
-using mainwindow::settingNumber;
-using mainwindow::toPixels;
-using mainwindow::toTwips;
 
 namespace {
 
@@ -102,7 +98,7 @@ const std::array<double, kSpaltenAnzahl>& vorgabeBreiten(const QFont& kopfSchrif
         const QString caption = QLatin1String(kSpalten[col].caption);
         const QString probe = col == spObjekt ? QStringLiteral("000000") : caption;
         breiten[size_t(col)] = qMax(double(kSpalten[col].breite),
-                                    toTwips(qMax(fk.horizontalAdvance(caption), fz.horizontalAdvance(probe)) + 16));
+                                    (qMax(fk.horizontalAdvance(caption), fz.horizontalAdvance(probe)) + 16) * twipsPerPixel());
     }
     kopfBekannt = kopfSchrift;
     zellBekannt = zellSchrift;
@@ -247,14 +243,14 @@ void frmProtokoll::Form_Load()
         const double w = qMax(kMindestmass, readSettingNumber(GetSetting(spaltenSection(col), QStringLiteral("Width"),
                                                                          settingNumber(vorgabe)),
                                                               vorgabe));
-        dbGrid->setColumnWidth(col, qMax(1, toPixels(w)));
+        dbGrid->setColumnWidth(col, qMax(1, twipsToPx(w)));
     }
     dbGrid->setColumnHidden(spTeNummer, true);
     const double h = qMax(kMindestmass, readSettingNumber(GetSetting(section(QStringLiteral("\\Zeile")),
                                                                      QStringLiteral("Height"), settingNumber(kZeilenhoehe)),
                                                           kZeilenhoehe));
     dbGrid->verticalHeader()->setMinimumSectionSize(1);
-    dbGrid->verticalHeader()->setDefaultSectionSize(qMax(1, toPixels(h)));
+    dbGrid->verticalHeader()->setDefaultSectionSize(qMax(1, twipsToPx(h)));
     setWindowTitle(QStringLiteral("Komponente"));
     bolNurLesend = NurLesend(frmLogin::UserLevel);
     if (bolNurLesend) gridModel->setEditable(false);
@@ -305,7 +301,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (rs.recordCount() > 0) {
         rs.moveLast();
-        Merken(Zustand, Position::ausDatensatz(rs));
+        Merken(Zustand, protokoll::Position::ausDatensatz(rs));
         rs.moveFirst();
     }
     gridModel->setRecordset(rs);
@@ -655,7 +651,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     if (bolNurLesend) return;
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
-    const mainwindow::WaitPointer wait;
+    const core::WaitPointer wait;
     PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
 }
 
@@ -777,10 +773,10 @@ bool frmProtokoll::Form_Unload()
     fensterlageSchreiben(w, s, Fensterlage{});
     if (!w->isMinimized() && !w->isMaximized()) {
         for (int col = 1; col < kSpaltenAnzahl; ++col)
-            SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(toTwips(dbGrid->columnWidth(col))));
+            SaveSetting(spaltenSection(col), QStringLiteral("Width"), settingNumber(dbGrid->columnWidth(col) * twipsPerPixel()));
     }
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
-                settingNumber(toTwips(dbGrid->verticalHeader()->defaultSectionSize())));
+                settingNumber(dbGrid->verticalHeader()->defaultSectionSize() * twipsPerPixel()));
     return true;
 }
 

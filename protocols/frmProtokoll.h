@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <optional>
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "db/datacontrol.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
 
 class QAction;
 class QMenu;

@@ -13,13 +13,13 @@
 #include "core/clock.h"
 #include "core/eingaberegel.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/frmMain.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 
@@ -81,7 +81,7 @@ bool frmProtokollKopf::event(QEvent* e)
 
 QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
 {
-    if (!frmCurr) frmCurr = frmMain::instance();
+    if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     db::Recordset& rs = DataProtKopf.recordset();
     if (!rs.hasCurrent()) return QStringLiteral("Cancel");
     const kopf::Komponente row = kopf::Komponente::ausDatensatz(rs);

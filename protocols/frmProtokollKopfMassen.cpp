@@ -12,24 +12,24 @@
 
 #include "core/eingaberegel.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/frmMain.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 
 namespace {
 
-std::function<void(frmProtokollKopfMassen&)> g_runner;
+std::function<void(frmProtokollKopfMassen&)> g_massenRunner;
 
 }  // namespace
 
 void frmProtokollKopfMassen::setRunner(std::function<void(frmProtokollKopfMassen&)> runner)
 {
-    g_runner = std::move(runner);
+    g_massenRunner = std::move(runner);
 }
 
 frmProtokollKopfMassen::frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
@@ -67,12 +67,12 @@ bool frmProtokollKopfMassen::event(QEvent* e)
 
 void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
 {
-    if (!frmCurr) frmCurr = frmMain::instance();
+    if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
     dlg.eingabe->ladeListen();
-    if (g_runner) {
+    if (g_massenRunner) {
         dlg.show();
-        g_runner(dlg);
+        g_massenRunner(dlg);
     } else {
         dlg.exec();
     }

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 #include "protocols/stammdatendialog.h"
 
 class ExplorerWindow;

@@ -13,8 +13,8 @@
 #include "core/eingaberegel.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
-#include "db/datacontrol.h"
 #include "db/database.h"
+#include "db/datacontrol.h"
 #include "explorer/frmKatalog.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
@@ -22,7 +22,7 @@
 namespace {
 // Owned by the protocol frame while shown over it: gone when the frame is.
 QPointer<frmProtokollPosition> g_editor;
-std::function<void(frmProtokollPosition&)> g_runner;
+std::function<void(frmProtokollPosition&)> g_positionRunner;
 
 // A picked text or a proposal is put in whole, also when it is longer than
 // the field: the save refuses what the field cannot take.
@@ -49,7 +49,7 @@ frmProtokollPosition* frmProtokollPosition::instance()
 
 void frmProtokollPosition::setModalRunner(std::function<void(frmProtokollPosition&)> runner)
 {
-    g_runner = std::move(runner);
+    g_positionRunner = std::move(runner);
 }
 
 frmProtokollPosition::frmProtokollPosition()
@@ -222,9 +222,9 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
         if (parentWidget() != frame) setParent(frame, windowFlags());
     }
     txtObjekt->setFocus();
-    if (g_runner) {
+    if (g_positionRunner) {
         show();
-        g_runner(*this);
+        g_positionRunner(*this);
         if (isVisible()) cmdCancel_Click();
         return;
     }

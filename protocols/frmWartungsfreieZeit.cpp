@@ -9,19 +9,19 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "anlage/explorerrights.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "db/dberror.h"
 #include "core/twips.h"
+#include "db/dberror.h"
 #include "db/recordsetmodel.h"
-#include "explorer/explorerrights.h"
 #include "protocols/stammdaten.h"
 
 namespace {
 
-frmWartungsfreieZeit* g_editor = nullptr;
+frmWartungsfreieZeit* g_zeitenEditor = nullptr;
 
 constexpr int kSpalte1Twips = 1100;   // the first column keeps this width
 const QString kVon = QStringLiteral("WocheVon");
@@ -67,7 +67,7 @@ QString frmWartungsfreieZeit::section(const QString& suffix)
 
 frmWartungsfreieZeit* frmWartungsfreieZeit::instance()
 {
-    return g_editor;
+    return g_zeitenEditor;
 }
 
 frmWartungsfreieZeit::frmWartungsfreieZeit()
@@ -120,7 +120,7 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
 
 frmWartungsfreieZeit::~frmWartungsfreieZeit()
 {
-    if (g_editor == this) g_editor = nullptr;
+    if (g_zeitenEditor == this) g_zeitenEditor = nullptr;
 }
 
 void frmWartungsfreieZeit::Form_Load()
@@ -159,8 +159,8 @@ void frmWartungsfreieZeit::Form_Load()
 
 void frmWartungsfreieZeit::zeig()
 {
-    if (!g_editor) g_editor = new frmWartungsfreieZeit;
-    frmWartungsfreieZeit* w = g_editor;
+    if (!g_zeitenEditor) g_zeitenEditor = new frmWartungsfreieZeit;
+    frmWartungsfreieZeit* w = g_zeitenEditor;
     // Only users who may change master data change the ranges.
     w->model->setEditable(explorer::editRightFor(frmLogin::UserLevel) != explorer::EditRight::None);
     w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));

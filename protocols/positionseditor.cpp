@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "core/conv.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
 
 namespace protokoll {
 

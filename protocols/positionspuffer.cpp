@@ -1,9 +1,9 @@
 #include "protocols/positionspuffer.h"
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "core/messages.h"
 #include "db/database.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
 
 namespace protokoll {
 

@@ -1,5 +1,8 @@
 #include "protocols/stammdaten.h"
 
+#include "anlage/auftragspflege.h"
+#include "anlage/explorerrights.h"
+#include "anlage/positionsupkeep.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/eingaberegel.h"
@@ -9,9 +12,6 @@
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "explorer/explorerrights.h"
-#include "feedback/auftragspflege.h"
-#include "mainwindow/positionsupkeep.h"
 
 namespace stammdaten {
 
@@ -23,23 +23,23 @@ const QString kByIndex = QStringLiteral("[FileIndex] = ?");
 
 // A master-data field: its name in ProtokollKopf and the control of the
 // single dialog that shows it.
-struct Feld {
+struct StammdatenFeld {
     const char* name;
     const char* fokus;
 };
 
-QString& feldWert(Komponente& e, const Feld& f)
+QString& feldWert(Komponente& e, const StammdatenFeld& f)
 {
     return e.*(kopf::FeldNamens(QLatin1String(f.name)));
 }
 
-const QString& feldWert(const Komponente& e, const Feld& f)
+const QString& feldWert(const Komponente& e, const StammdatenFeld& f)
 {
     return e.*(kopf::FeldNamens(QLatin1String(f.name)));
 }
 
 // Fields Text to Option2 in the order the dialog writes them.
-const Feld kTextFelder[] = {
+const StammdatenFeld kTextFelder[] = {
     {"Text", "dbcBenennung"},
     {"BezugsJahr", "txtBezugsJahr"},
     {"BezugsWoche", "txtBezugsWoche"},
@@ -56,16 +56,16 @@ const Feld kTextFelder[] = {
     {"Option2", "dbcOption2"},
 };
 
-const Feld kWochen[] = {
+const StammdatenFeld kWochen[] = {
     {"KeineWartungWocheVon1", "txtWocheVon1"},
     {"KeineWartungWocheBis1", "txtWocheBis1"},
     {"KeineWartungWocheVon2", "txtWocheVon2"},
     {"KeineWartungWocheBis2", "txtWocheBis2"},
 };
 
-const Feld* feld(const char* name)
+const StammdatenFeld* feld(const char* name)
 {
-    for (const Feld& f : kTextFelder)
+    for (const StammdatenFeld& f : kTextFelder)
         if (qstrcmp(f.name, name) == 0) return &f;
     return nullptr;
 }
@@ -94,7 +94,7 @@ Pruefung pruefeFenster(const Komponente& e, const QString& alleLeer)
 
 bool wochenGegeben(const Komponente& e)
 {
-    for (const Feld& w : kWochen)
+    for (const StammdatenFeld& w : kWochen)
         if (!feldWert(e, w).isEmpty()) return true;
     return false;
 }
@@ -103,7 +103,7 @@ bool wochenGegeben(const Komponente& e)
 // a week from 1 to 52, whatever way the text came into the box.
 Pruefung pruefeFensterWochen(Komponente& e)
 {
-    for (const Feld& w : kWochen) {
+    for (const StammdatenFeld& w : kWochen) {
         QString& wert = feldWert(e, w);
         wert = WocheFormatiert(wert.trimmed());
         if (!WocheLeerOderGueltig(wert)) return stop(textWochenzahl(), w.fokus);
@@ -119,7 +119,7 @@ bool jahrGueltig(const QString& jahr)
 
 void leereWochen(Komponente& e)
 {
-    for (const Feld& w : kWochen) feldWert(e, w).clear();
+    for (const StammdatenFeld& w : kWochen) feldWert(e, w).clear();
 }
 
 // Back to the read-only record set after a failure; a second failure here
@@ -153,7 +153,7 @@ void melden(db::DataControl& control, const QString& aktion)
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
-    for (const Feld& w : kWochen) rs.setValue(QLatin1String(w.name), feldWert(e, w));
+    for (const StammdatenFeld& w : kWochen) rs.setValue(QLatin1String(w.name), feldWert(e, w));
 }
 
 }  // namespace
@@ -195,10 +195,10 @@ bool DarfAendern(const QString& userLevel, bool vorlage)
 
 void LadeKopfFelder(const Komponente& row, Komponente& e)
 {
-    for (const Feld& f : kTextFelder) feldWert(e, f) = feldWert(row, f);
+    for (const StammdatenFeld& f : kTextFelder) feldWert(e, f) = feldWert(row, f);
     if (row.KeineWartung == QLatin1String("J")) e.KeineWartung = QStringLiteral("J");
     // A Null week reads as "", which is what an empty box shows anyway.
-    for (const Feld& w : kWochen)
+    for (const StammdatenFeld& w : kWochen)
         if (!feldWert(row, w).isEmpty()) feldWert(e, w) = feldWert(row, w);
 }
 
@@ -256,7 +256,7 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     db::Recordset& rs = DataProtKopf.recordset();
     for (const char* name : {"Text", "Kostenstelle", "Klassifizierung", "Standort", "Lokalisierung", "Hersteller", "Typ",
                              "WIVerantwortlicher", "AnlagenVerantwortlicher", "Option1", "Option2"}) {
-        const Feld* f = feld(name);
+        const StammdatenFeld* f = feld(name);
         const int size = rs.fieldSize(QLatin1String(name));
         if (size > 0 && feldWert(e, *f).size() > size) return stop(textZuLang(size), f->fokus);
     }
@@ -312,7 +312,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         db::Recordset& rs = aufEintrag(DataProtKopf, e.FileIndex);
         rs.edit();
         try {
-            for (const Feld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
+            for (const StammdatenFeld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
             setzeWochen(rs, e);
             rs.update();
         } catch (...) {
@@ -407,7 +407,7 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
     // Every value that would be written must fit its field.
     db::Recordset& rs = DataProtKopf.recordset();
     for (const QString& name : MassenFelder()) {
-        const Feld* f = feld(name.toLatin1().constData());
+        const StammdatenFeld* f = feld(name.toLatin1().constData());
         QString wert;
         if (!MassenWert(feldWert(e, *f), wert)) continue;
         const int size = rs.fieldSize(name);

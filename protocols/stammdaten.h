@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
 namespace db {
 class DataControl;

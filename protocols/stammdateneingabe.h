@@ -12,8 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "anlage/komponente.h"
 #include "core/eingaberegel.h"
-#include "protocols/komponente.h"
 
 class QBoxLayout;
 class QCheckBox;

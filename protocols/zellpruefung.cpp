@@ -1,8 +1,8 @@
 #include "protocols/zellpruefung.h"
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "core/conv.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
 
 namespace protokoll {
 

@@ -1,8 +1,8 @@
 #include "repairorders/erfassungstart.h"
 
+#include "anlage/positionsupkeep.h"
 #include "core/messages.h"
 #include "db/database.h"
-#include "mainwindow/positionsupkeep.h"
 #include "repairorders/frmErfassungAllgemein.h"
 
 namespace erfassung {

@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/eingaberegel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -27,11 +27,11 @@ using namespace erfassung;
 
 namespace {
 
-QPointer<frmErfassungAllgemeinEinzel> s_instance;
-std::function<void(frmErfassungAllgemeinEinzel&)> s_runner;
+QPointer<frmErfassungAllgemeinEinzel> s_einzel;
+std::function<void(frmErfassungAllgemeinEinzel&)> s_einzelRunner;
 
 template <typename F>
-bool abgesichert(F&& f)
+bool einzelAbgesichert(F&& f)
 {
     return Abgesichert(std::forward<F>(f), TextFehlerEinzel);
 }
@@ -52,13 +52,13 @@ frmErfassungAllgemeinEinzel::Ergebnis& frmErfassungAllgemeinEinzel::ergebnis()
 
 frmErfassungAllgemeinEinzel& frmErfassungAllgemeinEinzel::instance()
 {
-    if (!s_instance) s_instance = new frmErfassungAllgemeinEinzel;
-    return *s_instance;
+    if (!s_einzel) s_einzel = new frmErfassungAllgemeinEinzel;
+    return *s_einzel;
 }
 
 void frmErfassungAllgemeinEinzel::setModalRunner(std::function<void(frmErfassungAllgemeinEinzel&)> runner)
 {
-    s_runner = std::move(runner);
+    s_einzelRunner = std::move(runner);
 }
 
 frmErfassungAllgemeinEinzel::frmErfassungAllgemeinEinzel(QWidget* parent) : QDialog(parent)
@@ -129,7 +129,7 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
     r.bolUpdated = false;
     r.bolDeleted = false;
     QPointer<frmErfassungAllgemeinEinzel> w;
-    const bool bereit = abgesichert([&] {
+    const bool bereit = einzelAbgesichert([&] {
         w = &instance();
         w->txtName->setText(strName1);
         w->txtIdentNr->setText(strIdentNr1);
@@ -142,9 +142,9 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
     if (!bereit || !w) return;
     if (frmCurr && w->parentWidget() != frmCurr) w->setParent(frmCurr, w->windowFlags() | Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
-    if (s_runner) {
+    if (s_einzelRunner) {
         w->Form_Activate();
-        s_runner(*w);
+        s_einzelRunner(*w);
     } else {
         w->exec();
     }
@@ -168,7 +168,7 @@ void frmErfassungAllgemeinEinzel::Form_Activate()
 {
     if (bolZweitanzeige) return;
     bolZweitanzeige = true;
-    abgesichert([&] {
+    einzelAbgesichert([&] {
         F->applyLengthLimits(rs_);
         ShowErfassung();
         F->reloadCatalogLists();
@@ -215,7 +215,7 @@ void frmErfassungAllgemeinEinzel::cmdOk_Click()
     bool zu = false;
     // The box being left is checked first, also on Enter.
     if (!eingabe::fokusPruefen(this)) return;
-    abgesichert([&] {
+    einzelAbgesichert([&] {
         if (!F->CheckNumericFields() || !F->CheckPrioritaetUndDatum()) return;
         const bool hatAuftrag = rs_.isOpen() && rs_.hasCurrent();
         if (hatAuftrag && !SaveErfassung()) return;
@@ -258,7 +258,7 @@ void frmErfassungAllgemeinEinzel::reject()
 
 void frmErfassungAllgemeinEinzel::cmdDelete_Click()
 {
-    abgesichert([&] {
+    einzelAbgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;

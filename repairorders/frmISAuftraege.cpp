@@ -20,8 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/eingaberegel.h"
+#include "anlage/positionsupkeep.h"
 #include "core/conv.h"
+#include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
@@ -31,7 +32,6 @@
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/positionsupkeep.h"
 #include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 
@@ -39,17 +39,17 @@ using namespace erfassung;
 
 namespace {
 
-QPointer<frmISAuftraege> s_instance;
+QPointer<frmISAuftraege> s_uebersicht;
 bool s_loaded = false;
 
-struct Spalte {
+struct UebersichtSpalte {
     const char* kopf;
     const char* feld;
     int breite;   // twips
     const char* typisch = "";   // a typical value the column shows whole
 };
 
-const Spalte kSpaltenDef[frmISAuftraege::kSpalten] = {
+const UebersichtSpalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Name", "Name", 3500},
     {"IdentNr", "IdentNr", 1500},
     {"LfdNr", "LaufendeNummer", 1000},
@@ -97,7 +97,7 @@ QString textFehler(int number, const QString& description)
 }
 
 template <typename F>
-void abgesichert(F&& f)
+void uebersichtAbgesichert(F&& f)
 {
     Abgesichert(std::forward<F>(f), textFehler);
 }
@@ -106,16 +106,16 @@ void abgesichert(F&& f)
 
 frmISAuftraege& frmISAuftraege::instance()
 {
-    if (!s_instance) {
-        s_instance = new frmISAuftraege;
+    if (!s_uebersicht) {
+        s_uebersicht = new frmISAuftraege;
         s_loaded = false;
     }
-    return *s_instance;
+    return *s_uebersicht;
 }
 
 bool frmISAuftraege::isLoaded()
 {
-    return s_instance && s_loaded;
+    return s_uebersicht && s_loaded;
 }
 
 frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
@@ -204,7 +204,7 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     mnuViewRefresh = mnuAnsicht->addAction(QStringLiteral("&Aktualisieren"));
 
     QVector<db::RecordsetModel::Column> spalten;
-    for (const Spalte& s : kSpaltenDef) {
+    for (const UebersichtSpalte& s : kSpaltenDef) {
         db::RecordsetModel::Column c{QLatin1String(s.feld), QString::fromUtf8(s.kopf)};
         if (QLatin1String(s.feld) == QLatin1String("ErledigtJN"))
             c.display = [](const db::Recordset& r) {
@@ -295,7 +295,7 @@ void frmISAuftraege::Form_Load()
 
 void frmISAuftraege::zeig(const QString& strIndex)
 {
-    abgesichert([&] {
+    uebersichtAbgesichert([&] {
         // Loading runs the query of the open orders already; it is not run twice.
         const bool geladen = !s_loaded;
         if (geladen) Form_Load();
@@ -345,17 +345,17 @@ void frmISAuftraege::zeigeAbfrage(const QString& order)
 
 void frmISAuftraege::optAlleAuftraege_Click()
 {
-    abgesichert([&] { abfrageAusfuehren(FilterAlle); });
+    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterAlle); });
 }
 
 void frmISAuftraege::optNichtZurueckgemeldet_Click()
 {
-    abgesichert([&] { abfrageAusfuehren(FilterOffen); });
+    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterOffen); });
 }
 
 void frmISAuftraege::optZurueckgemeldet_Click()
 {
-    abgesichert([&] { abfrageAusfuehren(FilterErledigt); });
+    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterErledigt); });
 }
 
 void frmISAuftraege::mnuViewRefresh_Click()
@@ -387,7 +387,7 @@ bool frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
 
 void frmISAuftraege::DBGridAuftraege_DblClick()
 {
-    abgesichert([&] {
+    uebersichtAbgesichert([&] {
         const QString level = frmLogin::UserLevel;
         if (level == QLatin1String("Auswerter")) return;
         const int row = DBGridAuftraege->currentIndex().row();
@@ -414,7 +414,7 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
 
 void frmISAuftraege::DBGridAuftraege_HeadClick(int colIndex)
 {
-    abgesichert([&] {
+    uebersichtAbgesichert([&] {
         const QString order = SortierungFuerSpalte(colIndex);
         if (order.isEmpty()) return;
         zeigeAbfrage(order);
@@ -448,7 +448,7 @@ void frmISAuftraege::mnuPopUpMarkieren_Click()
 
 void frmISAuftraege::mnuPopUpDelete_Click()
 {
-    abgesichert([&] {
+    uebersichtAbgesichert([&] {
         if (readOnly_ || !DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
@@ -510,7 +510,7 @@ QString frmISAuftraege::AuswahlZeile() const
 
 void frmISAuftraege::cmdStatistik_Click(int Index)
 {
-    abgesichert([&] {
+    uebersichtAbgesichert([&] {
         Abfrage a{abfrage_.sql(StatistikReihenfolge()), abfrage_.params};
         DruckeStatistik(Index == 0, a, CodeTexte::Kurz(), AuswahlZeile());
     });

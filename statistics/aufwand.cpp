@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "anlage/faelligkeit.h"
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
-#include "planning/faelligkeit.h"
 
 namespace statistik {
 
@@ -22,15 +22,10 @@ void fertig(const Fortschritt& f, int schritte)
     if (f) f(std::max(1, schritte), std::max(1, schritte));
 }
 
-[[noreturn]] void nullFehler()
-{
-    throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
-}
-
 // A whole number of the interval table (Abstand, HÄufigkeit).
 double intervallZahl(const QVariant& v)
 {
-    if (db::isNull(v)) nullFehler();
+    if (db::isNull(v)) NullFehler();
     if (v.typeId() == QMetaType::QString) return CDbl(v.toString());
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -197,7 +192,7 @@ double GeplanterAufwandPosition(const PositionsWerte& p, const kopf::Komponente*
         case planung::Faelligkeit::NichtFaellig: break;
         case planung::Faelligkeit::KeinErgebnis:
             // A spacing that is Null, no number or below 1.
-            if (db::isNull(iv->Abstand)) nullFehler();
+            if (db::isNull(iv->Abstand)) NullFehler();
             throw db::DbError(11, QStringLiteral("Division durch Null"));
         }
     }

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QStringList>
 
-#include "planning/intervalle.h"
+#include "anlage/intervalle.h"
 #include "statistics/statistik.h"
 
 namespace db {

@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
-#include "db/dberror.h"
-#include "mainwindow/hourglass.h"
 #include "statistics/frmTabellenName.h"
 
 namespace statistik {
@@ -116,7 +116,7 @@ bool ExportAccess(const ListenExport& e)
     const QString pfad = NeueDateiWaehlen(kFilterAccess, e.vorgabeAccess);
     if (pfad.isEmpty()) return false;
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         exchange::AccessDateiSchreiber ziel(pfad);
         {
             QString name = e.tabelle;
@@ -184,7 +184,7 @@ bool ExportExcel(const ListenExport& e)
             ++i;
             return true;
         };
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     } catch (const db::DbError& err) {
         FehlerMelden(err.number(), err.description(),

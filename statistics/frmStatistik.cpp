@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/hourglass.h"
 #include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
 
@@ -27,9 +27,8 @@ using namespace statistik;
 namespace {
 QLineEdit* zahlBox(QWidget* parent, int laenge)
 {
-    QLineEdit* e = ZahlenBox(laenge, parent);
+    QLineEdit* e = SchmaleZahlenBox(laenge, parent);
     e->setAlignment(Qt::AlignCenter);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 struct Gruppe {
@@ -164,7 +163,7 @@ void frmStatistik::cmdAuswerten_Click()
     const QString jahr = JahrVierstellig(txtJahr->text());
     if (!jahr.isEmpty()) txtJahr->setText(jahr);
     for (QLineEdit* box : {txtWocheVon, txtWocheBis})
-        if (!WocheGueltig(box->text())) {
+        if (!statistik::WocheGueltig(box->text())) {
             ShowMessage(QStringLiteral("Nur Wochen von 1 bis 52 zulässig"), vbExclamation);
             box->setFocus();
             box->selectAll();
@@ -179,7 +178,7 @@ void frmStatistik::cmdAuswerten_Click()
     try {
         if (jahr.isEmpty()) throw db::DbError(13, QStringLiteral("Typen unverträglich"));
         AusgewaehltParameter p{jahr, txtWocheVon->text(), txtWocheBis->text(), AuswahlDesHauptfensters(), OrdnerPfadImBaum};
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         modell.setListe(StatistikAusgewaehlt(*db::Database::program(), p));
         modell.sort(sortSpalte_, sortOrdnung_);
     } catch (const db::DbError& e) {

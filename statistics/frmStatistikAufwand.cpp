@@ -18,14 +18,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "anlage/faelligkeit.h"
 #include "core/clock.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
-#include "planning/faelligkeit.h"
-#include "mainwindow/hourglass.h"
 #include "statistics/export.h"
 
 using namespace statistik;
@@ -33,13 +33,6 @@ using namespace statistik;
 namespace {
 
 constexpr int kFeldRolle = Qt::UserRole;
-
-QLineEdit* zahlBox(QWidget* parent, int laenge)
-{
-    QLineEdit* e = ZahlenBox(laenge, parent);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
-    return e;
-}
 
 QListWidgetItem* neuesItem(const QString& text, const QString& feld)
 {
@@ -54,10 +47,10 @@ frmStatistikAufwand::frmStatistikAufwand(bool rueckgemeldet, QWidget* parent) : 
 {
     auto* top = new QHBoxLayout;
     auto* bereich = new QGridLayout;
-    txtWocheVon = zahlBox(this, 2);
-    txtWocheBis = zahlBox(this, 2);
-    txtJahrVon = zahlBox(this, 4);
-    txtJahrBis = zahlBox(this, 4);
+    txtWocheVon = SchmaleZahlenBox(2, this);
+    txtWocheBis = SchmaleZahlenBox(2, this);
+    txtJahrVon = SchmaleZahlenBox(4, this);
+    txtJahrBis = SchmaleZahlenBox(4, this);
     bereich->addWidget(new QLabel(QStringLiteral("Woche")), 0, 1);
     bereich->addWidget(new QLabel(QStringLiteral("Jahr")), 0, 2);
     auto* von = new QLabel(QStringLiteral("&von"));
@@ -147,7 +140,7 @@ frmStatistikAufwand::frmStatistikAufwand(bool rueckgemeldet, QWidget* parent) : 
     connect(cmdExportierenExcel, &QPushButton::clicked, this, &frmStatistikAufwand::cmdExportierenExcel_Click);
 }
 
-void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
+void frmStatistikAufwand::vorbelegen(const QList<statistik::Schluessel>& angebot)
 {
     cmbAuswertung->setCurrentIndex(0);
     const QString jahr = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
@@ -158,7 +151,7 @@ void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
     lvQuelle->clear();
     lvZiel->clear();
     int breit = 0;
-    for (const Schluessel& s : angebot) {
+    for (const statistik::Schluessel& s : angebot) {
         lvQuelle->addItem(neuesItem(s.text, s.feld));
         breit = std::max(breit, lvQuelle->fontMetrics().horizontalAdvance(s.text));
     }
@@ -170,10 +163,10 @@ void frmStatistikAufwand::vorbelegen(const QList<Schluessel>& angebot)
     StatistikSpalten();
 }
 
-QList<Schluessel> frmStatistikAufwand::gewaehlt() const
+QList<statistik::Schluessel> frmStatistikAufwand::gewaehlt() const
 {
-    QList<Schluessel> l;
-    for (int i = 0; i < lvZiel->count(); ++i) l << Schluessel{lvZiel->item(i)->text(), lvZiel->item(i)->data(kFeldRolle).toString()};
+    QList<statistik::Schluessel> l;
+    for (int i = 0; i < lvZiel->count(); ++i) l << statistik::Schluessel{lvZiel->item(i)->text(), lvZiel->item(i)->data(kFeldRolle).toString()};
     return l;
 }
 
@@ -185,7 +178,7 @@ Wert frmStatistikAufwand::wert() const
 void frmStatistikAufwand::StatistikSpalten()
 {
     QStringList kopf, felder;
-    for (const Schluessel& s : gewaehlt()) {
+    for (const statistik::Schluessel& s : gewaehlt()) {
         kopf << s.text;
         felder << s.feld;
     }
@@ -298,13 +291,13 @@ bool frmStatistikAufwand::wochenPruefen(const QString& meldung)
 {
     txtWocheVon->setText(WocheZweistellig(txtWocheVon->text()));
     txtWocheBis->setText(WocheZweistellig(txtWocheBis->text()));
-    if (!WocheGueltig(txtWocheVon->text())) {
+    if (!statistik::WocheGueltig(txtWocheVon->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheVon->setFocus();
         txtWocheVon->selectAll();
         return false;
     }
-    if (!WocheGueltig(txtWocheBis->text())) {
+    if (!statistik::WocheGueltig(txtWocheBis->text())) {
         ShowMessage(meldung, vbExclamation);
         txtWocheBis->setFocus();
         txtWocheBis->selectAll();
@@ -392,7 +385,7 @@ void frmStatistikGeplant::cmdStatistik_Click()
         if (!p.alle) p.auswahl = AuswahlDesHauptfensters();
         p.schluessel = gewaehlt();
         p.wert = wert();
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         const Statistikliste l = GeplanterAufwand(*db::Database::program(), p, [this](int i, int n) {
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);
@@ -451,7 +444,7 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
     p.vonWoche = txtWocheVon->text();
     p.bisWoche = txtWocheBis->text();
     db::Database& d = *db::Database::program();
-    if (p.jahr.isEmpty() || !d.tableExists(ArchivTabelle(p.jahr))) {
+    if (p.jahr.isEmpty() || !d.tableExists(statistik::ArchivTabelle(p.jahr))) {
         ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
         return;
     }
@@ -461,7 +454,7 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
     p.wert = wert();
     modell.leeren();
     try {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         modell.setListe(RueckgemeldeterAufwand(d, p, [this](int i, int n) {
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
-#include "mainwindow/hourglass.h"
 #include "exchange/arbeitsmappe.h"
 #include "statistics/export.h"
 
@@ -92,7 +92,7 @@ RohdatenErgebnis RohdatenExportieren(db::Database& db, QString& jahr, QString& v
         return true;
     };
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     }
     NachExcelExport(pfad);

@@ -109,4 +109,9 @@ void FehlerMelden(int nummer, const QString& beschreibung, const QString& einlei
                 vbCritical);
 }
 
+void NullFehler()
+{
+    throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
+}
+
 }  // namespace statistik

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
+#include "core/hauptfenster.h"
 
 namespace db {
 class Database;
@@ -33,11 +34,10 @@ struct Statistikliste {
 
 // The entries a run takes from the main window: the selected list rows in
 // list order, or the entries directly under the tree's selected node.
-struct Auswahl {
-    bool baum = false;
-    QString knoten;        // FileIndex of the tree's selected node ("" = none)
-    QStringList eintraege; // FileIndex of the list's selected rows
-};
+using Auswahl = hauptfenster::Auswahl;
+
+// A Null where the interval table needs a number: the database's error 94.
+[[noreturn]] void NullFehler();
 
 // The plant structure, read once: every entry by key and the children of a
 // folder in table order.

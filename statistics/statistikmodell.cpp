@@ -6,8 +6,10 @@
 
 #include "core/eingaberegel.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
+#include "db/dberror.h"
+#include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
-#include "mainwindow/frmMain.h"
 
 namespace statistik {
 
@@ -62,27 +64,17 @@ QVariant StatistikModell::headerData(int section, Qt::Orientation o, int role) c
 
 Auswahl AuswahlDesHauptfensters()
 {
-    Auswahl a;
-    frmMain* m = frmMain::instance();
-    if (!m) return a;
-    if (m->activeControl() == ExplorerWindow::ActiveControl::List) {
-        for (int i = 0; i < m->lvListView->itemCount(); ++i) {
-            QTreeWidgetItem* item = m->lvListView->itemAt(i);
-            if (item->isSelected()) a.eintraege << StoredKey(KeyedItemView::key(item));
-        }
-        return a;
-    }
-    a.baum = true;
-    if (QTreeWidgetItem* node = m->tvTreeView->selectedNode()) a.knoten = StoredKey(KeyedItemView::key(node));
-    return a;
+    hauptfenster::Hauptfenster* h = hauptfenster::aktuell();
+    return h ? h->auswahl() : Auswahl();
 }
 
 QString OrdnerPfadImBaum(const QString& fileAbove)
 {
-    frmMain* m = frmMain::instance();
-    if (!m) return QString();
-    QTreeWidgetItem* node = m->tvTreeView->get(QuotedKey(fileAbove));
-    return node ? ExplorerTree::fullPath(node) : QString();
+    hauptfenster::Hauptfenster* h = hauptfenster::aktuell();
+    if (!h) return QString();
+    QString pfad;
+    if (!h->baumPfad(fileAbove, pfad)) throw db::DbError(explorer::errElementNotFound, QStringLiteral("Element nicht gefunden"));
+    return pfad;
 }
 
 QLineEdit* ZahlenBox(int laenge, QWidget* parent)
@@ -93,6 +85,13 @@ QLineEdit* ZahlenBox(int laenge, QWidget* parent)
     // so that a refused week is typed over.
     eingabe::setzeRegel(e, eingabe::Art::Ziffern);
     eingabe::markiereBeimFokus(e);
+    return e;
+}
+
+QLineEdit* SchmaleZahlenBox(int laenge, QWidget* parent)
+{
+    QLineEdit* e = ZahlenBox(laenge, parent);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(laenge + 2, QLatin1Char('0'))) + 12);
     return e;
 }
 

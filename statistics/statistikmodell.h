@@ -42,6 +42,8 @@ QString OrdnerPfadImBaum(const QString& fileAbove);
 
 // A week or year box: at most `laenge` characters, digits only.
 QLineEdit* ZahlenBox(int laenge, QWidget* parent = nullptr);
+// The same, as wide as its digits and two more.
+QLineEdit* SchmaleZahlenBox(int laenge, QWidget* parent);
 
 // May the logged-in user run the statistics? (Not a "Werker".)
 bool StatistikErlaubt();

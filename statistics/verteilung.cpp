@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <cmath>
 
+#include "anlage/faelligkeit.h"
 #include "core/conv.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "mainwindow/hourglass.h"
-#include "planning/faelligkeit.h"
 #include "print/PrinterF.h"
 #include "print/aufwanddruck.h"
 #include "statistics/aufwand.h"
@@ -18,11 +18,6 @@
 namespace statistik {
 
 namespace {
-
-[[noreturn]] void nullFehler()
-{
-    throw db::DbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
-}
 
 qint64 zahl(const QString& t)
 {
@@ -34,7 +29,7 @@ qint64 zahl(const QString& t)
 // The spacing as a whole number; 0 when it is below 1.
 qint64 abstandVon(const planung::IntervallZeile& iv)
 {
-    if (db::isNull(iv.Abstand)) nullFehler();
+    if (db::isNull(iv.Abstand)) NullFehler();
     const double a = iv.Abstand.typeId() == QMetaType::QString ? CDbl(iv.Abstand.toString()) : iv.Abstand.toDouble();
     return a >= 1 ? qint64(RoundHalfEven(a)) : 0;
 }
@@ -120,7 +115,7 @@ bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const Q
 {
     Wochen minuten{};
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         const QList<VerteilungsZeile> zeilen = VerteilungsZeilen(db, gewerk);
         if (zeilen.isEmpty()) {
             QApplication::restoreOverrideCursor();
@@ -175,7 +170,7 @@ bool VerteilungExportieren(const Wochen& minuten)
         return true;
     };
     {
-        mainwindow::WaitPointer wait;
+        core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     }
     NachExcelExport(pfad);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-#include "planning/intervalle.h"
+#include "anlage/intervalle.h"
 
 class PrinterF;
 

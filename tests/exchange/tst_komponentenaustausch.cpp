@@ -9,6 +9,8 @@
 #include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
 #include <sys/stat.h>
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/accessdatei.h"
@@ -16,8 +18,6 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/positionsaustausch.h"
-#include "planning/intervalle.h"
-#include "protocols/positionsregeln.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange;

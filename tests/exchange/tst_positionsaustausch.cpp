@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
@@ -16,12 +18,10 @@
 #include "exchange/frmProtokollTabelle.h"
 #include "exchange/importdatei.h"
 #include "exchange/positionsaustausch.h"
-#include "planning/intervalle.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
-#include "protocols/positionsregeln.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"

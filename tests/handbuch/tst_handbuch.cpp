@@ -80,10 +80,7 @@ QString einfach(QString s)
 QStringList programmtexte()
 {
     QStringList texte;
-    const QStringList ordner{QStringLiteral("app"),       QStringLiteral("core"),     QStringLiteral("db"),
-                             QStringLiteral("explorer"),  QStringLiteral("print"),    QStringLiteral("mainwindow"),
-                             QStringLiteral("protocols"), QStringLiteral("planning"), QStringLiteral("feedback"),
-                             QStringLiteral("repairorders"), QStringLiteral("statistics"), QStringLiteral("exchange")};
+    const QStringList ordner = qortest::ordnerReihenfolge();
     for (const QString& o : ordner) {
         QDir dir(QDir(quelle()).filePath(o));
         for (const QString& name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "anlage/komponente.h"
 #include "core/frmLogin.h"
 #include "db/database.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
-#include "protocols/komponente.h"
 
 namespace qortest {
 

@@ -2,8 +2,8 @@
 // template branch and user level.
 #include <QtTest>
 
+#include "anlage/explorerrights.h"
 #include "core/modGlobal.h"
-#include "explorer/explorerrights.h"
 #include "mainwindow/menustate.h"
 
 namespace {

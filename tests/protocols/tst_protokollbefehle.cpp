@@ -3,12 +3,12 @@
 // and the replacement.
 #include <QtTest>
 
+#include "anlage/intervalle.h"
+#include "anlage/positionsregeln.h"
+#include "anlage/protokollrechte.h"
 #include "core/messages.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
 #include "protocols/positionseditor.h"
-#include "protocols/positionsregeln.h"
-#include "protocols/protokollrechte.h"
 #include "protocols/rastersuche.h"
 #include "protocols/zellpruefung.h"
 #include "tests/support/testsupport.h"

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "anlage/positionsregeln.h"
 #include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -28,7 +29,6 @@
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/positionspuffer.h"
-#include "protocols/positionsregeln.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QtTest>
 #include <cstdio>
@@ -240,6 +241,22 @@ bool fensterHabenRahmen()
     for (int i = 0; i < 50 && probe.frameGeometry().height() <= probe.geometry().height(); ++i)
         QTest::qWait(20);
     return probe.frameGeometry().height() > probe.geometry().height();
+}
+
+QString quellordner()
+{
+    return qEnvironmentVariable("QOR_TEST_SOURCE_DIR");
+}
+
+QStringList ordnerReihenfolge()
+{
+    QFile f(QDir(quellordner()).filePath(QStringLiteral("CMakeLists.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("set\\(QOR_FOLDER_ORDER\\s+([^)]*)\\)")).match(text);
+    if (!m.hasMatch()) return {};
+    return m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 }  // namespace qortest

@@ -73,4 +73,8 @@ enum class IdentNrRegel {
 };
 IdentNrRegel IdentNrRegelFuer(const Bereich& b);
 
+// True for a root of the plant tree and for a stored folder ("O") of
+// ProtokollKopf.
+bool OrdnerVorhanden(db::Database& db, const QString& ordner);
+
 }  // namespace kopf

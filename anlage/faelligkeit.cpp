@@ -1,4 +1,4 @@
-#include "planning/faelligkeit.h"
+#include "anlage/faelligkeit.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "planning/auftrag.h"
+#include "anlage/auftrag.h"
 
+#include "anlage/faelligkeit.h"
+#include "anlage/komponente.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "db/recordset.h"
-#include "planning/faelligkeit.h"
-#include "protocols/komponente.h"
 
 namespace planung {
 

@@ -1,9 +1,9 @@
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 
 #include <QStringList>
 
+#include "anlage/komponente.h"
 #include "db/database.h"
-#include "protocols/komponente.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // change their identification number.
 #include <QtTest>
 
+#include "anlage/auftragspflege.h"
 #include "db/schema.h"
-#include "feedback/auftragspflege.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;

@@ -1,5 +1,6 @@
-#include "protocols/komponente.h"
+#include "anlage/komponente.h"
 
+#include "anlage/schluessel.h"
 #include "core/conv.h"
 #include "db/database.h"
 #include "db/recordset.h"
@@ -104,6 +105,13 @@ bool BezugsWocheGueltig(const QString& woche)
 IdentNrRegel IdentNrRegelFuer(const Bereich& b)
 {
     return (!b.vorlage && b.komponente) ? IdentNrRegel::SollGegebenSein : IdentNrRegel::MussLeerSein;
+}
+
+bool OrdnerVorhanden(db::Database& db, const QString& ordner)
+{
+    if (ordner == kRootProtok || ordner == kRootKatalo) return true;
+    return db.scalar(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileTyp] = 'O'"), {ordner})
+        .isValid();
 }
 
 }  // namespace kopf

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace mainwindow {
+namespace core {
 
 class WaitPointer {
 public:
@@ -14,4 +14,4 @@ public:
     WaitPointer& operator=(const WaitPointer&) = delete;
 };
 
-}  // namespace mainwindow
+}  // namespace core

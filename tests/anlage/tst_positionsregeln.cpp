@@ -1,11 +1,11 @@
 // The row rules of a protocol position and the component record's areas.
 #include <QtTest>
 
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
 #include "core/messages.h"
 #include "db/recordset.h"
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
 #include "tests/support/testsupport.h"
 
 using namespace protokoll;

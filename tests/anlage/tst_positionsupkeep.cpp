@@ -2,7 +2,7 @@
 // template test.
 #include <QtTest>
 
-#include "mainwindow/positionsupkeep.h"
+#include "anlage/positionsupkeep.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;

@@ -1,4 +1,4 @@
-#include "feedback/auftragspflege.h"
+#include "anlage/auftragspflege.h"
 
 #include "db/database.h"
 

@@ -1,4 +1,4 @@
-#include "explorer/explorerrights.h"
+#include "anlage/explorerrights.h"
 
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"

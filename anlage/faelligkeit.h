@@ -9,9 +9,9 @@
 #include <QString>
 #include <optional>
 
-#include "planning/intervalle.h"
-#include "protocols/komponente.h"
-#include "protocols/positionsregeln.h"
+#include "anlage/intervalle.h"
+#include "anlage/komponente.h"
+#include "anlage/positionsregeln.h"
 
 namespace planung {
 

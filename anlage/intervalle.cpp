@@ -1,4 +1,4 @@
-#include "planning/intervalle.h"
+#include "anlage/intervalle.h"
 
 #include "db/database.h"
 #include "db/recordset.h"

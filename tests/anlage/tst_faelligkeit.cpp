@@ -2,10 +2,10 @@
 // of a new planned order.
 #include <QtTest>
 
+#include "anlage/auftrag.h"
+#include "anlage/faelligkeit.h"
 #include "core/clock.h"
 #include "db/recordset.h"
-#include "planning/auftrag.h"
-#include "planning/faelligkeit.h"
 #include "tests/support/testsupport.h"
 
 using namespace planung;

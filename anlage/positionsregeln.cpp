@@ -1,25 +1,25 @@
-#include "protocols/positionsregeln.h"
+#include "anlage/positionsregeln.h"
 
 #include <array>
 #include <limits>
 
+#include "anlage/faelligkeit.h"
+#include "anlage/intervalle.h"
 #include "core/conv.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/recordset.h"
-#include "planning/faelligkeit.h"
-#include "planning/intervalle.h"
 
 namespace protokoll {
 
 namespace {
 
-struct Feld {
+struct PositionsFeld {
     const char* name;
     QString Position::*member;
 };
 
-const Feld kFelder[] = {
+const PositionsFeld kPositionsFelder[] = {
     {"TeNummer", &Position::TeNummer},
     {"Objekt", &Position::Objekt},
     {"Anweisung", &Position::Anweisung},
@@ -35,14 +35,14 @@ const Feld kFelder[] = {
     {"Intervalltyp", &Position::Intervalltyp},
 };
 
-constexpr int kFeldzahl = int(sizeof kFelder / sizeof kFelder[0]);
+constexpr int kFeldzahl = int(sizeof kPositionsFelder / sizeof kPositionsFelder[0]);
 
 static_assert(kFeldzahl == int(sizeof(Positionsfelder::nr) / sizeof(int)), "one number per field");
 
 Position lesen(const db::Recordset& rs, const Positionsfelder& n)
 {
     Position p;
-    for (int k = 0; k < kFeldzahl; ++k) p.*(kFelder[k].member) = n.nr[k] >= 0 ? rs.text(n.nr[k]) : QString(QLatin1String(""));
+    for (int k = 0; k < kFeldzahl; ++k) p.*(kPositionsFelder[k].member) = n.nr[k] >= 0 ? rs.text(n.nr[k]) : QString(QLatin1String(""));
     return p;
 }
 
@@ -50,7 +50,7 @@ void schreiben(const Position& p, db::Recordset& rs, const Positionsfelder& n)
 {
     for (int k = 0; k < kFeldzahl; ++k) {
         const int i = n.nr[k];
-        if (i >= 0 && rs.text(i) != p.*(kFelder[k].member)) rs.setValue(i, p.*(kFelder[k].member));
+        if (i >= 0 && rs.text(i) != p.*(kPositionsFelder[k].member)) rs.setValue(i, p.*(kPositionsFelder[k].member));
     }
 }
 
@@ -72,7 +72,7 @@ Positionsfelder::Positionsfelder(const db::Recordset& rs)
 {
     static const std::array<QString, kFeldzahl> namen = [] {
         std::array<QString, kFeldzahl> t;
-        for (int k = 0; k < kFeldzahl; ++k) t[size_t(k)] = QLatin1String(kFelder[k].name);
+        for (int k = 0; k < kFeldzahl; ++k) t[size_t(k)] = QLatin1String(kPositionsFelder[k].name);
         return t;
     }();
     for (int k = 0; k < kFeldzahl; ++k) nr[k] = rs.fieldIndex(namen[size_t(k)]);
@@ -201,7 +201,7 @@ bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung:
     // buffer, a replacement) meet the field sizes here.
     for (int k = 0; k < kFeldzahl && meldung.isEmpty(); ++k) {
         const int groesse = n.nr[k] >= 0 ? rs.fieldSize(n.nr[k]) : 0;
-        if (groesse > 0 && (p.*(kFelder[k].member)).size() > groesse) meldung = MeldungZuLang(groesse);
+        if (groesse > 0 && (p.*(kPositionsFelder[k].member)).size() > groesse) meldung = MeldungZuLang(groesse);
     }
     schreiben(p, rs, n);
     if (!meldung.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "protocols/protokollrechte.h"
+#include "anlage/protokollrechte.h"
 
 namespace protokoll {
 
