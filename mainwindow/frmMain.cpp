@@ -102,6 +102,7 @@ frmMain::frmMain(QWidget* parent)
       DataProtokollPositionen2(QStringLiteral("ProtokollPositionen"), db::RecordsetType::Dynaset)
 {
     g_main = this;
+    hauptfenster::anmelden(this);
     setObjectName(QStringLiteral("frmMain"));
     // Tree and list read only what they show; the whole table is read when a
     // command needs the record set's rows.
@@ -123,7 +124,6 @@ frmMain::frmMain(QWidget* parent)
     wireLaunchTable();
     connectExchangeMenus();
     Timer1->start();
-    hauptfenster::anmelden(this);
 }
 
 frmMain::~frmMain()
@@ -321,6 +321,7 @@ void frmMain::connectExchangeMenus()
 hauptfenster::Auswahl frmMain::auswahl()
 {
     hauptfenster::Auswahl a;
+    if (!tvTreeView || !lvListView) return a;   // still being built
     if (activeControl() == ActiveControl::List) {
         for (int i = 0; i < lvListView->itemCount(); ++i) {
             QTreeWidgetItem* item = lvListView->itemAt(i);
@@ -343,6 +344,7 @@ bool frmMain::baumPfad(const QString& fileIndex, QString& pfad)
 
 void frmMain::auffrischen()
 {
+    if (!tvTreeView) return;   // still being built
     // A selected folder that is gone gives way to the nearest one above it
     // that is still there (a root at last), so that the refresh finds it.
     if (QTreeWidgetItem* node = tvTreeView->selectedNode()) {
