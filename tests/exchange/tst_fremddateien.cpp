@@ -22,7 +22,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/exchange/fixtures/fremd/") + name;
+    return qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/") + name);
 }
 
 // Peak resident memory in MB of this process and of the largest helper.

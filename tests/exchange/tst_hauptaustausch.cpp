@@ -380,7 +380,7 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
     klickeOrdner(m, "0000000002");
     QVERIFY(QTest::qWaitForWindowExposed(m));
     const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
-    const QString pfad = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/" + datei;
+    const QString pfad = qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/") + datei);
     QVERIFY(QFile::exists(pfad));
 
     qortest::MessageRecorder msgs;
@@ -408,7 +408,7 @@ void TstHauptaustausch::abbrechenDuringASlowRead()
     frmMain* m = qortest::openMainWindow("Administrator");
     klickeOrdner(m, "0000000002");
     const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
-    const QString jet = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb";
+    const QString jet = qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb"));
 
     qortest::MessageRecorder msgs;
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return jet; });

@@ -332,7 +332,7 @@ void TstPositionsaustausch::abbrechenWhileTheFileIsRead()
     const int vorher = fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt();
     qortest::MessageRecorder msgs;
     setDateiDialog([&](bool, const QString&, const QString&) {
-        return qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + "/tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb";
+        return qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb"));
     });
     PickerFahrer picker;
     qortest::Takt takt;

@@ -51,11 +51,6 @@
 
 namespace {
 
-QString quelle()
-{
-    return qEnvironmentVariable("QOR_TEST_SOURCE_DIR");
-}
-
 QString bau()
 {
     return qEnvironmentVariable("QOR_BUILD_DIR", QCoreApplication::applicationDirPath());
@@ -82,7 +77,7 @@ QStringList programmtexte()
     QStringList texte;
     const QStringList ordner = qortest::ordnerReihenfolge();
     for (const QString& o : ordner) {
-        QDir dir(QDir(quelle()).filePath(o));
+        QDir dir(QDir(qortest::quellordner()).filePath(o));
         for (const QString& name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) continue;
@@ -164,14 +159,14 @@ class TestHandbuch : public QObject {
 private slots:
     void initTestCase()
     {
-        kapitel_ = handbuch::LeseKapitel(QDir(quelle()).filePath(QStringLiteral("handbuch")));
+        kapitel_ = handbuch::LeseKapitel(QDir(qortest::quellordner()).filePath(QStringLiteral("handbuch")));
         QVERIFY2(kapitel_.size() >= 10, "the handbook has its chapters");
         // The tool makes the PDF and keeps its pictures for the comparison.
         pdf_ = ordner_.filePath(QStringLiteral("QOR.PDF"));
         bilder_ = ordner_.filePath(QStringLiteral("bilder"));
         int rc = -1;
         const QString aus = laufe(QDir(bau()).filePath(QStringLiteral("qor-handbuch")),
-                                  {QDir(quelle()).filePath(QStringLiteral("handbuch")), pdf_, QStringLiteral("--bilder"), bilder_},
+                                  {QDir(qortest::quellordner()).filePath(QStringLiteral("handbuch")), pdf_, QStringLiteral("--bilder"), bilder_},
                                   &rc);
         QVERIFY2(rc == 0, qPrintable(aus));
         text_ = laufe(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf_, QStringLiteral("-")});

@@ -296,7 +296,7 @@ private slots:
     {
         QFETCH(QString, datei);
         QFETCH(QString, erwartet);
-        const QString quelle = qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei;
+        const QString quelle = qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/") + datei);
         if (datei.endsWith(QLatin1String(".gz")))
             QVERIFY(qortest::gunzip(quelle, QDir::current().filePath(QStringLiteral("QOR_B05.WMF"))));
         else
@@ -373,8 +373,7 @@ private slots:
     void closedWhileDrawing()
     {
         writeFile(QStringLiteral("QOR_B06.WMF"),
-                  qortest::fileContents(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") +
-                                        QStringLiteral("/tests/mainwindow/fixtures/fremd/dash5k.wmf")));
+                  qortest::fileContents(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/dash5k.wmf"))));
         qortest::MessageRecorder messages;
         ZeigBild(6);
         frmBildanzeige* w = frmBildanzeigeSlot[6];
@@ -417,7 +416,7 @@ private slots:
 
     void metafileTextEscaped()
     {
-        QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/umlaut_text.wmf"));
+        QFile f(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/umlaut_text.wmf")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray umlaute = f.readAll();
         QByteArray svg = WmfToSvg(umlaute);
@@ -470,7 +469,7 @@ private slots:
         }
         QByteArray bytes = redSquareWmf();
         if (datei.endsWith(QLatin1String(".wmf"))) {
-            QFile f(qEnvironmentVariable("QOR_TEST_SOURCE_DIR") + QStringLiteral("/tests/mainwindow/fixtures/fremd/") + datei);
+            QFile f(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/") + datei));
             QVERIFY(f.open(QIODevice::ReadOnly));
             bytes = f.readAll();
         }

@@ -397,13 +397,12 @@ QList<Dialog> dialoge()
 // and every window that makes itself application-modal.
 QStringList dialogKlassenDerQuellen()
 {
-    const QString wurzel = qEnvironmentVariable("QOR_TEST_SOURCE_DIR");
+    const QString wurzel = qortest::quellordner();
     QMap<QString, QString> basis;   // class -> base
     QStringList modal;
     const QRegularExpression klasse(QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+(\\w+)"));
-    for (const char* ordner : {"core", "explorer", "print", "mainwindow", "protocols", "planning", "feedback",
-                               "repairorders", "statistics", "exchange"}) {
-        QDirIterator it(wurzel + QLatin1Char('/') + QLatin1String(ordner), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+    for (const QString& ordner : qortest::ordnerReihenfolge()) {
+        QDirIterator it(wurzel + QLatin1Char('/') + ordner, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                         QDir::Files);
         while (it.hasNext()) {
             QFile f(it.next());

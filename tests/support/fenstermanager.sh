@@ -21,27 +21,25 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
+# Waits up to 10 s until the test "$1 $2" holds; otherwise names the program
+# $3 that did not start, shows its log $4 and ends.
+warte_auf() {
+  for _ in $(seq 1 100); do
+    [ "$1" "$2" ] && return 0
+    sleep 0.1
+  done
+  echo "$3 startet nicht:" >&2; cat "$4" >&2; exit 1
+}
+
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$tmp/display" ]; then
-  echo "Xvfb startet nicht:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
-fi
+warte_auf -s "$tmp/display" Xvfb "$tmp/xvfb.log"
 display=":$(tr -d '\n' < "$tmp/display")"
 
 # openbox runs its start command once it manages the screen.
 DISPLAY=$display openbox --sm-disable --startup "touch $tmp/wm-bereit" >"$tmp/wm.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "$tmp/wm-bereit" ] && break
-  sleep 0.1
-done
-if [ ! -e "$tmp/wm-bereit" ]; then
-  echo "openbox startet nicht:" >&2; cat "$tmp/wm.log" >&2; exit 1
-fi
+warte_auf -e "$tmp/wm-bereit" openbox "$tmp/wm.log"
 
 export DISPLAY=$display QT_QPA_PLATFORM=xcb QOR_FENSTERMANAGER=openbox
 "$@"

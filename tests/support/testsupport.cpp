@@ -248,6 +248,11 @@ QString quellordner()
     return qEnvironmentVariable("QOR_TEST_SOURCE_DIR");
 }
 
+QString quelldatei(const QString& relativ)
+{
+    return QDir(quellordner()).filePath(relativ);
+}
+
 QStringList ordnerReihenfolge()
 {
     QFile f(QDir(quellordner()).filePath(QStringLiteral("CMakeLists.txt")));

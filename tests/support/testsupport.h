@@ -124,8 +124,10 @@ private:
 // frame is larger than its client area); such a test fails without one.
 bool fensterHabenRahmen();
 
-// The source tree (QOR_TEST_SOURCE_DIR, set by CTest).
+// The source tree (QOR_TEST_SOURCE_DIR, set by CTest), and a file in it by
+// its path relative to the tree.
 QString quellordner();
+QString quelldatei(const QString& relativ);
 // The program's folders bottom to top, as CMakeLists.txt lists them in
 // QOR_FOLDER_ORDER; empty when the list cannot be read.
 QStringList ordnerReihenfolge();
