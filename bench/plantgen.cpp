@@ -268,7 +268,7 @@ void generateCatalogs(db::Database& d, const PlantSize& s)
                     true);
         for (int e = 0; e < s.catalogEntries; ++e)
             ins.put({key(next++), key(1 + e % kOrdner), QStringLiteral("F"),
-                     QStringLiteral("%1 %2").arg(table.left(4)).arg(e, 5, 10, QLatin1Char('0')),
+                     QStringLiteral("%1 %2").arg(table.left(4), QStringLiteral("%1").arg(e, 5, 10, QLatin1Char('0'))),
                      QStringLiteral("Beschreibung des Eintrags %1").arg(e)},
                     true);
         d.execute(QStringLiteral("UPDATE [%1] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'").arg(table), {QString::number(next)});

@@ -15,9 +15,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "core/programmstil.h"
 
 namespace core {
 
@@ -177,7 +183,8 @@ private:
 // does nothing; Esc and closing the window cancel as the button does.
 QDialog* wartefenster(const QString& text, int zeitMs, QLabel*& zeit)
 {
-    auto* d = new QDialog(QApplication::activeWindow());
+    auto* d = new QDialog(QApplication::activeWindow(),
+                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     d->setObjectName(QStringLiteral("hilfsprozessWarten"));
     d->setWindowTitle(QStringLiteral("QOR"));
     d->setModal(true);
@@ -196,11 +203,12 @@ QDialog* wartefenster(const QString& text, int zeitMs, QLabel*& zeit)
     layout->addWidget(balken);
     auto* abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), d);
     abbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
-    abbrechen->setAutoDefault(false);
-    abbrechen->setDefault(false);
+    KnopfOhneEnter(abbrechen);
     layout->addWidget(abbrechen, 0, Qt::AlignHCenter);
     QObject::connect(abbrechen, &QPushButton::clicked, d, &QDialog::reject);
     zeit->setText(QStringLiteral("0 s (höchstens %1 s)").arg(sekunden(zeitMs)));
+    // Of one size, without a frame to resize it by.
+    d->setFixedSize(d->sizeHint());
     return d;
 }
 
@@ -306,6 +314,240 @@ HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray&
     if (app && QThread::currentThread() == app->thread())
         return imEreignisLaufWarten(p, program, args, eingabe, zeitMs, text);
     return blockierendWarten(p, program, args, eingabe, zeitMs);
+}
+
+namespace {
+
+// At most this many pieces wait to be stored: the reading waits for the
+// storing, and memory holds a few pieces, never the whole file.
+constexpr size_t kStueckeWartend = 4;
+// The GUI thread stores pieces for about this long, then lets the event
+// loop run (paints, timers, the waiting window's button).
+constexpr int kSpeichernAmStueckMs = 40;
+
+// The pieces on their way from the reading thread to the GUI thread.
+class Uebergabe : public Lieferung {
+public:
+    explicit Uebergabe(std::function<void()> bescheid) : bescheid_(std::move(bescheid)) {}
+
+    void gesamt(qint64 zeilen) override
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        gesamt_ = zeilen;
+    }
+
+    bool liefern(Zeilenstueck stueck) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            platz_.wait(lock, [this] { return stopp_ || stuecke_.size() < kStueckeWartend; });
+            if (stopp_) return false;
+            stuecke_.push_back(std::move(stueck));
+            if (angestossen_) return true;
+            angestossen_ = true;
+        }
+        bescheid_();
+        return true;
+    }
+
+    void unterbrechenMit(std::function<void()> unterbrechen) override
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        unterbrechen_ = std::move(unterbrechen);
+    }
+
+    // GUI thread: the next piece, false when none waits.
+    bool nehmen(Zeilenstueck& stueck)
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (stuecke_.empty()) {
+            angestossen_ = false;
+            return false;
+        }
+        stueck = std::move(stuecke_.front());
+        stuecke_.pop_front();
+        platz_.notify_all();
+        return true;
+    }
+
+    bool wartet()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return !stuecke_.empty();
+    }
+
+    // GUI thread: true when pieces wait; otherwise the next piece tells it.
+    bool nochMehr()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (stuecke_.empty()) angestossen_ = false;
+        return !stuecke_.empty();
+    }
+
+    qint64 gesamtZeilen()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return gesamt_;
+    }
+
+    // No more pieces: the reading's next hand-over says stop, a long step
+    // of it is interrupted (under the lock: the reading cannot take its
+    // call back meanwhile).
+    void stoppen()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stopp_ = true;
+        stuecke_.clear();
+        platz_.notify_all();
+        if (unterbrechen_) unterbrechen_();
+    }
+
+private:
+    std::function<void()> bescheid_;
+    std::mutex m_;
+    std::condition_variable platz_;
+    std::deque<Zeilenstueck> stuecke_;
+    std::function<void()> unterbrechen_;
+    qint64 gesamt_ = -1;
+    bool stopp_ = false;
+    bool angestossen_ = false;   // the GUI thread has been told of waiting pieces
+};
+
+// Without a window: every piece is stored as it comes.
+class Durchreichen : public Lieferung {
+public:
+    explicit Durchreichen(const std::function<bool(Zeilenstueck&)>& speichern) : speichern_(speichern) {}
+    void gesamt(qint64) override {}
+    bool liefern(Zeilenstueck stueck) override
+    {
+        if (stopp_) return false;
+        stopp_ = speichern_ && !speichern_(stueck);
+        return !stopp_;
+    }
+    void unterbrechenMit(std::function<void()>) override {}
+
+private:
+    const std::function<bool(Zeilenstueck&)>& speichern_;
+    bool stopp_ = false;
+};
+
+HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(Lieferung&)>& lesen,
+                                  const std::function<bool(Zeilenstueck&)>& speichern)
+{
+    QEventLoop loop;
+    QObject hier;   // the GUI thread's end of the hand-over
+    bool abholenAngesetzt = false;
+    std::function<void()> abholen;
+    Uebergabe u([&hier, &abholen] { QMetaObject::invokeMethod(&hier, [&abholen] { abholen(); }, Qt::QueuedConnection); });
+
+    QLabel* zeitLabel = nullptr;
+    QPointer<QDialog> fenster = wartefenster(text, 0, zeitLabel);
+    QPointer<QLabel> zeit = zeitLabel;
+    QPointer<QProgressBar> balken = fenster->findChild<QProgressBar*>();
+    EingabeSperre sperre(fenster);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    std::exception_ptr leseFehler, speicherFehler;
+    bool leserFertig = false, abgebrochen = false, genug = false;
+    qint64 gespeichert = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    auto anzeigen = [&] {
+        if (zeit) zeit->setText(QStringLiteral("%1 s").arg(uhr.elapsed() / 1000));
+        const qint64 gesamt = u.gesamtZeilen();
+        if (!balken || gesamt < 0) return;
+        // The bar counts in thousandths: a table's rows may pass an int.
+        balken->setRange(0, 1000);
+        balken->setValue(int(gesamt > 0 ? qMin<qint64>(1000, gespeichert * 1000 / gesamt) : 1000));
+        balken->setFormat(QStringLiteral("%1 von %2 Zeilen").arg(QLocale(QLocale::German).toString(gespeichert),
+                                                                   QLocale(QLocale::German).toString(gesamt)));
+        balken->setTextVisible(true);
+    };
+    anzeigen();
+    auto fertigWennLeer = [&] {
+        if (leserFertig && !u.wartet()) loop.quit();
+    };
+    abholen = [&] {
+        abholenAngesetzt = false;
+        QElapsedTimer scheibe;
+        scheibe.start();
+        Zeilenstueck stueck;
+        while (!abgebrochen && !genug && !speicherFehler && scheibe.elapsed() < kSpeichernAmStueckMs && u.nehmen(stueck)) {
+            gespeichert += stueck.size();
+            try {
+                if (speichern && !speichern(stueck)) {
+                    genug = true;
+                    u.stoppen();
+                }
+            } catch (...) {
+                speicherFehler = std::current_exception();
+                u.stoppen();
+            }
+        }
+        anzeigen();
+        // More waiting: stored in the next turn of the event loop, after
+        // what waits there (paints, timers, a click on the button).
+        if (u.nochMehr() && !abholenAngesetzt) {
+            abholenAngesetzt = true;
+            QTimer::singleShot(0, &hier, [&abholen] { abholen(); });
+        }
+        fertigWennLeer();
+    };
+
+    QThread* leser = QThread::create([&] {
+        try {
+            lesen(u);
+        } catch (...) {
+            leseFehler = std::current_exception();
+        }
+        u.unterbrechenMit({});
+    });
+    QObject::connect(leser, &QThread::finished, &hier, [&] {
+        leserFertig = true;
+        if (leseFehler) u.stoppen();
+        abholen();
+    });
+    QObject::connect(fenster, &QDialog::rejected, &loop, [&] {
+        abgebrochen = true;
+        u.stoppen();
+        if (fenster) fenster->hide();
+    });
+    QTimer zeigen;
+    zeigen.setSingleShot(true);
+    QObject::connect(&zeigen, &QTimer::timeout, &loop, [&] {
+        if (!fenster || abgebrochen) return;
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+        fenster->show();
+    });
+    zeigen.start(kFensterNachMs);
+    QTimer sekunde;
+    QObject::connect(&sekunde, &QTimer::timeout, &loop, anzeigen);
+    sekunde.start(1000);
+
+    leser->start();
+    loop.exec();
+    // Left early (the program is quitting): the reading stops and ends.
+    if (!leserFertig) u.stoppen();
+    leser->wait();
+    delete leser;
+    QApplication::restoreOverrideCursor();
+    delete fenster.data();
+    if (speicherFehler) std::rethrow_exception(speicherFehler);
+    if (abgebrochen || !leserFertig) return ergebnis(HilfsArt::Abgebrochen, QStringLiteral("das Lesen wurde abgebrochen"));
+    if (leseFehler) std::rethrow_exception(leseFehler);
+    return ergebnis(HilfsArt::Ok, QString());
+}
+
+}  // namespace
+
+HilfsErgebnis ImHintergrundLesen(const QString& text, const std::function<void(Lieferung&)>& lesen,
+                                 const std::function<bool(Zeilenstueck&)>& speichern)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread()) return imHintergrundWarten(text, lesen, speichern);
+    Durchreichen d(speichern);
+    lesen(d);
+    return ergebnis(HilfsArt::Ok, QString());
 }
 
 void HilfsprozessBegrenzen(qint64 speicherBytes, int sekunden)

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 
 namespace core {
 
@@ -43,6 +46,39 @@ QString HilfsprogrammPfad();
 // Another program in the helper's place (tests); empty: the one beside the
 // running program again.
 void HilfsprogrammPfadSetzen(const QString& pfad);
+
+// Reading an outside file on a worker thread while the GUI thread stores
+// what it read: the rows come over in pieces, and the waiting window shows
+// the seconds, the rows stored of the rows to come and "&Abbrechen".
+using Zeilenstueck = QList<QVariantList>;
+
+// What the reading on the worker thread has at hand.
+class Lieferung {
+public:
+    virtual ~Lieferung() = default;
+    // The number of rows it will hand over, when known (for the progress).
+    virtual void gesamt(qint64 zeilen) = 0;
+    // Hands a piece over; waits while enough pieces wait to be stored. False
+    // when the reading is to stop (cancelled, or no more rows are wanted).
+    virtual bool liefern(Zeilenstueck stueck) = 0;
+    // A call that makes a long step of the reading return at once
+    // (sqlite3_interrupt), made on the GUI thread when the user cancels;
+    // taken back (an empty function) before its object goes.
+    virtual void unterbrechenMit(std::function<void()> unterbrechen) = 0;
+};
+
+// Runs lesen on a worker thread; every piece it hands over is given to
+// speichern on the calling thread, in order, while the event loop runs
+// under the waiting window (text says what is read). speichern returns
+// false when it wants no more rows. lesen may hand over nothing and leave
+// its result in the caller's variables (read them after the return).
+// Ok: read to the end and stored; Abgebrochen: the user cancelled (what was
+// stored stays the caller's to roll back). An exception of lesen or
+// speichern ends both and is thrown here. Without a window system or off
+// the GUI thread, lesen runs on the calling thread and each piece goes
+// straight to speichern.
+HilfsErgebnis ImHintergrundLesen(const QString& text, const std::function<void(Lieferung&)>& lesen,
+                                 const std::function<bool(Zeilenstueck&)>& speichern = {});
 
 // Inside the helper: limits for its own address space (bytes) and processor
 // time (seconds), no core file. Without effect on the address space in a

@@ -15,6 +15,8 @@ namespace {
 
 // The default button a dialog named before a focused button took Enter over.
 constexpr char kBenannt[] = "programmstil_benannterStandard";
+// A button that never takes Enter over.
+constexpr char kOhneEnter[] = "programmstil_ohneEnter";
 
 // A focused push button of a dialog is its default while it has the focus;
 // when the focus leaves it, the dialog's own default (or none) is back.
@@ -39,7 +41,8 @@ private:
     static void rein(QPushButton* knopf)
     {
         auto* dialog = qobject_cast<QDialog*>(knopf->window());
-        if (!dialog || knopf->isDefault() || knopf->property(kBenannt).isValid()) return;
+        if (!dialog || knopf->isDefault() || knopf->property(kBenannt).isValid() || knopf->property(kOhneEnter).toBool())
+            return;
         QPointer<QPushButton> benannt;
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->window() == dialog && b->isDefault()) benannt = b;
@@ -115,4 +118,11 @@ void programmstilEinrichten()
     if (!grundstil) return;
     auto* stil = new Programmstil(grundstil);
     QApplication::setStyle(stil);
+}
+
+void KnopfOhneEnter(QPushButton* knopf)
+{
+    knopf->setProperty(kOhneEnter, true);
+    knopf->setAutoDefault(false);
+    knopf->setDefault(false);
 }

@@ -13,6 +13,13 @@
 // a dialog that handles Enter before its controls do keeps doing so.
 #pragma once
 
+class QPushButton;
+
 // Puts the style in place; call once, right after the application object is
 // made and before the first window. A second call changes nothing.
 void programmstilEinrichten();
+
+// A button that Enter never presses, not even while it has the focus (the
+// waiting window's "&Abbrechen": a key typed ahead never cancels a read).
+// Space and its access key still press it.
+void KnopfOhneEnter(QPushButton* knopf);

@@ -280,7 +280,7 @@ bool Criterion::matches(const Criterion::FieldGetter& field, const QVariantList&
 {
     if (values.size() != params_)
         throw DbError(errSyntaxInCriterion,
-                      QStringLiteral("Zu wenig oder zu viele Werte für '%1': %2 erwartet.").arg(text_).arg(params_));
+                      QStringLiteral("Zu wenig oder zu viele Werte für '%1': %2 erwartet.").arg(text_, QString::number(params_)));
     return evaluate(root_.get(), field, values) == Tri::True;
 }
 

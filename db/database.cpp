@@ -488,11 +488,9 @@ void Database::createTable(const TableDef& def)
             c += QLatin1String(" COLLATE ") + QLatin1String(kCollation);
             if (f.type == FieldType::Text && f.size > 0)
                 c += QStringLiteral(" CONSTRAINT [qor_len_%1] CHECK (length(%2) <= %3)")
-                         .arg(cols.size())
-                         .arg(quoteName(f.name))
-                         .arg(f.size);
+                         .arg(QString::number(cols.size()), quoteName(f.name), QString::number(f.size));
             if (!f.allowZeroLength)
-                c += QStringLiteral(" CONSTRAINT [qor_nzl_%1] CHECK (%2 <> '')").arg(cols.size()).arg(quoteName(f.name));
+                c += QStringLiteral(" CONSTRAINT [qor_nzl_%1] CHECK (%2 <> '')").arg(QString::number(cols.size()), quoteName(f.name));
         }
         cols << c;
     }

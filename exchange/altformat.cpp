@@ -2,10 +2,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
+#include "core/hilfsprozess.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
@@ -157,7 +159,7 @@ QList<Ueberlang> kopfUeberlang(const Grenzen& g, const QString& jahr, const QStr
 
 QString zuLang(const Ueberlang& u)
 {
-    return QStringLiteral("%1 hat %2 Zeichen, erlaubt sind %3").arg(u.feld).arg(u.laenge).arg(u.groesse);
+    return QStringLiteral("%1 hat %2 Zeichen, erlaubt sind %3").arg(u.feld, QString::number(u.laenge), QString::number(u.groesse));
 }
 
 // At most kListe lines of a list in a message, then how many more.
@@ -224,6 +226,9 @@ private:
     int iJahr_ = -1, iWoche_ = -1, iKst_ = -1, iIdent_ = -1, iBen_ = -1;
 };
 
+// The records of a text file come over in pieces of this many.
+constexpr int kSaetzeJeStueck = 1000;
+
 // The longest line a field may have; a record with a longer line is not
 // stored and counts as failed.
 constexpr qint64 kZeilenGrenze = 1024 * 1024;
@@ -277,33 +282,58 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db
     Leseergebnis r;
     const qint64 n = felder.size();
     db::Transaction tx(alt);
-    // Record by record: only one record's lines are held at a time.
-    QVariantList werte;
+    // The file is read on a worker thread, record by record; the records come
+    // over in pieces (only a few pieces are held at a time), each record with
+    // a last value that says whether one of its lines was too long. They are
+    // checked and stored here, on the thread of the database.
+    bool abgeschnitten = false;
+    auto lesen = [&](core::Lieferung& l) {
+        core::Zeilenstueck stueck;
+        QVariantList werte;
+        QByteArray puffer;
+        QByteArray zeile;
+        bool zuLang = false;
+        bool verworfen = false;
+        while (naechsteZeile(datei, puffer, zeile, &zuLang)) {
+            verworfen = verworfen || zuLang;
+            werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
+            if (werte.size() < n) continue;
+            werte << verworfen;
+            stueck << werte;
+            werte.clear();
+            verworfen = false;
+            if (stueck.size() < kSaetzeJeStueck) continue;
+            if (!l.liefern(std::move(stueck))) return;
+            stueck = core::Zeilenstueck();
+        }
+        abgeschnitten = !werte.isEmpty();
+        if (!stueck.isEmpty()) l.liefern(std::move(stueck));
+    };
     QStringList texte;
-    QByteArray puffer;
-    QByteArray zeile;
-    bool zuLang = false;
-    bool verworfen = false;
-    while (naechsteZeile(datei, puffer, zeile, &zuLang)) {
-        verworfen = verworfen || zuLang;
-        werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
-        if (werte.size() < n) continue;
-        ++r.datensaetze;
-        texte.clear();
-        for (const QVariant& w : std::as_const(werte)) texte << w.toString();
-        if (verworfen || !pruefung.pruefe(texte, r.datensaetze, (r.datensaetze - 1) * n + 1, r)) {
-            ++r.fehler;
-        } else {
+    auto speichern = [&](core::Zeilenstueck& stueck) {
+        for (QVariantList& werte : stueck) {
+            const bool verworfen = werte.takeLast().toBool();
+            ++r.datensaetze;
+            texte.clear();
+            for (const QVariant& w : std::as_const(werte)) texte << w.toString();
+            if (verworfen || !pruefung.pruefe(texte, r.datensaetze, (r.datensaetze - 1) * n + 1, r)) {
+                ++r.fehler;
+                continue;
+            }
             try {
                 Ausfuehren(alt, sql, werte);
             } catch (const db::DbError&) {
                 ++r.fehler;   // a refused record counts once
             }
         }
-        werte.clear();
-        verworfen = false;
-    }
-    r.abgeschnitten = !werte.isEmpty();
+        return true;
+    };
+    auto* f = qobject_cast<QFileDevice*>(&datei);
+    const QString text = f ? QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(f->fileName()).fileName(), table)
+                           : QStringLiteral("Lese die Datensätze der Tabelle %1").arg(table);
+    if (core::ImHintergrundLesen(text, lesen, speichern).art == core::HilfsArt::Abgebrochen)
+        throw db::DbError(db::errCancelled, QStringLiteral("Das Lesen wurde abgebrochen."));
+    r.abgeschnitten = abgeschnitten;
     tx.commit();
     return r;
 }

@@ -52,8 +52,9 @@ struct Leseergebnis {
 // conversion copies into the plant structure are checked against the sizes
 // there as well (named in hinweise; the record is stored).
 // Throws db::DbError for an unknown table.
-// The file is read record by record; a line longer than 1 MB makes its
-// record fail.
+// The file is read record by record on a worker thread while the records are
+// stored here under the waiting window; a line longer than 1 MB makes its
+// record fail. Cancelled by the user (3059): nothing is stored.
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live = nullptr);
 Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live = nullptr);
 

@@ -229,7 +229,8 @@ void frmImport::cmdDo_Click()
     } catch (...) {
         const db::DbError e = currentDbError();
         DBGrid1->show();
-        fehler(e);
+        // Cancelled in the waiting window: nothing was stored, nothing to say.
+        if (e.number() != db::errCancelled) fehler(e);
         return;
     }
     if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);

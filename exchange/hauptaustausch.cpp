@@ -115,27 +115,28 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
     try {
         core::WaitPointer wait;
         frm.setStatusText(QStringLiteral("Lese die Datei %1").arg(QFileInfo(datei).fileName()));
-        const ImportTabelle t = TabelleLesen(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
-        frm.setStatusText(QString());
+        // The form from the file's column list, before any row is read.
+        const ImportTabelle form = TabellenForm(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
         try {
-            PruefeForm(db, t, mitPositionen);
+            PruefeForm(db, form, mitPositionen);
         } catch (const db::DbError& e) {
             if (e.number() != db::errItemNotFound) throw;
+            frm.setStatusText(QString());
             ShowMessage(kMeldungFormKomponenten, vbCritical);
             return;
         }
-        if (t.zeilen.isEmpty()) {
-            ShowMessage(QStringLiteral("Keine zu importierenden Objekte in der Tabelle vorhanden"), vbExclamation);
-            return;
-        }
         frm.setStatusText(QStringLiteral("Füge Daten ein"));
-        r = ImportKomponenten(db, ordner, t, mitPositionen, statusFortschritt(frm, QStringLiteral("Füge Daten ein")));
+        r = KomponentenEinlesen(db, ordner, datei, form, mitPositionen);
         frm.setStatusText(QString());
     } catch (...) {
         const db::DbError e = currentDbError();
         frm.setStatusText(QString());
         // Reading cancelled by the user: nothing was stored, nothing to say.
         if (e.number() != db::errCancelled) fehlerMelden(e, false);
+        return;
+    }
+    if (r.zeilen == 0 && !r.ordnerFehlt) {
+        ShowMessage(QStringLiteral("Keine zu importierenden Objekte in der Tabelle vorhanden"), vbExclamation);
         return;
     }
     // Tree and list as they are now: with the new entries, or without the

@@ -34,9 +34,50 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
                       QStringLiteral("Nicht erkanntes Datenbankformat '%1'.").arg(QFileInfo(path).fileName()));
 }
 
+// The words for a failure of SQLite on an import file: the program's, with
+// the file's name, never the engine's.
+[[noreturn]] void sqliteFehler(const QString& path, int rc)
+{
+    QString grund;
+    int number = db::errDatabaseCorrupt;
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT: grund = QStringLiteral("die Datei ist beschädigt"); break;
+    case SQLITE_INTERRUPT:
+        number = db::errCancelled;
+        grund = QStringLiteral("das Lesen wurde abgebrochen");
+        break;
+    case SQLITE_TOOBIG: grund = QStringLiteral("sie enthält einen Wert von mehr als 16 MB"); break;
+    case SQLITE_NOMEM: grund = QStringLiteral("der Arbeitsspeicher reicht nicht aus"); break;
+    case SQLITE_IOERR: grund = QStringLiteral("beim Lesen trat ein Fehler auf"); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        number = db::errLocked;
+        grund = QStringLiteral("sie ist gesperrt");
+        break;
+    case SQLITE_READONLY:
+        throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: grund = QStringLiteral("sie lässt sich nicht öffnen"); break;
+    default: unbekannt(path);   // no SQLite file, or one this program cannot read
+    }
+    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund));
+}
+
+// A name of the file's (a table, a column) as SQL text: quoted, whatever it
+// holds.
+QString bezeichner(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The rows of an SQLite import file come over in pieces of this many.
+constexpr int kZeilenJeStueck = 1000;
+
 struct SqliteLeser {
     sqlite3* db = nullptr;
-    explicit SqliteLeser(const QString& path, bool schreiben = false)
+    QString path;
+    explicit SqliteLeser(const QString& p, bool schreiben = false) : path(p)
     {
         const int flags = schreiben ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -51,35 +92,55 @@ struct SqliteLeser {
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kSqliteLaengenGrenze);
     }
     ~SqliteLeser() { sqlite3_close(db); }
-    QList<QVariantList> query(const QString& sql)
-    {
+    SqliteLeser(const SqliteLeser&) = delete;
+    SqliteLeser& operator=(const SqliteLeser&) = delete;
+
+    // A statement with its texts bound, finalized at the end.
+    struct Anweisung {
+        SqliteLeser& l;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            throw db::DbError(db::errGeneral, QString::fromUtf8(sqlite3_errmsg(db)));
+        Anweisung(SqliteLeser& leser, const QString& sql, const QStringList& werte) : l(leser)
+        {
+            const int rc = sqlite3_prepare_v2(l.db, sql.toUtf8().constData(), -1, &st, nullptr);
+            if (rc != SQLITE_OK) sqliteFehler(l.path, rc);
+            for (int i = 0; i < werte.size(); ++i) {
+                const QByteArray u = werte[i].toUtf8();
+                sqlite3_bind_text(st, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+        }
+        ~Anweisung() { sqlite3_finalize(st); }
+        Anweisung(const Anweisung&) = delete;
+        Anweisung& operator=(const Anweisung&) = delete;
+        // The next row; false at the end.
+        bool schritt()
+        {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) return true;
+            if (rc != SQLITE_DONE) sqliteFehler(l.path, rc);
+            return false;
+        }
+    };
+
+    QList<QVariantList> query(const QString& sql, const QStringList& werte = {})
+    {
+        Anweisung a(*this, sql, werte);
         QList<QVariantList> rows;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) rows << ZeileAlsText(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) throw db::DbError(db::errGeneral, QString::fromUtf8(sqlite3_errmsg(db)));
+        while (a.schritt()) rows << ZeileAlsText(a.st);
         return rows;
     }
     void exec(const QString& sql)
     {
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw db::DbError(db::errGeneral, QString::fromUtf8(sqlite3_errmsg(db)));
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) sqliteFehler(path, rc);
     }
 };
 
 QStringList sqliteTabellen(SqliteLeser& l)
 {
     QStringList names;
-    try {
-        for (const auto& r : l.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))) {
-            const QString n = r.value(0).toString();
-            if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) names << n;
-        }
-    } catch (const db::DbError&) {
-        throw db::DbError(db::errUnrecognizedFormat, QStringLiteral("Nicht erkanntes Datenbankformat."));
+    for (const auto& r : l.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"))) {
+        const QString n = r.value(0).toString();
+        if (!n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) names << n;
     }
     return names;
 }
@@ -90,6 +151,76 @@ QString gespeicherterName(const QStringList& names, const QString& table)
         if (n.compare(table, Qt::CaseInsensitive) == 0) return n;
     throw db::DbError(db::errTableNotFound,
                       QStringLiteral("Die Tabelle '%1' konnte nicht gefunden werden.").arg(table));
+}
+
+// How a table of an SQLite file is read: its form from its column list,
+// and the SELECT of its rows in stored order.
+struct SqliteTabelle {
+    ImportTabelle form;   // without rows
+    QString auswahl;      // SELECT ... FROM ...
+    QString zaehlen;      // SELECT count(*) FROM ...
+};
+
+SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
+{
+    SqliteTabelle t;
+    const QString stored = gespeicherterName(sqliteTabellen(l), table);
+    t.form.name = stored;
+    // The named columns are read, each value cut to one character more than
+    // its field holds (a too long value stays recognisable for the checks,
+    // and a huge one is never read whole). A generated or hidden column is
+    // no stored data: the table is refused.
+    QStringList spalten;
+    for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
+        if (r.value(2).toInt() != 0)
+            throw db::DbError(db::errUnrecognizedFormat,
+                              QStringLiteral("Die Tabelle '%1' hat berechnete oder verborgene Spalten.").arg(stored));
+        db::FieldType type;
+        int size = 0;
+        db::parseDeclaredType(r.value(1).toString(), type, size);
+        const QString spalte = r.value(0).toString();
+        t.form.spalten << spalte;
+        t.form.groessen << (type == db::FieldType::Text ? size : 0);
+        // The declared size is the file's word: checked before it is counted
+        // with; a size past the limit (VARCHAR(2147483647)) is read like a memo.
+        const int grenze = type == db::FieldType::Text && size > 0 && size < kWertGrenze ? size + 1 : kWertGrenze;
+        spalten << QStringLiteral("substr(%1, 1, %2)").arg(bezeichner(spalte), QString::number(grenze));
+    }
+    if (spalten.isEmpty()) unbekannt(l.path);
+    // Stored order: a table with rowid is read along its rowid (whatever its
+    // columns are called); one without, along its primary key as stored.
+    const QString q = bezeichner(stored);
+    QString von = q + QStringLiteral(" NOT INDEXED");
+    const auto art = l.query(QStringLiteral("SELECT wr FROM pragma_table_list(?) WHERE schema = 'main'"), {stored});
+    if (!art.isEmpty() && art[0].value(0).toInt() != 0) {
+        QStringList schluessel;
+        for (const auto& i : l.query(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE origin = 'pk'"), {stored}))
+            for (const auto& k : l.query(QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) "
+                                                        "WHERE key = 1 ORDER BY seqno"),
+                                         {i.value(0).toString()}))
+                schluessel << QStringLiteral("%1 COLLATE %2%3")
+                                  .arg(bezeichner(k.value(0).toString()), bezeichner(k.value(2).toString()),
+                                       k.value(1).toInt() ? QStringLiteral(" DESC") : QString());
+        von = q;
+        if (!schluessel.isEmpty()) von += QStringLiteral(" ORDER BY ") + schluessel.join(QStringLiteral(", "));
+    }
+    t.auswahl = QStringLiteral("SELECT %1 FROM %2").arg(spalten.join(QStringLiteral(", ")), von);
+    t.zaehlen = QStringLiteral("SELECT count(*) FROM %1").arg(q);
+    return t;
+}
+
+// A reading of the import file on a worker thread, under the waiting window;
+// the user's cancel as the error 3059.
+void imHintergrund(const QString& text, const QString& path, const std::function<void(core::Lieferung&)>& lesen,
+                   const std::function<bool(core::Zeilenstueck&)>& speichern = {})
+{
+    if (core::ImHintergrundLesen(text, lesen, speichern).art == core::HilfsArt::Abgebrochen)
+        sqliteFehler(path, SQLITE_INTERRUPT);
+}
+
+QString tabelleLesenText(const QString& path, const QString& table)
+{
+    return QStringLiteral("Lese die Tabelle %1 aus %2").arg(table, QFileInfo(path).fileName());
 }
 
 #ifdef QOR_HAVE_LIBMDB
@@ -291,8 +422,13 @@ QStringList Tabellen(const QString& path)
 {
     switch (DateiartVon(path)) {
     case Dateiart::SQLite: {
-        SqliteLeser l(path);
-        return sqliteTabellen(l);
+        QStringList names;
+        imHintergrund(QStringLiteral("Lese die Tabellenliste aus %1").arg(QFileInfo(path).fileName()), path,
+                      [&](core::Lieferung&) {
+                          SqliteLeser l(path);
+                          names = sqliteTabellen(l);
+                      });
+        return names;
     }
 #ifdef QOR_HAVE_LIBMDB
     case Dateiart::Jet: {
@@ -307,38 +443,15 @@ QStringList Tabellen(const QString& path)
     }
 }
 
-ImportTabelle TabelleLesen(const QString& path, const QString& table)
+ImportTabelle TabellenForm(const QString& path, const QString& table)
 {
     switch (DateiartVon(path)) {
     case Dateiart::SQLite: {
-        SqliteLeser l(path);
-        const QString stored = gespeicherterName(sqliteTabellen(l), table);
         ImportTabelle t;
-        t.name = stored;
-        const QString q = db::Database::quoteName(stored);
-        // The named columns are read, each value cut to one character more
-        // than its field holds (a too long value stays recognisable for the
-        // checks, and a huge one is never read whole). A generated or hidden
-        // column is no stored data: the table is refused.
-        QStringList auswahl;
-        for (const auto& r : l.query(QStringLiteral("PRAGMA table_xinfo(%1)").arg(q))) {
-            if (r.value(6).toInt() != 0)
-                throw db::DbError(db::errUnrecognizedFormat,
-                                  QStringLiteral("Die Tabelle '%1' hat berechnete oder verborgene Spalten.").arg(stored));
-            db::FieldType type;
-            int size = 0;
-            db::parseDeclaredType(r.value(2).toString(), type, size);
-            const QString spalte = r.value(1).toString();
-            t.spalten << spalte;
-            t.groessen << (type == db::FieldType::Text ? size : 0);
-            // The declared size is the file's word: checked before it is
-            // counted with; a size past the limit (VARCHAR(2147483647)) is
-            // read like a memo.
-            const int grenze = type == db::FieldType::Text && size > 0 && size < kWertGrenze ? size + 1 : kWertGrenze;
-            auswahl << QStringLiteral("substr(%1, 1, %2)").arg(db::Database::quoteName(spalte)).arg(grenze);
-        }
-        if (auswahl.isEmpty()) unbekannt(path);
-        t.zeilen = l.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(auswahl.join(QStringLiteral(", ")), q));
+        imHintergrund(tabelleLesenText(path, table), path, [&](core::Lieferung&) {
+            SqliteLeser l(path);
+            t = sqliteTabelle(l, table).form;
+        });
         return t;
     }
 #ifdef QOR_HAVE_LIBMDB
@@ -359,6 +472,60 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
     }
 }
 
+void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung& lieferung)
+{
+    if (DateiartVon(path) != Dateiart::SQLite) {
+        // The helper has read the table whole.
+        lieferung.gesamt(form.zeilen.size());
+        for (qsizetype i = 0; i < form.zeilen.size(); i += kZeilenJeStueck)
+            if (!lieferung.liefern(form.zeilen.mid(i, kZeilenJeStueck))) return;
+        return;
+    }
+    SqliteLeser l(path);
+    // Taken back before the connection closes.
+    struct Unterbrechen {
+        core::Lieferung& l;
+        ~Unterbrechen() { l.unterbrechenMit({}); }
+    } unterbrechen{lieferung};
+    lieferung.unterbrechenMit([db = l.db] { sqlite3_interrupt(db); });
+    const SqliteTabelle t = sqliteTabelle(l, form.name);
+    // The file changed since its form was checked: not read.
+    if (t.form.spalten != form.spalten || t.form.groessen != form.groessen) unbekannt(path);
+    {
+        SqliteLeser::Anweisung zaehlen(l, t.zaehlen, {});
+        if (zaehlen.schritt()) lieferung.gesamt(sqlite3_column_int64(zaehlen.st, 0));
+    }
+    SqliteLeser::Anweisung zeilen(l, t.auswahl, {});
+    core::Zeilenstueck stueck;
+    stueck.reserve(kZeilenJeStueck);
+    while (zeilen.schritt()) {
+        stueck << ZeileAlsText(zeilen.st);
+        if (stueck.size() < kZeilenJeStueck) continue;
+        if (!lieferung.liefern(std::move(stueck))) return;
+        stueck = core::Zeilenstueck();
+        stueck.reserve(kZeilenJeStueck);
+    }
+    if (!stueck.isEmpty()) lieferung.liefern(std::move(stueck));
+}
+
+void ZeilenEinlesen(const QString& path, const ImportTabelle& form, const std::function<bool(core::Zeilenstueck&)>& speichern)
+{
+    imHintergrund(tabelleLesenText(path, form.name), path, [&](core::Lieferung& l) { ZeilenLesen(path, form, l); },
+                  speichern);
+}
+
+ImportTabelle TabelleLesen(const QString& path, const QString& table)
+{
+    ImportTabelle t = TabellenForm(path, table);
+    if (DateiartVon(path) != Dateiart::SQLite) return t;
+    const ImportTabelle form = t;
+    ZeilenEinlesen(path, form, [&](core::Zeilenstueck& z) {
+        t.zeilen.append(std::move(z));
+        return true;
+    });
+    return t;
+}
+
 void TabellenLoeschen(const QString& path, const QStringList& tables)
 {
     if (DateiartVon(path) != Dateiart::SQLite)
@@ -368,7 +535,7 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
     l.exec(QStringLiteral("BEGIN"));
     try {
         for (const QString& t : tables)
-            l.exec(QStringLiteral("DROP TABLE %1").arg(db::Database::quoteName(gespeicherterName(names, t))));
+            l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
         l.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -2,13 +2,19 @@
 // the form the program's exports write, or a real Access (Jet) file read
 // through mdbtools' libmdb. Both are opened read-only and never changed.
 // libmdb runs in the reading helper (core/hilfsprozess.h): a damaged Jet
-// file that crashes it or runs without end is reported as no database.
+// file that crashes it or runs without end is reported as no database. An
+// SQLite file is read on a worker thread with a connection of its own, its
+// rows in pieces, while the program waits under the waiting window; a file
+// SQLite cannot read is reported in the program's words with its name.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+
+#include "core/hilfsprozess.h"
 
 namespace exchange {
 
@@ -32,8 +38,23 @@ Dateiart DateiartVon(const QString& path);
 // file is missing, 3343 no database.
 QStringList Tabellen(const QString& path);
 
-// Reads the table whose name is in the file's table list (compared without
-// regard to case); 3078 when there is none.
+// The form of the table whose name is in the file's table list (compared
+// without regard to case; 3078 when there is none): name, columns and
+// sizes. From an SQLite file its column list alone, before any row is read;
+// a Jet file is read whole by the helper, its rows come with the form.
+ImportTabelle TabellenForm(const QString& path, const QString& table);
+
+// On a worker thread: the rows of the table whose form TabellenForm gave,
+// handed over in pieces in stored order (a table without rowid along its
+// primary key), with their number first. The columns must still be those
+// of the form (3343 otherwise).
+void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung& lieferung);
+// The same under the waiting window: each piece is given to speichern on
+// the calling thread as it comes. 3059 when the user cancels.
+void ZeilenEinlesen(const QString& path, const ImportTabelle& form,
+                    const std::function<bool(core::Zeilenstueck&)>& speichern);
+
+// Form and rows together, the whole table in memory.
 ImportTabelle TabelleLesen(const QString& path, const QString& table);
 
 // Drops tables of an SQLite file in one transaction; a Jet file is read-only

@@ -112,7 +112,7 @@ bool TextKuerzen(QString& text, int groesse)
 
 QString TextGekuerzt(const QString& feld, int groesse)
 {
-    return QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld).arg(groesse);
+    return QStringLiteral("%1 auf %2 Zeichen gekürzt").arg(feld, QString::number(groesse));
 }
 
 void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& zeilen)
@@ -137,46 +137,74 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
     if (mitPositionen) pruefe(db.tableDef(kImportPositionen), PositionsFelder(db), true);
 }
 
-ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,
-                                 const Fortschritt& fortschritt)
-{
+// One run of the import: what stays from one piece of rows to the next.
+struct KomponentenImport::Lauf {
+    db::Database& db;
+    const QString ordner;
+    const bool mitPositionen;
     ImportErgebnis r;
-    r.zeilen = int(t.zeilen.size());
-    if (t.zeilen.isEmpty()) return r;
-
-    const QStringList kopfFelder = KopfFelder(db);
-    const QStringList posFelder = mitPositionen ? PositionsFelder(db) : QStringList();
-    const db::TableDef kopfDef = db.tableDef(kImportKopf);
-    const db::TableDef posDef = mitPositionen ? db.tableDef(kImportPositionen) : db::TableDef();
+    QStringList kopfFelder, posFelder;
     QList<int> kopfSpalten, posSpalten, kopfGroessen, posGroessen;
-    for (const QString& f : kopfFelder) kopfGroessen << qMax(0, feldGroesse(kopfDef, f));
-    for (const QString& f : posFelder) posGroessen << qMax(0, feldGroesse(posDef, f));
-    for (const QString& f : kopfFelder) kopfSpalten << t.spalte(importName(f, mitPositionen, false));
-    for (const QString& f : posFelder) posSpalten << t.spalte(importName(f, true, true));
-    const int satzart = mitPositionen ? t.spalte(QStringLiteral("Satzart")) : -1;
-    if (mitPositionen && satzart < 0)
-        throw db::DbError(db::errItemNotFound, QStringLiteral("Element 'Satzart' nicht gefunden."));
+    int satzart = -1;
+    QString jahr;
+    bool begonnen = false;
+    bool vorlage = false;
+    QString katalog;
+    Namensregel namen{1};
+    qint64 naechster = -1;
+    QString insKopf, insPos, identBelegt;
+    QString aktuell;   // the component made for the last entry row; empty after a folder or a refused row
+    QString ohneKomponente = QStringLiteral("vor der ersten Komponente");
+    QVariantList werte;
+    QString zeile;
 
-    const QString jahr = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
+    Lauf(db::Database& d, const QString& o, const ImportTabelle& form, bool mp) : db(d), ordner(o), mitPositionen(mp)
+    {
+        kopfFelder = KopfFelder(db);
+        posFelder = mitPositionen ? PositionsFelder(db) : QStringList();
+        const db::TableDef kopfDef = db.tableDef(kImportKopf);
+        const db::TableDef posDef = mitPositionen ? db.tableDef(kImportPositionen) : db::TableDef();
+        for (const QString& f : kopfFelder) kopfGroessen << qMax(0, feldGroesse(kopfDef, f));
+        for (const QString& f : posFelder) posGroessen << qMax(0, feldGroesse(posDef, f));
+        for (const QString& f : kopfFelder) kopfSpalten << form.spalte(importName(f, mitPositionen, false));
+        for (const QString& f : posFelder) posSpalten << form.spalte(importName(f, true, true));
+        satzart = mitPositionen ? form.spalte(QStringLiteral("Satzart")) : -1;
+        if (mitPositionen && satzart < 0)
+            throw db::DbError(db::errItemNotFound, QStringLiteral("Element 'Satzart' nicht gefunden."));
+        jahr = QString::number(Today().year()).rightJustified(4, QLatin1Char('0'));
+        namen = Namensregel(qMax(1, feldGroesse(kopfDef, QStringLiteral("Text"))));
 
-    db::Transaction tx(db);
-    // The target must still be a folder (or a root): the list may show one
-    // that was deleted, or whose key now names something else, meanwhile.
-    if (!kopf::OrdnerVorhanden(db, ordner)) {
-        r.ordnerFehlt = true;
-        return r;
+        insKopf = QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog]");
+        for (const QString& f : kopfFelder)
+            if (f.compare(QLatin1String("FileTyp"), Qt::CaseInsensitive) != 0) insKopf += QStringLiteral(",") + db::Database::quoteName(f);
+        insKopf += QStringLiteral(") VALUES (?,?,?,?") + QStringLiteral(",?").repeated(int(kopfFelder.size()) - 1) + QStringLiteral(")");
+        insPos = QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer]");
+        for (const QString& f : posFelder) insPos += QStringLiteral(",") + db::Database::quoteName(f);
+        insPos += QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(int(posFelder.size())) + QStringLiteral(")");
+        identBelegt = QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [IdentNr] = ? AND [FileTyp] = 'F' LIMIT 1");
     }
-    const bool vorlage = ordner == kRootKatalo ||
-                         (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
-    const QString katalog = vorlage ? QStringLiteral("1") : QStringLiteral("0");
-    Namensregel namen(qMax(1, feldGroesse(kopfDef, QStringLiteral("Text"))));
-    for (const QVariantList& row : db.query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {ordner}))
-        namen.belegen(row.value(0).toString());
+
+    // Before the first row: the target must still be a folder (or a root):
+    // the list may show one that was deleted, or whose key now names
+    // something else, meanwhile. False when it is not.
+    bool beginnen()
+    {
+        begonnen = true;
+        if (!kopf::OrdnerVorhanden(db, ordner)) {
+            r.ordnerFehlt = true;
+            return false;
+        }
+        vorlage = ordner == kRootKatalo || (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
+        katalog = vorlage ? QStringLiteral("1") : QStringLiteral("0");
+        for (const QVariantList& row : db.query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {ordner}))
+            namen.belegen(row.value(0).toString());
+        return true;
+    }
 
     // Keys: the first from the explorer's key generator (it keeps the counter
     // row), then the next free numbers; the counter is set past the last.
-    qint64 naechster = -1;
-    auto neuerSchluessel = [&]() -> QString {
+    QString neuerSchluessel()
+    {
         if (naechster < 0) {
             db::Recordset rs = db.openRecordset(kImportKopf, db::RecordsetType::Dynaset);
             const QString k = ::NewFileIndex(rs);
@@ -188,141 +216,175 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
             const QString k = QString::number(naechster++).rightJustified(10, QLatin1Char('0'));
             if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k}).isEmpty()) return k;
         }
-    };
+    }
 
-    QString insKopf = QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog]");
-    for (const QString& f : kopfFelder)
-        if (f.compare(QLatin1String("FileTyp"), Qt::CaseInsensitive) != 0) insKopf += QStringLiteral(",") + db::Database::quoteName(f);
-    insKopf += QStringLiteral(") VALUES (?,?,?,?") + QStringLiteral(",?").repeated(int(kopfFelder.size()) - 1) + QStringLiteral(")");
-    QString insPos = QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer]");
-    for (const QString& f : posFelder) insPos += QStringLiteral(",") + db::Database::quoteName(f);
-    insPos += QStringLiteral(") VALUES (?") + QStringLiteral(",?").repeated(int(posFelder.size())) + QStringLiteral(")");
-    const QString identBelegt =
-        QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [IdentNr] = ? AND [FileTyp] = 'F' LIMIT 1");
-
-    QString aktuell;   // the component made for the last entry row; empty after a folder or a refused row
-    QString ohneKomponente = QStringLiteral("vor der ersten Komponente");
-    QVariantList werte;
-    int i = 0;
-    QString zeile;
     // A number by the number rule, "no number" when it does not fit its field.
-    auto zahl = [&](const QString& feld, const QVariant& v, int stellen, const QString& vorgabe, int groesse) {
+    QString zahl(const QString& feld, const QVariant& v, int stellen, const QString& vorgabe, int groesse)
+    {
         const QString z = Zahlregel(v, stellen, vorgabe, groesse);
         if (z == vorgabe && Zahlregel(v, stellen, vorgabe) != vorgabe)
             r.angepasst << zeile + ZahlPasstNicht(feld, kopie(v), vorgabe);
         return z;
-    };
+    }
     // A copied text, cut to its field.
-    auto text = [&](const QString& feld, const QVariant& v, int groesse) {
+    QString text(const QString& feld, const QVariant& v, int groesse)
+    {
         QString s = kopie(v);
         // (The file's reader stops a long value one character past its
         // field, so its whole length is not known here.)
         if (TextKuerzen(s, groesse)) r.angepasst << zeile + TextGekuerzt(feld, groesse);
         return s;
-    };
+    }
     // A copied number: one that does not fit its field is "no number" (the
     // value the position exchange gives it), never its first digits.
-    auto kopierteZahl = [&](const QString& feld, const QVariant& v, int groesse, const QString& keineZahl) {
+    QString kopierteZahl(const QString& feld, const QVariant& v, int groesse, const QString& keineZahl)
+    {
         const QString s = kopie(v);
         if (groesse > 0 && db::textLength(s) > groesse && IsNumeric(s)) {
             r.angepasst << zeile + ZahlPasstNicht(feld, s, keineZahl);
             return keineZahl;
         }
         return text(feld, v, groesse);
-    };
-    for (const QVariantList& row : t.zeilen) {
-        if (fortschritt && (i % 256) == 0) fortschritt(i, r.zeilen);
-        ++i;
-        zeile = QStringLiteral("Zeile %1: ").arg(i);
-        const bool eintrag = !mitPositionen || kopie(row.value(satzart)) == QLatin1String("1");
-        if (eintrag) {
-            aktuell.clear();
-            const bool ordnerZeile = kopie(row.value(kopfSpalten[0])) == QLatin1String("O");
-            werte.clear();
-            const QString key = neuerSchluessel();
-            werte << key << ordner << (ordnerZeile ? QStringLiteral("O") : QStringLiteral("F")) << katalog;
-            for (int k = 0; k < kopfFelder.size(); ++k) {
-                const QString& f = kopfFelder[k];
-                const QVariant v = row.value(kopfSpalten[k]);
-                if (f.compare(QLatin1String("FileTyp"), Qt::CaseInsensitive) == 0) continue;
-                if (f.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) {
-                    const QString n = kopie(v);
-                    werte << namen.eindeutig(n.isEmpty() ? (ordnerZeile ? QStringLiteral("Ordner") : QStringLiteral("File")) : n);
-                } else if (f.compare(QLatin1String("BezugsJahr"), Qt::CaseInsensitive) == 0) {
-                    werte << zahl(f, v, 4, jahr, kopfGroessen[k]);
-                } else if (f.compare(QLatin1String("BezugsWoche"), Qt::CaseInsensitive) == 0) {
-                    werte << zahl(f, v, 2, QStringLiteral("00"), kopfGroessen[k]);
-                } else if (f.compare(QLatin1String("IdentNr"), Qt::CaseInsensitive) == 0) {
-                    QString ident = text(f, v, kopfGroessen[k]);
-                    if (!ident.isEmpty()) {
-                        // Installations and templates carry none; a component's is unique.
-                        if (ordnerZeile || vorlage) {
-                            ident = QLatin1String("");
-                            ++r.identOhneRecht;
-                        } else if (!Abfragen(db, identBelegt, {ident}).isEmpty()) {
-                            ident = QLatin1String("");
-                            ++r.identGeleert;
-                        }
+    }
+
+    void eintrag(const QVariantList& row)
+    {
+        aktuell.clear();
+        const bool ordnerZeile = kopie(row.value(kopfSpalten[0])) == QLatin1String("O");
+        werte.clear();
+        const QString key = neuerSchluessel();
+        werte << key << ordner << (ordnerZeile ? QStringLiteral("O") : QStringLiteral("F")) << katalog;
+        for (int k = 0; k < kopfFelder.size(); ++k) {
+            const QString& f = kopfFelder[k];
+            const QVariant v = row.value(kopfSpalten[k]);
+            if (f.compare(QLatin1String("FileTyp"), Qt::CaseInsensitive) == 0) continue;
+            if (f.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) {
+                const QString n = kopie(v);
+                werte << namen.eindeutig(n.isEmpty() ? (ordnerZeile ? QStringLiteral("Ordner") : QStringLiteral("File")) : n);
+            } else if (f.compare(QLatin1String("BezugsJahr"), Qt::CaseInsensitive) == 0) {
+                werte << zahl(f, v, 4, jahr, kopfGroessen[k]);
+            } else if (f.compare(QLatin1String("BezugsWoche"), Qt::CaseInsensitive) == 0) {
+                werte << zahl(f, v, 2, QStringLiteral("00"), kopfGroessen[k]);
+            } else if (f.compare(QLatin1String("IdentNr"), Qt::CaseInsensitive) == 0) {
+                QString ident = text(f, v, kopfGroessen[k]);
+                if (!ident.isEmpty()) {
+                    // Installations and templates carry none; a component's is unique.
+                    if (ordnerZeile || vorlage) {
+                        ident = QLatin1String("");
+                        ++r.identOhneRecht;
+                    } else if (!Abfragen(db, identBelegt, {ident}).isEmpty()) {
+                        ident = QLatin1String("");
+                        ++r.identGeleert;
                     }
-                    werte << ident;
-                } else if (f.startsWith(QLatin1String("KeineWartungWoche"), Qt::CaseInsensitive)) {
-                    werte << kopierteZahl(f, v, kopfGroessen[k], QLatin1String(""));
-                } else {
-                    werte << text(f, v, kopfGroessen[k]);
                 }
-            }
-            try {
-                Ausfuehren(db, insKopf, werte);
-            } catch (const db::DbError& e) {
-                if (e.number() != db::errDuplicateKey) throw;
-                ++r.fehler;
-                r.nichtUebernommen << zeile + QStringLiteral("Eintrag abgelehnt (doppelter Schlüssel)");
-                ohneKomponente = QStringLiteral("nach einem abgelehnten Eintrag");
-                continue;
-            }
-            r.neu << key;
-            // Positions belong to components: a folder takes none.
-            if (ordnerZeile)
-                ohneKomponente = QStringLiteral("nach einem Ordner");
-            else
-                aktuell = key;
-        } else {
-            if (aktuell.isEmpty()) {
-                ++r.fehler;
-                r.nichtUebernommen << zeile + QStringLiteral("Position ") + ohneKomponente + QStringLiteral(" übersprungen");
-                continue;
-            }
-            werte.clear();
-            werte << aktuell;
-            for (int k = 0; k < posFelder.size(); ++k) {
-                const QString& f = posFelder[k];
-                const QVariant v = row.value(posSpalten[k]);
-                if (f.compare(QLatin1String("Objekt"), Qt::CaseInsensitive) == 0)
-                    werte << zahl(f, v, 6, QStringLiteral("000000"), posGroessen[k]);
-                else if (f.compare(QLatin1String("Anweisung"), Qt::CaseInsensitive) == 0)
-                    werte << zahl(f, v, 4, QStringLiteral("0000"), posGroessen[k]);
-                else if (f.compare(QLatin1String("AnzahlPersonen"), Qt::CaseInsensitive) == 0)
-                    werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("1"));
-                else if (f.compare(QLatin1String("Planzeit"), Qt::CaseInsensitive) == 0 ||
-                         f.compare(QLatin1String("MaterialMenge"), Qt::CaseInsensitive) == 0)
-                    werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("0"));
-                else
-                    werte << text(f, v, posGroessen[k]);
-            }
-            try {
-                Ausfuehren(db, insPos, werte);
-            } catch (const db::DbError& e) {
-                if (e.number() != db::errDuplicateKey) throw;
-                ++r.fehler;
-                r.nichtUebernommen << zeile + QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)");
+                werte << ident;
+            } else if (f.startsWith(QLatin1String("KeineWartungWoche"), Qt::CaseInsensitive)) {
+                werte << kopierteZahl(f, v, kopfGroessen[k], QLatin1String(""));
+            } else {
+                werte << text(f, v, kopfGroessen[k]);
             }
         }
+        try {
+            Ausfuehren(db, insKopf, werte);
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errDuplicateKey) throw;
+            ++r.fehler;
+            r.nichtUebernommen << zeile + QStringLiteral("Eintrag abgelehnt (doppelter Schlüssel)");
+            ohneKomponente = QStringLiteral("nach einem abgelehnten Eintrag");
+            return;
+        }
+        r.neu << key;
+        // Positions belong to components: a folder takes none.
+        if (ordnerZeile)
+            ohneKomponente = QStringLiteral("nach einem Ordner");
+        else
+            aktuell = key;
     }
-    if (naechster > 0)
-        db.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
-                   {QString::number(naechster)});
-    tx.commit();
-    if (fortschritt) fortschritt(r.zeilen, r.zeilen);
+
+    void position(const QVariantList& row)
+    {
+        if (aktuell.isEmpty()) {
+            ++r.fehler;
+            r.nichtUebernommen << zeile + QStringLiteral("Position ") + ohneKomponente + QStringLiteral(" übersprungen");
+            return;
+        }
+        werte.clear();
+        werte << aktuell;
+        for (int k = 0; k < posFelder.size(); ++k) {
+            const QString& f = posFelder[k];
+            const QVariant v = row.value(posSpalten[k]);
+            if (f.compare(QLatin1String("Objekt"), Qt::CaseInsensitive) == 0)
+                werte << zahl(f, v, 6, QStringLiteral("000000"), posGroessen[k]);
+            else if (f.compare(QLatin1String("Anweisung"), Qt::CaseInsensitive) == 0)
+                werte << zahl(f, v, 4, QStringLiteral("0000"), posGroessen[k]);
+            else if (f.compare(QLatin1String("AnzahlPersonen"), Qt::CaseInsensitive) == 0)
+                werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("1"));
+            else if (f.compare(QLatin1String("Planzeit"), Qt::CaseInsensitive) == 0 ||
+                     f.compare(QLatin1String("MaterialMenge"), Qt::CaseInsensitive) == 0)
+                werte << kopierteZahl(f, v, posGroessen[k], QStringLiteral("0"));
+            else
+                werte << text(f, v, posGroessen[k]);
+        }
+        try {
+            Ausfuehren(db, insPos, werte);
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errDuplicateKey) throw;
+            ++r.fehler;
+            r.nichtUebernommen << zeile + QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)");
+        }
+    }
+};
+
+KomponentenImport::KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen)
+    : lauf_(std::make_unique<Lauf>(db, ordner, form, mitPositionen))
+{
+}
+
+KomponentenImport::~KomponentenImport() = default;
+
+bool KomponentenImport::zeilen(const QList<QVariantList>& stueck)
+{
+    Lauf& l = *lauf_;
+    if (l.r.ordnerFehlt || (!l.begonnen && !l.beginnen())) return false;
+    for (const QVariantList& row : stueck) {
+        ++l.r.zeilen;
+        l.zeile = QStringLiteral("Zeile %1: ").arg(l.r.zeilen);
+        if (!l.mitPositionen || kopie(row.value(l.satzart)) == QLatin1String("1"))
+            l.eintrag(row);
+        else
+            l.position(row);
+    }
+    return true;
+}
+
+ImportErgebnis KomponentenImport::ende()
+{
+    Lauf& l = *lauf_;
+    if (l.naechster > 0)
+        l.db.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
+                     {QString::number(l.naechster)});
+    return l.r;
+}
+
+ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen)
+{
+    if (t.zeilen.isEmpty()) return ImportErgebnis();
+    db::Transaction tx(db);
+    KomponentenImport k(db, ordner, t, mitPositionen);
+    k.zeilen(t.zeilen);
+    const ImportErgebnis r = k.ende();
+    if (!r.ordnerFehlt) tx.commit();
+    return r;
+}
+
+ImportErgebnis KomponentenEinlesen(db::Database& db, const QString& ordner, const QString& datei, const ImportTabelle& form,
+                                   bool mitPositionen)
+{
+    db::Transaction tx(db);
+    KomponentenImport k(db, ordner, form, mitPositionen);
+    ZeilenEinlesen(datei, form, [&](core::Zeilenstueck& stueck) { return k.zeilen(stueck); });
+    const ImportErgebnis r = k.ende();
+    if (!r.ordnerFehlt && r.zeilen > 0) tx.commit();
     return r;
 }
 

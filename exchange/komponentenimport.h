@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
@@ -83,22 +84,48 @@ struct ImportErgebnis {
     QStringList nichtUebernommen;
 };
 
-// Adds every entry row of t as a new entry ("O": folder, else component) to
-// the folder ordner (a stored key or a root key), named by the name rule
-// ("Pumpe", "Pumpe( 2)", ...), with its master data; with mitPositionen each
-// position row becomes a position of the component made last (positions
-// after a folder row, before the first entry row or after a refused one are
-// skipped and counted). The record rules hold: IdentNr only on a plant
-// component and unique among components, otherwise left out and counted. A
-// number that does not fit its field is "no number" (the number rule's
-// default; for persons "1", for planned time and material quantity "0", for a
-// maintenance-free week empty); a copied text longer than its field is cut;
-// both are named in the result. When ordner is no longer a folder (nor a
-// root) nothing is written and ordnerFehlt is set. All in one transaction: an
-// unexpected error changes nothing and is thrown.
-// Requires a passed PruefeForm.
-ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen,
-                                 const Fortschritt& fortschritt = {});
+// Adds every entry row of a table as a new entry ("O": folder, else
+// component) to the folder ordner (a stored key or a root key), named by the
+// name rule ("Pumpe", "Pumpe( 2)", ...), with its master data; with
+// mitPositionen each position row becomes a position of the component made
+// last (positions after a folder row, before the first entry row or after a
+// refused one are skipped and counted). The record rules hold: IdentNr only
+// on a plant component and unique among components, otherwise left out and
+// counted. A number that does not fit its field is "no number" (the number
+// rule's default; for persons "1", for planned time and material quantity
+// "0", for a maintenance-free week empty); a copied text longer than its
+// field is cut; both are named in the result. When ordner is no longer a
+// folder (nor a root) nothing is written and ordnerFehlt is set.
+// The rows come in pieces, all inside the caller's transaction: an
+// unexpected error is thrown, and the caller's rollback leaves nothing.
+// Requires a passed PruefeForm; form gives the columns.
+class KomponentenImport {
+public:
+    KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen);
+    ~KomponentenImport();
+    KomponentenImport(const KomponentenImport&) = delete;
+    KomponentenImport& operator=(const KomponentenImport&) = delete;
+    // The next rows of the table; false when no more are wanted (the folder
+    // is gone: nothing was written).
+    bool zeilen(const QList<QVariantList>& stueck);
+    // After the last row: the counter row goes on after the keys used.
+    ImportErgebnis ende();
+
+private:
+    struct Lauf;
+    std::unique_ptr<Lauf> lauf_;
+};
+
+// The rows of t imported in one transaction of its own.
+ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const ImportTabelle& t, bool mitPositionen);
+
+// The rows of the file's table (form: its checked form) read on a worker
+// thread and imported piece by piece as they come, under the waiting window
+// with the rows stored of the rows to come; one transaction, committed when
+// every row is read. Cancelled (3059) or failed: nothing is stored. An
+// empty table gives zeilen 0.
+ImportErgebnis KomponentenEinlesen(db::Database& db, const QString& ordner, const QString& datei, const ImportTabelle& form,
+                                   bool mitPositionen);
 
 // The closing message of a run.
 QString ImportMeldung(const ImportErgebnis& r, bool mitPositionen, int& style);

@@ -165,38 +165,48 @@ void PruefePositionsForm(db::Database& db, const ImportTabelle& t)
     }
 }
 
-PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
-                                      const planung::Intervalltabellen& tabellen, const ImportTabelle& t)
-{
+// One run of the position import: what stays from one piece of rows to the next.
+struct PositionenImport::Lauf {
+    db::Database& db;
+    const planung::Intervalltabellen& tabellen;
+    const ImportTabelle form;   // the columns
+    protokoll::ProtokollZustand z;
     PositionsImport r;
-    r.zeilen = int(t.zeilen.size());
-    const db::TableDef def = db.tableDef(QStringLiteral("ProtokollPositionen"));
-    auto groesse = [&](const char* feld) {
-        for (const db::FieldDef& f : def.fields)
-            if (f.name.compare(QLatin1String(feld), Qt::CaseInsensitive) == 0) return f.size;
-        return 0;
-    };
-    const int gObjekt = groesse("Objekt"), gAnweisung = groesse("Anweisung"), gPersonen = groesse("AnzahlPersonen"),
-              gPlanzeit = groesse("Planzeit"), gMenge = groesse("MaterialMenge");
+    bool begonnen = false;
+    int gObjekt = 0, gAnweisung = 0, gPersonen = 0, gPlanzeit = 0, gMenge = 0;
     // The copied texts, with their field sizes.
-    const char* const textFelder[] = {"Text", "Ausfuehrender", "Sicherheitshinweis", "MaterialCode", "Intervalltyp"};
-    int textGroessen[std::size(textFelder)];
-    for (size_t k = 0; k < std::size(textFelder); ++k) textGroessen[k] = groesse(textFelder[k]);
+    static constexpr const char* textFelder[] = {"Text", "Ausfuehrender", "Sicherheitshinweis", "MaterialCode", "Intervalltyp"};
+    int textGroessen[std::size(textFelder)] = {};
     const QString ins = QStringLiteral(
         "INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],[Betriebszustand],"
         "[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],[MaterialCode],[MaterialMenge],[Intervalltyp]) "
         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    auto wert = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    protokoll::ProtokollZustand z = zustand;
-    db::Transaction tx(db);
-    // Positions belong to the component's row, as when the grid saves one.
-    if (!protokoll::KomponenteVorhanden(db, z.Tag, true)) {
-        r.komponenteFehlt = true;
-        return r;
+
+    Lauf(db::Database& d, const protokoll::ProtokollZustand& zustand, const planung::Intervalltabellen& t,
+         const ImportTabelle& f)
+        : db(d), tabellen(t), form(ohneZeilen(f)), z(zustand)
+    {
+        const db::TableDef def = db.tableDef(QStringLiteral("ProtokollPositionen"));
+        auto groesse = [&](const char* feld) {
+            for (const db::FieldDef& f : def.fields)
+                if (f.name.compare(QLatin1String(feld), Qt::CaseInsensitive) == 0) return f.size;
+            return 0;
+        };
+        gObjekt = groesse("Objekt"), gAnweisung = groesse("Anweisung"), gPersonen = groesse("AnzahlPersonen"),
+        gPlanzeit = groesse("Planzeit"), gMenge = groesse("MaterialMenge");
+        for (size_t k = 0; k < std::size(textFelder); ++k) textGroessen[k] = groesse(textFelder[k]);
     }
-    int nr = 0;
-    for (const QVariantList& row : t.zeilen) {
-        const QString zeile = QStringLiteral("Zeile %1: ").arg(++nr);
+
+    static ImportTabelle ohneZeilen(ImportTabelle t)
+    {
+        t.zeilen.clear();
+        return t;
+    }
+
+    void zeile(const QVariantList& row)
+    {
+        const QString zeile = QStringLiteral("Zeile %1: ").arg(r.zeilen);
+        auto wert = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         protokoll::Position p;
         // A number that does not fit its field counts as no number: the
         // cleaning's value for none, named in the report with what was stored.
@@ -224,6 +234,7 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
             }
             return wert;
         };
+        const ImportTabelle& t = form;
         p.Objekt = zahl(QStringLiteral("Objekt"), text(t, row, QStringLiteral("Objekt")), 6, gObjekt, QString(), p.Objekt);
         p.Anweisung = zahl(QStringLiteral("Anweisung"), text(t, row, QStringLiteral("Anweisung")), 4, gAnweisung, QString(),
                            p.Anweisung);
@@ -248,7 +259,7 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
             if (TextKuerzen(*texte[k], textGroessen[k])) gekuerzt.append({k, *texte[k]});
         if (!protokoll::Zeilenregeln(p, z, tabellen).isEmpty()) {
             ++r.abgelehnt;
-            continue;
+            return;
         }
         try {
             Ausfuehren(db, ins,
@@ -258,7 +269,7 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
         } catch (const db::DbError& e) {
             if (e.number() != db::errDuplicateKey) throw;
             ++r.abgelehnt;
-            continue;
+            return;
         }
         protokoll::Merken(z, p);
         // Named with the value stored (the row rules may have changed it).
@@ -269,9 +280,64 @@ PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZust
         for (const auto& [k, wert] : std::as_const(gekuerzt))
             if (*texte[k] == wert) r.angepasst << zeile + TextGekuerzt(QLatin1String(textFelder[k]), textGroessen[k]);
     }
+};
+
+PositionenImport::PositionenImport(db::Database& db, const protokoll::ProtokollZustand& zustand,
+                                   const planung::Intervalltabellen& tabellen, const ImportTabelle& form)
+    : lauf_(std::make_unique<Lauf>(db, zustand, tabellen, form))
+{
+}
+
+PositionenImport::~PositionenImport() = default;
+
+bool PositionenImport::zeilen(const QList<QVariantList>& stueck)
+{
+    Lauf& l = *lauf_;
+    if (!l.begonnen) {
+        l.begonnen = true;
+        // Positions belong to the component's row, as when the grid saves one.
+        l.r.komponenteFehlt = !protokoll::KomponenteVorhanden(l.db, l.z.Tag, true);
+    }
+    if (l.r.komponenteFehlt) return false;
+    for (const QVariantList& row : stueck) {
+        ++l.r.zeilen;
+        l.zeile(row);
+    }
+    return true;
+}
+
+const PositionsImport& PositionenImport::ergebnis() const
+{
+    return lauf_->r;
+}
+
+const protokoll::ProtokollZustand& PositionenImport::zustand() const
+{
+    return lauf_->z;
+}
+
+PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
+                                      const planung::Intervalltabellen& tabellen, const ImportTabelle& t)
+{
+    db::Transaction tx(db);
+    PositionenImport p(db, zustand, tabellen, t);
+    if (!t.zeilen.isEmpty()) p.zeilen(t.zeilen);
+    if (p.ergebnis().komponenteFehlt) return p.ergebnis();
     tx.commit();
-    zustand = z;
-    return r;
+    zustand = p.zustand();
+    return p.ergebnis();
+}
+
+PositionsImport PositionenEinlesen(db::Database& db, protokoll::ProtokollZustand& zustand,
+                                   const planung::Intervalltabellen& tabellen, const QString& datei, const ImportTabelle& form)
+{
+    db::Transaction tx(db);
+    PositionenImport p(db, zustand, tabellen, form);
+    ZeilenEinlesen(datei, form, [&](core::Zeilenstueck& stueck) { return p.zeilen(stueck); });
+    if (p.ergebnis().komponenteFehlt || p.ergebnis().zeilen == 0) return p.ergebnis();
+    tx.commit();
+    zustand = p.zustand();
+    return p.ergebnis();
 }
 
 QString PositionsImportMeldung(const PositionsImport& r, int& style)
@@ -346,22 +412,23 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         picker.setTabellen(Tabellen(datei));
         const QString tabelle = picker.ZeigNeu();
         if (tabelle.isEmpty() || picker.bolTabelleAbbruch || picker.bolTabelleLoeschen) return false;
-        const ImportTabelle t = TabelleLesen(datei, tabelle);
+        // The form from the file's column list, before any row is read.
+        const ImportTabelle form = TabellenForm(datei, tabelle);
         try {
-            PruefePositionsForm(db, t);
+            PruefePositionsForm(db, form);
         } catch (const db::DbError& e) {
             if (e.number() != db::errItemNotFound) throw;
             ShowMessage(kMeldungFormPositionen, vbCritical);
             return false;
         }
-        if (t.zeilen.isEmpty()) {
-            ShowMessage(QStringLiteral("Es sind keine zu importierenden Aufträge in der Tabelle vorhanden"), vbExclamation);
-            return false;
-        }
         PositionsImport r;
         {
             core::WaitPointer wait;
-            r = PositionenImportieren(db, zustand, planung::Intervalltabellen::laden(db), t);
+            r = PositionenEinlesen(db, zustand, planung::Intervalltabellen::laden(db), datei, form);
+        }
+        if (r.zeilen == 0 && !r.komponenteFehlt) {
+            ShowMessage(QStringLiteral("Es sind keine zu importierenden Aufträge in der Tabelle vorhanden"), vbExclamation);
+            return false;
         }
         if (r.komponenteFehlt) {
             ShowMessage(protokoll::kMeldungKomponenteFehlt, vbExclamation);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "exchange/importdatei.h"
 
@@ -61,16 +62,41 @@ struct PositionsImport {
     QStringList angepasst;   // per row: a number that did not fit its field, a text cut to it
 };
 
-// Appends every row of t as a position of the component zustand.Tag: cleans
-// it, completes it through the protocol grid's row rules and stores it; a
-// duplicate is counted and passed over. A number that does not fit its field
-// counts as no number, a text longer than its field is cut to it; both are
-// named in angepasst. When the component's row is gone (the grid's rule),
-// nothing is stored and komponenteFehlt is set. One transaction: an
-// unexpected error changes nothing and is thrown. zustand is advanced as the
-// grid does.
+// Appends rows of an exchange table as positions of the component
+// zustand.Tag: cleans each, completes it through the protocol grid's row
+// rules and stores it; a duplicate is counted and passed over. A number that
+// does not fit its field counts as no number, a text longer than its field is
+// cut to it; both are named in angepasst. When the component's row is gone
+// (the grid's rule), nothing is stored and komponenteFehlt is set. The rows
+// come in pieces, inside the caller's transaction; form gives the columns.
+class PositionenImport {
+public:
+    PositionenImport(db::Database& db, const protokoll::ProtokollZustand& zustand,
+                     const planung::Intervalltabellen& tabellen, const ImportTabelle& form);
+    ~PositionenImport();
+    PositionenImport(const PositionenImport&) = delete;
+    PositionenImport& operator=(const PositionenImport&) = delete;
+    // The next rows; false when no more are wanted (the component is gone).
+    bool zeilen(const QList<QVariantList>& stueck);
+    const PositionsImport& ergebnis() const;
+    // The window's state advanced as the grid advances it.
+    const protokoll::ProtokollZustand& zustand() const;
+
+private:
+    struct Lauf;
+    std::unique_ptr<Lauf> lauf_;
+};
+
+// The rows of t in one transaction of its own; an unexpected error changes
+// nothing and is thrown. zustand is advanced as the grid does.
 PositionsImport PositionenImportieren(db::Database& db, protokoll::ProtokollZustand& zustand,
                                       const planung::Intervalltabellen& tabellen, const ImportTabelle& t);
+
+// The rows of the file's table (form: its checked form) read on a worker
+// thread and stored piece by piece under the waiting window, in one
+// transaction; cancelled (3059) or failed: nothing is stored.
+PositionsImport PositionenEinlesen(db::Database& db, protokoll::ProtokollZustand& zustand,
+                                   const planung::Intervalltabellen& tabellen, const QString& datei, const ImportTabelle& form);
 
 // The closing message of an import run, with its style.
 QString PositionsImportMeldung(const PositionsImport& r, int& style);

@@ -1,14 +1,22 @@
 // The wait for the reading helper: the program keeps repainting and running
 // its timers, shows a waiting window whose "&Abbrechen" ends the helper, and
-// tells why there is no answer (helper missing, too long, crashed).
+// tells why there is no answer (helper missing, too long, crashed). The same
+// window over a reading on a worker thread whose rows are stored here.
+// With the program's style in place, as the program starts.
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 #include <QtTest>
-#include <csignal>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 
 #include "core/hilfsprozess.h"
+#include "core/programmstil.h"
+#include "db/dberror.h"
 #include "tests/support/warten.h"
 
 using core::HilfsArt;
@@ -26,6 +34,7 @@ class TstHilfsprozess : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { programmstilEinrichten(); }
     void endsAndReasons_data();
     void endsAndReasons();
     void programMissing();
@@ -34,6 +43,12 @@ private slots:
     void enterWaitsEscCancels();
     void otherWindowsGetNoInput();
     void offTheGuiThread();
+    void readingOnAWorkerThread();
+    void readingEnds_data();
+    void readingEnds();
+    void readingCancelled_data();
+    void readingCancelled();
+    void readingOffTheGuiThread();
 };
 
 void TstHilfsprozess::endsAndReasons_data()
@@ -105,7 +120,7 @@ void TstHilfsprozess::waitKeepsTheProgramAnswering()
     qortest::Takt takt;
     takt.zeichne(&fenster);
     QString text, zeit;
-    bool sanduhr = false;
+    bool sanduhr = false, festeGroesse = false;
     takt.beiTakt = [&] {
         sanduhr = sanduhr || (QApplication::overrideCursor() &&
                               (QApplication::overrideCursor()->shape() == Qt::WaitCursor ||
@@ -113,6 +128,9 @@ void TstHilfsprozess::waitKeepsTheProgramAnswering()
         if (QWidget* w = qortest::wartefenster()) {
             text = w->findChild<QLabel*>("text")->text();
             zeit = w->findChild<QLabel*>("zeit")->text();
+            // One size: no frame strip to resize it by, no box to maximize it.
+            festeGroesse = w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize() &&
+                           !(w->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
         }
     };
     const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren({"wmf"}, {}, 10000, "Lese die Tabelle A aus b.mdb");
@@ -124,6 +142,7 @@ void TstHilfsprozess::waitKeepsTheProgramAnswering()
     QVERIFY(sanduhr);
     QCOMPARE(text, QString("Lese die Tabelle A aus b.mdb"));
     QVERIFY2(zeit.endsWith("s (höchstens 10 s)"), qPrintable(zeit));
+    QVERIFY(festeGroesse);
     // Afterwards: no waiting window, the normal pointer.
     QVERIFY(!qortest::wartefenster());
     QVERIFY(!QApplication::overrideCursor());
@@ -221,6 +240,202 @@ void TstHilfsprozess::offTheGuiThread()
     QVERIFY(t->wait(5000));
     delete t;
     QCOMPARE(h.art, HilfsArt::Absturz);
+}
+
+namespace {
+
+// Rows numbered from von on, n of them, one value each.
+core::Zeilenstueck stueck(int von, int n)
+{
+    core::Zeilenstueck s;
+    for (int i = von; i < von + n; ++i) s << QVariantList{i};
+    return s;
+}
+
+}  // namespace
+
+// A reading of 50 pieces over a second: read on another thread, stored here
+// in order; the program answers all along and the waiting window shows the
+// rows stored of the rows to come.
+void TstHilfsprozess::readingOnAWorkerThread()
+{
+    QThread* hier = QThread::currentThread();
+    std::atomic<bool> leserHier{false};
+    int gespeichert = 0;
+    bool speicherHier = true, reihenfolge = true;
+    qortest::Takt takt;
+    QString zeit, balken, text;
+    takt.beiTakt = [&] {
+        if (QWidget* w = qortest::wartefenster()) {
+            text = w->findChild<QLabel*>("text")->text();
+            zeit = w->findChild<QLabel*>("zeit")->text();
+            balken = w->findChild<QProgressBar*>()->text();
+        }
+    };
+    const core::HilfsErgebnis h = core::ImHintergrundLesen(
+        "Lese die Tabelle A aus b.mdb",
+        [&](core::Lieferung& l) {
+            leserHier = QThread::currentThread() == hier;
+            l.gesamt(5000);
+            for (int i = 0; i < 50; ++i) {
+                QThread::msleep(20);
+                l.liefern(stueck(i * 100, 100));
+            }
+        },
+        [&](core::Zeilenstueck& s) {
+            speicherHier = speicherHier && QThread::currentThread() == hier;
+            for (const QVariantList& z : s) reihenfolge = reihenfolge && z.value(0).toInt() == gespeichert++;
+            return true;
+        });
+    takt.beiTakt = nullptr;
+    QVERIFY(h.ok());
+    QVERIFY(!leserHier);
+    QVERIFY(speicherHier);
+    QVERIFY(reihenfolge);
+    QCOMPARE(gespeichert, 5000);
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QCOMPARE(text, QString("Lese die Tabelle A aus b.mdb"));
+    QVERIFY2(zeit.endsWith(" s"), qPrintable(zeit));
+    QVERIFY2(balken.endsWith(" von 5.000 Zeilen"), qPrintable(balken));
+    QVERIFY(!qortest::wartefenster());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// How a reading ends: its error or the storing's thrown here, the reading
+// stopped when the storing wants no more.
+void TstHilfsprozess::readingEnds_data()
+{
+    QTest::addColumn<int>("leseFehlerNach");      // pieces before the reading throws; -1 never
+    QTest::addColumn<int>("speicherFehlerBei");   // the piece whose storing throws; -1 never
+    QTest::addColumn<int>("genugBei");            // the piece after which no more are wanted; -1 never
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<int>("gespeichert");         // pieces stored
+    QTest::newRow("to the end") << -1 << -1 << -1 << 0 << 20;
+    QTest::newRow("reading fails") << 3 << -1 << -1 << 3049 << 3;
+    QTest::newRow("storing fails") << -1 << 5 << -1 << 3022 << 5;
+    QTest::newRow("no more wanted") << -1 << -1 << 7 << 0 << 8;
+}
+
+void TstHilfsprozess::readingEnds()
+{
+    QFETCH(int, leseFehlerNach);
+    QFETCH(int, speicherFehlerBei);
+    QFETCH(int, genugBei);
+    QFETCH(int, fehler);
+    QFETCH(int, gespeichert);
+    std::atomic<int> geliefert{0};
+    bool weiter = true;
+    int stuecke = 0;
+    int gefangen = 0;
+    try {
+        const core::HilfsErgebnis h = core::ImHintergrundLesen(
+            "Lese",
+            [&](core::Lieferung& l) {
+                for (int i = 0; i < 20; ++i) {
+                    if (i == leseFehlerNach) throw db::DbError(3049, "kaputt");
+                    if (!l.liefern(stueck(i, 1))) {
+                        weiter = false;
+                        return;
+                    }
+                    ++geliefert;
+                }
+            },
+            [&](core::Zeilenstueck&) {
+                if (stuecke == speicherFehlerBei) throw db::DbError(3022, "doppelt");
+                return stuecke++ != genugBei;
+            });
+        QVERIFY(h.ok());
+    } catch (const db::DbError& e) {
+        gefangen = e.number();
+    }
+    QCOMPARE(gefangen, fehler);
+    QCOMPARE(stuecke, gespeichert);
+    // A storing that failed or wanted no more stops the reading.
+    QCOMPARE(weiter, speicherFehlerBei < 0 && genugBei < 0);
+    QVERIFY(geliefert <= 20);
+    QVERIFY(!qortest::wartefenster());
+}
+
+// "&Abbrechen" while the reading waits in a long step (it is interrupted)
+// or hands over piece after piece without end: it ends at once.
+void TstHilfsprozess::readingCancelled_data()
+{
+    QTest::addColumn<bool>("langerSchritt");
+    QTest::newRow("long step") << true;
+    QTest::newRow("pieces without end") << false;
+}
+
+void TstHilfsprozess::readingCancelled()
+{
+    QFETCH(bool, langerSchritt);
+    std::atomic<bool> unterbrochen{false};
+    qortest::Takt takt;
+    takt.beiTakt = [&] {
+        QWidget* w = qortest::wartefenster();
+        if (w && takt.vergangen() > 600) QTest::mouseClick(w->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
+    };
+    int gespeichert = 0;
+    const core::HilfsErgebnis h = core::ImHintergrundLesen(
+        "Lese",
+        [&](core::Lieferung& l) {
+            if (langerSchritt) {
+                std::mutex m;
+                std::condition_variable cv;
+                l.unterbrechenMit([&] {
+                    std::lock_guard<std::mutex> lock(m);
+                    unterbrochen = true;
+                    cv.notify_all();
+                });
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait_for(lock, std::chrono::seconds(30), [&] { return unterbrochen.load(); });
+                lock.unlock();
+                l.unterbrechenMit({});
+                return;
+            }
+            for (int i = 0; l.liefern(stueck(i, 10)); i += 10) {
+            }
+        },
+        [&](core::Zeilenstueck& s) {
+            gespeichert += int(s.size());
+            QThread::msleep(5);
+            return true;
+        });
+    takt.beiTakt = nullptr;
+    QCOMPARE(h.art, core::HilfsArt::Abgebrochen);
+    QCOMPARE(h.grund, QString("das Lesen wurde abgebrochen"));
+    QVERIFY2(takt.vergangen() < 2000, qPrintable(QString::number(takt.vergangen())));
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QCOMPARE(unterbrochen.load(), langerSchritt);
+    QCOMPARE(gespeichert > 0, !langerSchritt);
+    QVERIFY(!qortest::wartefenster());
+}
+
+// Off the GUI thread: no window, each piece stored as it comes.
+void TstHilfsprozess::readingOffTheGuiThread()
+{
+    int gespeichert = 0;
+    bool ok = false;
+    QThread* t = QThread::create([&] {
+        QThread* hier = QThread::currentThread();
+        bool gleich = true;
+        ok = core::ImHintergrundLesen(
+                 "Lese",
+                 [&](core::Lieferung& l) {
+                     for (int i = 0; i < 10; ++i) l.liefern(stueck(i, 3));
+                 },
+                 [&](core::Zeilenstueck& s) {
+                     gleich = gleich && QThread::currentThread() == hier;
+                     gespeichert += int(s.size());
+                     return true;
+                 })
+                 .ok() &&
+             gleich;
+    });
+    t->start();
+    QVERIFY(t->wait(5000));
+    delete t;
+    QVERIFY(ok);
+    QCOMPARE(gespeichert, 30);
 }
 
 QTEST_MAIN(TstHilfsprozess)

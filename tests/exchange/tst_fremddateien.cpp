@@ -4,7 +4,6 @@
 // goes on.
 #include <QtTest>
 
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "db/database.h"
@@ -35,16 +34,7 @@ long peakMb(int who)
 
 void sqlite(const QString& path, const QStringList& statements)
 {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    for (const QString& s : statements) {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) qWarning() << err;
-        sqlite3_free(err);
-        QCOMPARE(rc, SQLITE_OK);
-    }
-    sqlite3_close(db);
+    QVERIFY(qortest::sqliteAusfuehren(path, statements));
 }
 
 }  // namespace
@@ -63,6 +53,10 @@ private slots:
     void sqliteNamedColumnsCutToTheirField();
     void manyRowsOfOneName();
     void oldFormatReadRecordByRecord();
+    void columnNamesWithPercentReadTheirOwnValues();
+    void tableWithoutRowidReadInKeyOrder();
+    void unreadableSqliteFilesInTheProgramsWords_data();
+    void unreadableSqliteFilesInTheProgramsWords();
 };
 
 void TstFremddateien::hostileFilesReported_data()
@@ -288,6 +282,84 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     const altformat::Leseergebnis l = altformat::Lesen(*alt, "MaterialFile", leer);
     QCOMPARE(l.datensaetze, 100000);
     QVERIFY(!l.abgeschnitten);
+}
+
+// Column names holding "%1" or "%2" go into the SQL text once: each column
+// reads its own value, and an extra such column does not spoil the import.
+void TstFremddateien::columnNamesWithPercentReadTheirOwnValues()
+{
+    const ImportTabelle t = TabelleLesen(fixture("col_pct2.mdb"), kTabelleObjekte);
+    QCOMPARE(t.zeilen.size(), 1);
+    QCOMPARE(t.zeilen[0].value(t.spalte("Opt%2")).toString(), QString("wahr"));
+    QCOMPARE(t.zeilen[0].value(t.spalte("Opt51")).toString(), QString("falsch"));
+
+    qortest::Fixture fx;
+    fx.addKopf("0000000005", "ROOTProtok", "O", "Ziel");
+    const ImportTabelle extra = TabelleLesen(fixture("col_pct1.mdb"), kTabelleObjekte);
+    QCOMPARE(extra.spalten.last(), QString("Extra%1"));
+    PruefeForm(*fx.db(), extra, false);
+    const ImportErgebnis r = ImportKomponenten(*fx.db(), "0000000005", extra, false);
+    QCOMPARE(r.neu.size(), 1);
+    QCOMPARE(fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(),
+             QString("Pumpe"));
+}
+
+// A table without rowid is read along its primary key, as stored (here
+// descending, rows written in another order); a table with rowid along its
+// rowid, also when a column is named "rowid".
+void TstFremddateien::tableWithoutRowidReadInKeyOrder()
+{
+    const ImportTabelle export_ = TabelleLesen(fixture("without_rowid.mdb"), kTabelleObjekte);
+    QCOMPARE(export_.spalten.size(), 20);
+    QCOMPARE(export_.zeilen.size(), 1);
+    QCOMPARE(export_.zeilen[0].value(export_.spalte("Name")).toString(), QString("Pumpe"));
+
+    qortest::Fixture fx;
+    const QString datei = fx.folder() + "/schluessel.mdb";
+    sqlite(datei, {"CREATE TABLE [ExportObjekte] ([FileTyp] VARCHAR(1), [Name] VARCHAR(50), "
+                   "PRIMARY KEY ([Name] DESC)) WITHOUT ROWID",
+                   "CREATE INDEX [nachTyp] ON [ExportObjekte] ([FileTyp], [Name])",
+                   "INSERT INTO [ExportObjekte] VALUES ('F', 'b'), ('O', 'd'), ('F', 'a'), ('O', 'c')",
+                   "CREATE TABLE [Mit] ([rowid] VARCHAR(5), [Name] VARCHAR(5))",
+                   "CREATE INDEX [nachRowid] ON [Mit] ([rowid], [Name])",
+                   "INSERT INTO [Mit] VALUES ('3', 'x'), ('1', 'y'), ('2', 'z')"});
+    QList<QVariantList> erwartet{{"O", "d"}, {"O", "c"}, {"F", "b"}, {"F", "a"}};
+    QCOMPARE(TabelleLesen(datei, kTabelleObjekte).zeilen, erwartet);
+    erwartet = {{"3", "x"}, {"1", "y"}, {"2", "z"}};
+    QCOMPARE(TabelleLesen(datei, "Mit").zeilen, erwartet);
+}
+
+// SQLite files that SQLite cannot read: the program's words with the file's
+// name, never the engine's.
+void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<bool>("liste");   // the table list, else the table
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<QString>("text");
+    const QString beschaedigt = "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
+    const QString fremd = "Nicht erkanntes Datenbankformat 'sqlite_fremd.mdb'.";
+    QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;
+    QTest::newRow("foreign, list") << "sqlite_fremd.mdb" << true << int(db::errUnrecognizedFormat) << fremd;
+    QTest::newRow("foreign, table") << "sqlite_fremd.mdb" << false << int(db::errUnrecognizedFormat) << fremd;
+}
+
+void TstFremddateien::unreadableSqliteFilesInTheProgramsWords()
+{
+    QFETCH(QString, datei);
+    QFETCH(bool, liste);
+    QFETCH(int, fehler);
+    QFETCH(QString, text);
+    try {
+        if (liste)
+            Tabellen(fixture(datei));
+        else
+            TabelleLesen(fixture(datei), kTabelleObjekte);
+        QFAIL("read");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.number(), fehler);
+        QCOMPARE(e.description(), text);
+    }
 }
 
 QTEST_MAIN(TstFremddateien)

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -92,12 +94,62 @@ int anzahl(qortest::Fixture& fx, const QString& sql, const QVariantList& werte =
     return fx.db()->scalar(sql, werte).toInt();
 }
 
+// The export form of Pumpe (exportDatei's plant) in datei, with n rows made
+// by SQLite from the statement that fills it.
+void exportFormMit(qortest::Fixture& fx, const QString& datei, const QStringList& fuellen)
+{
+    exchange::ExportKomponentenAccess(*fx.db(), {"0000000003"}, datei, false);
+    QVERIFY(qortest::sqliteAusfuehren(datei, QStringList{"DELETE FROM [ExportObjekte]"} + fuellen));
+}
+
+// The main window over Pumpe's folder (anlageMitUnterordner), shown.
+frmMain* hauptfensterAmOrdner()
+{
+    frmMain* m = qortest::openMainWindow("Administrator");
+    klickeOrdner(m, "0000000002");
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not exposed");
+    return m;
+}
+
+// The peak resident size of this process: its start again, and in MB (or
+// another line of the process's status, such as the resident size now).
+bool spitzeZuruecksetzen()
+{
+    QFile f("/proc/self/clear_refs");
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+long spitzeMb(const char* feld = "VmHWM:")
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(feld)) return zeile.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
 }  // namespace
 
 class TstHauptaustausch : public QObject {
     Q_OBJECT
 
+    // An export of 300,000 components, made once for the run.
+    QTemporaryDir gross_;
+    QString grosserExport_;
+
 private slots:
+    void initTestCase()
+    {
+        qortest::Fixture fx;
+        anlageMitUnterordner(fx);
+        grosserExport_ = gross_.filePath("QOR_Objekte.mdb");
+        exportFormMit(fx, grosserExport_,
+                      {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                       "INSERT INTO [ExportObjekte] ([FileTyp],[Name],[BezugsJahr],[BezugsWoche],[Kostenstelle],"
+                       "[IdentNr],[Hersteller],[Typ],[Standort]) SELECT 'F', 'Pumpe ' || i, '2024', "
+                       "printf('%02d', 1 + i % 52), 'KST-' || (i % 300), 'ID-' || i, 'Hersteller ' || (i % 40), "
+                       "'Typ ' || (i % 900), 'Halle' FROM n"});
+    }
     void init()
     {
         qortest::setExplorerGlobals();
@@ -117,6 +169,9 @@ private slots:
     void outsideFilesAnsweredWhileRepainting_data();
     void outsideFilesAnsweredWhileRepainting();
     void abbrechenDuringASlowRead();
+    void wrongFormRefusedBeforeItsRows();
+    void largeImportShowsProgressAndCancels();
+    void oldFormatReadWhileRepainting();
 };
 
 void TstHauptaustausch::exportAndImportThroughTheMenus()
@@ -376,9 +431,7 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
     if (!helfer.isEmpty()) stub = std::make_unique<qortest::HilfsStub>(helfer);
     qortest::Fixture fx;
     anlageMitUnterordner(fx);
-    frmMain* m = qortest::openMainWindow("Administrator");
-    klickeOrdner(m, "0000000002");
-    QVERIFY(QTest::qWaitForWindowExposed(m));
+    frmMain* m = hauptfensterAmOrdner();
     const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
     const QString pfad = qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/") + datei);
     QVERIFY(QFile::exists(pfad));
@@ -442,6 +495,126 @@ void TstHauptaustausch::abbrechenDuringASlowRead()
     QCOMPARE(msgs.count(), 1);
     QVERIFY2(msgs.last().startsWith("Alle 4 Objekte und Auftragspositionen wurden übernommen"), qPrintable(msgs.last()));
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher + 2);
+}
+
+// An ExportObjekte table one column short of the form, with 3,000,000 rows
+// of NULLs: refused from its column list within a second, none of its rows
+// in memory, the window answering meanwhile.
+void TstHauptaustausch::wrongFormRefusedBeforeItsRows()
+{
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    const QString datei = fx.folder() + "/kurz.mdb";
+    exportFormMit(fx, datei,
+                  {"ALTER TABLE [ExportObjekte] DROP COLUMN [KeineWartungWocheBis2]",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) "
+                   "INSERT INTO [ExportObjekte] ([FileTyp]) SELECT NULL FROM n"});
+    frmMain* m = hauptfensterAmOrdner();
+    const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    const long rssVorher = spitzeMb("VmRSS:");
+    QVERIFY(spitzeZuruecksetzen());
+    qortest::Takt takt;
+    m->mnuFileImportObjekt->trigger();
+    const qint64 dauer = takt.vergangen();
+    const long spitze = spitzeMb();
+    QVERIFY2(dauer < 1000, qPrintable(QString::number(dauer)));
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+#ifdef QOR_SANITIZE
+    // The sanitizer's shadow memory counts as resident: what the read added.
+    QVERIFY2(spitze - rssVorher < 200, qPrintable(QString::number(spitze - rssVorher)));
+#else
+    Q_UNUSED(rssVorher);
+    QVERIFY2(spitze < 200, qPrintable(QString::number(spitze)));
+#endif
+    QCOMPARE(msgs.prompts(), QStringList{exchange::kMeldungFormKomponenten});
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
+}
+
+// 300,000 components through "&Import Komponenten (Access-Format)": the list
+// repaints all along, the waiting window shows the rows stored of the rows
+// to come, and "&Abbrechen" leaves the database as it was, without a word.
+void TstHauptaustausch::largeImportShowsProgressAndCancels()
+{
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    frmMain* m = hauptfensterAmOrdner();
+    const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
+    const QVariant zaehler = fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'");
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return grosserExport_; });
+    qortest::Takt takt;
+    takt.zeichne(m->lvListView->viewport());
+    qortest::AbbrechenNachFortschritt abbrechen(takt, 4);
+    m->mnuFileImportObjekt->trigger();
+    takt.beiTakt = nullptr;
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QVERIFY(abbrechen.geklickt);
+    QVERIFY2(takt.malereien() >= takt.vergangen() / 1000, qPrintable(QString::number(takt.malereien())));
+    // The progress went up while the rows were stored, and stopped short.
+    const QList<int>& stand = abbrechen.stand;
+    QVERIFY(std::is_sorted(stand.cbegin(), stand.cend()));
+    QVERIFY2(stand.last() > stand.first() && stand.last() < 1000, qPrintable(QString::number(stand.last())));
+    QCOMPARE(abbrechen.text, QString("Lese die Tabelle ExportObjekte aus QOR_Objekte.mdb"));
+    QVERIFY2(abbrechen.balkenText.endsWith(" von 300.000 Zeilen"), qPrintable(abbrechen.balkenText));
+    // Cancelled: nothing stored, nothing said.
+    QCOMPARE(msgs.prompts(), QStringList());
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
+    QCOMPARE(fx.db()->scalar("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'"), zaehler);
+    QCOMPARE(m->lvListView->itemCount(), 2);
+    QVERIFY(!qortest::wartefenster());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(m->statusText(), QString());
+}
+
+// 8 MB of line breaks read by the old-format window: it repaints all along,
+// says what it reads, and "&Abbrechen" stores none of the records; a short
+// file afterwards is read and counted as before.
+void TstHauptaustausch::oldFormatReadWhileRepainting()
+{
+    qortest::Fixture fx;
+    frmLogin::UserLevel = "Administrator";
+    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    waehleMenue(w, "&Import", "&MaterialFile");
+    QFile datei(fx.folder() + "/umbrueche.txt");
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    const QByteArray umbrueche(1024 * 1024, '\n');
+    for (int i = 0; i < 8; ++i) datei.write(umbrueche);
+    datei.close();
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei.fileName(); });
+    qortest::Takt takt;
+    takt.zeichne(w->DBGrid2->viewport());
+    QString text;
+    takt.beiTakt = [&] {
+        QWidget* warten = qortest::wartefenster();
+        if (!warten || takt.vergangen() < 1000) return;
+        text = warten->findChild<QLabel*>("text")->text();
+        QTest::mouseClick(warten->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
+    };
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton);
+    takt.beiTakt = nullptr;
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QVERIFY2(takt.vergangen() < 3000, qPrintable(QString::number(takt.vergangen())));
+    QCOMPARE(text, QString("Lese umbrueche.txt in die Tabelle MaterialFile"));
+    QCOMPARE(msgs.prompts(), QStringList());
+    auto alt = db::Database::shared(fx.folder() + "/OldQor.mdb");
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 0);
+    QVERIFY(w->DBGrid1->isVisible());
+
+    QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    datei.write("M1\r\nEins\r\nM2\r\nZwei\r\n");
+    datei.close();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton);
+    QCOMPARE(msgs.prompts(), QStringList{"2 von insgesamt 2 Datensätzen importiert"});
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 2);
+    w->close();
 }
 
 QTEST_MAIN(TstHauptaustausch)

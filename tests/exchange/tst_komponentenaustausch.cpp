@@ -432,7 +432,7 @@ void TstKomponentenaustausch::valuesThatDoNotFit()
         QStringList spalten;
         for (const db::FieldDef& feld : fx.db()->tableDef("ProtokollKopf").fields) {
             if (!KopfFelder(*fx.db()).contains(feld.name)) continue;
-            spalten << QString("[%1] VARCHAR(%2)").arg(feld.name == "Text" ? QString("Name") : feld.name).arg(feld.size);
+            spalten << QString("[%1] VARCHAR(%2)").arg(feld.name == "Text" ? QString("Name") : feld.name, QString::number(feld.size));
         }
         f->execute("CREATE TABLE ExportObjekte (" + spalten.join(',') + ")");
         f->execute("INSERT INTO ExportObjekte (FileTyp, Name, BezugsJahr, BezugsWoche, Kostenstelle, IdentNr, "

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include "anlage/intervalle.h"
@@ -91,6 +92,7 @@ private slots:
     void importIntoDeletedComponent();
     void liveDatabaseRefused();
     void abbrechenWhileTheFileIsRead();
+    void largeImportShowsProgressAndCancels();
     void pickerDropsSelectedTables();
     void pickerExits_data();
     void pickerExits();
@@ -347,6 +349,44 @@ void TstPositionsaustausch::abbrechenWhileTheFileIsRead()
     setDateiDialog({});
     QVERIFY(takt.vergangen() < 3000);
     QCOMPARE(picker.gesehen, 0);
+    QCOMPARE(msgs.prompts(), QStringList());
+    QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorher);
+}
+
+// 100,000 positions through the protocol window's import: the program answers
+// all along, the waiting window shows the rows stored of the rows to come,
+// and "&Abbrechen" stores none of them, without a word.
+void TstPositionsaustausch::largeImportShowsProgressAndCancels()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    frmLogin::UserLevel = "Administrator";
+    const QString datei = fx.folder() + "/viele.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", datei, [] { return true; });
+    QVERIFY(qortest::sqliteAusfuehren(
+        datei, {"DELETE FROM [Pumpe  -  0000000002]",
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                "INSERT INTO [Pumpe  -  0000000002] ([Objekt],[Anweisung],[Text],[Betriebszustand],[Intervall]) "
+                "SELECT printf('%06d', 1 + i / 100), printf('%04d', 10 * (i % 100)), 'Position ' || i, 'R', '4W' FROM n"}));
+    const int vorher = fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt();
+
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    PickerFahrer picker;
+    qortest::Takt takt;
+    qortest::AbbrechenNachFortschritt abbrechen(takt, 3);
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000003";
+    QVERIFY(!PositionenImportBefehl(nullptr, z));
+    takt.beiTakt = nullptr;
+    setDateiDialog({});
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QCOMPARE(picker.gesehen, 1);
+    QVERIFY(abbrechen.geklickt);
+    QVERIFY(std::is_sorted(abbrechen.stand.cbegin(), abbrechen.stand.cend()));
+    QVERIFY(abbrechen.stand.last() > abbrechen.stand.first());
+    QCOMPARE(abbrechen.text, QString("Lese die Tabelle Pumpe  -  0000000002 aus viele.mdb"));
+    QVERIFY2(abbrechen.balkenText.endsWith(" von 100.000 Zeilen"), qPrintable(abbrechen.balkenText));
     QCOMPARE(msgs.prompts(), QStringList());
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), vorher);
 }

@@ -74,7 +74,7 @@ QString boxName(QWidget* fenster, QWidget* box, int nr)
     if (!box->objectName().isEmpty()) return box->objectName();
     for (QLabel* l : fenster->findChildren<QLabel*>())
         if (l->buddy() == box && !ohneKuerzel(l->text()).isEmpty()) return ohneKuerzel(l->text());
-    return QStringLiteral("%1 %2").arg(QLatin1String(box->metaObject()->className())).arg(nr);
+    return QStringLiteral("%1 %2").arg(QLatin1String(box->metaObject()->className()), QString::number(nr));
 }
 
 // The boxes a user can type into: line edits (not those inside a combo box)

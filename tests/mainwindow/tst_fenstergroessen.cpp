@@ -239,7 +239,7 @@ private slots:
         for (const Passt& p : l) {
             const int noetig = p.fm.horizontalAdvance(p.text) + p.rand;
             if (noetig > p.breite)
-                zuEng << QStringLiteral("%1: %2 px nötig, %3 px da").arg(p.wo).arg(noetig).arg(p.breite);
+                zuEng << QStringLiteral("%1: %2 px nötig, %3 px da").arg(p.wo, QString::number(noetig), QString::number(p.breite));
         }
         QVERIFY2(zuEng.isEmpty(), qPrintable(zuEng.join(QStringLiteral("\n"))));
     }

@@ -236,7 +236,8 @@ class TestDruckbreite : public QObject {
             // The rules of "-" and "*" aside: how close the layout's texts come to the edge.
             if (!QRegularExpression(QStringLiteral("^[-* ]*$")).match(t.text).hasMatch()) rechts = std::max(rechts, t.rechts);
             if (t.x < -0.5 || t.rechts > W + 0.5)
-                drueber << QStringLiteral("'%1' auf Seite %2 von %3 bis %4").arg(t.text).arg(t.seite).arg(t.x).arg(t.rechts);
+                drueber << QStringLiteral("'%1' auf Seite %2 von %3 bis %4")
+                                   .arg(t.text, QString::number(t.seite), QString::number(t.x), QString::number(t.rechts));
         }
         QVERIFY2(drueber.isEmpty(), qPrintable(QStringLiteral("druckbare Breite %1: ").arg(W) + drueber.join(QStringLiteral("; "))));
         qInfo("rechtes Ende der Texte (ohne Linien) %.0f von %.0f twips", rechts, W);
@@ -470,7 +471,8 @@ private slots:
                 if (qAbs(t.x - x[size_t(s)]) < 0.5)
                     QVERIFY2(t.rechts <= x[size_t(s + 1)],
                              qPrintable(QStringLiteral("'%1' in Spalte %2 bis %3, die nächste beginnt bei %4")
-                                            .arg(t.text).arg(s).arg(t.rechts).arg(x[size_t(s + 1)])));
+                                            .arg(t.text, QString::number(s), QString::number(t.rechts),
+                                                 QString::number(x[size_t(s + 1)]))));
         }
         QVariant std_ = 3000.0, min_ = 1234.0;
         erfassung::Print_Erfassung_zusammen(P, std_, min_, 999999.99, 999999.99, 999999.99, zeile);

@@ -93,9 +93,8 @@ inline QStringList kopfLuecken(QTableView* view)
             if (kopf->logicalIndexAt(g.rect.center().x()) != c) continue;   // another section's text
             const int breite = QFontMetrics(g.font).horizontalAdvance(g.text);
             gezeigt = QStringLiteral("'%1' %2 %3 px in %4")
-                          .arg(g.text, g.font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
-                          .arg(breite)
-                          .arg(g.rect.width());
+                          .arg(g.text, g.font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"),
+                               QString::number(breite), QString::number(g.rect.width()));
             // A header that highlights sections draws the captions bold while the row is selected.
             ganz = g.text == caption && breite <= g.rect.width() && (g.font.bold() || !kopf->highlightSections());
         }

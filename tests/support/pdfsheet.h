@@ -77,7 +77,7 @@ inline QStringList inNaechsteSpalte(const QList<PdfWort>& ws, double h, const QL
             const double naechste = r.spalten.value(i + 1, r.spalten.last());
             if (rechts > naechste + 1)
                 out << QStringLiteral("'%1' in Zeile %2 bis %3, die nächste Spalte beginnt bei %4")
-                           .arg(w.text).arg(zeile).arg(rechts, 0, 'f', 0).arg(naechste, 0, 'f', 0);
+                           .arg(w.text, QString::number(zeile), QString::number(rechts, 'f', 0), QString::number(naechste, 'f', 0));
         }
     }
     return out;

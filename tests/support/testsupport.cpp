@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtTest>
 #include <cstdio>
+#include <sqlite3.h>
 
 #include "core/clock.h"
 #include "core/frmLogin.h"
@@ -211,6 +212,21 @@ bool gunzip(const QString& quelle, const QString& ziel)
     p.setStandardOutputFile(ziel);
     p.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), quelle});
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool sqliteAusfuehren(const QString& path, const QStringList& statements)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    for (const QString& s : statements) {
+        if (!ok) break;
+        char* err = nullptr;
+        ok = sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) == SQLITE_OK;
+        if (!ok) qWarning() << err << s;
+        sqlite3_free(err);
+    }
+    sqlite3_close(db);
+    return ok;
 }
 
 LoginDriver::LoginDriver(const QString& name, const QString& password)

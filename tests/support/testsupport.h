@@ -106,6 +106,10 @@ QByteArray fileContents(const QString& path);
 // Unpacks a gzip file (gunzip -c) into ziel; false when that fails.
 bool gunzip(const QString& quelle, const QString& ziel);
 
+// Runs SQL statements on an SQLite file (made when it is missing); false,
+// with a warning, at the first that fails.
+bool sqliteAusfuehren(const QString& path, const QStringList& statements);
+
 // Answers the login dialog when it comes up: logs in, or cancels when no
 // name is given. seen tells whether the dialog came.
 class LoginDriver : public QObject {

@@ -5,6 +5,9 @@
 // tick can also ask a widget to repaint and counts the paints it got, and
 // runs beiTakt (to press a button of the waiting window, for instance).
 //
+// AbbrechenNachFortschritt: presses "&Abbrechen" once the waiting window has
+// shown rows stored, and keeps what it showed.
+//
 // HilfsStub: a shell script in the reading helper's place for the object's
 // lifetime (sleeps, crashes, answers late); HilfsStub::fehlt() points the
 // program at a helper that is not there.
@@ -13,8 +16,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -74,6 +81,31 @@ inline QWidget* wartefenster()
         if (w->objectName() == QLatin1String("hilfsprozessWarten") && w->isVisible()) return w;
     return nullptr;
 }
+
+// At every tick of takt, once the waiting window counts rows: the stand of
+// its bar (thousandths of the rows), its text and the window's text; after
+// mal such ticks with rows stored, "&Abbrechen" is pressed.
+class AbbrechenNachFortschritt {
+public:
+    AbbrechenNachFortschritt(Takt& takt, int mal)
+    {
+        takt.beiTakt = [this, mal] {
+            QWidget* w = wartefenster();
+            if (!w || geklickt) return;
+            auto* balken = w->findChild<QProgressBar*>();
+            if (balken->maximum() == 0) return;   // rows not yet counted
+            stand << balken->value();
+            balkenText = balken->text();
+            text = w->findChild<QLabel*>(QStringLiteral("text"))->text();
+            if (stand.size() < mal || stand.last() == 0) return;
+            geklickt = true;
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdAbbrechen")), Qt::LeftButton);
+        };
+    }
+    QList<int> stand;
+    QString balkenText, text;
+    bool geklickt = false;
+};
 
 class HilfsStub {
 public:
