@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "bench/benchzeit.h"
+#include "bench/plantgen.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "exchange/altformat.h"
@@ -52,15 +53,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
-    db::schema::createNewDatabase(path, QStringLiteral("-"));
-    db::Database::setProgramDatabasePath(path);
-    auto d = db::Database::program();
+    auto d = bench::programmMitOrdner(path, QStringLiteral("Quelle"));
     const QString ins = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,?,?,?,?)");
-    d->execute(ins, {QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"),
-                     QStringLiteral("Quelle")});
-    d->execute(ins, {QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("0"),
-                     QStringLiteral("Pumpe")});
-    d->execute(QStringLiteral("UPDATE ProtokollKopf SET Text = '100' WHERE FileIndex = 'LastIndex'"));
     const QString aus = dir.filePath(QStringLiteral("aus.mdb"));
     exchange::ExportKomponentenAccess(*d, {QStringLiteral("0000000002")}, aus, false);
     exchange::ImportTabelle t = exchange::TabelleLesen(aus, exchange::kTabelleObjekte);

@@ -6,15 +6,17 @@
 // plain functions the tests call), and two raw baselines in the same
 // process: the same rows read raw by SQLite, and read raw and inserted by
 // prepared INSERTs into ProtokollKopf in one transaction.
+//   bench_komponentenimport [ganz|stueckweise]   one way only, once (for a profiler)
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "bench/benchzeit.h"
+#include "bench/plantgen.h"
 #include "db/database.h"
-#include "db/schema.h"
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
@@ -34,7 +36,7 @@ void roh(sqlite3* h, const char* sql)
 // The export of one component gives the form; SQLite fills it.
 void exportMachen(db::Database& d, const QString& datei)
 {
-    exchange::ExportKomponentenAccess(d, {QStringLiteral("0000000002")}, datei, false);
+    exchange::ExportKomponentenAccess(d, {bench::key(2)}, datei, false);
     sqlite3* h = nullptr;
     sqlite3_open(QFile::encodeName(datei).constData(), &h);
     roh(h, "DELETE FROM ExportObjekte");
@@ -49,11 +51,33 @@ void exportMachen(db::Database& d, const QString& datei)
     sqlite3_close(h);
 }
 
-void zeile(const char* was, const bench::Zeiten& z, const bench::Zeiten& lesen, const bench::Zeiten& einfuegen)
+// The processor time of this process (all its threads) so far, ms: on a
+// busy machine steadier than the time on the clock.
+double prozessorMs()
 {
-    std::printf("%-34s %8.1f / %8.1f / %8.1f ms   ratio %5.1f to raw read (%.1f ms), %4.1f to raw read+insert (%.1f ms)\n",
-                was, z.min, z.median, z.max, z.median / lesen.median, lesen.median, z.median / einfuegen.median,
-                einfuegen.median);
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Messung {
+    std::vector<double> uhr, prozessor;
+    void messen(const std::function<void()>& f)
+    {
+        const double vorher = prozessorMs();
+        uhr.push_back(bench::messeEinmal(f));
+        prozessor.push_back(prozessorMs() - vorher);
+    }
+};
+
+void zeile(const char* was, const Messung& m, const Messung& lesen, const Messung& einfuegen)
+{
+    const bench::Zeiten z = bench::auswerten(m.uhr), p = bench::auswerten(m.prozessor);
+    const double l = bench::auswerten(lesen.uhr).median, e = bench::auswerten(einfuegen.uhr).median;
+    const double lp = bench::auswerten(lesen.prozessor).median, ep = bench::auswerten(einfuegen.prozessor).median;
+    std::printf("%-34s %8.1f / %8.1f / %8.1f ms (processor %8.1f ms)   ratio %5.1f (%5.1f) to raw read (%.1f ms, %.1f ms),"
+                " %4.1f (%4.1f) to raw read+insert (%.1f ms, %.1f ms)\n",
+                was, z.min, z.median, z.max, p.median, z.median / l, p.median / lp, l, lp, z.median / e, p.median / ep, e, ep);
 }
 
 }  // namespace
@@ -63,16 +87,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("QOR.mdb"));
-    db::schema::createNewDatabase(path, QStringLiteral("-"));
-    db::Database::setProgramDatabasePath(path);
-    auto d = db::Database::program();
-    const QString ins = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,?,?,?,?)");
-    const QString ziel = QStringLiteral("0000000001");
-    d->execute(ins, {ziel, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), QStringLiteral("Ziel")});
-    d->execute(ins, {QStringLiteral("0000000002"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("0"),
-                     QStringLiteral("Pumpe")});
-    d->execute(QStringLiteral("UPDATE ProtokollKopf SET Text = '100' WHERE FileIndex = 'LastIndex'"));
+    const QString ziel = bench::key(1);
+    auto d = bench::programmMitOrdner(dir.filePath(QStringLiteral("QOR.mdb")), QStringLiteral("Ziel"));
     const QString datei = dir.filePath(QStringLiteral("QOR_Objekte.mdb"));
     exportMachen(*d, datei);
     auto leeren = [&] {
@@ -122,27 +138,30 @@ int main(int argc, char* argv[])
         }
         if (bytes == 0) std::fprintf(stderr, "no rows\n");
     };
-    const bench::Zeiten rohGelesen = bench::messen(kRunden, [&] { rohLesen(false); });
-    const bench::Zeiten rohEingefuegt = bench::messen(kRunden, [&] { rohLesen(true); });
-
-    std::vector<double> ganz, stueckweise;
-    for (int r = 0; r < kRunden; ++r) {
+    const QString nur = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int runden = nur.isEmpty() ? kRunden : 1;
+    Messung rohGelesen, rohEingefuegt, ganz, stueckweise;
+    for (int r = 0; r < runden; ++r) {
+        rohGelesen.messen([&] { rohLesen(false); });
+        rohEingefuegt.messen([&] { rohLesen(true); });
+    }
+    for (int r = 0; r < runden; ++r) {
         leeren();
-        ganz.push_back(bench::messeEinmal([&] {
+        if (nur.isEmpty() || nur == QLatin1String("ganz")) ganz.messen([&] {
             const exchange::ImportTabelle t = exchange::TabelleLesen(datei, exchange::kTabelleObjekte);
             exchange::PruefeForm(*d, t, false);
             exchange::ImportKomponenten(*d, ziel, t, false);
-        }));
+        });
         leeren();
-        stueckweise.push_back(bench::messeEinmal([&] {
+        if (nur.isEmpty() || nur == QLatin1String("stueckweise")) stueckweise.messen([&] {
             const exchange::ImportTabelle form = exchange::TabellenForm(datei, exchange::kTabelleObjekte);
             exchange::PruefeForm(*d, form, false);
             exchange::KomponentenEinlesen(*d, ziel, datei, form, false);
-        }));
+        });
     }
     const qint64 gezaehlt = d->scalar(QStringLiteral("SELECT count(*) FROM ProtokollKopf WHERE FileAbove = ?"), {ziel}).toLongLong();
     std::printf("%d components (%lld imported)\n", kKomponenten, gezaehlt);
-    zeile("read whole, then imported", bench::auswerten(ganz), rohGelesen, rohEingefuegt);
-    zeile("read and imported piece by piece", bench::auswerten(stueckweise), rohGelesen, rohEingefuegt);
+    if (!ganz.uhr.empty()) zeile("read whole, then imported", ganz, rohGelesen, rohEingefuegt);
+    if (!stueckweise.uhr.empty()) zeile("read and imported piece by piece", stueckweise, rohGelesen, rohEingefuegt);
     return 0;
 }

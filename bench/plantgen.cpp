@@ -15,6 +15,18 @@ QString key(int n)
     return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
 }
 
+std::shared_ptr<db::Database> programmMitOrdner(const QString& path, const QString& ordner)
+{
+    db::schema::createNewDatabase(path, QStringLiteral("-"));
+    db::Database::setProgramDatabasePath(path);
+    auto d = db::Database::program();
+    const QString ins = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex,FileAbove,FileTyp,Katalog,Text) VALUES (?,?,?,?,?)");
+    d->execute(ins, {key(1), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), ordner});
+    d->execute(ins, {key(2), key(1), QStringLiteral("F"), QStringLiteral("0"), QStringLiteral("Pumpe")});
+    d->execute(QStringLiteral("UPDATE ProtokollKopf SET Text = '100' WHERE FileIndex = 'LastIndex'"));
+    return d;
+}
+
 QString zwei(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));

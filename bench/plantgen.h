@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace bench {
 
 // A key of the tree tables: ten digits.
 QString key(int n);
+
+// A new program database at path, made the program's: a folder (key 1,
+// named ordner) under the plant root holding the component Pumpe (key 2),
+// the counter row at 100.
+std::shared_ptr<db::Database> programmMitOrdner(const QString& path, const QString& ordner);
 // Two-digit week or other number.
 QString zwei(int n);
 

@@ -280,8 +280,10 @@ void Database::bindValue(sqlite3_stmt* stmt, int position, const QVariant& v) co
             break;
         }
         case QMetaType::QString: {
-            const QString* t = static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(stmt, position, t->isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(t->utf16()), int(t->size() * 2), SQLITE_TRANSIENT);
+            // As UTF-8, the database's own encoding: SQLite keeps one copy and
+            // translates nothing when it stores the value.
+            const QByteArray u = static_cast<const QString*>(v.constData())->toUtf8();
+            rc = sqlite3_bind_text(stmt, position, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "anlage/komponente.h"
@@ -56,6 +57,14 @@ void Namensregel::belegen(const QString& name)
 // per row before them.
 QString Namensregel::eindeutig(const QString& basis)
 {
+    // The name itself, when it fits its field and is free: no number tried.
+    if (basis.size() <= groesse_) {
+        QString gefaltet = basis.toCaseFolded();
+        if (!vergeben_.contains(gefaltet)) {
+            vergeben_.insert(std::move(gefaltet));
+            return basis;
+        }
+    }
     constexpr int kGrenze = 1000000;   // numbers up to six digits
     int von = 1;
     for (int stellen = 0; von < kGrenze; ++stellen) {
@@ -86,10 +95,18 @@ QString Namensregel::eindeutig(const QString& basis)
 QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int groesse)
 {
     const QString t = db::isNull(v) ? QString() : v.toString();
-    if (!IsNumeric(t)) return vorgabe;
-    const double x = std::floor(CDbl(t));
-    if (!std::isfinite(x) || std::fabs(x) > 1e15) return vorgabe;
-    const qint64 n = qint64(x);
+    qint64 n = 0;
+    // Plain digits, as an export writes them, need no number format.
+    const bool ziffern = !t.isEmpty() && t.size() <= 15 &&
+                         std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (ziffern) {
+        n = t.toLongLong();
+    } else {
+        if (!IsNumeric(t)) return vorgabe;
+        const double x = std::floor(CDbl(t));
+        if (!std::isfinite(x) || std::fabs(x) > 1e15) return vorgabe;
+        n = qint64(x);
+    }
     QString s = QString::number(qAbs(n)).rightJustified(stellen, QLatin1Char('0'));
     if (n < 0) s.prepend(QLatin1Char('-'));
     if (groesse > 0 && s.size() > groesse) return vorgabe;
@@ -152,6 +169,7 @@ struct KomponentenImport::Lauf {
     QString katalog;
     Namensregel namen{1};
     qint64 naechster = -1;
+    QSet<qint64> belegt;   // keys from naechster on that the table held at the start
     QString insKopf, insPos, identBelegt;
     QString aktuell;   // the component made for the last entry row; empty after a folder or a refused row
     QString ohneKomponente = QStringLiteral("vor der ersten Komponente");
@@ -203,6 +221,7 @@ struct KomponentenImport::Lauf {
 
     // Keys: the first from the explorer's key generator (it keeps the counter
     // row), then the next free numbers; the counter is set past the last.
+    // The keys above the first that the table holds already are read once.
     QString neuerSchluessel()
     {
         if (naechster < 0) {
@@ -210,12 +229,16 @@ struct KomponentenImport::Lauf {
             const QString k = ::NewFileIndex(rs);
             rs.close();
             naechster = k.toLongLong() + 1;
+            for (const QVariantList& row : db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf]"))) {
+                const QString f = row.value(0).toString();
+                bool zahl = f.size() == 10;
+                for (int i = 0; zahl && i < f.size(); ++i) zahl = f[i] >= QLatin1Char('0') && f[i] <= QLatin1Char('9');
+                if (zahl && f.toLongLong() >= naechster) belegt.insert(f.toLongLong());
+            }
             return k;
         }
-        for (;;) {
-            const QString k = QString::number(naechster++).rightJustified(10, QLatin1Char('0'));
-            if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k}).isEmpty()) return k;
-        }
+        while (belegt.contains(naechster)) ++naechster;
+        return QString::number(naechster++).rightJustified(10, QLatin1Char('0'));
     }
 
     // A number by the number rule, "no number" when it does not fit its field.
@@ -245,6 +268,20 @@ struct KomponentenImport::Lauf {
             return keineZahl;
         }
         return text(feld, v, groesse);
+    }
+
+    // Stores the row's values; a duplicate key is counted and named (false).
+    bool einfuegen(const QString& sql, const QString& abgelehnt)
+    {
+        try {
+            Ausfuehren(db, sql, werte);
+            return true;
+        } catch (const db::DbError& e) {
+            if (e.number() != db::errDuplicateKey) throw;
+            ++r.fehler;
+            r.nichtUebernommen << zeile + abgelehnt;
+            return false;
+        }
     }
 
     void eintrag(const QVariantList& row)
@@ -284,12 +321,7 @@ struct KomponentenImport::Lauf {
                 werte << text(f, v, kopfGroessen[k]);
             }
         }
-        try {
-            Ausfuehren(db, insKopf, werte);
-        } catch (const db::DbError& e) {
-            if (e.number() != db::errDuplicateKey) throw;
-            ++r.fehler;
-            r.nichtUebernommen << zeile + QStringLiteral("Eintrag abgelehnt (doppelter Schlüssel)");
+        if (!einfuegen(insKopf, QStringLiteral("Eintrag abgelehnt (doppelter Schlüssel)"))) {
             ohneKomponente = QStringLiteral("nach einem abgelehnten Eintrag");
             return;
         }
@@ -325,13 +357,7 @@ struct KomponentenImport::Lauf {
             else
                 werte << text(f, v, posGroessen[k]);
         }
-        try {
-            Ausfuehren(db, insPos, werte);
-        } catch (const db::DbError& e) {
-            if (e.number() != db::errDuplicateKey) throw;
-            ++r.fehler;
-            r.nichtUebernommen << zeile + QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)");
-        }
+        einfuegen(insPos, QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)"));
     }
 };
 

@@ -111,14 +111,15 @@ frmMain* hauptfensterAmOrdner()
     return m;
 }
 
-// The peak resident size of this process: its start again, and in MB (or
-// another line of the process's status, such as the resident size now).
+// The peak resident size of this process starts again from now.
 bool spitzeZuruecksetzen()
 {
     QFile f("/proc/self/clear_refs");
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
+// The peak resident size since then in MB, or another size of the process's
+// status ("VmRSS:", resident now).
 long spitzeMb(const char* feld = "VmHWM:")
 {
     QFile f("/proc/self/status");
