@@ -321,9 +321,11 @@ namespace {
 // At most this many pieces wait to be stored: the reading waits for the
 // storing, and memory holds a few pieces, never the whole file.
 constexpr size_t kStueckeWartend = 4;
-// The GUI thread stores pieces for about this long, then lets the event
-// loop run (paints, timers, the waiting window's button).
+// The GUI thread stores rows for about this long, then lets the event loop
+// run (paints, timers, the waiting window's button); it hands them to the
+// storing this many at a time.
 constexpr int kSpeichernAmStueckMs = 40;
+constexpr qsizetype kZeilenAmStueck = 50;
 
 // The pieces on their way from the reading thread to the GUI thread.
 class Uebergabe : public Lieferung {
@@ -464,34 +466,49 @@ HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(
         balken->setTextVisible(true);
     };
     anzeigen();
-    auto fertigWennLeer = [&] {
-        if (leserFertig && !u.wartet()) loop.quit();
+    // The piece being stored, from its row offenAb on: stored a few rows at
+    // a time, however large the reading's pieces and however slow a row.
+    Zeilenstueck offen;
+    qsizetype offenAb = 0;
+    auto aufhoeren = [&] {
+        u.stoppen();
+        offen.clear();
+        offenAb = 0;
     };
     abholen = [&] {
         abholenAngesetzt = false;
         QElapsedTimer scheibe;
         scheibe.start();
-        Zeilenstueck stueck;
-        while (!abgebrochen && !genug && !speicherFehler && scheibe.elapsed() < kSpeichernAmStueckMs && u.nehmen(stueck)) {
-            gespeichert += stueck.size();
+        while (!abgebrochen && !genug && !speicherFehler && scheibe.elapsed() < kSpeichernAmStueckMs) {
+            if (offenAb >= offen.size()) {
+                offenAb = 0;
+                if (!u.nehmen(offen)) {
+                    offen.clear();
+                    break;
+                }
+            }
+            const qsizetype n = qMin<qsizetype>(kZeilenAmStueck, offen.size() - offenAb);
+            Zeilenstueck teil = offen.mid(offenAb, n);
+            offenAb += n;
+            gespeichert += n;
             try {
-                if (speichern && !speichern(stueck)) {
+                if (speichern && !speichern(teil)) {
                     genug = true;
-                    u.stoppen();
+                    aufhoeren();
                 }
             } catch (...) {
                 speicherFehler = std::current_exception();
-                u.stoppen();
+                aufhoeren();
             }
         }
         anzeigen();
         // More waiting: stored in the next turn of the event loop, after
         // what waits there (paints, timers, a click on the button).
-        if (u.nochMehr() && !abholenAngesetzt) {
+        if ((offenAb < offen.size() || u.nochMehr()) && !abholenAngesetzt) {
             abholenAngesetzt = true;
             QTimer::singleShot(0, &hier, [&abholen] { abholen(); });
         }
-        fertigWennLeer();
+        if (leserFertig && offenAb >= offen.size() && !u.wartet()) loop.quit();
     };
 
     QThread* leser = QThread::create([&] {
@@ -504,12 +521,12 @@ HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(
     });
     QObject::connect(leser, &QThread::finished, &hier, [&] {
         leserFertig = true;
-        if (leseFehler) u.stoppen();
+        if (leseFehler) aufhoeren();
         abholen();
     });
     QObject::connect(fenster, &QDialog::rejected, &loop, [&] {
         abgebrochen = true;
-        u.stoppen();
+        aufhoeren();
         if (fenster) fenster->hide();
     });
     QTimer zeigen;

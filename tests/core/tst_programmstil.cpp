@@ -84,7 +84,7 @@ private slots:
 
     // Enter in a box presses the dialog's named default or nothing: never its
     // first button, nor the button clicked last. A button that has the
-    // focus takes Enter itself.
+    // focus takes Enter itself, unless it is one that never does.
     void enterDruecktDenStandardOderNichts()
     {
         programmstilEinrichten();
@@ -108,6 +108,17 @@ private slots:
             QVERIFY(!f.a->isDefault());
             QCOMPARE(f.c->isDefault(), benannt);
             QCOMPARE(f.enterImFeld(), standard);
+            // A button that never takes Enter: with its focus, Enter is the
+            // dialog's as in the box; Space presses it.
+            KnopfOhneEnter(f.b);
+            f.gedrueckt.clear();
+            f.b->setFocus(Qt::TabFocusReason);
+            QVERIFY(!f.b->isDefault());
+            qortest::enter(f.b);
+            QCOMPARE(f.gedrueckt.join(QLatin1Char(',')), standard);
+            f.gedrueckt.clear();
+            QTest::keyClick(f.b, Qt::Key_Space);
+            QCOMPARE(f.gedrueckt, QStringList{QStringLiteral("B")});
         }
     }
 };
