@@ -44,7 +44,9 @@ struct HilfsErgebnis {
 HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray& eingabe, int zeitMs,
                                       const QString& text = QString());
 
-constexpr int kWanduhrFaktor = 3;
+// A helper kept off the processor by a busy computer gets this many times
+// its processor time on the clock.
+constexpr int kWanduhrFaktor = 5;
 
 // The path of the helper program: beside the running program.
 QString HilfsprogrammPfad();

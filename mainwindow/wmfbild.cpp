@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -95,6 +96,34 @@ void drawTextEscaped(wmfAPI* api, wmfDrawText_t* draw)
     draw->str = original;
 }
 
+// The SVG text as libwmf writes it. libwmf's own memory stream grows by 256
+// bytes at a time, each time a copy of all it holds (megabytes for a large
+// drawing); its stream interface takes one of the program's own, which
+// gathers the text in a QByteArray.
+struct SvgText {
+    QByteArray text;
+    bool voll = false;   // out of memory: the text is incomplete
+};
+
+int svgAnhaengen(char* teil, void* kontext)
+{
+    auto* svg = static_cast<SvgText*>(kontext);
+    if (svg->voll) return EOF;
+    try {
+        svg->text.append(teil);
+    } catch (const std::bad_alloc&) {
+        svg->voll = true;
+        return EOF;
+    }
+    return 0;
+}
+
+int svgVonVorn(void* kontext)
+{
+    static_cast<SvgText*>(kontext)->text.clear();
+    return 0;
+}
+
 constexpr qint64 kWmfSpeicher = 512LL * 1024 * 1024;
 constexpr int kWmfZeitMs = 3000;
 
@@ -158,20 +187,19 @@ QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error)
         return fail(error, errorText(wmf_E_BadFormat));
 
     wmf_svg_t* ddata = WMF_SVG_GetData(api);
-    ddata->out = wmf_stream_create(api, nullptr);
+    SvgText svg;
+    wmfStream strom{&svg, svgAnhaengen, svgVonVorn};
+    ddata->out = &strom;
     static char description[] = "QOR";
     ddata->Description = description;
     ddata->bbox = bbox;
     ddata->width = width;
     ddata->height = height;
     const wmf_error_t played = wmf_play(api, 0, &bbox);
-    char* buffer = nullptr;
-    unsigned long length = 0;
-    wmf_stream_destroy(api, ddata->out, &buffer, &length);
     ddata->out = nullptr;
-    if (played != wmf_E_None || !buffer || length == 0) return fail(error, errorText(played));
-    // The buffer belongs to the API, which frees it with itself.
-    return QByteArray(buffer, qsizetype(length));
+    if (svg.voll) return fail(error, errorText(wmf_E_InsMem));
+    if (played != wmf_E_None || svg.text.isEmpty()) return fail(error, errorText(played));
+    return svg.text;
 }
 
 QSize Zeichengroesse(const QSize& groesse)

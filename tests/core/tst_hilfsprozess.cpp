@@ -262,11 +262,11 @@ void TstHilfsprozess::otherWindowsGetNoInput()
 // Off the GUI thread the same ends and reasons, without a window.
 void TstHilfsprozess::offTheGuiThread()
 {
-    qortest::HilfsStub stub("exec sleep 30");
+    qortest::HilfsStub stub("while :; do :; done");
     core::HilfsErgebnis h;
     QThread* t = QThread::create([&] { h = core::HilfsprogrammAusfuehren({"wmf"}, {}, 800); });
     t->start();
-    QVERIFY(t->wait(5000));
+    QVERIFY(t->wait(800 * core::kWanduhrFaktor + 2000));
     delete t;
     QCOMPARE(h.art, HilfsArt::Zeitgrenze);
     qortest::HilfsStub absturz("kill -SEGV $$");

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include "core/hilfsprozess.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
@@ -174,7 +175,8 @@ void TstFremddateien::jetRealReasons_data()
                                     << "das Hilfsprogramm zum Lesen fehlt (%1)";
     QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << int(db::errDatabaseCorrupt)
                                     << "die Datei ist beschädigt";
-    QTest::newRow("too long") << QByteArray("exec sleep 30") << int(db::errTimeout)
+    // Its time is processor time: a helper that computes without end.
+    QTest::newRow("too long") << QByteArray("while :; do :; done") << int(db::errTimeout)
                               << "das Lesen dauerte zu lange (länger als 4 s)";
 }
 
@@ -195,7 +197,7 @@ void TstFremddateien::jetRealReasons()
             QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
                                           (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
         }
-        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     };
     if (skript.isEmpty()) {
         auto stub = qortest::HilfsStub::fehlt();

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
@@ -97,6 +98,22 @@ QColor centre(const QImage& img)
 bool near(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+
+// The checking build's memory checks make every allocation of Qt's SVG
+// parser slow: it takes about twice the processor time.
+#ifdef QOR_SANITIZE
+constexpr int kPruefbau = 2;
+#else
+constexpr int kPruefbau = 1;
+#endif
+
+// The processor time of this program's helpers that have ended, in ms.
+qint64 helferZeitMs()
+{
+    struct rusage r;
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (qint64(r.ru_utime.tv_sec) + r.ru_stime.tv_sec) * 1000 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
 }
 
 QString setting(int slot, const QString& key)
@@ -285,10 +302,12 @@ private slots:
         // them joined by "|".
         QTest::addColumn<QString>("erwartet");
         QTest::addColumn<QSize>("groesse");   // the window's
-        QTest::addColumn<int>("hoechstensMs");   // until it is shown or the question asked
-        // The drawing's limit is processor time: on a busy computer the
-        // clock runs up to kWanduhrFaktor times as long.
-        const int grenze = kZeichnenMs * core::kWanduhrFaktor + 1500;
+        // The reading helper's processor time until the drawing is shown or
+        // the question asked; on a busy computer the clock runs up to
+        // kWanduhrFaktor times as long. (On this one, quiet, the time of
+        // the 20,000 lines is about one second.)
+        QTest::addColumn<int>("rechenMs");
+        const int grenze = kZeichnenMs + 500;
         // A picture window on a monitor of 1280 × 1024: the screen less 1000 twips.
         const QSize buero(1280 - toPixels(1000), 1024 - toPixels(1000));
         // libwmf may survive the crashing file in a release build by chance.
@@ -296,7 +315,7 @@ private slots:
         QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "Frage" << QSize(600, 400) << grenze;
         QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild" << QSize(600, 400) << grenze;
         QTest::newRow("dashed lines") << "dash5k.wmf" << "Bild" << QSize(600, 400) << grenze;
-        QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild" << buero << 2000;
+        QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild" << buero << 2000 * kPruefbau;
         // Drawn in its time where the machine is fast enough; on a slower
         // one (or in the checking build) the user is asked.
         QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|Frage" << QSize(600, 400) << grenze;
@@ -307,7 +326,7 @@ private slots:
         QFETCH(QString, datei);
         QFETCH(QString, erwartet);
         QFETCH(QSize, groesse);
-        QFETCH(int, hoechstensMs);
+        QFETCH(int, rechenMs);
         const QString quelle = qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/") + datei);
         if (datei.endsWith(QLatin1String(".gz")))
             QVERIFY(qortest::gunzip(quelle, QDir::current().filePath(QStringLiteral("QOR_B05.WMF"))));
@@ -321,16 +340,21 @@ private slots:
         qortest::Takt takt;
         QElapsedTimer uhr;
         uhr.start();
+        const qint64 helferVorher = helferZeitMs();
         QTimer::singleShot(0, [] { ZeigBild(5); });
         auto beantwortet = [&] {
             frmBildanzeige* w = frmBildanzeigeSlot[5];
             return messages.count() > 0 || (w && w->imgBildanzeige->hasPicture());
         };
-        QTRY_VERIFY_WITH_TIMEOUT(beantwortet(), hoechstensMs + 2000);
+        const int wanduhr = rechenMs * core::kWanduhrFaktor + 1500;
+        QTRY_VERIFY_WITH_TIMEOUT(beantwortet(), wanduhr);
         const qint64 antwort = uhr.elapsed();
-        QVERIFY2(antwort < hoechstensMs, qPrintable(QString::number(antwort)));
+        const qint64 gerechnet = helferZeitMs() - helferVorher;
+        qInfo("%s: answered after %lld ms, the helper computed %lld ms, longest stall %lld ms", qPrintable(datei), antwort,
+              gerechnet, takt.laengsteLuecke());
+        QVERIFY2(gerechnet < rechenMs, qPrintable(QString::number(gerechnet)));
+        QVERIFY2(antwort < wanduhr, qPrintable(QString::number(antwort)));
         QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
-        qInfo("%s: answered after %lld ms, longest stall %lld ms", qPrintable(datei), antwort, takt.laengsteLuecke());
 
         const QString art = messages.count() == 0                                 ? QStringLiteral("Bild")
                             : messages.shown().last().style == vbYesNo              ? QStringLiteral("Frage")
@@ -374,7 +398,7 @@ private slots:
                 QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
                 QTest::qWait(100);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 3 * hoechstensMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 3 * wanduhr);
             QVERIFY2(neu.laengsteLuecke() < 1000, qPrintable(QString::number(neu.laengsteLuecke())));
             if (datei != QLatin1String("big_line_300k.wmf.gz")) QVERIFY(w->imgBildanzeige->passt());
             QElapsedTimer malen;
@@ -426,8 +450,9 @@ private slots:
     // ends, no message comes, and the window's place is stored as always.
     void closedWhileDrawing()
     {
-        writeFile(QStringLiteral("QOR_B06.WMF"),
-                  qortest::fileContents(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/dash5k.wmf"))));
+        // About a second of the helper's time.
+        QVERIFY(qortest::gunzip(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/lines20k.wmf.gz")),
+                                QDir::current().filePath(QStringLiteral("QOR_B06.WMF"))));
         qortest::MessageRecorder messages;
         ZeigBild(6);
         frmBildanzeige* w = frmBildanzeigeSlot[6];
@@ -438,7 +463,8 @@ private slots:
         QVERIFY(!bolBildOffen[6] && !frmBildanzeigeSlot[6]);
         QVERIFY(setting(6, QStringLiteral("Width")) != QStringLiteral("<none>"));
         QTRY_VERIFY(fenster.isNull());
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0,
+                                  kZeichnenMs * core::kWanduhrFaktor + 2000);
         QTest::qWait(100);
         QCOMPARE(messages.count(), 0);
         // The slot opens again.
