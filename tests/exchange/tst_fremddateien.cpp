@@ -106,7 +106,9 @@ void TstFremddateien::hostileFilesReported()
             TabelleLesen(fixture(datei), tabelle);
     });
     QCOMPARE(e, fehler);
-    QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+    // The table list's limit is 4 s of the helper's processor time, longer
+    // on the clock of a busy computer.
+    QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     QVERIFY2(peakMb(RUSAGE_SELF) < 500, qPrintable(QString::number(peakMb(RUSAGE_SELF))));
 #ifndef QOR_SANITIZE
     // The checking build runs the helper without its memory limit (the
