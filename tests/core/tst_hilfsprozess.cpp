@@ -1,8 +1,6 @@
 // The wait for the reading helper: the program keeps repainting and running
 // its timers, shows a waiting window whose "&Abbrechen" ends the helper, and
-// tells why there is no answer (helper missing, too long, crashed). Its time
-// is the helper's processor time: a helper kept off the processor (a busy
-// computer) is not ended for it.
+// tells why there is no answer (helper missing, too long, crashed).
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
