@@ -5,7 +5,8 @@
 //   qor-leser jet-tabellen <file>          the file's tables
 //   qor-leser jet-tabelle <file> <table>   one table read whole
 //   qor-leser wmf                          the metafile on standard input as SVG
-//   qor-leser svg-bild <width> <height>    the SVG text on standard input drawn
+//   qor-leser svg-bild <width> <height> [ms]   the SVG text on standard input drawn
+//   qor-leser wmf-bild <width> <height> [ms]   the metafile converted and drawn
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
@@ -47,13 +48,13 @@ int main(int argc, char* argv[])
         if (mode == QLatin1String("wmf")) {
             mainwindow::WmfHilfsprozessBegrenzen();
             answer = mainwindow::WmfHilfsantwort(standardEingabe());
-        } else if (mode == QLatin1String("svg-bild")) {
-            mainwindow::ZeichnenHilfsprozessBegrenzen();
+        } else if (mode == QLatin1String("svg-bild") || mode == QLatin1String("wmf-bild")) {
+            mainwindow::ZeichnenHilfsprozessBegrenzen(args);
             // Text is drawn with the fonts of a GUI application, which
             // needs no display here.
             qputenv("QT_QPA_PLATFORM", "offscreen");
             QGuiApplication app(argc, argv);
-            answer = mainwindow::SvgHilfsantwort(args, standardEingabe());
+            answer = mainwindow::ZeichnenHilfsantwort(args, standardEingabe());
         } else if (mode == QLatin1String("jet-tabellen") || mode == QLatin1String("jet-tabelle")) {
             exchange::JetHilfsprozessBegrenzen(args);
             answer = exchange::JetHilfsantwort(args);

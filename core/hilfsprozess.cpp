@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -39,6 +40,51 @@ void prozessorzeitAbgelaufen(int)
 {
     _exit(kZeitgrenzeCode);
 }
+
+// How often the helper's processor time is looked at.
+constexpr int kMessenMs = 100;
+
+// The processor time (user and system) a running process has used so far, in
+// milliseconds; -1 when it cannot be read.
+qint64 prozessorzeitMs(qint64 pid)
+{
+    if (pid <= 0) return -1;
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray stat = f.readAll();
+    // The program's name in brackets may hold blanks and brackets itself;
+    // after it come the state (field 3) and the numbers, utime and stime
+    // (fields 14 and 15) in clock ticks.
+    const qsizetype name = stat.lastIndexOf(')');
+    if (name < 0) return -1;
+    const QList<QByteArray> felder = stat.mid(name + 2).split(' ');
+    if (felder.size() < 13) return -1;
+    bool ok = false, ok2 = false;
+    const qint64 ticks = felder[11].toLongLong(&ok) + felder[12].toLongLong(&ok2);
+    if (!ok || !ok2) return -1;
+    static const long proSekunde = sysconf(_SC_CLK_TCK);
+    return ticks * 1000 / (proSekunde > 0 ? proSekunde : 100);
+}
+
+// The helper's time: its processor time against the limit, and the clock
+// against kWanduhrFaktor times the limit for a helper that waits without
+// computing.
+class Zeitmass {
+public:
+    Zeitmass(const QProcess& p, int zeitMs) : p_(p), zeitMs_(zeitMs) { uhr_.start(); }
+    bool abgelaufen()
+    {
+        const qint64 ms = prozessorzeitMs(p_.processId());
+        if (ms > prozessor_) prozessor_ = ms;
+        return prozessor_ >= zeitMs_ || uhr_.elapsed() >= qint64(zeitMs_) * kWanduhrFaktor;
+    }
+
+private:
+    const QProcess& p_;
+    const qint64 zeitMs_;
+    QElapsedTimer uhr_;
+    qint64 prozessor_ = 0;
+};
 
 // A short read shows no window; a longer one shows the waiting window after
 // this time.
@@ -110,18 +156,16 @@ HilfsErgebnis blockierendWarten(QProcess& p, const QString& program, const QStri
 {
     starten(p, program, args, eingabe);
     if (!p.waitForStarted(zeitMs)) return startetNicht(program);
-    QElapsedTimer uhr;
-    uhr.start();
+    Zeitmass zeit(p, zeitMs);
     // Read while it runs, so that a large answer does not block the helper
     // on a full pipe.
     QByteArray out;
     while (p.state() != QProcess::NotRunning) {
-        const qint64 rest = zeitMs - uhr.elapsed();
-        if (rest <= 0) {
+        if (zeit.abgelaufen()) {
             beenden(p);
             return zuLange(zeitMs);
         }
-        p.waitForReadyRead(int(qMin<qint64>(rest, 200)));
+        p.waitForReadyRead(kMessenMs);
         out += p.readAllStandardOutput();
         if (out.size() > kAntwortGrenze) {
             beenden(p);
@@ -245,13 +289,14 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     });
     QElapsedTimer uhr;
     uhr.start();
+    Zeitmass zeitmass(p, zeitMs);
     QTimer grenze;
-    grenze.setSingleShot(true);
     QObject::connect(&grenze, &QTimer::timeout, &loop, [&] {
+        if (!zeitmass.abgelaufen()) return;
         zeitUm = true;
         loop.quit();
     });
-    grenze.start(zeitMs);
+    grenze.start(kMessenMs);
     QTimer zeigen;
     zeigen.setSingleShot(true);
     QObject::connect(&zeigen, &QTimer::timeout, &loop, [&] {

@@ -4,6 +4,11 @@
 // with a limit on time and memory, its crash or hang ends the helper only,
 // and the caller says why the file was not read.
 //
+// The time limit counts the helper's processor time, not the clock: on a
+// busy computer the helper gets less of the processor and takes longer, and
+// a file is refused there for the same reason as on a quiet one. A helper
+// that waits without computing is ended after kWanduhrFaktor times its time.
+//
 // On the GUI thread the program keeps running while it waits: windows are
 // repainted and timers run, the pointer is the hourglass, and after a moment
 // a small window shows what is read with the button "&Abbrechen", which ends
@@ -36,10 +41,15 @@ struct HilfsErgebnis {
 };
 
 // Runs the helper with the arguments and the bytes as its standard input;
-// after zeitMs milliseconds it is killed. text says what is read, for the
+// after zeitMs milliseconds of its processor time (or kWanduhrFaktor times
+// that on the clock) it is killed. text says what is read, for the
 // waiting window ("Lese Tabelle ExportObjekte aus Pumpen.mdb").
 HilfsErgebnis HilfsprogrammAusfuehren(const QStringList& args, const QByteArray& eingabe, int zeitMs,
                                       const QString& text = QString());
+
+// A helper kept off the processor by a busy computer gets this many times
+// its processor time on the clock.
+constexpr int kWanduhrFaktor = 5;
 
 // The path of the helper program: beside the running program.
 QString HilfsprogrammPfad();

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QPromise>
 #include <QScreen>
 #include <QThreadPool>
@@ -68,6 +69,15 @@ QString BildMeldung(const QString& name, const QString& grund, bool zuGross)
            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
 }
 
+// A metafile not converted or not drawn within its time, whichever step
+// took it: "Die Datei QOR_B01.WMF ist als Zeichnung zu groß, um in 4 Sekunden
+// gezeichnet zu werden".
+QString ZeitMeldung(const QString& name, int zeitMs)
+{
+    return QStringLiteral("Die Datei %1 ist als Zeichnung zu groß, um in %2 Sekunden gezeichnet zu werden")
+        .arg(name, QString::number(qMax(1, (zeitMs + 500) / 1000)));
+}
+
 // A picture window keeps no state; without settings it stands 500 twips from
 // the screen's corner, the screen less 1000 twips large. Its normal place and
 // size are written whatever its state.
@@ -123,13 +133,14 @@ void BildBox::setWartend()
     setCursor(Qt::BusyCursor);
 }
 
-void BildBox::setZeichnung(const QByteArray& svg, const QImage& bild)
+void BildBox::setZeichnung(const QByteArray& svg, const QImage& bild, int zeitMs)
 {
     clear();
     svg_ = svg;
     image_ = bild;
+    zeitMs_ = zeitMs;
     // The box may have changed its size while the drawing was made.
-    if (bild.size() != zeichengroesse()) neuZeichnenTakt_.start();
+    if (!passt()) neuZeichnenTakt_.start();
 }
 
 bool BildBox::hasPicture() const
@@ -140,6 +151,15 @@ bool BildBox::hasPicture() const
 QSize BildBox::zeichengroesse() const
 {
     return Zeichengroesse(size() * devicePixelRatioF());
+}
+
+bool BildBox::passt() const
+{
+    if (image_.isNull()) return false;
+    const QSizeF noetig = Zeichenflaeche(QSizeF(image_.size()), zeichengroesse());
+    const double breiter = image_.width() / noetig.width();
+    const double hoeher = image_.height() / noetig.height();
+    return qMin(breiter, hoeher) >= 0.98 && qMax(breiter, hoeher) <= 1.25;
 }
 
 QImage BildBox::rendered() const
@@ -180,7 +200,7 @@ void BildBox::resizeEvent(QResizeEvent* event)
 void BildBox::neuZeichnen()
 {
     const QSize groesse = zeichengroesse();
-    if (svg_.isEmpty() || zeichnet_ || groesse == image_.size() || groesse == misslungen_) return;
+    if (svg_.isEmpty() || zeichnet_ || passt() || groesse == misslungen_) return;
     zeichnet_ = new QFutureWatcher<Zeichnung>(this);
     connect(zeichnet_, &QFutureWatcherBase::finished, this, [this, groesse] {
         const Zeichnung z = zeichnet_->result();
@@ -196,7 +216,8 @@ void BildBox::neuZeichnen()
         neuZeichnen();   // the box may have changed its size again
     });
     const QByteArray svg = svg_;
-    zeichnet_->setFuture(imHintergrund<Zeichnung>([svg, groesse] { return SvgZeichnen(svg, groesse); }));
+    const int zeitMs = zeitMs_;
+    zeichnet_->setFuture(imHintergrund<Zeichnung>([svg, groesse, zeitMs] { return SvgZeichnen(svg, groesse, zeitMs); }));
 }
 
 // ---------------------------------------------------------------------------
@@ -254,13 +275,7 @@ bool frmBildanzeige::zeig()
     const QString path = PictureFile(name);
     if (!path.isEmpty() && intBildTypLokal % 10 == 3) {
         imgBildanzeige->setWartend();
-        const QSize groesse = imgBildanzeige->zeichengroesse();
-        auto* watcher = new QFutureWatcher<Metafilebild>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-            watcher->deleteLater();
-            metafileDa(watcher->result());
-        });
-        watcher->setFuture(imHintergrund<Metafilebild>([path, groesse] { return MetafileZeichnen(path, groesse); }));
+        metafileZeichnen(path, kZeichnenMs);
         show();
         return true;
     }
@@ -282,15 +297,49 @@ bool frmBildanzeige::zeig()
     return true;
 }
 
-void frmBildanzeige::metafileDa(const Metafilebild& m)
+void frmBildanzeige::metafileZeichnen(const QString& path, int zeitMs)
+{
+    const QSize groesse = imgBildanzeige->zeichengroesse();
+    auto* watcher = new QFutureWatcher<Metafilebild>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        const Metafilebild m = watcher->result();
+        if (unloaded_) return;
+        if (m.gelesen && !m.zeichnung.bild.isNull()) {
+            imgBildanzeige->setZeichnung(m.svg, m.zeichnung.bild, m.zeitMs);
+            return;
+        }
+        // The question and the message wait in their own event loop, which
+        // the watcher's signal is not kept in.
+        QTimer::singleShot(0, this, [this, m, path] { metafileDa(m, path); });
+    });
+    watcher->setFuture(imHintergrund<Metafilebild>([path, groesse, zeitMs] { return MetafileZeichnen(path, groesse, zeitMs); }));
+}
+
+// No drawing: a drawing that took its time may get a longer one, when the
+// user wants to wait; otherwise the file is reported.
+void frmBildanzeige::metafileDa(const Metafilebild& m, const QString& path)
 {
     if (unloaded_) return;
-    if (m.gelesen && !m.zeichnung.bild.isNull()) {
-        imgBildanzeige->setZeichnung(m.svg, m.zeichnung.bild);
+    if (m.zeitUeberschritten && m.zeitMs < kLangZeichnenMs) {
+        const QPointer<frmBildanzeige> fenster(this);
+        const int antwort = ShowMessage(ZeitMeldung(fileName(), m.zeitMs) +
+                                            QStringLiteral(". Soll QOR bis zu %1 Sekunden auf die Zeichnung warten?")
+                                                .arg(kLangZeichnenMs / 1000),
+                                        vbYesNo);
+        // The user may have closed the window meanwhile.
+        if (!fenster || unloaded_) return;
+        if (antwort == vbYes) {
+            metafileZeichnen(path, kLangZeichnenMs);
+            return;
+        }
+        hide();
+        nichtGezeigt(QString());
         return;
     }
     hide();
-    nichtGezeigt(BildMeldung(fileName(), m.gelesen ? m.zeichnung.grund : m.grund, m.zeichnung.zuGross));
+    nichtGezeigt(m.zeitUeberschritten ? ZeitMeldung(fileName(), m.zeitMs)
+                                      : BildMeldung(fileName(), m.gelesen ? m.zeichnung.grund : m.grund, m.zeichnung.zuGross));
 }
 
 void frmBildanzeige::nichtGezeigt(const QString& meldung)
@@ -301,7 +350,7 @@ void frmBildanzeige::nichtGezeigt(const QString& meldung)
         bolBildOffen[s] = false;
         if (frmBildanzeigeSlot[s] == this) frmBildanzeigeSlot[s] = nullptr;
     }
-    ShowMessage(meldung, vbExclamation);
+    if (!meldung.isEmpty()) ShowMessage(meldung, vbExclamation);
     deleteLater();
 }
 

@@ -19,10 +19,10 @@ struct Zeichnung;
 }
 
 // The image box: draws its picture stretched to its own size. A metafile's
-// drawing is made away from the window's thread, at the box's size; until
-// it is there the box says that it is drawing. When the box changes its
-// size, the drawing it has is shown stretched until one of the new size has
-// been made.
+// drawing is made away from the window's thread, for the box's size at the
+// drawing's own proportions; until it is there the box says that it is
+// drawing. When the box changes its size, the drawing it has is shown
+// stretched until one for the new size has been made.
 class BildBox : public QWidget {
 public:
     explicit BildBox(QWidget* parent = nullptr);
@@ -32,16 +32,21 @@ public:
     // The box waits for a drawing.
     void setWartend();
     bool wartet() const { return wartet_; }
-    // A metafile's drawing, with its SVG text for drawing it again at
-    // another size.
-    void setZeichnung(const QByteArray& svg, const QImage& bild);
+    // A metafile's drawing, with its SVG text for drawing it again for
+    // another size within zeitMs.
+    void setZeichnung(const QByteArray& svg, const QImage& bild, int zeitMs);
     bool hasPicture() const;
     // The picture as the box shows it now.
     QImage rendered() const;
-    // The size of the image it has (a drawing: the size it was made at).
+    // The size of the image it has.
     QSize bildgroesse() const { return image_.size(); }
-    // The size in pixels a drawing for the box is made at.
+    // The size in pixels a drawing for the box is made for.
     QSize zeichengroesse() const;
+    // The drawing it has serves its size: it covers the box at the
+    // drawing's proportions, give or take a little (a frame the window
+    // manager adds, a small pull at the window's edge is stretched, not
+    // drawn anew).
+    bool passt() const;
     // A drawing at a new size is due or being made.
     bool zeichnetNeu() const { return zeichnet_ || neuZeichnenTakt_.isActive(); }
 
@@ -53,6 +58,7 @@ private:
     void neuZeichnen();
     QImage image_;
     QByteArray svg_;
+    int zeitMs_ = 0;
     bool wartet_ = false;
     // A new size is drawn once the box has kept it for a moment.
     QTimer neuZeichnenTakt_;
@@ -78,7 +84,8 @@ public:
     // and the window closes without being shown: the result is then false.
     // A metafile is drawn away from the window's thread: the window shows
     // at once, waiting, and is closed again with the report when the
-    // drawing fails.
+    // drawing fails. A drawing not done in its time is offered a longer
+    // one: the user is asked whether to wait.
     bool zeig();
 
     int slot() const { return intBildTypLokal / 10; }
@@ -95,9 +102,12 @@ private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
-    void metafileDa(const mainwindow::Metafilebild& m);
-    // Reports the file as not shown; the slot stays closed, nothing of the
-    // window is stored.
+    // Converts and draws the metafile for the box within zeitMs of the
+    // reading helper's processor time.
+    void metafileZeichnen(const QString& path, int zeitMs);
+    void metafileDa(const mainwindow::Metafilebild& m, const QString& path);
+    // Reports the file as not shown (no message when empty); the slot
+    // stays closed, nothing of the window is stored.
     void nichtGezeigt(const QString& meldung);
     bool unloaded_ = false;
 };

@@ -1,13 +1,13 @@
 #include "mainwindow/wmfbild.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -96,6 +96,34 @@ void drawTextEscaped(wmfAPI* api, wmfDrawText_t* draw)
     draw->str = original;
 }
 
+// The SVG text as libwmf writes it. libwmf's own memory stream grows by 256
+// bytes at a time, each time a copy of all it holds (megabytes for a large
+// drawing); its stream interface takes one of the program's own, which
+// gathers the text in a QByteArray.
+struct SvgText {
+    QByteArray text;
+    bool voll = false;   // out of memory: the text is incomplete
+};
+
+int svgAnhaengen(char* teil, void* kontext)
+{
+    auto* svg = static_cast<SvgText*>(kontext);
+    if (svg->voll) return EOF;
+    try {
+        svg->text.append(teil);
+    } catch (const std::bad_alloc&) {
+        svg->voll = true;
+        return EOF;
+    }
+    return 0;
+}
+
+int svgVonVorn(void* kontext)
+{
+    static_cast<SvgText*>(kontext)->text.clear();
+    return 0;
+}
+
 constexpr qint64 kWmfSpeicher = 512LL * 1024 * 1024;
 constexpr int kWmfZeitMs = 3000;
 
@@ -159,20 +187,19 @@ QByteArray WmfToSvgDirekt(const QByteArray& wmf, QString* error)
         return fail(error, errorText(wmf_E_BadFormat));
 
     wmf_svg_t* ddata = WMF_SVG_GetData(api);
-    ddata->out = wmf_stream_create(api, nullptr);
+    SvgText svg;
+    wmfStream strom{&svg, svgAnhaengen, svgVonVorn};
+    ddata->out = &strom;
     static char description[] = "QOR";
     ddata->Description = description;
     ddata->bbox = bbox;
     ddata->width = width;
     ddata->height = height;
     const wmf_error_t played = wmf_play(api, 0, &bbox);
-    char* buffer = nullptr;
-    unsigned long length = 0;
-    wmf_stream_destroy(api, ddata->out, &buffer, &length);
     ddata->out = nullptr;
-    if (played != wmf_E_None || !buffer || length == 0) return fail(error, errorText(played));
-    // The buffer belongs to the API, which frees it with itself.
-    return QByteArray(buffer, qsizetype(length));
+    if (svg.voll) return fail(error, errorText(wmf_E_InsMem));
+    if (played != wmf_E_None || svg.text.isEmpty()) return fail(error, errorText(played));
+    return svg.text;
 }
 
 QSize Zeichengroesse(const QSize& groesse)
@@ -188,14 +215,45 @@ QSize Zeichengroesse(const QSize& groesse)
 
 namespace {
 
-// "sie ließ sich nicht in 4 Sekunden zeichnen"
-QString zeitText(int ms, const QString& was)
+// An image's side: the raster engine's coordinates end at 32767.
+constexpr double kSeiteGrenze = 16384;
+
+QSize bildgroesse(const QSizeF& flaeche)
+{
+    return QSize(qMax(1, int(std::ceil(flaeche.width()))), qMax(1, int(std::ceil(flaeche.height()))));
+}
+
+}  // namespace
+
+QSizeF Zeichenflaeche(const QSizeF& ansicht, const QSize& box)
+{
+    const QSize b = Zeichengroesse(box);
+    const double w = ansicht.width();
+    const double h = ansicht.height();
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return QSizeF(b);
+    // Covering the box; a drawing of other proportions than the box's gets
+    // at most four times the box's pixels, and no side past the raster's.
+    double f = qMax(b.width() / w, b.height() / h);
+    f = qMin(f, qMin(kSeiteGrenze / w, kSeiteGrenze / h));
+    const double grenze = qMin(double(kBildpunkteGrenze), 4.0 * b.width() * b.height());
+    if (w * f * h * f > grenze) f *= std::sqrt(grenze / (w * f * h * f));
+    // The whole pixels at the edges stay within the limit too.
+    for (int i = 0; i < 200; ++i) {
+        const QSize s = bildgroesse(QSizeF(w * f, h * f));
+        if (qint64(s.width()) * s.height() <= kBildpunkteGrenze) break;
+        f *= 0.99;
+    }
+    return QSizeF(w * f, h * f);
+}
+
+namespace {
+
+// "4 Sekunden", "einer Sekunde"
+QString sekundenText(int ms)
 {
     const int s = qMax(1, (ms + 500) / 1000);
-    return QStringLiteral("sie ließ sich nicht in %1 %2")
-        .arg(s == 1 ? QStringLiteral("einer Sekunde") : QStringLiteral("%1 Sekunden").arg(s), was);
+    return s == 1 ? QStringLiteral("einer Sekunde") : QStringLiteral("%1 Sekunden").arg(s);
 }
-const QString kZeichnen = QStringLiteral("zeichnen");
 
 Zeichnung zuGross(const QString& grund)
 {
@@ -205,51 +263,65 @@ Zeichnung zuGross(const QString& grund)
     return z;
 }
 
+Zeichnung zeitUeberschritten(int zeitMs)
+{
+    Zeichnung z = zuGross(QStringLiteral("sie ließ sich nicht in %1 zeichnen").arg(sekundenText(zeitMs)));
+    z.zeitUeberschritten = true;
+    return z;
+}
+
 const QString kZuWenigSpeicher = QStringLiteral("sie braucht mehr Speicher, als zum Zeichnen erlaubt ist");
+const QString kSvgZuGross = QStringLiteral("ihre Beschreibung ist größer als 64 MB");
+
+// The helper's arguments for drawing for a box of groesse within zeitMs.
+QStringList zeichnenArgumente(const char* art, const QSize& groesse, int zeitMs)
+{
+    return {QLatin1String(art), QString::number(groesse.width()), QString::number(groesse.height()),
+            QString::number(zeitMs)};
+}
+
+// The helper's answer for a drawing ('0' with the image, '1' or '2' with a
+// reason) as the drawing.
+Zeichnung zeichnungAusAntwort(QByteArrayView a)
+{
+    if (a.startsWith('2')) return zuGross(QString::fromUtf8(a.sliced(1)));
+    Zeichnung z;
+    if (a.startsWith('1')) return z;   // Qt cannot read the SVG text: nothing to add
+    const quint32 breite = a.size() >= 9 ? qFromLittleEndian<quint32>(a.data() + 1) : 0;
+    const quint32 hoehe = a.size() >= 9 ? qFromLittleEndian<quint32>(a.data() + 5) : 0;
+    const qint64 zeile = qint64(breite) * 4;
+    if (!a.startsWith('0') || breite == 0 || hoehe == 0 || qint64(breite) * hoehe > kBildpunkteGrenze ||
+        a.size() != 9 + zeile * hoehe) {
+        z.grund = QStringLiteral("unvollständige Antwort des Hilfsprogramms");
+        return z;
+    }
+    QImage bild(int(breite), int(hoehe), QImage::Format_RGB32);
+    if (bild.isNull()) return zuGross(kZuWenigSpeicher);
+    for (int y = 0; y < bild.height(); ++y) std::memcpy(bild.scanLine(y), a.data() + 9 + zeile * y, size_t(zeile));
+    z.bild = bild;
+    return z;
+}
 
 }  // namespace
 
 Zeichnung SvgZeichnen(const QByteArray& svg, const QSize& groesse, int zeitMs)
 {
-    if (svg.size() > kSvgGrenze) return zuGross(QStringLiteral("ihre Beschreibung ist größer als 64 MB"));
-    const QSize s = Zeichengroesse(groesse);
-    const core::HilfsErgebnis h =
-        core::HilfsprogrammAusfuehren({QStringLiteral("svg-bild"), QString::number(s.width()), QString::number(s.height())},
-                                      svg, zeitMs, QStringLiteral("Zeichne das Metafile"));
-    Zeichnung z;
-    switch (h.art) {
-    case core::HilfsArt::Ok:
-        break;
-    case core::HilfsArt::Zeitgrenze:
-        z = zuGross(zeitText(zeitMs, kZeichnen));
-        z.zeitUeberschritten = true;
-        return z;
-    default:
+    if (svg.size() > kSvgGrenze) return zuGross(kSvgZuGross);
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(zeichnenArgumente("svg-bild", Zeichengroesse(groesse), zeitMs),
+                                                                svg, zeitMs, QStringLiteral("Zeichne das Metafile"));
+    if (h.art == core::HilfsArt::Zeitgrenze) return zeitUeberschritten(zeitMs);
+    if (!h.ok()) {
+        Zeichnung z;
         z.grund = h.grund;
         return z;
     }
-    const QByteArray& a = h.ausgabe;
-    if (a.startsWith('2')) return zuGross(QString::fromUtf8(a.mid(1)));
-    if (a.startsWith('1')) return z;   // Qt cannot read the SVG text: nothing to add
-    const qint64 zeile = qint64(s.width()) * 4;
-    if (!a.startsWith('0') || a.size() != 9 + zeile * s.height() ||
-        qFromLittleEndian<quint32>(a.constData() + 1) != quint32(s.width()) ||
-        qFromLittleEndian<quint32>(a.constData() + 5) != quint32(s.height())) {
-        z.grund = QStringLiteral("unvollständige Antwort des Hilfsprogramms");
-        return z;
-    }
-    QImage bild(s, QImage::Format_RGB32);
-    if (bild.isNull()) return zuGross(kZuWenigSpeicher);
-    for (int y = 0; y < s.height(); ++y) std::memcpy(bild.scanLine(y), a.constData() + 9 + zeile * y, size_t(zeile));
-    z.bild = bild;
-    return z;
+    return zeichnungAusAntwort(h.ausgabe);
 }
 
-Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
+Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse, int zeitMs)
 {
     Metafilebild m;
-    QElapsedTimer uhr;
-    uhr.start();
+    m.zeitMs = zeitMs;
     QFile f(pfad);
     // No drawing of a plant needs a metafile past 64 MB.
     if (f.size() > 64 * 1024 * 1024) {
@@ -258,55 +330,116 @@ Metafilebild MetafileZeichnen(const QString& pfad, const QSize& groesse)
         return m;
     }
     if (!f.open(QIODevice::ReadOnly)) return m;
-    core::HilfsArt art = core::HilfsArt::Ok;
-    QString hilfsGrund;
-    m.svg = WmfToSvg(f.readAll(), &hilfsGrund, &art);
-    // The reason says why: the reading helper is missing, took too long or
-    // crashed on the file, or the converter cannot start at all.
-    if (m.svg.isEmpty()) {
-        m.grund = art == core::HilfsArt::Ok ? WmfWandlerFehlt() : hilfsGrund;
+    const QByteArray wmf = f.readAll();
+    if (wmf.size() < 18) return m;
+    // Converted and drawn in one run of the helper: one start, and the SVG
+    // text crosses between the processes once.
+    const core::HilfsErgebnis h = core::HilfsprogrammAusfuehren(zeichnenArgumente("wmf-bild", Zeichengroesse(groesse), zeitMs),
+                                                                wmf, zeitMs, QStringLiteral("Zeichne das Metafile"));
+    if (h.art == core::HilfsArt::Zeitgrenze) {
+        m.zeitUeberschritten = true;
+        m.zeichnung = zeitUeberschritten(zeitMs);
+        return m;
+    }
+    // The reason says why: the reading helper is missing or crashed on the
+    // file, or the converter cannot start at all.
+    if (!h.ok()) {
+        m.grund = h.grund;
+        return m;
+    }
+    const QByteArray& a = h.ausgabe;
+    if (!a.startsWith('0') || a.size() < 5) {
+        m.grund = WmfWandlerFehlt();
+        return m;
+    }
+    const quint32 laenge = qFromLittleEndian<quint32>(a.constData() + 1);
+    if (a.size() < 5 + qint64(laenge)) {
+        m.grund = QStringLiteral("unvollständige Antwort des Hilfsprogramms");
         return m;
     }
     m.gelesen = true;
-    m.zeichnung = SvgZeichnen(m.svg, groesse, int(qMax<qint64>(1000, kZeichnenMs - uhr.elapsed())));
-    // The user waited for the whole of it.
-    if (m.zeichnung.zeitUeberschritten) m.zeichnung.grund = zeitText(int(uhr.elapsed()), kZeichnen);
+    m.svg = a.mid(5, laenge);
+    m.zeichnung = zeichnungAusAntwort(QByteArrayView(a).sliced(5 + laenge));
     return m;
 }
 
-void ZeichnenHilfsprozessBegrenzen()
+void ZeichnenHilfsprozessBegrenzen(const QStringList& args)
 {
-    core::HilfsprozessBegrenzen(kWmfSpeicher, kZeichnenMs / 1000 + 2);
+    // The program ends the helper at its time; this is the helper's own
+    // limit should the program be gone.
+    const int zeitMs = args.value(3).toInt();
+    core::HilfsprozessBegrenzen(kWmfSpeicher, (zeitMs > 0 ? zeitMs : kZeichnenMs) / 1000 + 2);
 }
 
-QByteArray SvgHilfsantwort(const QStringList& args, const QByteArray& svg)
+namespace {
+
+void zahlAnhaengen(QByteArray& out, quint32 zahl)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(zahl, bytes);
+    out.append(bytes, 4);
+}
+
+// The answer for the SVG text drawn, after what out holds (the image is a
+// few megabytes: it is copied once).
+void svgHilfsantwort(int w, int h, const QByteArray& svg, QByteArray& out)
+{
+    const qsizetype anfang = out.size();
+    try {
+        if (svg.size() > kSvgGrenze) {
+            out += '2' + kSvgZuGross.toUtf8();
+            return;
+        }
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid()) {
+            out += '1' + QStringLiteral("kein darstellbares Bild").toUtf8();
+            return;
+        }
+        const QSizeF flaeche = Zeichenflaeche(renderer.viewBoxF().size(), QSize(w, h));
+        const QSize s = bildgroesse(flaeche);
+        QImage bild(s, QImage::Format_RGB32);
+        if (bild.isNull()) {
+            out += '2' + kZuWenigSpeicher.toUtf8();
+            return;
+        }
+        bild.fill(Qt::white);
+        {
+            QPainter p(&bild);
+            renderer.render(&p, QRectF(QPointF(0, 0), flaeche));
+        }
+        out.reserve(out.size() + 9 + qsizetype(s.width()) * s.height() * 4);
+        out += '0';
+        zahlAnhaengen(out, quint32(s.width()));
+        zahlAnhaengen(out, quint32(s.height()));
+        for (int y = 0; y < s.height(); ++y)
+            out.append(reinterpret_cast<const char*>(bild.constScanLine(y)), qsizetype(s.width()) * 4);
+    } catch (const std::bad_alloc&) {
+        out.truncate(anfang);
+        out += '2' + kZuWenigSpeicher.toUtf8();
+    }
+}
+
+}  // namespace
+
+QByteArray ZeichnenHilfsantwort(const QStringList& args, const QByteArray& eingabe)
 {
     const int w = args.value(1).toInt();
     const int h = args.value(2).toInt();
     if (w <= 0 || h <= 0 || qint64(w) * h > kBildpunkteGrenze) return QByteArray("1Größe des Bildes ungültig");
-    try {
-        QSvgRenderer renderer(svg);
-        if (!renderer.isValid()) return '1' + QStringLiteral("kein darstellbares Bild").toUtf8();
-        QImage bild(w, h, QImage::Format_RGB32);
-        if (bild.isNull()) return '2' + kZuWenigSpeicher.toUtf8();
-        bild.fill(Qt::white);
-        {
-            QPainter p(&bild);
-            renderer.render(&p, QRectF(0, 0, w, h));
-        }
-        QByteArray out;
-        out.reserve(9 + qsizetype(w) * h * 4);
-        out += '0';
-        char zahl[4];
-        qToLittleEndian<quint32>(quint32(w), zahl);
-        out.append(zahl, 4);
-        qToLittleEndian<quint32>(quint32(h), zahl);
-        out.append(zahl, 4);
-        for (int y = 0; y < h; ++y) out.append(reinterpret_cast<const char*>(bild.constScanLine(y)), qsizetype(w) * 4);
+    QByteArray out;
+    if (args.value(0) != QLatin1String("wmf-bild")) {
+        svgHilfsantwort(w, h, eingabe, out);
         return out;
-    } catch (const std::bad_alloc&) {
-        return '2' + kZuWenigSpeicher.toUtf8();
     }
+    QString error;
+    const QByteArray svg = WmfToSvgDirekt(eingabe, &error);
+    if (svg.isEmpty()) return '1' + error.toUtf8();
+    const bool mitText = svg.size() <= kSvgGrenze;
+    out += '0';
+    zahlAnhaengen(out, mitText ? quint32(svg.size()) : 0);
+    if (mitText) out += svg;
+    svgHilfsantwort(w, h, svg, out);
+    return out;
 }
 
 QImage RenderWmf(const QByteArray& wmf, const QSize& size, QString* error)

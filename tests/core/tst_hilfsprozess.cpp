@@ -37,6 +37,8 @@ private slots:
     void initTestCase() { programmstilEinrichten(); }
     void endsAndReasons_data();
     void endsAndReasons();
+    void limitIsProcessorTime_data();
+    void limitIsProcessorTime();
     void programMissing();
     void waitKeepsTheProgramAnswering();
     void abbrechenEndsTheHelper();
@@ -62,10 +64,13 @@ void TstHilfsprozess::endsAndReasons_data()
                              << QString("die Datei ist beschädigt");
     QTest::newRow("gives up") << QByteArray("exit 3") << 5000 << int(HilfsArt::Absturz)
                               << QString("die Datei ist beschädigt");
-    QTest::newRow("past the limit") << QByteArray("exec sleep 30") << 1000 << int(HilfsArt::Zeitgrenze)
-                                    << QString("das Lesen dauerte zu lange (länger als 1 s)");
-    QTest::newRow("past a limit of 1.5 s") << QByteArray("exec sleep 30") << 1500 << int(HilfsArt::Zeitgrenze)
+    QTest::newRow("computes past the limit") << QByteArray("while :; do :; done") << 1000 << int(HilfsArt::Zeitgrenze)
+                                             << QString("das Lesen dauerte zu lange (länger als 1 s)");
+    QTest::newRow("past a limit of 1.5 s") << QByteArray("while :; do :; done") << 1500 << int(HilfsArt::Zeitgrenze)
                                            << QString("das Lesen dauerte zu lange (länger als 1,5 s)");
+    // One that waits for nothing without computing: ended by the clock.
+    QTest::newRow("waits for ever") << QByteArray("exec sleep 30") << 1000 << int(HilfsArt::Zeitgrenze)
+                                    << QString("das Lesen dauerte zu lange (länger als 1 s)");
     // The helper's own processor limit ends it with code 5.
     QTest::newRow("its processor time") << QByteArray("exit 5") << 5000 << int(HilfsArt::Zeitgrenze)
                                         << QString("das Lesen dauerte zu lange (länger als 5 s)");
@@ -85,7 +90,54 @@ void TstHilfsprozess::endsAndReasons()
     QCOMPARE(h.grund, grund);
     QCOMPARE(h.ok(), art == int(HilfsArt::Ok));
     if (h.ok()) QCOMPARE(h.ausgabe, QByteArray("Eingabe"));
-    QVERIFY2(uhr.elapsed() < zeitMs + 1500, qPrintable(QString::number(uhr.elapsed())));
+    QVERIFY2(uhr.elapsed() < zeitMs * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
+}
+
+// A helper that is off the processor for longer than its time (as on a busy
+// computer, here asleep) answers; one that computes is ended after its time
+// of computing, on the GUI thread and off it. The clock ends a helper only
+// after kWanduhrFaktor times its time.
+void TstHilfsprozess::limitIsProcessorTime_data()
+{
+    QTest::addColumn<QByteArray>("skript");
+    QTest::addColumn<bool>("gui");
+    QTest::addColumn<bool>("antwortet");
+    QTest::newRow("asleep, GUI thread") << QByteArray("sleep 1.6; cat") << true << true;
+    QTest::newRow("asleep, other thread") << QByteArray("sleep 1.6; cat") << false << true;
+    QTest::newRow("computing, GUI thread") << QByteArray("while :; do :; done") << true << false;
+    QTest::newRow("computing, other thread") << QByteArray("while :; do :; done") << false << false;
+}
+
+void TstHilfsprozess::limitIsProcessorTime()
+{
+    QFETCH(QByteArray, skript);
+    QFETCH(bool, gui);
+    QFETCH(bool, antwortet);
+    qortest::HilfsStub stub(skript);
+    qortest::Takt takt;
+    QElapsedTimer uhr;
+    uhr.start();
+    core::HilfsErgebnis h;
+    const auto lesen = [&] { h = core::HilfsprogrammAusfuehren({"wmf"}, "Eingabe", 800); };
+    if (gui) {
+        lesen();
+    } else {
+        QThread* t = QThread::create(lesen);
+        t->start();
+        while (!t->wait(10)) QCoreApplication::processEvents();
+        delete t;
+    }
+    const qint64 ms = uhr.elapsed();
+    if (antwortet) {
+        QVERIFY2(h.ok(), qPrintable(h.grund));
+        QCOMPARE(h.ausgabe, QByteArray("Eingabe"));
+        QVERIFY(ms >= 1600);
+    } else {
+        QCOMPARE(h.art, HilfsArt::Zeitgrenze);
+        QCOMPARE(h.grund, QString("das Lesen dauerte zu lange (länger als 0,8 s)"));
+        QVERIFY2(ms >= 800 && ms < 800 * core::kWanduhrFaktor + 500, qPrintable(QString::number(ms)));
+    }
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
 }
 
 void TstHilfsprozess::programMissing()
@@ -227,11 +279,11 @@ void TstHilfsprozess::otherWindowsGetNoInput()
 // Off the GUI thread the same ends and reasons, without a window.
 void TstHilfsprozess::offTheGuiThread()
 {
-    qortest::HilfsStub stub("exec sleep 30");
+    qortest::HilfsStub stub("while :; do :; done");
     core::HilfsErgebnis h;
     QThread* t = QThread::create([&] { h = core::HilfsprogrammAusfuehren({"wmf"}, {}, 800); });
     t->start();
-    QVERIFY(t->wait(5000));
+    QVERIFY(t->wait(800 * core::kWanduhrFaktor + 2000));
     delete t;
     QCOMPARE(h.art, HilfsArt::Zeitgrenze);
     qortest::HilfsStub absturz("kill -SEGV $$");

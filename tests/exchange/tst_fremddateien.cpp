@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include "core/hilfsprozess.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "exchange/altformat.h"
@@ -99,7 +100,9 @@ void TstFremddateien::hostileFilesReported()
             TabelleLesen(fixture(datei), tabelle);
     });
     QCOMPARE(e, fehler);
-    QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+    // The table list's limit is 4 s of the helper's processor time, longer
+    // on the clock of a busy computer.
+    QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     QVERIFY2(peakMb(RUSAGE_SELF) < 500, qPrintable(QString::number(peakMb(RUSAGE_SELF))));
 #ifndef QOR_SANITIZE
     // The checking build runs the helper without its memory limit (the
@@ -168,7 +171,8 @@ void TstFremddateien::jetRealReasons_data()
                                     << "das Hilfsprogramm zum Lesen fehlt (%1)";
     QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << int(db::errDatabaseCorrupt)
                                     << "die Datei ist beschädigt";
-    QTest::newRow("too long") << QByteArray("exec sleep 30") << int(db::errTimeout)
+    // Its time is processor time: a helper that computes without end.
+    QTest::newRow("too long") << QByteArray("while :; do :; done") << int(db::errTimeout)
                               << "das Lesen dauerte zu lange (länger als 4 s)";
 }
 
@@ -189,7 +193,7 @@ void TstFremddateien::jetRealReasons()
             QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
                                           (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
         }
-        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     };
     if (skript.isEmpty()) {
         auto stub = qortest::HilfsStub::fehlt();

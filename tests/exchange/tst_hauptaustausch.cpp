@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/frmLogin.h"
+#include "core/hilfsprozess.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/schema.h"
@@ -443,7 +444,9 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
     takt.zeichne(m->lvListView->viewport());
     m->mnuFileImportObjekt->trigger();
     const qint64 dauer = takt.vergangen();
-    QVERIFY2(dauer < 5000, qPrintable(QString::number(dauer)));
+    // The table list's limit is 4 s of the helper's processor time, longer
+    // on the clock of a busy computer.
+    QVERIFY2(dauer < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(dauer)));
     QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
     // A wait of seconds: the list was repainted all along.
     if (dauer > 2000) QVERIFY2(takt.malereien() >= dauer / 1000, qPrintable(QString::number(takt.malereien())));

@@ -20,8 +20,8 @@ int main(int argc, char* argv[])
             QString error;
             const QByteArray svg = mainwindow::WmfToSvgDirekt(b, &error);
             if (svg.isEmpty()) return QStringLiteral("leer ") + error.left(40);
-            const QByteArray a = mainwindow::SvgHilfsantwort({QStringLiteral("svg-bild"), QStringLiteral("64"),
-                                                              QStringLiteral("48")}, svg);
+            const QByteArray a = mainwindow::ZeichnenHilfsantwort({QStringLiteral("svg-bild"), QStringLiteral("64"),
+                                                                   QStringLiteral("48")}, svg);
             return QStringLiteral("Bild %1 %2").arg(a.left(1), QString::number(fuzz::klasse(svg.size())));
         }
         QFile f(path);

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/frmBildanzeige.h"
 #include "mainwindow/mainrules.h"
 #include "mainwindow/wmfbild.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -96,6 +98,22 @@ QColor centre(const QImage& img)
 bool near(QColor a, QColor b)
 {
     return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+
+// The checking build's memory checks make every allocation of Qt's SVG
+// parser slow: it takes about twice the processor time.
+#ifdef QOR_SANITIZE
+constexpr int kPruefbau = 2;
+#else
+constexpr int kPruefbau = 1;
+#endif
+
+// The processor time of this program's helpers that have ended, in ms.
+qint64 helferZeitMs()
+{
+    struct rusage r;
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (qint64(r.ru_utime.tv_sec) + r.ru_stime.tv_sec) * 1000 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
 }
 
 QString setting(int slot, const QString& key)
@@ -269,111 +287,172 @@ private slots:
     }
 
     // Metafiles that crash libwmf, loop in it, hold text with umlauts, or
-    // take Qt's renderer seconds or minutes (a hundred kilobytes of finely
-    // dashed lines, three megabytes of lines): each is drawn or reported
-    // within seconds while the program goes on answering; a drawing too
-    // large to be made in time is reported as such. Once shown, a drawing
-    // is painted from its image at every size, and drawn anew at a new size
-    // in the background.
-    void hostileMetafiles_data()
+    // are large (a hundred kilobytes of finely dashed lines, 20,000 long
+    // lines, three megabytes of lines): each is drawn or reported while the
+    // program goes on answering, an ordinary drawing within two seconds at
+    // the size a picture window has on a small office monitor. A drawing not
+    // made in its time (the metafile that loops) is too large to be drawn in
+    // that time, and the user is asked whether to wait longer: "Nein" closes
+    // the slot. Once shown, a drawing is painted from its image at every
+    // size, and drawn anew at a new size in the background.
+    void metafiles_data()
     {
         QTest::addColumn<QString>("datei");
-        // "Bild", "unlesbar", "zu lange" (not converted in time), "zu groß"
-        // (not drawn in time), or some of them joined by "|".
+        // "Bild", "unlesbar", "Frage" (not drawn in its time), or some of
+        // them joined by "|".
         QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<QSize>("groesse");   // the window's
+        // The reading helper's processor time until the drawing is shown or
+        // the question asked; on a busy computer the clock runs up to
+        // kWanduhrFaktor times as long. (On this one, quiet, the time of
+        // the 20,000 lines is about one second.)
+        QTest::addColumn<int>("rechenMs");
+        const int grenze = kZeichnenMs + 500;
+        // A picture window on a monitor of 1280 × 1024: the screen less 1000 twips.
+        const QSize buero(1280 - toPixels(1000), 1024 - toPixels(1000));
         // libwmf may survive the crashing file in a release build by chance.
-        QTest::newRow("font crash") << "wmf_font_crash.wmf" << "unlesbar|Bild";
-        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "zu lange";
-        QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild";
-        QTest::newRow("dashed lines") << "dash5k.wmf" << "zu groß";
-        // Drawn in about three seconds where the machine is fast enough; on
-        // a slower one (or in the checking build) it is not drawn or not
-        // even converted in time.
-        QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|zu groß|zu lange";
+        QTest::newRow("font crash") << "wmf_font_crash.wmf" << "unlesbar|Bild" << QSize(600, 400) << grenze;
+        QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "Frage" << QSize(600, 400) << grenze;
+        QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild" << QSize(600, 400) << grenze;
+        QTest::newRow("dashed lines") << "dash5k.wmf" << "Bild" << QSize(600, 400) << grenze;
+        QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild" << buero << 2000 * kPruefbau;
+        // Drawn in its time where the machine is fast enough; on a slower
+        // one (or in the checking build) the user is asked.
+        QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|Frage" << QSize(600, 400) << grenze;
     }
 
-    void hostileMetafiles()
+    void metafiles()
     {
         QFETCH(QString, datei);
         QFETCH(QString, erwartet);
+        QFETCH(QSize, groesse);
+        QFETCH(int, rechenMs);
         const QString quelle = qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/") + datei);
         if (datei.endsWith(QLatin1String(".gz")))
             QVERIFY(qortest::gunzip(quelle, QDir::current().filePath(QStringLiteral("QOR_B05.WMF"))));
         else
             writeFile(QStringLiteral("QOR_B05.WMF"), qortest::fileContents(quelle));
-        // Not square: Qt's renderer dashes a line scaled unevenly far more slowly.
-        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Width"), settingNumber(toTwips(600)));
-        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Height"), settingNumber(toTwips(400)));
+        // Not square: Qt's renderer draws a drawing scaled unevenly far more slowly.
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Width"), settingNumber(toTwips(groesse.width())));
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Height"), settingNumber(toTwips(groesse.height())));
         qortest::MessageRecorder messages;
+        messages.answer({vbNo});
         qortest::Takt takt;
         QElapsedTimer uhr;
         uhr.start();
+        const qint64 helferVorher = helferZeitMs();
         QTimer::singleShot(0, [] { ZeigBild(5); });
         auto beantwortet = [&] {
             frmBildanzeige* w = frmBildanzeigeSlot[5];
             return messages.count() > 0 || (w && w->imgBildanzeige->hasPicture());
         };
-        QTRY_VERIFY_WITH_TIMEOUT(beantwortet(), 6000);
+        const int wanduhr = rechenMs * core::kWanduhrFaktor + 1500;
+        QTRY_VERIFY_WITH_TIMEOUT(beantwortet(), wanduhr);
         const qint64 antwort = uhr.elapsed();
-        QVERIFY2(antwort < 5000, qPrintable(QString::number(antwort)));
+        const qint64 gerechnet = helferZeitMs() - helferVorher;
+        qInfo("%s: answered after %lld ms, the helper computed %lld ms, longest stall %lld ms", qPrintable(datei), antwort,
+              gerechnet, takt.laengsteLuecke());
+        QVERIFY2(gerechnet < rechenMs, qPrintable(QString::number(gerechnet)));
+        QVERIFY2(antwort < wanduhr, qPrintable(QString::number(antwort)));
         QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
-        qInfo("%s: answered after %lld ms, longest stall %lld ms", qPrintable(datei), antwort, takt.laengsteLuecke());
 
-        const QString art = messages.count() == 0                                         ? QStringLiteral("Bild")
-                            : messages.last().contains(QStringLiteral("zu groß"))           ? QStringLiteral("zu groß")
-                            : messages.last().contains(QStringLiteral("dauerte zu lange")) ? QStringLiteral("zu lange")
-                                                                                           : QStringLiteral("unlesbar");
+        const QString art = messages.count() == 0                                 ? QStringLiteral("Bild")
+                            : messages.shown().last().style == vbYesNo              ? QStringLiteral("Frage")
+                                                                                    : QStringLiteral("unlesbar");
         QVERIFY2(erwartet.split(QLatin1Char('|')).contains(art), qPrintable(art + QStringLiteral(": ") + messages.last()));
-        if (art == QLatin1String("zu groß")) {
-            QVERIFY(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF ist als Zeichnung zu groß")));
-            QVERIFY(!messages.last().contains(QStringLiteral("gelesen")));
-        } else if (art == QLatin1String("zu lange")) {
-            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen "
-                                                                    "werden: das Lesen dauerte zu lange (länger als 3 s)")});
+        if (art == QLatin1String("Frage")) {
+            // Whichever step took the time, converting or drawing: one message.
+            QCOMPARE(messages.prompts(), QStringList{QStringLiteral("Die Datei QOR_B05.WMF ist als Zeichnung zu groß, um in "
+                                                                    "4 Sekunden gezeichnet zu werden. Soll QOR bis zu 30 "
+                                                                    "Sekunden auf die Zeichnung warten?")});
         } else if (art == QLatin1String("unlesbar")) {
             // The reason after the colon is checked in metafileReasons.
             QCOMPARE(messages.count(), 1);
             QVERIFY2(messages.last().startsWith(QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")),
                      qPrintable(messages.last()));
+            QCOMPARE(messages.shown().last().style, 48);
         }
         if (art != QLatin1String("Bild")) {
             // The slot is closed again, its window gone without storing its place.
-            QCOMPARE(messages.shown().last().style, 48);
-            QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
-            QCOMPARE(setting(5, QStringLiteral("Width")), settingNumber(toTwips(600)));
+            QTRY_VERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(setting(5, QStringLiteral("Width")), settingNumber(toTwips(groesse.width())));
         } else {
-            // Painting is only the image stretched; a new size is drawn in
-            // the background while the program goes on answering.
+            // Drawn for the box at the drawing's own proportions, shown
+            // stretched to the box. Painting is only the image stretched; a
+            // new size is drawn in the background while the program goes on
+            // answering.
             frmBildanzeige* w = frmBildanzeigeSlot[5];
             QVERIFY(w && bolBildOffen[5] && w->isVisible());
+            // Made once, for the window as it was shown (its frame included).
+            QVERIFY(w->imgBildanzeige->passt());
+            QVERIFY(!w->imgBildanzeige->zeichnetNeu());
+            QVERIFY(w->imgBildanzeige->bildgroesse().width() >= w->imgBildanzeige->zeichengroesse().width() * 0.98);
+            QVERIFY(w->imgBildanzeige->bildgroesse().height() >= w->imgBildanzeige->zeichengroesse().height() * 0.98);
             qortest::Takt neu;
-            for (const QSize groesse : {QSize(420, 300), QSize(640, 480), QSize(300, 500)}) {
-                w->resize(groesse);
+            for (const QSize neueGroesse : {QSize(420, 300), QSize(640, 480), QSize(300, 500)}) {
+                w->resize(neueGroesse);
                 QElapsedTimer malen;
                 malen.start();
                 w->repaint();
                 QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
                 QTest::qWait(100);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 3 * wanduhr);
             QVERIFY2(neu.laengsteLuecke() < 1000, qPrintable(QString::number(neu.laengsteLuecke())));
-            if (art == QLatin1String("Bild") && datei != QLatin1String("big_line_300k.wmf.gz"))
-                QCOMPARE(w->imgBildanzeige->bildgroesse(), w->imgBildanzeige->zeichengroesse());
+            if (datei != QLatin1String("big_line_300k.wmf.gz")) QVERIFY(w->imgBildanzeige->passt());
             QElapsedTimer malen;
             malen.start();
             w->repaint();
             QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
+            QCOMPARE(messages.count(), 0);
         }
         // The program still converts a sound metafile afterwards.
         QVERIFY(!RenderWmf(redSquareWmf(), QSize(50, 50)).isNull());
+    }
+
+    // A drawing not made in its time: the question comes in the program's
+    // own message window; "Ja" waits the longer time, and the drawing then
+    // made is drawn anew at a new size within the longer time too. (A helper
+    // in the reading helper's place computes without end while its time is
+    // the short one, and hands over to the real one otherwise.)
+    void waitingLonger()
+    {
+        const QString echt = core::HilfsprogrammPfad();
+        qortest::HilfsStub stub("case \"$4\" in " + QByteArray::number(kZeichnenMs) + ") while :; do :; done;; esac\n"
+                                "exec '" + echt.toUtf8() + "' \"$@\"");
+        writeFile(QStringLiteral("QOR_B05.WMF"), redSquareWmf());
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Width"), settingNumber(toTwips(600)));
+        SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Height"), settingNumber(toTwips(400)));
+        qortest::EchteMeldungen meldungen;
+        meldungen.jaNein = vbYes;
+        qortest::Takt takt;
+        QTimer::singleShot(0, [] { ZeigBild(5); });
+        QTRY_VERIFY_WITH_TIMEOUT(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->hasPicture(),
+                                 kZeichnenMs * core::kWanduhrFaktor + 5000);
+        QCOMPARE(meldungen.prompts,
+                 QStringList{QStringLiteral("Die Datei QOR_B05.WMF ist als Zeichnung zu groß, um in 4 Sekunden gezeichnet "
+                                            "zu werden. Soll QOR bis zu 30 Sekunden auf die Zeichnung warten?")});
+        frmBildanzeige* w = frmBildanzeigeSlot[5];
+        QVERIFY(bolBildOffen[5] && w->isVisible());
+        QImage shown = w->imgBildanzeige->rendered();
+        QVERIFY(near(shown.pixelColor(shown.width() / 4, shown.height() / 4), Qt::red));
+        QVERIFY(near(shown.pixelColor(shown.width() * 3 / 4, shown.height() * 3 / 4), Qt::blue));
+        const QSize vorher = w->imgBildanzeige->bildgroesse();
+        w->resize(900, 700);
+        QTRY_VERIFY_WITH_TIMEOUT(w->imgBildanzeige->bildgroesse() != vorher && !w->imgBildanzeige->zeichnetNeu(), 10000);
+        QVERIFY(w->imgBildanzeige->passt());
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+        QCOMPARE(meldungen.prompts.size(), 1);
     }
 
     // Closed while its drawing is being made: the drawing is let go when it
     // ends, no message comes, and the window's place is stored as always.
     void closedWhileDrawing()
     {
-        writeFile(QStringLiteral("QOR_B06.WMF"),
-                  qortest::fileContents(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/dash5k.wmf"))));
+        // About a second of the helper's time.
+        QVERIFY(qortest::gunzip(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/lines20k.wmf.gz")),
+                                QDir::current().filePath(QStringLiteral("QOR_B06.WMF"))));
         qortest::MessageRecorder messages;
         ZeigBild(6);
         frmBildanzeige* w = frmBildanzeigeSlot[6];
@@ -384,7 +463,8 @@ private slots:
         QVERIFY(!bolBildOffen[6] && !frmBildanzeigeSlot[6]);
         QVERIFY(setting(6, QStringLiteral("Width")) != QStringLiteral("<none>"));
         QTRY_VERIFY(fenster.isNull());
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0,
+                                  kZeichnenMs * core::kWanduhrFaktor + 2000);
         QTest::qWait(100);
         QCOMPARE(messages.count(), 0);
         // The slot opens again.
@@ -393,8 +473,8 @@ private slots:
         frmBildanzeigeSlot[6]->close();
     }
 
-    // A drawing is made at the box's size (in pixels), and no larger than
-    // the limit of pixels, in the same proportions.
+    // A drawing is made for the box's size (in pixels), no larger than the
+    // limit of pixels, at the drawing's own proportions, covering the box.
     void drawingSizes()
     {
         QCOMPARE(Zeichengroesse(QSize(640, 480)), QSize(640, 480));
@@ -402,10 +482,27 @@ private slots:
         const QSize gross = Zeichengroesse(QSize(20000, 10000));
         QVERIFY(qint64(gross.width()) * gross.height() <= kBildpunkteGrenze);
         QVERIFY(qAbs(gross.width() - 2 * gross.height()) <= 2);
+
+        QCOMPARE(Zeichenflaeche(QSizeF(1600, 1600), QSize(600, 400)), QSizeF(600, 600));
+        QCOMPARE(Zeichenflaeche(QSizeF(1600, 800), QSize(100, 100)), QSizeF(200, 100));
+        QCOMPARE(Zeichenflaeche(QSizeF(3, 2), QSize(300, 200)), QSizeF(300, 200));
+        // No proportions of its own: the box's.
+        QCOMPARE(Zeichenflaeche(QSizeF(0, 10), QSize(30, 20)), QSizeF(30, 20));
+        QCOMPARE(Zeichenflaeche(QSizeF(qQNaN(), 10), QSize(30, 20)), QSizeF(30, 20));
+        // Proportions far from the box's: at most four times its pixels, no
+        // side past 16384, no more pixels than the limit.
+        const QSizeF lang = Zeichenflaeche(QSizeF(1000, 1), QSize(100, 100));
+        QVERIFY(lang.width() * lang.height() <= 4 * 100 * 100 + 1);
+        QVERIFY(qAbs(lang.width() / lang.height() - 1000) < 0.01);
+        const QSizeF schmal = Zeichenflaeche(QSizeF(1, 100000), QSize(4000, 4000));
+        QVERIFY(schmal.height() <= 16384);
+        const QSizeF voll = Zeichenflaeche(QSizeF(1, 1), QSize(20000, 10000));
+        QVERIFY(std::ceil(voll.width()) * std::ceil(voll.height()) <= kBildpunkteGrenze);
+
         const Zeichnung z = SvgZeichnen(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                                                    "<rect width=\"5\" height=\"10\" fill=\"#00f\"/></svg>"),
                                         QSize(40, 20));
-        QCOMPARE(z.bild.size(), QSize(40, 20));
+        QCOMPARE(z.bild.size(), QSize(40, 40));
         QVERIFY(near(z.bild.pixelColor(5, 10), Qt::blue));
         QVERIFY(near(z.bild.pixelColor(35, 10), Qt::white));
         const Zeichnung kaputt = SvgZeichnen(QByteArray("<svg"), QSize(10, 10));
@@ -435,23 +532,20 @@ private slots:
     }
 
     // A sound metafile the reading helper gives no answer for: the message
-    // says why (no helper, with its path; it took too long; the file is
-    // damaged). The window waits meanwhile; closed by the user, it gives no
-    // message. The slot stays closed.
+    // says why (no helper, with its path; the file is damaged; one that took
+    // too long is asked about in metafiles). The window waits meanwhile;
+    // closed by the user, it gives no message. The slot stays closed.
     void metafileReasons_data()
     {
         QTest::addColumn<QByteArray>("helfer");   // empty: no helper at all
-        QTest::addColumn<QString>("datei");       // a fixture instead of the sound metafile
+        QTest::addColumn<QString>("datei");       // "schliessen": the user closes the window
         QTest::addColumn<QString>("grund");       // empty: no message
         QTest::newRow("helper missing") << QByteArray() << QString()
                                         << QStringLiteral("das Hilfsprogramm zum Lesen fehlt (%1)");
         QTest::newRow("helper crashes") << QByteArray("kill -SEGV $$") << QString()
                                         << QStringLiteral("die Datei ist beschädigt");
-        QTest::newRow("helper hangs") << QByteArray("exec sleep 30") << QString()
-                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
-        QTest::newRow("libwmf loops") << QByteArray("real") << QStringLiteral("wmf_dib_hang.wmf")
-                                      << QStringLiteral("das Lesen dauerte zu lange (länger als 3 s)");
-        QTest::newRow("closed while waiting") << QByteArray("exec sleep 30") << QStringLiteral("schliessen") << QString();
+        QTest::newRow("closed while waiting") << QByteArray("while :; do :; done") << QStringLiteral("schliessen")
+                                              << QString();
     }
 
     void metafileReasons()
@@ -464,33 +558,29 @@ private slots:
         if (helfer.isEmpty()) {
             pfad = QDir(fx_->folder()).filePath(QStringLiteral("ohne/qor-leser"));
             core::HilfsprogrammPfadSetzen(pfad);
-        } else if (helfer != "real") {
+        } else {
             stub = std::make_unique<qortest::HilfsStub>(helfer);
         }
-        QByteArray bytes = redSquareWmf();
-        if (datei.endsWith(QLatin1String(".wmf"))) {
-            QFile f(qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/") + datei));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            bytes = f.readAll();
-        }
-        writeFile(QStringLiteral("QOR_B05.WMF"), bytes);
+        writeFile(QStringLiteral("QOR_B05.WMF"), redSquareWmf());
         qortest::MessageRecorder messages;
+        messages.answer({vbNo});
         qortest::Takt takt;
+        const int grenze = kZeichnenMs * core::kWanduhrFaktor + 1500;
         ZeigBild(5);
         QVERIFY(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->wartet());
         if (datei == QLatin1String("schliessen")) {
             QTest::qWait(300);
             frmBildanzeigeSlot[5]->close();
             // The helper runs to its limit; its answer is let go.
-            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, grenze + 2000);
             QTest::qWait(100);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, 6000);
+            QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, grenze + 2000);
         }
         core::HilfsprogrammPfadSetzen(QString());
-        if (!grund.isEmpty()) QVERIFY2(takt.vergangen() < 5000, qPrintable(QString::number(takt.vergangen())));
+        if (!grund.isEmpty()) QVERIFY2(takt.vergangen() < grenze, qPrintable(QString::number(takt.vergangen())));
         QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
-        QVERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
+        QTRY_VERIFY(!bolBildOffen[5] && !frmBildanzeigeSlot[5]);
         if (grund.isEmpty()) {
             QCOMPARE(messages.prompts(), QStringList());
         } else {

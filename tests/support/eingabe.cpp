@@ -198,7 +198,9 @@ EchteMeldungen::EchteMeldungen()
         prompts << strMsgPrompt;
         // Clicked with the mouse, as the user does: the button of the click
         // that led to the message is up again by then.
-        QTimer::singleShot(10, w, [w] { QTest::mouseClick(w->cmdOkay, Qt::LeftButton); });
+        QPushButton* knopf = w->cmdOkay;
+        if (w->cmdYNYes->isVisible()) knopf = jaNein == vbYes ? w->cmdYNYes : w->cmdYNNo;
+        QTimer::singleShot(10, w, [knopf] { QTest::mouseClick(knopf, Qt::LeftButton); });
     });
     timer_.start();
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/messages.h"
+
 class QWidget;
 
 namespace qortest {
@@ -46,11 +48,14 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered by a mouse click on its OK button once it is the active window.
+// answered by a mouse click on its OK button once it is the active window;
+// a question with "Ja" and "Nein" by a click on the button jaNein names
+// (vbYes or vbNo).
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
     QStringList prompts;
+    int jaNein = vbNo;
 
 private:
     QTimer timer_;
