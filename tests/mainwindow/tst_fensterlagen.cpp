@@ -405,6 +405,59 @@ private slots:
         }
     }
 
+    // Dialogs of a fixed size, opened through the main window's menus: the
+    // window manager draws no resize handle along their bottom (an empty
+    // strip with two grip marks), so the frame is as thin there as at the
+    // sides, and the dialog keeps its size.
+    void festeDialogeOhneGriffleiste_data()
+    {
+        QTest::addColumn<QString>("menue");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("Benutzer") << "mnuViewUser" << "Benutzer";
+        QTest::newRow("Optionen") << "mnuViewOptions" << "Optionen";
+        QTest::newRow("Auftragsplanung") << "mnuAuftragGenerieren" << "Auftragsplanung";
+        QTest::newRow("Aufwandsverteilung") << "mnuStatistikAufwandsverteilung" << "Aufwandsverteilung";
+    }
+
+    void festeDialogeOhneGriffleiste()
+    {
+        QFETCH(QString, menue);
+        QFETCH(QString, titel);
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"), kUser);
+        QAction* eintrag = m->findChild<QAction*>(menue);
+        QVERIFY2(eintrag && eintrag->isEnabled(), qPrintable(menue));
+        bool offen = false;
+        QRect innen, aussen;
+        QSize min, max;
+        int runden = 0;
+        std::function<void()> schau = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            // The frame comes with the window manager's configure events.
+            if (!w || w->windowTitle() != titel || w->frameGeometry().top() >= w->geometry().top()) {
+                if (++runden < 250) QTimer::singleShot(20, schau);
+                return;
+            }
+            offen = true;
+            QTest::qWait(200);
+            innen = w->geometry();
+            aussen = w->frameGeometry();
+            min = w->minimumSize();
+            max = w->maximumSize();
+            w->close();
+        };
+        QTimer::singleShot(0, schau);
+        eintrag->trigger();
+        QVERIFY2(offen, qPrintable(titel + QStringLiteral(" did not open")));
+        const int seite = innen.left() - aussen.left();
+        const int unten = aussen.bottom() - innen.bottom();
+        QVERIFY2(unten <= seite, qPrintable(QStringLiteral("%1: frame %2 px at the bottom, %3 at the side")
+                                                .arg(titel)
+                                                .arg(unten)
+                                                .arg(seite)));
+        QCOMPARE(min, max);
+        QCOMPARE(innen.size(), min);
+    }
+
 private:
     std::unique_ptr<qortest::Fixture> fx_;
     QString oldCurrent_;
