@@ -75,8 +75,8 @@ void OpenDocumentation(QWidget* owner)
     const OpenResult r = openOrChoose(file, owner);
     if (r == OpenResult::Opened) return;
     ShowMessage(r == OpenResult::NoProgram
-                    ? QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet. Das Handbuch ist "
-                                     "die Datei '%1'; sie kann mit einem PDF-Programm geöffnet werden.")
+                    ? QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\nDas Handbuch "
+                                     "ist die Datei\n%1\nSie kann mit einem PDF-Programm geöffnet werden.")
                           .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
                     : QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"),
                 vbExclamation);

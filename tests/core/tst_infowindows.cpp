@@ -22,8 +22,8 @@ namespace {
 const QString kNoDocument =
     QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden");
 // No program for PDF files: the message names the file.
-const QString kNoViewer = QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet. Das Handbuch "
-                                         "ist die Datei '%1'; sie kann mit einem PDF-Programm geöffnet werden.");
+const QString kNoViewer = QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\nDas Handbuch "
+                                         "ist die Datei\n%1\nSie kann mit einem PDF-Programm geöffnet werden.");
 const QString kNoSysInfo = QStringLiteral("Die System-Informationen sind augenblicklich nicht verfügbar");
 
 QString firstTime(const QString& user)

@@ -285,8 +285,8 @@ private slots:
         QCOMPARE(messages.count(), message ? 1 : 0);
         // Without a program for PDF files the message names the file.
         if (message && OpenResult(result) == OpenResult::NoProgram)
-            QCOMPARE(messages.last(), QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet. "
-                                                     "Das Handbuch ist die Datei '%1'; sie kann mit einem PDF-Programm "
+            QCOMPARE(messages.last(), QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\n"
+                                                     "Das Handbuch ist die Datei\n%1\nSie kann mit einem PDF-Programm "
                                                      "geöffnet werden.")
                                           .arg(QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF"))));
         else if (message)
