@@ -34,6 +34,7 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/katalog.h"
 #include "feedback/frmRueckmeldung.h"
+#include "feedback/verbuchung.h"
 #include "handbuch/werkzeug/markierung.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
@@ -48,6 +49,7 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "repairorders/frmISAuftraege.h"
+#include "statistics/ausgewaehlt.h"
 #include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmRohdatenexport.h"
 #include "statistics/frmStatistik.h"
@@ -690,6 +692,48 @@ private slots:
                                  {weg == 0 ? QStringLiteral("0000000001") : QStringLiteral("ROOT")})
                      .toInt(),
                  1);
+    }
+
+    // "Eine Woche verbuchen" and the statistics of selected entries as the
+    // handbook tells them: an order not reported goes into the archive with
+    // its planned time and counts in B and C like a reported one; the
+    // short-term orders count in B once per booked week, not in A; booking
+    // again after "Nein" replaces the week's rows; after "Ja" the orders
+    // leave A but stay in B.
+    void verbuchenUndStatistik()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        const QString pumpe = QStringLiteral("0000000002");
+        auto auftrag = [&](const QString& woche, const QString& anweisung, const QString& zeit, const QString& typ) {
+            fx.db()->execute(QStringLiteral("INSERT INTO [Auftrag] ([TeIndex],[KompBezeichnung],[Jahr],[Woche],[Objekt],"
+                                            "[Anweisung],[PlanZeit],[IntervallTyp],[Rückmeldung],[KeineWartung]) "
+                                            "VALUES (?,'Pumpe P1','2016',?,'000001',?,?,?,'N','N')"),
+                             {pumpe, woche, anweisung, zeit, typ});
+        };
+        auto zurueckmelden = [&](const QString& anweisung, const QString& zeit) {
+            fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'R', [PlanZeit] = ? "
+                                            "WHERE [Woche] = '05' AND [Anweisung] = ?"),
+                             {zeit, anweisung});
+        };
+        auftrag(QStringLiteral("05"), QStringLiteral("0010"), QStringLiteral("30"), QStringLiteral("L"));
+        auftrag(QStringLiteral("05"), QStringLiteral("0020"), QStringLiteral("45"), QStringLiteral("L"));
+        auftrag(QStringLiteral("00"), QStringLiteral("0030"), QStringLiteral("15"), QStringLiteral("K"));
+        zurueckmelden(QStringLiteral("0010"), QStringLiteral("20"));
+        auto abc = [&] {
+            statistik::AusgewaehltParameter p{QStringLiteral("2016"), QStringLiteral("01"), QStringLiteral("52"), {}, {}};
+            p.auswahl.eintraege = QStringList{pumpe};
+            const QStringList z = statistik::StatistikAusgewaehlt(*fx.db(), p).zeilen.first();
+            return z.mid(2, 3).join(QLatin1Char(' '));
+        };
+        // Booked with an order still open, "Nein" to the deletion.
+        QVERIFY(rueckmeldung::VerbuchungsFrageFuer(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"))
+                    .text.contains(QStringLiteral("nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht")));
+        rueckmeldung::WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"), false);
+        QCOMPARE(abc(), QStringLiteral("2 3 1,33"));   // (20 + 45 + 15) min
+        // Reported afterwards and booked again, now with "Ja".
+        zurueckmelden(QStringLiteral("0020"), QStringLiteral("40"));
+        rueckmeldung::WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"), true);
+        QCOMPARE(abc(), QStringLiteral("0 3 1,25"));   // (20 + 40 + 15) min
     }
 
     // The build leaves QOR.PDF in the program folder, and both help commands
