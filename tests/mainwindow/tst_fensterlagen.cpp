@@ -427,35 +427,40 @@ private slots:
         QAction* eintrag = m->findChild<QAction*>(menue);
         QVERIFY2(eintrag && eintrag->isEnabled(), qPrintable(menue));
         bool offen = false;
-        QRect innen, aussen;
-        QSize min, max;
+        QString gesehen;
+        QMargins rahmen;
+        QSize groesse, min, max;
         int runden = 0;
         std::function<void()> schau = [&] {
             QWidget* w = QApplication::activeModalWidget();
-            // The frame comes with the window manager's configure events.
-            if (!w || w->windowTitle() != titel || w->frameGeometry().top() >= w->geometry().top()) {
-                if (++runden < 250) QTimer::singleShot(20, schau);
+            // The frame the window manager drew, as it reports it.
+            const QMargins r = w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+            if (!w || w->windowTitle() != titel || r.top() <= 0) {
+                if (++runden < 250) {
+                    QTimer::singleShot(20, schau);
+                } else if (w) {
+                    gesehen = w->windowTitle();
+                    w->close();   // not the dialog looked for: the command must not hang
+                }
                 return;
             }
             offen = true;
             QTest::qWait(200);
-            innen = w->geometry();
-            aussen = w->frameGeometry();
+            rahmen = w->windowHandle()->frameMargins();
+            groesse = w->size();
             min = w->minimumSize();
             max = w->maximumSize();
             w->close();
         };
         QTimer::singleShot(0, schau);
         eintrag->trigger();
-        QVERIFY2(offen, qPrintable(titel + QStringLiteral(" did not open")));
-        const int seite = innen.left() - aussen.left();
-        const int unten = aussen.bottom() - innen.bottom();
-        QVERIFY2(unten <= seite, qPrintable(QStringLiteral("%1: frame %2 px at the bottom, %3 at the side")
-                                                .arg(titel)
-                                                .arg(unten)
-                                                .arg(seite)));
+        QVERIFY2(offen, qPrintable(titel + QStringLiteral(" did not open; the modal window: ") + gesehen));
+        QVERIFY2(rahmen.bottom() <= rahmen.left(), qPrintable(QStringLiteral("%1: frame %2 px at the bottom, %3 at the side")
+                                                                   .arg(titel)
+                                                                   .arg(rahmen.bottom())
+                                                                   .arg(rahmen.left())));
         QCOMPARE(min, max);
-        QCOMPARE(innen.size(), min);
+        QCOMPARE(groesse, min);
     }
 
 private:
