@@ -5,6 +5,7 @@
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -13,6 +14,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <optional>
+
+#include "core/messages.h"
+#include "core/paths.h"
 
 namespace {
 
@@ -56,6 +60,26 @@ bool chooseProgramToOpen(const QString& file, QWidget* owner)
     const QDBusReply<QDBusObjectPath> reply =
         portal.call(QStringLiteral("OpenFile"), parent, QVariant::fromValue(QDBusUnixFileDescriptor(f.handle())), options);
     return reply.isValid();
+}
+
+OpenResult openOrChoose(const QString& file, QWidget* owner)
+{
+    const OpenResult r = documentOpener()(file, owner);
+    if (r == OpenResult::NoProgram && openWithChooser()(file, owner)) return OpenResult::Opened;
+    return r;
+}
+
+void OpenDocumentation(QWidget* owner)
+{
+    const QString file = programFile(QStringLiteral("QOR.PDF"));
+    const OpenResult r = openOrChoose(file, owner);
+    if (r == OpenResult::Opened) return;
+    ShowMessage(r == OpenResult::NoProgram
+                    ? QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\nDas Handbuch "
+                                     "ist die Datei\n%1\nSie kann mit einem PDF-Programm geöffnet werden.")
+                          .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
+                    : QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"),
+                vbExclamation);
 }
 
 void setDocumentOpener(DocumentOpener opener, OpenWithChooser chooser)

@@ -22,6 +22,19 @@ using OpenWithChooser = std::function<bool(const QString& file, QWidget* owner)>
 OpenResult openDocument(const QString& file, QWidget* owner);
 bool chooseProgramToOpen(const QString& file, QWidget* owner);
 
+// Opens the file with the desktop's program for its type; when the desktop
+// has none, offers its choice of a program. Opened when either took the
+// file, else what stood in the way (NoProgram: the file is there, but no
+// program for its type).
+OpenResult openOrChoose(const QString& file, QWidget* owner);
+
+// The documentation command (menu "?" and the welcome window's "&Hilfe"):
+// opens "QOR.PDF" of the program folder through openOrChoose. Without a
+// program for PDF files it names the file's path and says that none is set
+// up; a missing file gives "Die Dokumentationsdatei QOR.PDF existiert nicht
+// oder konnte nicht geöffnet werden" (style 48 both).
+void OpenDocumentation(QWidget* owner);
+
 // Tests replace both; an empty function restores the desktop's.
 void setDocumentOpener(DocumentOpener opener, OpenWithChooser chooser);
 DocumentOpener documentOpener();

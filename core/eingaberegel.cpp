@@ -60,7 +60,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
-        if (watched != box_ || (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)) return false;
+        // The type first: a box being destroyed still sends focus events
+        // here, and is no QLineEdit any more to compare with.
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+        if (watched != box_) return false;
         auto* e = static_cast<QDropEvent*>(event);
         // A move inside the box itself and what is no text are the box's own affair.
         if (e->source() == box_ || box_->isReadOnly() || !e->mimeData() || !e->mimeData()->hasText()) return false;

@@ -12,8 +12,6 @@
 
 #include "core/docopener.h"
 #include "core/frmLogin.h"
-#include "core/messages.h"
-#include "core/paths.h"
 #include "core/settings.h"
 
 frmFirstTime::frmFirstTime(QWidget* owner)
@@ -95,17 +93,11 @@ void frmFirstTime::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-// "&Hilfe": the documentation with the desktop's program for PDF files; without
-// one, the desktop's choice of a program. The window stays open.
+// "&Hilfe": the documentation, as the main window's menu opens it. The window
+// stays open.
 void frmFirstTime::Command1_Click()
 {
-    const QString file = programFile(QStringLiteral("QOR.PDF"));
-    QWidget* owner = parentWidget() ? parentWidget() : this;
-    const OpenResult r = documentOpener()(file, owner);
-    if (r == OpenResult::Opened) return;
-    if (r == OpenResult::NoProgram && openWithChooser()(file, owner)) return;
-    ShowMessage(QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"),
-                vbExclamation);
+    OpenDocumentation(parentWidget() ? parentWidget() : this);
 }
 
 // "&Schließen" writes the choice; the title bar's close box writes nothing.

@@ -183,6 +183,8 @@ frmOptions::frmOptions(QWidget* parent)
     auto* main = new QVBoxLayout(this);
     main->addWidget(tbsOptions);
     main->addLayout(buttons);
+    // A dialog of fixed size: the desktop gives it no resize handle.
+    main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);

@@ -159,6 +159,8 @@ frmUser::frmUser(QWidget* parent)
     main->addWidget(lvListView, 1);
     main->addLayout(right);
     main->addWidget(legend);
+    // A dialog of fixed size: the desktop gives it no resize handle.
+    main->setSizeConstraint(QLayout::SetFixedSize);
 
     txtName->installEventFilter(this);
     txtPasswort->installEventFilter(this);
@@ -420,7 +422,7 @@ void frmUser::aktualisieren()
                     vbExclamation);
         return;
     }
-    const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an ihrem eigenen Status wirklich vornehmen?")
+    const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
                                  : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
     if (ShowMessage(question, vbYesNo) == vbNo) return;
     const QString level = levelToWrite();
@@ -462,7 +464,7 @@ void frmUser::loeschen()
                     vbExclamation);
         return;
     }
-    const QString question = own ? QStringLiteral("Wollen Sie wirklich ihre eigene Berechtigung löschen?")
+    const QString question = own ? QStringLiteral("Wollen Sie wirklich Ihre eigene Berechtigung löschen?")
                                  : QStringLiteral("Diesen Benutzer wirklich löschen?");
     if (ShowMessage(question, vbYesNo) == vbNo) return;
 

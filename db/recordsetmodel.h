@@ -26,7 +26,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         bool editable = false;
         // Optional: the shown text of a cell from the row (the reader positioned on it).
-        std::function<QString(const Recordset& row)> display;
+        std::function<QString(const Recordset& row)> display = {};
     };
 
     explicit RecordsetModel(QObject* parent = nullptr);

@@ -48,13 +48,20 @@ int compareStrings(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+}  // namespace
+
 // One element of a compiled pattern; each but Star stands for one character.
-struct Token {
+// (Outside the unnamed namespace: LikePattern::Impl holds a list of them.)
+struct LikeToken {
     enum Kind { Star, Any, Digit, Literal, Class } kind = Literal;
     char32_t ch = 0;                 // Literal: the folded character
     bool negate = false;             // Class: "[!...]"
     QList<QPair<QString, QString>> ranges;   // Class: members as (low, high), a single one as (c, c)
 };
+
+namespace {
+
+using Token = LikeToken;
 
 char32_t foldChar(char32_t c)
 {
@@ -266,14 +273,14 @@ int compareUtf8(const char* a, int na, const char* b, int nb)
 // of one word, so that a text character costs a few word operations; which
 // elements take an ASCII character is worked out on its first use.
 struct LikePattern::Impl {
-    QList<Token> tokens;
+    QList<LikeToken> tokens;
     bool bits = false;
     quint64 stars = 0;    // the "*" elements
     quint64 esses = 0;    // the literal "s" elements
     mutable quint64 asciiTakes[128] = {};
     mutable quint64 asciiKnown[2] = {};
 
-    explicit Impl(QList<Token> t) : tokens(std::move(t)), bits(tokens.size() < 64)
+    explicit Impl(QList<LikeToken> t) : tokens(std::move(t)), bits(tokens.size() < 64)
     {
         if (!bits) return;
         for (int i = 0; i < tokens.size(); ++i) {

@@ -19,9 +19,8 @@ namespace exchange {
 
 void ArbeitsmappeOeffnen(const QString& datei, QWidget* owner)
 {
-    const OpenResult r = documentOpener()(datei, owner);
+    const OpenResult r = openOrChoose(datei, owner);
     if (r == OpenResult::Opened) return;
-    if (r == OpenResult::NoProgram && openWithChooser()(datei, owner)) return;
     ShowMessage(r == OpenResult::NoProgram
                     ? QStringLiteral("Auf diesem Rechner ist kein Programm für Excel-Tabellen eingerichtet. Die Datei "
                                      "'%1' wurde gespeichert und kann mit einem Tabellenprogramm geöffnet werden.")

@@ -21,6 +21,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 #include "anlage/explorerrights.h"
@@ -357,7 +358,13 @@ void frmMain::auffrischen()
         }
         if (n != node) tvTreeView->selectNode(n);
     }
+    // The branches the user had open stay open (those still there).
+    QStringList offen;
+    for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
+        if ((*it)->isExpanded()) offen << KeyedItemView::key(*it);
     mnuViewRefresh_Click();
+    for (const QString& key : offen)
+        if (QTreeWidgetItem* node = tvTreeView->node(key)) node->setExpanded(true);
 }
 
 void frmMain::stufeGeaendert()

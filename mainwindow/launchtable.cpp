@@ -1,14 +1,11 @@
 #include "mainwindow/launchtable.h"
 
-#include <QDir>
-
 #include "core/docopener.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
 #include "core/frmPasswort.h"
 #include "core/frmUser.h"
-#include "core/messages.h"
 #include "explorer/katalog.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmBildanzeige.h"
@@ -221,16 +218,6 @@ void Run(frmMain& main, const Launch& row)
         result = row.open(main, owner, command);
     }
     if (row.after == After::RebuildAfterOptions && result) main.optionsApplied();
-}
-
-void OpenDocumentation(QWidget* owner)
-{
-    const QString file = QDir::current().filePath(QStringLiteral("QOR.PDF"));
-    const OpenResult r = documentOpener()(file, owner);
-    if (r == OpenResult::Opened) return;
-    if (r == OpenResult::NoProgram && openWithChooser()(file, owner)) return;
-    ShowMessage(QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"),
-                vbExclamation);
 }
 
 }  // namespace mainwindow::launch

@@ -60,9 +60,4 @@ const Launch* FindByToolbarKey(const QString& key);
 // without an opener does nothing.
 void Run(frmMain& main, const Launch& row);
 
-// The documentation command: opens "QOR.PDF" of the current directory with
-// the desktop's program for it, else lets the user choose one, else says
-// "Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden".
-void OpenDocumentation(QWidget* owner);
-
 }  // namespace mainwindow::launch

@@ -159,6 +159,8 @@ void frmAuftragsplanung::buildWindow()
     auto* v = new QVBoxLayout(this);
     v->addWidget(fraPlanung);
     v->addWidget(fraDruck);
+    // A dialog of fixed size: the desktop gives it no resize handle.
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdPlanen, &QPushButton::clicked, this, [this] { cmdPlanen_Click(); });
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { cmdDrucken_Click(); });

@@ -19,11 +19,13 @@ build_packages=(
 # Loaded when the program runs: the libraries, Qt's plugins and translations,
 # the fonts of the windows and of printing (Liberation Sans and its Narrow
 # face), the Type 1 fonts and font map that libwmf needs to convert
-# metafiles, and xdg-open for opening documents with the desktop's programs.
+# metafiles, xdg-open for opening documents with the desktop's programs, and
+# a small PDF viewer (MuPDF, registered for PDF files) so that "Hilfe" opens
+# the handbook QOR.PDF on a machine without a desktop of its own.
 run_packages=(
   libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6svg6 libqt6dbus6 qt6-qpa-plugins
   libsqlite3-0 libsodium23 libxlsxwriter4 libmdb3 libwmf-0.2-7
-  qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils
+  qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils mupdf
 )
 # Only the tests: QtTest, a headless X server with a window manager (window
 # frames, placement and focus as on a desktop), PDF readers (poppler-utils,

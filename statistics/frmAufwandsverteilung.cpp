@@ -46,6 +46,8 @@ frmAufwandsverteilung::frmAufwandsverteilung(QWidget* parent) : QDialog(parent)
     g->addWidget(txtJahr, 2, 1);
     g->addWidget(cmdAnzeigen, 3, 1);
     g->addWidget(cmdAbbruch, 3, 2);
+    // A dialog of fixed size: the desktop gives it no resize handle.
+    g->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdAnzeigen, &QPushButton::clicked, this, &frmAufwandsverteilung::cmdAnzeigen_Click);
     connect(cmdGewerk, &QPushButton::clicked, this, &frmAufwandsverteilung::cmdGewerk_Click);
     connect(cmdAbbruch, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -19,6 +21,9 @@ namespace {
 
 const QString kNoDocument =
     QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden");
+// No program for PDF files: the message names the file.
+const QString kNoViewer = QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\nDas Handbuch "
+                                         "ist die Datei\n%1\nSie kann mit einem PDF-Programm geöffnet werden.");
 const QString kNoSysInfo = QStringLiteral("Die System-Informationen sind augenblicklich nicht verfügbar");
 
 QString firstTime(const QString& user)
@@ -153,7 +158,7 @@ private slots:
             << int(OpenResult::NoProgram) << true << QStringList{"open QOR.PDF", "choose QOR.PDF"} << QStringList{};
         QTest::newRow("no program and no choice offered")
             << int(OpenResult::NoProgram) << false << QStringList{"open QOR.PDF", "choose QOR.PDF"}
-            << QStringList{kNoDocument};
+            << QStringList{kNoViewer};
         QTest::newRow("file missing") << int(OpenResult::Failed) << true << QStringList{"open QOR.PDF"}
                                       << QStringList{kNoDocument};
     }
@@ -170,9 +175,51 @@ private slots:
         w.show();
         w.Command1->click();
         QTEST(desktop.calls, "calls");
-        QTEST(rec.prompts(), "messages");
+        QFETCH(QStringList, messages);
+        for (QString& m : messages)
+            if (m == kNoViewer) m = m.arg(fx.folder() + QStringLiteral("/QOR.PDF"));
+        QCOMPARE(rec.prompts(), messages);
         for (const auto& m : rec.shown()) QCOMPARE(m.style, 48);
         QVERIFY(w.isVisible());
+    }
+
+    // The desktop's own answer on a machine where no program is registered
+    // for PDF files (the user's and the system's application lists empty):
+    // "&Hilfe" says so and names the handbook's file.
+    void welcomeHelpWithoutViewer()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) QSKIP("xdg-mime (xdg-utils) is missing");
+        qortest::Fixture fx;
+        QFile pdf(fx.folder() + QStringLiteral("/QOR.PDF"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n%%EOF\n");
+        pdf.close();
+        QTemporaryDir leer;
+        const char* namen[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+        QHash<QByteArray, QByteArray> vorher;
+        for (const char* n : namen) {
+            vorher.insert(n, qgetenv(n));
+            qputenv(n, QFile::encodeName(leer.path()));
+        }
+        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        // The desktop's opener; its choice of a program offers none.
+        setDocumentOpener({}, [](const QString&, QWidget*) { return false; });
+        qortest::MessageRecorder rec;
+        QWidget owner;
+        frmFirstTime w(&owner);
+        w.show();
+        w.Command1->click();
+        setDocumentOpener({}, {});
+        for (const char* n : namen) {
+            if (vorher.value(n).isEmpty())
+                qunsetenv(n);
+            else
+                qputenv(n, vorher.value(n));
+        }
+        if (!desktop.isEmpty()) qputenv("XDG_CURRENT_DESKTOP", desktop);
+        QCOMPARE(rec.prompts(), QStringList{kNoViewer.arg(fx.folder() + QStringLiteral("/QOR.PDF"))});
+        QCOMPARE(rec.shown().first().style, 48);
     }
 
     void documentMissingIsAFailure()

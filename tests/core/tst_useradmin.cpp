@@ -28,9 +28,9 @@ const QString kTradeMissing = QStringLiteral("Das Gewerk muß angegeben werden")
 const QString kOtherAdminChange =
     QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen");
 const QString kOtherAdminDelete = QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen");
-const QString kAskOwnChange = QStringLiteral("Wollen Sie diese Änderungen an ihrem eigenen Status wirklich vornehmen?");
+const QString kAskOwnChange = QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?");
 const QString kAskChange = QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
-const QString kAskOwnDelete = QStringLiteral("Wollen Sie wirklich ihre eigene Berechtigung löschen?");
+const QString kAskOwnDelete = QStringLiteral("Wollen Sie wirklich Ihre eigene Berechtigung löschen?");
 const QString kAskDelete = QStringLiteral("Diesen Benutzer wirklich löschen?");
 const QString kTradePrompt = QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf");
 

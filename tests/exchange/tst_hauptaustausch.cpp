@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
@@ -174,6 +175,7 @@ private slots:
     void wrongFormRefusedBeforeItsRows();
     void largeImportShowsProgressAndCancels();
     void oldFormatReadWhileRepainting();
+    void importKeepsTheOpenBranches();
 };
 
 void TstHauptaustausch::exportAndImportThroughTheMenus()
@@ -619,6 +621,44 @@ void TstHauptaustausch::oldFormatReadWhileRepainting()
     QCOMPARE(msgs.prompts(), QStringList{"2 von insgesamt 2 Datensätzen importiert"});
     QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 2);
     w->close();
+// The tree after an import: the branches the user had open are open still,
+// also those away from the folder imported into; the others stay closed.
+void TstHauptaustausch::importKeepsTheOpenBranches()
+{
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    fx.addKopf("0000000005", "ROOTProtok", "O", "Kesselhaus");
+    fx.addKopf("0000000006", "0000000005", "O", "Speisewasser");
+    fx.addKopf("0000000007", "0000000006", "O", "Vorwärmer");
+    fx.addKopf("0000000008", "ROOTProtok", "O", "Lager");
+    fx.addKopf("0000000009", "0000000008", "O", "Regal");
+    fx.db()->execute("UPDATE [ProtokollKopf] SET [Text] = '10' WHERE [FileIndex] = 'LastIndex'");
+    const QString datei = exportDatei(fx);
+    frmMain* m = qortest::openMainWindow("Administrator");
+    // Opened by the user with the keyboard: Kesselhaus and Speisewasser.
+    for (const char* key : {"0000000005", "0000000006"}) {
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(key)));
+        QTest::keyClick(m->tvTreeView, Qt::Key_Right);
+        QVERIFY(m->tvTreeView->node(QuotedKey(key))->isExpanded());
+    }
+    klickeOrdner(m, "0000000002");
+    QStringList offen;
+    for (QTreeWidgetItemIterator it(m->tvTreeView); *it; ++it)
+        if ((*it)->isExpanded()) offen << (*it)->text(0);
+    QVERIFY2(offen.contains("Kesselhaus") && offen.contains("Speisewasser") && !offen.contains("Lager"),
+             qPrintable(offen.join(", ")));
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    m->mnuFileImportAuftraege->trigger();
+    QVERIFY2(msgs.last().startsWith("Alle "), qPrintable(msgs.last()));
+    QCOMPARE(m->lvListView->itemCount(), 4);
+    QStringList danach;
+    for (QTreeWidgetItemIterator it(m->tvTreeView); *it; ++it)
+        if ((*it)->isExpanded()) danach << (*it)->text(0);
+    QCOMPARE(danach, offen);
+    QCOMPARE(m->lvListView->Tag, QuotedKey("0000000002"));
+    QCOMPARE(m->tvTreeView->selectedNode(), m->tvTreeView->node(QuotedKey("0000000002")));
 }
 
 QTEST_MAIN(TstHauptaustausch)

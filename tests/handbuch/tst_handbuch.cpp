@@ -5,15 +5,22 @@
 // names (**…**) is a text of the program, and every message it quotes ("…")
 // is a text the program shows. The help commands find the PDF of the build.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/frmAbout.h"
 #include "core/frmFirstTime.h"
@@ -27,12 +34,14 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/katalog.h"
 #include "feedback/frmRueckmeldung.h"
+#include "feedback/verbuchung.h"
 #include "handbuch/werkzeug/markierung.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
 #include "print/PrinterF.h"
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/frmProtokollPosition.h"
@@ -40,12 +49,15 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "repairorders/frmISAuftraege.h"
+#include "statistics/ausgewaehlt.h"
 #include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmRohdatenexport.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
 #include "statistics/frmTabellenName.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/protocols/protokollfenster.h"
+#include "tests/explorer/katalogfixture.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 
@@ -145,6 +157,88 @@ QString ohneZugriffstaste(QString s)
     return s;
 }
 
+// A caption or message of the handbook as a pattern: its "…" stands for
+// what the program fills in.
+QRegularExpression muster(const QString& text)
+{
+    QStringList teile;
+    for (const QString& t : text.split(QStringLiteral("…"))) teile << QRegularExpression::escape(t);
+    return QRegularExpression(QStringLiteral("^") + teile.join(QStringLiteral(".+")) + QStringLiteral("$"));
+}
+
+// The numbered steps that follow the line `einleitung` in a chapter, up to
+// the first blank line after them.
+QString schritte(const QList<handbuch::Kapitel>& kapitel, const QString& einleitung)
+{
+    for (const handbuch::Kapitel& k : kapitel) {
+        const qsizetype i = k.text.indexOf(einleitung);
+        if (i < 0) continue;
+        const qsizetype start = k.text.indexOf(QStringLiteral("\n1. "), i);
+        if (start < 0) return QString();
+        const qsizetype ende = k.text.indexOf(QStringLiteral("\n\n"), start + 1);
+        return k.text.mid(start, ende < 0 ? -1 : ende - start);
+    }
+    return QString();
+}
+
+// The first message the chapters quote that contains `wort`.
+QString zitierteMeldung(const QList<handbuch::Kapitel>& kapitel, const QString& wort)
+{
+    for (const handbuch::Kapitel& k : kapitel)
+        for (const QString& m : handbuch::Meldungen(k.text))
+            if (m.contains(wort)) return einfach(m);
+    return QString();
+}
+
+// The menu paths of a menu ("Datei → Neu → Ordner"), without access keys.
+void menuePfade(const QString& oben, const QMenu* menue, QSet<QString>& pfade)
+{
+    for (const QAction* a : menue->actions()) {
+        if (a->isSeparator()) continue;
+        const QString pfad = oben + QStringLiteral(" → ") + ohneZugriffstaste(a->text());
+        pfade.insert(pfad);
+        if (a->menu()) menuePfade(pfad, a->menu(), pfade);
+    }
+}
+
+// Follows the steps of a procedure in a window: each label the steps name in
+// bold, in their order, is a box that gets its value typed (reached through
+// its access key, as the keyboard reaches it) or a button that is clicked;
+// other bold words are left alone. Answers the list of what was done.
+QStringList folge(QWidget* fenster, const QString& text, const QHash<QString, QString>& werte)
+{
+    QStringList getan;
+    for (const QString& b : handbuch::Bedienelemente(text)) {
+        QWidget* ziel = nullptr;
+        QChar taste;
+        for (QLabel* l : fenster->findChildren<QLabel*>())
+            if (l->buddy() && l->isVisible() && ohneZugriffstaste(l->text()) == b) {
+                ziel = l->buddy();
+                const qsizetype i = l->text().indexOf(QLatin1Char('&'));
+                if (i >= 0 && i + 1 < l->text().size()) taste = l->text().at(i + 1);
+            }
+        if (ziel) {
+            if (!werte.contains(b)) continue;
+            QTest::keyClick(fenster, taste.toLower().toLatin1(), Qt::AltModifier);
+            if (QApplication::focusWidget() != ziel && !ziel->isAncestorOf(QApplication::focusWidget())) {
+                getan << QStringLiteral("(%1 nicht erreicht)").arg(b);
+                continue;
+            }
+            if (auto* e = qobject_cast<QLineEdit*>(ziel)) e->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), werte.value(b));
+            getan << b + QStringLiteral(": ") + werte.value(b);
+            continue;
+        }
+        for (QPushButton* k : fenster->findChildren<QPushButton*>())
+            if (k->isVisible() && ohneZugriffstaste(k->text()) == b) {
+                QTest::mouseClick(k, Qt::LeftButton);
+                getan << b;
+                break;
+            }
+    }
+    return getan;
+}
+
 }  // namespace
 
 class TestHandbuch : public QObject {
@@ -238,7 +332,9 @@ private slots:
     }
 
     // Every window caption of the handbook is the caption of a window of the
-    // program, as the program makes its windows over a plant.
+    // program, as the program makes its windows over a plant and opens them
+    // through their menus ("…" stands for a name the caption carries), and
+    // every menu path it names leads through the menus of those windows.
     void fenstertitel()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
@@ -281,8 +377,6 @@ private slots:
         merke(&import);
         exchange::frmProtokollTabelle tabelle;
         merke(&tabelle);
-        frmDBGridSuchen suchen;
-        merke(&suchen);
         merke(frmProtokollPosition::instance());
         merke(&PrinterF::instance());
         // The options as their menu item opens them.
@@ -324,6 +418,13 @@ private slots:
         haupt->lvListView->setFocus();
         haupt->mnuEditOpen->trigger();
         merke(frmMDIProtokolle::instanceIfAny());
+        // Its search window, as "Komponente → Suchen" opens it.
+        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+        QVERIFY(rahmen && rahmen->mdiArea()->currentSubWindow());
+        auto* protokoll = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->currentSubWindow()->widget());
+        QVERIFY(protokoll);
+        protokoll->mnuAnweisungenSuchen->trigger();
+        merke(protokoll->frmSuchen);
         // The catalogs, made by the main window at its start.
         for (const char* menue : {"mnuKatalogAnweisungen", "mnuKatalogMaterial", "mnuKatalogSicherheitshinweise",
                                   "mnuKatalogGewerk", "mnuKatalogBenennungen", "mnuKatalogHersteller",
@@ -331,10 +432,27 @@ private slots:
                                   "mnuKatalogOption1", "mnuKatalogOption2"})
             merke(KatalogForMenu(QLatin1String(menue)));
         titel.remove(QString());
+        // The menu paths of every window that has a menu bar.
+        QSet<QString> pfade;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (const QMenuBar* leiste : w->findChildren<QMenuBar*>())
+                for (const QAction* a : leiste->actions())
+                    if (a->menu()) menuePfade(ohneZugriffstaste(a->text()), a->menu(), pfade);
         QStringList fehlen;
         for (const handbuch::Kapitel& k : kapitel_)
-            for (const QString& t : handbuch::Fenstertitel(k.text))
-                if (!titel.contains(t)) fehlen << k.datei + QStringLiteral(": [[") + t + QStringLiteral("]]");
+            for (const QString& t : handbuch::Fenstertitel(k.text)) {
+                const QRegularExpression m = muster(t);
+                if (!std::any_of(titel.cbegin(), titel.cend(), [&](const QString& x) { return m.match(x).hasMatch(); }))
+                    fehlen << k.datei + QStringLiteral(": [[") + t + QStringLiteral("]]");
+            }
+        // A menu path the handbook names ("**Datei → Neu → Ordner**") leads
+        // through the menus of one of the program's windows.
+        static const QRegularExpression fett(QStringLiteral("\\*\\*([^*]+ → [^*]+)\\*\\*"));
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (auto it = fett.globalMatch(k.text); it.hasNext();) {
+                const QString pfad = einfach(it.next().captured(1));
+                if (!pfade.contains(pfad)) fehlen << k.datei + QStringLiteral(": **") + pfad + QStringLiteral("**");
+            }
         QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n')) + QStringLiteral("\nFenster des Programms: ") +
                                              QStringList(titel.values()).join(QStringLiteral(" | "))));
         if (frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny()) rahmen->close();
@@ -398,6 +516,224 @@ private slots:
             }
         QVERIFY(gezaehlt >= 20);
         QVERIFY2(fehlen.isEmpty(), qPrintable(fehlen.join(QLatin1Char('\n'))));
+    }
+
+    // "Einen neuen Benutzer anlegen", step by step as the handbook numbers
+    // it, in the window "Benutzer" as it opens: the new user is there with
+    // his level, and the user shown at the start (the only administrator)
+    // is as he was. A worker's trade is asked until one is given.
+    void neuerBenutzer_data()
+    {
+        QTest::addColumn<QString>("stufe");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("Master") << "Master" << "Master";
+        QTest::newRow("Werker") << "Werker" << "Werker(Elektro)";
+    }
+
+    void neuerBenutzer()
+    {
+        QFETCH(QString, stufe);
+        QFETCH(QString, gespeichert);
+        const QString text = schritte(kapitel_, QStringLiteral("Einen neuen Benutzer anlegen:"));
+        QVERIFY2(!text.isEmpty(), "02-start.md: the steps \"Einen neuen Benutzer anlegen:\"");
+        qortest::Fixture fx;
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString zeilen = QStringLiteral("SELECT [Name], [Paßwort], [Level] FROM [User] ORDER BY [Name]");
+        const QList<QVariantList> vorher = fx.db()->query(zeilen);
+        QCOMPARE(vorher.size(), 1);
+        qortest::MessageRecorder meldungen;
+        meldungen.answerInput({QString(), QStringLiteral("Elektro")});
+        frmUser benutzer;
+        benutzer.show();
+        QApplication::setActiveWindow(&benutzer);
+        QVERIFY(QTest::qWaitForWindowActive(&benutzer));
+        const QStringList getan =
+            folge(&benutzer, text,
+                  {{QStringLiteral("Name"), QStringLiteral("Schulz")}, {QStringLiteral("Passwort"), QStringLiteral("pumpe7")},
+                   {QStringLiteral("Status"), stufe}});
+        const QList<QVariantList> nachher = fx.db()->query(zeilen);
+        QVERIFY2(nachher.size() == 2, qPrintable(getan.join(QStringLiteral(", "))));
+        QCOMPARE(nachher.first(), vorher.first());
+        QCOMPARE(nachher.last().first().toString(), QStringLiteral("Schulz"));
+        QCOMPARE(nachher.last().last().toString(), gespeichert);
+        QCOMPARE(meldungen.prompts(), stufe == QLatin1String("Werker") ? QStringList{QStringLiteral("Das Gewerk muß angegeben werden")}
+                                                                       : QStringList{});
+        QCOMPARE(benutzer.txtName->text(), QStringLiteral("Schulz"));
+    }
+
+    // Searching and replacing in a protocol as "Suchen und Ersetzen" tells
+    // it: the search window's caption, the message when nothing is found,
+    // the button "Ersetzen" (first a hit, then one replacement a click, the
+    // window open), Enter that only searches and closes the window, and
+    // Ctrl+H that replaces at once afterwards.
+    void suchenUndErsetzen()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        const QString pumpe = QStringLiteral("0000000002");
+        for (const char* a : {"0020", "0030"}) fx.addPosition(pumpe, QStringLiteral("000001"), QLatin1String(a), QStringLiteral("Lager schmieren"));
+        auto lager = [&] {
+            return fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen] WHERE substr([Text], 1, 5) = 'Lager'")).toInt();
+        };
+        QCOMPARE(lager(), 3);
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        qortest::MessageRecorder meldungen;
+        frmProtokoll* w = qortest::oeffneImRahmen(pumpe);
+        QVERIFY(w);
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        w->dbGrid->setFocus();
+        frmDBGridSuchen* s = w->frmSuchen;
+
+        // "Suchen (Strg+F)": the window the handbook names by its caption.
+        QTest::keyClick(w->dbGrid, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(s->isVisible());
+        QStringList suchtitel;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QString& t : handbuch::Fenstertitel(k.text))
+                if (t.startsWith(QLatin1String("Suchen"))) suchtitel << t;
+        QVERIFY(!suchtitel.isEmpty());
+        for (const QString& t : suchtitel) QVERIFY2(muster(t).match(s->windowTitle()).hasMatch(), qPrintable(s->windowTitle()));
+
+        // Nothing found: the message as quoted, "…" the text searched for.
+        QTest::keyClicks(s->txtSuchen, QStringLiteral("Kupplung"));
+        QTest::keyClick(s->txtSuchen, Qt::Key_Return);
+        QVERIFY(!s->isVisible());
+        const QString zitat = zitierteMeldung(kapitel_, QStringLiteral("nicht gefunden"));
+        QVERIFY(!zitat.isEmpty());
+        QCOMPARE(meldungen.prompts(), QStringList{QString(zitat).replace(QStringLiteral("…"), QStringLiteral("Kupplung"))});
+
+        // Step 1: Strg+H opens the window while "Ersetzen durch" is empty.
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        w->dbGrid->setFocus();
+        QTest::keyClick(w->dbGrid, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(s->isVisible());
+        QTest::keyClicks(s->txtSuchen, QStringLiteral("Lager"));
+        s->txtErsetzen->setFocus();
+        QTest::keyClicks(s->txtErsetzen, QStringLiteral("Welle"));
+        // Step 2: the first click finds, each further one replaces and moves on.
+        QTest::mouseClick(s->cmdErsetzen, Qt::LeftButton);
+        QCOMPARE(lager(), 3);
+        QVERIFY(s->isVisible());
+        QTest::mouseClick(s->cmdErsetzen, Qt::LeftButton);
+        QCOMPARE(lager(), 2);
+        QVERIFY(s->isVisible());
+        // Step 3.
+        QTest::mouseClick(s->cmdAbbruch, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+
+        // Enter never replaces: it searches and closes the window ...
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        w->dbGrid->setFocus();
+        QTest::keyClick(w->dbGrid, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->txtErsetzen->text(), QStringLiteral("Welle"));
+        QTest::keyClick(s->txtSuchen, Qt::Key_Return);
+        QVERIFY(!s->isVisible());
+        QCOMPARE(lager(), 2);
+        // ... and Strg+H then replaces the hit at once, without the window.
+        QApplication::setActiveWindow(frmMDIProtokolle::instanceIfAny());
+        QTest::keyClick(w->dbGrid, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(!s->isVisible());
+        QCOMPARE(lager(), 1);
+        QCOMPARE(meldungen.count(), 1);
+        frmMDIProtokolle::instanceIfAny()->close();
+    }
+
+    // A new folder in a catalog, as "Einen Katalog pflegen" tells it: in the
+    // listed folder its name is open for typing; with no folder listed (an
+    // empty catalog) it is made at the top as "Ordner" without a name editor,
+    // and a click on it in the tree opens its name after a moment. The
+    // tree's popup "Neuer Ordner" opens the name at once.
+    void katalogOrdner_data()
+    {
+        QTest::addColumn<int>("weg");
+        QTest::newRow("in the listed folder") << 0;
+        QTest::newRow("empty catalog, then a click in the tree") << 1;
+        QTest::newRow("the tree's popup") << 2;
+    }
+
+    void katalogOrdner()
+    {
+        QFETCH(int, weg);
+        qortest::Fixture fx;
+        if (weg == 0) qortest::addWerkzeuge(fx);
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        frmKatalog k;
+        k.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::whileShown(k, false, [&](frmKatalog& w) {
+            QApplication::setActiveWindow(&w);
+            if (weg == 2) {
+                w.mnuTv2PopUpNeuOrdner->trigger();
+                QVERIFY(w.tvTreeView->labelEditing());
+            } else {
+                QCOMPARE(w.lvListView->Tag.isEmpty(), weg == 1);
+                w.mnuFileNewOrdner->trigger();
+                QCOMPARE(w.lvListView->labelEditing(), weg == 0);
+                QVERIFY(!w.tvTreeView->labelEditing());
+            }
+            if (weg == 1) {
+                QTreeWidgetItem* neu = w.tvTreeView->topLevelItem(0);
+                QVERIFY(neu);
+                QCOMPARE(neu->text(0), QStringLiteral("Ordner"));
+                w.tvTreeView->scrollToItem(neu);
+                QTest::mouseClick(w.tvTreeView->viewport(), Qt::LeftButton, {}, w.tvTreeView->visualItemRect(neu).center());
+                // A click on the selected folder opens its name after a moment.
+                QTRY_VERIFY(w.tvTreeView->labelEditing());
+            }
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(qobject_cast<QLineEdit*>(editor));
+            qobject_cast<QLineEdit*>(editor)->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Schrauben"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        });
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Material] WHERE [Text] = 'Schrauben' AND [FileTyp] = 'O' "
+                                                "AND [FileAbove] = ?"),
+                                 {weg == 0 ? QStringLiteral("0000000001") : QStringLiteral("ROOT")})
+                     .toInt(),
+                 1);
+    }
+
+    // "Eine Woche verbuchen" and the statistics of selected entries as the
+    // handbook tells them: an order not reported goes into the archive with
+    // its planned time and counts in B and C like a reported one; the
+    // short-term orders count in B once per booked week, not in A; booking
+    // again after "Nein" replaces the week's rows; after "Ja" the orders
+    // leave A but stay in B.
+    void verbuchenUndStatistik()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        const QString pumpe = QStringLiteral("0000000002");
+        auto auftrag = [&](const QString& woche, const QString& anweisung, const QString& zeit, const QString& typ) {
+            fx.db()->execute(QStringLiteral("INSERT INTO [Auftrag] ([TeIndex],[KompBezeichnung],[Jahr],[Woche],[Objekt],"
+                                            "[Anweisung],[PlanZeit],[IntervallTyp],[Rückmeldung],[KeineWartung]) "
+                                            "VALUES (?,'Pumpe P1','2016',?,'000001',?,?,?,'N','N')"),
+                             {pumpe, woche, anweisung, zeit, typ});
+        };
+        auto zurueckmelden = [&](const QString& anweisung, const QString& zeit) {
+            fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'R', [PlanZeit] = ? "
+                                            "WHERE [Woche] = '05' AND [Anweisung] = ?"),
+                             {zeit, anweisung});
+        };
+        auftrag(QStringLiteral("05"), QStringLiteral("0010"), QStringLiteral("30"), QStringLiteral("L"));
+        auftrag(QStringLiteral("05"), QStringLiteral("0020"), QStringLiteral("45"), QStringLiteral("L"));
+        auftrag(QStringLiteral("00"), QStringLiteral("0030"), QStringLiteral("15"), QStringLiteral("K"));
+        zurueckmelden(QStringLiteral("0010"), QStringLiteral("20"));
+        auto abc = [&] {
+            statistik::AusgewaehltParameter p{QStringLiteral("2016"), QStringLiteral("01"), QStringLiteral("52"), {}, {}};
+            p.auswahl.eintraege = QStringList{pumpe};
+            const QStringList z = statistik::StatistikAusgewaehlt(*fx.db(), p).zeilen.first();
+            return z.mid(2, 3).join(QLatin1Char(' '));
+        };
+        // Booked with an order still open, "Nein" to the deletion.
+        QVERIFY(rueckmeldung::VerbuchungsFrageFuer(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"))
+                    .text.contains(QStringLiteral("nicht zurückgemeldet; er wird mit seinen geplanten Werten verbucht")));
+        rueckmeldung::WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"), false);
+        QCOMPARE(abc(), QStringLiteral("2 3 1,33"));   // (20 + 45 + 15) min
+        // Reported afterwards and booked again, now with "Ja".
+        zurueckmelden(QStringLiteral("0020"), QStringLiteral("40"));
+        rueckmeldung::WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"), true);
+        QCOMPARE(abc(), QStringLiteral("0 3 1,25"));   // (20 + 40 + 15) min
     }
 
     // The build leaves QOR.PDF in the program folder, and both help commands

@@ -405,6 +405,64 @@ private slots:
         }
     }
 
+    // Dialogs of a fixed size, opened through the main window's menus: the
+    // window manager draws no resize handle along their bottom (an empty
+    // strip with two grip marks), so the frame is as thin there as at the
+    // sides, and the dialog keeps its size.
+    void festeDialogeOhneGriffleiste_data()
+    {
+        QTest::addColumn<QString>("menue");
+        QTest::addColumn<QString>("titel");
+        QTest::newRow("Benutzer") << "mnuViewUser" << "Benutzer";
+        QTest::newRow("Optionen") << "mnuViewOptions" << "Optionen";
+        QTest::newRow("Auftragsplanung") << "mnuAuftragGenerieren" << "Auftragsplanung";
+        QTest::newRow("Aufwandsverteilung") << "mnuStatistikAufwandsverteilung" << "Aufwandsverteilung";
+    }
+
+    void festeDialogeOhneGriffleiste()
+    {
+        QFETCH(QString, menue);
+        QFETCH(QString, titel);
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"), kUser);
+        QAction* eintrag = m->findChild<QAction*>(menue);
+        QVERIFY2(eintrag && eintrag->isEnabled(), qPrintable(menue));
+        bool offen = false;
+        QString gesehen;
+        QMargins rahmen;
+        QSize groesse, min, max;
+        int runden = 0;
+        std::function<void()> schau = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            // The frame the window manager drew, as it reports it.
+            const QMargins r = w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+            if (!w || w->windowTitle() != titel || r.top() <= 0) {
+                if (++runden < 250) {
+                    QTimer::singleShot(20, schau);
+                } else if (w) {
+                    gesehen = w->windowTitle();
+                    w->close();   // not the dialog looked for: the command must not hang
+                }
+                return;
+            }
+            offen = true;
+            QTest::qWait(200);
+            rahmen = w->windowHandle()->frameMargins();
+            groesse = w->size();
+            min = w->minimumSize();
+            max = w->maximumSize();
+            w->close();
+        };
+        QTimer::singleShot(0, schau);
+        eintrag->trigger();
+        QVERIFY2(offen, qPrintable(titel + QStringLiteral(" did not open; the modal window: ") + gesehen));
+        QVERIFY2(rahmen.bottom() <= rahmen.left(), qPrintable(QStringLiteral("%1: frame %2 px at the bottom, %3 at the side")
+                                                                   .arg(titel)
+                                                                   .arg(rahmen.bottom())
+                                                                   .arg(rahmen.left())));
+        QCOMPARE(min, max);
+        QCOMPARE(groesse, min);
+    }
+
 private:
     std::unique_ptr<qortest::Fixture> fx_;
     QString oldCurrent_;

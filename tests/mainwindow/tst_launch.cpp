@@ -283,7 +283,13 @@ private slots:
         QCOMPARE(desktop.calls.first(), QStringLiteral("open QOR.PDF"));
         QCOMPARE(desktop.paths.first(), QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF")));
         QCOMPARE(messages.count(), message ? 1 : 0);
-        if (message)
+        // Without a program for PDF files the message names the file.
+        if (message && OpenResult(result) == OpenResult::NoProgram)
+            QCOMPARE(messages.last(), QStringLiteral("Auf diesem Rechner ist kein Programm für PDF-Dateien eingerichtet.\n\n"
+                                                     "Das Handbuch ist die Datei\n%1\nSie kann mit einem PDF-Programm "
+                                                     "geöffnet werden.")
+                                          .arg(QDir(fx.folder()).absoluteFilePath(QStringLiteral("QOR.PDF"))));
+        else if (message)
             QCOMPARE(messages.last(),
                      QStringLiteral("Die Dokumentationsdatei QOR.PDF existiert nicht oder konnte nicht geöffnet werden"));
         QDir::setCurrent(oldCurrent);
