@@ -621,6 +621,8 @@ void TstHauptaustausch::oldFormatReadWhileRepainting()
     QCOMPARE(msgs.prompts(), QStringList{"2 von insgesamt 2 Datensätzen importiert"});
     QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 2);
     w->close();
+}
+
 // The tree after an import: the branches the user had open are open still,
 // also those away from the folder imported into; the others stay closed.
 void TstHauptaustausch::importKeepsTheOpenBranches()
