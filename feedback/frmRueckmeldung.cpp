@@ -170,6 +170,14 @@ private:
     QList<QMetaObject::Connection> verbindungen_;
 };
 
+// A list's new rows are sorted by the proxy as it maps them, by the column and
+// order of its last sort; it is asked to sort again only for others (a second
+// sort of 20,000 rows would cost as much as the first).
+void sortiertHalten(QSortFilterProxyModel* proxy, int column, Qt::SortOrder order)
+{
+    if (proxy->sortColumn() != column || proxy->sortOrder() != order) proxy->sort(column, order);
+}
+
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
 
@@ -778,10 +786,17 @@ void frmRueckmeldung::tvTreeView_NodeClick()
 
 void frmRueckmeldung::zeigeListenKnoten()
 {
-    QTreeWidgetItem* item = listenKnoten_ >= 0 && listenKnoten_ < knotenItems_.size() ? knotenItems_[listenKnoten_] : nullptr;
-    QSignalBlocker b(tvTreeView);
-    tvTreeView->setCurrentItem(item);
-    if (item) tvTreeView->scrollToItem(item);
+    const auto zurueck = [this] {
+        QTreeWidgetItem* item =
+            listenKnoten_ >= 0 && listenKnoten_ < knotenItems_.size() ? knotenItems_[listenKnoten_] : nullptr;
+        QSignalBlocker b(tvTreeView);
+        tvTreeView->setCurrentItem(item);
+        if (item) tvTreeView->scrollToItem(item);
+    };
+    zurueck();
+    // A cursor key selects its node after the handler that asked: the
+    // listed node is selected again once the key is done.
+    QTimer::singleShot(0, this, zurueck);
 }
 
 // ---------------------------------------------------------------------------
@@ -859,7 +874,7 @@ void frmRueckmeldung::FillListAuftraege()
     {
         FlagAus f(bolRepositionAktiv);
         listModel_->setRecordset(DataAuftraege.recordset());
-        listProxy_->sort(sortColumn_[0], sortOrder_[0]);
+        sortiertHalten(listProxy_, sortColumn_[0], sortOrder_[0]);
         lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
         if (listRowCount() > 0) ShowAuftrag(1);
     }
@@ -874,7 +889,7 @@ void frmRueckmeldung::FillListUebersicht()
     {
         FlagAus f(bolRepositionAktiv);
         overviewModel_->setRows(rueckmeldung::FillListUebersicht(DataAuftraege.recordset(), komponenten_));
-        overviewProxy_->sort(sortColumn_[1], sortOrder_[1]);
+        sortiertHalten(overviewProxy_, sortColumn_[1], sortOrder_[1]);
         lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
     }
     DataAuftraege_Reposition();

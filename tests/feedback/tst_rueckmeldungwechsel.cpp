@@ -104,7 +104,9 @@ void fuelleWochen(qortest::Fixture& fx)
         for (int i = 0; i < anzahl; ++i) {
             // Runs of one to four orders per component, so the overview's counts differ.
             const int k = (i / (1 + i % 4) * 31 + QByteArray(woche).toInt()) % komponenten;
-            Order o{te(k), QStringLiteral("gespeichert %1").arg(anzahl - i), QStringLiteral("2024"), QLatin1String(woche),
+            // The stored name keeps a component's orders together, in another order than the shown names.
+            Order o{te(k), QStringLiteral("gespeichert %1").arg(komponenten - k, 3, 10, QLatin1Char('0')), QStringLiteral("2024"),
+                    QLatin1String(woche),
                     QStringLiteral("%1").arg((i * 7919) % 1000000, 6, 10, QLatin1Char('0')), QStringLiteral("0010")};
             o.more.insert(QStringLiteral("PlanZeit"), QString::number(i % 9));
             fbtest::addOrder(fx, o);
@@ -282,8 +284,8 @@ private slots:
     {
         QTest::addColumn<QString>("weg");
         QTest::addColumn<int>("antwort");
-        const char* wege[] = {"Knoten",    "Option",           "Option Alt+O", "Listenart",
-                              "Verbuchen", "Verbuchen löschen", "Löschen",      "Drucken"};
+        const char* wege[] = {"Knoten",    "Knoten Pfeiltaste", "Option",  "Option Alt+O", "Listenart",
+                              "Verbuchen", "Verbuchen löschen", "Löschen", "Drucken"};
         const struct {
             const char* name;
             int code;
@@ -323,9 +325,19 @@ private slots:
 
             qortest::EchteMeldungen meldungen;
             QStringList folgeFragen;   // the way's own questions after the first
+            QTreeWidgetItem* ziel = weg == QLatin1String("Knoten") ? knoten(w, QStringLiteral("2024/05"))
+                                                                   : w.tvTreeView->itemBelow(erste);
             if (weg == QLatin1String("Knoten")) {
                 meldungen.antworte({antwort});
-                klickeKnoten(w.tvTreeView, knoten(w, QStringLiteral("2024/05")));
+                klickeKnoten(w.tvTreeView, ziel);
+            } else if (weg == QLatin1String("Knoten Pfeiltaste")) {
+                // Alt+E to the grouping, Tab on to the tree, the cursor key down.
+                alt(w, Qt::Key_E);
+                for (int i = 0; i < 5 && QApplication::focusWidget() != w.tvTreeView; ++i) qortest::tab(&w);
+                QCOMPARE(QApplication::focusWidget(), w.tvTreeView);
+                QCOMPARE(w.tvTreeView->currentItem(), erste);
+                meldungen.antworte({antwort});
+                QTest::keyClick(w.tvTreeView, Qt::Key_Down);
             } else if (weg == QLatin1String("Option")) {
                 meldungen.antworte({antwort});
                 QTest::mouseClick(w.optOption[1], Qt::LeftButton);
@@ -361,8 +373,7 @@ private slots:
 
             // Where the window stands now.
             const bool gegangen = antwort != vbCancel;
-            QTreeWidgetItem* ziel = knoten(w, QStringLiteral("2024/05"));
-            if (weg == QLatin1String("Knoten")) {
+            if (weg.startsWith(QLatin1String("Knoten"))) {
                 QCOMPARE(w.tvTreeView->currentItem(), gegangen ? ziel : erste);
                 QCOMPARE(w.tvTreeView->selectedItems(), QList<QTreeWidgetItem*>{w.tvTreeView->currentItem()});
                 QCOMPARE(w.listRowCount(), gegangen ? 1 : 2);
