@@ -104,50 +104,79 @@ int px(double twips) { return twipsToPx(twips); }
 // reads each row's text once per sort: the base class asks the model for both
 // texts at every comparison, and a week of 20,000 orders made that the
 // larger part of opening the window. The texts are read at the first
-// comparison of a sort (the proxy sorts when asked and again when it maps the
-// rows of a new record set) and forgotten when the rows change.
+// comparison of a sort and kept until the model's rows change.
+//
+// The base class maps and sorts the rows of a reset model inside the model's
+// own signal (a view asks for the row count), so the texts are forgotten when
+// the model announces a change and again when it reports it, by connections
+// made before the base class makes its own; and a comparison that finds the
+// texts of another number of rows than the model has reads them again. A
+// list that grows or shrinks is never sorted by the texts of the one before.
 class RueckmeldungSortierung : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
     void setSourceModel(QAbstractItemModel* quelle) override
     {
+        for (const QMetaObject::Connection& c : std::as_const(verbindungen_)) disconnect(c);
+        verbindungen_.clear();
+        vergessen();
+        if (quelle) {
+            const auto weg = [this] { vergessen(); };
+            using M = QAbstractItemModel;
+            verbindungen_ = {
+                connect(quelle, &M::modelAboutToBeReset, this, weg),    connect(quelle, &M::modelReset, this, weg),
+                connect(quelle, &M::layoutAboutToBeChanged, this, weg), connect(quelle, &M::layoutChanged, this, weg),
+                connect(quelle, &M::rowsAboutToBeInserted, this, weg),  connect(quelle, &M::rowsInserted, this, weg),
+                connect(quelle, &M::rowsAboutToBeRemoved, this, weg),   connect(quelle, &M::rowsRemoved, this, weg),
+                connect(quelle, &M::rowsAboutToBeMoved, this, weg),     connect(quelle, &M::rowsMoved, this, weg),
+                connect(quelle, &M::columnsAboutToBeInserted, this, weg), connect(quelle, &M::columnsAboutToBeRemoved, this, weg),
+                connect(quelle, &M::columnsAboutToBeMoved, this, weg),  connect(quelle, &M::dataChanged, this, weg),
+            };
+        }
         QSortFilterProxyModel::setSourceModel(quelle);
-        const auto vergessen = [this] { spalte_ = -1; };
-        connect(quelle, &QAbstractItemModel::modelReset, this, vergessen);
-        connect(quelle, &QAbstractItemModel::layoutChanged, this, vergessen);
-        connect(quelle, &QAbstractItemModel::rowsInserted, this, vergessen);
-        connect(quelle, &QAbstractItemModel::rowsRemoved, this, vergessen);
-        connect(quelle, &QAbstractItemModel::dataChanged, this, vergessen);
-    }
-
-    void sort(int column, Qt::SortOrder order) override
-    {
-        spalte_ = -1;
-        QSortFilterProxyModel::sort(column, order);
     }
 
 protected:
     bool lessThan(const QModelIndex& links, const QModelIndex& rechts) const override
     {
-        if (spalte_ != links.column()) {
-            const QAbstractItemModel* quelle = sourceModel();
-            const int n = quelle->rowCount();
+        const QAbstractItemModel* quelle = sourceModel();
+        const int n = quelle->rowCount();
+        if (spalte_ != links.column() || rolle_ != sortRole() || schluessel_.size() != size_t(n)) {
             schluessel_.assign(size_t(n), QVariant());
             for (int r = 0; r < n; ++r) schluessel_[size_t(r)] = quelle->index(r, links.column()).data(sortRole());
             spalte_ = links.column();
+            rolle_ = sortRole();
         }
-        const QVariant& l = schluessel_[size_t(links.row())];
-        const QVariant& r = schluessel_[size_t(rechts.row())];
+        const size_t li = size_t(links.row()), ri = size_t(rechts.row());
+        if (li >= schluessel_.size() || ri >= schluessel_.size()) return QSortFilterProxyModel::lessThan(links, rechts);
+        const QVariant& l = schluessel_[li];
+        const QVariant& r = schluessel_[ri];
         if (l.metaType().id() == QMetaType::QString && r.metaType().id() == QMetaType::QString)
             return QString::compare(l.toString(), r.toString(), sortCaseSensitivity()) < 0;
         return QVariant::compare(l, r) == QPartialOrdering::Less;
     }
 
 private:
+    void vergessen()
+    {
+        spalte_ = -1;
+        schluessel_.clear();
+    }
+
     mutable int spalte_ = -1;   // the column whose texts schluessel_ holds
+    mutable int rolle_ = Qt::DisplayRole;
     mutable std::vector<QVariant> schluessel_;
+    QList<QMetaObject::Connection> verbindungen_;
 };
+
+// A list's new rows are sorted by the proxy as it maps them, by the column and
+// order of its last sort; it is asked to sort again only for others (a second
+// sort of 20,000 rows would cost as much as the first).
+void sortiertHalten(QSortFilterProxyModel* proxy, int column, Qt::SortOrder order)
+{
+    if (proxy->sortColumn() != column || proxy->sortOrder() != order) proxy->sort(column, order);
+}
 
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
@@ -456,10 +485,13 @@ void frmRueckmeldung::buildControls()
     connect(cmbAuftraege, &QComboBox::currentIndexChanged, this, [this] { cmbAuftraege_Click(); });
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] { tvTreeView_NodeClick(); });
     connect(tvTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-        // Moving with the keyboard chooses the node as a click does.
-        if (cur && tvTreeView->isVisible() && tvTreeView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+        // Moving with the keyboard chooses the node as a click does; a
+        // mouse press leaves it to the click.
+        if (cur && tvTreeView->isVisible() && tvTreeView->hasFocus() && !mausImBaum_ &&
+            QApplication::mouseButtons() == Qt::NoButton)
             tvTreeView_NodeClick();
     });
+    tvTreeView->viewport()->installEventFilter(this);
     connect(lvListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView_ColumnClick(c); });
     connect(lvListView2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView2_ColumnClick(c); });
     connect(lvListView, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); });
@@ -652,6 +684,11 @@ void frmRueckmeldung::reject()
 
 bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
 {
+    if (tvTreeView && watched == tvTreeView->viewport()) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) mausImBaum_ = true;
+        else if (t == QEvent::MouseButtonRelease) mausImBaum_ = false;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
         if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
@@ -690,7 +727,24 @@ void frmRueckmeldung::neuAufbauen()
 
 void frmRueckmeldung::cmbAuftraege_Click()
 {
-    const bool overview = cmbAuftraege->currentIndex() == 1;
+    const int modus = cmbAuftraege->currentIndex();
+    if (visibleForHandlers_ && modus != listenModus_) {
+        // Asked over the list the user leaves; "Abbrechen" keeps it.
+        auto setze = [this](int i) {
+            QSignalBlocker b(cmbAuftraege);
+            cmbAuftraege->setCurrentIndex(i);
+        };
+        setze(listenModus_);
+        try {
+            if (!aenderungenUebernehmen()) return;
+        } catch (...) {
+            reportError();
+            return;
+        }
+        setze(modus);
+    }
+    listenModus_ = modus;
+    const bool overview = modus == 1;
     lvListView->setVisible(!overview);
     lvListView2->setVisible(overview);
     fraLeft->setVisible(!overview);
@@ -704,9 +758,13 @@ void frmRueckmeldung::cmbAuftraege_Click()
 
 void frmRueckmeldung::optOption_Click(int Index)
 {
-    intFilterModus = Index;
-    optOption[Index]->setChecked(true);
     try {
+        if (!aenderungenUebernehmen()) {
+            optOption[intFilterModus]->setChecked(true);   // the option of the list shown
+            return;
+        }
+        intFilterModus = Index;
+        optOption[Index]->setChecked(true);
         RefreshAuftraege();
     } catch (...) {
         reportError();
@@ -716,10 +774,29 @@ void frmRueckmeldung::optOption_Click(int Index)
 void frmRueckmeldung::tvTreeView_NodeClick()
 {
     try {
+        if (!aenderungenUebernehmen()) {
+            zeigeListenKnoten();
+            return;
+        }
         RefreshAuftraege();
     } catch (...) {
         reportError();
     }
+}
+
+void frmRueckmeldung::zeigeListenKnoten()
+{
+    const auto zurueck = [this] {
+        QTreeWidgetItem* item =
+            listenKnoten_ >= 0 && listenKnoten_ < knotenItems_.size() ? knotenItems_[listenKnoten_] : nullptr;
+        QSignalBlocker b(tvTreeView);
+        tvTreeView->setCurrentItem(item);
+        if (item) tvTreeView->scrollToItem(item);
+    };
+    zurueck();
+    // A cursor key selects its node after the handler that asked: the
+    // listed node is selected again once the key is done.
+    QTimer::singleShot(0, this, zurueck);
 }
 
 // ---------------------------------------------------------------------------
@@ -742,10 +819,12 @@ void frmRueckmeldung::BuildAuftragsTree()
     knoten_ = rueckmeldung::BuildAuftragsTree(*db::Database::program(), cmbView->currentIndex(), aktuellerBenutzer(),
                                               komponenten_);
     QSignalBlocker block(tvTreeView);
+    knotenItems_.clear();
+    listenKnoten_ = -1;
     tvTreeView->clear();
     const QIcon gruppe = style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon unterste = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-    QVector<QTreeWidgetItem*> items;
+    QVector<QTreeWidgetItem*>& items = knotenItems_;
     items.reserve(knoten_.size());
     QList<QTreeWidgetItem*> top;
     for (int i = 0; i < knoten_.size(); ++i) {
@@ -768,9 +847,13 @@ void frmRueckmeldung::RefreshAuftraege()
 {
     QTreeWidgetItem* node = tvTreeView->currentItem();
     ListenAbfrage q = LeereAbfrage();
+    listenKnoten_ = -1;
     if (node) {
         const int i = node->data(0, Qt::UserRole).toInt();
-        if (i >= 0 && i < knoten_.size()) q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
+        if (i >= 0 && i < knoten_.size()) {
+            q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
+            listenKnoten_ = i;
+        }
     }
     // An empty tree gives an empty list: never the whole table.
     {
@@ -791,7 +874,7 @@ void frmRueckmeldung::FillListAuftraege()
     {
         FlagAus f(bolRepositionAktiv);
         listModel_->setRecordset(DataAuftraege.recordset());
-        listProxy_->sort(sortColumn_[0], sortOrder_[0]);
+        sortiertHalten(listProxy_, sortColumn_[0], sortOrder_[0]);
         lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
         if (listRowCount() > 0) ShowAuftrag(1);
     }
@@ -806,7 +889,7 @@ void frmRueckmeldung::FillListUebersicht()
     {
         FlagAus f(bolRepositionAktiv);
         overviewModel_->setRows(rueckmeldung::FillListUebersicht(DataAuftraege.recordset(), komponenten_));
-        overviewProxy_->sort(sortColumn_[1], sortOrder_[1]);
+        sortiertHalten(overviewProxy_, sortColumn_[1], sortOrder_[1]);
         lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
     }
     DataAuftraege_Reposition();
@@ -906,7 +989,9 @@ bool frmRueckmeldung::aenderungenUebernehmen()
         // Stored as the report button stores; a refused entry keeps the order.
         cmdRueckmeldung_Click();
         return rs.hasCurrent() && !EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_));
-    case vbNo: return true;
+    case vbNo:
+        DataAuftraege_Reposition();
+        return true;
     default: return false;
     }
 }
@@ -1096,6 +1181,7 @@ void frmRueckmeldung::cmdLoeschen_Click()
 {
     if (!darf(true, true)) return;
     try {
+        if (!aenderungenUebernehmen()) return;
         db::Recordset& rs = DataAuftraege.recordset();
         if (!rs.isOpen() || rs.recordCount() < 1) return;
         const QString jahr = txtJahr->text(), woche = txtWoche->text();
@@ -1114,6 +1200,8 @@ void frmRueckmeldung::cmdVerbuchen_Click()
 {
     if (!darf(true, true)) return;
     try {
+        // What the user typed is stored (and so booked) or dropped first.
+        if (!aenderungenUebernehmen()) return;
         db::Recordset& rs = DataAuftraege.recordset();
         if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
         const QString jahr = rs.text(QStringLiteral("Jahr")).trimmed();
@@ -1145,9 +1233,11 @@ void frmRueckmeldung::cmdVerbuchen_Click()
 
 void frmRueckmeldung::cmdDrucken_Click(int Index)
 {
-    Sanduhr s;
-    FlagAus f(bolRepositionAktiv);
     try {
+        // The sheet shows what is stored: typed entries are stored or dropped first.
+        if (!aenderungenUebernehmen()) return;
+        Sanduhr s;
+        FlagAus f(bolRepositionAktiv);
         auto d = db::Database::program();
         BefundeDrucken(PrinterF::instance(), *d, Index == 1, txtJahr->text(), txtWoche->text(), StandardLayouts(*d));
     } catch (...) {

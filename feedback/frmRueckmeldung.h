@@ -133,9 +133,13 @@ private:
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
     rueckmeldung::Eingabe eingabe() const;
-    // Before the shown order is left (another order, closing the window):
-    // asks whether typed changes are stored; false when the user stays.
+    // Before the shown order is left (another order, node, filter or list
+    // mode, a week command, closing the window): asks whether typed changes
+    // are stored; "Nein" shows the stored order again; false when the user
+    // stays.
     bool aenderungenUebernehmen();
+    // The tree back on the node whose orders are listed, without a refresh.
+    void zeigeListenKnoten();
 
     QVector<rueckmeldung::BaumKnoten> knoten_;
     rueckmeldung::Komponenten komponenten_;
@@ -147,4 +151,8 @@ private:
     Qt::SortOrder sortOrder_[2] = {Qt::AscendingOrder, Qt::AscendingOrder};
     bool visibleForHandlers_ = false;
     bool zeigeAuftrag_ = false;   // the program selects a row itself
+    QVector<QTreeWidgetItem*> knotenItems_;   // the tree's item of each node
+    int listenKnoten_ = -1;       // the node whose orders are listed
+    int listenModus_ = 0;         // the list mode shown (cmbAuftraege)
+    bool mausImBaum_ = false;     // a mouse button is down in the tree
 };

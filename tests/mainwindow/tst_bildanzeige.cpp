@@ -425,7 +425,7 @@ private slots:
         SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Width"), settingNumber(toTwips(600)));
         SaveSetting(frmBildanzeige::settingsSection(5), QStringLiteral("Height"), settingNumber(toTwips(400)));
         qortest::EchteMeldungen meldungen;
-        meldungen.jaNein = vbYes;
+        meldungen.antworte({vbYes});
         qortest::Takt takt;
         QTimer::singleShot(0, [] { ZeigBild(5); });
         QTRY_VERIFY_WITH_TIMEOUT(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->hasPicture(),

@@ -1,6 +1,7 @@
 #include "tests/support/eingabe.h"
 
 #include "core/frmMsgBoxTEF.h"
+#include "core/messages.h"
 #include "core/modGlobal.h"
 
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -184,8 +187,10 @@ EchteMeldungen::EchteMeldungen()
 {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
-        if (!w || w->property("qortest_gesehen").toBool()) return;
+        QWidget* w = QApplication::activeModalWidget();
+        auto* eigenes = qobject_cast<frmMsgBoxTEF*>(w);
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if ((!eigenes && !box) || w->property("qortest_gesehen").toBool()) return;
         // A desktop makes a new message the active window, and the user
         // answers what is in front: the answer waits for the activation
         // (a second at most).
@@ -195,12 +200,33 @@ EchteMeldungen::EchteMeldungen()
             return;
         }
         w->setProperty("qortest_gesehen", true);
-        prompts << strMsgPrompt;
+        prompts << (eigenes ? strMsgPrompt : box->text());
+        // Beyond the script a question of Ja and Nein is answered "Nein",
+        // any other message with its first button.
+        const bool jaNeinFrage = eigenes && eigenes->cmdYNYes->isVisible();
+        const int antwort = !antworten_.isEmpty() ? antworten_.takeFirst() : jaNeinFrage ? int(vbNo) : int(vbOK);
+        QAbstractButton* knopf = nullptr;
+        if (eigenes) {
+            switch (antwort) {
+            case vbYes: knopf = eigenes->cmdYNYes; break;
+            case vbNo: knopf = eigenes->cmdYNNo; break;
+            case vbCancel: knopf = eigenes->cmdCancelCancel; break;
+            default: knopf = eigenes->cmdCancelOkay->isVisible() ? eigenes->cmdCancelOkay : eigenes->cmdOkay; break;
+            }
+        } else {
+            const QMessageBox::StandardButton b = antwort == vbYes ? QMessageBox::Yes
+                                                  : antwort == vbNo ? QMessageBox::No
+                                                  : antwort == vbCancel ? QMessageBox::Cancel
+                                                                        : QMessageBox::Ok;
+            knopf = box->button(b);
+            if (!knopf && !box->buttons().isEmpty()) knopf = box->buttons().first();
+        }
         // Clicked with the mouse, as the user does: the button of the click
         // that led to the message is up again by then.
-        QPushButton* knopf = w->cmdOkay;
-        if (w->cmdYNYes->isVisible()) knopf = jaNein == vbYes ? w->cmdYNYes : w->cmdYNNo;
-        QTimer::singleShot(10, w, [knopf] { QTest::mouseClick(knopf, Qt::LeftButton); });
+        QPointer<QAbstractButton> ziel(knopf);
+        QTimer::singleShot(10, w, [ziel] {
+            if (ziel) QTest::mouseClick(ziel, Qt::LeftButton);
+        });
     });
     timer_.start();
 }

@@ -48,17 +48,20 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered by a mouse click on its OK button once it is the active window;
-// a question with "Ja" and "Nein" by a click on the button jaNein names
-// (vbYes or vbNo).
+// answered by a mouse click on one of its buttons once it is the active
+// window: the program's own window and the platform's box alike. The buttons
+// follow the script given to antworte (vbYes, vbNo, vbCancel, vbOK), in
+// order; beyond the script a question of Ja and Nein gets Nein, any other
+// message OK (the first button where there is none).
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
+    void antworte(std::initializer_list<int> antworten) { antworten_ = antworten; }
     QStringList prompts;
-    int jaNein = vbNo;
 
 private:
     QTimer timer_;
+    QList<int> antworten_;
 };
 
 }  // namespace qortest

@@ -1,0 +1,440 @@
+// The feedback window as the week changes under it: both sorted lists (the
+// order list and the overview) stay whole and sorted when a week with more
+// orders follows one with fewer and back; and every way away from the shown
+// order (another week in the tree, a filter option, the list mode, booking,
+// deleting and printing the week) asks before typed entries go, keeps
+// everything as it was on "Abbrechen" and books and prints what was typed on
+// "Ja". Driven as a user drives it: real clicks that move the focus, typed
+// keys, the real message windows answered by a click, the program's style.
+#include <QtTest>
+#include <QtWidgets>
+
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "core/programmstil.h"
+#include "feedback/frmRueckmeldung.h"
+#include "tests/feedback/feedbackfixture.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
+
+using fbtest::Order;
+
+namespace {
+
+const QString kFrage = QStringLiteral("Änderungen übernehmen?");
+
+QString te(int i) { return QStringLiteral("%1").arg(i + 1, 10, 10, QLatin1Char('0')); }
+
+// A press and release on a node of the tree, as the mouse gives them.
+void klickeKnoten(QTreeWidget* tv, QTreeWidgetItem* item)
+{
+    tv->scrollToItem(item);
+    const QPoint p = tv->visualItemRect(item).center();
+    QTest::mousePress(tv->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(tv->viewport(), Qt::LeftButton, {}, p);
+}
+
+QTreeWidgetItem* knoten(frmRueckmeldung& w, const QString& caption)
+{
+    const auto gefunden = w.tvTreeView->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return gefunden.isEmpty() ? nullptr : gefunden.first();
+}
+
+void klickeKopf(QTableView* v, int spalte)
+{
+    QHeaderView* h = v->horizontalHeader();
+    const QPoint p(h->sectionViewportPosition(spalte) + h->sectionSize(spalte) / 2, h->height() / 2);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, p);
+}
+
+void klickeZeile(frmRueckmeldung& w, int n)
+{
+    const QModelIndex i = w.lvListView->model()->index(n - 1, 0);
+    w.lvListView->scrollTo(i);
+    const QPoint p = w.lvListView->visualRect(i).center();
+    QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+}
+
+// An Alt+letter shortcut of the window, sent where the focus is.
+void alt(frmRueckmeldung& w, Qt::Key key)
+{
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f ? f : static_cast<QWidget*>(&w), key, Qt::AltModifier);
+}
+
+// The list mode chosen with the keyboard: Alt+F to its box, then a cursor key.
+void waehleListenart(frmRueckmeldung& w, int index)
+{
+    alt(w, Qt::Key_F);
+    QCOMPARE(QApplication::focusWidget(), w.cmbAuftraege);
+    if (w.cmbAuftraege->currentIndex() != index)
+        QTest::keyClick(w.cmbAuftraege, index > w.cmbAuftraege->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// ---------------------------------------------------------------------------
+// Weeks of different lengths
+
+// The weeks of the list test and their number of orders: n, then more,
+// then fewer, then n again.
+struct Woche {
+    const char* caption;
+    const char* woche;
+    int anzahl;
+};
+const Woche kWochen[] = {{"2024/01", "01", 15}, {"2024/02", "02", 600}, {"2024/03", "03", 5}, {"2024/01", "01", 15}};
+
+void fuelleWochen(qortest::Fixture& fx)
+{
+    // A pool of components whose names sort in another order than their
+    // keys and the stored names, in mixed case.
+    const int komponenten = 400;
+    for (int k = 0; k < komponenten; ++k) {
+        const int r = (k * 157) % komponenten;
+        fx.addKopf(te(k), QStringLiteral("ROOTProtok"), QStringLiteral("F"),
+                   (r % 2 ? QStringLiteral("komp %1") : QStringLiteral("Komp %1")).arg(r, 3, 10, QLatin1Char('0')));
+    }
+    fx.db()->execute(QStringLiteral("BEGIN"));
+    for (const char* woche : {"01", "02", "03"}) {
+        int anzahl = 0;
+        for (const Woche& w : kWochen)
+            if (QLatin1String(w.woche) == QLatin1String(woche)) anzahl = w.anzahl;
+        for (int i = 0; i < anzahl; ++i) {
+            // Runs of one to four orders per component, so the overview's counts differ.
+            const int k = (i / (1 + i % 4) * 31 + QByteArray(woche).toInt()) % komponenten;
+            // The stored name keeps a component's orders together, in another order than the shown names.
+            Order o{te(k), QStringLiteral("gespeichert %1").arg(komponenten - k, 3, 10, QLatin1Char('0')), QStringLiteral("2024"),
+                    QLatin1String(woche),
+                    QStringLiteral("%1").arg((i * 7919) % 1000000, 6, 10, QLatin1Char('0')), QStringLiteral("0010")};
+            o.more.insert(QStringLiteral("PlanZeit"), QString::number(i % 9));
+            fbtest::addOrder(fx, o);
+        }
+    }
+    fx.db()->execute(QStringLiteral("COMMIT"));
+}
+
+// What a list must hold for a week: its rows' texts in the first column.
+QStringList erwartet(qortest::Fixture& fx, const QString& woche, bool uebersicht)
+{
+    QStringList namen;
+    const auto rows = fx.db()->query(
+        QStringLiteral("SELECT K.[Text] FROM [Auftrag] AS A JOIN [ProtokollKopf] AS K ON K.[FileIndex] = A.[TeIndex] "
+                       "WHERE A.[Jahr] = '2024' AND A.[Woche] = ? ORDER BY A.[KompBezeichnung],A.[Objekt]"),
+        {woche});
+    QString vorher;
+    for (const QVariantList& r : rows) {
+        const QString name = r[0].toString();
+        if (!uebersicht)
+            namen << name;
+        else if (name != vorher)
+            namen << name + QStringLiteral(" - 2024--") + woche;
+        vorher = name;
+    }
+    if (uebersicht && !namen.isEmpty()) namen << QStringLiteral("  GESAMT:");
+    namen.sort();
+    return namen;
+}
+
+// The rows of the list in view as shown: complete and in the order of its
+// sort column; "" when they are, else what is wrong.
+QString pruefeListe(frmRueckmeldung& w, bool uebersicht, const QStringList& soll)
+{
+    const int n = uebersicht ? w.overviewRowCount() : w.listRowCount();
+    auto text = [&](int row, int col) { return uebersicht ? w.overviewText(row, col) : w.listText(row, col); };
+    QTableView* v = uebersicht ? w.lvListView2 : w.lvListView;
+    const int spalte = v->horizontalHeader()->sortIndicatorSection();
+    const bool ab = v->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder;
+    QStringList ist;
+    for (int r = 1; r <= n; ++r) ist << text(r, 0);
+    ist.sort();
+    if (ist != soll) return QStringLiteral("%1 rows instead of %2").arg(n).arg(soll.size());
+    for (int r = 1; r < n; ++r) {
+        const int c = QString::compare(text(r, spalte), text(r + 1, spalte), Qt::CaseInsensitive);
+        if (ab ? c < 0 : c > 0)
+            return QStringLiteral("row %1 \"%2\" before \"%3\"").arg(r).arg(text(r, spalte), text(r + 1, spalte));
+    }
+    // What the view draws is what the list holds.
+    if (v->model()->rowCount() != n) return QStringLiteral("the view has %1 rows").arg(v->model()->rowCount());
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// Typed findings on the ways away from the shown order
+
+void fuelleZweiWochen(qortest::Fixture& fx)
+{
+    fx.addKopf(te(0), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"), QStringLiteral("0"),
+               QStringLiteral("P-1"));
+    fx.addKopf(te(1), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Antrieb"));
+    fx.addKopf(te(2), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Lüfter"));
+    auto order = [&](int k, const char* name, const char* woche, const char* anweisung, const char* zeit) {
+        Order o{te(k), QLatin1String(name), QStringLiteral("2024"), QLatin1String(woche), QStringLiteral("000100"),
+                QLatin1String(anweisung)};
+        o.more.insert(QStringLiteral("PlanZeit"), QLatin1String(zeit));
+        o.more.insert(QStringLiteral("Text"), QStringLiteral("Lager prüfen"));
+        fbtest::addOrder(fx, o);
+    };
+    order(0, "Pumpe", "01", "0010", "1,5");
+    order(1, "Antrieb", "01", "0020", "2");
+    order(2, "Lüfter", "05", "0010", "3");
+}
+
+QString gespeichert(qortest::Fixture& fx, const char* feld)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [%1] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = '01'").arg(QString::fromUtf8(feld)),
+                 {te(0)})
+        .toString();
+}
+
+QString archiviert(qortest::Fixture& fx, const char* feld)
+{
+    if (!fx.db()->tableExists(QStringLiteral("Rückmeldungen2024"))) return QStringLiteral("(kein Archiv)");
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [%1] FROM [Rückmeldungen2024] WHERE [TeIndex] = ? AND [Woche] = '01'")
+                     .arg(QString::fromUtf8(feld)),
+                 {te(0)})
+        .toString();
+}
+
+QStringList gedruckt(const qortest::FakePrinter& drucker)
+{
+    QStringList t;
+    for (const auto& doc : drucker.documents())
+        for (const auto& seite : doc)
+            for (const auto& item : seite) t << item.text.trimmed();
+    return t;
+}
+
+}  // namespace
+
+class TestRueckmeldungWechsel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        programmstilEinrichten();   // as the program starts
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+    }
+
+    void cleanup()
+    {
+        frmRueckmeldung::setModalRunner({});
+        frmRueckmeldung::Unload();
+    }
+
+    // Each list shows a week of 15 orders, then one of 600, one of 5 and the
+    // first again, chosen by clicks on the week's node; after each click it
+    // holds exactly the week's rows in the order of its sort column.
+    void listenWachsenUndSchrumpfen_data()
+    {
+        QTest::addColumn<bool>("uebersicht");
+        QTest::addColumn<QList<int>>("kopfKlicks");   // headers clicked before the weeks
+        QTest::newRow("Aufträge nach Name") << false << QList<int>{};
+        QTest::newRow("Aufträge nach Name absteigend") << false << QList<int>{0};
+        QTest::newRow("Aufträge nach Objekt") << false << QList<int>{2};
+        QTest::newRow("Übersicht nach Name") << true << QList<int>{};
+        QTest::newRow("Übersicht nach Anzahl absteigend") << true << QList<int>{1, 1};
+        QTest::newRow("Übersicht nach Arbeitszeit") << true << QList<int>{4};
+    }
+    void listenWachsenUndSchrumpfen()
+    {
+        QFETCH(bool, uebersicht);
+        QFETCH(QList<int>, kopfKlicks);
+        qortest::Fixture fx;
+        fuelleWochen(fx);
+        QHash<QString, QStringList> soll;
+        for (const Woche& wo : kWochen) soll.insert(QLatin1String(wo.woche), erwartet(fx, QLatin1String(wo.woche), uebersicht));
+        QStringList fehler;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            qortest::fokus(w.tvTreeView);
+            if (uebersicht) waehleListenart(w, 1);
+            QTableView* v = uebersicht ? w.lvListView2 : w.lvListView;
+            QVERIFY(v->isVisible());
+            for (int spalte : kopfKlicks) klickeKopf(v, spalte);
+            for (const Woche& wo : kWochen) {
+                QTreeWidgetItem* k = knoten(w, QLatin1String(wo.caption));
+                QVERIFY(k);
+                klickeKnoten(w.tvTreeView, k);
+                QCOMPARE(w.tvTreeView->currentItem(), k);
+                const QString f = pruefeListe(w, uebersicht, soll.value(QLatin1String(wo.woche)));
+                if (!f.isEmpty()) fehler << QLatin1String(wo.caption) + QStringLiteral(": ") + f;
+                // The rows are drawn, the last one too.
+                v->scrollToBottom();
+                v->viewport()->repaint();
+            }
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QStringLiteral("; "))));
+    }
+
+    // In week 2024/01 the user clicks the order of "Pumpe", chooses "Fehler"
+    // and types 88 as the working time, then leaves by one of the ways:
+    // "Abbrechen" keeps node, option, list mode, list and the typed entries;
+    // "Nein" drops them and goes; "Ja" stores them as "zurückmel&den" does
+    // and goes on with what is stored (booked, printed).
+    void eingabenVorDemWeg_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<int>("antwort");
+        const char* wege[] = {"Knoten",    "Knoten Pfeiltaste", "Option",  "Option Alt+O", "Listenart",
+                              "Verbuchen", "Verbuchen löschen", "Löschen", "Drucken"};
+        const struct {
+            const char* name;
+            int code;
+        } antworten[] = {{"Abbrechen", vbCancel}, {"Nein", vbNo}, {"Ja", vbYes}};
+        for (const char* weg : wege)
+            for (const auto& a : antworten)
+                QTest::newRow(qPrintable(QString::fromUtf8(weg) + QLatin1Char(' ') + QLatin1String(a.name)))
+                    << QString::fromUtf8(weg) << a.code;
+    }
+    void eingabenVorDemWeg()
+    {
+        QFETCH(QString, weg);
+        QFETCH(int, antwort);
+        qortest::Fixture fx;
+        fuelleZweiWochen(fx);
+        qortest::UseFakePrinter drucker;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            w.resize(1200, 800);
+            qortest::fokus(w.tvTreeView);
+            QTreeWidgetItem* erste = knoten(w, QStringLiteral("2024/01"));
+            QCOMPARE(w.tvTreeView->currentItem(), erste);
+            QCOMPARE(w.listRowCount(), 2);
+            int pumpe = w.listText(1, 0) == QLatin1String("Pumpe") ? 1 : 2;
+            klickeZeile(w, pumpe);
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            QCOMPARE(w.txtZeit->text(), QStringLiteral("1,5"));
+            // "Fehler" by its first letter, 88 typed over the selected time.
+            alt(w, Qt::Key_L);
+            QCOMPARE(QApplication::focusWidget(), w.cmbMeldungsCode);
+            qortest::tippe(w.cmbMeldungsCode, QStringLiteral("F"));
+            QCOMPARE(w.cmbMeldungsCode->currentText(), QStringLiteral("Fehler"));
+            qortest::fokus(w.txtZeit);
+            qortest::tippe(w.txtZeit, QStringLiteral("88"));
+            QCOMPARE(w.txtZeit->text(), QStringLiteral("88"));
+
+            qortest::EchteMeldungen meldungen;
+            QStringList folgeFragen;   // the way's own questions after the first
+            QTreeWidgetItem* ziel = weg == QLatin1String("Knoten") ? knoten(w, QStringLiteral("2024/05"))
+                                                                   : w.tvTreeView->itemBelow(erste);
+            if (weg == QLatin1String("Knoten")) {
+                meldungen.antworte({antwort});
+                klickeKnoten(w.tvTreeView, ziel);
+            } else if (weg == QLatin1String("Knoten Pfeiltaste")) {
+                // Alt+E to the grouping, Tab on to the tree, the cursor key down.
+                alt(w, Qt::Key_E);
+                for (int i = 0; i < 5 && QApplication::focusWidget() != w.tvTreeView; ++i) qortest::tab(&w);
+                QCOMPARE(QApplication::focusWidget(), w.tvTreeView);
+                QCOMPARE(w.tvTreeView->currentItem(), erste);
+                meldungen.antworte({antwort});
+                QTest::keyClick(w.tvTreeView, Qt::Key_Down);
+            } else if (weg == QLatin1String("Option")) {
+                meldungen.antworte({antwort});
+                QTest::mouseClick(w.optOption[1], Qt::LeftButton);
+            } else if (weg == QLatin1String("Option Alt+O")) {
+                meldungen.antworte({antwort});
+                alt(w, Qt::Key_O);
+            } else if (weg == QLatin1String("Listenart")) {
+                meldungen.antworte({antwort});
+                waehleListenart(w, 1);
+            } else if (weg.startsWith(QLatin1String("Verbuchen"))) {
+                meldungen.antworte({antwort, vbYes, weg.endsWith(QStringLiteral("löschen")) ? vbYes : vbNo});
+                // The question counts the orders not reported: the typed finding is stored by then.
+                folgeFragen << QStringLiteral("Wollen Sie die Auftragswoche 2024/01 jetzt wirklich verbuchen?\n\n") +
+                                   (antwort == vbYes ? QStringLiteral("Von 2 Aufträgen ist 1 nicht zurückgemeldet; er wird "
+                                                                      "mit seinen geplanten Werten verbucht.")
+                                                     : QStringLiteral("Keiner der 2 Aufträge ist zurückgemeldet; sie werden "
+                                                                      "mit ihren geplanten Werten verbucht."))
+                            << QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?");
+                QTest::mouseClick(w.cmdVerbuchen, Qt::LeftButton);
+            } else if (weg == QStringLiteral("Löschen")) {
+                meldungen.antworte({antwort, vbYes});
+                folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?");
+                QTest::mouseClick(w.cmdLoeschen, Qt::LeftButton);
+            } else if (weg == QLatin1String("Drucken")) {
+                meldungen.antworte({antwort});
+                if (antwort == vbNo) folgeFragen << QStringLiteral("Keine Befunde für diese Planugswoche vorhanden");
+                QTest::mouseClick(w.cmdDrucken[0], Qt::LeftButton);
+            }
+            const QStringList fragen = antwort == vbCancel ? QStringList{kFrage} : QStringList{kFrage} + folgeFragen;
+            QTRY_COMPARE_WITH_TIMEOUT(meldungen.prompts.size(), fragen.size(), 3000);
+            QTest::qWait(50);
+            QCOMPARE(meldungen.prompts, fragen);
+
+            // Where the window stands now.
+            const bool gegangen = antwort != vbCancel;
+            if (weg.startsWith(QLatin1String("Knoten"))) {
+                QCOMPARE(w.tvTreeView->currentItem(), gegangen ? ziel : erste);
+                QCOMPARE(w.tvTreeView->selectedItems(), QList<QTreeWidgetItem*>{w.tvTreeView->currentItem()});
+                QCOMPARE(w.listRowCount(), gegangen ? 1 : 2);
+            } else if (weg.startsWith(QLatin1String("Option"))) {
+                QCOMPARE(w.optOption[1]->isChecked(), gegangen);
+                QCOMPARE(w.optOption[0]->isChecked(), !gegangen);
+                QCOMPARE(w.intFilterModus, gegangen ? 1 : 0);
+                // Only open orders: the stored order has gone from the list.
+                QCOMPARE(w.listRowCount(), antwort == vbYes ? 1 : 2);
+            } else if (weg == QLatin1String("Listenart")) {
+                QCOMPARE(w.cmbAuftraege->currentIndex(), gegangen ? 1 : 0);
+                QCOMPARE(w.lvListView2->isVisible(), gegangen);
+                QCOMPARE(w.fraLeft->isVisible(), !gegangen);
+            } else if (weg.startsWith(QLatin1String("Verbuchen"))) {
+                // The archive holds what the user typed, or what was stored.
+                QCOMPARE(archiviert(fx, "Befund"), antwort == vbYes ? QStringLiteral("F")
+                                                   : antwort == vbNo ? QString()
+                                                                      : QStringLiteral("(kein Archiv)"));
+                QCOMPARE(archiviert(fx, "PlanZeit"), antwort == vbYes ? QStringLiteral("88")
+                                                     : antwort == vbNo ? QStringLiteral("1,5")
+                                                                        : QStringLiteral("(kein Archiv)"));
+                if (!weg.endsWith(QStringLiteral("löschen")) && gegangen) {
+                    // The screen shows what was booked.
+                    QCOMPARE(w.txtZeit->text(), archiviert(fx, "PlanZeit"));
+                    QCOMPARE(w.cmbMeldungsCode->currentText(), archiviert(fx, "Befund").isEmpty() ? QString() : QStringLiteral("Fehler"));
+                }
+            } else if (weg == QLatin1String("Drucken")) {
+                const QStringList t = gedruckt(drucker.printer());
+                QCOMPARE(drucker->documents().size(), antwort == vbYes ? 1 : 0);
+                if (antwort == vbYes) QVERIFY2(t.contains(QStringLiteral("88,0")), qPrintable(t.join(QLatin1Char('|'))));
+            }
+            if (!gegangen) {
+                // Everything as it was: the order, its typed entries, the list.
+                QCOMPARE(w.tvTreeView->currentItem(), erste);
+                QCOMPARE(w.cmbAuftraege->currentIndex(), 0);
+                QVERIFY(w.optOption[0]->isChecked());
+                QCOMPARE(w.listRowCount(), 2);
+                QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+                QCOMPARE(w.txtZeit->text(), QStringLiteral("88"));
+                QCOMPARE(w.cmbMeldungsCode->currentText(), QStringLiteral("Fehler"));
+                QCOMPARE(w.lvListView->currentIndex().row(), pumpe - 1);
+            }
+            // Leaving the window asks nothing more: the typed entries are stored or gone.
+            meldungen.prompts.clear();
+            meldungen.antworte({vbNo});
+            w.close();
+            QTest::qWait(50);
+            QCOMPARE(meldungen.prompts, gegangen ? QStringList{} : QStringList{kFrage});
+            QVERIFY(!w.isVisible());
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        const bool woche01Weg = antwort != vbCancel && (weg == QStringLiteral("Löschen") || weg == QStringLiteral("Verbuchen löschen"));
+        QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Woche] = '01'")), woche01Weg ? 0 : 2);
+        if (!woche01Weg) {
+            QCOMPARE(gespeichert(fx, "PlanZeit"), antwort == vbYes ? QStringLiteral("88") : QStringLiteral("1,5"));
+            QCOMPARE(gespeichert(fx, "Befund"), antwort == vbYes ? QStringLiteral("F") : QString());
+            QCOMPARE(gespeichert(fx, "Rückmeldung"), antwort == vbYes ? QStringLiteral("J") : QStringLiteral("N"));
+        }
+    }
+};
+
+QTEST_MAIN(TestRueckmeldungWechsel)
+#include "tst_rueckmeldungwechsel.moc"
