@@ -98,6 +98,20 @@ QWidget* ZellknopfDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return w;
 }
 
+bool ZellknopfDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Enter in a cell's editor goes on to the grid, which takes the cell and
+    // writes the row at once; the cell is not taken a second time later
+    // (that would check a refused entry again once its message is answered).
+    if (event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 QRect ZellknopfDelegate::knopfRect(const QRect& cell)
 {
     const int w = qMin(cell.height(), 18);
@@ -288,12 +302,16 @@ bool ProtokollGrid::offenerEditor(QWidget* editor) const
 
 void ProtokollGrid::commitData(QWidget* editor)
 {
-    // An editor closed already (the delegate's commit after Enter arrives
-    // late, the row has been written since): nothing more to take.
+    // An editor closed already (a commit its delegate queued arrives late,
+    // the row has been written since), or a commit arriving while the
+    // check's message is open: nothing more to take.
     if (checking_ || !offenerEditor(editor)) return;
     zelleVerworfen = false;
     auto* le = qobject_cast<QLineEdit*>(editor);
     const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
+    // A cell left as it was (its editor opened as the cursor passed over it)
+    // is neither checked nor taken: only what the user changed is.
+    if (le && idx.isValid() && le->text() == idx.data(Qt::EditRole).toString()) return;
     if (le && idx.isValid() && zellPruefung) {
         QString text = le->text();
         checking_ = true;
