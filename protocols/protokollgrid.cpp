@@ -197,7 +197,11 @@ bool ProtokollGrid::zeileSchreiben()
     if (!m || !m->hasPending()) return true;
     const QModelIndex cur = currentIndex();
     const bool neu = m->isAddRow(m->pendingRow());
-    if (!m->writePending()) return false;
+    if (!m->writePending()) {
+        // The refused row is highlighted, as when a move out of it is refused.
+        if (cur.isValid() && cur.row() == m->pendingRow()) zurueckAuf(cur);
+        return false;
+    }
     if (neu && cur.isValid()) {
         reverting_ = true;
         setCurrentIndex(m->index(qMin(cur.row(), m->rowCount() - 1), cur.column()));
@@ -247,11 +251,17 @@ QModelIndex ProtokollGrid::zielDerTaste(CursorAction cursorAction, Qt::KeyboardM
 bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (!QTableView::edit(index, trigger, event)) return false;
-    // Editing a cell makes its row the selection: no command acts on rows
-    // marked before while a cell is being changed.
-    if (isEditing() && (selectionModel()->selectedRows().size() != 1 ||
-                        !selectionModel()->isRowSelected(index.row(), QModelIndex())))
-        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Editing a cell makes its row (in a grid that marks cells: the cell)
+    // the selection: no command acts on rows marked before while a cell is
+    // being changed, and the highlight is where the typing goes.
+    if (!isEditing()) return true;
+    QItemSelectionModel* auswahl = selectionModel();
+    if (selectionBehavior() != SelectRows) {
+        if (auswahl->selectedIndexes() != QModelIndexList{index})
+            auswahl->select(index, QItemSelectionModel::ClearAndSelect);
+    } else if (auswahl->selectedRows().size() != 1 || !auswahl->isRowSelected(index.row(), QModelIndex())) {
+        auswahl->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     return true;
 }
 

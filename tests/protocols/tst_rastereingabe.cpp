@@ -201,13 +201,14 @@ QStringList zeitenTabelle(qortest::Fixture& fx)
     return out;
 }
 
-// The highlight where the cursor is: its cell is marked, nothing outside its row.
+// The highlight where the cursor is: its row marked alone (in a grid that
+// marks cells, its cell).
 bool hervorgehobenWieDerCursor(QTableView* g)
 {
     const QModelIndex cur = g->currentIndex();
-    if (!g->selectionModel()->isSelected(cur)) return false;
-    const QModelIndexList markiert = g->selectionModel()->selectedIndexes();
-    return std::all_of(markiert.cbegin(), markiert.cend(), [&](const QModelIndex& i) { return i.row() == cur.row(); });
+    QItemSelectionModel* auswahl = g->selectionModel();
+    if (g->selectionBehavior() != QAbstractItemView::SelectRows) return auswahl->selectedIndexes() == QModelIndexList{cur};
+    return auswahl->selectedRows().size() == 1 && auswahl->isRowSelected(cur.row(), QModelIndex());
 }
 
 // A window on the protocol grid, opened active with its grid focused, with
@@ -446,6 +447,7 @@ private slots:
         db::RecordsetModel* m = nullptr;
         if (protokoll) {
             frmProtokoll* w = oeffne(kPumpe);
+            QVERIFY(w);
             g = w->dbGrid;
             m = w->gridModel;
         } else {
