@@ -41,23 +41,6 @@ int gelesen(const QString& section, const QString& key, int defaultTwips)
     return qMax(15, v);
 }
 
-// The grid's model with the cell check before a changed cell is taken over:
-// the cell stays pending with its row until the row is left or written.
-class WochenModell : public db::RecordsetModel {
-public:
-    using RecordsetModel::RecordsetModel;
-    std::function<bool(int column, QString& value)> zellPruefung;
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
-    {
-        if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable) || !zellPruefung)
-            return RecordsetModel::setData(index, value, role);
-        QString wert = value.toString();
-        if (!zellPruefung(index.column(), wert)) return false;
-        return RecordsetModel::setData(index, wert, role);
-    }
-};
-
 }  // namespace
 
 QString frmWartungsfreieZeit::section(const QString& suffix)
@@ -100,14 +83,14 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->installEventFilter(this);
     layout->addWidget(DBGrid1);
-    auto* wochen = new WochenModell(this);
-    model = wochen;
+    model = new db::RecordsetModel(this);
     model->setColumns({{kVon, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
                        {kBis, QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}},
                        {QStringLiteral("Kommentar"), QString(), Qt::AlignLeft | Qt::AlignVCenter, true, {}}});
-    // A cell is checked when it is taken over, the row when it is left or
-    // written: a range can be moved by editing either week first.
-    wochen->zellPruefung = [this](int column, QString& value) { return DBGrid1_BeforeColUpdate(column, value); };
+    // A changed cell is checked as it is left, by the grid's own cell check
+    // (a refusal keeps it in editing), the row when it is left or written:
+    // a range can be moved by editing either week first.
+    DBGrid1->zellPruefung = [this](int, int column, QString& value) { return DBGrid1_BeforeColUpdate(column, value); };
     model->setRowBuffered(true);
     model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);

@@ -98,6 +98,20 @@ QWidget* ZellknopfDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return w;
 }
 
+bool ZellknopfDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Enter in a cell's editor goes on to the grid, which takes the cell and
+    // writes the row at once; the cell is not taken a second time later
+    // (that would check a refused entry again once its message is answered).
+    if (event->type() == QEvent::KeyPress) {
+        const auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 QRect ZellknopfDelegate::knopfRect(const QRect& cell)
 {
     const int w = qMin(cell.height(), 18);
@@ -183,7 +197,11 @@ bool ProtokollGrid::zeileSchreiben()
     if (!m || !m->hasPending()) return true;
     const QModelIndex cur = currentIndex();
     const bool neu = m->isAddRow(m->pendingRow());
-    if (!m->writePending()) return false;
+    if (!m->writePending()) {
+        // The refused row is highlighted, as when a move out of it is refused.
+        if (cur.isValid() && cur.row() == m->pendingRow()) zurueckAuf(cur);
+        return false;
+    }
     if (neu && cur.isValid()) {
         reverting_ = true;
         setCurrentIndex(m->index(qMin(cur.row(), m->rowCount() - 1), cur.column()));
@@ -233,11 +251,17 @@ QModelIndex ProtokollGrid::zielDerTaste(CursorAction cursorAction, Qt::KeyboardM
 bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (!QTableView::edit(index, trigger, event)) return false;
-    // Editing a cell makes its row the selection: no command acts on rows
-    // marked before while a cell is being changed.
-    if (isEditing() && (selectionModel()->selectedRows().size() != 1 ||
-                        !selectionModel()->isRowSelected(index.row(), QModelIndex())))
-        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Editing a cell makes its row (in a grid that marks cells: the cell)
+    // the selection: no command acts on rows marked before while a cell is
+    // being changed, and the highlight is where the typing goes.
+    if (!isEditing()) return true;
+    QItemSelectionModel* auswahl = selectionModel();
+    if (selectionBehavior() != SelectRows) {
+        if (auswahl->selectedIndexes() != QModelIndexList{index})
+            auswahl->select(index, QItemSelectionModel::ClearAndSelect);
+    } else if (auswahl->selectedRows().size() != 1 || !auswahl->isRowSelected(index.row(), QModelIndex())) {
+        auswahl->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     return true;
 }
 
@@ -288,12 +312,16 @@ bool ProtokollGrid::offenerEditor(QWidget* editor) const
 
 void ProtokollGrid::commitData(QWidget* editor)
 {
-    // An editor closed already (the delegate's commit after Enter arrives
-    // late, the row has been written since): nothing more to take.
+    // An editor closed already (a commit its delegate queued arrives late,
+    // the row has been written since), or a commit arriving while the
+    // check's message is open: nothing more to take.
     if (checking_ || !offenerEditor(editor)) return;
     zelleVerworfen = false;
     auto* le = qobject_cast<QLineEdit*>(editor);
     const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
+    // A cell left as it was (its editor opened as the cursor passed over it)
+    // is neither checked nor taken: only what the user changed is.
+    if (le && idx.isValid() && le->text() == idx.data(Qt::EditRole).toString()) return;
     if (le && idx.isValid() && zellPruefung) {
         QString text = le->text();
         checking_ = true;

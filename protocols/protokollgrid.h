@@ -2,9 +2,9 @@
 // editor): a table view over a record set model that behaves as a
 // data-bound grid. Cell changes stay with their row until the row is left
 // (then the row is written, and a refused row keeps the grid on it); Enter
-// writes the row, Enter or Down on the add row the new one. Leaving an
-// edited cell runs the cell check, and a refused entry keeps the cell in
-// editing. Every way of moving (click, row header, keys, Tab) asks first,
+// writes the row, Enter or Down on the add row the new one. Leaving a
+// changed cell runs the cell check (a cell passed over unchanged is not
+// checked), and a refused entry keeps the cell in editing. Every way of moving (click, row header, keys, Tab) asks first,
 // so a refusal is said once and cursor and highlight stay together on the
 // refused place. Some columns carry a button in the current cell. Mouse and
 // key events go to the window's handlers first.
@@ -35,6 +35,9 @@ public:
                      const QModelIndex& index) override;
     static QRect knopfRect(const QRect& cell);
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
 private:
     ProtokollGrid* grid_;
 };
@@ -49,8 +52,9 @@ public:
     // Columns whose current cell shows a button.
     QSet<int> knopfSpalten;
 
-    // Leaving an edited cell: the check gets the column and the typed text,
-    // may rewrite the text, and returns false to refuse it.
+    // Leaving a changed cell: the check gets the row, the column and the
+    // typed text, may rewrite the text, and returns false (after its
+    // message) to refuse it. It is the one place a window checks a cell.
     std::function<bool(int row, int column, QString& text)> zellPruefung;
     // A cell button was pressed (or Ctrl+K).
     std::function<void(int column)> knopfGedrueckt;

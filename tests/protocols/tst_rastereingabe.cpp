@@ -19,6 +19,7 @@
 #include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
+#include "core/programmstil.h"
 #include "core/settings.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
@@ -122,6 +123,10 @@ bool klick(QTableView* g, int row, int col)
 void taste(int key, Qt::KeyboardModifiers mods = {}, const QString& text = QString())
 {
     QWidget* f = QApplication::focusWidget();
+    if (!f) {
+        qWarning("no widget has the focus to take the key");
+        return;
+    }
     QTest::sendKeyEvent(QTest::Press, f, Qt::Key(key), text, mods);
     if (QApplication::focusWidget() == f || !QApplication::focusWidget())
         QTest::sendKeyEvent(QTest::Release, f, Qt::Key(key), text, mods);
@@ -133,9 +138,9 @@ void esc()
     taste(Qt::Key_Escape, {}, QStringLiteral("\x1b"));
 }
 
-// Leaves the current cell by a key or by a click on the header of row 1,
-// as named in the tables below.
-void verlasse(QTableView* g, const QString& weg)
+// Leaves the current cell by a key or by a click on the header of a row
+// (row 1 unless named), as named in the tables below.
+void verlasse(QTableView* g, const QString& weg, int kopfZeile = 1)
 {
     if (weg.startsWith(QLatin1String("Pfeil hoch"))) taste(Qt::Key_Up);
     else if (weg == QLatin1String("Pfeil runter")) taste(Qt::Key_Down);
@@ -146,7 +151,8 @@ void verlasse(QTableView* g, const QString& weg)
     else if (weg == QLatin1String("Klick auf den Zeilenkopf")) {
         QHeaderView* kopf = g->verticalHeader();
         QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
-                          QPoint(kopf->width() / 2, kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2));
+                          QPoint(kopf->width() / 2,
+                                 kopf->sectionViewportPosition(kopfZeile) + kopf->sectionSize(kopfZeile) / 2));
     } else {
         QFAIL(qPrintable(QStringLiteral("no such way: ") + weg));
     }
@@ -194,6 +200,106 @@ QStringList zeitenTabelle(qortest::Fixture& fx)
         out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
     return out;
 }
+
+// The highlight where the cursor is: its row marked alone (in a grid that
+// marks cells, its cell).
+bool hervorgehobenWieDerCursor(QTableView* g)
+{
+    const QModelIndex cur = g->currentIndex();
+    QItemSelectionModel* auswahl = g->selectionModel();
+    if (g->selectionBehavior() != QAbstractItemView::SelectRows) return auswahl->selectedIndexes() == QModelIndexList{cur};
+    return auswahl->selectedRows().size() == 1 && auswahl->isRowSelected(cur.row(), QModelIndex());
+}
+
+// A window on the protocol grid, opened active with its grid focused, with
+// a cell its check refuses: in a stored row or in the add row.
+struct Rasterfall {
+    ProtokollGrid* grid = nullptr;
+    db::RecordsetModel* model = nullptr;
+    int zeile = 0, spalte = 0;             // the cell
+    int andereZeile = 0, andereSpalte = 0;  // another row, another column
+    QString falsch, meldung;               // a refused text and its message
+    QString richtig;                       // a text taken in its place
+    QStringList danach;                    // what is stored once richtig is
+    std::function<QStringList()> gespeichert;
+    std::function<void()> schliessen;      // closes the window as the user does
+};
+
+// "Protokoll": "Pumpe P1" with its second object (rows 0 to 4, add row 5);
+// "Wartungsfreie Zeiten": three ranges (rows 0 to 2, add row 3).
+Rasterfall oeffneRaster(qortest::Fixture& fx, const QString& fenster, bool neueZeile)
+{
+    Rasterfall r;
+    if (fenster == QLatin1String("Protokoll")) {
+        frmProtokoll* w = oeffne(kPumpe, &fx);
+        if (!w) return r;
+        r.grid = w->dbGrid;
+        r.model = w->gridModel;
+        r.zeile = neueZeile ? 5 : 3;
+        r.spalte = spObjekt;
+        r.andereZeile = 1;
+        r.andereSpalte = spText;
+        r.falsch = QStringLiteral("abc");
+        r.meldung = kMeldungNumerisch;
+        r.richtig = QStringLiteral("7");
+        // 20/10 moved to object 7; a new object 7 with no instruction is its heading line.
+        r.danach = neueZeile ? QStringList{"000001/0000", "000001/0010", "000007/0000", "000020/0000", "000020/0010", "000020/0011"}
+                             : QStringList{"000001/0000", "000001/0010", "000007/0010", "000020/0000", "000020/0011"};
+        r.gespeichert = [&fx] { return paare(fx); };
+        r.schliessen = [] { taste(Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11")); };
+        return r;
+    }
+    fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES "
+                                    "('05','07','Urlaub'), ('30','31','Inventur'), ('40','41','Revision')"));
+    frmWartungsfreieZeit::zeig();
+    frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+    if (!aktiv(w->DBGrid1)) qWarning("the periods editor did not become active");
+    r.grid = w->DBGrid1;
+    r.model = w->model;
+    r.zeile = neueZeile ? 3 : 2;
+    r.spalte = 0;
+    r.andereZeile = 0;
+    r.andereSpalte = 2;
+    r.falsch = neueZeile ? QStringLiteral("x") : QStringLiteral("0");
+    r.meldung = neueZeile ? QStringLiteral("Es sind nur numerische Zeichen erlaubt") : QStringLiteral("Die Woche muß >= 1 sein");
+    r.richtig = QStringLiteral("12");
+    r.danach = neueZeile ? QStringList{"05-07-Urlaub", "30-31-Inventur", "40-41-Revision", "12--"}
+                         : QStringList{"05-07-Urlaub", "30-31-Inventur", "12-41-Revision"};
+    r.gespeichert = [&fx] { return zeitenTabelle(fx); };
+    r.schliessen = [w] { w->close(); };
+    return r;
+}
+
+// The rows of "Pumpe P1": "Objekt/Anweisung Text|Gewerk|Betriebszustand|
+// AnzahlPersonen|Intervall|Planzeit|Materialmenge".
+QStringList protokollZeilen(qortest::Fixture& fx)
+{
+    QStringList out;
+    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT Objekt, Anweisung, Text, Ausfuehrender, Betriebszustand, "
+                                                               "AnzahlPersonen, Intervall, Planzeit, MaterialMenge FROM "
+                                                               "ProtokollPositionen WHERE TeNummer = ? ORDER BY Objekt, Anweisung"),
+                                                {kPumpe})) {
+        QStringList felder;
+        for (int i = 2; i < r.size(); ++i) felder << Nz(r.value(i));
+        out << Nz(r.value(0)) + QLatin1Char('/') + Nz(r.value(1)) + QLatin1Char(' ') + felder.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Steps of a user on a grid: "klick ROW COLUMN", "tippe TEXT", or a key of verlasse().
+void schritte(QTableView* g, const QStringList& liste)
+{
+    for (const QString& s : liste) {
+        if (s.startsWith(QLatin1String("klick "))) {
+            const QStringList p = s.split(QLatin1Char(' '));
+            klick(g, p.value(1).toInt(), p.value(2).toInt());
+        } else if (s.startsWith(QLatin1String("tippe "))) {
+            qortest::tippe(g, s.mid(6));
+        } else {
+            verlasse(g, s);
+        }
+    }
+}
 }  // namespace
 
 class TestRasterEingabe : public QObject {
@@ -202,6 +308,7 @@ class TestRasterEingabe : public QObject {
 private slots:
     void initTestCase()
     {
+        programmstilEinrichten();   // as the program starts
         QVERIFY(qortest::fensterHabenRahmen());
     }
     void init()
@@ -210,49 +317,206 @@ private slots:
         frmLogin::UserLevel = QStringLiteral("Administrator");
     }
 
-    // "abc" typed into Objekt and left by every way there is: the real
-    // message window says "Nur numerische Zeichen erlaubt" once, the editor
-    // stays with the text, cursor and highlight stay on its row.
+    // A text the cell check refuses, typed into a stored row and into the
+    // add row of each window on the grid, and the cell left by every way
+    // there is: the real message window says the refusal once (closing adds
+    // that the row could not be written, and the window stays), the editor
+    // stays with the text and the focus, cursor and highlight stay on the
+    // refused cell, nothing is stored. Corrected, Enter stores just that.
     void abgewieseneZelleEinmal_data()
     {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<bool>("neueZeile");
         QTest::addColumn<QString>("weg");
-        for (const char* w : {"Klick auf eine andere Zeile", "Klick auf eine andere Zelle der Zeile", "Klick auf den Zeilenkopf",
-                              "Tab", "Umschalt+Tab", "Pfeil hoch", "Pfeil runter", "Bild hoch", "Enter"})
-            QTest::newRow(w) << QString::fromUtf8(w);
+        for (const char* f : {"Protokoll", "Wartungsfreie Zeiten"})
+            for (const bool neu : {false, true})
+                for (const char* w : {"Klick auf eine andere Zeile", "Klick auf eine andere Zelle der Zeile",
+                                      "Klick auf den Zeilenkopf", "Tab", "Umschalt+Tab", "Pfeil hoch", "Pfeil runter",
+                                      "Bild hoch", "Enter", "Schließen"})
+                    QTest::addRow("%s, %s, %s", f, neu ? "neue Zeile" : "gespeicherte Zeile", w)
+                        << QString::fromUtf8(f) << neu << QString::fromUtf8(w);
     }
     void abgewieseneZelleEinmal()
     {
+        QFETCH(QString, fenster);
+        QFETCH(bool, neueZeile);
         QFETCH(QString, weg);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
-        frmProtokoll* w = oeffne(kPumpe, &fx);
-        ProtokollGrid* g = w->dbGrid;
-        QVERIFY(klick(g, 3, spText) || QApplication::focusWidget() == g);
-        QVERIFY(klick(g, 3, spObjekt) || QApplication::focusWidget() == g);
-        qortest::tippe(g, QStringLiteral("abc"));
-        QLineEdit* ed = zellEditor();
+        const Rasterfall r = oeffneRaster(fx, fenster, neueZeile);
+        QVERIFY(r.grid);
+        ProtokollGrid* g = r.grid;
+        const QStringList vorher = r.gespeichert();
+        QVERIFY(klick(g, r.andereZeile, r.andereSpalte) || QApplication::focusWidget() == g);
+        QVERIFY(klick(g, r.zeile, r.spalte) || QApplication::focusWidget() == g);
+        qortest::tippe(g, r.falsch);
+        QPointer<QLineEdit> ed = zellEditor();
         QVERIFY(ed && g->isEditing());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|closeEditor")));
         {
             qortest::EchteMeldungen meldungen;
             if (weg == QLatin1String("Klick auf eine andere Zeile"))
-                QVERIFY2(klick(g, 1, spText), "the click did not move the focus out of the editor");
+                QVERIFY2(klick(g, r.andereZeile, r.andereSpalte), "the click did not move the focus out of the editor");
             else if (weg == QLatin1String("Klick auf eine andere Zelle der Zeile"))
-                QVERIFY2(klick(g, 3, spText), "the click did not move the focus out of the editor");
+                QVERIFY2(klick(g, r.zeile, r.andereSpalte), "the click did not move the focus out of the editor");
+            else if (weg == QStringLiteral("Schließen"))
+                r.schliessen();
             else
-                verlasse(g, weg);
+                verlasse(g, weg, r.andereZeile);
             QTest::qWait(100);
-            QCOMPARE(meldungen.prompts, QStringList{kMeldungNumerisch});
+            if (weg == QStringLiteral("Schließen")) {
+                QCOMPARE(meldungen.prompts.size(), 2);
+                QCOMPARE(meldungen.prompts.first(), r.meldung);
+                QVERIFY(g->window()->isVisible());
+            } else {
+                QCOMPARE(meldungen.prompts, QStringList{r.meldung});
+            }
         }
         QVERIFY(g->isEditing());
-        QCOMPARE(zellEditor(), ed);
-        QCOMPARE(ed->text(), QStringLiteral("abc"));
-        QCOMPARE(g->currentIndex(), w->gridModel->index(3, spObjekt));
-        QCOMPARE(markierteZeilen(g), QList<int>{3});
+        QVERIFY(ed && zellEditor() == ed);
+        QCOMPARE(ed->text(), r.falsch);
+        QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
+        QVERIFY(hervorgehobenWieDerCursor(g));
+        QCOMPARE(r.gespeichert(), vorher);
+        // The typed text corrected in its editor, Enter stores it.
+        taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        qortest::tippe(g, r.richtig);
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTest::qWait(50);
+        QVERIFY(!g->isEditing());
+        QVERIFY(!r.model->hasPending());
+        QCOMPARE(r.gespeichert(), r.danach);
+    }
+
+    // Rows typed as users do, with Tab and Shift+Tab over cells nobody typed
+    // into (their editors open as the cursor passes): an untouched cell is
+    // never checked, so no message comes, and Enter writes the row with the
+    // defaults the row rules give. In each window on the grid, in the add
+    // row and in a stored row whose cells hold what the check would refuse.
+    void unberuehrteZellen_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("vorher");   // SQL run before the window opens
+        QTest::addColumn<QStringList>("eingabe");
+        QTest::addColumn<QStringList>("gespeichert");
+        const QString pumpe = QStringLiteral("000001/0000 Pumpe|Elektro|X|1||10,0|0,0");
+        const QString lager = QStringLiteral("000001/0010 Lager prüfen|Elektro|X|1|1W|10,0|0,0");
+        const QString neu = QStringLiteral("000001/0020 Neu|Mechanik|X|1|1W|0,0|0,0");
+        const QString text = QStringLiteral("klick 2 ") + QString::number(spText);
+        QTest::newRow("Protokoll: Text, dreimal Tab")
+            << "Protokoll" << QString() << QStringList{text, "tippe Neu", "Tab", "Tab", "Tab", "Enter"}
+            << QStringList{pumpe, lager, neu};
+        QTest::newRow("Protokoll: Text, zweimal Umschalt+Tab")
+            << "Protokoll" << QString() << QStringList{text, "tippe Neu", "Umschalt+Tab", "Umschalt+Tab", "Enter"}
+            << QStringList{pumpe, lager, neu};
+        QTest::newRow("Protokoll: neues Objekt ohne Anweisung ist eine Überschrift")
+            << "Protokoll" << QString()
+            << QStringList{QStringLiteral("klick 2 ") + QString::number(spObjekt), "tippe 40", "Tab", "Tab", "tippe Kupplung", "Enter"}
+            << QStringList{pumpe, lager, "000040/0000 Kupplung|||0||0,0|0,0"};
+        QTest::newRow("Protokoll: gespeicherte Zeile mit leeren Zellen")
+            << "Protokoll"
+            << "UPDATE ProtokollPositionen SET Betriebszustand = '', AnzahlPersonen = '' WHERE Anweisung = '0010'"
+            << QStringList{QStringLiteral("klick 1 ") + QString::number(spText), "tippe Lager fetten", "Tab", "Tab", "Tab", "Tab", "Enter"}
+            << QStringList{pumpe, "000001/0010 Lager fetten|Elektro|X|1|1W|10,0|0,0"};
+        QTest::newRow("Zeiten: Kommentar, zweimal Umschalt+Tab")
+            << "Wartungsfreie Zeiten" << QString()
+            << QStringList{"klick 1 2", "tippe Nur Kommentar", "Umschalt+Tab", "Umschalt+Tab", "Enter"}
+            << QStringList{"05-07-Urlaub", "--Nur Kommentar"};
+        QTest::newRow("Zeiten: von Woche, zweimal Tab")
+            << "Wartungsfreie Zeiten" << QString() << QStringList{"klick 1 0", "tippe 9", "Tab", "Tab", "Enter"}
+            << QStringList{"05-07-Urlaub", "09--"};
+        QTest::newRow("Zeiten: gespeicherte Zeile mit einer alten Woche")
+            << "Wartungsfreie Zeiten" << "UPDATE WartungsfreieZeit SET WocheBis = '60'"
+            << QStringList{"klick 0 0", "tippe 3", "Tab", "Tab", "Enter"} << QStringList{"03-60-Urlaub"};
+    }
+    void unberuehrteZellen()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, vorher);
+        QFETCH(QStringList, eingabe);
+        QFETCH(QStringList, gespeichert);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const bool protokoll = fenster == QLatin1String("Protokoll");
+        if (protokoll)
+            fx.db()->execute(QStringLiteral("UPDATE ProtokollKopf SET WIVerantwortlicher = 'Mechanik' WHERE FileIndex = ?"), {kPumpe});
+        else
+            fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('05','07','Urlaub')"));
+        if (!vorher.isEmpty()) fx.db()->execute(vorher);
+        QTableView* g = nullptr;
+        db::RecordsetModel* m = nullptr;
+        if (protokoll) {
+            frmProtokoll* w = oeffne(kPumpe);
+            QVERIFY(w);
+            g = w->dbGrid;
+            m = w->gridModel;
+        } else {
+            frmWartungsfreieZeit::zeig();
+            g = frmWartungsfreieZeit::instance()->DBGrid1;
+            m = frmWartungsfreieZeit::instance()->model;
+            QVERIFY(aktiv(g));
+        }
+        qortest::EchteMeldungen meldungen;
+        schritte(g, eingabe);
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QVERIFY(!m->hasPending());
+        QCOMPARE(protokoll ? protokollZeilen(fx) : zeitenTabelle(fx), gespeichert);
+    }
+
+    // The periods editor as the user met it: a week of 53 in a stored row,
+    // Enter; in the add row, 53, Tab, and typing on as if the cursor had
+    // gone on. Every refusal keeps the cursor in "von Woche", whatever is
+    // typed next goes there, and no row is stored shifted by a cell.
+    void zeitenAbgewieseneWoche()
+    {
+        qortest::Fixture fx;
+        Aufraeumen aufraeumen;
+        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('05','07','Urlaub')"));
+        frmWartungsfreieZeit::zeig();
+        frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        ProtokollGrid* g = w->DBGrid1;
+        QVERIFY(aktiv(g));
+        const QString ueber52 = QStringLiteral("Die Woche muß <= 52 sein");
+        qortest::EchteMeldungen meldungen;
+        klick(g, 0, 0);
+        qortest::tippe(g, QStringLiteral("53"));
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTest::qWait(100);
+        QCOMPARE(meldungen.prompts, QStringList{ueber52});
+        QVERIFY(g->isEditing());
+        QCOMPARE(zellEditor()->text(), QStringLiteral("53"));
+        QCOMPARE(g->currentIndex(), w->model->index(0, 0));
         esc();
         esc();
-        QVERIFY(!w->gridModel->hasPending());
-        QCOMPARE(paare(fx), (QStringList{"000001/0000", "000001/0010", "000020/0000", "000020/0010", "000020/0011"}));
+        QVERIFY(!w->model->hasPending());
+
+        meldungen.prompts.clear();
+        klick(g, 1, 0);
+        const QStringList weiter{"53", "Tab", "6", "Tab", "4", "Tab", "Test", "Enter"};
+        QString getippt;
+        for (const QString& s : weiter) {
+            if (s == QLatin1String("Tab") || s == QLatin1String("Enter")) {
+                verlasse(g, s);
+                QTest::qWait(100);
+                QVERIFY(g->isEditing());
+                QCOMPARE(zellEditor()->text(), getippt);
+                QCOMPARE(g->currentIndex(), w->model->index(1, 0));
+                QVERIFY(hervorgehobenWieDerCursor(g));
+            } else {
+                qortest::tippe(g, s);
+                getippt += s;
+            }
+        }
+        QCOMPARE(meldungen.prompts, (QStringList{ueber52, ueber52, ueber52, QStringLiteral("Es sind nur numerische Zeichen erlaubt")}));
+        QCOMPARE(zeitenTabelle(fx), QStringList{"05-07-Urlaub"});
+        // Typed anew over the refused text, the range is stored as typed.
+        taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        tippeZeile(g, {"6", "8", "Test"});
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts.size(), 4);
+        QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "06-08-Test"}));
     }
 
     // 20/11 changed to 20/10, a pair that exists: every key that leaves the

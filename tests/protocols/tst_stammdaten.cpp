@@ -812,10 +812,12 @@ private slots:
         };
         const QList<Fall> faelle{
             {"a new range, padded", [&] { zelle(0, 0, "5", true); zelle(0, 1, "7"); verlasse(1); }, {}, {"05-07-"}},
-            {"cells refused as they are taken over", [&] {
-                 zelle(0, 0, "53");
-                 zelle(0, 0, "0");
-                 zelle(0, 0, "x");
+            {"cells refused as they are left, each kept in editing until Esc drops it", [&] {
+                 for (const char* falsch : {"53", "0", "x"}) {
+                     zelle(0, 0, QString::fromLatin1(falsch));
+                     QVERIFY(w->DBGrid1->isEditing());
+                     qortest::esc(g);
+                 }
                  verlasse(1);
              },
              {"Die Woche muß <= 52 sein", "Die Woche muß >= 1 sein", "Es sind nur numerische Zeichen erlaubt"}, {"05-07-"}},
