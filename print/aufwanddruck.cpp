@@ -48,7 +48,8 @@ void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt
     P.PrintRule(3 * h);
 }
 
-void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ)
+void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ,
+                         int zeile)
 {
     using print::Spaltenwert;
     const double h = P.TextHeight(QStringLiteral("O"));
@@ -56,7 +57,7 @@ void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double db
     const double s0 = P.XPos_Anweisung_Spalte0();
     const double s1 = P.XPos_Anweisung_Spalte1();
     const double s9 = P.XPos_Anweisung_Spalte9();
-    const double y = h * (intWoche + 3);
+    const double y = h * (zeile > 0 ? zeile : intWoche + 3);
     P.YPos(y);
     P.XPos(s0);
     P.PrintString(double(intWoche));

@@ -265,30 +265,36 @@ private slots:
         QCOMPARE(QFontInfo(d.font()).family(), QStringLiteral("Liberation Sans Narrow"));
     }
 
-    // Without the narrow faces the sans-serif default prints, and that is
-    // said once on stderr however many printers are made: the test program
-    // again, with a font set of DejaVu alone.
-    void fehlendeDruckschrift()
+    // The test program again, with a font set of DejaVu alone: the face
+    // that prints where the narrow faces are missing.
+    static bool ohneSchmaleSchrift(QProcess& p, const QStringList& argumente, QTemporaryDir& tmp)
     {
         const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
-        if (!QDir(dejavu).exists()) QSKIP("fonts-dejavu-core is not installed");
-        QTemporaryDir tmp;
         const QString conf = tmp.filePath(QStringLiteral("fonts.conf"));
         QFile f(conf);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
                                "<dir>%1</dir><cachedir>%2</cachedir>"
                                "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>")
                     .arg(dejavu, tmp.filePath(QStringLiteral("cache")))
                     .toUtf8());
         f.close();
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zwei-drucker")});
-        QVERIFY(p.waitForFinished(60000));
+        p.start(QCoreApplication::applicationFilePath(), argumente);
+        return p.waitForFinished(300000);
+    }
+
+    // Without the narrow faces the sans-serif default prints, and that is
+    // said once on stderr however many printers are made.
+    void fehlendeDruckschrift()
+    {
+        if (!QDir(QStringLiteral("/usr/share/fonts/truetype/dejavu")).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        QProcess p;
+        QVERIFY(ohneSchmaleSchrift(p, {QStringLiteral("--zwei-drucker")}, tmp));
         const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(out.startsWith(QLatin1String("DejaVu Sans")), qPrintable(out + QLatin1Char('\n') + err));
@@ -908,6 +914,20 @@ private slots:
         if (PrinterF::instance().Seite() > 0) PrinterF::instance().zeig();
         const QStringList fehler = lesen(l.datei, zahlen);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    }
+
+    // The same table in the wider face that prints where the narrow faces
+    // are missing: the figures still whole and apart.
+    void zahlenGanzInBreiterSchrift()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        if (!QDir(QStringLiteral("/usr/share/fonts/truetype/dejavu")).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        QProcess p;
+        QVERIFY(ohneSchmaleSchrift(p, {QStringLiteral("zahlenGanz")}, tmp));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("zahlenGanz(protokoll quer)")), qPrintable(out));
     }
 
     // The single repair-order sheet, with a deep folder path.
