@@ -338,6 +338,26 @@ private slots:
         QTest::newRow("quer") << 2;
     }
 
+    // An order sheet of one component: header, component block, the rows
+    // (object lines and order lines), footer; false when a row did not fit.
+    static bool auftragsblattDrucken(Lauf& l, const QString& woche, const QString& jahr, const QStringList& komponente,
+                                     const QList<QStringList>& rows, const print::KopfwechselFelder& kw)
+    {
+        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {komponente});
+        print::Print_AnweisungsKopf(woche, jahr, komp, kw);
+        int zeile = 8;
+        zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, rows);
+        double zeit = 0;
+        while (!pos.eof()) {
+            const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
+            if (n <= 0) return false;
+            zeile += n;
+        }
+        print::Print_AnweisungsFusszeile(zeit);
+        return true;
+    }
+
     // The order sheet: header, component block, object line, the order
     // lines with every tick line and the remarks line, footer.
     void auftragsblatt_data() { layout_data(); }
@@ -351,18 +371,7 @@ private slots:
         kw.strKopfWechselKST = QStringLiteral("Kostenstelle");
         kw.strKopfWechselLaufweg = QStringLiteral("Option1");
         kw.strKopfWechselBetriebsZustand = QStringLiteral("BetriebszustandXL");
-        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {kKomponente});
-        print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, kw);
-        int zeile = 8;
-        zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen());
-        double zeit = 0;
-        while (!pos.eof()) {
-            const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
-            QVERIFY(n > 0);
-            zeile += n;
-        }
-        print::Print_AnweisungsFusszeile(zeit);
+        QVERIFY(auftragsblattDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), kKomponente, positionen(), kw));
         P.zeig();
         pruefe(l, {QStringLiteral("Mo Di Mi Do Fr Sa So ___________________"),
                    QStringLiteral("________________________________________"), QStringLiteral("Material/"),
@@ -408,6 +417,17 @@ private slots:
                    QStringLiteral("LGEP2-400")});
     }
 
+    // A findings sheet of the rows: header, findings, legend.
+    static void befundeDrucken(Lauf& l, const QString& woche, const QString& jahr, const QList<QStringList>& rows)
+    {
+        PrinterF& P = PrinterF::instance();
+        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, woche, jahr);
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, rows);
+        int zeile = 8;
+        while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
+        rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
+    }
+
     // The findings sheet: header with every column head, findings with
     // codes and remarks, legend.
     void befunde_data() { layout_data(); }
@@ -415,13 +435,8 @@ private slots:
     {
         QFETCH(int, format);
         Lauf l(format, QStringLiteral("befunde"));
-        PrinterF& P = PrinterF::instance();
-        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen().mid(1));
-        int zeile = 8;
-        while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
-        rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
-        P.zeig();
+        befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), positionen().mid(1));
+        PrinterF::instance().zeig();
         pruefe(l, {QStringLiteral("Verbal"), QStringLiteral("Befund"), QStringLiteral("LGEP2-400")});
     }
 
@@ -641,6 +656,26 @@ private slots:
         keineUeberlaeufe(l, h, raster);
     }
 
+    // A repair order of the component IS-000123 for the single sheet, from
+    // running number, report date, hours, minutes, the three costs and due date.
+    static erfassung::AuftragsBlatt auftragsBlatt(const QStringList& w)
+    {
+        erfassung::AuftragsBlatt b;
+        b.Titel = erfassung::kTitelEinzel;
+        b.IdentNr = QStringLiteral("IS-000123");
+        b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
+        b.Herkunft = QStringLiteral("Produktion");
+        b.LaufendeNummer = w.value(0);
+        b.MeldeDatum = w.value(1);
+        b.Stunden = w.value(2);
+        b.Minuten = w.value(3);
+        b.Lohnkosten = w.value(4);
+        b.Materialkosten = w.value(5);
+        b.Fremdkosten = w.value(6);
+        b.ZuErledigenBis = w.value(7);
+        return b;
+    }
+
     // ---- every number whole and apart -----------------------------------------
 
     // The words of every page of a printed PDF, page by page.
@@ -729,19 +764,9 @@ private slots:
     {
         QMap<QString, std::function<QStringList(Lauf&)>> f;
         f[QStringLiteral("auftragsblatt")] = [](Lauf& l) {
-            QStringList k = langeKomponente();
-            db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {k});
-            print::Print_AnweisungsKopf(QStringLiteral("52"), QStringLiteral("9999"), komp, print::KopfwechselFelder{});
-            int zeile = 8;
-            zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
-            db::Recordset pos = zeilen(l.fx, kPositionsFelder, breitePositionen());
-            double zeit = 0;
-            while (!pos.eof()) {
-                const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
-                if (n <= 0) return QStringList{QStringLiteral("Zeile passt nicht")};
-                zeile += n;
-            }
-            print::Print_AnweisungsFusszeile(zeit);
+            if (!auftragsblattDrucken(l, QStringLiteral("52"), QStringLiteral("9999"), langeKomponente(), breitePositionen(),
+                                      print::KopfwechselFelder{}))
+                return QStringList{QStringLiteral("Zeile passt nicht")};
             return QStringList{"52", "9999", "99-9999", "9999", "9998", "9997", "999", "52W12", "9999999999,0", "29999999997"};
         };
         f[QStringLiteral("keinewartung")] = [](Lauf& l) {
@@ -752,12 +777,7 @@ private slots:
             return QStringList{"52", "9999", "1"};
         };
         f[QStringLiteral("befunde")] = [](Lauf& l) {
-            PrinterF& P = PrinterF::instance();
-            rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("52"), QStringLiteral("9999"));
-            db::Recordset pos = zeilen(l.fx, kPositionsFelder, breitePositionen().mid(1));
-            int zeile = 8;
-            while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
-            rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
+            befundeDrucken(l, QStringLiteral("52"), QStringLiteral("9999"), breitePositionen().mid(1));
             return QStringList{"52/9999", "9999", "9998", "9997", "52W12", "9999999999,0"};
         };
         f[QStringLiteral("protokoll")] = [](Lauf& l) {
@@ -844,18 +864,9 @@ private slots:
             l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Kraftwerk Nord"));
             l.fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("F"),
                          QStringLiteral("Speisewasserpumpe P 4711"), QStringLiteral("0"), QStringLiteral("IS-000123"));
-            erfassung::AuftragsBlatt b;
-            b.Titel = erfassung::kTitelEinzel;
-            b.IdentNr = QStringLiteral("IS-000123");
-            b.LaufendeNummer = QStringLiteral("99999");
-            b.MeldeDatum = QStringLiteral("31.12.9999");
-            b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
-            b.Herkunft = QStringLiteral("Produktion");
-            b.Stunden = QStringLiteral("9999");
-            b.Minuten = QStringLiteral("59");
-            b.Lohnkosten = b.Materialkosten = b.Fremdkosten = QStringLiteral("999999999999");
-            b.ZuErledigenBis = QStringLiteral("31.12.9999");
-            erfassung::Print_Erfassung_Auftrag_Kopf(PrinterF::instance(), b);
+            const QString kosten = QStringLiteral("999999999999");
+            erfassung::Print_Erfassung_Auftrag_Kopf(
+                PrinterF::instance(), auftragsBlatt({"99999", "31.12.9999", "9999", "59", kosten, kosten, kosten, "31.12.9999"}));
             return QStringList{"99999", "31.12.9999", "9999:59", "999999999999"};
         };
         f[QStringLiteral("suchergebnis")] = [](Lauf&) {
@@ -948,19 +959,8 @@ private slots:
                      QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor"), QStringLiteral("0"), QStringLiteral("IS-000123"));
         l.fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = ?, [Option1] = ? WHERE [FileIndex] = ?"),
                            {QStringLiteral("Nordseite Achse 12"), QStringLiteral("Rundgang Ost"), QStringLiteral("0000000005")});
-        erfassung::AuftragsBlatt b;
-        b.Titel = erfassung::kTitelEinzel;
-        b.IdentNr = QStringLiteral("IS-000123");
-        b.LaufendeNummer = QStringLiteral("20250");
-        b.MeldeDatum = QStringLiteral("24.12.2025");
-        b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
-        b.Herkunft = QStringLiteral("Produktion");
-        b.Stunden = QStringLiteral("128");
-        b.Minuten = QStringLiteral("45");
-        b.Lohnkosten = QStringLiteral("12345,67");
-        b.Materialkosten = QStringLiteral("98765,43");
-        b.Fremdkosten = QStringLiteral("55555,55");
-        b.ZuErledigenBis = QStringLiteral("31.12.2025");
+        erfassung::AuftragsBlatt b =
+            auftragsBlatt({"20250", "24.12.2025", "128", "45", "12345,67", "98765,43", "55555,55", "31.12.2025"});
         b.Beschreibung = QStringLiteral("Lagerschale ausgeschlagen, Pumpe läuft unruhig. Ersatzteil bestellt, "
                                         "Einbau bei nächstem Stillstand.");
         erfassung::Print_Erfassung_Auftrag_Kopf(PrinterF::instance(), b);
