@@ -462,7 +462,17 @@ private slots:
         QFETCH(int, format);
         Lauf l(format, QStringLiteral("statistik"));
         PrinterF& P = PrinterF::instance();
-        const auto codes = erfassung::CodeTexte::Voll();
+        const auto x = erfassung::SpaltenPositionen(P);
+        auto codes = erfassung::CodeTexte::Voll();
+        // A kind of damage that just fits its column: less than a blank is left.
+        QString passend;
+        for (const QChar c : QStringLiteral("Elektrische Anlage und Leitungen")) {
+            if (P.TextWidth(passend + c) > x[4] - x[3]) break;
+            passend += c;
+        }
+        while (P.TextWidth(passend + QLatin1Char('l')) <= x[4] - x[3]) passend += QLatin1Char('l');
+        QVERIFY(x[4] - x[3] - P.TextWidth(passend) < P.TextWidth(QStringLiteral(" ")));
+        codes.Schadensart << passend;
         erfassung::Print_Erfassung_Kopf(P, QStringLiteral("Auswahl: Ident-Nr. IS-000123, Meldedatum 01.01.2025 bis 31.12.2025"));
         const QStringList felder{QStringLiteral("Name"),           QStringLiteral("IdentNr"),
                                  QStringLiteral("Kostenstelle"),   QStringLiteral("LaufendeNummer"),
@@ -487,13 +497,13 @@ private slots:
         int zeile = 3;
         const int vorZeilen = int(l.drucker->texte.size());
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) QVERIFY(erfassung::Print_Erfassung_Zeile(P, zeile++, rs, codes));
-        // Every value of an order line ends before the next column begins.
-        const auto x = erfassung::SpaltenPositionen(P);
+        // Every value of an order line ends at least a blank before the next column begins.
+        const double blank = P.TextWidth(QStringLiteral(" "));
         for (qsizetype i = vorZeilen; i < l.drucker->texte.size(); ++i) {
             const auto& t = l.drucker->texte.at(i);
             for (int s = 0; s < 10; ++s)
                 if (qAbs(t.x - x[size_t(s)]) < 0.5)
-                    QVERIFY2(t.rechts <= x[size_t(s + 1)],
+                    QVERIFY2(t.rechts <= x[size_t(s + 1)] - blank + 0.5,
                              qPrintable(QStringLiteral("'%1' in Spalte %2 bis %3, die nächste beginnt bei %4")
                                             .arg(t.text).arg(s).arg(t.rechts).arg(x[size_t(s + 1)])));
         }
