@@ -94,24 +94,27 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
             P.setFontBold(false);
         }
     }
-    // Every column's text ends before the next column starts; a longer one
-    // is cut visibly.
-    auto at = [&](double x, double xNaechste, const QString& s) {
-        P.XPos(x);
-        P.YPos(Y);
-        P.PrintString(P.TextVor(s, x, xNaechste));
-    };
+    // Every value ends a blank before the next column; the numbers stay
+    // whole (moving left into the room before them, where the code beside
+    // them gives way), a text is cut visibly.
+    using print::Spaltenwert;
     const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
                  c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
                  c7 = P.XPos_Rueckmeldung_Spalte7();
-    at(P.XPos_Rueckmeldung_Spalte0() - 70, c1, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")));
     auto feld = [&](const char* name) { return DataCurr.text(QString::fromUtf8(name)); };
-    if (!feld("Intervall").isEmpty()) at(c2, c3, feld("Intervall"));
-    if (!feld("Materialcode").isEmpty()) at(c3, c4, feld("Materialcode"));
-    if (!feld("Materialmenge").isEmpty()) at(c4, c5, QStringLiteral("  ") + nullZahl(feld("Materialmenge")));
-    if (!feld("PlanZeit").isEmpty()) at(c5, c6, nullZahl(feld("PlanZeit")));
-    if (!feld("Befund").isEmpty()) at(c6, c7, feld("Befund"));
-    if (!feld("Verbal").isEmpty()) at(c7, P.ScaleWidth(), feld("Verbal"));
+    const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
+    const QString menge = feld("Materialmenge"), zeit = feld("PlanZeit");
+    QVector<Spaltenwert> werte{
+        {Spaltenwert::Zahl, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")), P.XPos_Rueckmeldung_Spalte0() - 70, c1}};
+    // The instruction text's column, when the row has a text.
+    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), c1, c2};
+    // An interval code is read as a whole: it stays whole like a number.
+    werte << Spaltenwert{Spaltenwert::Zahl, feld("Intervall"), c2, c3}
+          << Spaltenwert{Spaltenwert::Text, feld("Materialcode"), c3, c4};
+    if (!menge.isEmpty()) werte << Spaltenwert{art(menge), QStringLiteral("  ") + nullZahl(menge), c4, c5};
+    werte << Spaltenwert{art(zeit), nullZahl(zeit), c5, c6} << Spaltenwert{Spaltenwert::Text, feld("Befund"), c6, c7}
+          << Spaltenwert{Spaltenwert::Text, feld("Verbal"), c7, P.ScaleWidth()};
+    P.SpaltenDrucken(P.SpaltenSetzen(werte), Y);
     DataCurr.moveNext();
     return t + m;
 }

@@ -285,18 +285,6 @@ QString PrinterF::TextBis(const QString& strText, double breite) const
     return teil + zeichen;
 }
 
-QString PrinterF::TextVor(const QString& strText, double x, double xNaechste) const
-{
-    const double platz = xNaechste - x;
-    if (TextWidth(strText) <= platz) return strText;
-    // The blanks before a value give way first, so that the value stays whole
-    // where it can; then it is cut.
-    QString t = strText;
-    while (t.startsWith(QLatin1Char(' ')) && TextWidth(t) > platz) t.remove(0, 1);
-    if (TextWidth(t) <= platz) return t;
-    return TextBis(t, platz - TextWidth(QStringLiteral(" ")));
-}
-
 int PrinterF::Print_UnterenRand(int Zeile, double xPos, double /*xMax*/, double yPos, double yMax)
 {
     const double h = RoundHalfEven(TextHeight(QStringLiteral("O")));

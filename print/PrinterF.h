@@ -49,6 +49,36 @@ struct DruckSeite {
     QVector<DruckText> DruckTexte;
 };
 
+namespace print {
+
+// One value of a line of columns, for PrinterF::SpaltenSetzen.
+struct Spaltenwert {
+    enum Art {
+        Text,     // a name, code or remark: cut visibly ("…") or wrapped in its column
+        Zahl,     // a number, date or figure with its unit: printed whole, never cut
+        Fest,     // printed whole and never moved left (a tick line, a bar, a fixed label)
+        Belegt,   // x to xEnde is taken by something the layout prints itself
+    };
+    Art art = Text;
+    QString text;
+    double x = 0;       // where the value's column begins; blanks the text begins with are free space
+    double xEnde = 0;   // where the next column begins: the value ends a blank before it
+    bool fett = false;
+    bool umbrechen = false;       // a text wraps onto the lines below instead of being cut
+    bool rechtsbuendig = false;   // a text ends a blank before xEnde
+};
+
+// A laid-out piece of a line: a value, or one line of a wrapped text.
+struct Druckstueck {
+    int wert = 0;    // the index of its value
+    int zeile = 0;   // 0: the line itself; 1: the line below it; ...
+    double x = 0;
+    QString text;
+    bool fett = false;
+};
+
+}  // namespace print
+
 class PrinterF : public QDialog {
     Q_OBJECT
 
@@ -101,11 +131,23 @@ public:
     // otherwise its longest beginning that fits together with "…", followed
     // by "…": a value cut visibly to its column.
     QString TextBis(const QString& strText, double breite) const;
-    // A text to print at x in a column whose neighbour starts at xNaechste
-    // (the page's ScaleWidth for the last column): whole when it ends there
-    // at the latest; else without the blanks it begins with, as far as that
-    // makes it fit; else cut visibly (TextBis) a blank before it.
-    QString TextVor(const QString& strText, double x, double xNaechste) const;
+    // Lays out one line of columns (the values in their order from left to
+    // right; empty texts are left out), the rule of every report layout:
+    // each value ends at least a blank before the next column and the next
+    // value. A number is never cut: where its column is too narrow it moves
+    // left into free space (the blanks before it, an empty column, room left
+    // by the value before it), and a text before it gives way; where even
+    // that is not enough it keeps its digits and what follows it gives way
+    // (moves right). Only texts are cut ("…") or, when asked, wrapped onto
+    // the lines below within their column. Measured in each value's weight.
+    QVector<print::Druckstueck> SpaltenSetzen(const QVector<print::Spaltenwert>& werte);
+    // Prints the pieces on the line with top y, the further lines of a
+    // wrapped text one TextHeight("O") lower each, at most maxZeilen lines;
+    // vorher(wert) runs before each value is printed. Returns the number of
+    // lines the pieces take (SpaltenZeilen), bold off afterwards.
+    int SpaltenDrucken(const QVector<print::Druckstueck>& stuecke, double y, int maxZeilen = 32767,
+                       const std::function<void(int wert)>& vorher = {});
+    static int SpaltenZeilen(const QVector<print::Druckstueck>& stuecke);
     // A rule: "---" again and again on line top y, from X 100 while X is
     // less than ScaleWidth - 100.
     void PrintRule(double y);

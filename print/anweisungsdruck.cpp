@@ -1,6 +1,7 @@
 #include "print/anweisungsdruck.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/clock.h"
 #include "core/conv.h"
@@ -58,12 +59,13 @@ struct Spalten {
     double sh() const { return s[3] - (s[4] - s[3]); }
 };
 
-// A whole number read from a text with the decimal comma; an empty text
-// counts as 0, any other text that is no number raises error 13.
+// A number read from a text with the decimal comma, with every digit its
+// field holds; an empty text counts as 0, any other text that is no number
+// raises error 13.
 double zahl(const QString& text)
 {
     if (text.trimmed().isEmpty()) return 0;
-    return double(float(CDbl(text)));
+    return CDbl(text);
 }
 
 }  // namespace
@@ -216,19 +218,21 @@ int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const K
         {4, 3800, bolKopfFeld12, "Laufweg: ", "Option1"},
         {4, 7500, bolKopfFeld13, "Option: ", "Option2"},
     };
-    for (const Slot& s : felder) {
-        if (!s.an) continue;
-        const double y = (Z + p + s.zeile) * h;
-        const QString label = QString::fromUtf8(s.label);
-        druckeBei(P, s.x, y, label);
-        // The value ends before the next slot of its row that is printed, the last at the page's edge.
-        double xNaechste = W;
-        for (const Slot& n : felder)
-            if (n.zeile == s.zeile && n.x > s.x && n.an) xNaechste = std::min(xNaechste, n.x);
-        const double xWert = s.x + RoundHalfEven(P.TextWidth(label));
-        P.setFontBold(true);
-        druckeBei(P, xWert, y, P.TextVor(DataCurr.text(QString::fromUtf8(s.feldname)), xWert, xNaechste));
-        P.setFontBold(false);
+    for (int zeile = 1; zeile <= 4; ++zeile) {
+        // The labels in normal weight; each value in bold right after its
+        // label, ending before the next slot of its row that is printed (the
+        // last at the page's edge).
+        QVector<print::Spaltenwert> werte;
+        for (const Slot& s : felder) {
+            if (!s.an || s.zeile != zeile) continue;
+            const QString label = QString::fromUtf8(s.label);
+            const double xWert = s.x + RoundHalfEven(P.TextWidth(label));
+            druckeBei(P, s.x, (Z + p + zeile) * h, label);
+            if (!werte.isEmpty()) werte.last().xEnde = s.x;
+            werte << print::Spaltenwert{print::Spaltenwert::Belegt, QString(), s.x, xWert - P.TextWidth(QStringLiteral(" "))}
+                  << print::Spaltenwert{print::Spaltenwert::Text, DataCurr.text(QString::fromUtf8(s.feldname)), xWert, W, true};
+        }
+        P.SpaltenDrucken(P.SpaltenSetzen(werte), (Z + p + zeile) * h);
     }
     return p + 6;
 }
@@ -271,43 +275,58 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
         if (r == 0) return 0;
     }
 
-    // Every column's text ends before the next text of the line starts; a
-    // longer one is cut visibly.
+    // Every value ends a blank before the next column; the numbers stay
+    // whole (moving left into the room before them, where the text beside
+    // them gives way), a text is cut visibly.
+    using print::Spaltenwert;
     P.setFontBold(false);
     const double W = P.ScaleWidth();
-    druckeBei(P, s0, Y, P.TextVor(QStringLiteral("    ") + anweisung, s0, s1));
-    const QString sh = DataCurr.text(QStringLiteral("SicherheitsHinweis"));
-    if (!sh.isEmpty()) {
-        // Right-aligned: every note ends where the others end; a long one
-        // ends there too and begins after the instruction text's column.
-        const double ende = sp.sh() + P.TextWidth(QStringLiteral("I")) + P.TextWidth(QStringLiteral("  "));
-        const double textRand = s2 - (s3 - s2) / 2;
-        const QString teil = P.TextBis(sh, ende - textRand - P.TextWidth(QStringLiteral(" ")));
-        druckeBei(P, sp.sh() + P.TextWidth(QStringLiteral("I")) - P.TextWidth(teil), Y, QStringLiteral("  ") + teil);
-    }
+    const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
+    QVector<Spaltenwert> werte{{Spaltenwert::Zahl, QStringLiteral("    ") + anweisung, s0, s1}};
+    const double textRand = s2 - (s3 - s2) / 2;
+    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), s1, textRand};
+    // The safety note ends where every note ends, two blank widths right of
+    // an "I" at its head; a long one begins after the instruction text's column.
+    const double ende = sp.sh() + P.TextWidth(QStringLiteral("I")) + P.TextWidth(QStringLiteral("  "));
+    const double blank = P.TextWidth(QStringLiteral(" "));
+    Spaltenwert sh{Spaltenwert::Text, DataCurr.text(QStringLiteral("SicherheitsHinweis")), textRand + blank, ende + blank};
+    sh.rechtsbuendig = true;
+    werte << sh;
     const QString personen = DataCurr.text(QStringLiteral("AnzahlPersonen"));
-    if (!personen.isEmpty()) druckeBei(P, s3, Y, P.TextVor(personen, s3, s4));
+    werte << Spaltenwert{art(personen), personen, s3, s4};
     const QString bz = DataCurr.text(QStringLiteral("Betriebszustand"));
-    if (!bz.isEmpty() && bz != QLatin1String("X")) druckeBei(P, s4, Y, P.TextVor(bz, s4, s5));
+    if (bz != QLatin1String("X")) werte << Spaltenwert{Spaltenwert::Text, bz, s4, s5};
     const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
-    if (!intervall.isEmpty()) druckeBei(P, s5, Y, P.TextVor(intervall, s5, s6));
+    // An interval code is read as a whole: it stays whole like a number.
+    werte << Spaltenwert{Spaltenwert::Zahl, intervall, s5, s6};
     const double planzeit = zahl(DataCurr.text(QStringLiteral("PlanZeit")));
     const double mat = s6 + P.TextWidth(QStringLiteral("====="));
-    druckeBei(P, s6, Y, P.TextVor(Format(QVariant(planzeit), QStringLiteral("0.0")), s6, mat));
+    const int zeitWert = int(werte.size());
+    werte << Spaltenwert{Spaltenwert::Zahl, Format(QVariant(planzeit), QStringLiteral("0.0")), s6, mat};
     Zeitaufwand += planzeit;
-    P.setFontBold(false);
 
-    if (!intervall.endsWith(QLatin1Char('T')))
-        druckeBei(P, mat, Y, QStringLiteral("________________________________________"));
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
     const QString ticks = Wochentagszeile(intervall);
     const double xTicks = s7 + P.TextWidth(QStringLiteral("===="));
     if (!materialcode.isEmpty()) {
         const double menge = zahl(DataCurr.text(QStringLiteral("Materialmenge")));
-        druckeBei(P, mat, Y, P.TextVor(materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks));
-        if (menge > 0) druckeBei(P, s7, Y, P.TextVor(Format(QVariant(menge), QStringLiteral("0.0")), s7, xTicks));
+        werte << Spaltenwert{Spaltenwert::Text, materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks};
+        if (menge > 0) werte << Spaltenwert{Spaltenwert::Zahl, Format(QVariant(menge), QStringLiteral("0.0")), s7, xTicks};
     }
-    if (!ticks.isEmpty()) druckeBei(P, xTicks, Y, ticks);
+    werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
+    const QVector<Druckstueck> stuecke = P.SpaltenSetzen(werte);
+
+    if (!intervall.endsWith(QLatin1Char('T'))) {
+        // The remarks line; a planned time too wide for its column shortens
+        // it from the left rather than stand on it.
+        const QString strich = QStringLiteral("_");
+        double x = mat;
+        for (const Druckstueck& d : stuecke)
+            if (d.wert == zeitWert) x = std::max(x, d.x + P.TextWidth(d.text) + blank);
+        const int weg = int(std::ceil((x - mat) / P.TextWidth(strich)));
+        if (weg < 40) druckeBei(P, mat + weg * P.TextWidth(strich), Y, strich.repeated(40 - weg));
+    }
+    P.SpaltenDrucken(stuecke, Y);
 
     DataCurr.moveNext();
     return r;

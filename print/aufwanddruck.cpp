@@ -1,5 +1,6 @@
 #include "print/aufwanddruck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -15,17 +16,31 @@ QString zweiStellen(double v)
 
 void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr)
 {
+    using print::Spaltenwert;
     const double h = P.TextHeight(QStringLiteral("O"));
     const double W = P.ScaleWidth();
-    const QString T = QStringLiteral("Aufwandverteilung '") + strJahr + QStringLiteral("' für Gewerk '") + strGewerk +
-                      QStringLiteral("'  Gesamtzeit: ") + zweiStellen(dblGesammt / 60) + QStringLiteral(" h.");
+    // The title stands centred; the total in it stays whole, and the trade
+    // gives way where a long title would reach the texts beside it.
+    const QString titel = QStringLiteral("Aufwandverteilung '") + strJahr + QStringLiteral("' für Gewerk '") + strGewerk +
+                          QStringLiteral("'");
+    const QString gesamt = QStringLiteral("  Gesamtzeit: ") + zweiStellen(dblGesammt / 60) + QStringLiteral(" h.");
+    const QString woche = QStringLiteral("Woche     Zeit (% - Stunden)");
+    const double x0 = P.XPos_Anweisung_Spalte0();
+    const double xDatum = W / 4 * 3;
+    // Centred; a title too long for that moves left as far as it must.
+    const double breite = P.TextWidth(titel + gesamt);
+    double xTitel = (W - breite) / 2;
+    if (xTitel + breite > xDatum - P.TextWidth(QStringLiteral(" ")))
+        xTitel = std::max(x0 + P.TextWidth(woche + QStringLiteral(" ")), xDatum - P.TextWidth(QStringLiteral(" ")) - breite);
+    const double xGesamt = xTitel + P.TextWidth(titel);
     P.YPos(h);
-    P.XPos((W - P.TextWidth(T)) / 2);
-    P.PrintString(T);
-    P.XPos(W / 4 * 3);
-    P.PrintString(QStringLiteral("   Gedruckt : ") + Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-    P.XPos(P.XPos_Anweisung_Spalte0());
-    P.PrintString(QStringLiteral("Woche     Zeit (% - Stunden)"));
+    P.SpaltenDrucken(P.SpaltenSetzen({{Spaltenwert::Fest, woche, x0, x0 + P.TextWidth(woche)},
+                                      {Spaltenwert::Text, titel, xTitel, xDatum},
+                                      {Spaltenwert::Zahl, gesamt, xGesamt, xDatum},
+                                      {Spaltenwert::Fest, QStringLiteral("   Gedruckt : ") +
+                                                              Now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
+                                       xDatum, W}}),
+                     h);
     const QString A = QStringLiteral("Durchschnittliche Stundenzahl/Woche: ") + zweiStellen(dblGesammt / 3120) + QStringLiteral(" h");
     P.YPos(2 * h);
     P.XPos((W - P.TextWidth(A)) / 2);
@@ -33,27 +48,42 @@ void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt
     P.PrintRule(3 * h);
 }
 
-void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ)
+void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ,
+                         int zeile)
 {
+    using print::Spaltenwert;
     const double h = P.TextHeight(QStringLiteral("O"));
     const double sechs = P.TextWidth(QStringLiteral("******"));
     const double s0 = P.XPos_Anweisung_Spalte0();
     const double s1 = P.XPos_Anweisung_Spalte1();
     const double s9 = P.XPos_Anweisung_Spalte9();
-    P.YPos(h * (intWoche + 3));
+    const double y = h * (zeile > 0 ? zeile : intWoche + 3);
+    P.YPos(y);
     P.XPos(s0);
     P.PrintString(double(intWoche));
-    // The share and the hours end before the next column; a longer text is cut visibly.
-    P.XPos(s0 + sechs);
-    P.PrintString(P.TextVor(QStringLiteral("     ") + zweiStellen(dblProzent * 100) + QStringLiteral(" %"), s0 + sechs, s1 + sechs));
-    P.XPos(s1 + sechs);
-    P.PrintString(P.TextVor(zweiStellen(dblAbsolut / 60) + QStringLiteral(" h"), s1 + sechs, 2 * s1));
+    // The share and the hours stay whole: where the hours are too wide for
+    // their column they move left into the room the share leaves, and the
+    // bar begins after them.
     const double stern = P.TextWidth(QStringLiteral("*"));
     const double w = RoundHalfEven(s9 - s1);
     const double n = stern > 0 ? RoundHalfEven(dblProzentRelativ * (w / stern)) : 0;
+    const QVector<print::Druckstueck> werte = P.SpaltenSetzen(
+        {{Spaltenwert::Belegt, QString(), s0, s0 + P.TextWidth(QStringLiteral(" ") + QString::number(intWoche))},
+         {Spaltenwert::Zahl, QStringLiteral("     ") + zweiStellen(dblProzent * 100) + QStringLiteral(" %"), s0 + sechs, s1 + sechs},
+         {Spaltenwert::Zahl, zweiStellen(dblAbsolut / 60) + QStringLiteral(" h"), s1 + sechs, 2 * s1},
+         {Spaltenwert::Fest, n > 0 ? QStringLiteral("*") : QString(), 2 * s1, P.ScaleWidth()}});
     double x = 2 * s1;
+    QVector<print::Druckstueck> zahlen;
+    for (const print::Druckstueck& d : werte) {
+        if (d.wert == 3)
+            x = d.x;
+        else
+            zahlen << d;
+    }
+    P.SpaltenDrucken(zahlen, y);
     for (int i = 0; i < n && i < 10000; ++i) {
         P.XPos(x);
+        P.YPos(y);
         P.PrintString(QStringLiteral("*"));
         x += stern;
     }

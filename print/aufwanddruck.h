@@ -7,4 +7,6 @@
 class PrinterF;
 
 void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr);
-void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ);
+// The week's line on page line zeile (0: line intWoche + 3).
+void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ,
+                         int zeile = 0);

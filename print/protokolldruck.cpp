@@ -32,17 +32,6 @@ void printAt(PrinterF& P, double x, double y, const QString& text)
     P.PrintString(text);
 }
 
-// A label in normal weight and its value in bold right after it, the value
-// cut visibly before xNaechste, where the next text of the line starts.
-void printField(PrinterF& P, double x, double y, const QString& label, const QString& value, double xNaechste)
-{
-    printAt(P, x, y, label);
-    const double xWert = x + RoundHalfEven(P.TextWidth(label));
-    ProtokollFettAus off{P};
-    P.setFontBold(true);
-    printAt(P, xWert, y, P.TextVor(value, xWert, xNaechste));
-}
-
 // The object line of a heading that is too big for a whole page: its text
 // cut off at the bottom limit, the number beside it.
 int objektZeileGekappt(PrinterF& P, const QString& text, const QVariant& objekt, int Zeile)
@@ -141,8 +130,9 @@ int Print_Protokoll_Komponente(db::DataControl& DataCurr, int Zeile, const QStri
 
     // The path first: when it does not fit, nothing of the block is printed.
     const int zeileP = Zeile + 2;
+    // The path a blank after its label, so that the two do not run together.
     const QString label = QStringLiteral("Komponente:");
-    const double xPfad = x0 + P.TextWidth(label);
+    const double xPfad = x0 + P.TextWidth(label + kBlank);
     const QString pfad = strOrdner + kBackslash + rs.text(QStringLiteral("Text"));
     int p = 0;
     {
@@ -189,13 +179,22 @@ int Print_Protokoll_Komponente(db::DataControl& DataCurr, int Zeile, const QStri
         {3, 7000, 13, "Option: ", f("Option2")},
     };
     const auto gedruckt = [](const Slot& s) { return s.flag == 0 || bolKopfFeld[s.flag]; };
-    for (const Slot& s : felder) {
-        if (!gedruckt(s)) continue;
-        // A value ends before the next slot of its row that is printed, the last at the page's edge.
-        double xNaechste = P.ScaleWidth();
-        for (const Slot& n : felder)
-            if (n.row == s.row && n.x > s.x && gedruckt(n)) xNaechste = std::min(xNaechste, n.x);
-        printField(P, s.x, (L + s.row) * h, QString::fromUtf8(s.label), s.value, xNaechste);
+    for (int row = 0; row < 4; ++row) {
+        // The labels in normal weight; each value in bold right after its
+        // label, ending before the next slot of its row that is printed (the
+        // last at the page's edge); the reference week is a figure.
+        using print::Spaltenwert;
+        QVector<Spaltenwert> werte;
+        for (const Slot& s : felder) {
+            if (s.row != row || !gedruckt(s)) continue;
+            const QString label = QString::fromUtf8(s.label);
+            const double xWert = s.x + RoundHalfEven(P.TextWidth(label));
+            printAt(P, s.x, (L + row) * h, label);
+            if (!werte.isEmpty()) werte.last().xEnde = s.x;
+            werte << Spaltenwert{Spaltenwert::Belegt, QString(), s.x, xWert - P.TextWidth(kBlank)}
+                  << Spaltenwert{s.flag == 0 ? Spaltenwert::Zahl : Spaltenwert::Text, s.value, xWert, P.ScaleWidth(), true};
+        }
+        P.SpaltenDrucken(P.SpaltenSetzen(werte), (L + row) * h);
     }
 
     if (bolKopfFeld14) {
@@ -245,51 +244,76 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
         bolLetzteZeileObjekt = false;
         schritt = QStringLiteral("0004");
         const QString text = rs.text(QStringLiteral("Text"));
-        if (!text.isEmpty()) {
-            const double x2 = P.XPos_Anweisung_Spalte2();
-            const double rechts = x2 - (P.XPos_Anweisung_Spalte3() - x2) / 2;
-            if (bolKappen)
-                result = std::max(1, P.PrintTextClipped(text, P.XPos_Anweisung_Spalte1(), rechts, Y, H - 3 * h, kBlank));
-            else
-                result = P.PrintText(text, P.XPos_Anweisung_Spalte1(), rechts, Y, H - 3 * h, kBlank);
-            if (result == 0) return 0;
-        }
+        const double x0 = P.XPos_Anweisung_Spalte0(), x1 = P.XPos_Anweisung_Spalte1(), x2 = P.XPos_Anweisung_Spalte2(),
+                     x3 = P.XPos_Anweisung_Spalte3(), x4 = P.XPos_Anweisung_Spalte4(), x5 = P.XPos_Anweisung_Spalte5(),
+                     x6 = P.XPos_Anweisung_Spalte6(), x7 = P.XPos_Anweisung_Spalte7(), x8 = P.XPos_Anweisung_Spalte8(),
+                     x9 = P.XPos_Anweisung_Spalte9();
+        const double rechts = x2 - (x3 - x2) / 2;
 
-        // Every column's text ends before the next column starts; a longer
-        // one is cut visibly.
-        schritt = QStringLiteral("0005");
-        const QString anweisung = rs.text(QStringLiteral("Anweisung"));
-        schritt = QStringLiteral("0006");
-        const double x0 = P.XPos_Anweisung_Spalte0(), x1 = P.XPos_Anweisung_Spalte1();
-        printAt(P, x0, Y, P.TextVor(QStringLiteral("    ") + anweisung, x0, x1));
-
-        const auto column = [&](const char* step, double x, double xNaechste, const QString& value, const QString& shown) {
-            schritt = QString::fromLatin1(step);
-            if (!value.isEmpty()) printAt(P, x, Y, P.TextVor(shown, x, xNaechste));
+        // The columns: every value ends a blank before the next column; the
+        // numbers stay whole (moving left into the room before them, where
+        // the text beside them gives way), and a text too long for its
+        // column goes on on the lines below, within it.
+        using print::Spaltenwert;
+        const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
+        const auto umbrochen = [](const QString& t, double x, double xEnde) {
+            Spaltenwert w{Spaltenwert::Text, t, x, xEnde};
+            w.umbrechen = true;
+            return w;
         };
-        const double x2 = P.XPos_Anweisung_Spalte2(), x3 = P.XPos_Anweisung_Spalte3(), x4 = P.XPos_Anweisung_Spalte4(),
-                     x5 = P.XPos_Anweisung_Spalte5(), x6 = P.XPos_Anweisung_Spalte6(), x7 = P.XPos_Anweisung_Spalte7(),
-                     x8 = P.XPos_Anweisung_Spalte8(), x9 = P.XPos_Anweisung_Spalte9();
+        const QString anweisung = rs.text(QStringLiteral("Anweisung"));
         const QString sicherheit = rs.text(QStringLiteral("SicherheitsHinweis"));
-        column("0007", x2, x3, sicherheit, QStringLiteral("  ") + sicherheit);
         const QString personen = rs.text(QStringLiteral("AnzahlPersonen"));
-        column("0008", x3, x4, personen, personen);
-        const QString zustand = rs.text(QStringLiteral("Betriebszustand"));
-        column("0009", x4, x5, zustand, zustand);
-        const QString intervall = rs.text(QStringLiteral("Intervall"));
-        column("0010", x5, x6, intervall, intervall);
-        const QString code = rs.text(QStringLiteral("Materialcode"));
-        column("0011", x6, x7, code, code);
-        schritt = QStringLiteral("0012");
         const QString menge = rs.text(QStringLiteral("Materialmenge"));
-        column("0012", x7, x8, menge, Format(menge, QStringLiteral("0.0")));
-        schritt = QStringLiteral("0013");
         const QString zeit = rs.text(QStringLiteral("PlanZeit"));
-        column("0013", x8, x9, zeit, Format(zeit, QStringLiteral("0.0")));
-        const QString gewerk = rs.text(QStringLiteral("Ausfuehrender"));
-        column("0014", x9, P.ScaleWidth(), gewerk, gewerk);
+        // The step each value is printed in, by its place in the list.
+        const QStringList schritte{QStringLiteral("0006"), QStringLiteral("0004"), QStringLiteral("0007"),
+                                   QStringLiteral("0008"), QStringLiteral("0009"), QStringLiteral("0010"),
+                                   QStringLiteral("0011"), QStringLiteral("0012"), QStringLiteral("0013"),
+                                   QStringLiteral("0014")};
+        schritt = QStringLiteral("0005");
+        const QVector<Spaltenwert> werte{
+            {Spaltenwert::Zahl, QStringLiteral("    ") + anweisung, x0, x1},
+            {Spaltenwert::Belegt, QString(), x1, text.isEmpty() ? x1 : rechts},
+            umbrochen(sicherheit.isEmpty() ? QString() : QStringLiteral("  ") + sicherheit, x2, x3),
+            {art(personen), personen, x3, x4},
+            umbrochen(rs.text(QStringLiteral("Betriebszustand")), x4, x5),
+            // An interval code is read as a whole: it stays whole like a number.
+            {Spaltenwert::Zahl, rs.text(QStringLiteral("Intervall")), x5, x6},
+            umbrochen(rs.text(QStringLiteral("Materialcode")), x6, x7),
+            {art(menge), menge.isEmpty() ? QString() : Format(menge, QStringLiteral("0.0")), x7, x8},
+            {art(zeit), zeit.isEmpty() ? QString() : Format(zeit, QStringLiteral("0.0")), x8, x9},
+            umbrochen(rs.text(QStringLiteral("Ausfuehrender")), x9, P.ScaleWidth())};
+        const QVector<print::Druckstueck> spalten = P.SpaltenSetzen(werte);
+
+        // The row is printed only when all its lines, those of the
+        // instruction text and of the columns, stay above the last three
+        // lines of the page; a row without text and with columns of one
+        // line is printed wherever it stands.
+        schritt = QStringLiteral("0004");
+        const int textZeilen = text.isEmpty() ? 1 : std::max(1, int(P.TextLines(text, x1, rechts, kBlank).size()));
+        const int zeilen = std::max(textZeilen, PrinterF::SpaltenZeilen(spalten));
+        const double unten = H - 3 * h;
+        int passend = zeilen;
+        if (!text.isEmpty() || zeilen > 1) {
+            const double platz = double(long(RoundHalfEven(unten)) - long(RoundHalfEven(Y)));
+            if (zeilen >= platz / h) {
+                if (!bolKappen) return 0;
+                // A row too big even for a fresh page: what fits of it.
+                passend = 1;
+                while (passend + 1 < platz / h && passend < zeilen) ++passend;
+            }
+        }
+        if (!text.isEmpty()) {
+            if (passend == zeilen)
+                P.PrintText(text, x1, rechts, Y, unten, kBlank);
+            else
+                P.PrintTextClipped(text, x1, rechts, Y, unten, kBlank);
+        }
+        P.SpaltenDrucken(spalten, Y, passend, [&](int wert) { schritt = schritte.value(wert); });
+        schritt = QStringLiteral("0014");
         rs.moveNext();
-        return result;
+        return passend;
     } catch (const print::PrintCancelled&) {
         throw;
     } catch (...) {

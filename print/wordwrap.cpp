@@ -41,7 +41,8 @@ qsizetype longestFit(const QString& rest, double width, const TextMeasure& measu
 
 }  // namespace
 
-QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure)
+QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure,
+                           bool ganzeWoerter)
 {
     QStringList lines;
     qsizetype s = 0;
@@ -54,7 +55,7 @@ QStringList breakParagraph(const QString& paragraph, double width, const QString
         qsizetype n = longestFit(rest, width, measure);
         if (n < 1) n = 1;
         const QString piece = rest.left(n);
-        const qsizetype k = qsizetype(RoundHalfEven(double(n) / 2.0));
+        const qsizetype k = ganzeWoerter ? n - 1 : qsizetype(RoundHalfEven(double(n) / 2.0));
         if (!separator.isEmpty()) {
             for (qsizetype i = 1; i <= k; ++i) {
                 if (piece.right(i).contains(separator, Qt::CaseInsensitive)) {
@@ -69,10 +70,11 @@ QStringList breakParagraph(const QString& paragraph, double width, const QString
     return lines;
 }
 
-QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure)
+QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure,
+                     bool ganzeWoerter)
 {
     QStringList lines;
-    for (const QString& p : splitParagraphs(text)) lines << breakParagraph(p, width, separator, measure);
+    for (const QString& p : splitParagraphs(text)) lines << breakParagraph(p, width, separator, measure, ganzeWoerter);
     return lines;
 }
 

@@ -20,9 +20,13 @@ QStringList splitParagraphs(const QString& text);
 // half its length (tried from i = 1 upwards), the line is cut right after it,
 // so that it ends with the separator. Without one, the word is cut at the
 // edge. A box too narrow for a single character takes one character a line.
-QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure);
+// With ganzeWoerter the line ends after the last separator anywhere in the
+// piece, so that only a word wider than the box is cut.
+QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure,
+                           bool ganzeWoerter = false);
 
 // All lines of a text (empty paragraphs give no line).
-QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure);
+QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure,
+                     bool ganzeWoerter = false);
 
 }  // namespace print

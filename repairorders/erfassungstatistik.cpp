@@ -126,23 +126,27 @@ bool Print_Erfassung_Zeile(PrinterF& P, int intzeile, const db::Recordset& rs, c
         return IsNumeric(s) ? Format(s, QStringLiteral("0")) : s;
     };
     const auto x = SpaltenPositionen(P);
-    // A code text longer than its column is cut a blank before the next one.
+    using print::Spaltenwert;
+    // Each value ends a blank before the next column; the numbers and dates
+    // stay whole (moving left where their column is too narrow), a code text
+    // gives way and is cut visibly.
+    const auto zahl = [&](int i, const QString& t) { return Spaltenwert{Spaltenwert::Zahl, t, x[i], x[i + 1]}; };
     const auto code = [&](int i, const QStringList& liste, const char* feld) {
-        const QString t = CodeText(liste, rs.text(QLatin1String(feld)));
-        drucke(P, x[i], y, P.TextVor(t, x[i], x[i + 1]));
+        return Spaltenwert{Spaltenwert::Text, CodeText(liste, rs.text(QLatin1String(feld))), x[i], x[i + 1]};
     };
-    drucke(P, x[0], y, rs.text(QStringLiteral("LaufendeNummer")));
-    drucke(P, x[1], y, rs.text(QStringLiteral("Datum")));
-    code(2, c.Herkunft, "AuftragsHerkunft");
-    code(3, c.Schadensart, "Schadensart");
-    drucke(P, x[4], y, stunden() + QLatin1Char(':') + minuten());
-    code(5, c.Auftragsart, "Auftragsart");
-    code(6, c.Ursache, "SchadensUrsache");
-    drucke(P, x[7], y, rs.text(QStringLiteral("Lohnkosten")));
-    drucke(P, x[8], y, rs.text(QStringLiteral("materialkosten")));
-    drucke(P, x[9], y, rs.text(QStringLiteral("Fremdkosten")));
+    QVector<Spaltenwert> werte{zahl(0, rs.text(QStringLiteral("LaufendeNummer"))),
+                               zahl(1, rs.text(QStringLiteral("Datum"))),
+                               code(2, c.Herkunft, "AuftragsHerkunft"),
+                               code(3, c.Schadensart, "Schadensart"),
+                               zahl(4, stunden() + QLatin1Char(':') + minuten()),
+                               code(5, c.Auftragsart, "Auftragsart"),
+                               code(6, c.Ursache, "SchadensUrsache"),
+                               zahl(7, rs.text(QStringLiteral("Lohnkosten"))),
+                               zahl(8, rs.text(QStringLiteral("materialkosten"))),
+                               zahl(9, rs.text(QStringLiteral("Fremdkosten")))};
     const QVariant am = rs.value(QStringLiteral("erledigtam"));
-    if (!db::isNull(am)) drucke(P, x[10], y, am.toString());
+    if (!db::isNull(am)) werte << Spaltenwert{Spaltenwert::Zahl, am.toString(), x[10], P.ScaleWidth()};
+    P.SpaltenDrucken(P.SpaltenSetzen(werte), y);
     return true;
 }
 
@@ -164,16 +168,21 @@ void Print_Erfassung_zusammen(PrinterF& P, QVariant& strStunden, QVariant& strMi
     const auto x = SpaltenPositionen(P);
     for (int i : {4, 7, 8, 9}) drucke(P, x[i], y, QStringLiteral("======"));
     y = (intzeile + 6) * h;
-    drucke(P, x[4], y,
-           Format(strStunden.toString(), QStringLiteral("0")) + QLatin1Char(':') +
-               Format(strMinuten.toString(), QStringLiteral("00")) + QStringLiteral("  (h)"));
     auto betrag = [](const QVariant& v) {
         if (!v.isValid() || db::isNull(v)) return QString();
         return v.typeId() == QMetaType::QString ? v.toString() : zahlText(v.toDouble());
     };
-    drucke(P, x[7], y, betrag(strLohn));
-    drucke(P, x[8], y, betrag(strMaterial));
-    drucke(P, x[9], y, betrag(strFremd));
+    // The sums stay whole and apart, as on the order lines; the time total
+    // has the empty columns up to the labour costs.
+    using print::Spaltenwert;
+    P.SpaltenDrucken(P.SpaltenSetzen({{Spaltenwert::Zahl,
+                                       Format(strStunden.toString(), QStringLiteral("0")) + QLatin1Char(':') +
+                                           Format(strMinuten.toString(), QStringLiteral("00")) + QStringLiteral("  (h)"),
+                                       x[4], x[7]},
+                                      {Spaltenwert::Zahl, betrag(strLohn), x[7], x[8]},
+                                      {Spaltenwert::Zahl, betrag(strMaterial), x[8], x[9]},
+                                      {Spaltenwert::Zahl, betrag(strFremd), x[9], x[10]}}),
+                     y);
 }
 
 void Print_Erfassung_Haeufigkeit(PrinterF& P, db::Recordset& rs, const CodeTexte& c)

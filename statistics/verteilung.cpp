@@ -102,11 +102,23 @@ void VerteilungDrucken(PrinterF& P, const QString& gewerk, const QString& jahr, 
         groesste = std::max(groesste, minuten[size_t(w)]);
     }
     Print_Aufwand_Kopf(P, gewerk, gesamt, jahr);
-    for (int w = 1; w <= 52; ++w)
-        Print_Aufwand_Zeile(P, w, minuten[size_t(w)], gesamt > 0 ? minuten[size_t(w)] / gesamt : 0,
-                            groesste > 0 ? minuten[size_t(w)] / groesste : 0);
     const double h = P.TextHeight(QStringLiteral("O"));
     const double H = P.ScaleHeight();
+    // The weeks stand on lines 4 to 55; where the page is shorter than that
+    // (landscape, a taller face), the rest follows on a second page under
+    // the same head rather than below the printable area.
+    int wochenDavor = 0;
+    for (int w = 1; w <= 52; ++w) {
+        int zeile = w + 3 - wochenDavor;
+        if (zeile > 4 && (zeile + 1) * h > H) {
+            P.NewPage();
+            Print_Aufwand_Kopf(P, gewerk, gesamt, jahr);
+            wochenDavor = w - 1;
+            zeile = 4;
+        }
+        Print_Aufwand_Zeile(P, w, minuten[size_t(w)], gesamt > 0 ? minuten[size_t(w)] / gesamt : 0,
+                            groesste > 0 ? minuten[size_t(w)] / groesste : 0, zeile);
+    }
     const int zeile = int(RoundHalfEven((H - 3 * h) / h));
     P.Print_UnterenRand(zeile, 100, 200, RoundHalfEven(zeile * h), RoundHalfEven(H));
 }

@@ -290,8 +290,9 @@ private slots:
     }
 
     // On paper, in landscape, from the window's command: master data as
-    // long as their fields allow and a 48-character safety note each end
-    // before the next slot or column; what does not fit is cut with "…".
+    // long as their fields allow end before the next slot, cut with "…";
+    // a 48-character safety note goes on on the lines below, within its
+    // column, every word of it whole.
     void protocolListingOnPaperKeepsValuesInTheirSlots()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
@@ -330,7 +331,7 @@ private slots:
         const int hinweis = zeileVon(QStringLiteral("Vorsicht"));
         QVERIFY(kst > 0 && hinweis > kst);
         const qortest::Raster block{{kst, kst + 1, kst + 2, kst + 3}, {P.XPos_Anweisung_Spalte0(), 3500, 7000, W}};
-        const qortest::Raster spalten{{hinweis},
+        const qortest::Raster spalten{{hinweis, hinweis + 1, hinweis + 2, hinweis + 3},
                                       {P.XPos_Anweisung_Spalte0(), P.XPos_Anweisung_Spalte1(), P.XPos_Anweisung_Spalte2(),
                                        P.XPos_Anweisung_Spalte3(), P.XPos_Anweisung_Spalte4(), P.XPos_Anweisung_Spalte5(),
                                        P.XPos_Anweisung_Spalte6(), P.XPos_Anweisung_Spalte7(), P.XPos_Anweisung_Spalte8(),
@@ -342,12 +343,13 @@ private slots:
         intOptionDruckFormat = format;
         QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
         QVERIFY(geschnitten >= 4);
-        // The labels of the next slots and the note's neighbours stand free; the note is cut.
+        // The labels of the next slots and the note's neighbours stand free; the note is whole.
         for (const QString& sichtbar : {QStringLiteral("Typ:"), QStringLiteral("Standort:"), QStringLiteral("Option:"),
-                                        QStringLiteral("M-4711")})
+                                        QStringLiteral("M-4711"), QStringLiteral("Hochspannung:"), QStringLiteral("vorher"),
+                                        QStringLiteral("freischalten"), QStringLiteral("400V")})
             QVERIFY2(std::any_of(ws.begin(), ws.end(), [&](const auto& w) { return w.text == sichtbar; }), qPrintable(sichtbar));
-        QVERIFY(std::any_of(ws.begin(), ws.end(), [&](const auto& w) {
-            return qRound((w.yMin - 18) * 20 / h) == hinweis && w.text.endsWith(QChar(0x2026));
+        QVERIFY(std::none_of(ws.begin(), ws.end(), [&](const auto& w) {
+            return qRound((w.yMin - 18) * 20 / h) >= hinweis && w.text.endsWith(QChar(0x2026));
         }));
     }
 

@@ -13,17 +13,21 @@
 #include <QTemporaryDir>
 
 #include "core/conv.h"
+#include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
+#include "db/database.h"
 #include "db/recordset.h"
 #include "feedback/befunddruck.h"
 #include "mainwindow/hauptdruck.h"
+#include "explorer/KatalogDruck.h"
 #include "print/PrinterF.h"
 #include "print/anweisungsdruck.h"
 #include "print/anweisungsobjektzeile.h"
 #include "print/keinewartungdruck.h"
 #include "print/komponentenpfad.h"
 #include "print/protokolldruck.h"
+#include "repairorders/erfassung.h"
 #include "repairorders/erfassungsblatt.h"
 #include "repairorders/erfassungstatistik.h"
 #include "statistics/verteilung.h"
@@ -262,30 +266,36 @@ private slots:
         QCOMPARE(QFontInfo(d.font()).family(), QStringLiteral("Liberation Sans Narrow"));
     }
 
-    // Without the narrow faces the sans-serif default prints, and that is
-    // said once on stderr however many printers are made: the test program
-    // again, with a font set of DejaVu alone.
-    void fehlendeDruckschrift()
+    // The test program again, with a font set of DejaVu alone: the face
+    // that prints where the narrow faces are missing.
+    static bool ohneSchmaleSchrift(QProcess& p, const QStringList& argumente, QTemporaryDir& tmp)
     {
         const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
-        if (!QDir(dejavu).exists()) QSKIP("fonts-dejavu-core is not installed");
-        QTemporaryDir tmp;
         const QString conf = tmp.filePath(QStringLiteral("fonts.conf"));
         QFile f(conf);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly)) return false;
         f.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
                                "<dir>%1</dir><cachedir>%2</cachedir>"
                                "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>")
                     .arg(dejavu, tmp.filePath(QStringLiteral("cache")))
                     .toUtf8());
         f.close();
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zwei-drucker")});
-        QVERIFY(p.waitForFinished(60000));
+        p.start(QCoreApplication::applicationFilePath(), argumente);
+        return p.waitForFinished(300000);
+    }
+
+    // Without the narrow faces the sans-serif default prints, and that is
+    // said once on stderr however many printers are made.
+    void fehlendeDruckschrift()
+    {
+        if (!QDir(QStringLiteral("/usr/share/fonts/truetype/dejavu")).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        QProcess p;
+        QVERIFY(ohneSchmaleSchrift(p, {QStringLiteral("--zwei-drucker")}, tmp));
         const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(out.startsWith(QLatin1String("DejaVu Sans")), qPrintable(out + QLatin1Char('\n') + err));
@@ -329,6 +339,26 @@ private slots:
         QTest::newRow("quer") << 2;
     }
 
+    // An order sheet of one component: header, component block, the rows
+    // (object lines and order lines), footer; false when a row did not fit.
+    static bool auftragsblattDrucken(Lauf& l, const QString& woche, const QString& jahr, const QStringList& komponente,
+                                     const QList<QStringList>& rows, const print::KopfwechselFelder& kw)
+    {
+        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {komponente});
+        print::Print_AnweisungsKopf(woche, jahr, komp, kw);
+        int zeile = 8;
+        zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, rows);
+        double zeit = 0;
+        while (!pos.eof()) {
+            const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
+            if (n <= 0) return false;
+            zeile += n;
+        }
+        print::Print_AnweisungsFusszeile(zeit);
+        return true;
+    }
+
     // The order sheet: header, component block, object line, the order
     // lines with every tick line and the remarks line, footer.
     void auftragsblatt_data() { layout_data(); }
@@ -342,18 +372,7 @@ private slots:
         kw.strKopfWechselKST = QStringLiteral("Kostenstelle");
         kw.strKopfWechselLaufweg = QStringLiteral("Option1");
         kw.strKopfWechselBetriebsZustand = QStringLiteral("BetriebszustandXL");
-        db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {kKomponente});
-        print::Print_AnweisungsKopf(QStringLiteral("07"), QStringLiteral("2025"), komp, kw);
-        int zeile = 8;
-        zeile += print::Print_AnweisungsKomponente(komp, zeile, pfade());
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen());
-        double zeit = 0;
-        while (!pos.eof()) {
-            const int n = print::Print_AnweisungsZeile(pos, zeile, zeit);
-            QVERIFY(n > 0);
-            zeile += n;
-        }
-        print::Print_AnweisungsFusszeile(zeit);
+        QVERIFY(auftragsblattDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), kKomponente, positionen(), kw));
         P.zeig();
         pruefe(l, {QStringLiteral("Mo Di Mi Do Fr Sa So ___________________"),
                    QStringLiteral("________________________________________"), QStringLiteral("Material/"),
@@ -399,6 +418,17 @@ private slots:
                    QStringLiteral("LGEP2-400")});
     }
 
+    // A findings sheet of the rows: header, findings, legend.
+    static void befundeDrucken(Lauf& l, const QString& woche, const QString& jahr, const QList<QStringList>& rows)
+    {
+        PrinterF& P = PrinterF::instance();
+        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, woche, jahr);
+        db::Recordset pos = zeilen(l.fx, kPositionsFelder, rows);
+        int zeile = 8;
+        while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
+        rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
+    }
+
     // The findings sheet: header with every column head, findings with
     // codes and remarks, legend.
     void befunde_data() { layout_data(); }
@@ -406,13 +436,8 @@ private slots:
     {
         QFETCH(int, format);
         Lauf l(format, QStringLiteral("befunde"));
-        PrinterF& P = PrinterF::instance();
-        rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
-        db::Recordset pos = zeilen(l.fx, kPositionsFelder, positionen().mid(1));
-        int zeile = 8;
-        while (!pos.eof()) zeile += rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, zeile);
-        rueckmeldung::Print_Rueckmeldung_Fusszeile(P);
-        P.zeig();
+        befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), positionen().mid(1));
+        PrinterF::instance().zeig();
         pruefe(l, {QStringLiteral("Verbal"), QStringLiteral("Befund"), QStringLiteral("LGEP2-400")});
     }
 
@@ -438,7 +463,17 @@ private slots:
         QFETCH(int, format);
         Lauf l(format, QStringLiteral("statistik"));
         PrinterF& P = PrinterF::instance();
-        const auto codes = erfassung::CodeTexte::Voll();
+        const auto x = erfassung::SpaltenPositionen(P);
+        auto codes = erfassung::CodeTexte::Voll();
+        // A kind of damage that just fits its column: less than a blank is left.
+        QString passend;
+        for (const QChar c : QStringLiteral("Elektrische Anlage und Leitungen")) {
+            if (P.TextWidth(passend + c) > x[4] - x[3]) break;
+            passend += c;
+        }
+        while (P.TextWidth(passend + QLatin1Char('l')) <= x[4] - x[3]) passend += QLatin1Char('l');
+        QVERIFY(x[4] - x[3] - P.TextWidth(passend) < P.TextWidth(QStringLiteral(" ")));
+        codes.Schadensart << passend;
         erfassung::Print_Erfassung_Kopf(P, QStringLiteral("Auswahl: Ident-Nr. IS-000123, Meldedatum 01.01.2025 bis 31.12.2025"));
         const QStringList felder{QStringLiteral("Name"),           QStringLiteral("IdentNr"),
                                  QStringLiteral("Kostenstelle"),   QStringLiteral("LaufendeNummer"),
@@ -463,13 +498,13 @@ private slots:
         int zeile = 3;
         const int vorZeilen = int(l.drucker->texte.size());
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) QVERIFY(erfassung::Print_Erfassung_Zeile(P, zeile++, rs, codes));
-        // Every value of an order line ends before the next column begins.
-        const auto x = erfassung::SpaltenPositionen(P);
+        // Every value of an order line ends at least a blank before the next column begins.
+        const double blank = P.TextWidth(QStringLiteral(" "));
         for (qsizetype i = vorZeilen; i < l.drucker->texte.size(); ++i) {
             const auto& t = l.drucker->texte.at(i);
             for (int s = 0; s < 10; ++s)
                 if (qAbs(t.x - x[size_t(s)]) < 0.5)
-                    QVERIFY2(t.rechts <= x[size_t(s + 1)],
+                    QVERIFY2(t.rechts <= x[size_t(s + 1)] - blank + 0.5,
                              qPrintable(QStringLiteral("'%1' in Spalte %2 bis %3, die nächste beginnt bei %4")
                                             .arg(t.text, QString::number(s), QString::number(t.rechts),
                                                  QString::number(x[size_t(s + 1)]))));
@@ -485,8 +520,9 @@ private slots:
 
     // Values as long as their fields allow, on the real print device: in
     // every layout with a column grid, each text ends before the next column
-    // (or the next slot) starts, read from the printed PDF; a value cut to
-    // its column ends in "…".
+    // (or the next slot) starts, read from the printed PDF; a text cut to
+    // its column ends in "…". Numbers and interval codes stay whole and may
+    // stand left of their column: zahlenGanz reads them.
     static QStringList langeKomponente()
     {
         QStringList k = kKomponente;
@@ -528,7 +564,11 @@ private slots:
     {
         const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
         QVERIFY(!ws.isEmpty());
-        const QStringList ueber = qortest::inNaechsteSpalte(ws, h, raster);
+        static const QRegularExpression ganz(QStringLiteral("^([-0-9.,:/%]+|[0-9]*[A-Z]{1,2}[0-9]*)$"));
+        QList<qortest::PdfWort> texte;
+        for (const qortest::PdfWort& w : ws)
+            if (!ganz.match(w.text).hasMatch()) texte << w;
+        const QStringList ueber = qortest::inNaechsteSpalte(texte, h, raster);
         QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
         QVERIFY2(std::any_of(ws.begin(), ws.end(), [](const qortest::PdfWort& w) { return w.text.endsWith(QChar(0x2026)); }),
                  "no value was cut visibly");
@@ -555,7 +595,7 @@ private slots:
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<int>("format");
-        for (const char* layout : {"protokoll", "auftragsblatt", "befunde", "aufwand"}) {
+        for (const char* layout : {"protokoll", "auftragsblatt", "befunde"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 1;
             QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 2;
         }
@@ -609,7 +649,7 @@ private slots:
             // The safety note stands right-aligned between the text's margin and column 3.
             raster << qortest::Raster{zeilenDerPositionen(zeile, pos, [&](int& z) { return print::Print_AnweisungsZeile(pos, z, zeit); }),
                                       {s0, s1, s2 - (s3 - s2) / 2, s3, s4, s5, s6, mat, s7, ticks, W}};
-        } else if (layout == QLatin1String("befunde")) {
+        } else {
             QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
                                   P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
                                   P.XPos_Rueckmeldung_Spalte6(), P.XPos_Rueckmeldung_Spalte7(), W};
@@ -622,18 +662,295 @@ private slots:
             // The head of the text column begins six blanks into it.
             spalten[1] += P.TextWidth(QStringLiteral("      "));
             raster << qortest::Raster{{5, 6}, spalten};
-        } else {
-            const double sechs = P.TextWidth(QStringLiteral("******"));
-            // A year whose time all falls into one week: 100 % and thousands of hours there.
-            statistik::Wochen minuten{};
-            minuten[23] = 9999999;
-            minuten[24] = 1;
-            statistik::VerteilungDrucken(P, kGewerk, QStringLiteral("2025"), minuten);
-            raster << qortest::Raster{bereich(4, 55), {s0, s0 + sechs, s1 + sechs, 2 * s1, W}};
         }
         for (const qortest::Raster& r : std::as_const(raster)) QVERIFY(!r.zeilen.contains(-1));
         P.zeig();
         keineUeberlaeufe(l, h, raster);
+    }
+
+    // A repair order of the component IS-000123 for the single sheet, from
+    // running number, report date, hours, minutes, the three costs and due date.
+    static erfassung::AuftragsBlatt auftragsBlatt(const QStringList& w)
+    {
+        erfassung::AuftragsBlatt b;
+        b.Titel = erfassung::kTitelEinzel;
+        b.IdentNr = QStringLiteral("IS-000123");
+        b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
+        b.Herkunft = QStringLiteral("Produktion");
+        b.LaufendeNummer = w.value(0);
+        b.MeldeDatum = w.value(1);
+        b.Stunden = w.value(2);
+        b.Minuten = w.value(3);
+        b.Lohnkosten = w.value(4);
+        b.Materialkosten = w.value(5);
+        b.Fremdkosten = w.value(6);
+        b.ZuErledigenBis = w.value(7);
+        return b;
+    }
+
+    // ---- every number whole and apart -----------------------------------------
+
+    // The words of every page of a printed PDF, page by page.
+    static QList<QList<qortest::PdfWort>> seiten(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished();
+        int n = 0;
+        for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (z.startsWith(QLatin1String("Pages:"))) n = z.mid(6).trimmed().toInt();
+        QList<QList<qortest::PdfWort>> out;
+        for (int i = 1; i <= n; ++i) out << qortest::pdfWoerter(pdf, i);
+        return out;
+    }
+
+    // The printed pages as the user reads them: every number named stands
+    // on some page as a word of its own (every digit there, nothing joined
+    // to it), and no two words of a line touch or lie over each other (the
+    // lines of underscores that a worker writes on, and the rules, aside).
+    static QStringList lesen(const QString& pdf, const QStringList& zahlen)
+    {
+        static const QRegularExpression linie(QStringLiteral("^(_+|-+|\\*+)$"));
+        QStringList fehler;
+        QSet<QString> woerter;
+        const auto alle = seiten(pdf);
+        if (alle.isEmpty()) return {QStringLiteral("keine Seite gedruckt")};
+        for (int s = 0; s < alle.size(); ++s) {
+            const QList<qortest::PdfWort>& ws = alle[s];
+            for (const qortest::PdfWort& w : ws) woerter.insert(w.text);
+            for (int i = 0; i < ws.size(); ++i) {
+                const qortest::PdfWort& a = ws[i];
+                if (linie.match(a.text).hasMatch()) continue;
+                for (int j = i + 1; j < ws.size(); ++j) {
+                    const qortest::PdfWort& b = ws[j];
+                    if (linie.match(b.text).hasMatch()) continue;
+                    const double hoch = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                    if (hoch < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
+                    // Apart: at least half a blank (about a point) between them.
+                    const double abstand = std::max(a.xMin, b.xMin) - std::min(a.xMax, b.xMax);
+                    if (abstand < 0.5)
+                        fehler << QStringLiteral("Seite %1: '%2' und '%3' berühren sich (%4 pt)")
+                                      .arg(s + 1).arg(a.text, b.text).arg(abstand, 0, 'f', 2);
+                }
+            }
+        }
+        for (const QString& z : zahlen)
+            if (!woerter.contains(z)) fehler << QStringLiteral("'%1' steht nicht als eigenes Wort auf dem Blatt").arg(z);
+        return fehler;
+    }
+
+    // The widest value of each numeric field (the field sizes of the
+    // schema) and the cases of the reports, printed through the layouts.
+    static QList<QStringList> breitePositionen()
+    {
+        // Anweisung, Text, Objekt, SicherheitsHinweis, AnzahlPersonen, Betriebszustand,
+        // Intervall, PlanZeit, Materialcode, Materialmenge, Ausfuehrender, Befund, Verbal, Bemerkung
+        const QString hinweis = lang(QStringLiteral("Vorsicht Hochspannung: vorher freischalten und erden"), 100);
+        QList<QStringList> z;
+        z << QStringList{QStringLiteral("0000"), QStringLiteral("Antriebsmotor und Kupplung"), QStringLiteral("999999")};
+        int n = 9999;
+        for (const char* iv : {"1T", "1W", "52W12"}) {
+            z << QStringList{QString::number(n--), QStringLiteral("Lager auf Geräusche prüfen und nachfetten"),
+                             QStringLiteral("999999"), hinweis, QStringLiteral("999"), QStringLiteral("L"),
+                             QString::fromLatin1(iv), QStringLiteral("9999999999"),
+                             lang(QStringLiteral("LGEP2-400-Hochdruckfett"), 30), QStringLiteral("9999999999"), kGewerk,
+                             QStringLiteral("R"), QStringLiteral("P"), QStringLiteral("Lagerschale ausgeschlagen")};
+        }
+        return z;
+    }
+    static QList<QStringList> fehlerPositionen()
+    {
+        // The protocol listing's figures of the report: planned times of
+        // four digits and more, a hundred persons, a large quantity.
+        QList<QStringList> z;
+        int n = 1;
+        for (const char* zeit : {"999", "1000", "1440", "10000"})
+            z << QStringList{QStringLiteral("%1").arg(n++, 4, 10, QLatin1Char('0')), QStringLiteral("Pumpe prüfen"),
+                             QStringLiteral("000200"), QStringLiteral("S3"), QStringLiteral("100"), QStringLiteral("R"),
+                             QStringLiteral("1J"), QString::fromLatin1(zeit), QStringLiteral("M-7"), QStringLiteral("10000"),
+                             QStringLiteral("Großlast"), QStringLiteral("R"), QString(), QString()};
+        return z;
+    }
+
+    static QMap<QString, std::function<QStringList(Lauf&)>> faelle()
+    {
+        QMap<QString, std::function<QStringList(Lauf&)>> f;
+        f[QStringLiteral("auftragsblatt")] = [](Lauf& l) {
+            if (!auftragsblattDrucken(l, QStringLiteral("52"), QStringLiteral("9999"), langeKomponente(), breitePositionen(),
+                                      print::KopfwechselFelder{}))
+                return QStringList{QStringLiteral("Zeile passt nicht")};
+            return QStringList{"52", "9999", "99-9999", "9999", "9998", "9997", "999", "52W12", "9999999999,0", "29999999997"};
+        };
+        f[QStringLiteral("keinewartung")] = [](Lauf& l) {
+            print::Print_KeineWartungKopf(QStringLiteral("52"), QStringLiteral("9999"), lang(QStringLiteral("Revision "), 255));
+            db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
+            print::Print_KeineWartungKomponente(komp, 10, pfade());
+            print::Print_KeineWartungFusszeile();
+            return QStringList{"52", "9999", "1"};
+        };
+        f[QStringLiteral("befunde")] = [](Lauf& l) {
+            befundeDrucken(l, QStringLiteral("52"), QStringLiteral("9999"), breitePositionen().mid(1));
+            return QStringList{"52/9999", "9999", "9998", "9997", "52W12", "9999999999,0"};
+        };
+        f[QStringLiteral("protokoll")] = [](Lauf& l) {
+            QStringList k = langeKomponente();
+            const auto setze = [&](const char* feld, const QString& wert) { k[kKomponentenFelder.indexOf(QLatin1String(feld))] = wert; };
+            setze("BezugsJahr", QStringLiteral("9999"));
+            setze("BezugsWoche", QStringLiteral("52"));
+            db::DataControl kopf;
+            fuellen(kopf, kKomponentenFelder, {k});
+            int zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+            zeile += Print_Protokoll_Komponente(kopf, zeile, kOrdner) + 1;
+            db::DataControl pos;
+            fuellen(pos, kPositionsFelder, breitePositionen() + fehlerPositionen());
+            while (!pos.recordset().eof()) {
+                int n = Print_Protokoll_Zeile(pos, zeile);
+                if (n == 0) {
+                    PrinterF::instance().NewPage();
+                    zeile = Print_Protokoll_Kopf(1, kopf) + 1;
+                    n = Print_Protokoll_Zeile(pos, zeile, true);
+                }
+                zeile += n;
+            }
+            return QStringList{"9999/52", "99-9999", "9999", "999", "9999999999,0", "999,0", "1000,0", "1440,0",
+                               "10000,0", "100", "52W12", "freischalten", "erden"};
+        };
+        f[QStringLiteral("aufwand Großlast")] = [](Lauf&) {
+            // One yearly position of 6500 minutes, due in week 10.
+            statistik::Wochen minuten{};
+            minuten[10] = 6500;
+            statistik::VerteilungDrucken(PrinterF::instance(), QStringLiteral("Großlast"), QStringLiteral("2025"), minuten);
+            return QStringList{"100,00", "108,33", "2,08"};
+        };
+        f[QStringLiteral("aufwand alle Gewerke")] = [](Lauf&) {
+            // Two positions of 9999 minutes, every trade: weeks of 833 hours and more.
+            statistik::Wochen minuten{};
+            for (int w = 1; w <= 52; ++w) minuten[size_t(w)] = w % 3 == 0 ? 66591 : w % 3 == 1 ? 50055 : 49995;
+            statistik::VerteilungDrucken(PrinterF::instance(), QStringLiteral("*"), QStringLiteral("2025"), minuten);
+            return QStringList{"1109,85", "834,25", "833,25"};
+        };
+        f[QStringLiteral("aufwand breitest")] = [](Lauf&) {
+            // A year of the widest daily planned time, all in one week, for the widest trade.
+            statistik::Wochen minuten{};
+            minuten[52] = 9999999999.0 * 365;
+            statistik::VerteilungDrucken(PrinterF::instance(), kGewerk, QStringLiteral("9999"), minuten);
+            return QStringList{"52", "100,00", "60833333327,25", "1169871794,75"};
+        };
+        f[QStringLiteral("statistik")] = [](Lauf& l) {
+            const auto codes = erfassung::CodeTexte::Voll();
+            const auto einfuegen = [&](const QString& ident, const QString& nr, const QStringList& werte) {
+                // Stunden, Minuten, Lohnkosten, materialkosten, Fremdkosten, and the four codes
+                l.fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Stunden],"
+                                                  "[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],[AuftragsHerkunft],"
+                                                  "[Schadensart],[Auftragsart],[SchadensUrsache],[Kostenstelle],[erledigtam]) "
+                                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                                   {QStringLiteral("Speisewasserpumpe P 4711"), ident, nr, QStringLiteral("9999.12.31"),
+                                    werte[0], werte[1], werte[2], werte[3], werte[4], werte[5], werte[6], werte[7], werte[8],
+                                    QStringLiteral("4711-0815"), QStringLiteral("9999.12.31")});
+            };
+            // The widest figures, twice: their sums are wider still.
+            einfuegen(QStringLiteral("IS-1"), QStringLiteral("99998"),
+                      {"9999", "59", "999999999999", "999999999999", "999999999999", "4", "22", "6", "5"});
+            einfuegen(QStringLiteral("IS-1"), QStringLiteral("99999"),
+                      {"9999", "59", "999999999999", "999999999999", "999999999999", "4", "22", "6", "5"});
+            // The report's case: material costs beside no external costs.
+            einfuegen(QStringLiteral("IS-2"), QStringLiteral("00001"), {"1", "55", "0", "1234567,89", "0", "1", "5", "1", "1"});
+            // Every code text once, beside the time.
+            const int n = int(std::max({codes.Herkunft.size(), codes.Schadensart.size(), codes.Auftragsart.size(),
+                                        codes.Ursache.size()}));
+            for (int i = 0; i < n; ++i)
+                einfuegen(QStringLiteral("IS-3"), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0')),
+                          {"1", "55", "12,5", "3", "0", QString::number(i % codes.Herkunft.size()),
+                           QString::number(i % codes.Schadensart.size()), QString::number(i % codes.Auftragsart.size()),
+                           QString::number(i % codes.Ursache.size())});
+            qortest::MessageRecorder rec;
+            rec.answer({vbYes});
+            erfassung::DruckeStatistik(false,
+                                       erfassung::Abfrage{QStringLiteral("SELECT * FROM [Erfassung]") + erfassung::StatistikReihenfolge(), {}},
+                                       codes, QString());
+            return QStringList{"99999", "9999.12.31", "9999:59", "999999999999", "19999:58", "1999999999998",
+                               "1234567,89", "1:55",
+                               QStringLiteral("%1:%2").arg(n + 55 * n / 60).arg(55 * n % 60, 2, 10, QLatin1Char('0'))};
+        };
+        f[QStringLiteral("einzelauftrag")] = [](Lauf& l) {
+            l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Kraftwerk Nord"));
+            l.fx.addKopf(QStringLiteral("0000000005"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                         QStringLiteral("Speisewasserpumpe P 4711"), QStringLiteral("0"), QStringLiteral("IS-000123"));
+            const QString kosten = QStringLiteral("999999999999");
+            erfassung::Print_Erfassung_Auftrag_Kopf(
+                PrinterF::instance(), auftragsBlatt({"99999", "31.12.9999", "9999", "59", kosten, kosten, kosten, "31.12.9999"}));
+            return QStringList{"99999", "31.12.9999", "9999:59", "999999999999"};
+        };
+        f[QStringLiteral("suchergebnis")] = [](Lauf&) {
+            QStringList filter(19);
+            filter[0] = QStringLiteral("Speisewasser*");
+            filter[1] = filter[15] = filter[16] = filter[17] = filter[18] = QStringLiteral("52");
+            filter[2] = QStringLiteral("9999");
+            hauptdruck::DruckeSuchergebnis(filter, {{kOrdner, QStringLiteral("Speisewasserpumpe P 4711")}});
+            return QStringList{"52", "9999"};
+        };
+        f[QStringLiteral("struktur")] = [](Lauf& l) {
+            l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), lang(QStringLiteral("Halle 9 "), 50));
+            l.fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                         lang(QStringLiteral("Pumpe 4711 "), 50));
+            db::DataControl kopf;
+            kopf.setRecordSource(hauptdruck::kDruckQuelle);
+            kopf.refresh();
+            bolKomponentenAuflisten = true;
+            hauptdruck::StrukturDruck s(kopf);
+            Print_ProtokollStruktur_Kopf();
+            s.PrintStructureEntry(QStringLiteral("0000000001"), QStringLiteral("|-------"));
+            s.Abschluss();
+            return QStringList{"1"};
+        };
+        f[QStringLiteral("katalog")] = [](Lauf& l) {
+            l.fx.db()->execute(QStringLiteral("INSERT INTO [Texte] ([FileIndex],[FileAbove],[FileTyp],[Text],[Standardintervall]) "
+                                              "VALUES (?,?,?,?,?)"),
+                               {QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("F"),
+                                lang(QStringLiteral("Lager 4711 prüfen "), 255), QStringLiteral("52W12")});
+            db::Recordset rs = l.fx.db()->openRecordset(katalog::druckQuelle(QStringLiteral("Texte")), db::RecordsetType::Snapshot);
+            katalog::KatalogDruck k(rs, QStringLiteral("Anweisungstexte-Katalog"), [](const QString&) { return QString(); });
+            k.DruckeKopf();
+            k.DruckeEintrag(QStringLiteral("0000000001"));
+            return QStringList{"1", "52W12"};
+        };
+        return f;
+    }
+
+    void zahlenGanz_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("format");
+        for (const QString& f : faelle().keys()) {
+            QTest::newRow(qPrintable(f + QStringLiteral(" hoch"))) << f << 1;
+            QTest::newRow(qPrintable(f + QStringLiteral(" quer"))) << f << 2;
+        }
+    }
+    void zahlenGanz()
+    {
+        QFETCH(QString, fall);
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("zahlen-") + QString(fall).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QStringList zahlen = faelle().value(fall)(l);
+        // The statistics command ends its job itself.
+        if (PrinterF::instance().Seite() > 0) PrinterF::instance().zeig();
+        const QStringList fehler = lesen(l.datei, zahlen);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    }
+
+    // The same table in the wider face that prints where the narrow faces
+    // are missing: the figures still whole and apart.
+    void zahlenGanzInBreiterSchrift()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        if (!QDir(QStringLiteral("/usr/share/fonts/truetype/dejavu")).exists()) QSKIP("fonts-dejavu-core is not installed");
+        QTemporaryDir tmp;
+        QProcess p;
+        QVERIFY(ohneSchmaleSchrift(p, {QStringLiteral("zahlenGanz")}, tmp));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("zahlenGanz(protokoll quer)")), qPrintable(out));
     }
 
     // The single repair-order sheet, with a deep folder path.
@@ -654,19 +971,8 @@ private slots:
                      QStringLiteral("Speisewasserpumpe P 4711 mit Antriebsmotor"), QStringLiteral("0"), QStringLiteral("IS-000123"));
         l.fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = ?, [Option1] = ? WHERE [FileIndex] = ?"),
                            {QStringLiteral("Nordseite Achse 12"), QStringLiteral("Rundgang Ost"), QStringLiteral("0000000005")});
-        erfassung::AuftragsBlatt b;
-        b.Titel = erfassung::kTitelEinzel;
-        b.IdentNr = QStringLiteral("IS-000123");
-        b.LaufendeNummer = QStringLiteral("20250");
-        b.MeldeDatum = QStringLiteral("24.12.2025");
-        b.Auftragsart = QStringLiteral("Ungepl. IS (Störung)");
-        b.Herkunft = QStringLiteral("Produktion");
-        b.Stunden = QStringLiteral("128");
-        b.Minuten = QStringLiteral("45");
-        b.Lohnkosten = QStringLiteral("12345,67");
-        b.Materialkosten = QStringLiteral("98765,43");
-        b.Fremdkosten = QStringLiteral("55555,55");
-        b.ZuErledigenBis = QStringLiteral("31.12.2025");
+        erfassung::AuftragsBlatt b =
+            auftragsBlatt({"20250", "24.12.2025", "128", "45", "12345,67", "98765,43", "55555,55", "31.12.2025"});
         b.Beschreibung = QStringLiteral("Lagerschale ausgeschlagen, Pumpe läuft unruhig. Ersatzteil bestellt, "
                                         "Einbau bei nächstem Stillstand.");
         erfassung::Print_Erfassung_Auftrag_Kopf(PrinterF::instance(), b);

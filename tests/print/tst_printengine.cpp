@@ -134,30 +134,96 @@ private slots:
         QCOMPARE(e.P->TextLines(QStringLiteral("AAA BBB CCC DDD EEE"), 100, 500, QStringLiteral(" ")).size(), 5);
     }
 
-    // A value in its column (characters 100 twips wide, a blank too): whole
-    // when it ends at the next column at the latest; else its leading blanks
-    // give way; else it is cut a blank before the next column, marked "…".
-    void textVor_data()
+    // The line of columns (characters and blanks 100 twips wide): a value
+    // ends a blank before the next column and the next value; a number is
+    // never cut but moves left, the text before it giving way, or, where
+    // even that is not enough, what follows moves right; a text is cut with
+    // "…" or wrapped. Values: kind (T text, Z number, F fixed, B taken, W
+    // wrapped text, R right-aligned text), text, x, xEnde; pieces: x, line,
+    // text.
+    void spaltenSetzen_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("platz");
-        QTest::addColumn<QString>("gedruckt");
-        QTest::newRow("fits exactly") << "12345" << 500 << "12345";
-        QTest::newRow("leading blanks give way") << "  12345" << 500 << "12345";
-        QTest::newRow("only as many as needed") << "   123" << 500 << "  123";
-        QTest::newRow("cut with the mark") << "Abteilung 12345" << 800 << QString::fromUtf8("Abteil…");
-        QTest::newRow("no blank before the mark") << "Ab cdef" << 500 << QString::fromUtf8("Ab…");
-        QTest::newRow("room for the mark only") << "12345" << 200 << QString::fromUtf8("…");
-        QTest::newRow("no room at all") << "12345" << 150 << "";
+        QTest::addColumn<QStringList>("werte");
+        QTest::addColumn<QStringList>("stuecke");
+        QTest::newRow("a number with a blank to spare") << QStringList{"Z|12345|1000|1600"} << QStringList{"1000|0|12345"};
+        QTest::newRow("a text that just fits keeps a blank before the next column")
+            << QStringList{"T|ABCDE|1000|1500", "T|X|1500|2000"} << QStringList{"1000|0|ABC…", "1500|0|X"};
+        QTest::newRow("leading blanks give way to a number")
+            << QStringList{"Z|  12345|1000|1600"} << QStringList{"1000|0|12345"};
+        QTest::newRow("leading blanks stay where there is room")
+            << QStringList{"Z|  123|1000|1600"} << QStringList{"1000|0|  123"};
+        QTest::newRow("a number moves left into room left free")
+            << QStringList{"T|AB|1000|2000", "Z|1234567|2000|2500"} << QStringList{"1000|0|AB", "1700|0|1234567"};
+        QTest::newRow("the text before a number gives way")
+            << QStringList{"T|ABCDEFGH|1000|2000", "Z|1234567|2000|2500"} << QStringList{"1000|0|ABCDE…", "1700|0|1234567"};
+        QTest::newRow("numbers side by side move left together")
+            << QStringList{"T|Sonstiges|0|1000", "Z|1234567,89|1000|1900", "Z|0|1900|2800"}
+            << QStringList{"0|0|Sonsti…", "800|0|1234567,89", "1900|0|0"};
+        QTest::newRow("last resort: the number whole, the text after it moves right")
+            << QStringList{"Z|123456|1000|1300", "T|ABCDEF|1300|2500"} << QStringList{"1000|0|123456", "1700|0|ABCDEF"};
+        QTest::newRow("a bar gives way") << QStringList{"Z|1234567|1000|1500", "F|***|1500|3000"}
+                                         << QStringList{"1000|0|1234567", "1800|0|***"};
+        QTest::newRow("taken room is not free") << QStringList{"B||1000|2000", "Z|12345|2000|2300"}
+                                                << QStringList{"2100|0|12345"};
+        QTest::newRow("a wrapped text goes on below, within its column")
+            << QStringList{"W|Vorsicht Hochspannung|1000|2100", "Z|2|2100|2400"}
+            << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspannu", "1000|2|ng", "2100|0|2"};
+        QTest::newRow("a number narrows the wrapped text before it")
+            << QStringList{"W|Vorsicht Hochspannung|1000|2100", "Z|100|2100|2400"}
+            << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspann", "1000|2|ung", "2000|0|100"};
+        QTest::newRow("a right-aligned text ends a blank before its end")
+            << QStringList{"R|ABC|1000|2000", "Z|1|2000|2200"} << QStringList{"1600|0|ABC", "2000|0|1"};
+        QTest::newRow("a right-aligned text moves with a number beside it")
+            << QStringList{"R|ABC|1000|2000", "Z|100|2000|2200"} << QStringList{"1400|0|ABC", "1800|0|100"};
+        QTest::newRow("blanks only are printed as they are, empty texts not at all")
+            << QStringList{"T| |1000|1500", "T||1500|2000", "Z|7|2000|2500"} << QStringList{"1000|0| ", "2000|0|7"};
     }
-    void textVor()
+    void spaltenSetzen()
     {
-        QFETCH(QString, text);
-        QFETCH(int, platz);
-        QFETCH(QString, gedruckt);
+        QFETCH(QStringList, werte);
+        QFETCH(QStringList, stuecke);
         Engine e;
         e.P->InitPrinter();
-        QCOMPARE(e.P->TextVor(text, 1000, 1000 + platz), gedruckt);
+        QVector<print::Spaltenwert> w;
+        for (const QString& z : werte) {
+            const QStringList f = z.split(QLatin1Char('|'));
+            print::Spaltenwert s;
+            const QChar art = f[0].at(0);
+            s.art = art == QLatin1Char('Z') ? print::Spaltenwert::Zahl
+                    : art == QLatin1Char('F') ? print::Spaltenwert::Fest
+                    : art == QLatin1Char('B') ? print::Spaltenwert::Belegt
+                                              : print::Spaltenwert::Text;
+            s.umbrechen = art == QLatin1Char('W');
+            s.rechtsbuendig = art == QLatin1Char('R');
+            s.text = f[1];
+            s.x = f[2].toDouble();
+            s.xEnde = f[3].toDouble();
+            w << s;
+        }
+        QStringList out;
+        for (const print::Druckstueck& d : e.P->SpaltenSetzen(w)) out << QStringLiteral("%1|%2|%3").arg(d.x).arg(d.zeile).arg(d.text);
+        QCOMPARE(out, stuecke);
+    }
+
+    // Printed: the further lines of a wrapped text one line lower each, at
+    // most as many lines as asked, bold as asked and off afterwards.
+    void spaltenDrucken()
+    {
+        Engine e;
+        e.P->InitPrinter();
+        print::Spaltenwert a{print::Spaltenwert::Text, QStringLiteral("AAAA BBBB CCCC"), 1000, 2300, true};
+        a.umbrechen = true;
+        const QVector<print::Druckstueck> s = e.P->SpaltenSetzen({a, {print::Spaltenwert::Zahl, QStringLiteral("12"), 2300, 2700}});
+        QCOMPARE(PrinterF::SpaltenZeilen(s), 2);
+        QList<int> vorher;
+        QCOMPARE(e.P->SpaltenDrucken(s, 1000, 1, [&](int w) { vorher << w; }), 1);
+        QCOMPARE(e.texts(), (QStringList{"AAAA BBBB ", "12"}));
+        QCOMPARE(vorher, (QList<int>{0, 1}));
+        QVERIFY(e.P->DruckSeiten().at(0).DruckTexte.at(0).Bold);
+        QVERIFY(!e.P->DruckSeiten().at(0).DruckTexte.at(1).Bold);
+        QVERIFY(!e.P->FontBold());
+        QCOMPARE(e.P->SpaltenDrucken(s, 3000), 2);
+        QCOMPARE(e.P->DruckSeiten().at(0).DruckTexte.at(3).Y, 3200.0f);
     }
 
     void printUnterenRand()

@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(job.line(12 * 200), (QStringList{"Komponente:", "WI-Rundgang\\Halle 1\\Pumpe P1"}));
         const DruckText* pfad = job.find(QStringLiteral("WI-Rundgang\\Halle 1\\Pumpe P1"));
         QVERIFY(pfad->Bold);
-        QCOMPARE(pfad->X, 1200.0f);   // right after "Komponente:"
+        QCOMPARE(pfad->X, 1300.0f);   // a blank after "Komponente:"
         QCOMPARE(job.line(13 * 200), QStringList());
         QCOMPARE(job.line(14 * 200), (QStringList{"BWoche: ", "2016/05"}));
         QVERIFY(job.find(QStringLiteral("2016/05"))->Bold);
@@ -319,7 +319,7 @@ private slots:
         for (int k = 0; k < p; ++k) {
             const QStringList l = job.line((2 + k) * 200);
             const QString piece = l.last();
-            QCOMPARE(job.find(piece)->X, 1200.0f);
+            QCOMPARE(job.find(piece)->X, 1300.0f);
             if (k < p - 1) QVERIFY(piece.endsWith(QLatin1Char('\\')));
         }
         QCOMPARE(job.line((2 + p + 1) * 200).first(), QStringLiteral("BWoche: "));

@@ -1,0 +1,224 @@
+// The line of columns that every report layout prints its values in: where
+// each value stands, and what of a text is cut or wrapped so that numbers
+// stay whole and no two values touch.
+#include <cmath>
+#include <limits>
+
+#include "core/conv.h"
+#include "print/PrinterF.h"
+#include "print/wordwrap.h"
+
+namespace {
+
+using print::Druckstueck;
+using print::Spaltenwert;
+
+constexpr double kNichts = -std::numeric_limits<double>::infinity();
+
+qsizetype fuehrendeBlanks(const QString& t)
+{
+    qsizetype n = 0;
+    while (n < t.size() && t.at(n) == QLatin1Char(' ')) ++n;
+    return n;
+}
+
+QString ohneEndBlanks(QString t)
+{
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t;
+}
+
+// Puts the printer font's weight back however the layout is left.
+struct FettZurueck {
+    PrinterF& P;
+    bool vorher;
+    ~FettZurueck() { P.setFontBold(vorher); }
+};
+
+// One value while the line is laid out.
+struct Wert {
+    const Spaltenwert* w = nullptr;
+    QString kern;          // the text without the blanks it begins with
+    double vorlauf = 0;    // the width of those blanks
+    double breite = 0;     // the width of kern, trailing blanks not counted
+    double wunsch = 0;     // where kern begins when nothing presses
+    double minBreite = 0;  // the least a text keeps when others need its room
+    double minLinks = 0;   // the furthest left it can begin, the values before it at their least
+    double links = 0;
+    double rechts = 0;
+    QStringList zeilen;
+};
+
+}  // namespace
+
+QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
+{
+    FettZurueck zurueck{*this, FontBold()};
+    const auto breiteIn = [this](const QString& t, bool fett) {
+        setFontBold(fett);
+        return TextWidth(ohneEndBlanks(t));
+    };
+    setFontBold(false);
+    const double blank = TextWidth(QStringLiteral(" "));
+    const QString zeichen = QStringLiteral("\u2026");
+
+    // Values of blanks only take no room; they are printed where they stand.
+    QVector<Wert> v;
+    for (const Spaltenwert& s : werte) {
+        if (s.art != Spaltenwert::Belegt && s.text.trimmed().isEmpty()) continue;
+        Wert e;
+        e.w = &s;
+        if (s.art == Spaltenwert::Belegt) {
+            e.wunsch = s.x;
+            e.breite = e.minBreite = std::max(0.0, s.xEnde - s.x);
+            v << e;
+            continue;
+        }
+        const qsizetype n = fuehrendeBlanks(s.text);
+        e.kern = s.text.mid(n);
+        setFontBold(s.fett);
+        e.vorlauf = n > 0 ? TextWidth(s.text.left(n)) : 0;
+        e.breite = breiteIn(e.kern, s.fett);
+        e.wunsch = s.rechtsbuendig ? std::max(s.x, s.xEnde - blank - e.breite) : s.x + e.vorlauf;
+        e.minBreite = s.art == Spaltenwert::Text ? std::min(e.breite, breiteIn(e.kern.left(1) + zeichen, s.fett)) : e.breite;
+        v << e;
+    }
+
+    // The furthest left each value can begin when all before it take their least room.
+    double vorEnde = kNichts;
+    for (Wert& e : v) {
+        const Spaltenwert& s = *e.w;
+        switch (s.art) {
+        case Spaltenwert::Belegt: e.minLinks = s.x; break;
+        case Spaltenwert::Zahl: e.minLinks = vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank; break;
+        case Spaltenwert::Fest: e.minLinks = std::max(e.wunsch, vorEnde + blank); break;
+        case Spaltenwert::Text: e.minLinks = std::max(s.x, vorEnde + blank); break;
+        }
+        vorEnde = std::max(vorEnde, e.minLinks + e.minBreite);
+    }
+
+    // A text in the room from links to grenze: cut visibly or wrapped.
+    const auto textSetzen = [&](Wert& e, double grenze) {
+        const Spaltenwert& s = *e.w;
+        setFontBold(s.fett);
+        const double platz = std::max(grenze - e.links, e.minBreite);
+        if (s.umbrechen)
+            e.zeilen = print::wrapText(e.kern, platz, QStringLiteral(" "), [this](const QString& t) { return TextWidth(t); },
+                                       true);
+        else
+            e.zeilen = QStringList{TextBis(e.kern, platz)};
+        double breitest = 0;
+        for (const QString& z : std::as_const(e.zeilen)) breitest = std::max(breitest, TextWidth(ohneEndBlanks(z)));
+        if (s.rechtsbuendig && !s.umbrechen) e.links = std::max(e.links, grenze - breitest);
+        e.rechts = e.links + breitest;
+    };
+
+    // From the right: each value ends a blank before its column's end and
+    // before the value after it; a number moves left as far as it must.
+    double naechste = std::numeric_limits<double>::infinity();
+    for (qsizetype i = v.size() - 1; i >= 0; --i) {
+        Wert& e = v[i];
+        const Spaltenwert& s = *e.w;
+        if (s.art == Spaltenwert::Belegt) {
+            e.links = s.x;
+            e.rechts = s.xEnde;
+            naechste = s.x;
+            continue;
+        }
+        const double grenze = std::min(s.xEnde, naechste) - blank;
+        switch (s.art) {
+        case Spaltenwert::Zahl:
+            e.links = std::max(e.minLinks, std::min(e.wunsch, grenze - e.breite));
+            e.rechts = e.links + e.breite;
+            e.zeilen = QStringList{e.kern};
+            break;
+        case Spaltenwert::Fest:
+            e.links = e.minLinks;
+            e.rechts = e.links + e.breite;
+            e.zeilen = QStringList{e.kern};
+            break;
+        default:
+            e.links = s.rechtsbuendig ? std::max(e.minLinks, grenze - e.breite)
+                                      : std::max(e.minLinks, std::min(e.wunsch, std::max(s.x, grenze - e.breite)));
+            textSetzen(e, grenze);
+            break;
+        }
+        naechste = e.links;
+    }
+
+    // From the left, where numbers could not make room enough: what follows
+    // them gives way to the right.
+    vorEnde = kNichts;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        Wert& e = v[i];
+        const Spaltenwert& s = *e.w;
+        if (s.art != Spaltenwert::Belegt && vorEnde != kNichts && e.links < vorEnde + blank) {
+            e.links = vorEnde + blank;
+            if (s.art == Spaltenwert::Text) {
+                const double danach = i + 1 < v.size() ? v[i + 1].links : std::numeric_limits<double>::infinity();
+                Spaltenwert links = s;
+                links.rechtsbuendig = false;
+                e.w = &links;
+                textSetzen(e, std::min(s.xEnde, danach) - blank);
+                e.w = &s;
+            } else {
+                e.rechts = e.links + e.breite;
+            }
+        }
+        vorEnde = std::max(vorEnde, e.rechts);
+    }
+
+    QVector<const Wert*> zuWert(werte.size(), nullptr);
+    for (const Wert& e : std::as_const(v)) zuWert[e.w - werte.constData()] = &e;
+    QVector<Druckstueck> out;
+    for (int index = 0; index < werte.size(); ++index) {
+        const Spaltenwert& s = werte[index];
+        const Wert* e = zuWert[index];
+        if (s.art == Spaltenwert::Belegt) continue;
+        if (!e) {
+            if (!s.text.isEmpty()) out << Druckstueck{index, 0, s.x, s.text, s.fett};
+            continue;
+        }
+        for (int z = 0; z < e->zeilen.size(); ++z) {
+            if (e->zeilen[z].isEmpty()) continue;
+            // A value where it wished to be keeps the blanks it begins with.
+            if (z == 0 && !s.rechtsbuendig && e->vorlauf > 0 && e->links == e->wunsch)
+                out << Druckstueck{index, z, s.x, s.text.left(s.text.size() - e->kern.size()) + e->zeilen[z], s.fett};
+            else
+                out << Druckstueck{index, z, e->links, e->zeilen[z], s.fett};
+        }
+    }
+    return out;
+}
+
+int PrinterF::SpaltenZeilen(const QVector<Druckstueck>& stuecke)
+{
+    int n = 0;
+    for (const Druckstueck& d : stuecke) n = std::max(n, d.zeile + 1);
+    return n;
+}
+
+int PrinterF::SpaltenDrucken(const QVector<Druckstueck>& stuecke, double y, int maxZeilen,
+                             const std::function<void(int wert)>& vorher)
+{
+    const double h = TextHeight(QStringLiteral("O"));
+    struct FettAus {
+        PrinterF& P;
+        ~FettAus() { P.setFontBold(false); }
+    } aus{*this};
+    int letzter = -1;
+    for (const Druckstueck& d : stuecke) {
+        if (d.zeile >= maxZeilen) continue;
+        if (d.wert != letzter && vorher) vorher(d.wert);
+        letzter = d.wert;
+        // The lines below as PrintText steps them: each to the nearest twip.
+        double yz = y;
+        for (int k = 0; k < d.zeile; ++k) yz = RoundHalfEven(yz + h);
+        setFontBold(d.fett);
+        XPos(d.x);
+        YPos(yz);
+        PrintString(d.text);
+    }
+    setFontBold(false);
+    return std::min(SpaltenZeilen(stuecke), maxZeilen);
+}
