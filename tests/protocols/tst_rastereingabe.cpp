@@ -365,7 +365,7 @@ private slots:
                 verlasse(g, weg, r.andereZeile);
             QTest::qWait(100);
             if (weg == QStringLiteral("Schließen")) {
-                QCOMPARE(meldungen.prompts.size(), 2);
+                QVERIFY2(meldungen.prompts.size() == 2, qPrintable(meldungen.prompts.join(" / ")));
                 QCOMPARE(meldungen.prompts.first(), r.meldung);
                 QVERIFY(g->window()->isVisible());
             } else {
