@@ -1,6 +1,7 @@
 #include "tests/support/eingabe.h"
 
 #include "core/frmMsgBoxTEF.h"
+#include "core/messages.h"
 #include "core/modGlobal.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,8 +187,10 @@ EchteMeldungen::EchteMeldungen()
 {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        auto* w = qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget());
-        if (!w || w->property("qortest_gesehen").toBool()) return;
+        QWidget* w = QApplication::activeModalWidget();
+        auto* eigenes = qobject_cast<frmMsgBoxTEF*>(w);
+        auto* plattform = qobject_cast<QMessageBox*>(w);
+        if ((!eigenes && !plattform) || w->property("qortest_gesehen").toBool()) return;
         // A desktop makes a new message the active window, and the user
         // answers what is in front: the answer waits for the activation
         // (a second at most).
@@ -195,10 +200,37 @@ EchteMeldungen::EchteMeldungen()
             return;
         }
         w->setProperty("qortest_gesehen", true);
-        prompts << strMsgPrompt;
+        const int antwort = antworten.isEmpty() ? 0 : antworten.takeFirst();
+        QAbstractButton* knopf = nullptr;
+        if (eigenes) {
+            prompts << strMsgPrompt;
+            const std::pair<QAbstractButton*, int> knoepfe[] = {{eigenes->cmdOkay, vbOK},
+                                                                {eigenes->cmdYNYes, vbYes},
+                                                                {eigenes->cmdYNNo, vbNo},
+                                                                {eigenes->cmdCancelOkay, vbOK},
+                                                                {eigenes->cmdCancelCancel, vbCancel}};
+            for (const auto& [k, code] : knoepfe)
+                if (k->isVisible() && code == antwort) knopf = k;
+            if (!knopf)
+                knopf = eigenes->cmdOkay->isVisible() ? eigenes->cmdOkay
+                        : eigenes->cmdYNNo->isVisible() ? eigenes->cmdYNNo
+                                                         : eigenes->cmdCancelCancel;
+        } else {
+            prompts << plattform->text();
+            const QMessageBox::StandardButton b = antwort == vbYes ? QMessageBox::Yes
+                                                  : antwort == vbNo ? QMessageBox::No
+                                                  : antwort == vbOK ? QMessageBox::Ok
+                                                                    : QMessageBox::Cancel;
+            knopf = plattform->button(b);
+            if (!knopf) knopf = plattform->escapeButton();
+            if (!knopf && !plattform->buttons().isEmpty()) knopf = plattform->buttons().last();
+        }
         // Clicked with the mouse, as the user does: the button of the click
         // that led to the message is up again by then.
-        QTimer::singleShot(10, w, [w] { QTest::mouseClick(w->cmdOkay, Qt::LeftButton); });
+        QPointer<QAbstractButton> geklickt(knopf);
+        QTimer::singleShot(10, w, [geklickt] {
+            if (geklickt) QTest::mouseClick(geklickt, Qt::LeftButton);
+        });
     });
     timer_.start();
 }

@@ -46,11 +46,16 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered by a mouse click on its OK button once it is the active window.
+// answered by a mouse click once it is the active window: a message on its
+// OK button, a question on the button of the next answer in antworten
+// (vbYes, vbNo, vbOK, vbCancel), or, when none is left, on "&Nein" or
+// "&Abbrechen". The platform's box (the styles the program's own window
+// does not show) is answered the same way.
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
     QStringList prompts;
+    QList<int> antworten;
 
 private:
     QTimer timer_;
