@@ -95,15 +95,30 @@ public:
     QMargins angenommen;      // the frame the client size was set for
     QSize gesetztInnen;       // the client size set for it
     bool eigeneGroesse = false;   // the client size is still the one set
+    // Restored from maximised, the window waits for its normal geometry.
+    bool wartetAufNormal = false;
+    QSize maximiertGroesse;
 
     // Takes the window's geometry when it is shown in the normal state;
     // anpassen: corrects the client size for the frame it has got.
     void folgen(bool anpassen)
     {
-        if (!w_->isVisible() || !imNormalzustand(w_)) return;
+        if (!w_->isVisible()) return;
+        // Restored from maximised, a window is normal a moment before it has
+        // its normal geometry back: it is followed from the first move or
+        // resize that brings another size than the maximised one.
+        if (w_->isMaximized() || w_->isFullScreen()) {
+            wartetAufNormal = true;
+            maximiertGroesse = w_->size();
+        }
+        if (!imNormalzustand(w_)) return;
         // Until it is on the screen, a window reckons its frame from the one
         // it had last: it is followed from when it is exposed.
         if (w_->isWindow() && !(handle_ && handle_ == w_->windowHandle() && handle_->isExposed())) return;
+        if (wartetAufNormal) {
+            if (w_->size() == maximiertGroesse) return;
+            wartetAufNormal = false;
+        }
         QRect jetzt = aussen(w_);
         if (w_->isWindow()) {
             // Until the window manager has framed the window, its frame is
@@ -112,13 +127,17 @@ public:
             if (!r.isNull()) g_rahmen = r;
             if (eigeneGroesse && w_->size() != gesetztInnen) eigeneGroesse = false;
             if (eigeneGroesse && !r.isNull() && r != angenommen) {
+                // Placed for another frame than it got (one not known yet
+                // when a window restored from maximised was placed): the
+                // frame is moved and sized to stand where it was placed.
                 if (anpassen) {
                     angenommen = r;
                     gesetztInnen = innen(normal.size(), r);
-                    w_->resize(gesetztInnen);
+                    const QRect ziel = normal;
+                    w_->setGeometry(QRect(ziel.topLeft() + QPoint(r.left(), r.top()), gesetztInnen));
                     return;
                 }
-                jetzt.setSize(normal.size());
+                jetzt = normal;
             }
         }
         normal = jetzt;
@@ -180,6 +199,7 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
     l->gesetztInnen = innen(lage.size(), l->angenommen);
     l->normal = lage;
     l->eigeneGroesse = true;
+    l->wartetAufNormal = false;
     QPoint ziel = lage.topLeft();
     if (fenster->isWindow() && fenster->testAttribute(Qt::WA_WState_Created)) {
         // A window shown before is moved by its client area, reckoned with
