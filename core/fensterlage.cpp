@@ -245,3 +245,8 @@ void fensterlageSchreiben(QWidget* fenster, const QString& section, const Fenste
         SaveSetting(section, art.praefix + QLatin1String(kLageSchluessel[i]), settingNumber(twips));
     }
 }
+
+void fensterrahmenVergessen()
+{
+    g_rahmen = QMargins();
+}

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -423,6 +424,7 @@ private slots:
     {
         QFETCH(QString, fenster);
         const Fenster f = fensterListe().value(fenster);
+        fensterrahmenVergessen();   // as the program starts
         qortest::MessageRecorder antworten;
         antworten.answer({vbYes});
         QPointer<frmMain> m;
