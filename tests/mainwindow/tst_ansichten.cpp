@@ -17,6 +17,7 @@
 #include "db/dberror.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
+#include "repairorders/frmISAuftraege.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
@@ -149,6 +150,41 @@ private slots:
         QVERIFY(m->tvTreeView->isVisible());
         QCOMPARE(m->lvListView->Tag, q(QStringLiteral("ROOTProtok")));
         QCOMPARE(meldungen.prompts, QStringList());
+    }
+
+    // The filters of the repair-order windows over a new plant: the
+    // overview's options and "Aktualisieren" show an empty grid, "IS-Aufträge
+    // &bearbeiten" says that there are none; F8 (master data) in an empty
+    // search view does nothing. No other message.
+    void auftragsfilterEinerNeuenAnlage()
+    {
+        qortest::Fixture fx;
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        waehle(m, m->mnuAuftrag, m->mnuAuftragstabelle);
+        frmISAuftraege& u = frmISAuftraege::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(&u));
+        for (QRadioButton* option : {u.optZurueckgemeldet, u.optAlleAuftraege, u.optNichtZurueckgemeldet}) {
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+            QVERIFY(option->isChecked());
+        }
+        QTest::mouseClick(u.txtName, Qt::LeftButton);
+        qortest::tippe(u.txtName, QStringLiteral("P*"));
+        QTest::mouseClick(u.cmdAktualisieren, Qt::LeftButton);
+        QVERIFY(keineMeldungOffen());
+        QCOMPARE(u.DBGridAuftraege->model()->rowCount(), 0);
+        u.close();
+
+        waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragBearbeiten);
+        QVERIFY(keineMeldungOffen());
+        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Es existieren keine Einträge")});
+
+        waehle(m, m->mnuView, m->mnuViewMode[1]);
+        QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::keyClick(m->lvListView, Qt::Key_F8);
+        QVERIFY(keineMeldungOffen());
+        QCOMPARE(meldungen.prompts.size(), 1);
+        QVERIFY(m->isVisible());
     }
 
     // An error that leaves a menu command (a database error, any other
