@@ -105,8 +105,9 @@ public:
     {
         if (!w_->isVisible()) return;
         // Restored from maximised, a window is normal a moment before it has
-        // its normal geometry back: it is followed from the first move or
-        // resize that brings another size than the maximised one.
+        // its normal geometry back: while it keeps the maximised size it is
+        // followed only when its geometry is written (a window whose normal
+        // size is the maximised one stands as it stands).
         if (w_->isMaximized() || w_->isFullScreen()) {
             wartetAufNormal = true;
             maximiertGroesse = w_->size();
@@ -116,7 +117,10 @@ public:
         // it had last: it is followed from when it is exposed.
         if (w_->isWindow() && !(handle_ && handle_ == w_->windowHandle() && handle_->isExposed())) return;
         if (wartetAufNormal) {
-            if (w_->size() == maximiertGroesse) return;
+            if (w_->size() == maximiertGroesse) {
+                if (!anpassen) normal = aussen(w_);
+                return;
+            }
             wartetAufNormal = false;
         }
         QRect jetzt = aussen(w_);
