@@ -1,20 +1,16 @@
 // The main window's views and menus as a user meets them, through the menu
 // bar with the mouse and the real message window answered by a click: the
-// search views of a new plant, an error that leaves a menu command, the
-// structure view after a start in a search view, and the menus after the
-// tree's expand arrow. The windows run in the program's application object.
+// search views and the repair-order filters of a new plant, the structure
+// view after a start in a search view, and the menus after the tree's expand
+// arrow. The windows run in the program's application object.
 #include <QtTest>
 #include <QtWidgets>
 
-#include <stdexcept>
-
-#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/programmstil.h"
 #include "core/twips.h"
-#include "db/dberror.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
 #include "repairorders/frmISAuftraege.h"
@@ -50,25 +46,6 @@ void anlage(qortest::Fixture& fx)
     fx.addKopf(QStringLiteral("0000000007"), QStringLiteral("0000000006"), QStringLiteral("F"),
                QStringLiteral("Vorlage Pumpe"), QStringLiteral("1"));
     fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '8' WHERE [FileIndex] = 'LastIndex'"));
-}
-
-// A menu command chosen with the mouse: a click on the menu's title in the
-// menu bar, then on the item.
-void waehle(frmMain* m, QMenu* menu, QAction* item)
-{
-    QMenuBar* leiste = m->menuBar();
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    const QPoint p = menu->actionGeometry(item).center();
-    QTest::mouseMove(menu, p);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, p);
-    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
-}
-
-// Waits until no message window is open any more.
-bool keineMeldungOffen()
-{
-    return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); });
 }
 
 // A click on the expand arrow in front of a node.
@@ -125,8 +102,8 @@ private slots:
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         QPointer<frmMain> lebt(m);
-        waehle(m, m->mnuView, m->mnuViewMode[ansicht]);
-        QVERIFY(keineMeldungOffen());
+        qortest::waehle(m, m->mnuView, m->mnuViewMode[ansicht]);
+        QVERIFY(qortest::keineMeldungOffen());
         QVERIFY(lebt);
         QCOMPARE(m->mainMode, ansicht);
         QVERIFY(m->fraParameter->isVisible());
@@ -141,11 +118,11 @@ private slots:
         QCOMPARE(m->lvListView->itemCount(), 0);
         QTest::mouseClick(m->cmdAlleOptionenLoeschen, Qt::LeftButton);
         QCOMPARE(name->currentText(), QString());
-        waehle(m, m->mnuView, m->mnuViewRefresh);
+        qortest::waehle(m, m->mnuView, m->mnuViewRefresh);
         QCOMPARE(m->statusText(), QStringLiteral("0 Einträge gefunden."));
 
-        waehle(m, m->mnuView, m->mnuViewMode[0]);
-        QVERIFY(keineMeldungOffen());
+        qortest::waehle(m, m->mnuView, m->mnuViewMode[0]);
+        QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(m->mainMode, 0);
         QVERIFY(m->tvTreeView->isVisible());
         QCOMPARE(m->lvListView->Tag, q(QStringLiteral("ROOTProtok")));
@@ -161,7 +138,7 @@ private slots:
         qortest::Fixture fx;
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
-        waehle(m, m->mnuAuftrag, m->mnuAuftragstabelle);
+        qortest::waehle(m, m->mnuAuftrag, m->mnuAuftragstabelle);
         frmISAuftraege& u = frmISAuftraege::instance();
         QVERIFY(QTest::qWaitForWindowExposed(&u));
         for (QRadioButton* option : {u.optZurueckgemeldet, u.optAlleAuftraege, u.optNichtZurueckgemeldet}) {
@@ -171,72 +148,20 @@ private slots:
         QTest::mouseClick(u.txtName, Qt::LeftButton);
         qortest::tippe(u.txtName, QStringLiteral("P*"));
         QTest::mouseClick(u.cmdAktualisieren, Qt::LeftButton);
-        QVERIFY(keineMeldungOffen());
+        QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(u.DBGridAuftraege->model()->rowCount(), 0);
         u.close();
 
-        waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragBearbeiten);
-        QVERIFY(keineMeldungOffen());
+        qortest::waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragBearbeiten);
+        QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Es existieren keine Einträge")});
 
-        waehle(m, m->mnuView, m->mnuViewMode[1]);
+        qortest::waehle(m, m->mnuView, m->mnuViewMode[1]);
         QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::keyClick(m->lvListView, Qt::Key_F8);
-        QVERIFY(keineMeldungOffen());
+        QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(meldungen.prompts.size(), 1);
         QVERIFY(m->isVisible());
-    }
-
-    // An error that leaves a menu command (a database error, any other
-    // error of the library, anything else thrown) is reported with the
-    // program's message for an unexpected error; the program goes on: the
-    // same command reports again, and the other commands work.
-    void fehlerEinesMenuebefehlsWirdGemeldet_data()
-    {
-        QTest::addColumn<int>("art");
-        QTest::addColumn<QString>("meldung");
-        QTest::newRow("Datenbankfehler") << 0 << textUnexpectedError(3021, QStringLiteral("Kein aktueller Datensatz."));
-        QTest::newRow("anderer Fehler") << 1 << textUnexpectedError(db::errGeneral, QStringLiteral("kaputt"));
-        QTest::newRow("irgendetwas") << 2 << textUnexpectedError(db::errGeneral, QStringLiteral("Unbekannter Fehler"));
-    }
-
-    void fehlerEinesMenuebefehlsWirdGemeldet()
-    {
-        QFETCH(int, art);
-        QFETCH(QString, meldung);
-        qortest::Fixture fx;
-        anlage(fx);
-        qortest::EchteMeldungen meldungen;
-        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QPointer<frmMain> lebt(m);
-        int laeufe = 0;
-        QAction* befehl = m->mnuView->addAction(QStringLiteral("Fehlerprobe"));
-        connect(befehl, &QAction::triggered, m, [&] {
-            ++laeufe;
-            if (art == 0) db::raise(db::errNoCurrentRecord);
-            if (art == 1) throw std::runtime_error("kaputt");
-            throw 42;
-        });
-
-        waehle(m, m->mnuView, befehl);
-        QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() == 1; }));
-        QVERIFY(keineMeldungOffen());
-        QCOMPARE(laeufe, 1);
-        QCOMPARE(meldungen.prompts, QStringList{meldung});
-        QVERIFY(lebt && m->isVisible());
-
-        waehle(m, m->mnuView, befehl);
-        QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() == 2; }));
-        QVERIFY(keineMeldungOffen());
-        QCOMPARE(laeufe, 2);
-        waehle(m, m->mnuView, m->mnuViewMode[1]);
-        QCOMPARE(m->mainMode, 1);
-        QCOMPARE(m->lvListView->itemCount(), 3);
-        waehle(m, m->mnuView, m->mnuViewMode[0]);
-        QCOMPARE(m->mainMode, 0);
-        QVERIFY(qortest::klickeOrdner(m, q(kKesselhaus)));
-        QCOMPARE(m->lvListView->Tag, q(kKesselhaus));
-        QCOMPARE(meldungen.prompts.size(), 2);
     }
 
     // Kesselhaus listed, the search view chosen, the program ended and
@@ -253,26 +178,26 @@ private slots:
             frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
             QVERIFY(qortest::klickeOrdner(m, q(kKesselhaus)));
             QCOMPARE(m->lvListView->Tag, q(kKesselhaus));
-            waehle(m, m->mnuView, m->mnuViewMode[1]);
+            qortest::waehle(m, m->mnuView, m->mnuViewMode[1]);
             QCOMPARE(m->mainMode, 1);
             QPointer<frmMain> offen(m);
             meldungen.antworten = {vbYes};
-            waehle(m, m->mnuFile, m->mnuFileQuit);
+            qortest::waehle(m, m->mnuFile, m->mnuFileQuit);
             QVERIFY(QTest::qWaitFor([&] { return offen.isNull(); }));
             QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie QOR wirklich verlassen?")});
         }
 
         frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         QCOMPARE(m->mainMode, 1);
-        waehle(m, m->mnuView, m->mnuViewMode[0]);
+        qortest::waehle(m, m->mnuView, m->mnuViewMode[0]);
         QCOMPARE(gewaehlt(m), q(kKesselhaus));
         QCOMPARE(m->lvListView->Tag, q(kKesselhaus));
         QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Kesselhaus"));
         QCOMPARE(m->lblTitle[1]->text(), QStringLiteral("Inhalt von: 'WI-Rundgang\\Kesselhaus'"));
         QCOMPARE(qortest::names(m->lvListView), (QStringList{QStringLiteral("Brenner"), QStringLiteral("Kessel K1")}));
 
-        waehle(m, m->mnuFile, m->mnuFileNeuProtokoll);
-        QVERIFY(keineMeldungOffen());
+        qortest::waehle(m, m->mnuFile, m->mnuFileNeuProtokoll);
+        QVERIFY(qortest::keineMeldungOffen());
         const QList<QVariantList> neu = fx.db()->query(
             QStringLiteral("SELECT [FileAbove] FROM [ProtokollKopf] WHERE [Text] = 'File' AND [FileTyp] = 'F'"));
         QCOMPARE(neu.size(), 1);
