@@ -95,6 +95,7 @@ public:
     QMargins angenommen;      // the frame the client size was set for
     QSize gesetztInnen;       // the client size set for it
     bool eigeneGroesse = false;   // the client size is still the one set
+    bool lageGeprueft = false;    // seen framed where it was placed since it was read
     // Restored from maximised, the window waits for its normal geometry.
     bool wartetAufNormal = false;
     QSize maximiertGroesse;
@@ -128,13 +129,20 @@ public:
             // Until the window manager has framed the window, its frame is
             // not known: nothing is corrected for it yet.
             const QMargins r = rahmenVon(w_);
+            // A frame with neither a title bar nor a left border is one the
+            // platform reckons before the window manager has told its own:
+            // the geometry of that moment is not followed.
+            if (!r.isNull() && r.top() == 0 && r.left() == 0) return;
             if (!r.isNull()) g_rahmen = r;
             if (eigeneGroesse && w_->size() != gesetztInnen) eigeneGroesse = false;
-            if (eigeneGroesse && !r.isNull() && r != angenommen) {
-                // Placed for another frame than it got (one not known yet
-                // when a window restored from maximised was placed): the
-                // frame is moved and sized to stand where it was placed.
+            // Placed for another frame than it got (one not known yet when a
+            // window restored from maximised was placed), or put elsewhere by
+            // the platform's reckoning with a frame it had before: the frame
+            // is moved and sized, once, to stand where it was placed.
+            if (eigeneGroesse && !r.isNull() &&
+                (r != angenommen || (!lageGeprueft && jetzt.topLeft() != normal.topLeft()))) {
                 if (anpassen) {
+                    lageGeprueft = true;
                     angenommen = r;
                     gesetztInnen = innen(normal.size(), r);
                     const QRect ziel = normal;
@@ -143,6 +151,7 @@ public:
                 }
                 jetzt = normal;
             }
+            if (!r.isNull()) lageGeprueft = true;
         }
         normal = jetzt;
     }
@@ -203,6 +212,7 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
     l->gesetztInnen = innen(lage.size(), l->angenommen);
     l->normal = lage;
     l->eigeneGroesse = true;
+    l->lageGeprueft = false;
     l->wartetAufNormal = false;
     QPoint ziel = lage.topLeft();
     if (fenster->isWindow() && fenster->testAttribute(Qt::WA_WState_Created)) {
