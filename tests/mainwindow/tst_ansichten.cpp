@@ -9,8 +9,6 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
-#include "core/programmstil.h"
-#include "core/twips.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
 #include "repairorders/frmISAuftraege.h"
@@ -66,17 +64,8 @@ class TestAnsichten : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        programmschriftEinrichten();
-    }
-
-    void init()
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0, 3, 4};
-    }
+    // The fields of the list's columns: Kostenstelle and IdentNr.
+    void init() { qortest::setExplorerGlobals(); intKopfIndex = {0, 3, 4}; }
 
     void cleanup()
     {

@@ -12,8 +12,6 @@
 #include <stdexcept>
 
 #include "core/errorreport.h"
-#include "core/programmstil.h"
-#include "core/twips.h"
 #include "db/dberror.h"
 #include "mainwindow/frmMain.h"
 #include "tests/explorer/explorerwindows.h"
@@ -26,17 +24,8 @@ class TestFehlermeldung : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        programmschriftEinrichten();
-    }
-
-    void init()
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0, 3, 4};
-    }
+    // The fields of the list's columns: Kostenstelle and IdentNr.
+    void init() { qortest::setExplorerGlobals(); intKopfIndex = {0, 3, 4}; }
 
     void cleanup() { delete frmMain::instance(); }
 
