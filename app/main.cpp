@@ -1,9 +1,9 @@
 // The program QOR.
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include "core/anwendung.h"
 #include "core/programmstil.h"
 #include "core/programpicture.h"
 #include "core/settings.h"
@@ -14,7 +14,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // An error that leaves a command is reported, and the program goes on.
+    Anwendung app(argc, argv);
     programmstilEinrichten();
     programmschriftEinrichten();
     QApplication::setWindowIcon(programIcon());

@@ -58,7 +58,7 @@ QString textErrorAborted(int number, const QString& description, const QString& 
            QStringLiteral("Aktion wurde abgebrochen");
 }
 
-QString textKatalogResizeError(int number, const QString& description)
+QString textUnexpectedError(int number, const QString& description)
 {
     return QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") + QStringLiteral("Fehler Nummer: ") +
            QString::number(number) + QStringLiteral("  Beschreibung: ") + description;
@@ -73,4 +73,10 @@ void ShowErrorAborted(const QString& strAktion)
 void ShowErrorAborted(const QString& strAktion, int number, const QString& description)
 {
     ShowMessage(textErrorAborted(number, description, strAktion), vbCritical);
+}
+
+void ShowUnexpectedError()
+{
+    const CurrentError e = currentError();
+    ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
 }

@@ -28,10 +28,15 @@ QString textStartError(int number, const QString& description);
 QString textRefreshError(int number, const QString& description);
 // ShowErrorAborted: "Fehler Nummer: 3021 Beschreibung: ... <action>. Aktion wurde abgebrochen"
 QString textErrorAborted(int number, const QString& description, const QString& strAktion);
-// Resizing a catalog window: "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: ..."
-QString textKatalogResizeError(int number, const QString& description);
+// An unexpected error (resizing a catalog window, a print, an error that
+// leaves a command): "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: ..."
+QString textUnexpectedError(int number, const QString& description);
 
 // Reports, in style 16, the error being handled in the caller's catch block
 // together with the action that was given up (a sentence without a full stop).
 void ShowErrorAborted(const QString& strAktion);
 void ShowErrorAborted(const QString& strAktion, int number, const QString& description);
+
+// Reports, in style 16, the error being handled in the caller's catch block
+// as an unexpected error (textUnexpectedError).
+void ShowUnexpectedError();

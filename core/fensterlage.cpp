@@ -95,31 +95,63 @@ public:
     QMargins angenommen;      // the frame the client size was set for
     QSize gesetztInnen;       // the client size set for it
     bool eigeneGroesse = false;   // the client size is still the one set
+    bool lageGeprueft = false;    // seen framed where it was placed since it was read
+    // Restored from maximised, the window waits for its normal geometry.
+    bool wartetAufNormal = false;
+    QSize maximiertGroesse;
 
     // Takes the window's geometry when it is shown in the normal state;
     // anpassen: corrects the client size for the frame it has got.
     void folgen(bool anpassen)
     {
-        if (!w_->isVisible() || !imNormalzustand(w_)) return;
+        if (!w_->isVisible()) return;
+        // Restored from maximised, a window is normal a moment before it has
+        // its normal geometry back: while it keeps the maximised size it is
+        // followed only when its geometry is written (a window whose normal
+        // size is the maximised one stands as it stands).
+        if (w_->isMaximized() || w_->isFullScreen()) {
+            wartetAufNormal = true;
+            maximiertGroesse = w_->size();
+        }
+        if (!imNormalzustand(w_)) return;
         // Until it is on the screen, a window reckons its frame from the one
         // it had last: it is followed from when it is exposed.
         if (w_->isWindow() && !(handle_ && handle_ == w_->windowHandle() && handle_->isExposed())) return;
+        if (wartetAufNormal) {
+            if (w_->size() == maximiertGroesse) {
+                if (!anpassen) normal = aussen(w_);
+                return;
+            }
+            wartetAufNormal = false;
+        }
         QRect jetzt = aussen(w_);
         if (w_->isWindow()) {
             // Until the window manager has framed the window, its frame is
             // not known: nothing is corrected for it yet.
             const QMargins r = rahmenVon(w_);
+            // A frame with neither a title bar nor a left border is one the
+            // platform reckons before the window manager has told its own:
+            // the geometry of that moment is not followed.
+            if (!r.isNull() && r.top() == 0 && r.left() == 0) return;
             if (!r.isNull()) g_rahmen = r;
             if (eigeneGroesse && w_->size() != gesetztInnen) eigeneGroesse = false;
-            if (eigeneGroesse && !r.isNull() && r != angenommen) {
+            // Placed for another frame than it got (one not known yet when a
+            // window restored from maximised was placed), or put elsewhere by
+            // the platform's reckoning with a frame it had before: the frame
+            // is moved and sized, once, to stand where it was placed.
+            if (eigeneGroesse && !r.isNull() &&
+                (r != angenommen || (!lageGeprueft && jetzt.topLeft() != normal.topLeft()))) {
                 if (anpassen) {
+                    lageGeprueft = true;
                     angenommen = r;
                     gesetztInnen = innen(normal.size(), r);
-                    w_->resize(gesetztInnen);
+                    const QRect ziel = normal;
+                    w_->setGeometry(QRect(ziel.topLeft() + QPoint(r.left(), r.top()), gesetztInnen));
                     return;
                 }
-                jetzt.setSize(normal.size());
+                jetzt = normal;
             }
+            if (!r.isNull()) lageGeprueft = true;
         }
         normal = jetzt;
     }
@@ -180,6 +212,8 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
     l->gesetztInnen = innen(lage.size(), l->angenommen);
     l->normal = lage;
     l->eigeneGroesse = true;
+    l->lageGeprueft = false;
+    l->wartetAufNormal = false;
     QPoint ziel = lage.topLeft();
     if (fenster->isWindow() && fenster->testAttribute(Qt::WA_WState_Created)) {
         // A window shown before is moved by its client area, reckoned with
@@ -224,4 +258,9 @@ void fensterlageSchreiben(QWidget* fenster, const QString& section, const Fenste
         const double twips = l ? twipsToStore(l->gelesen[i], gesetzt[i], px[i]) : double(pxToTwips(px[i]));
         SaveSetting(section, art.praefix + QLatin1String(kLageSchluessel[i]), settingNumber(twips));
     }
+}
+
+void fensterrahmenVergessen()
+{
+    g_rahmen = QMargins();
 }

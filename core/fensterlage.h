@@ -49,3 +49,7 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
 // window counts with its frame; a child window (a document window in a
 // frame) with its own geometry in its parent.
 void fensterlageSchreiben(QWidget* fenster, const QString& section, const Fensterlage& art);
+
+// Forgets the window manager's frame learnt so far, as at the program's start
+// (for tests that start the program's windows more than once).
+void fensterrahmenVergessen();

@@ -603,8 +603,11 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
             NewString = NewString.left(size);
         }
         t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
-        if (e.typ == kFolder)
+        if (e.typ == kFolder) {
             if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
+            // The listed folder, or one above it, may be the one renamed.
+            listing::showListedFolder(frm, kind);
+        }
         SetDataSnapshot(DataCurr);
     } catch (...) {
         reportAborted(DataCurr, QStringLiteral("Kann Umbenennung nicht durchführen"));

@@ -169,10 +169,7 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
     lv->Tag = strKey;
     {
         const Filling filling(lv);
-        const QString path = ExplorerTree::fullPath(selected);
-        frm.lblTitle[1]->setText(QStringLiteral("Inhalt von: '") + path + QLatin1Char('\''));
-        if (kind == TreeKind::Plant)
-            frm.setWindowTitle(frm.explorerViewMode() == 0 ? QStringLiteral("'QOR' - ") + path : QStringLiteral("'QOR'"));
+        showListedFolder(frm, kind);
         lv->clearItems();
 
         // Folders first, then entries, each in record-set order.
@@ -211,6 +208,18 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
         lv->scrollToItem(first);
     }
     frm.setStatusText(kEmpty);
+    frm.folderListed();
+}
+
+void showListedFolder(ExplorerWindow& frm, TreeKind kind)
+{
+    const QTreeWidgetItem* folder = frm.tvTreeView->node(frm.lvListView->Tag);
+    if (!folder) folder = frm.tvTreeView->selectedNode();
+    if (!folder) return;
+    const QString path = ExplorerTree::fullPath(folder);
+    frm.lblTitle[1]->setText(QStringLiteral("Inhalt von: '") + path + QLatin1Char('\''));
+    if (kind == TreeKind::Plant)
+        frm.setWindowTitle(frm.explorerViewMode() == 0 ? QStringLiteral("'QOR' - ") + path : QStringLiteral("'QOR'"));
 }
 
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)

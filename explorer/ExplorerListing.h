@@ -24,6 +24,11 @@ void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs);
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind);
+// The list's title, and the plant window's caption in the structure view,
+// name the folder the list shows (the tree's selected node while the list
+// shows none): "Inhalt von: 'WI-Rundgang\Halle 1'", "'QOR' - WI-Rundgang\Halle 1".
+// Run when the folder is listed and when a folder on its path is renamed.
+void showListedFolder(ExplorerWindow& frm, TreeKind kind);
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 

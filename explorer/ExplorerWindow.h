@@ -313,6 +313,10 @@ public:
     // view, 1..3 the search views (the main window's mainMode).
     virtual int explorerViewMode() const { return 0; }
 
+    // Runs when the list has listed another folder (its Tag changed), so
+    // that the window's commands follow the folder shown.
+    virtual void folderListed() {}
+
     // Catalog windows fill the further columns of a new list item from their
     // data control's current row.
     virtual void InsertSubItem(QTreeWidgetItem* item) { Q_UNUSED(item); }

@@ -222,7 +222,7 @@ void frmKatalogEigenschaften::cmdOK_Click()
         // correct it.
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         SetDataSnapshot(data_);
-        ShowMessage(textKatalogResizeError(e.number(), e.description()), vbCritical);
+        ShowMessage(textUnexpectedError(e.number(), e.description()), vbCritical);
         return;
     }
     SetDataSnapshot(data_);

@@ -437,10 +437,15 @@ void frmMain::Form_Initialize()
     mnuViewToolbar->setChecked(!readSettingBool(GetSetting(section, QStringLiteral("ToolBar")), true));
     mnuViewToolbar_Click();
 
-    if (mainMode != 0)
+    // The list belongs to the tree's selected folder: a search view shows its
+    // hits in the folder's place, and the structure view returns to it.
+    const QString folderKey = KeyedItemView::key(tvTreeView->selectedNode());
+    if (mainMode != 0) {
+        lvListView->Tag = folderKey;
         RefreshSearchView();
-    else
-        RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(tvTreeView->selectedNode()));
+    } else {
+        RefreshListView(DataProtokollKopf, *this, folderKey);
+    }
 
     startPause();
     closeSplashWindow();
@@ -651,10 +656,12 @@ void frmMain::refreshFilterBox(int index)
     data.refresh();
     db::Recordset& rs = data.recordset();
     QStringList values;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString v = rs.text(0);
-        if (!v.isEmpty()) values << v;
-    }
+    // A plant without components offers no values.
+    if (rs.recordCount() > 0)
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString v = rs.text(0);
+            if (!v.isEmpty()) values << v;
+        }
     QComboBox* box = dbcParameter[index];
     const QString typed = box->currentText();
     box->clear();
@@ -725,11 +732,13 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
 
+// Expanding or collapsing a node selects and lists it; the menus follow the
+// node that is now selected.
 void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
 {
+    tvTreeView->selectNode(Node);
     UpdateMenuState();
     tvTreeView->repaint();   // the new selection; the toolbar repaints itself
-    tvTreeView->selectNode(Node);
     RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
 }
 

@@ -52,6 +52,8 @@ public:
     bool baumPfad(const QString& fileIndex, QString& pfad) override;
     void auffrischen() override;
     void stufeGeaendert() override;
+    // The menus follow the folder the list shows.
+    void folderListed() override { UpdateMenuState(); }
 
     // View mode: 0 structure view, 1 to 3 the search views.
     int mainMode = 0;

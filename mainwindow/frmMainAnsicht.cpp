@@ -62,8 +62,13 @@ void frmMain::mnuViewMode_Click(int Index)
         DataProtokollKopf.setRecordSource(kAnsichtQuelle);
         DataProtokollKopf.setRecordsetType(db::RecordsetType::Snapshot);
         DataProtokollKopf.refresh();
-        // The list's Tag kept the folder shown before the search.
-        const QString key = lvListView->Tag;
+        // The list's Tag kept the folder shown before the search; tree, list
+        // and title show that folder (the tree's selected one when the Tag
+        // names none).
+        QTreeWidgetItem* folder = tvTreeView->node(lvListView->Tag);
+        if (!folder) folder = tvTreeView->selectedNode();
+        if (folder) tvTreeView->selectNode(folder);
+        const QString key = folder ? KeyedItemView::key(folder) : lvListView->Tag;
         lvListView->Tag = kAnsichtLeer;
         ShowViewControls();
         SizeControls(gripLeft_);

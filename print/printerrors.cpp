@@ -54,7 +54,7 @@ int printerErrors(const db::DbError& error)
 QString printErrorText(int number, const QString& description)
 {
     // Worded as the other windows' "Es ist ein Fehler aufgetreten" reports.
-    return textKatalogResizeError(number, description);
+    return textUnexpectedError(number, description);
 }
 
 void reportPrintError(int number, const QString& description)

@@ -376,9 +376,11 @@ void Felder::showFields(const db::Recordset& rs)
 QStringList Felder::stand() const
 {
     QStringList s;
-    for (const QLineEdit* b : {txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten, txtMaterialkosten, txtFrendaufwand,
-                               txtZuErledigenBis, txtErledigtAm})
+    for (const QLineEdit* b : {txtStunden, txtMinuten, txtLohnkosten, txtMaterialkosten, txtFrendaufwand})
         s << b->text();
+    // Dates count as dates: the date rule's rewriting of 02.02.2012 as
+    // 02.02.12 changes nothing. A text that is no date counts as typed.
+    for (const QLineEdit* b : {txtMeldeDatum, txtZuErledigenBis, txtErledigtAm}) s << GespeichertesDatum(b->text());
     for (const QComboBox* c : {cmbPrioritaet, dbcGewerk, dbcKostenstelle, cmbAuftragsherkunft, cmbAuftragsart, cmbSchadenart,
                                cmbSchadensursache})
         s << c->currentText();

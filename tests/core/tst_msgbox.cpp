@@ -491,7 +491,7 @@ private slots:
         QTest::newRow("refresh") << textRefreshError(3078, "Tabelle fehlt") << "Fehler Nummer: 3078. Beschreibung: Tabelle fehlt";
         QTest::newRow("aborted") << textErrorAborted(-5, "Ungültig", "Kann Umbenennung nicht durchführen")
                                  << "Fehler Nummer: -5 Beschreibung: Ungültig Kann Umbenennung nicht durchführen. Aktion wurde abgebrochen";
-        QTest::newRow("catalog resize") << textKatalogResizeError(6, "Überlauf")
+        QTest::newRow("catalog resize") << textUnexpectedError(6, "Überlauf")
                                         << "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: Überlauf";
     }
 

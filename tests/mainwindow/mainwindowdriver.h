@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "anlage/komponente.h"
@@ -85,6 +87,25 @@ inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool dopp
     QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
     if (doppelt) QTest::mouseDClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
     return hit;
+}
+
+// A menu command chosen with the mouse: a click on the menu's title in the
+// menu bar, then on the item.
+inline void waehle(frmMain* m, QMenu* menu, QAction* item)
+{
+    QMenuBar* leiste = m->menuBar();
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    const QPoint p = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, p);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, p);
+    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+}
+
+// Waits until no message window is open any more.
+inline bool keineMeldungOffen()
+{
+    return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); });
 }
 
 }  // namespace qortest

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -461,6 +462,62 @@ private slots:
                                                                    .arg(rahmen.left())));
         QCOMPARE(min, max);
         QCOMPARE(groesse, min);
+    }
+
+    // The program's own start without settings: the main window maximised
+    // first (its default), so that no window has shown its frame in the
+    // normal state yet; then a window that opens maximised by default
+    // ("&Übersicht IS-Aufträge", a catalog) opened, closed, opened again and
+    // restored through the window manager: its frame, title bar included,
+    // stands on the screen at the place read, and closed without a move it
+    // writes back what it read; opened once more it stands there again.
+    void maximiertGestartetUndWiederhergestellt_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        for (const auto& [name, f] : fensterListe().asKeyValueRange())
+            if (f.maximiertOhneEinstellungen) QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void maximiertGestartetUndWiederhergestellt()
+    {
+        QFETCH(QString, fenster);
+        const Fenster f = fensterListe().value(fenster);
+        fensterrahmenVergessen();   // as the program starts
+        qortest::MessageRecorder antworten;
+        antworten.answer({vbYes});
+        QPointer<frmMain> m;
+        if (fenster != QLatin1String("Hauptfenster")) {
+            m = qortest::openMainWindow(QStringLiteral("Administrator"), kUser);
+            warteGerahmt(m);
+            QVERIFY(m->isMaximized());
+        }
+        const QRect gelesen = QRect(0, 0, twipsToPx(14000), twipsToPx(12000));
+        const QStringList werte{"Left=0", "Top=0", "Width=14000", "Height=12000"};
+        f.durchlauf([&](QWidget* w) { QVERIFY(w->isMaximized()); });
+        // Closed maximised: the place read, or none where only a normal window writes it.
+        const QStringList erste = gespeichert(f).mid(0, 4);
+        QVERIFY2(erste == werte || erste.join(QLatin1Char(' ')).count(QStringLiteral("<keiner>")) == 4,
+                 qPrintable(erste.join(QLatin1Char(' '))));
+        f.durchlauf([&](QWidget* w) {
+            QVERIFY(w->isMaximized());
+            // Restored as the title bar's double click does: through the window manager.
+            w->windowHandle()->setWindowStates(Qt::WindowNoState);
+            QTRY_VERIFY(!w->isMaximized());
+            QTRY_VERIFY2(nah(aussen(w), gelesen), qPrintable(text(aussen(w))));
+            warteGerahmt(w);
+            const QRect frei = w->screen()->availableGeometry();
+            QVERIFY2(frei.contains(w->frameGeometry().topLeft()), qPrintable(text(w->frameGeometry())));
+            QVERIFY2(nah(aussen(w), gelesen), qPrintable(text(aussen(w))));
+            schnappschuss(w, fenster + QStringLiteral(" wiederhergestellt"));
+        });
+        QCOMPARE(gespeichert(f).mid(0, 4), werte);
+        if (f.schreibtZustand) QCOMPARE(wert(f, QStringLiteral("WindowState")), QStringLiteral("0"));
+        f.durchlauf([&](QWidget* w) {
+            if (f.schreibtZustand) QVERIFY(!w->isMaximized());
+            if (!w->isMaximized()) QVERIFY2(nah(aussen(w), gelesen), qPrintable(text(aussen(w))));
+        });
+        QCOMPARE(gespeichert(f).mid(0, 4), werte);
+        if (m) m->close();
     }
 
 private:

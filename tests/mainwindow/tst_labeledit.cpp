@@ -319,6 +319,45 @@ private slots:
                  level != QLatin1String("Auswerter") && level != QLatin1String("Werker"));
     }
 
+    // Renaming the listed folder in place in the tree (a click on it, F2, the
+    // new name, Enter) renames the list's title at once, and in the main
+    // window its caption; in a catalog window the same.
+    void renamingTheListedFolderRetitlesTheList()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::addWerkzeuge(fx);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("User"));
+        ExplorerTree* tv = m->tvTreeView;
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+        QCOMPARE(QApplication::focusWidget(), tv);
+        QTest::keyClick(tv, Qt::Key_F2);
+        QVERIFY(typeAndEnd(tv, QStringLiteral("Pumpenhalle"), Qt::Key_Return));
+        QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Pumpenhalle"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Pumpenhalle"));
+        QCOMPARE(m->lblTitle[1]->text(), QStringLiteral("Inhalt von: 'WI-Rundgang\\Pumpenhalle'"));
+        delete m;
+
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        frmKatalog frm;
+        frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerTree* ktv = w.tvTreeView;
+            QTreeWidgetItem* elektro = ktv->node(QStringLiteral("\"0000000004\""));
+            QVERIFY(elektro);
+            for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
+            QTest::mouseClick(ktv->viewport(), Qt::LeftButton, {}, ktv->visualItemRect(elektro).center());
+            QCOMPARE(w.lvListView->Tag, QStringLiteral("\"0000000004\""));
+            QCOMPARE(w.lblTitle[1]->text(), QStringLiteral("Inhalt von: 'Werkzeuge\\Elektro'"));
+            QTest::keyClick(ktv, Qt::Key_F2);
+            QVERIFY(typeAndEnd(ktv, QStringLiteral("Elektrik"), Qt::Key_Return));
+            QCOMPARE(textOf(fx, QStringLiteral("Material"), QStringLiteral("0000000004")), QStringLiteral("Elektrik"));
+            QCOMPARE(w.lblTitle[1]->text(), QStringLiteral("Inhalt von: 'Werkzeuge\\Elektrik'"));
+        });
+        QCOMPARE(rec.count(), 0);
+    }
+
     // ---- the catalog window ---------------------------------------------------------
 
     // F2, a new name, Enter: stored, no property dialog; Escape keeps the name;

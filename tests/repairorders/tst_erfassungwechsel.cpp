@@ -8,6 +8,8 @@
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
+#include "core/programmstil.h"
+#include "core/twips.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
@@ -62,6 +64,12 @@ class TestErfassungWechsel : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        programmstilEinrichten();   // as the program starts
+        programmschriftEinrichten();
+    }
+
     void cleanup() { frmErfassungAllgemein::setModalRunner({}); }
 
     void bewegenFragt()
@@ -447,6 +455,90 @@ private slots:
         });
         QVERIFY(!E::ergebnis().bolUpdated);
         QCOMPARE(feld(fx, "Lohnkosten", k001, eins), QStringLiteral("777"));
+    }
+
+    // "Zu erledigen bis" clicked into and left by Tab: the date rule writes
+    // 02.02.2012 as 02.02.12, the same date, so that leaving the order (a
+    // move, Esc) asks nothing; the same date typed in another form neither.
+    // Another date typed asks. Both windows that share the boxes, with the
+    // program's style and the real message window.
+    void datumNurUmgeschriebenFragtNicht_data()
+    {
+        QTest::addColumn<bool>("einzel");
+        QTest::addColumn<bool>("perEsc");
+        QTest::addColumn<QString>("getippt");   // empty: only clicked and left
+        QTest::addColumn<QString>("danach");
+        QTest::addColumn<bool>("frage");
+        QTest::newRow("Erfassung, Weiter") << false << false << "" << "02.02.12" << false;
+        QTest::newRow("Erfassung, Esc") << false << true << "" << "02.02.12" << false;
+        QTest::newRow("Erfassung, gleiches Datum getippt") << false << false << "2.2.2012" << "02.02.12" << false;
+        QTest::newRow("Erfassung, anderes Datum") << false << false << "03.02.2012" << "03.02.12" << true;
+        QTest::newRow("Einzelauftrag, Esc") << true << true << "" << "02.02.12" << false;
+        QTest::newRow("Einzelauftrag, anderes Datum") << true << true << "3.2.12" << "03.02.12" << true;
+    }
+
+    void datumNurUmgeschriebenFragtNicht()
+    {
+        QFETCH(bool, einzel);
+        QFETCH(bool, perEsc);
+        QFETCH(QString, getippt);
+        QFETCH(QString, danach);
+        QFETCH(bool, frage);
+        qortest::Fixture fx;
+        qortest::EchteMeldungen meldungen;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        const QString kran = QStringLiteral("Kran K1"), k001 = QStringLiteral("K-001");
+        for (const QString& lfd : {QStringLiteral("00001"), QStringLiteral("00002")}) {
+            addOrder(*fx.db(), kran, k001, lfd);
+            fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [ZuErledigenBis] = '2012.02.02' WHERE [LaufendeNummer] = ?"),
+                             {lfd});
+        }
+        // Clicked into, typed (or not), left by Tab; then the order is left.
+        auto bearbeite = [&](QDialog& w, erfassung::Felder& F, QPushButton* weiter) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QLineEdit* box = F.txtZuErledigenBis;
+            QCOMPARE(box->text(), QStringLiteral("02.02.2012"));
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), box);
+            if (!getippt.isEmpty()) {
+                qortest::markiere(box);
+                qortest::tippe(box, getippt);
+            }
+            qortest::tab(box);
+            QVERIFY(QApplication::focusWidget() != box);
+            QCOMPARE(box->text(), danach);
+            if (perEsc)
+                qortest::esc(&w);
+            else
+                klick(weiter);
+            QTest::qWait(100);
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget() ||
+                                                 !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            QCOMPARE(meldungen.prompts, frage ? QStringList{QStringLiteral("Änderungen übernehmen?")} : QStringList());
+            // Asked, the answer was "Abbrechen": the window stays on the order.
+            QCOMPARE(w.isVisible(), frage || !perEsc);
+            w.hide();
+        };
+        bool ran = false;
+        if (einzel) {
+            frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& w) {
+                ran = true;
+                bearbeite(w, *w.F, nullptr);
+            });
+            frmErfassungAllgemeinEinzel::zeig(nullptr, kran, k001, QStringLiteral("00001"));
+            frmErfassungAllgemeinEinzel::setModalRunner({});
+        } else {
+            frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+                ran = true;
+                QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00001"));
+                bearbeite(w, *w.F, w.cmdMoveNext);
+                if (!perEsc) QCOMPARE(w.strAktLaufendeNummer, frage ? QStringLiteral("00001") : QStringLiteral("00002"));
+            });
+            frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        }
+        QVERIFY(ran);
+        QCOMPARE(feld(fx, "ZuErledigenBis", k001, QStringLiteral("00001")), QStringLiteral("2012.02.02"));
     }
 };
 

@@ -189,8 +189,8 @@ EchteMeldungen::EchteMeldungen()
     connect(&timer_, &QTimer::timeout, this, [this] {
         QWidget* w = QApplication::activeModalWidget();
         auto* eigenes = qobject_cast<frmMsgBoxTEF*>(w);
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if ((!eigenes && !box) || w->property("qortest_gesehen").toBool()) return;
+        auto* plattform = qobject_cast<QMessageBox*>(w);
+        if ((!eigenes && !plattform) || w->property("qortest_gesehen").toBool()) return;
         // A desktop makes a new message the active window, and the user
         // answers what is in front: the answer waits for the activation
         // (a second at most).
@@ -200,32 +200,36 @@ EchteMeldungen::EchteMeldungen()
             return;
         }
         w->setProperty("qortest_gesehen", true);
-        prompts << (eigenes ? strMsgPrompt : box->text());
-        // Beyond the script a question of Ja and Nein is answered "Nein",
-        // any other message with its first button.
-        const bool jaNeinFrage = eigenes && eigenes->cmdYNYes->isVisible();
-        const int antwort = !antworten_.isEmpty() ? antworten_.takeFirst() : jaNeinFrage ? int(vbNo) : int(vbOK);
+        const int antwort = antworten_.isEmpty() ? 0 : antworten_.takeFirst();
         QAbstractButton* knopf = nullptr;
         if (eigenes) {
-            switch (antwort) {
-            case vbYes: knopf = eigenes->cmdYNYes; break;
-            case vbNo: knopf = eigenes->cmdYNNo; break;
-            case vbCancel: knopf = eigenes->cmdCancelCancel; break;
-            default: knopf = eigenes->cmdCancelOkay->isVisible() ? eigenes->cmdCancelOkay : eigenes->cmdOkay; break;
-            }
+            prompts << strMsgPrompt;
+            const std::pair<QAbstractButton*, int> knoepfe[] = {{eigenes->cmdOkay, vbOK},
+                                                                {eigenes->cmdYNYes, vbYes},
+                                                                {eigenes->cmdYNNo, vbNo},
+                                                                {eigenes->cmdCancelOkay, vbOK},
+                                                                {eigenes->cmdCancelCancel, vbCancel}};
+            for (const auto& [k, code] : knoepfe)
+                if (k->isVisible() && code == antwort) knopf = k;
+            if (!knopf)
+                knopf = eigenes->cmdOkay->isVisible() ? eigenes->cmdOkay
+                        : eigenes->cmdYNNo->isVisible() ? eigenes->cmdYNNo
+                                                         : eigenes->cmdCancelCancel;
         } else {
+            prompts << plattform->text();
             const QMessageBox::StandardButton b = antwort == vbYes ? QMessageBox::Yes
                                                   : antwort == vbNo ? QMessageBox::No
-                                                  : antwort == vbCancel ? QMessageBox::Cancel
-                                                                        : QMessageBox::Ok;
-            knopf = box->button(b);
-            if (!knopf && !box->buttons().isEmpty()) knopf = box->buttons().first();
+                                                  : antwort == vbOK ? QMessageBox::Ok
+                                                                    : QMessageBox::Cancel;
+            knopf = plattform->button(b);
+            if (!knopf) knopf = plattform->escapeButton();
+            if (!knopf && !plattform->buttons().isEmpty()) knopf = plattform->buttons().last();
         }
         // Clicked with the mouse, as the user does: the button of the click
         // that led to the message is up again by then.
-        QPointer<QAbstractButton> ziel(knopf);
-        QTimer::singleShot(10, w, [ziel] {
-            if (ziel) QTest::mouseClick(ziel, Qt::LeftButton);
+        QPointer<QAbstractButton> geklickt(knopf);
+        QTimer::singleShot(10, w, [geklickt] {
+            if (geklickt) QTest::mouseClick(geklickt, Qt::LeftButton);
         });
     });
     timer_.start();

@@ -48,11 +48,11 @@ QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QStr
 
 // While it lives, every real message window of the program (which takes the
 // focus as it opens, unlike MessageRecorder's answers) is recorded and
-// answered by a mouse click on one of its buttons once it is the active
-// window: the program's own window and the platform's box alike. The buttons
-// follow the script given to antworte (vbYes, vbNo, vbCancel, vbOK), in
-// order; beyond the script a question of Ja and Nein gets Nein, any other
-// message OK (the first button where there is none).
+// answered by a mouse click once it is the active window: a message on its
+// OK button, a question on the button of the next answer given to antworte
+// (vbYes, vbNo, vbOK, vbCancel), or, when none is left, on "&Nein" or
+// "&Abbrechen". The platform's box (the styles the program's own window
+// does not show) is answered the same way.
 class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
