@@ -145,7 +145,7 @@ void waehleAus(frmMain* m, const Ordner& o, const QStringList& komponenten)
         for (int i = 0; i < m->lvListView->itemCount(); ++i)
             if (m->lvListView->itemAt(i)->text(0) == komponenten[n])
                 QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                                  m->lvListView->visualItemRect(m->lvListView->itemAt(i)).center());
+                                  qortest::namensfeld(m->lvListView, m->lvListView->itemAt(i)));
     }
 }
 
