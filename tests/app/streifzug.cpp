@@ -29,6 +29,8 @@
 #include <QTreeView>
 #include <QWindow>
 #include <QtTest>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/hauptfenster.h"
@@ -151,6 +153,16 @@ bool hatSchliessfeld(const QWidget* w)
 {
     const Qt::WindowFlags f = w->windowFlags();
     return !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint);
+}
+
+// The close box of the window's title bar, as the window system reports it.
+void schliesse(QWidget* w)
+{
+    QCloseEvent e;
+    if (QWindow* win = w->windowHandle())
+        QCoreApplication::sendEvent(win, &e);
+    else
+        w->close();
 }
 
 QWindow* fensterVon(QWidget* w)
@@ -465,6 +477,8 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
     case QEvent::Show:
         if (o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
+            // A window that comes up while the walk waits takes the next steps.
+            if (w->isWindow()) gleichtAb_ = false;
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 fenster_.removeAll(w);
                 fenster_ << w;
@@ -545,8 +559,15 @@ void Laeufer::takt()
     // The next step is asked for first: when this step opens a modal loop,
     // the walk goes on inside it.
     QTimer::singleShot(kTaktMs, this, [this] { takt(); });
+    // What the last step left is delivered first (deferred calls, the window
+    // system's answers: activation, size, exposure), so that the next step
+    // sees the same windows on every run. A step asked for meanwhile waits.
+    if (gleichtAb_) return;
     const int generation = ++generation_;
+    gleichtAb_ = true;
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    gleichtAb_ = false;
     if (generation != generation_ || beendet_) return;   // a modal loop ran meanwhile, with its own steps
     if (beschaeftigt()) return;
     QWidget* w = ziel();
@@ -736,11 +757,7 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
         k << Kandidat{istHaupt ? 0.3 : 4.0, [this, fn, fp] {
                       if (!fp) return;
                       schritt(fn, QStringLiteral("close window"));
-                      QCloseEvent e;
-                      if (QWindow* win = fp->windowHandle())
-                          QCoreApplication::sendEvent(win, &e);
-                      else
-                          fp->close();
+                      schliesse(fp);
                   }};
     if (!QApplication::activeModalWidget()) {
         QList<QPointer<QWidget>> andere;
@@ -1028,15 +1045,22 @@ void Laeufer::dateiWaehlen(QWidget* w)
 void Laeufer::aufraeumen(QWidget* w)
 {
     if (++aufgeraeumt_ > kAufraeumSchritte) {
+        // Asked to end, the program would leave its event loops and might
+        // run on in a loop of its own: the walk ends the process.
         protokoll_.notiz(QStringLiteral("Die Fenster ließen sich nicht alle schließen"));
-        ende();
-        QCoreApplication::exit(0);
-        return;
+        protokoll_.ende(gegangen_);
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     const QString fn = fensterName(w);
     if (qobject_cast<QMenu*>(w) || w == QApplication::activePopupWidget()) {
         schritt(fn, QStringLiteral("(end) Esc"));
         sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    } else if (auto* d = qobject_cast<QInputDialog*>(w); d && d->textValue().isEmpty()) {
+        // An input box that takes no empty answer gets a text first.
+        aktiviere(w);
+        schritt(fn, QStringLiteral("(end) type 'Elektro' in the input box"));
+        tippe(w, QString(), QStringLiteral("Elektro"));
     } else if (msg::istMeldungsfenster(w)) {
         aktiviere(w);
         const QList<QAbstractButton*> b = knoepfe(w);
@@ -1063,11 +1087,7 @@ void Laeufer::aufraeumen(QWidget* w)
     } else {
         aktiviere(w);
         schritt(fn, QStringLiteral("(end) close window"));
-        QCloseEvent e;
-        if (QWindow* win = w->windowHandle())
-            QCoreApplication::sendEvent(win, &e);
-        else
-            w->close();
+        schliesse(w);
     }
     fahreUhren();
 }

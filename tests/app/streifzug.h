@@ -136,6 +136,7 @@ private:
     int neueDateien_ = 0;
     bool beendet_ = false;
     bool liefert_ = false;
+    bool gleichtAb_ = false;
     Protokoll& protokoll_;
     Heim heim_;
     bool mitHeim_ = false;

@@ -4,10 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenuBar>
-#include <QTranslator>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -18,11 +15,8 @@
 #include "core/frmSplash.h"
 #include "core/hauptfenster.h"
 #include "core/paths.h"
-#include "core/programmstil.h"
-#include "core/programpicture.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "core/twips.h"
 #include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
 #include "tests/app/streifzug.h"
@@ -289,16 +283,7 @@ bool istKind()
 int kindLauf(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // As the program starts (app/main.cpp).
-    programmstilEinrichten();
-    programmschriftEinrichten();
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setApplicationName(QStringLiteral("QOR"));
-    QApplication::setOrganizationName(QStringLiteral("QOR"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTranslator qtGerman;
-    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtGerman);
+    ProgrammEinrichten();   // as QOR starts
 
     const QString name = qEnvironmentVariable(kKind);
     const quint64 saat = qEnvironmentVariable(kKindSaat).toULongLong();
