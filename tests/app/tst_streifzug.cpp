@@ -241,6 +241,8 @@ private:
         env.insert(QString::fromLatin1(kKindOrdner), l.programmordner());
         env.insert(QString::fromLatin1(kKindStufe), l.wahl.stufe);
         env.insert(QString::fromLatin1(kKindProtokoll), l.protokoll());
+        // A report of undefined behaviour says where it happened.
+        if (!env.contains(QStringLiteral("UBSAN_OPTIONS"))) env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"));
         // The same screen for every walk.
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), l.ordner->path());
