@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/prctl.h>
 
 #include "core/clock.h"
 #include "core/frmFirstTime.h"
@@ -282,6 +284,8 @@ bool istKind()
 
 int kindLauf(int argc, char* argv[])
 {
+    // The walk ends with the test that started it, also when that is killed.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     QApplication app(argc, argv);
     ProgrammEinrichten();   // as QOR starts
 
