@@ -41,7 +41,7 @@ int verweigerte(Art art, const QString& text)
 class RegelValidator : public QValidator {
 public:
     RegelValidator(QLineEdit* box, Art art, int maxLaenge)
-        : QValidator(box), box_(box), art_(art), max_(maxLaenge), vorher_(box->text())
+        : QValidator(box), box_(box), boxObjekt_(box), art_(art), max_(maxLaenge), vorher_(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { vorher_ = t; });
         box->installEventFilter(this);
@@ -59,14 +59,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The type first: a box being destroyed still sends its focus and hide
+        // events through here, when it is no line edit any more.
         const QEvent::Type t = event->type();
-        // The type first: a box being destroyed still sends focus events
-        // here, and is no QLineEdit any more to compare with.
         if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
-        if (watched != box_) return false;
+        if (watched != boxObjekt_) return false;
         auto* e = static_cast<QDropEvent*>(event);
         // A move inside the box itself and what is no text are the box's own affair.
-        if (e->source() == box_ || box_->isReadOnly() || !e->mimeData() || !e->mimeData()->hasText()) return false;
+        if (e->source() == boxObjekt_ || box_->isReadOnly() || !e->mimeData() || !e->mimeData()->hasText()) return false;
         if (nimmt(e->mimeData()->text())) return false;
         e->setDropAction(Qt::IgnoreAction);
         e->ignore();
@@ -86,6 +86,7 @@ private:
     }
 
     QPointer<QLineEdit> box_;
+    const QObject* boxObjekt_;   // for comparing with what the filter sees
     Art art_;
     int max_;
     QString vorher_;

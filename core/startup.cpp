@@ -1,8 +1,12 @@
 #include "core/startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +20,10 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/paths.h"
+#include "core/programmstil.h"
+#include "core/programpicture.h"
 #include "core/settings.h"
+#include "core/twips.h"
 #include "db/database.h"
 #include "db/databaselock.h"
 #include "db/schema.h"
@@ -66,6 +73,20 @@ bool firstTimeSetting()
 }
 
 }  // namespace
+
+void ProgrammEinrichten()
+{
+    programmstilEinrichten();
+    programmschriftEinrichten();
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setApplicationName(QStringLiteral("QOR"));
+    QApplication::setOrganizationName(QStringLiteral("QOR"));
+    // The program speaks German, the platform's own dialogs too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* qtGerman = new QTranslator(QCoreApplication::instance());
+    if (qtGerman->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtGerman);
+}
 
 QString backupFileName(const QDate& date)
 {

@@ -4,6 +4,11 @@
 #include <QDate>
 #include <QString>
 
+// What the program sets up before its first window: the style and the font,
+// its icon, the names its settings go by, and German for the platform's own
+// dialogs. Call once, right after the application object is made.
+void ProgrammEinrichten();
+
 // The program's entry point, run once: exclusive-open test of "QOR.mdb",
 // the month's backup copy, login, options, main window, welcome window.
 // Returns with the main window open, or with no window when the login did not

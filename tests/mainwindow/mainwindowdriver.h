@@ -2,9 +2,11 @@
 // login of a user of the given level.
 #pragma once
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "anlage/komponente.h"
@@ -75,6 +77,16 @@ inline bool klickeOrdner(frmMain* m, const QString& quotedKey)
     return true;
 }
 
+// Where a user clicks a list row: on its name, the first column (the
+// middle of the whole row lies far right, past the view, when the list
+// shows many columns).
+inline QPoint namensfeld(QTreeWidget* liste, QTreeWidgetItem* item)
+{
+    const QRect r = liste->visualItemRect(item);
+    const int x = liste->header()->sectionViewportPosition(0) + liste->header()->sectionSize(0) / 2;
+    return QPoint(qBound(r.left(), x, qMin(r.right(), liste->viewport()->width() - 1)), r.center().y());
+}
+
 // The list item with that text, clicked (doppelt: double-clicked) as the
 // user does; nullptr when the list has none.
 inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool doppelt = false)
@@ -83,7 +95,7 @@ inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool dopp
     for (int i = 0; i < m->lvListView->itemCount(); ++i)
         if (m->lvListView->itemAt(i)->text(0) == text) hit = m->lvListView->itemAt(i);
     if (!hit) return nullptr;
-    const QPoint p = m->lvListView->visualItemRect(hit).center();
+    const QPoint p = namensfeld(m->lvListView, hit);
     QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
     if (doppelt) QTest::mouseDClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
     return hit;

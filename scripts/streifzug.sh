@@ -1,0 +1,42 @@
+#!/bin/bash
+# The long walk through every window in the checking build: runs the walk of
+# tests/app/tst_streifzug again and again with fresh seeds for a set time and
+# keeps the report of every finding (seed, window, the last steps, the
+# sanitizer's report) in <build>/streifzug-funde/, with the whole output of
+# that run beside it. Builds the checking build first when it is missing.
+#   scripts/streifzug.sh [minutes] [steps per window] [window filter]
+# e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
+# QOR_STREIFZUG_BUILD names another build folder (default build-asan).
+set -u
+cd "$(dirname "$0")/.." || exit 1
+minuten=${1:-30}
+schritte=${2:-120}
+filter=${3:-}
+build=${QOR_STREIFZUG_BUILD:-build-asan}
+if [ ! -x "$build/app_tst_streifzug" ]; then
+  cmake -S . -B "$build" -G Ninja -DQOR_SANITIZE=ON && nice cmake --build "$build" -j3 || exit 1
+fi
+aus=$build/streifzug-funde
+mkdir -p "$aus"
+ende=$(( $(date +%s) + minuten * 60 ))
+laeufe=0
+funde=0
+while [ "$(date +%s)" -lt "$ende" ]; do
+  saat=$(( (RANDOM << 30) | (RANDOM << 15) | RANDOM ))
+  ausgabe=$aus/ausgabe-$saat.txt
+  env QT_QPA_PLATFORM=offscreen QOR_TEST_SOURCE_DIR="$PWD" QOR_BUILD_DIR="$PWD/$build" \
+      LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
+      QOR_STREIFZUG_SAAT=$saat QOR_STREIFZUG_SCHRITTE="$schritte" QOR_STREIFZUG_FUNDE="$aus" \
+      ${filter:+QOR_STREIFZUG_FENSTER="$filter"} \
+      "$build/app_tst_streifzug" streifzug > "$ausgabe" 2>&1
+  rc=$?
+  laeufe=$((laeufe + 1))
+  tail -n 1 "$ausgabe"
+  if [ $rc -eq 0 ]; then
+    rm -f "$ausgabe"
+  else
+    funde=$((funde + 1))
+    echo "Saat $saat: Fund, Berichte $aus/$saat-*.txt, Ausgabe $ausgabe"
+  fi
+done
+echo "Streifzug: $laeufe Läufe in $minuten Minuten, $funde mit Fund; Berichte in $aus"

@@ -1,0 +1,1095 @@
+#include "tests/app/streifzug.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/hauptfenster.h"
+#include "core/messages.h"
+#include "core/modGlobal.h"
+#include "repairorders/frmErfassungAllgemein.h"
+#include "tests/app/streifzuganlage.h"
+
+namespace streifzug {
+
+namespace {
+
+// The time between two steps: long enough for the event loop to deliver
+// what the last step left (window activation, deferred calls) first.
+constexpr int kTaktMs = 1;
+// After the last step the walk closes its windows in at most this many steps.
+constexpr int kAufraeumSchritte = 80;
+
+// The clock of the walk's mouse and key events: it advances by the events,
+// never by the wall clock, and far enough after a click that the next one
+// is no double click.
+ulong g_zeit = 100000;
+
+QString ohneKuerzel(QString t)
+{
+    t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    t.remove(QChar(0x200b));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.simplified();
+}
+
+QString kurz(const QString& t, int n = 40)
+{
+    const QString s = t.simplified();
+    return s.size() <= n ? s : s.left(n) + QStringLiteral("…");
+}
+
+// A widget in the protocol's words: its caption, the caption of the label
+// that leads to it, its name.
+QString benenne(QWidget* w)
+{
+    if (!w) return QStringLiteral("?");
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        QString t = ohneKuerzel(b->text());
+        if (t.isEmpty()) t = ohneKuerzel(b->toolTip());
+        if (t.isEmpty())
+            if (auto* tb = qobject_cast<QToolButton*>(w); tb && tb->defaultAction())
+                t = ohneKuerzel(tb->defaultAction()->text());
+        if (!t.isEmpty()) return t;
+    }
+    // The line edit of a combo box or a spin box goes by its owner.
+    if (w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        w = w->parentWidget();
+    for (QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w && !ohneKuerzel(l->text()).isEmpty()) return ohneKuerzel(l->text());
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->placeholderText().isEmpty()) return e->placeholderText();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+QString fensterName(QWidget* w)
+{
+    if (!w) return QStringLiteral("?");
+    if (auto* m = qobject_cast<QMenu*>(w))
+        return m->title().isEmpty() ? QStringLiteral("Kontextmenü") : QStringLiteral("Menü '%1'").arg(ohneKuerzel(m->title()));
+    if (!w->windowTitle().isEmpty()) return w->windowTitle();
+    if (!w->objectName().isEmpty()) return w->objectName();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// A cell in words: a tree's node by its path, a table's cell by its column
+// and row, a list's row by its text.
+QString zelle(QAbstractItemView* v, const QModelIndex& i)
+{
+    if (!i.isValid()) return QStringLiteral("'%1' (no current cell)").arg(benenne(v));
+    const QString text = kurz(i.data().toString());
+    if (qobject_cast<QTreeView*>(v) && (i.model()->hasChildren(i.siblingAtColumn(0)) || i.parent().isValid())) {
+        QStringList pfad;
+        for (QModelIndex p = i.siblingAtColumn(0); p.isValid(); p = p.parent()) pfad.prepend(kurz(p.data().toString(), 24));
+        QString s = QStringLiteral("node '%1'").arg(pfad.join(QLatin1Char('/')));
+        if (i.column() > 0) s += QStringLiteral(" column '%1'").arg(kurz(i.model()->headerData(i.column(), Qt::Horizontal).toString()));
+        return s;
+    }
+    if (i.model()->columnCount(i.parent()) > 1) {
+        const QString kopf = kurz(i.model()->headerData(i.column(), Qt::Horizontal).toString());
+        return QStringLiteral("cell '%1' of row %2 ('%3')").arg(kopf).arg(i.row() + 1).arg(text);
+    }
+    return QStringLiteral("row '%1'").arg(text);
+}
+
+// A widget in words, quoted; a grid's cell editor by the cell it edits.
+QString wo(QWidget* w)
+{
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* v = qobject_cast<QAbstractItemView*>(p)) return zelle(v, v->currentIndex());
+    if (auto* v = qobject_cast<QAbstractItemView*>(w)) return zelle(v, v->currentIndex());
+    return QLatin1Char('\'') + benenne(w) + QLatin1Char('\'');
+}
+
+// The widget that has the focus in a window, in words.
+QString fokusName(QWidget* fenster)
+{
+    QWidget* f = fenster->focusWidget();
+    return wo(f ? f : fenster);
+}
+
+// Menus, lists of combo boxes and tool tips: no windows of their own for the walk.
+bool istAufklapper(const QWidget* w)
+{
+    const Qt::WindowType typ = w->windowType();
+    return typ == Qt::Popup || typ == Qt::ToolTip;
+}
+
+// Whether the window's title bar has a close box (a dialog that must be
+// left through its buttons has none).
+bool hatSchliessfeld(const QWidget* w)
+{
+    const Qt::WindowFlags f = w->windowFlags();
+    return !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint);
+}
+
+// The close box of the window's title bar, as the window system reports it.
+void schliesse(QWidget* w)
+{
+    QCloseEvent e;
+    if (QWindow* win = w->windowHandle())
+        QCoreApplication::sendEvent(win, &e);
+    else
+        w->close();
+}
+
+QWindow* fensterVon(QWidget* w)
+{
+    return w ? w->window()->windowHandle() : nullptr;
+}
+
+// Mouse events as the window system gives them, delivered at once.
+void maus(QWidget* w, QPoint p, QEvent::Type typ, Qt::MouseButton knopf, Qt::MouseButtons gedrueckt)
+{
+    QPointer<QWindow> win = fensterVon(w);
+    if (!win) return;
+    const QPointF lokal = w->mapTo(w->window(), p);
+    const QPointF global = win->mapToGlobal(lokal.toPoint());
+    qt_handleMouseEvent(win, lokal, global, gedrueckt, knopf, typ, Qt::NoModifier, int(++g_zeit));
+}
+
+// A click: press and release at p; doppelt: twice within the double-click time.
+void klicke(QWidget* w, QPoint p, Qt::MouseButton knopf = Qt::LeftButton, bool doppelt = false)
+{
+    QPointer<QWidget> g(w);
+    for (int n = 0; n < (doppelt ? 2 : 1) && g; ++n) {
+        maus(g, p, QEvent::MouseButtonPress, knopf, knopf);
+        if (!g) return;
+        maus(g, p, QEvent::MouseButtonRelease, knopf, Qt::NoButton);
+        --g_zeit;   // the second click counts as the first one's double
+    }
+    g_zeit += 2000;
+}
+
+// Presses at p in von, moves past the drag distance and on to q in nach
+// (the same window), lets go there.
+void zieheMaus(QWidget* von, QPoint p, QWidget* nach, QPoint q)
+{
+    QPointer<QWidget> a(von), b(nach);
+    maus(a, p, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    if (!a) return;
+    maus(a, p + QPoint(QApplication::startDragDistance() + 6, 2), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    if (!b || !a || b->window() != a->window()) {
+        if (a) maus(a, p, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        return;
+    }
+    maus(b, q, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    if (b) maus(b, q, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    g_zeit += 2000;
+}
+
+// What a drop from another window brings: enter, move and drop at p.
+void fallenLassen(QWidget* ziel, QPoint p, const QMimeData* mime)
+{
+    // The window system brings a drop only to a widget that takes drops.
+    QWidget* nimmt = ziel;
+    if (auto* v = qobject_cast<QAbstractScrollArea*>(ziel->parentWidget()); v && v->viewport() == ziel) nimmt = v;
+    if (!nimmt->acceptDrops() && !ziel->acceptDrops()) return;
+    QPointer<QWidget> z(ziel);
+    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(z, &enter);
+    if (!z || !enter.isAccepted()) return;
+    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(z, &move);
+    if (!z || !move.isAccepted()) return;
+    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(z, &drop);
+}
+
+// A key pressed and let go in the window, with the text X11 gives with it.
+void sendeTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod, const QString& text)
+{
+    QPointer<QWindow> win = fensterVon(fenster);
+    if (!win) return;
+    qt_handleKeyEvent(win, QEvent::KeyPress, key, mod, text);
+    if (win) qt_handleKeyEvent(win, QEvent::KeyRelease, key, mod, text);
+}
+
+struct Taste {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mod;
+    const char* text;
+    int gewicht;
+};
+
+const Taste kTasten[] = {
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 10},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b", 6},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 8},
+    {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, "", 4},
+    {"Up", Qt::Key_Up, Qt::NoModifier, "", 4},
+    {"Down", Qt::Key_Down, Qt::NoModifier, "", 6},
+    {"Left", Qt::Key_Left, Qt::NoModifier, "", 2},
+    {"Right", Qt::Key_Right, Qt::NoModifier, "", 3},
+    {"Page Up", Qt::Key_PageUp, Qt::NoModifier, "", 2},
+    {"Page Down", Qt::Key_PageDown, Qt::NoModifier, "", 3},
+    {"Home", Qt::Key_Home, Qt::NoModifier, "", 2},
+    {"End", Qt::Key_End, Qt::NoModifier, "", 2},
+    {"Del", Qt::Key_Delete, Qt::NoModifier, "\x7f", 4},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", 2},
+    {"Space", Qt::Key_Space, Qt::NoModifier, " ", 3},
+    {"F2", Qt::Key_F2, Qt::NoModifier, "", 3},
+    {"F4", Qt::Key_F4, Qt::NoModifier, "", 1},
+    {"F8", Qt::Key_F8, Qt::NoModifier, "", 2},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", 2},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", 2},
+    {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "\x18", 1},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", 2},
+    {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, "\x06", 1},
+    {"Ctrl+H", Qt::Key_H, Qt::ControlModifier, "\x08", 1},
+    {"Ctrl+D", Qt::Key_D, Qt::ControlModifier, "\x04", 1},
+};
+
+// The letters of the access keys a window shows ("&Planen" -> 'p').
+QString kuerzel(QWidget* fenster)
+{
+    QString buchstaben;
+    auto nimm = [&](const QString& t) {
+        const qsizetype i = t.indexOf(QLatin1Char('&'));
+        if (i >= 0 && i + 1 < t.size() && t[i + 1].isLetter() && !buchstaben.contains(t[i + 1].toLower()))
+            buchstaben += t[i + 1].toLower();
+    };
+    for (QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != fenster) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) nimm(b->text());
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) nimm(l->text());
+        if (auto* mb = qobject_cast<QMenuBar*>(w))
+            for (QAction* a : mb->actions()) nimm(a->text());
+    }
+    if (buchstaben.isEmpty()) buchstaben = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    return buchstaben;
+}
+
+bool istTextfeld(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
+    return qobject_cast<QAbstractSpinBox*>(w) != nullptr;
+}
+
+// The cells of a view that can be seen, top to bottom: found by probing its
+// viewport in every shown column.
+QList<QModelIndex> sichtbareZellen(QAbstractItemView* v)
+{
+    QList<QModelIndex> z;
+    if (!v->model()) return z;
+    const QRect r = v->viewport()->rect();
+    QList<int> xs;
+    QHeaderView* kopf = nullptr;
+    if (auto* tv = qobject_cast<QTreeView*>(v)) kopf = tv->header();
+    if (auto* tb = qobject_cast<QTableView*>(v)) kopf = tb->horizontalHeader();
+    if (kopf && kopf->count() > 0) {
+        for (int s = 0; s < kopf->count(); ++s) {
+            const int logisch = kopf->logicalIndex(s);
+            if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) < 4) continue;
+            const int x = kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch) / 2;
+            if (x > 0 && x < r.width()) xs << x;
+        }
+    }
+    if (xs.isEmpty()) xs << qMin(r.width() - 1, 30) << r.width() / 2;
+    QSet<QModelIndex> gesehen;
+    for (int y = 1; y < r.height(); y += 3)
+        for (int x : xs) {
+            const QModelIndex i = v->indexAt(QPoint(x, y));
+            if (i.isValid() && !gesehen.contains(i)) {
+                gesehen.insert(i);
+                z << i;
+            }
+        }
+    return z;
+}
+
+QPoint mitte(QAbstractItemView* v, const QModelIndex& i)
+{
+    return v->visualRect(i).intersected(v->viewport()->rect()).center();
+}
+
+QString meldungstext(QWidget* w)
+{
+    if (auto* b = qobject_cast<QMessageBox*>(w)) return b->text();
+    if (auto* d = qobject_cast<QInputDialog*>(w)) return d->labelText();
+    return strMsgPrompt;
+}
+
+QList<QAbstractButton*> knoepfe(QWidget* fenster)
+{
+    QList<QAbstractButton*> l;
+    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>())
+        if (b->window() == fenster && b->isVisible() && b->isEnabled()) l << b;
+    return l;
+}
+
+}  // namespace
+
+quint64 Zufall::naechste()
+{
+    quint64 z = (s_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+int Zufall::zahl(int n)
+{
+    return n <= 0 ? 0 : int(naechste() % quint64(n));
+}
+
+bool Zufall::prozent(int p)
+{
+    return zahl(100) < p;
+}
+
+quint64 saatFuer(quint64 saat, const QString& name)
+{
+    quint64 h = 1469598103934665603ULL;   // FNV-1a over the name's UTF-8
+    for (char c : name.toUtf8()) h = (h ^ quint8(c)) * 1099511628211ULL;
+    Zufall z(saat ^ h);
+    return z.naechste();
+}
+
+const QStringList& textvorrat()
+{
+    static const QStringList vorrat{
+        QStringLiteral("7"),     QStringLiteral("13"),    QStringLiteral("2024"),  QStringLiteral("0"),
+        QStringLiteral("53"),    QStringLiteral("99999"), QStringLiteral("-1"),    QStringLiteral("5,5"),
+        QStringLiteral("abc"),   QStringLiteral("Pumpe"), QStringLiteral("x"),     QStringLiteral("'"),
+        QStringLiteral("*"),     QStringLiteral("?"),     QStringLiteral("#"),     QStringLiteral("["),
+        QString::fromUtf8("Öl Größe über"),           QString::fromUtf8("ß"),
+        QStringLiteral("01.01.2025"), QStringLiteral("Administrator"), QStringLiteral("geheim"),
+        QString::fromUtf8("Lagerprüfung nach Stillstand, ").repeated(10).left(300),
+        QString(QLatin1String("")),
+    };
+    return vorrat;
+}
+
+QString inWorten(const QString& text)
+{
+    if (text.size() > 40) return QStringLiteral("'%1…' (%2 characters)").arg(text.left(20)).arg(text.size());
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+Protokoll::Protokoll(const QString& pfad) : datei_(pfad)
+{
+    if (!datei_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) qWarning("Protokoll fehlt");
+}
+
+void Protokoll::zeile(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    datei_.write((t + QLatin1Char('\n')).toUtf8());
+}
+
+void Protokoll::schritt(int nr, const QString& text)
+{
+    zeile(QStringLiteral("S %1 %2").arg(nr).arg(text));
+}
+
+void Protokoll::notiz(const QString& text)
+{
+    zeile(QStringLiteral("N ") + text);
+}
+
+void Protokoll::befund(const QString& text)
+{
+    zeile(QStringLiteral("B ") + text);
+}
+
+void Protokoll::ende(int schritte)
+{
+    zeile(QStringLiteral("E %1").arg(schritte));
+}
+
+Laeufer::Laeufer(quint64 saat, int schritte, Protokoll& protokoll)
+    : zufall_(saat), schritte_(schritte), protokoll_(protokoll)
+{
+    qApp->installEventFilter(this);
+}
+
+Laeufer::~Laeufer()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void Laeufer::setzeHeim(const Heim& heim)
+{
+    heim_ = heim;
+    mitHeim_ = true;
+}
+
+void Laeufer::starte()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
+            fenster_ << w;
+            merkeUhren(w);
+            if (mitHeim_ && heim_.istHeim(w)) heimFenster_ = w;
+        }
+    QTimer::singleShot(kTaktMs, this, [this] { takt(); });
+}
+
+bool Laeufer::eventFilter(QObject* o, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Timer:
+        // The program's periodic timers run once after every step, never by the clock.
+        if (auto* t = qobject_cast<QTimer*>(o); t && !liefert_ && !t->isSingleShot() && t->interval() >= 100 &&
+                                                t->thread() == thread()) {
+            if (!uhren_.contains(t)) uhren_ << t;
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        if (o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            // A window that comes up while the walk waits takes the next steps.
+            if (w->isWindow()) gleichtAb_ = false;
+            if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
+                fenster_.removeAll(w);
+                fenster_ << w;
+                aktuell_ = w;
+                merkeUhren(w);
+                if (mitHeim_ && heim_.istHeim(w)) heimFenster_ = w;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void Laeufer::merkeUhren(QWidget* fenster)
+{
+    QList<QTimer*> neu = fenster->findChildren<QTimer*>();
+    // The recording window's timer is a member without parent.
+    if (auto* e = qobject_cast<frmErfassungAllgemein*>(fenster)) neu << &e->Timer1;
+    for (QTimer* t : neu)
+        if (!uhren_.contains(t)) uhren_ << t;
+}
+
+void Laeufer::fahreUhren()
+{
+    const QList<QPointer<QTimer>> uhren = uhren_;
+    for (const QPointer<QTimer>& t : uhren) {
+        if (!t || !t->isActive() || t->isSingleShot() || t->interval() < 100) continue;
+        QTimerEvent e(t->timerId());
+        liefert_ = true;
+        QCoreApplication::sendEvent(t, &e);
+        liefert_ = false;
+    }
+}
+
+bool Laeufer::beschaeftigt() const
+{
+    // The reading helper runs and its waiting window is not shown yet: the
+    // program takes no input now.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("hilfsprozessWarten") && !w->isVisible()) return true;
+    return false;
+}
+
+bool Laeufer::heimOffen() const
+{
+    return heimFenster_ && heimFenster_->isVisible();
+}
+
+QWidget* Laeufer::ziel()
+{
+    if (QWidget* p = QApplication::activePopupWidget()) return p;
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) return m;
+    if (aktuell_ && aktuell_->isVisible()) return aktuell_;
+    for (auto it = fenster_.crbegin(); it != fenster_.crend(); ++it)
+        if (*it && (*it)->isVisible()) {
+            aktuell_ = *it;
+            return *it;
+        }
+    return nullptr;
+}
+
+void Laeufer::aktiviere(QWidget* w)
+{
+    if (w && QApplication::activeWindow() != w && !istAufklapper(w)) QApplication::setActiveWindow(w);
+}
+
+void Laeufer::schritt(const QString& fenster, const QString& text)
+{
+    ++gegangen_;
+    protokoll_.schritt(gegangen_, fenster.isEmpty() ? text : fenster + QStringLiteral(": ") + text);
+}
+
+void Laeufer::takt()
+{
+    if (beendet_) return;
+    // The next step is asked for first: when this step opens a modal loop,
+    // the walk goes on inside it.
+    QTimer::singleShot(kTaktMs, this, [this] { takt(); });
+    // What the last step left is delivered first (deferred calls, the window
+    // system's answers: activation, size, exposure), so that the next step
+    // sees the same windows on every run. A step asked for meanwhile waits.
+    if (gleichtAb_) return;
+    const int generation = ++generation_;
+    gleichtAb_ = true;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    gleichtAb_ = false;
+    if (generation != generation_ || beendet_) return;   // a modal loop ran meanwhile, with its own steps
+    if (beschaeftigt()) return;
+    QWidget* w = ziel();
+    if (!w) {
+        protokoll_.notiz(QStringLiteral("Kein Fenster mehr offen"));
+        ende();
+        return;
+    }
+    if (gegangen_ >= schritte_) {
+        aufraeumen(w);
+        return;
+    }
+    if (mitHeim_ && !heimOffen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+        aktiviere(w);
+        schritt(QString(), QStringLiteral("open: ") + heim_.wie());
+        heim_.oeffnen();
+        fahreUhren();
+        return;
+    }
+    if (auto* m = qobject_cast<QMenu*>(w))
+        schrittImMenue(m);
+    else if (w == QApplication::activePopupWidget())
+        schrittImAufklapper(w);
+    else if (msg::istMeldungsfenster(w))
+        antworte(w);
+    else if (qobject_cast<QFileDialog*>(w))
+        dateiWaehlen(w);
+    else
+        schrittImFenster(w);
+    fahreUhren();
+}
+
+void Laeufer::ende()
+{
+    if (beendet_) return;
+    beendet_ = true;
+    if (fertig) fertig();
+}
+
+// --- Steps ------------------------------------------------------------------
+
+void Laeufer::schrittImFenster(QWidget* f)
+{
+    aktiviere(f);
+    const QList<Kandidat> k = kandidaten(f);
+    double summe = 0;
+    for (const Kandidat& c : k) summe += c.gewicht;
+    double wahl = double(zufall_.zahl(1000000)) / 1000000.0 * summe;
+    for (const Kandidat& c : k) {
+        wahl -= c.gewicht;
+        if (wahl < 0) {
+            c.tun();
+            return;
+        }
+    }
+    if (!k.isEmpty()) k.last().tun();
+}
+
+QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
+{
+    QList<Kandidat> k;
+    const QString fn = fensterName(f);
+    QList<QWidget*> alle{f};
+    alle += f->findChildren<QWidget*>();
+    for (QWidget* w : alle) {
+        if (w->window() != f || !w->isVisible() || !w->isEnabled() || (w != f && w->visibleRegion().isEmpty())) continue;
+        QPointer<QWidget> g(w);
+        if (auto* mb = qobject_cast<QMenuBar*>(w)) {
+            QList<QAction*> titel;
+            for (QAction* a : mb->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) titel << a;
+            if (!titel.isEmpty())
+                k << Kandidat{14, [this, fn, g, titel] {
+                                  QAction* a = zufall_.eines(titel);
+                                  schritt(fn, QStringLiteral("menu '%1'").arg(ohneKuerzel(a->text())));
+                                  if (auto* mb = qobject_cast<QMenuBar*>(g.data())) klicke(mb, mb->actionGeometry(a).center());
+                              }};
+        } else if (auto* tb = qobject_cast<QTabBar*>(w)) {
+            if (tb->count() > 1)
+                k << Kandidat{8, [this, fn, g] {
+                                  auto* tb = qobject_cast<QTabBar*>(g.data());
+                                  const int i = zufall_.zahl(tb->count());
+                                  schritt(fn, QStringLiteral("click tab '%1'").arg(ohneKuerzel(tb->tabText(i))));
+                                  klicke(tb, tb->tabRect(i).center());
+                              }};
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            if (h->count() > 0)
+                k << Kandidat{5, [this, fn, g] {
+                                  auto* h = qobject_cast<QHeaderView*>(g.data());
+                                  QList<int> sichtbar;
+                                  for (int s = 0; s < h->count(); ++s) {
+                                      const int l = h->logicalIndex(s);
+                                      const int pos = h->sectionViewportPosition(l);
+                                      if (!h->isSectionHidden(l) && pos >= 0 && pos < (h->orientation() == Qt::Horizontal ? h->width() : h->height()))
+                                          sichtbar << l;
+                                  }
+                                  if (sichtbar.isEmpty()) return;
+                                  const int l = zufall_.eines(sichtbar);
+                                  const QString name = h->model() ? kurz(h->model()->headerData(l, h->orientation()).toString()) : QString();
+                                  const int pos = h->sectionViewportPosition(l), groesse = h->sectionSize(l);
+                                  const QPoint mittePunkt = h->orientation() == Qt::Horizontal ? QPoint(pos + groesse / 2, h->height() / 2)
+                                                                                           : QPoint(h->width() / 2, pos + groesse / 2);
+                                  const int art = zufall_.zahl(100);
+                                  if (art < 70) {
+                                      schritt(fn, QStringLiteral("click header '%1'").arg(name));
+                                      klicke(h, mittePunkt);
+                                  } else if (art < 80) {
+                                      schritt(fn, QStringLiteral("double-click header '%1'").arg(name));
+                                      klicke(h, mittePunkt, Qt::LeftButton, true);
+                                  } else if (art < 88) {
+                                      schritt(fn, QStringLiteral("right-click header '%1'").arg(name));
+                                      klicke(h, mittePunkt, Qt::RightButton);
+                                  } else {
+                                      // The section's edge, dragged wider.
+                                      const QPoint rand = h->orientation() == Qt::Horizontal ? QPoint(pos + groesse - 1, h->height() / 2)
+                                                                                         : QPoint(h->width() / 2, pos + groesse - 1);
+                                      const QPoint weiter = rand + (h->orientation() == Qt::Horizontal ? QPoint(40, 0) : QPoint(0, 20));
+                                      schritt(fn, QStringLiteral("drag the edge of header '%1'").arg(name));
+                                      zieheMaus(h, rand, h, weiter);
+                                  }
+                              }};
+        } else if (qobject_cast<QAbstractItemView*>(w)) {
+            k << Kandidat{60, [this, g] {
+                              if (auto* v = qobject_cast<QAbstractItemView*>(g.data())) zeilenschritt(v);
+                          }};
+        } else if (qobject_cast<QAbstractButton*>(w)) {
+            // The scroll buttons of tab bars and the like go with their owner.
+            if (w->parentWidget() && qobject_cast<QTabBar*>(w->parentWidget())) continue;
+            k << Kandidat{10, [this, fn, g] {
+                              if (!g) return;
+                              schritt(fn, QStringLiteral("click '%1'").arg(benenne(g)));
+                              klicke(g, g->rect().center());
+                          }};
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            k << Kandidat{12, [this, fn, g] {
+                              auto* c = qobject_cast<QComboBox*>(g.data());
+                              if (!c) return;
+                              // An editable box opens its list from the arrow at its right end.
+                              const QPoint p = c->isEditable() ? QPoint(c->width() - 6, c->height() / 2) : c->rect().center();
+                              schritt(fn, QStringLiteral("click combo box '%1'").arg(benenne(c)));
+                              klicke(c, p);
+                          }};
+        } else if (istTextfeld(w)) {
+            k << Kandidat{25, [this, g] {
+                              if (g) texteingabe(g);
+                          }};
+        } else if (qobject_cast<QScrollBar*>(w)) {
+            k << Kandidat{2, [this, fn, g] {
+                              if (!g) return;
+                              const bool vorne = zufall_.prozent(50);
+                              const QPoint p = qobject_cast<QScrollBar*>(g.data())->orientation() == Qt::Vertical
+                                                   ? QPoint(g->width() / 2, vorne ? g->height() / 4 : g->height() * 3 / 4)
+                                                   : QPoint(vorne ? g->width() / 4 : g->width() * 3 / 4, g->height() / 2);
+                              schritt(fn, QStringLiteral("click scroll bar of '%1'").arg(benenne(g->parentWidget())));
+                              klicke(g, p);
+                          }};
+        } else if (w != f && (w->testAttribute(Qt::WA_SetCursor) ||
+                              (!QByteArray(w->metaObject()->className()).startsWith('Q') && w->findChildren<QWidget*>().isEmpty()))) {
+            // The program's own widgets without children (a picture, a grip)
+            // and whatever shows a cursor of its own (a splitter): clicked
+            // and dragged.
+            k << Kandidat{3, [this, fn, g] {
+                              if (!g) return;
+                              const QPoint p = g->rect().center();
+                              const int art = zufall_.zahl(100);
+                              if (art < 40) {
+                                  schritt(fn, QStringLiteral("click '%1'").arg(benenne(g)));
+                                  klicke(g, p);
+                              } else if (art < 60) {
+                                  schritt(fn, QStringLiteral("double-click '%1'").arg(benenne(g)));
+                                  klicke(g, p, Qt::LeftButton, true);
+                              } else if (art < 75) {
+                                  schritt(fn, QStringLiteral("right-click '%1'").arg(benenne(g)));
+                                  klicke(g, p, Qt::RightButton);
+                              } else {
+                                  const int dx = (zufall_.prozent(50) ? -1 : 1) * (40 + zufall_.zahl(200));
+                                  schritt(fn, QStringLiteral("drag '%1' by %2 pixels").arg(benenne(g)).arg(dx));
+                                  zieheMaus(g, p, g, p + QPoint(dx, 0));
+                              }
+                          }};
+        }
+    }
+    k << Kandidat{40, [this, f] { taste(f); }};
+    const bool istHaupt = f == hauptfenster::fenster();
+    QPointer<QWidget> fp(f);
+    if (hatSchliessfeld(f))
+        k << Kandidat{istHaupt ? 0.3 : 4.0, [this, fn, fp] {
+                      if (!fp) return;
+                      schritt(fn, QStringLiteral("close window"));
+                      schliesse(fp);
+                  }};
+    if (!QApplication::activeModalWidget()) {
+        QList<QPointer<QWidget>> andere;
+        for (const QPointer<QWidget>& o : fenster_)
+            if (o && o != f && o->isVisible()) andere << o;
+        if (!andere.isEmpty()) {
+            // Back to the walk's own window more often than away from it.
+            const bool zurueck = mitHeim_ && heimOffen() && heimFenster_ != f;
+            k << Kandidat{zurueck ? 30.0 : 3.0, [this, andere, zurueck] {
+                              QPointer<QWidget> o = zurueck && heimFenster_ ? heimFenster_ : zufall_.eines(andere);
+                              if (!o) return;
+                              schritt(QString(), QStringLiteral("switch to window '%1'").arg(fensterName(o)));
+                              aktuell_ = o;
+                              aktiviere(o);
+                          }};
+        }
+    }
+    return k;
+}
+
+void Laeufer::zeilenschritt(QAbstractItemView* v)
+{
+    const QString fn = fensterName(v->window());
+    const QString name = benenne(v);
+    QPointer<QAbstractItemView> g(v);
+    const QList<QModelIndex> z = sichtbareZellen(v);
+    // Empty space below the last row: a click there clears the selection.
+    int unten = 0;
+    for (const QModelIndex& i : z) unten = qMax(unten, v->visualRect(i).bottom());
+    const bool leer = unten + 12 < v->viewport()->height();
+    if (z.isEmpty() || (leer && zufall_.prozent(8))) {
+        const QPoint p(v->viewport()->width() / 2, qMin(v->viewport()->height() - 3, unten + 8));
+        const bool rechts = zufall_.prozent(40);
+        schritt(fn, QStringLiteral("%1 empty space in '%2'").arg(rechts ? QStringLiteral("right-click") : QStringLiteral("click"), name));
+        klicke(v->viewport(), p, rechts ? Qt::RightButton : Qt::LeftButton);
+        return;
+    }
+    const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
+    const QString wo = zelle(v, i);
+    const QPoint p = mitte(v, i);
+    auto* baum = qobject_cast<QTreeView*>(v);
+    const QModelIndex erste = i.siblingAtColumn(0);
+    const int art = zufall_.zahl(100);
+    if (art < 45) {
+        schritt(fn, QStringLiteral("click %1").arg(wo));
+        klicke(v->viewport(), p);
+    } else if (art < 65) {
+        schritt(fn, QStringLiteral("double-click %1").arg(wo));
+        klicke(v->viewport(), p, Qt::LeftButton, true);
+    } else if (art < 80) {
+        schritt(fn, QStringLiteral("right-click %1").arg(wo));
+        klicke(v->viewport(), p, Qt::RightButton);
+    } else if (art < 90 && baum && i.model()->hasChildren(erste) && (baum->rootIsDecorated() || erste.parent().isValid())) {
+        // The expand arrow left of the node.
+        const QRect r = v->visualRect(erste);
+        const QPoint pfeil(qMax(1, r.left() - baum->indentation() / 2), r.center().y());
+        schritt(fn, QStringLiteral("click the expand arrow of %1").arg(wo));
+        klicke(v->viewport(), pfeil);
+    } else {
+        // A drag to another row of this view, or to another view of the window.
+        QList<QAbstractItemView*> ziele;
+        for (QAbstractItemView* o : v->window()->findChildren<QAbstractItemView*>())
+            if (o->isVisible() && o->isEnabled() && !qobject_cast<QHeaderView*>(o) && o->window() == v->window()) ziele << o;
+        QAbstractItemView* nach = ziele.isEmpty() ? v : ziele.at(zufall_.zahl(int(ziele.size())));
+        const QList<QModelIndex> zz = sichtbareZellen(nach);
+        const QModelIndex j = zz.isEmpty() ? QModelIndex() : zz.at(zufall_.zahl(int(zz.size())));
+        const QPoint q = j.isValid() ? mitte(nach, j) : nach->viewport()->rect().center();
+        schritt(fn, QStringLiteral("drag %1 to %2 in '%3'").arg(wo, zelle(nach, j), benenne(nach)));
+        std::unique_ptr<QMimeData> mime(v->model()->mimeData({i}));
+        QPointer<QAbstractItemView> ziel(nach);
+        zieheMaus(v->viewport(), p, nach->viewport(), q);
+        // The window system's drag ends at once here; the drop comes as it would.
+        if (mime && ziel && g) fallenLassen(ziel->viewport(), q, mime.get());
+    }
+}
+
+void Laeufer::texteingabe(QWidget* box)
+{
+    QWidget* f = box->window();
+    const QString fn = fensterName(f);
+    const QString name = wo(box);
+    const QString text = zufall_.eines(textvorrat());
+    QPointer<QWidget> g(box);
+    QWidget* klickziel = box;
+    if (auto* t = qobject_cast<QAbstractScrollArea*>(box)) klickziel = t->viewport();
+    auto fokussiere = [&] {
+        // A click that moves the focus into the box, as a user does first.
+        if (g && QApplication::focusWidget() != g.data() && !(g->focusProxy() && QApplication::focusWidget() == g->focusProxy()))
+            klicke(klickziel, klickziel->rect().center());
+    };
+    const int art = zufall_.zahl(100);
+    if (art < 12) {
+        QList<QWidget*> andere;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (w != box && w->isVisible() && w->isEnabled() && istTextfeld(w) && w->window() == f) andere << w;
+        if (!andere.isEmpty()) {
+            zieheText(box);
+            return;
+        }
+    }
+    if (art < 30) {
+        schritt(fn, QStringLiteral("paste %1 in %2").arg(inWorten(text), name));
+        fokussiere();
+        QApplication::clipboard()->setText(text);
+        if (g) sendeTaste(f, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    } else if (text.isEmpty()) {
+        schritt(fn, QStringLiteral("empty %1").arg(name));
+        fokussiere();
+        sendeTaste(f, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        sendeTaste(f, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    } else {
+        schritt(fn, QStringLiteral("type %1 in %2").arg(inWorten(text), name));
+        fokussiere();
+        tippe(f, name, text);
+    }
+    abschluss(f);
+}
+
+void Laeufer::zieheText(QWidget* quelle)
+{
+    QWidget* f = quelle->window();
+    QList<QWidget*> andere;
+    for (QWidget* w : f->findChildren<QWidget*>())
+        if (w != quelle && w->isVisible() && w->isEnabled() && istTextfeld(w) && w->window() == f) andere << w;
+    QWidget* ziel = andere.at(zufall_.zahl(int(andere.size())));
+    schritt(fensterName(f), QStringLiteral("drag the text of %1 to %2").arg(wo(quelle), wo(ziel)));
+    QWidget* a = quelle;
+    if (auto* t = qobject_cast<QAbstractScrollArea*>(quelle)) a = t->viewport();
+    QWidget* b = ziel;
+    if (auto* t = qobject_cast<QAbstractScrollArea*>(ziel)) b = t->viewport();
+    QPointer<QWidget> pa(a), pb(b);
+    // Selected by a double click, then dragged.
+    klicke(a, a->rect().center(), Qt::LeftButton, true);
+    if (!pa || !pb) return;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(quelle)) text = e->selectedText();
+    if (auto* t = qobject_cast<QTextEdit*>(quelle)) text = t->textCursor().selectedText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(quelle)) text = t->textCursor().selectedText();
+    zieheMaus(a, a->rect().center(), b, b->rect().center());
+    if (!pb || text.isEmpty()) return;
+    QMimeData mime;
+    mime.setText(text);
+    fallenLassen(pb, pb->rect().center(), &mime);
+}
+
+void Laeufer::tippe(QWidget* fenster, const QString&, const QString& text)
+{
+    QPointer<QWidget> f(fenster);
+    QWidget* modal = QApplication::activeModalWidget();
+    for (const QChar c : text) {
+        // A key that opened or closed a window ends the typing: the rest
+        // would go elsewhere.
+        if (!f || !f->isVisible() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+        const Qt::Key key = c.unicode() < 0x100 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        sendeTaste(f, key, mod, QString(c));
+    }
+}
+
+// A typed text is often finished by a key, as users do.
+void Laeufer::abschluss(QWidget* fenster)
+{
+    QPointer<QWidget> f(fenster);
+    if (!f || !f->isVisible() || QApplication::activePopupWidget() || !zufall_.prozent(50)) return;
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != f) return;
+    static const Taste abschluesse[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 0},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 0},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, "", 0},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b", 0},
+    };
+    const int i = zufall_.zahl(10);
+    const Taste& t = abschluesse[i < 5 ? 0 : i < 8 ? 1 : i < 9 ? 2 : 3];
+    schritt(fensterName(f), QString::fromLatin1(t.name));
+    sendeTaste(f, t.key, t.mod, QString::fromLatin1(t.text));
+}
+
+void Laeufer::taste(QWidget* f)
+{
+    const QString fn = fensterName(f);
+    if (zufall_.prozent(30)) {
+        // Typed into whatever has the focus (a grid's cell takes the first key).
+        const QString text = zufall_.eines(textvorrat());
+        if (text.isEmpty()) return;
+        const QString wohin = fokusName(f);
+        schritt(fn, QStringLiteral("type %1 in %2").arg(inWorten(text), wohin));
+        tippe(f, wohin, text);
+        abschluss(f);
+        return;
+    }
+    int summe = 0;
+    for (const Taste& t : kTasten) summe += t.gewicht;
+    summe += 5;   // Alt with a letter
+    int wahl = zufall_.zahl(summe);
+    for (const Taste& t : kTasten) {
+        wahl -= t.gewicht;
+        if (wahl < 0) {
+            schritt(fn, QStringLiteral("%1 in %2").arg(QString::fromLatin1(t.name), fokusName(f)));
+            sendeTaste(f, t.key, t.mod, QString::fromLatin1(t.text));
+            return;
+        }
+    }
+    const QString buchstaben = kuerzel(f);
+    const QChar b = buchstaben.at(zufall_.zahl(int(buchstaben.size())));
+    schritt(fn, QStringLiteral("Alt+%1").arg(b.toUpper()));
+    sendeTaste(f, Qt::Key(b.toUpper().unicode()), Qt::AltModifier, QString(b));
+}
+
+void Laeufer::schrittImMenue(QMenu* m)
+{
+    const QString mn = fensterName(m);
+    QList<QAction*> eintraege;
+    for (QAction* a : m->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !m->actionGeometry(a).isEmpty()) eintraege << a;
+    if (eintraege.isEmpty() || zufall_.prozent(10)) {
+        schritt(mn, QStringLiteral("Esc"));
+        sendeTaste(m, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        return;
+    }
+    QAction* a = zufall_.eines(eintraege);
+    schritt(mn, QStringLiteral("choose '%1'").arg(ohneKuerzel(a->text())));
+    klicke(m, m->actionGeometry(a).center());
+}
+
+void Laeufer::schrittImAufklapper(QWidget* p)
+{
+    QAbstractItemView* v = nullptr;
+    for (QAbstractItemView* o : p->findChildren<QAbstractItemView*>())
+        if (o->isVisible() && !qobject_cast<QHeaderView*>(o)) v = o;
+    const QList<QModelIndex> z = v ? sichtbareZellen(v) : QList<QModelIndex>();
+    const QString name = QStringLiteral("list of '%1'").arg(benenne(p->parentWidget() ? p->parentWidget() : p));
+    if (z.isEmpty() || zufall_.prozent(12)) {
+        schritt(name, QStringLiteral("Esc"));
+        sendeTaste(p, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        return;
+    }
+    const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
+    schritt(name, QStringLiteral("choose '%1'").arg(kurz(i.data().toString())));
+    klicke(v->viewport(), mitte(v, i));
+}
+
+void Laeufer::antworte(QWidget* w)
+{
+    aktiviere(w);
+    const QString frage = kurz(meldungstext(w), 70);
+    if (auto* d = qobject_cast<QInputDialog*>(w); d && zufall_.prozent(50)) {
+        const QString text = zufall_.eines(textvorrat());
+        schritt(fensterName(w), QStringLiteral("type %1 in the input box '%2'").arg(inWorten(text), frage));
+        tippe(w, QString(), text);
+        return;
+    }
+    const QList<QAbstractButton*> b = knoepfe(w);
+    if (b.isEmpty()) {
+        schritt(fensterName(w), QStringLiteral("Esc to '%1'").arg(frage));
+        sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        return;
+    }
+    QAbstractButton* k = zufall_.eines(b);
+    schritt(fensterName(w), QStringLiteral("answer '%1' to '%2'").arg(benenne(k), frage));
+    klicke(k, k->rect().center());
+}
+
+void Laeufer::dateiWaehlen(QWidget* w)
+{
+    auto* d = qobject_cast<QFileDialog*>(w);
+    const QString fn = QStringLiteral("file dialog '%1'").arg(fensterName(w));
+    if (zufall_.prozent(25) || dateiordner_.isEmpty()) {
+        schritt(fn, QStringLiteral("cancel"));
+        d->reject();
+        return;
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(d->selectedNameFilter() + d->nameFilters().join(QLatin1Char(' ')));
+    const QString endung = m.hasMatch() ? m.captured(1).toLower() : QString();
+    QString name;
+    if (d->acceptMode() == QFileDialog::AcceptSave && zufall_.prozent(60))
+        name = QStringLiteral("Neu%1.%2").arg(++neueDateien_).arg(endung.isEmpty() ? QStringLiteral("txt") : endung);
+    else
+        name = zufall_.eines(angeboteneDateien(endung));
+    schritt(fn, QStringLiteral("choose '%1'").arg(name));
+    d->selectFile(QDir(dateiordner_).filePath(name));
+    static_cast<QDialog*>(d)->accept();
+}
+
+void Laeufer::aufraeumen(QWidget* w)
+{
+    if (++aufgeraeumt_ > kAufraeumSchritte) {
+        // Asked to end, the program would leave its event loops and might
+        // run on in a loop of its own: the walk ends the process.
+        protokoll_.notiz(QStringLiteral("Die Fenster ließen sich nicht alle schließen"));
+        protokoll_.ende(gegangen_);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    const QString fn = fensterName(w);
+    if (qobject_cast<QMenu*>(w) || w == QApplication::activePopupWidget()) {
+        schritt(fn, QStringLiteral("(end) Esc"));
+        sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    } else if (auto* d = qobject_cast<QInputDialog*>(w); d && d->textValue().isEmpty()) {
+        // An input box that takes no empty answer gets a text first.
+        aktiviere(w);
+        schritt(fn, QStringLiteral("(end) type 'Elektro' in the input box"));
+        tippe(w, QString(), QStringLiteral("Elektro"));
+    } else if (msg::istMeldungsfenster(w)) {
+        aktiviere(w);
+        const QList<QAbstractButton*> b = knoepfe(w);
+        if (b.isEmpty()) return;
+        schritt(fn, QStringLiteral("(end) answer '%1' to '%2'").arg(benenne(b.first()), kurz(meldungstext(w), 70)));
+        klicke(b.first(), b.first()->rect().center());
+    } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+        schritt(fn, QStringLiteral("(end) cancel"));
+        d->reject();
+    } else if (!hatSchliessfeld(w)) {
+        // Left through its buttons: the one that cancels, else the one that confirms.
+        aktiviere(w);
+        QAbstractButton* knopf = nullptr;
+        for (const char* text : {"Abbrechen", "Schließen", "Beenden", "Ende", "OK"})
+            for (QAbstractButton* b : knoepfe(w))
+                if (!knopf && ohneKuerzel(b->text()).compare(QString::fromUtf8(text), Qt::CaseInsensitive) == 0) knopf = b;
+        if (knopf) {
+            schritt(fn, QStringLiteral("(end) click '%1'").arg(benenne(knopf)));
+            klicke(knopf, knopf->rect().center());
+        } else {
+            schritt(fn, QStringLiteral("(end) Esc"));
+            sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        }
+    } else {
+        aktiviere(w);
+        schritt(fn, QStringLiteral("(end) close window"));
+        schliesse(w);
+    }
+    fahreUhren();
+}
+
+}  // namespace streifzug

@@ -1,0 +1,376 @@
+// A seeded random walk through every window of the program (tests/app/
+// streifzug*.{h,cpp}): each window's walk runs in a process of its own over a
+// copy of a plant, for a number of steps, and ends on the first crash,
+// sanitizer report, Qt message of a broken state or broken rule of the
+// stored values. A finding names the seed, the window and the last 30 steps;
+// the same seed replays it.
+//
+//   QOR_STREIFZUG_SAAT       the seed (default 4711)
+//   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
+//   QOR_STREIFZUG_FENSTER    the windows to walk: a window's name, or a part
+//                            of the names ("Hauptfenster", "Katalog")
+//   QOR_STREIFZUG_PARALLEL   walks at the same time
+//   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
+//   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
+//
+// The last line of the output says how many windows and steps were walked
+// with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
+#include <QtTest>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "core/clock.h"
+#include "core/frmSplash.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "db/database.h"
+#include "tests/app/streifzug.h"
+#include "tests/app/streifzuganlage.h"
+#include "tests/app/streifzugfenster.h"
+#include "tests/app/streifzugregeln.h"
+#include "tests/support/testsupport.h"
+
+using namespace streifzug;
+
+namespace {
+
+constexpr quint64 kSaat = 4711;
+constexpr int kSchritte = 60;
+constexpr int kLetzteSchritte = 30;
+#ifdef QOR_SANITIZE
+constexpr int kParallel = 2;
+constexpr int kStillstandMs = 300000;
+#else
+constexpr int kParallel = 3;
+constexpr int kStillstandMs = 90000;
+#endif
+
+struct Lauf {
+    Fenster fenster;
+    Wahl wahl;
+    quint64 saat = 0;   // the window's own seed
+    int schritteSoll = 0;
+    std::unique_ptr<QTemporaryDir> ordner;
+    std::unique_ptr<QProcess> prozess;
+    qint64 groesse = -1;
+    QElapsedTimer ruhe;
+    bool haengt = false;
+    bool fertig = false;
+    // Afterwards:
+    int schritte = 0;
+    QStringList alleSchritte;
+    QString grund;   // empty: no finding
+
+    QString protokoll() const { return QDir(ordner->path()).filePath(QStringLiteral("streifzug.txt")); }
+    QString programmordner() const { return QDir(ordner->path()).filePath(QStringLiteral("programm")); }
+};
+
+QString lies(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool kopiereOrdner(const QString& von, const QString& nach)
+{
+    if (!QDir().mkpath(nach)) return false;
+    for (const QString& n : QDir(von).entryList(QDir::Files))
+        if (!QFile::copy(QDir(von).filePath(n), QDir(nach).filePath(n))) return false;
+    return true;
+}
+
+// The part of the process's messages that tells why it ended: a
+// sanitizer's report, an uncaught exception.
+QString auszug(const QString& fehler)
+{
+    const QStringList zeilen = fehler.split(QLatin1Char('\n'));
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const QString& z = zeilen[i];
+        if (z.contains(QLatin1String("ERROR: AddressSanitizer")) || z.contains(QLatin1String("ERROR: LeakSanitizer")) ||
+            z.contains(QLatin1String("runtime error:")) || z.contains(QLatin1String("AddressSanitizer:DEADLYSIGNAL")) ||
+            z.contains(QLatin1String("terminate called")) || z.contains(QLatin1String("double free")) ||
+            z.contains(QLatin1String("malloc(): ")) || z.contains(QLatin1String("corrupted")))
+            return zeilen.mid(i, 40).join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
+QString anlageName(const Wahl& w)
+{
+    return w.leer ? QStringLiteral("leere Anlage") : QStringLiteral("volle Anlage");
+}
+
+}  // namespace
+
+class TestStreifzug : public QObject {
+    Q_OBJECT
+
+public:
+    quint64 saat = kSaat;
+    int gewandert = 0;
+    int schritte = 0;
+    int funde = 0;
+
+private slots:
+    void initTestCase()
+    {
+        saat = qEnvironmentVariableIsSet("QOR_STREIFZUG_SAAT") ? qEnvironmentVariable("QOR_STREIFZUG_SAAT").toULongLong() : kSaat;
+        schritteJeFenster_ = qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE") ? qEnvironmentVariableIntValue("QOR_STREIFZUG_SCHRITTE")
+                                                                               : kSchritte;
+        parallel_ = qEnvironmentVariableIsSet("QOR_STREIFZUG_PARALLEL") ? qMax(1, qEnvironmentVariableIntValue("QOR_STREIFZUG_PARALLEL"))
+                                                                       : kParallel;
+        QVERIFY(anlagen_.isValid());
+        voll_ = QDir(anlagen_.path()).filePath(QStringLiteral("voll"));
+        leer_ = QDir(anlagen_.path()).filePath(QStringLiteral("leer"));
+        QVERIFY(QDir().mkpath(voll_) && QDir().mkpath(leer_));
+        const QString newdb = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qor-newdb"));
+        const QString fehlerLeer = LegeLeereAnlageAn(leer_, newdb);
+        QVERIFY2(fehlerLeer.isEmpty(), qPrintable(fehlerLeer));
+        const QString fehlerVoll = LegeVolleAnlageAn(voll_);
+        QVERIFY2(fehlerVoll.isEmpty(), qPrintable(fehlerVoll));
+        LegeDateienAn(voll_, qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_columns_null.mdb")),
+                      qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/umlaut_text.wmf")));
+        syncSettings();
+        // The walks start from these folders; nothing of the making stays.
+        msg::setHandler({});
+        setClockForTests(QDateTime());
+        setSplashWaitEnabled(true);
+        setSettingsFile(QString());
+        setProgramFolder(QString());
+        db::Database::setProgramDatabasePath(QString());
+        for (const QString& n : QDir(voll_).entryList(QDir::Files))
+            if (!QFileInfo::exists(QDir(leer_).filePath(n)) && n != QLatin1String("QOR.ini"))
+                QVERIFY(QFile::copy(QDir(voll_).filePath(n), QDir(leer_).filePath(n)));
+        // Both plants obey the rules the walks check.
+        for (const QString& ordner : {leer_, voll_}) {
+            const QStringList befunde = pruefeDatenbank(QDir(ordner).filePath(QStringLiteral("QOR.mdb")));
+            QVERIFY2(befunde.isEmpty(), qPrintable(ordner + QStringLiteral(": ") + befunde.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // The same seed walks the same steps: what a finding prints replays it.
+    void gleicheSaatGleicherWeg()
+    {
+        if (qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) QSKIP("only the chosen windows are walked");
+        const Fenster* f = nullptr;
+        for (const Fenster& x : alleFenster())
+            if (x.name == QLatin1String("Hauptfenster (Administrator)")) f = &x;
+        QVERIFY(f);
+        QList<std::shared_ptr<Lauf>> laeufe{neuerLauf(*f, 20), neuerLauf(*f, 20)};
+        laufen(laeufe);
+        QVERIFY(laeufe[0]->schritte > 0);
+        QCOMPARE(laeufe[1]->alleSchritte, laeufe[0]->alleSchritte);
+    }
+
+    void streifzug()
+    {
+        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
+        QList<std::shared_ptr<Lauf>> laeufe;
+        for (const Fenster& f : alleFenster()) {
+            const bool genau = std::any_of(alleFenster().cbegin(), alleFenster().cend(),
+                                           [&](const Fenster& x) { return x.name == filter; });
+            if (!filter.isEmpty() && (genau ? f.name != filter : !f.name.contains(filter, Qt::CaseInsensitive))) continue;
+            laeufe << neuerLauf(f, schritteJeFenster_);
+        }
+        QVERIFY2(!laeufe.isEmpty(), "no window's name contains QOR_STREIFZUG_FENSTER");
+        laufen(laeufe);
+        QStringList berichte;
+        for (const auto& l : laeufe) {
+            ++gewandert;
+            schritte += l->schritte;
+            qInfo("%s (Stufe %s, %s): %d Schritte%s", qPrintable(l->fenster.name), qPrintable(l->wahl.stufe),
+                  qPrintable(anlageName(l->wahl)), l->schritte, l->grund.isEmpty() ? "" : " – FUND");
+            if (l->grund.isEmpty()) continue;
+            ++funde;
+            const QString b = bericht(*l);
+            berichte << b;
+            std::printf("\n%s\n\n", b.toUtf8().constData());
+            std::fflush(stdout);
+            const QString ablage = qEnvironmentVariable("QOR_STREIFZUG_FUNDE");
+            if (!ablage.isEmpty() && QDir().mkpath(ablage)) {
+                QString datei = QStringLiteral("%1-%2.txt").arg(saat).arg(l->fenster.name);
+                datei.replace(QRegularExpression(QStringLiteral("[^\\w.-]+")), QStringLiteral("_"));
+                QFile f(QDir(ablage).filePath(datei));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write((b + QStringLiteral("\n\nAusgabe des Programms (Ende):\n") +
+                             lies(QDir(l->ordner->path()).filePath(QStringLiteral("fehler.txt"))).right(20000))
+                                .toUtf8());
+            }
+        }
+        // The reports stand above, whole (a test's message is cut short).
+        QVERIFY2(berichte.isEmpty(), qPrintable(QStringLiteral("%1 Funde: ").arg(berichte.size()) +
+                                                berichte.join(QStringLiteral("; ")).left(400)));
+    }
+
+private:
+    std::shared_ptr<Lauf> neuerLauf(const Fenster& f, int schritte)
+    {
+        auto l = std::make_shared<Lauf>();
+        l->fenster = f;
+        l->wahl = waehle(f, saat);
+        l->saat = saatFuer(saat, f.name);
+        l->schritteSoll = schritte;
+        return l;
+    }
+
+    bool starte(Lauf& l)
+    {
+        l.ordner = std::make_unique<QTemporaryDir>();
+        if (qEnvironmentVariableIsSet("QOR_STREIFZUG_BEHALTEN")) {
+            l.ordner->setAutoRemove(false);
+            qInfo("%s: %s", qPrintable(l.fenster.name), qPrintable(l.ordner->path()));
+        }
+        if (!l.ordner->isValid() || !kopiereOrdner(l.wahl.leer ? leer_ : voll_, l.programmordner())) {
+            l.grund = QStringLiteral("Der Programmordner des Laufs ließ sich nicht anlegen");
+            l.fertig = true;
+            return false;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kKind), l.fenster.name);
+        env.insert(QString::fromLatin1(kKindSaat), QString::number(l.saat));
+        env.insert(QString::fromLatin1(kKindSchritte), QString::number(l.schritteSoll));
+        env.insert(QString::fromLatin1(kKindOrdner), l.programmordner());
+        env.insert(QString::fromLatin1(kKindStufe), l.wahl.stufe);
+        env.insert(QString::fromLatin1(kKindProtokoll), l.protokoll());
+        // A report of undefined behaviour says where it happened.
+        if (!env.contains(QStringLiteral("UBSAN_OPTIONS"))) env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"));
+        // The same screen for every walk.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), l.ordner->path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(l.ordner->path()).filePath(QStringLiteral("config")));
+        l.prozess = std::make_unique<QProcess>();
+        l.prozess->setProcessEnvironment(env);
+        l.prozess->setWorkingDirectory(l.ordner->path());
+        l.prozess->setStandardOutputFile(QDir(l.ordner->path()).filePath(QStringLiteral("ausgabe.txt")));
+        l.prozess->setStandardErrorFile(QDir(l.ordner->path()).filePath(QStringLiteral("fehler.txt")));
+        l.prozess->start(QCoreApplication::applicationFilePath(), {});
+        l.ruhe.start();
+        return true;
+    }
+
+    // Runs the walks, parallel_ at a time; a walk whose protocol stands
+    // still for too long is ended as hanging.
+    void laufen(const QList<std::shared_ptr<Lauf>>& laeufe)
+    {
+        QEventLoop schleife;
+        QTimer takt;
+        int naechster = 0;
+        auto weiter = [&] {
+            int laufend = 0;
+            for (const auto& l : laeufe) {
+                if (!l->prozess || l->fertig) continue;
+                if (l->prozess->state() == QProcess::NotRunning) {
+                    auswerten(*l);
+                    continue;
+                }
+                ++laufend;
+                const qint64 g = QFileInfo(l->protokoll()).size();
+                if (g != l->groesse) {
+                    l->groesse = g;
+                    l->ruhe.restart();
+                } else if (l->ruhe.elapsed() > kStillstandMs) {
+                    l->haengt = true;
+                    l->prozess->kill();
+                    l->prozess->waitForFinished(10000);
+                }
+            }
+            while (laufend < parallel_ && naechster < laeufe.size())
+                if (starte(*laeufe[naechster++])) ++laufend;
+            if (laufend == 0 && naechster >= laeufe.size()) schleife.quit();
+        };
+        QObject::connect(&takt, &QTimer::timeout, &schleife, weiter);
+        takt.start(100);
+        weiter();
+        schleife.exec();
+    }
+
+    void auswerten(Lauf& l)
+    {
+        l.fertig = true;
+        const QStringList zeilen = lies(l.protokoll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList befunde;
+        bool ende = false;
+        for (const QString& z : zeilen) {
+            if (z.startsWith(QLatin1String("S "))) {
+                l.alleSchritte << z.mid(2);
+                ++l.schritte;
+            } else if (z.startsWith(QLatin1String("B "))) {
+                befunde << z.mid(2);
+            } else if (z.startsWith(QLatin1String("E "))) {
+                ende = true;
+            }
+        }
+        const QString fehler = lies(QDir(l.ordner->path()).filePath(QStringLiteral("fehler.txt")));
+        const QString bericht = auszug(fehler);
+        if (l.haengt) {
+            l.grund = QStringLiteral("Das Programm antwortet nicht mehr: %1 s ohne einen Schritt").arg(kStillstandMs / 1000);
+        } else if (!befunde.isEmpty()) {
+            l.grund = befunde.join(QLatin1Char('\n'));
+        } else if (l.prozess->exitStatus() == QProcess::CrashExit) {
+            l.grund = QStringLiteral("Absturz (Signal %1)").arg(l.prozess->exitCode());
+        } else if (l.prozess->exitCode() != 0 || !bericht.isEmpty()) {
+            l.grund = QStringLiteral("Das Programm endete mit Code %1").arg(l.prozess->exitCode());
+        } else if (!ende) {
+            l.grund = QStringLiteral("Der Lauf endete ohne Abschluss");
+        } else {
+            const QStringList regeln = pruefeDatenbank(QDir(l.programmordner()).filePath(QStringLiteral("QOR.mdb")));
+            if (!regeln.isEmpty()) l.grund = QStringLiteral("Gespeicherte Werte: ") + regeln.join(QStringLiteral("\n  "));
+        }
+        if (l.grund.isEmpty()) return;
+        if (!bericht.isEmpty()) {
+            l.grund += QStringLiteral("\n") + bericht;
+        } else {
+            // The last messages of the program, without the platform's chatter.
+            QStringList rest;
+            for (const QString& z : fehler.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!z.contains(QLatin1String("XDG_RUNTIME_DIR")) && !z.contains(QLatin1String("This plugin does not support")))
+                    rest << z;
+            if (!rest.isEmpty()) l.grund += QStringLiteral("\n") + rest.mid(qMax(0, int(rest.size()) - 12)).join(QLatin1Char('\n'));
+        }
+    }
+
+    QString bericht(const Lauf& l) const
+    {
+        QStringList b;
+        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, nach %5 Schritten:")
+                 .arg(l.fenster.name, l.wahl.stufe, anlageName(l.wahl))
+                 .arg(saat)
+                 .arg(l.schritte);
+        for (const QString& z : l.grund.split(QLatin1Char('\n'))) b << QStringLiteral("  ") + z;
+        b << QStringLiteral("  Die letzten Schritte:");
+        for (int i = qMax(0, int(l.alleSchritte.size()) - kLetzteSchritte); i < l.alleSchritte.size(); ++i)
+            b << QStringLiteral("    ") + l.alleSchritte[i];
+        b << QStringLiteral("  Nachspielen: QOR_STREIFZUG_SAAT=%1 QOR_STREIFZUG_SCHRITTE=%2 QOR_STREIFZUG_FENSTER='%3' %4")
+                 .arg(saat)
+                 .arg(l.schritteSoll)
+                 .arg(l.fenster.name, QCoreApplication::applicationFilePath());
+        return b.join(QLatin1Char('\n'));
+    }
+
+    QTemporaryDir anlagen_;
+    QString voll_, leer_;
+    int schritteJeFenster_ = kSchritte;
+    int parallel_ = kParallel;
+};
+
+int main(int argc, char* argv[])
+{
+    if (istKind()) return kindLauf(argc, argv);
+    QApplication app(argc, argv);
+    TestStreifzug test;
+    const int rc = QTest::qExec(&test, argc, argv);
+    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, %d Funde\n", test.gewandert, test.schritte,
+                static_cast<unsigned long long>(test.saat), test.funde);
+    return rc;
+}
+
+#include "tst_streifzug.moc"
