@@ -58,6 +58,8 @@ private slots:
     void splash()
     {
         frmSplash s;
+        // "Lade..." shows from the start; the clock then makes it blink.
+        QVERIFY(!s.lblLoading->isHidden());
         s.show();
         QCOMPARE(s.lblProductName->text(), QStringLiteral("QOR"));
         // Named without a platform.
@@ -68,11 +70,14 @@ private slots:
         QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
         QCOMPARE(s.Timer1->interval(), 250);
         QVERIFY(s.Timer1->isActive());
-        QVERIFY(s.lblLoading->isVisible());
+        // On a busy machine the clock may already have ticked while the
+        // window was shown: stop it and tick by hand from whatever it shows.
+        s.Timer1->stop();
+        const bool sichtbar = s.lblLoading->isVisible();
         s.Timer1_Timer();
-        QVERIFY(!s.lblLoading->isVisible());
+        QCOMPARE(s.lblLoading->isVisible(), !sichtbar);
         s.Timer1_Timer();
-        QVERIFY(s.lblLoading->isVisible());
+        QCOMPARE(s.lblLoading->isVisible(), sichtbar);
     }
 
     void splashWaitsForTwoClockChanges()
