@@ -41,7 +41,7 @@ QString wocheFalsch(const QString& feld, bool nullWoche)
 
 QString ziffern(const QString& feld, int n)
 {
-    return QStringLiteral("(length(%1) <> %2 OR %1 GLOB '*[^0-9]*')").arg(feld).arg(n);
+    return QStringLiteral("(length(%1) <> %2 OR %1 GLOB '*[^0-9]*')").arg(feld, QString::number(n));
 }
 
 }  // namespace
