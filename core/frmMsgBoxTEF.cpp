@@ -311,10 +311,14 @@ void frmMsgBoxTEF::Form_Load()
     first->setFocus();
 }
 
-void frmMsgBoxTEF::zeig()
+bool frmMsgBoxTEF::zeig()
 {
     frmMsgBoxTEF w;
     w.exec();
+    // Still open because the program's event loops were told to stop:
+    // nobody answered, and the answer is that of the close box.
+    if (!w.answered_) intMsgResult = messageCloseAnswer(w.style_);
+    return w.answered_;
 }
 
 void frmMsgBoxTEF::answer(int code)

@@ -64,7 +64,9 @@ public:
     frmMsgBoxTEF();
 
     // Shows the pending message modally; the answer is left in intMsgResult.
-    static void zeig();
+    // False when the window closed without an answer (the program's event
+    // loops were told to stop): intMsgResult then holds the close box's.
+    static bool zeig();
 
     // Width of a text in the window's font, in twips; for several lines the
     // widest line.

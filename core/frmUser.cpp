@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QFontMetrics>
@@ -296,8 +297,9 @@ bool frmUser::nameTakenByOther(const QString& name, int exceptIndex) const
     return false;
 }
 
-// The trade of a worker: asked until one is given that fits the level field.
-void frmUser::askTrade(QString& level)
+// The trade of a worker: asked until one is given that fits the level field,
+// or until nobody is left to answer.
+bool frmUser::askTrade(QString& level)
 {
     // The trade fits the level field as "Werker(...)" and the trade field of
     // the repair orders that the worker raises.
@@ -310,28 +312,35 @@ void frmUser::askTrade(QString& level)
         if (gewerk > 0 && (limit <= 0 || gewerk < limit)) limit = gewerk;
     } catch (const db::DbError&) {
     }
+    // A user who cancels is asked again; the program ending or this window
+    // closing ends the question.
+    const QPointer<frmUser> fenster(this);
+    const bool gezeigt = isVisible();
+    const auto verlassen = [&] { return msg::ohneAntwort() || !fenster || (gezeigt && !fenster->isVisible()); };
     for (;;) {
         const QString trade = InputBox(QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf"),
                                        QStringLiteral("Eingabe Gewerk"), QString());
+        if (verlassen()) return false;
         if (trade.trimmed().isEmpty()) {
             ShowMessage(QStringLiteral("Das Gewerk muß angegeben werden"), vbExclamation);
+            if (verlassen()) return false;
             continue;
         }
         if (limit > 0 && trade.trimmed().size() > limit) {
             ShowMessage(QStringLiteral("Das Gewerk ist zu lang. Es darf höchstens %1 Zeichen haben").arg(limit),
                         vbExclamation);
+            if (verlassen()) return false;
             continue;
         }
         level = werkerLevel(trade);
-        return;
+        return true;
     }
 }
 
-QString frmUser::levelToWrite()
+bool frmUser::levelToWrite(QString& level)
 {
-    QString level = cmbLevel->currentText();
-    if (cmbLevel->currentIndex() == StufeWerker) askTrade(level);
-    return level;
+    level = cmbLevel->currentText();
+    return cmbLevel->currentIndex() != StufeWerker || askTrade(level);
 }
 
 void frmUser::runCommand(void (frmUser::*command)())
@@ -377,7 +386,8 @@ void frmUser::neu()
         refuseDuplicate();
         return;
     }
-    const QString level = levelToWrite();
+    QString level;
+    if (!levelToWrite(level)) return;
     db::Recordset& rs = DataUser.recordset();
     rs.addNew();
     rs.setValue(kFeldName, name);
@@ -425,7 +435,8 @@ void frmUser::aktualisieren()
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
                                  : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
     if (ShowMessage(question, vbYesNo) == vbNo) return;
-    const QString level = levelToWrite();
+    QString level;
+    if (!levelToWrite(level)) return;
     const QString password = txtPasswort->text();
 
     selectRow(index);

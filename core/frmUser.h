@@ -75,8 +75,10 @@ private:
     int selectedIndex() const;                      // 1-based; 0 when none is selected
     bool selectRow(int index);                      // makes the entry's row current
     bool nameTakenByOther(const QString& name, int exceptIndex) const;
-    void askTrade(QString& level);
-    QString levelToWrite();
+    // False when the question ended without an answer: the program is
+    // ending or this window was closed meanwhile.
+    bool askTrade(QString& level);
+    bool levelToWrite(QString& level);
     void runCommand(void (frmUser::*command)());
     void neu();
     void aktualisieren();

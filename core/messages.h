@@ -40,9 +40,18 @@ bool hasHandler();
 using InputHandler = std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>;
 void setInputHandler(InputHandler handler);
 
-// The message windows themselves, used when no handler is set.
-int showMessageWindow(const QString& prompt, int style);
-QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText);
+// Whether the window of the last ShowMessage or InputBox closed without an
+// answer from the user: the program was told to end (its event loops stop,
+// and every window shown after that closes at once), or, for an input box,
+// the window it was asked from was closed. It then returned what its close
+// box gives. A question that is asked again until it is answered stops here.
+bool ohneAntwort();
+
+// The message windows themselves, used when no handler is set. beantwortet,
+// when given, tells whether the user answered (see ohneAntwort).
+int showMessageWindow(const QString& prompt, int style, bool* beantwortet = nullptr);
+QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText,
+                        bool* beantwortet = nullptr);
 
 // Whether w is one of the windows that ShowMessage and InputBox show.
 bool istMeldungsfenster(const QWidget* w);

@@ -2,6 +2,7 @@
 // box titled "QOR" for every other style.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "core/frmMsgBoxTEF.h"
 #include "core/messages.h"
@@ -11,13 +12,14 @@ namespace msg {
 
 namespace {
 
-int showPlatformMessageBox(const QString& prompt, int style)
+int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("QOR"));
-    box.setText(prompt);
+    // On the heap: it goes with the window it belongs to, should that go first.
+    QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+    box->setWindowTitle(QStringLiteral("QOR"));
+    box->setText(prompt);
     const int icon = style & 0x70;
-    box.setIcon(icon == vbCritical ? QMessageBox::Critical
+    box->setIcon(icon == vbCritical ? QMessageBox::Critical
                 : icon == vbQuestion ? QMessageBox::Question
                 : icon == vbExclamation ? QMessageBox::Warning
                 : icon == vbInformation ? QMessageBox::Information
@@ -37,19 +39,25 @@ int showPlatformMessageBox(const QString& prompt, int style)
     }
     QMessageBox::StandardButtons all;
     for (const B& b : bs) all |= b.b;
-    box.setStandardButtons(all);
+    box->setStandardButtons(all);
     const int standard = (style >> 8) & 0x3;
-    if (standard < bs.size()) box.setDefaultButton(bs[standard].b);
-    const auto pressed = box.exec();
-    for (const B& b : bs)
-        if (b.b == pressed) return b.r;
+    if (standard < bs.size()) box->setDefaultButton(bs[standard].b);
+    const auto pressed = box->exec();
+    // Gone, or still open because the program's event loops were told to stop.
+    const bool offen = !box || box->isVisible();
+    if (beantwortet) *beantwortet = !offen;
+    delete box;
+    if (!offen)
+        for (const B& b : bs)
+            if (b.b == pressed) return b.r;
     return bs.size() == 1 ? vbOK : vbCancel;
 }
 
 }  // namespace
 
-int showMessageWindow(const QString& prompt, int style)
+int showMessageWindow(const QString& prompt, int style, bool* beantwortet)
 {
+    if (beantwortet) *beantwortet = true;
     switch (style) {
     case vbOKOnly:
     case vbCritical:
@@ -59,10 +67,10 @@ int showMessageWindow(const QString& prompt, int style)
         strMsgPrompt = prompt;
         intMsgButtons = style;
         intMsgResult = 0;
-        frmMsgBoxTEF::zeig();
+        if (!frmMsgBoxTEF::zeig() && beantwortet) *beantwortet = false;
         return intMsgResult;
     default:
-        return showPlatformMessageBox(prompt, style);
+        return showPlatformMessageBox(prompt, style, beantwortet);
     }
 }
 

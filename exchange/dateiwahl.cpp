@@ -70,6 +70,8 @@ QString NeueDateiWaehlen(QWidget* owner, const QString& filter, const QString& v
         if (f.isEmpty()) return f;
         if (!QFileInfo::exists(f)) return f;
         ShowMessage(QStringLiteral("Es muß eine noch nicht existierende Datei angegeben werden"), vbExclamation);
+        // The program is ending: nobody is left to choose.
+        if (msg::ohneAntwort()) return QString();
         name = f;
     }
 }

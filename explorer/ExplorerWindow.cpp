@@ -140,41 +140,28 @@ QIcon buildIcon(int image, int selectedImage)
 // Draws ghosted (cut) rows dimmed, gives cells the alignment of their
 // column's header when it has one, and hands an edited name to the view's
 // after-edit step instead of storing it straight away.
-// Keeps Enter and Return inside an open label editor. The delegate, whose
-// filter runs first, has already ended the edit by then; without this the key
-// would go on to the view and the window (which open the row on Enter) while
-// the edit is still being committed.
-class EditorKeys : public QObject {
+class ExplorerDelegate : public QStyledItemDelegate {
 public:
-    using QObject::QObject;
+    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view) {}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // Enter and Return end an open label editor at once and stay inside it
+    // (the view and the window open the row on Enter). The base class ends
+    // the edit by a queued call instead: a key that follows before that runs
+    // (a second Enter, Tab, Escape) would end the edit a second time, while
+    // the first end may still be showing its message.
+    bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
                 event->accept();
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
                 return true;
             }
         }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-class ExplorerDelegate : public QStyledItemDelegate {
-public:
-    explicit ExplorerDelegate(KeyedItemView* view) : QStyledItemDelegate(view), view_(view), keys_(new EditorKeys(this))
-    {
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        // Installed before the view installs the delegate's own filter, so it
-        // runs after that one.
-        if (editor) editor->installEventFilter(keys_);
-        return editor;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -204,12 +191,11 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        view_->commitLabel(index, box->text());
+        view_->commitLabel(editor, index, box->text());
     }
 
 private:
     KeyedItemView* view_;
-    EditorKeys* keys_;
 };
 
 }  // namespace
@@ -490,21 +476,31 @@ bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
     return labelEditing();
 }
 
-void KeyedItemView::commitLabel(const QModelIndex& index, QString text)
+void KeyedItemView::commitLabel(QWidget* editor, const QModelIndex& index, const QString& text)
 {
-    if (committing_) return;
+    // Only kept here: the after-edit hook may show a message, whose event
+    // loop must not run while the view commits the editor (the editor may
+    // close and go meanwhile). The hook runs once the editor has closed.
+    ended_ = {editor, QPersistentModelIndex(index), text};
+}
+
+void KeyedItemView::renameLabel(const QPersistentModelIndex& at, QString text)
+{
+    if (committing_ || !at.isValid()) return;
     // An edit that leaves the name as it was is no rename.
-    if (QTreeWidgetItem* item = itemFromIndex(index); !item || item->text(0) == text) return;
+    if (QTreeWidgetItem* item = itemFromIndex(at); !item || item->text(0) == text) return;
     committing_ = true;
-    const QPersistentModelIndex at(index);
     bool cancel = false;
-    if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(index), cancel, text);
+    if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(at), cancel, text);
     committing_ = false;
     if (!cancel && at.isValid()) model()->setData(at, text, Qt::EditRole);
 }
 
 void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // The text this editor committed, if it did; Escape commits nothing.
+    EndedEdit ended = std::exchange(ended_, EndedEdit{});
+    const bool rename = editor && ended.editor == editor && hint != QAbstractItemDelegate::RevertModelCache;
     // Tab ends the edit; it opens no editor on the next or previous row.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
         hint = QAbstractItemDelegate::NoHint;
@@ -518,6 +514,7 @@ void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     const bool durchBefehl = editor && (QApplication::activePopupWidget() || !fokus || qobject_cast<QMenuBar*>(fokus));
     QTreeWidget::closeEditor(editor, hint);
     if (editorHadFocus) setFocus();
+    if (rename) renameLabel(ended.index, ended.text);
     if (durchBefehl) {
         endedByCommand_ = true;
         // Once the command has run, the view has the focus again.

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTreeWidget>
@@ -129,9 +130,10 @@ public:
     bool labelEditing() const { return state() == EditingState; }
     using AfterLabelEdit = std::function<void(QTreeWidgetItem* item, bool& Cancel, QString& NewString)>;
     void setAfterLabelEdit(AfterLabelEdit hook) { afterLabelEdit_ = std::move(hook); }
-    // Used by the item delegate when an edit ends: runs the hook and stores
-    // the text unless it cancels.
-    void commitLabel(const QModelIndex& index, QString text);
+    // Used by the item delegate when an edit ends: keeps the text; once the
+    // editor has closed, the hook runs and the text is stored unless it
+    // cancels.
+    void commitLabel(QWidget* editor, const QModelIndex& index, const QString& text);
     // True while the after-edit hook runs: the view then counts as the
     // window's active control, also when ending the edit moved the focus away.
     bool committingLabelEdit() const { return committing_; }
@@ -155,6 +157,7 @@ protected:
 private:
     friend class KeyedItem;
     KeyedItem* adopt(QTreeWidgetItem* parent, QTreeWidgetItem*& slot, KeyedItem* item, const QString& key);
+    void renameLabel(const QPersistentModelIndex& at, QString text);
     void indexSubtree(QTreeWidgetItem* item);
     void forgetSubtree(QTreeWidgetItem* item);
 
@@ -167,6 +170,12 @@ private:
     bool labelEdit_ = false;
     bool committing_ = false;
     bool endedByCommand_ = false;
+    // The text an editor committed, until it closes.
+    struct EndedEdit {
+        QPointer<QWidget> editor;
+        QPersistentModelIndex index;
+        QString text;
+    } ended_;
     AfterLabelEdit afterLabelEdit_;
 };
 

@@ -1,12 +1,19 @@
 // User administration and password change.
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "core/frmLogin.h"
 #include "core/frmPasswort.h"
@@ -15,6 +22,8 @@
 #include "core/password.h"
 #include "db/schema.h"
 #include "mainwindow/frmMain.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 
 using Rows = QList<QStringList>;   // {Name, Level} in table order
@@ -303,6 +312,96 @@ private slots:
         QCOMPARE(frmLogin::UserName, QStringLiteral("administrator"));
         QCOMPARE(frmLogin::UserLevel, QStringLiteral("Administrator"));
         QVERIFY(w.isVisible());
+    }
+
+    // The trade question in the real input box, the real message answered by
+    // a click. A user who cancels hears "Das Gewerk muß angegeben werden" and
+    // is asked again. The program told to quit, its event loops stopped (as
+    // the program's end stops them), or the window closed under the question
+    // end it within a second, without a message, and nothing is written.
+    void tradeQuestionEndsWhenNobodyIsLeft_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("Abbrechen, dann ein Gewerk") << "Abbrechen";
+        QTest::newRow("Programm beendet") << "quit";
+        QTest::newRow("Ereignisschleifen beendet") << "exit";
+        QTest::newRow("Fenster geschlossen") << "Fenster";
+    }
+
+    void tradeQuestionEndsWhenNobodyIsLeft()
+    {
+        QFETCH(QString, wie);
+        Users u;
+        qortest::EchteMeldungen meldungen;
+        // The main window's place: frmUser is its dialog.
+        QWidget hauptfenster;
+        hauptfenster.show();
+        frmUser w(&hauptfenster);
+        w.show();
+        qortest::fokus(w.txtName);
+        qortest::tippe(w.txtName, QStringLiteral("Schmidt"));
+        w.cmbLevel->setCurrentText(QStringLiteral("Werker"));
+
+        int gefragt = 0;
+        QElapsedTimer seitDemEnde;
+        QTimer frage;
+        connect(&frage, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || box->property("gesehen").toBool()) return;
+            box->setProperty("gesehen", true);
+            ++gefragt;
+            auto* knoepfe = box->findChild<QDialogButtonBox*>();
+            QVERIFY(knoepfe);
+            if (wie == QLatin1String("Abbrechen")) {
+                if (gefragt == 1) {
+                    QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                } else {
+                    qortest::tippe(box->findChild<QLineEdit*>(), QStringLiteral("Elektro"));
+                    QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                }
+                return;
+            }
+            seitDemEnde.start();
+            if (wie == QLatin1String("quit"))
+                QCoreApplication::quit();
+            else if (wie == QLatin1String("exit"))
+                QCoreApplication::exit(0);
+            else
+                w.close();
+        });
+        frage.start(10);
+
+        // A question that never ends would hold the test for good: it ends
+        // the test instead.
+        std::atomic<bool> fertig{false};
+        std::thread wachhund([&fertig] {
+            for (int i = 0; i < 200 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (fertig) return;
+            std::fprintf(stderr, "FAIL!  : the trade question did not end\n");
+            std::fflush(nullptr);
+            std::_Exit(1);
+        });
+        qint64 dauer = -1;
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseClick(w.cmdNeu, Qt::LeftButton);
+            if (seitDemEnde.isValid()) dauer = seitDemEnde.elapsed();
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        fertig = true;
+        wachhund.join();
+
+        Rows erwartet = initialRows();
+        if (wie == QLatin1String("Abbrechen")) {
+            QCOMPARE(gefragt, 2);
+            QCOMPARE(meldungen.prompts, QStringList{kTradeMissing});
+            erwartet << QStringList{QStringLiteral("Schmidt"), QStringLiteral("Werker(Elektro)")};
+        } else {
+            QCOMPARE(gefragt, 1);
+            QVERIFY2(dauer >= 0 && dauer < 1000, qPrintable(QString::number(dauer)));
+            QCOMPARE(meldungen.prompts, QStringList{});
+        }
+        QCOMPARE(u.rows(), erwartet);
     }
 
     void workerTradeOnUpdate()
@@ -609,5 +708,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserAdmin)
+QOR_TEST_MAIN(TestUserAdmin)
 #include "tst_useradmin.moc"

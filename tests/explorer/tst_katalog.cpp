@@ -649,7 +649,8 @@ private slots:
         QTreeWidgetItem* item = frm.lvListView->addItem(QuotedKey("0000000009"), "Zinn", 12);
         const auto edit = [&](const QString& text, Qt::Key end) {
             QVERIFY(frm.lvListView->StartLabelEdit(item));
-            auto* box = frm.lvListView->viewport()->findChild<QLineEdit*>();
+            // The open editor (an ended one may still wait for its deletion).
+            auto* box = qobject_cast<QLineEdit*>(frm.lvListView->indexWidget(frm.lvListView->currentIndex()));
             QVERIFY(box);
             box->setText(text);
             QTest::keyClick(box, end);

@@ -20,6 +20,8 @@
 #include "mainwindow/menustate.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -268,6 +270,138 @@ private slots:
         QCOMPARE(rec.count(), 0);
     }
 
+    // ---- an empty name ----------------------------------------------------------------
+
+    // The name cleared with the keyboard, then the edit ended as users end
+    // it: Enter, Tab, a click into the other view (which moves the focus
+    // there and lists or selects what it hits), Escape. The refusal comes
+    // once, in the real message window answered by a click, after the editor
+    // has closed; Escape says nothing. The old name stays in the table and in
+    // the view, and the view renames on the next try.
+    void emptyNameIsRefusedOnce_data()
+    {
+        QTest::addColumn<bool>("katalog");
+        QTest::addColumn<bool>("baum");
+        QTest::addColumn<QString>("ende");
+        for (const bool katalog : {false, true})
+            for (const bool baum : {false, true})
+                for (const char* ende : {"Enter", "Tab", "Klick", "Esc", "Enter Enter", "Enter Tab", "Enter Esc", "Enter Klick"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(QLatin1String(katalog ? "Katalog" : "Hauptfenster"),
+                                                      QLatin1String(baum ? "Baum" : "Liste"), QLatin1String(ende))))
+                        << katalog << baum << QString::fromLatin1(ende);
+    }
+
+    void emptyNameIsRefusedOnce()
+    {
+        QFETCH(bool, katalog);
+        QFETCH(bool, baum);
+        QFETCH(QString, ende);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editor")));
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::addWerkzeuge(fx);
+        qortest::EchteMeldungen meldungen;
+        // A second Enter on a catalog row asks for its properties.
+        frmKatalogEigenschaften::setRunner([](frmKatalogEigenschaften&) {});
+        const QString leer = QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein");
+
+        // The entry index of table, named name, is edited in view; the click
+        // goes to klickZiel in the other view.
+        const auto pruefe = [&](ExplorerWindow& w, const QString& table, KeyedItemView* view, KeyedItemView* andere,
+                                const QString& index, const QString& name, QTreeWidgetItem* klickZiel) {
+            QTreeWidgetItem* item = view->find(QuotedKey(index));
+            QVERIFY(item);
+            QCOMPARE(item->text(0), name);
+            QTest::keyClick(view, Qt::Key_F2);
+            const QPointer<QLineEdit> box = editorOf(view);
+            QVERIFY(box && view->labelEditing());
+            // Cleared as a user clears it: to the end, then Backspace over every character.
+            QTest::keyClick(box, Qt::Key_End);
+            for (int i = 0; i < name.size(); ++i) qortest::rueck(box);
+            QCOMPARE(box->text(), QString());
+            // Two keys in a row reach the editor before anything else runs,
+            // as a quick hand (or a held Enter) gives them.
+            for (const QString& taste : ende.split(QLatin1Char(' '))) {
+                // To the editor while it is there, else where the focus is.
+                QWidget* ziel = box ? static_cast<QWidget*>(box) : view;
+                if (taste == QLatin1String("Enter")) {
+                    qortest::enter(ziel);
+                } else if (taste == QLatin1String("Tab")) {
+                    qortest::tab(ziel);
+                } else if (taste == QLatin1String("Esc")) {
+                    qortest::esc(ziel);
+                } else {
+                    andere->scrollToItem(klickZiel);
+                    QTest::mouseClick(andere->viewport(), Qt::LeftButton, {}, qortest::namensfeld(andere, klickZiel));
+                }
+            }
+            const QStringList erwartet = ende == QLatin1String("Esc") ? QStringList{} : QStringList{leer};
+            // The catalog window is modal itself: only a message window counts.
+            const auto meldungOffen = [] { return msg::istMeldungsfenster(QApplication::activeModalWidget()); };
+            QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= erwartet.size() && !view->labelEditing(); }));
+            QVERIFY(QTest::qWaitFor([&] { return !meldungOffen(); }));
+            QTest::qWait(100);
+            QVERIFY(!meldungOffen());
+            QCOMPARE(meldungen.prompts, erwartet);
+            QVERIFY(!view->labelEditing());
+            QCOMPARE(textOf(fx, table, index), name);
+            if (QTreeWidgetItem* jetzt = view->find(QuotedKey(index))) QCOMPARE(jetzt->text(0), name);
+            QVERIFY(w.isVisible());
+
+            // The view goes on: the same entry, a name typed, Enter (in the
+            // window active again, as the desktop makes it after a message).
+            if (QTreeWidgetItem* jetzt = view->find(QuotedKey(index))) {
+                view->setCurrentItem(jetzt);
+                jetzt->setSelected(true);
+                qortest::fokus(view);
+                QTest::keyClick(view, Qt::Key_F2);
+                QVERIFY(typeAndEnd(view, name + QStringLiteral(" neu"), Qt::Key_Return));
+                QCOMPARE(textOf(fx, table, index), name + QStringLiteral(" neu"));
+                QCOMPARE(meldungen.prompts, erwartet);
+            }
+        };
+
+        if (!katalog) {
+            frmMain* m = openMain(QStringLiteral("Master"));
+            listNode(m, QuotedKey(kRootProtok));
+            ExplorerList* lv = m->lvListView;
+            ExplorerTree* tv = m->tvTreeView;
+            if (baum) {
+                tv->selectNode(tv->node(QuotedKey(kHalle)));
+                tv->setFocus();
+                pruefe(*m, QStringLiteral("ProtokollKopf"), tv, lv, kHalle, QStringLiteral("Halle 1"),
+                       rowNamed(lv, QStringLiteral("Halle 1")));
+            } else {
+                QVERIFY(selectRow(lv, QStringLiteral("Halle 1")));
+                pruefe(*m, QStringLiteral("ProtokollKopf"), lv, tv, kHalle, QStringLiteral("Halle 1"),
+                       tv->node(QuotedKey(kRootKatalo)));
+            }
+            return;
+        }
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        frmKatalog frm;
+        frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            ExplorerList* lv = w.lvListView;
+            ExplorerTree* tv = w.tvTreeView;
+            QTreeWidgetItem* elektro = tv->node(QStringLiteral("\"0000000004\""));
+            QVERIFY(elektro);
+            if (baum) {
+                for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
+                QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(elektro).center());
+                QCOMPARE(lv->Tag, QStringLiteral("\"0000000004\""));
+                pruefe(w, QStringLiteral("Material"), tv, lv, QStringLiteral("0000000004"), QStringLiteral("Elektro"),
+                       rowNamed(lv, QStringLiteral("Pruefer")));
+            } else {
+                QVERIFY(selectRow(lv, QStringLiteral("Hammer")));
+                for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
+                pruefe(w, QStringLiteral("Material"), lv, tv, QStringLiteral("0000000003"), QStringLiteral("Hammer"), elektro);
+            }
+        });
+    }
+
     // ---- toolbar and menu --------------------------------------------------------
 
     // Every toolbar button is enabled exactly when its menu item is, in every
@@ -402,5 +536,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabelEdit)
+QOR_TEST_MAIN(TestLabelEdit)
 #include "tst_labeledit.moc"

@@ -35,8 +35,12 @@ QLineEdit* zeile(QWidget* w)
 
 void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
+    const QPointer<QWidget> gedrueckt(w);
     QTest::sendKeyEvent(QTest::Press, w, key, text, mod);
-    QTest::sendKeyEvent(QTest::Release, w, key, text, mod);
+    // The press may have closed the widget (an editor that Enter ends): the
+    // key comes up where the keyboard is by then.
+    QWidget* los = gedrueckt ? gedrueckt.data() : QApplication::focusWidget();
+    if (los) QTest::sendKeyEvent(QTest::Release, los, key, text, mod);
 }
 
 }  // namespace
