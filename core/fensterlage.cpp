@@ -27,9 +27,16 @@ bool imNormalzustand(const QWidget* w)
     return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// The frame around a top-level window as the platform knows it now. The
+// widget's own frame geometry keeps the frame it was told at its last move
+// or resize: a hidden window shown again where its client area stood before
+// gets its frame from the window manager with neither, and would be
+// reckoned without one (or with a frame of the moment before the window
+// manager took it) for as long as it stands still.
 QMargins rahmenVon(const QWidget* w)
 {
     if (!w->isWindow()) return {};
+    if (const QWindow* h = w->windowHandle(); h && h->handle()) return h->frameMargins();
     const QRect f = w->frameGeometry();
     const QRect g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
@@ -39,7 +46,7 @@ QMargins rahmenVon(const QWidget* w)
 // the parent for a child.
 QRect aussen(const QWidget* w)
 {
-    return w->isWindow() ? w->frameGeometry() : w->geometry();
+    return w->isWindow() ? w->geometry().marginsAdded(rahmenVon(w)) : w->geometry();
 }
 
 QSize innen(const QSize& aussenGroesse, const QMargins& rahmen)
@@ -219,6 +226,8 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
         // A window shown before is moved by its client area, reckoned with
         // the frame it had last (the narrower frame of a maximised window,
         // say): it is moved so that the frame it will get stands at the place.
+        // (The frame move() reckons with is the widget's own, so it is that
+        // one here.)
         const QPoint bisher = fenster->geometry().topLeft() - fenster->frameGeometry().topLeft();
         ziel += QPoint(l->angenommen.left(), l->angenommen.top()) - bisher;
     }

@@ -96,7 +96,7 @@ QString& ueberschriebenerPfad()
     return pfad;
 }
 
-QString sekunden(int ms)
+QString sekunden(qint64 ms)
 {
     return QLocale(QLocale::German).toString(ms / 1000.0);
 }
@@ -223,6 +223,14 @@ private:
     QPointer<QWidget> erlaubt_;
 };
 
+// The time line of the waiting window: the seconds so far on the clock and
+// the limits, "12 s (höchstens 20 s Rechenzeit, 100 s insgesamt)".
+QString zeitText(qint64 vergangenMs, int zeitMs)
+{
+    return QStringLiteral("%1 s (höchstens %2 s Rechenzeit, %3 s insgesamt)")
+        .arg(QString::number(vergangenMs / 1000), sekunden(zeitMs), sekunden(qint64(zeitMs) * kWanduhrFaktor));
+}
+
 // The waiting window: what is read, the time so far, and "&Abbrechen". Enter
 // does nothing; Esc and closing the window cancel as the button does.
 QDialog* wartefenster(const QString& text, int zeitMs, QLabel*& zeit)
@@ -250,9 +258,11 @@ QDialog* wartefenster(const QString& text, int zeitMs, QLabel*& zeit)
     KnopfOhneEnter(abbrechen);
     layout->addWidget(abbrechen, 0, Qt::AlignHCenter);
     QObject::connect(abbrechen, &QPushButton::clicked, d, &QDialog::reject);
-    zeit->setText(QStringLiteral("0 s (höchstens %1 s)").arg(sekunden(zeitMs)));
-    // Of one size, without a frame to resize it by.
+    // Of one size, without a frame to resize it by, wide enough for the
+    // longest time it can show.
+    zeit->setText(zeitText(qint64(zeitMs) * kWanduhrFaktor, zeitMs));
     d->setFixedSize(d->sizeHint());
+    zeit->setText(zeitText(0, zeitMs));
     return d;
 }
 
@@ -309,7 +319,7 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     QTimer sekunde;
     QObject::connect(&sekunde, &QTimer::timeout, &loop, [&] {
         if (zeit)
-            zeit->setText(QStringLiteral("%1 s (höchstens %2 s)").arg(uhr.elapsed() / 1000).arg(sekunden(zeitMs)));
+            zeit->setText(zeitText(uhr.elapsed(), zeitMs));
     });
     sekunde.start(1000);
 

@@ -109,6 +109,15 @@ bool ZellknopfDelegate::eventFilter(QObject* editor, QEvent* event)
             (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
             return false;
     }
+    // The window losing the focus to another window (a message of the
+    // program, another program) is not the user leaving the cell: the entry
+    // stays in its editor unchecked until the cell is left. (Otherwise a
+    // refused entry would be checked and refused again as the next message
+    // opens, whenever the window manager has given the grid's window the
+    // focus back in between.)
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
     return QStyledItemDelegate::eventFilter(editor, event);
 }
 

@@ -91,15 +91,10 @@ int zahlOder(const QString& text, int vorgabe)
     return ok ? v : vorgabe;
 }
 
-QString textFehler(int number, const QString& description)
-{
-    return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: %1  Beschreibung: %2").arg(number).arg(description);
-}
-
 template <typename F>
 void uebersichtAbgesichert(F&& f)
 {
-    Abgesichert(std::forward<F>(f), textFehler);
+    Abgesichert(std::forward<F>(f), textUnexpectedError);
 }
 
 }  // namespace

@@ -172,14 +172,18 @@ void TstHilfsprozess::waitKeepsTheProgramAnswering()
     qortest::Takt takt;
     takt.zeichne(&fenster);
     QString text, zeit;
-    bool sanduhr = false, festeGroesse = false;
+    bool sanduhr = false, festeGroesse = false, zeitGanz = false;
     takt.beiTakt = [&] {
         sanduhr = sanduhr || (QApplication::overrideCursor() &&
                               (QApplication::overrideCursor()->shape() == Qt::WaitCursor ||
                                QApplication::overrideCursor()->shape() == Qt::BusyCursor));
         if (QWidget* w = qortest::wartefenster()) {
             text = w->findChild<QLabel*>("text")->text();
-            zeit = w->findChild<QLabel*>("zeit")->text();
+            auto* zeile = w->findChild<QLabel*>("zeit");
+            zeit = zeile->text();
+            // Wide enough for the longest time it can show.
+            zeitGanz = zeile->fontMetrics().horizontalAdvance(QStringLiteral("50 s (höchstens 10 s Rechenzeit, 50 s insgesamt)")) <=
+                       zeile->contentsRect().width();
             // One size: no frame strip to resize it by, no box to maximize it.
             festeGroesse = w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize() &&
                            !(w->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
@@ -193,7 +197,10 @@ void TstHilfsprozess::waitKeepsTheProgramAnswering()
     QVERIFY(takt.malereien() >= 5);
     QVERIFY(sanduhr);
     QCOMPARE(text, QString("Lese die Tabelle A aus b.mdb"));
-    QVERIFY2(zeit.endsWith("s (höchstens 10 s)"), qPrintable(zeit));
+    // The limit is the helper's processor time; on the clock, which the
+    // seconds count, it may take kWanduhrFaktor times as long.
+    QVERIFY2(zeit.endsWith(" s (höchstens 10 s Rechenzeit, 50 s insgesamt)"), qPrintable(zeit));
+    QVERIFY(zeitGanz);
     QVERIFY(festeGroesse);
     // Afterwards: no waiting window, the normal pointer.
     QVERIFY(!qortest::wartefenster());

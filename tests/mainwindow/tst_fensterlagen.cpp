@@ -75,9 +75,15 @@ QRect gespeicherteLagePx(const Fenster& f)
             twipsToPx(wert(f, kLage[2]).toDouble()), twipsToPx(wert(f, kLage[3]).toDouble())};
 }
 
+// The outer window: for a top-level window its frame as the window manager
+// drew it. (The widget's own frameGeometry() keeps the frame it was told at
+// its last move or resize, which a window shown again where it stood before
+// need not get.)
 QRect aussen(const QWidget* w)
 {
-    return w->isWindow() ? w->frameGeometry() : w->geometry();
+    if (!w->isWindow()) return w->geometry();
+    const QWindow* h = w->windowHandle();
+    return h ? w->geometry().marginsAdded(h->frameMargins()) : w->frameGeometry();
 }
 
 bool nah(const QRect& a, const QRect& b)
@@ -96,7 +102,7 @@ void warteGerahmt(QWidget* w)
 {
     QWidget* fenster = w->window();
     QVERIFY(QTest::qWaitForWindowExposed(fenster));
-    QTRY_VERIFY(fenster->frameGeometry().height() > fenster->geometry().height());
+    QTRY_VERIFY(aussen(fenster).height() > fenster->geometry().height());
     if (fenster->isMaximized()) {
         // (Whether the frame keeps its borders then is the window manager's affair.)
         const QRect frei = fenster->screen()->availableGeometry();
@@ -120,9 +126,8 @@ void schnappschuss(QWidget* w, const QString& name)
 void stelle(QWidget* w, const QRect& r)
 {
     if (w->isWindow()) {
-        const QRect f = w->frameGeometry(), g = w->geometry();
-        w->move(r.topLeft());
-        w->resize(r.width() - (f.width() - g.width()), r.height() - (f.height() - g.height()));
+        const QMargins m = w->windowHandle()->frameMargins();
+        w->setGeometry(r.marginsRemoved(m));
     } else {
         w->setGeometry(r);
     }
@@ -506,7 +511,7 @@ private slots:
             QTRY_VERIFY2(nah(aussen(w), gelesen), qPrintable(text(aussen(w))));
             warteGerahmt(w);
             const QRect frei = w->screen()->availableGeometry();
-            QVERIFY2(frei.contains(w->frameGeometry().topLeft()), qPrintable(text(w->frameGeometry())));
+            QVERIFY2(frei.contains(aussen(w).topLeft()), qPrintable(text(aussen(w))));
             QVERIFY2(nah(aussen(w), gelesen), qPrintable(text(aussen(w))));
             schnappschuss(w, fenster + QStringLiteral(" wiederhergestellt"));
         });

@@ -373,6 +373,10 @@ private slots:
             }
         }
         QVERIFY(g->isEditing());
+        // The message answered, the window manager gives the grid's window
+        // the focus back when it gets round to it (on a busy computer, later
+        // than the wait above): the editor has the focus once it does.
+        QTRY_COMPARE(QApplication::activeWindow(), g->window());
         QVERIFY(ed && zellEditor() == ed);
         QCOMPARE(ed->text(), r.falsch);
         QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
@@ -386,6 +390,64 @@ private slots:
         QVERIFY(!g->isEditing());
         QVERIFY(!r.model->hasPending());
         QCOMPARE(r.gespeichert(), r.danach);
+    }
+
+    // Another window takes the focus while a cell's editor holds a text its
+    // check refuses (the user turns to another program; a message of the
+    // program opens): the cell is not left, so nothing is checked or said,
+    // and back in the window the editor has the focus with the text. So
+    // also after a refusal, once the window has had the focus back (else
+    // the next message, e.g. closing's "could not be written", would
+    // refuse the entry again). Leaving the cell then checks it once.
+    void fensterwechselVerlaesstDieZelleNicht_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<bool>("neueZeile");
+        for (const char* f : {"Protokoll", "Wartungsfreie Zeiten"})
+            for (const bool neu : {false, true})
+                QTest::addRow("%s, %s", f, neu ? "neue Zeile" : "gespeicherte Zeile") << QString::fromUtf8(f) << neu;
+    }
+    void fensterwechselVerlaesstDieZelleNicht()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(bool, neueZeile);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, fenster, neueZeile);
+        QVERIFY(r.grid);
+        ProtokollGrid* g = r.grid;
+        const QStringList vorher = r.gespeichert();
+        QVERIFY(klick(g, r.zeile, r.spalte) || QApplication::focusWidget() == g);
+        qortest::tippe(g, r.falsch);
+        QPointer<QLineEdit> ed = zellEditor();
+        QVERIFY(ed && g->isEditing());
+        QWidget anderes;
+        anderes.setWindowTitle(QStringLiteral("Anderes Programm"));
+        anderes.resize(300, 200);
+        qortest::EchteMeldungen meldungen;
+        // To the other window through the window manager and back.
+        const auto hinUndZurueck = [&] {
+            anderes.show();
+            anderes.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&anderes));
+            QTest::qWait(50);
+            QVERIFY(aktiv(ed));
+        };
+        hinUndZurueck();
+        QCOMPARE(meldungen.prompts, QStringList{});
+        QVERIFY(g->isEditing());
+        QVERIFY(ed && zellEditor() == ed);
+        QCOMPARE(ed->text(), r.falsch);
+        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts, QStringList{r.meldung});
+        QTRY_COMPARE(QApplication::activeWindow(), g->window());
+        hinUndZurueck();
+        QCOMPARE(meldungen.prompts, QStringList{r.meldung});
+        QVERIFY(ed && zellEditor() == ed);
+        QCOMPARE(ed->text(), r.falsch);
+        QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
+        QCOMPARE(r.gespeichert(), vorher);
     }
 
     // Rows typed as users do, with Tab and Shift+Tab over cells nobody typed

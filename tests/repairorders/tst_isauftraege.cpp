@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "core/clock.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -292,6 +293,30 @@ private slots:
         w.mnuPopUpDelete_Click();
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung] WHERE [Name] IN ('N40','N41','N42')")).toInt(), 0);
         QCOMPARE(w.model().rowCount(), 57);
+        w.close();
+    }
+
+    // A query that fails (the orders' table gone under the window) is
+    // reported as every unexpected error of the program is, in style 16,
+    // and the window stays open.
+    void failedQueryIsTheUnexpectedError()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        fixture(*fx.db());
+        frmISAuftraege& w = frmISAuftraege::instance();
+        w.zeig(QString());
+        QCOMPARE(msgs.count(), 0);
+        fx.db()->execute(QStringLiteral("ALTER TABLE [Erfassung] RENAME TO [ErfassungWeg]"));
+        QTest::mouseClick(w.cmdAktualisieren, Qt::LeftButton);
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.shown().first().style, int(vbCritical));
+        const QRegularExpression text(QStringLiteral("^Es ist ein Fehler aufgetreten\\. Fehler Nummer: (\\d+)  Beschreibung: (.+)$"));
+        const QRegularExpressionMatch m = text.match(msgs.last());
+        QVERIFY2(m.hasMatch(), qPrintable(msgs.last()));
+        QCOMPARE(msgs.last(), textUnexpectedError(m.captured(1).toInt(), m.captured(2)));
+        QVERIFY(w.isVisible());
+        fx.db()->execute(QStringLiteral("ALTER TABLE [ErfassungWeg] RENAME TO [Erfassung]"));
         w.close();
     }
 
