@@ -11,8 +11,8 @@
 //
 // On the GUI thread the program keeps running while it waits: windows are
 // repainted and timers run, the pointer is the hourglass, and after a moment
-// a small window shows what is read with the button "&Abbrechen", which ends
-// the helper. Input to the other windows waits until the helper is done.
+// a small window shows what is read, the seconds so far with both limits,
+// and the button "&Abbrechen", which ends the helper. Input to the other windows waits until the helper is done.
 #pragma once
 
 #include <QByteArray>

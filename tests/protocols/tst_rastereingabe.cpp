@@ -172,6 +172,20 @@ QLineEdit* zellEditor()
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
+// Another window (another program) takes the focus through the window
+// manager, then the user comes back into the editor ed.
+bool zumAnderenFensterUndZurueck(QWidget* ed)
+{
+    QWidget anderes;
+    anderes.setWindowTitle(QStringLiteral("Anderes Programm"));
+    anderes.resize(300, 200);
+    anderes.show();
+    anderes.activateWindow();
+    if (!QTest::qWaitForWindowActive(&anderes)) return false;
+    QTest::qWait(50);
+    return aktiv(ed);
+}
+
 QList<int> markierteZeilen(QTableView* g)
 {
     QList<int> r;
@@ -323,6 +337,10 @@ private slots:
     // that the row could not be written, and the window stays), the editor
     // stays with the text and the focus, cursor and highlight stay on the
     // refused cell, nothing is stored. Corrected, Enter stores just that.
+    // Another window taking the focus (another program; a message of the
+    // program) does not leave the cell: nothing is checked or said then, also
+    // not after a refusal once the window has had the focus back (else the
+    // next message, e.g. closing's, would refuse the entry again).
     void abgewieseneZelleEinmal_data()
     {
         QTest::addColumn<QString>("fenster");
@@ -332,7 +350,7 @@ private slots:
             for (const bool neu : {false, true})
                 for (const char* w : {"Klick auf eine andere Zeile", "Klick auf eine andere Zelle der Zeile",
                                       "Klick auf den Zeilenkopf", "Tab", "Umschalt+Tab", "Pfeil hoch", "Pfeil runter",
-                                      "Bild hoch", "Enter", "Schließen"})
+                                      "Bild hoch", "Enter", "Schließen", "Anderes Fenster"})
                     QTest::addRow("%s, %s, %s", f, neu ? "neue Zeile" : "gespeicherte Zeile", w)
                         << QString::fromUtf8(f) << neu << QString::fromUtf8(w);
     }
@@ -361,7 +379,15 @@ private slots:
                 QVERIFY2(klick(g, r.zeile, r.andereSpalte), "the click did not move the focus out of the editor");
             else if (weg == QStringLiteral("Schließen"))
                 r.schliessen();
-            else
+            else if (weg == QLatin1String("Anderes Fenster")) {
+                QVERIFY(zumAnderenFensterUndZurueck(ed));
+                QCOMPARE(meldungen.prompts, QStringList{});
+                QCOMPARE(ed->text(), r.falsch);
+                verlasse(g, QStringLiteral("Tab"));
+                QTest::qWait(50);
+                QTRY_COMPARE(QApplication::activeWindow(), g->window());
+                QVERIFY(zumAnderenFensterUndZurueck(ed));
+            } else
                 verlasse(g, weg, r.andereZeile);
             QTest::qWait(100);
             if (weg == QStringLiteral("Schließen")) {
@@ -390,64 +416,6 @@ private slots:
         QVERIFY(!g->isEditing());
         QVERIFY(!r.model->hasPending());
         QCOMPARE(r.gespeichert(), r.danach);
-    }
-
-    // Another window takes the focus while a cell's editor holds a text its
-    // check refuses (the user turns to another program; a message of the
-    // program opens): the cell is not left, so nothing is checked or said,
-    // and back in the window the editor has the focus with the text. So
-    // also after a refusal, once the window has had the focus back (else
-    // the next message, e.g. closing's "could not be written", would
-    // refuse the entry again). Leaving the cell then checks it once.
-    void fensterwechselVerlaesstDieZelleNicht_data()
-    {
-        QTest::addColumn<QString>("fenster");
-        QTest::addColumn<bool>("neueZeile");
-        for (const char* f : {"Protokoll", "Wartungsfreie Zeiten"})
-            for (const bool neu : {false, true})
-                QTest::addRow("%s, %s", f, neu ? "neue Zeile" : "gespeicherte Zeile") << QString::fromUtf8(f) << neu;
-    }
-    void fensterwechselVerlaesstDieZelleNicht()
-    {
-        QFETCH(QString, fenster);
-        QFETCH(bool, neueZeile);
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        Aufraeumen aufraeumen;
-        const Rasterfall r = oeffneRaster(fx, fenster, neueZeile);
-        QVERIFY(r.grid);
-        ProtokollGrid* g = r.grid;
-        const QStringList vorher = r.gespeichert();
-        QVERIFY(klick(g, r.zeile, r.spalte) || QApplication::focusWidget() == g);
-        qortest::tippe(g, r.falsch);
-        QPointer<QLineEdit> ed = zellEditor();
-        QVERIFY(ed && g->isEditing());
-        QWidget anderes;
-        anderes.setWindowTitle(QStringLiteral("Anderes Programm"));
-        anderes.resize(300, 200);
-        qortest::EchteMeldungen meldungen;
-        // To the other window through the window manager and back.
-        const auto hinUndZurueck = [&] {
-            anderes.show();
-            anderes.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&anderes));
-            QTest::qWait(50);
-            QVERIFY(aktiv(ed));
-        };
-        hinUndZurueck();
-        QCOMPARE(meldungen.prompts, QStringList{});
-        QVERIFY(g->isEditing());
-        QVERIFY(ed && zellEditor() == ed);
-        QCOMPARE(ed->text(), r.falsch);
-        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        QTest::qWait(50);
-        QCOMPARE(meldungen.prompts, QStringList{r.meldung});
-        QTRY_COMPARE(QApplication::activeWindow(), g->window());
-        hinUndZurueck();
-        QCOMPARE(meldungen.prompts, QStringList{r.meldung});
-        QVERIFY(ed && zellEditor() == ed);
-        QCOMPARE(ed->text(), r.falsch);
-        QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
-        QCOMPARE(r.gespeichert(), vorher);
     }
 
     // Rows typed as users do, with Tab and Shift+Tab over cells nobody typed
