@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -223,6 +224,13 @@ private slots:
     void toolbarPicturesAndUnknownKeys()
     {
         qortest::Fixture fx;
+        // The picture windows store their place when they close: close them
+        // while the fixture's settings are still in place.
+        const auto bilderZu = qScopeGuard([] {
+            for (int n = 1; n <= 9; ++n)
+                if (frmBildanzeigeSlot[n]) frmBildanzeigeSlot[n]->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(fx.folder());
         QImage img(4, 4, QImage::Format_RGB32);
