@@ -208,6 +208,7 @@ EchteMeldungen::EchteMeldungen()
         QAbstractButton* knopf = nullptr;
         if (eigenes) {
             prompts << strMsgPrompt;
+            fragen << (eigenes->cmdYNYes->isVisible() || eigenes->cmdCancelCancel->isVisible());
             const std::pair<QAbstractButton*, int> knoepfe[] = {{eigenes->cmdOkay, vbOK},
                                                                 {eigenes->cmdYNYes, vbYes},
                                                                 {eigenes->cmdYNNo, vbNo},
@@ -221,6 +222,7 @@ EchteMeldungen::EchteMeldungen()
                                                          : eigenes->cmdCancelCancel;
         } else {
             prompts << plattform->text();
+            fragen << (plattform->buttons().size() > 1);
             const QMessageBox::StandardButton b = antwort == vbYes ? QMessageBox::Yes
                                                   : antwort == vbNo ? QMessageBox::No
                                                   : antwort == vbOK ? QMessageBox::Ok
@@ -237,6 +239,14 @@ EchteMeldungen::EchteMeldungen()
         });
     });
     timer_.start();
+}
+
+QStringList EchteMeldungen::meldungen() const
+{
+    QStringList m;
+    for (int i = 0; i < prompts.size(); ++i)
+        if (!fragen.value(i)) m << prompts.at(i);
+    return m;
 }
 
 }  // namespace qortest

@@ -57,7 +57,12 @@ class EchteMeldungen : public QObject {
 public:
     EchteMeldungen();
     void antworte(std::initializer_list<int> antworten) { antworten_ = antworten; }
+    void antworte(const QList<int>& antworten) { antworten_ = antworten; }
     QStringList prompts;
+    // For each prompt, whether it was a question (more than one answer).
+    QList<bool> fragen;
+    // The messages that were no question: the reports of an error, a count…
+    QStringList meldungen() const;
 
 private:
     QTimer timer_;

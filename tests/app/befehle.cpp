@@ -1,0 +1,102 @@
+#include "tests/app/befehle.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace befehle {
+
+namespace {
+QList<Fall>& tabelle()
+{
+    static QList<Fall> t;
+    return t;
+}
+
+QString name(const QObject* o)
+{
+    return o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName() : QStringLiteral("-");
+}
+
+void menue(const QMenu* m, const QString& pfad, QStringList& aus)
+{
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator()) continue;
+        const QString p = pfad + QLatin1Char('>') + a->text();
+        aus << p + (!a->isVisible() ? QStringLiteral(" verborgen") : a->isEnabled() ? QStringLiteral(" an") : QStringLiteral(" aus")) +
+                   (a->isCheckable() && a->isChecked() ? QStringLiteral(" gesetzt") : QString());
+        if (a->menu()) menue(a->menu(), p, aus);
+    }
+}
+}  // namespace
+
+Eintrag::Eintrag(const QString& name, Fabrik neu)
+{
+    tabelle().append({name, std::move(neu)});
+}
+
+QList<Fall> alle()
+{
+    QList<Fall> t = tabelle();
+    std::stable_sort(t.begin(), t.end(), [](const Fall& a, const Fall& b) { return a.name < b.name; });
+    return t;
+}
+
+QString fokus()
+{
+    const QWidget* f = QApplication::focusWidget();
+    return QStringLiteral("Fokus ") + name(f) + QStringLiteral(" in ") + name(f ? f->window() : nullptr);
+}
+
+QString auswahl(const QAbstractItemView* view)
+{
+    if (!view) return QStringLiteral("keine Ansicht");
+    const QModelIndex c = view->currentIndex();
+    QStringList zeilen;
+    if (view->selectionModel()) {
+        QModelIndexList s = view->selectionModel()->selectedIndexes();
+        std::sort(s.begin(), s.end());
+        for (const QModelIndex& i : s) {
+            const QString z = QString::number(i.row()) + QLatin1Char(':') + i.data().toString();
+            if (i.column() == 0 && !zeilen.contains(z)) zeilen << z;
+        }
+    }
+    return name(view) + QStringLiteral(" aktuell ") + QString::number(c.row()) + QLatin1Char('/') +
+           QString::number(c.column()) + QLatin1Char(' ') + c.data().toString() + QStringLiteral(" markiert [") +
+           zeilen.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QStringList menues(QWidget* fenster)
+{
+    QStringList aus;
+    const QMenuBar* leiste = fenster ? fenster->findChild<QMenuBar*>() : nullptr;
+    if (!leiste) return aus;
+    for (QAction* a : leiste->actions()) {
+        if (!a->menu()) continue;
+        // A menu brings its items up to date as it opens.
+        emit a->menu()->aboutToShow();
+        menue(a->menu(), a->text(), aus);
+    }
+    return aus;
+}
+
+QString editor(const QAbstractItemView* view)
+{
+    if (!view) return QStringLiteral("kein Editor");
+    const QWidget* f = QApplication::focusWidget();
+    for (const QWidget* w = f; w; w = w->parentWidget()) {
+        if (w->parentWidget() != view->viewport()) continue;
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) return QStringLiteral("Editor: ") + e->text();
+        if (auto* c = qobject_cast<const QComboBox*>(w)) return QStringLiteral("Editor: ") + c->currentText();
+        return QStringLiteral("Editor ") + name(w);
+    }
+    return QStringLiteral("kein Editor");
+}
+
+}  // namespace befehle

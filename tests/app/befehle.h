@@ -1,0 +1,98 @@
+// The table of the program's changing commands, each tried twice: first
+// while another program holds the database, then with the database free
+// (tests/app/tst_befehle). Every area of the program adds its commands in a
+// file tests/app/befehle_<area>.cpp of its own:
+//
+//   namespace {
+//   class Umbenennen : public befehle::Befehl {
+//       void vorbereiten(qortest::Fixture& fx) override { … opens the window, chooses the row … }
+//       void ausfuehren() override { … F2, the new name typed, Enter … }
+//       QStringList fensterstand() const override { return {befehle::fokus(), …}; }
+//       void gespeichert(qortest::Fixture& fx) override { QCOMPARE(…); }
+//       QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+//   };
+//   const befehle::Eintrag e(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<Umbenennen>(); });
+//   }
+//
+// The test runs in the program's application object with its style and
+// font; messages are the program's real windows, answered by a click.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "tests/support/testsupport.h"
+
+class QAbstractItemView;
+class QWidget;
+
+namespace befehle {
+
+class Befehl {
+public:
+    virtual ~Befehl() = default;
+    // The plant the command needs (the fixture's sample rows unless it says).
+    virtual qortest::Fixture::Content inhalt() const { return qortest::Fixture::SampleRows; }
+    // Adds what the command needs to the fixture's plant, opens its window as
+    // the user does and chooses what the command works on (a row, a cell,
+    // an open editor). Runs with the database free.
+    virtual void vorbereiten(qortest::Fixture& fx) = 0;
+    // The command by the user's keys or clicks. It is given twice: once while
+    // another program holds the database, once with the database free.
+    virtual void ausfuehren() = 0;
+    // The answers to the questions the command asks, in order: vbYes, vbNo,
+    // vbOK, vbCancel (plain messages are answered by their one button and
+    // take an answer of the list too). gehalten: for the run while the
+    // database is held.
+    virtual QList<int> antworten(bool gehalten) const
+    {
+        Q_UNUSED(gehalten);
+        return {};
+    }
+    // The window as the user sees it, in words: what is selected and current,
+    // where the focus is, which menu items are on, which editor is open and
+    // what the window shows. It must be the same after the failed run as
+    // before it.
+    virtual QStringList fensterstand() const = 0;
+    // The one message of the failed run: a text it contains ("" for any).
+    virtual QString meldung() const = 0;
+    // After the free run: what the user chose is stored, on the object the
+    // user chose (QVERIFY and QCOMPARE inside).
+    virtual void gespeichert(qortest::Fixture& fx) = 0;
+    // Closes what the command's windows left open; runs also when a check
+    // failed.
+    virtual void aufraeumen() {}
+};
+
+using Fabrik = std::function<std::unique_ptr<Befehl>()>;
+
+struct Fall {
+    QString name;
+    Fabrik neu;
+};
+
+// Adds a command to the table (a static object in the area's file).
+class Eintrag {
+public:
+    Eintrag(const QString& name, Fabrik neu);
+};
+
+// Every command of the table, in the order of their names.
+QList<Fall> alle();
+
+// Pieces of a window's stand.
+// The focus widget in words: its class and object name, and those of the
+// window it is in.
+QString fokus();
+// The current index and the selected rows of a view.
+QString auswahl(const QAbstractItemView* view);
+// Every action of the window's menu bar with its state (on, off, hidden),
+// checked after the program's own menu-state update has run.
+QStringList menues(QWidget* fenster);
+// The editor open in a view, with its text; "kein Editor" when none.
+QString editor(const QAbstractItemView* view);
+
+}  // namespace befehle

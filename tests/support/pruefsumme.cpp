@@ -1,0 +1,82 @@
+#include "tests/support/pruefsumme.h"
+
+#include <QCryptographicHash>
+#include <QSet>
+#include <sqlite3.h>
+
+namespace qortest {
+
+namespace {
+
+void wert(QCryptographicHash& h, sqlite3_stmt* st, int spalte)
+{
+    const int typ = sqlite3_column_type(st, spalte);
+    const char t = char('0' + typ);
+    h.addData(QByteArrayView(&t, 1));
+    const void* daten = typ == SQLITE_BLOB ? sqlite3_column_blob(st, spalte) : sqlite3_column_text(st, spalte);
+    const int laenge = sqlite3_column_bytes(st, spalte);
+    const QByteArray l = QByteArray::number(laenge) + ':';
+    h.addData(l);
+    if (daten && laenge > 0) h.addData(QByteArrayView(static_cast<const char*>(daten), laenge));
+}
+
+QByteArray summe(sqlite3* db, const QByteArray& sql)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return QByteArray();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) wert(h, st, i);
+        h.addData(QByteArrayView("\n"));
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? h.result().toHex() : QByteArray();
+}
+
+}  // namespace
+
+QMap<QString, QByteArray> tabellenStand(const QString& pfad)
+{
+    QMap<QString, QByteArray> stand;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(pfad.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return stand;
+    }
+    const QByteArray schema =
+        summe(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    if (schema.isEmpty()) {
+        sqlite3_close(db);
+        return stand;
+    }
+    stand.insert(QString(), schema);
+    QStringList tabellen;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tabellen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    for (const QString& t : tabellen) {
+        QString name = t;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        stand.insert(t, summe(db, "SELECT * FROM \"" + name.toUtf8() + '"'));
+    }
+    sqlite3_close(db);
+    return stand;
+}
+
+QStringList geaenderteTabellen(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher)
+{
+    QSet<QString> namen(vorher.keyBegin(), vorher.keyEnd());
+    for (auto it = nachher.keyBegin(); it != nachher.keyEnd(); ++it) namen.insert(*it);
+    QStringList anders;
+    for (const QString& n : namen)
+        if (vorher.value(n) != nachher.value(n) || vorher.value(n).isEmpty()) anders << n;
+    anders.sort();
+    return anders;
+}
+
+}  // namespace qortest
