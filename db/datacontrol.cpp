@@ -32,6 +32,14 @@ void DataControl::refresh()
     if (fetch_ == Fetch::OnOpen) (void)rs_.recordCount();
 }
 
+void DataControl::cancelPendingEdit() noexcept
+{
+    try {
+        if (rs_.isOpen() && rs_.editMode() != EditMode::None) rs_.cancelUpdate();
+    } catch (...) {
+    }
+}
+
 Recordset& DataControl::recordset()
 {
     if (!rs_.isOpen()) refresh();

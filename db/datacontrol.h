@@ -39,6 +39,9 @@ public:
     // The current record set; opened by a first refresh when there is none.
     Recordset& recordset();
     bool hasRecordset() const { return rs_.isOpen(); }
+    // Drops a change begun on the record set's row (an add or an edit whose
+    // update failed), so that the next command starts clean.
+    void cancelPendingEdit() noexcept;
 
 private:
     QString source_;
