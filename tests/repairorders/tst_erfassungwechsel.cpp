@@ -7,6 +7,8 @@
 #include <QtWidgets>
 
 #include "core/frmLogin.h"
+#include "core/frmMsgBoxTEF.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/programmstil.h"
 #include "core/twips.h"
@@ -71,6 +73,48 @@ private slots:
     }
 
     void cleanup() { frmErfassungAllgemein::setModalRunner({}); }
+
+    // A name typed into the key box, and then another program holds the
+    // database: the window cannot move to it and says so once, not at every
+    // tick of its poll; it stays on its order and its key boxes show that
+    // order's keys again. Free again, the same keys move the window.
+    void schluesselBeiGehaltenerDatenbank()
+    {
+        qortest::Fixture fx;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        addOrder(*fx.db(), QStringLiteral("Anlage"), QStringLiteral("1"), QStringLiteral("00001"));
+        addOrder(*fx.db(), QStringLiteral("Bagger"), QStringLiteral("2"), QStringLiteral("00001"));
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.strAktName, QStringLiteral("Anlage"));
+            {
+                qortest::EchteMeldungen meldungen;
+                // Typed without a tick in between; the poll meets the held database.
+                ersetze(w.dbcName, QStringLiteral("Bagger"));
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                QTest::qWait(1500);   // six ticks of the poll
+                QVERIFY(QTest::qWaitFor([] { return !qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget()); }));
+                QCOMPARE(meldungen.prompts.size(), 1);
+                QVERIFY2(meldungen.prompts.first().contains(QStringLiteral("3260")), qPrintable(meldungen.prompts.first()));
+                QCOMPARE(w.strAktName, QStringLiteral("Anlage"));
+                QCOMPARE(w.dbcName->currentText(), QStringLiteral("Anlage"));
+                QCOMPARE(w.dbcIdentNr->currentText(), QStringLiteral("1"));
+                QCOMPARE(core::Laufmarke::lebende(), 0);
+            }
+            qortest::EchteMeldungen meldungen;
+            ersetze(w.dbcName, QStringLiteral("Bagger"));
+            QTRY_COMPARE(w.strAktName, QStringLiteral("Bagger"));
+            QCOMPARE(w.dbcIdentNr->currentText(), QStringLiteral("2"));
+            QCOMPARE(meldungen.prompts, QStringList());
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+    }
 
     void bewegenFragt()
     {
@@ -542,5 +586,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestErfassungWechsel)
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    TestErfassungWechsel t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_erfassungwechsel.moc"

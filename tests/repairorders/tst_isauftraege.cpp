@@ -154,14 +154,22 @@ private slots:
 
     void headingSort()
     {
+        // Each sort shown turns its flag; columns that share a flag turn it together.
+        auto sortiere = [](int spalte) {
+            const QString text = SortierungFuerSpalte(spalte);
+            SortierungGezeigt(spalte);
+            return text;
+        };
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum desc"));
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum asc"));
+        // Not shown (the read failed): the direction stays.
         QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum desc"));
-        QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum asc"));
-        QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum desc"));
-        QCOMPARE(SortierungFuerSpalte(0), QStringLiteral(" order by name,IdentNr,Laufendenummer desc"));
-        QCOMPARE(SortierungFuerSpalte(1), QStringLiteral(" order by name, IdentNr, Laufendenummer asc"));
-        QCOMPARE(SortierungFuerSpalte(6), QStringLiteral(" order by stunden desc, minuten desc"));
-        QCOMPARE(SortierungFuerSpalte(7), QStringLiteral(" order by stunden asc , minuten asc"));
-        for (int c : {11, 12, 13, 14, 15, 16, 19}) QVERIFY(SortierungFuerSpalte(c).isEmpty());
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum desc"));
+        QCOMPARE(sortiere(0), QStringLiteral(" order by name,IdentNr,Laufendenummer desc"));
+        QCOMPARE(sortiere(1), QStringLiteral(" order by name, IdentNr, Laufendenummer asc"));
+        QCOMPARE(sortiere(6), QStringLiteral(" order by stunden desc, minuten desc"));
+        QCOMPARE(sortiere(7), QStringLiteral(" order by stunden asc , minuten asc"));
+        for (int c : {11, 12, 13, 14, 15, 16, 19}) QVERIFY(sortiere(c).isEmpty());
     }
 
     void windowLevelsAndSettings()
