@@ -116,6 +116,45 @@ private slots:
         QVERIFY(ran);
     }
 
+    // A filter choice that fails half-way (the trade list cannot be read
+    // after the orders of the new filter were): the window stays on the
+    // order it shows, with the option of its filter, and a later
+    // "Übernehmen" stores into that order, not into one of the other filter.
+    void filterDerScheitertBleibtAufDemAuftrag()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00001"));
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00002"));
+        addOrder(*fx.db(), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("00001"), true);
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QTest::mouseClick(w.cmdMoveNext, Qt::LeftButton);
+            QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00002"));
+            fx.db()->execute(QStringLiteral("ALTER TABLE [Gewerke] RENAME TO [GewerkeWeg]"));
+            QTest::mouseClick(w.optZurueckgemeldet, Qt::LeftButton);
+            QCOMPARE(msgs.count(), 1);
+            QVERIFY(msgs.last().startsWith(QStringLiteral("Fehler Nummer:")));
+            QVERIFY(w.optAlleAuftraege->isChecked());
+            QCOMPARE(w.strAktName, QStringLiteral("A"));
+            QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00002"));
+            QCOMPARE(w.dbcLaufendeNummer->currentText(), QStringLiteral("00002"));
+            QCOMPARE(w.DataErfassung().text(QStringLiteral("LaufendeNummer")), QStringLiteral("00002"));
+            fx.db()->execute(QStringLiteral("ALTER TABLE [GewerkeWeg] RENAME TO [Gewerke]"));
+            ersetze(w.F->txtLohnkosten, QStringLiteral("77"));
+            QTest::mouseClick(w.cmdUebernehmen, Qt::LeftButton);
+            QCOMPARE(msgs.count(), 1);
+            QCOMPARE(feld(fx, "Lohnkosten", QStringLiteral("1"), QStringLiteral("00002")), QStringLiteral("77"));
+            QVERIFY(feld(fx, "Lohnkosten", QStringLiteral("2"), QStringLiteral("00001")) != QStringLiteral("77"));
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+    }
+
     void bewegenFragt()
     {
         qortest::Fixture fx;
