@@ -429,6 +429,7 @@ void frmErfassungAllgemein::stillGescheitert()
     const CurrentError e = currentError();
     if (gemeldet_) return;
     gemeldet_ = true;
+    const core::Laufmarke lauf(liest_);
     ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
 }
 
@@ -663,10 +664,10 @@ void frmErfassungAllgemein::filterWaehlen(int filter)
 
 void frmErfassungAllgemein::Timer1_Timer()
 {
-    // The window's question is open, or the message of a tick: the keys
-    // wait for its answer.
-    if (fragt_ || pollt_) return;
-    const core::Laufmarke lauf(pollt_);
+    // The window's question is open, or the message of a read for the key
+    // boxes: the keys wait for its answer.
+    if (fragt_ || liest_) return;
+    const core::Laufmarke lauf(liest_);
     const QString name = dbcName->currentText();
     const QString ident = dbcIdentNr->currentText();
     const QString lfd = dbcLaufendeNummer->currentText();
@@ -682,6 +683,8 @@ void frmErfassungAllgemein::Timer1_Timer()
         kriterium = QStringLiteral("IdentNr = ? AND LaufendeNummer = ?");
         werte << ident << lfd;
     } else {
+        // At rest: what the user types next is a new try.
+        gemeldet_ = false;
         return;
     }
     const Stand vorher = stand();

@@ -150,7 +150,9 @@ private:
     bool bewegen(const std::function<void()>& schritt);
     // Reports the error being handled for a read the user started by no
     // command of its own (the poll of the key boxes, the name list read as
-    // the user types): once, not again until such a read has worked.
+    // the user types): once for what the user typed, not again by the ticks
+    // that follow, until the poll finds the key boxes at rest or such a
+    // read has worked.
     void stillGescheitert();
 
     erfassung::AuftragsFolge folge_;
@@ -160,7 +162,7 @@ private:
     bool gemeldet_ = false;       // see stillGescheitert
     // Command marks (core::Laufmarke).
     bool inActivate_ = false;
-    bool pollt_ = false;          // a tick of the poll is running (its message may be open)
+    bool liest_ = false;          // a read for the key boxes runs, or its message is open: the poll waits
     bool fragt_ = false;          // verlassenErlaubt is asking
     bool optionZurueck_ = false;  // an option is being selected again
 };
