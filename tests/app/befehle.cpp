@@ -58,11 +58,6 @@ QString fokus()
     return QStringLiteral("Fokus ") + name(f) + QStringLiteral(" in ") + name(f ? f->window() : nullptr);
 }
 
-QString fokusIn(const QWidget* fenster)
-{
-    return QStringLiteral("Fokus im Fenster ") + name(fenster ? fenster->focusWidget() : nullptr);
-}
-
 QString auswahl(const QAbstractItemView* view)
 {
     if (!view) return QStringLiteral("keine Ansicht");

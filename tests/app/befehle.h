@@ -95,11 +95,6 @@ QList<Fall> alle();
 // The focus widget in words: its class and object name, and those of the
 // window it is in.
 QString fokus();
-// The focus inside one window: the control that has it, or that gets it
-// back when the window is active again (a message in front of it closed),
-// in words. Unlike fokus() it does not depend on the platform making the
-// window active again.
-QString fokusIn(const QWidget* fenster);
 // The current index and the selected rows of a view.
 QString auswahl(const QAbstractItemView* view);
 // Every action of the window's menu bar with its state (on, off, hidden),
