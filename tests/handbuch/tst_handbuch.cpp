@@ -916,7 +916,8 @@ private slots:
         frmRueckmeldung::Unload();
         QVERIFY(!erfassung);
         QCOMPARE(meldungen.count(), 1);
-        QVERIFY2(std::any_of(handbuch::Meldungen(text).cbegin(), handbuch::Meldungen(text).cend(),
+        const QStringList zitate = handbuch::Meldungen(text);
+        QVERIFY2(std::any_of(zitate.cbegin(), zitate.cend(),
                              [&](const QString& z) { return muster(einfach(z)).match(einfach(meldungen.last())).hasMatch(); }),
                  qPrintable(meldungen.last()));
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 0);
