@@ -853,8 +853,9 @@ private slots:
         const QString text = einfach(abschnitt(kapitel_, QStringLiteral("Die Datenbank aus einer Monatskopie zurückholen")));
         QVERIFY(text.contains(QStringLiteral("Die Monatskopie des ersten Monats entsteht beim allerersten Start von QOR, "
                                              "vor der ersten Anmeldung.")));
-        QVERIFY(text.contains(QStringLiteral("enthält diese Kopie deshalb die leere Anlage: keine Einträge, keine Aufträge, "
-                                             "als Benutzer nur den Administrator mit seinem ersten Passwort.")));
+        QVERIFY(text.contains(QStringLiteral("enthält diese Kopie deshalb die leere Anlage: keine Einträge in Anlage und "
+                                             "Katalogen, keine Aufträge, als Benutzer nur den Administrator mit seinem ersten "
+                                             "Passwort.")));
         const QString vorher = QDir::currentPath();
         qortest::Fixture fx;   // a new database, as qor-newdb makes it
         {
@@ -867,7 +868,12 @@ private slots:
             QCOMPARE(meldungen.count(), 0);
         }
         auto kopie = db::Database::open(fx.folder() + QStringLiteral("/QOR_202403.mdb"), {false, true});
-        QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileTyp] IN ('O', 'F')")).toInt(), 0);
+        for (const QString& t : {QStringLiteral("ProtokollKopf"), QStringLiteral("Texte"), QStringLiteral("Material"),
+                                 QStringLiteral("SHinweise"), QStringLiteral("Gewerke"), QStringLiteral("Kostenstellen"),
+                                 QStringLiteral("Klassifizierungen"), QStringLiteral("Lokalisierungen"), QStringLiteral("Hersteller"),
+                                 QStringLiteral("Benennungen"), QStringLiteral("Option1"), QStringLiteral("Option2")})
+            QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [FileTyp] IN ('O', 'F')").arg(t)).toInt(), 0);
+        QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 0);
         QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [Auftrag]")).toInt(), 0);
         QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 0);
         QCOMPARE(kopie->query(QStringLiteral("SELECT [Name], [Level] FROM [User]")),
