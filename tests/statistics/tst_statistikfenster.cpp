@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "core/modGlobal.h"
 #include "core/programmstil.h"
 #include "db/schema.h"
 #include "explorer/frmKatalog.h"
@@ -21,6 +22,7 @@
 #include "statistics/frmStatistikAufwand.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -312,6 +314,46 @@ private slots:
         QVERIFY(!katalog);
         QCOMPARE(vorschau, 1);
         QCOMPARE(m.prompts(), QStringList{QStringLiteral("Daten im Excel-Format exportieren?")});
+    }
+
+    // The distribution in landscape, shown and printed as the user does:
+    // "Anzeigen", then the preview's "Drucken" as it opens. The 52 weeks
+    // stand on the one page of the preview and all of them reach the paper.
+    void verteilungQuerAufEinerSeite()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        aufwaende(fx);
+        qortest::MessageRecorder m;
+        const int format = intOptionDruckFormat;
+        intOptionDruckFormat = 2;
+        const auto zurueck = qScopeGuard([format] { intOptionDruckFormat = format; });
+        qortest::PdfSheet pdf(QStringLiteral("verteilung-quer"));
+        int seiten = 0;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            seiten = int(p.DruckSeiten().size());
+            QTest::mouseClick(p.cmdDruckenVonBis, Qt::LeftButton);
+        });
+        {
+            frmAufwandsverteilung f;
+            f.show();
+            klickInsFeld(f.dbcAusfuehrender->lineEdit());
+            qortest::tippe(f.dbcAusfuehrender, QStringLiteral("*"));
+            QTest::mouseClick(f.cmdAnzeigen, Qt::LeftButton);
+        }
+        QCOMPARE(m.prompts(), QStringList{QStringLiteral("Daten im Excel-Format exportieren?")});
+        QCOMPARE(seiten, 1);
+        QCOMPARE(pdf.pages(), 1);
+        // Every week's line: its number, its share and its hours.
+        static const QRegularExpression zeile(QStringLiteral("^\\s*(\\d+)\\s+\\d+,\\d\\d %\\s+\\d+,\\d\\d h"));
+        QList<int> wochen;
+        for (const QString& z : pdf.text().split(QLatin1Char('\n'))) {
+            const auto t = zeile.match(z);
+            if (t.hasMatch()) wochen << t.captured(1).toInt();
+        }
+        QList<int> alle;
+        for (int w = 1; w <= 52; ++w) alle << w;
+        QCOMPARE(wochen, alle);
     }
 
     void werkerDarfNicht()
