@@ -17,8 +17,6 @@
 #include <QtTest>
 
 #include "core/frmLogin.h"
-#include "db/database.h"
-#include "db/schema.h"
 #include "exchange/dateiwahl.h"
 #include "print/PrinterF.h"
 #include "statistics/export.h"
@@ -27,22 +25,10 @@
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
 #include "tests/app/befehle.h"
+#include "tests/support/aufwaende.h"
 #include "tests/support/eingabe.h"
 
 namespace {
-
-// The sample plant with positions of two trades and the year 2025 booked.
-void aufwaende(qortest::Fixture& fx)
-{
-    fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Wicklung"));
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Schlosser' WHERE [TeNummer] = '0000000003'"));
-    fx.db()->createTable(db::schema::auftragTable(QStringLiteral("Rückmeldungen2025"), true));
-    for (const char* te : {"0000000002", "0000000003"})
-        fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
-                                        "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
-                                        "(?,'2025','07','000001','0010','R','30','1W','L','Elektro')"),
-                         {QLatin1String(te)});
-}
 
 // The file dialog answered with a new file in a folder of the test's each
 // time it is asked; the written workbook is never opened.
@@ -117,40 +103,73 @@ void klick(QPushButton* b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// A box typed over as the user does: the focus into it, its text selected, the new one typed.
+void tippeIn(QWidget* box, const QString& text)
+{
+    qortest::fokus(box);
+    qortest::markiere(box);
+    qortest::tippe(box, text);
+}
+
+enum Knopf { Erstellen, Access, Excel };
+
+// The file of an export holds the list: an Access table as sqlite3 reads
+// it, or the first sheet of a workbook.
+void exportGeprueft(Knopf knopf, const QString& datei, const QString& tabelle, const QString& enthaelt)
+{
+    QVERIFY(QFile::exists(datei));
+    if (knopf == Access) {
+        const QString zeilen = accessZeilen(datei, tabelle);
+        QVERIFY2(zeilen.contains(enthaelt), qPrintable(zeilen));
+        return;
+    }
+    const QString xml = blatt(datei);
+    if (xml.isEmpty()) QSKIP("unzip is not installed");
+    QVERIFY2(xml.contains(enthaelt), qPrintable(xml));
+}
+
+// The statistics plant, a user who may run the statistics, and the window
+// shown as the menu opens it.
+template <class Fenster, class Basis>
+void oeffnen(qortest::Fixture& fx, std::unique_ptr<Basis>& fenster)
+{
+    frmLogin::UserLevel = QStringLiteral("User");
+    qortest::aufwaende(fx);
+    fenster = std::make_unique<Fenster>();
+    fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+}
+
+// Runs the window's statistics with the database free; the messages it says.
+int erstellt(QPushButton* knopf)
+{
+    qortest::MessageRecorder m;
+    klick(knopf);
+    return m.count();
+}
+
 // ---- the effort windows -----------------------------------------------------
 
 // An effort window with the key "Gewerk" chosen and its statistics made,
 // the focus on the button the command is given by.
 class Aufwand : public befehle::Befehl {
 public:
-    enum Knopf { Erstellen, Access, Excel };
     Aufwand(bool rueckgemeldet, Knopf knopf) : rueckgemeldet_(rueckgemeldet), knopf_(knopf) {}
 
     void vorbereiten(qortest::Fixture& fx) override
     {
-        frmLogin::UserLevel = QStringLiteral("User");
-        aufwaende(fx);
         if (rueckgemeldet_)
-            fenster_ = std::make_unique<frmStatistikRueckgemeldet>();
+            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
         else
-            fenster_ = std::make_unique<frmStatistikGeplant>();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
+            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
         const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
         QCOMPARE(gewerk.size(), 1);
         QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
                           fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
         klick(fenster_->cmdRight);
-        if (rueckgemeldet_) {
-            qortest::fokus(fenster_->txtJahrVon);
-            qortest::markiere(fenster_->txtJahrVon);
-            qortest::tippe(fenster_->txtJahrVon, QStringLiteral("2025"));
-        }
-        {
-            qortest::MessageRecorder m;
-            klick(fenster_->cmdStatistik);
-            QCOMPARE(m.count(), 1);
-        }
+        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);   // "… wurde erstellt"
         QVERIFY(fenster_->modell.rowCount() > 0);
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
@@ -178,16 +197,9 @@ public:
             QCOMPARE(liste(fenster_->modell), vorher_);
             return;
         }
-        QVERIFY(QFile::exists(dateien_.letzte()));
-        if (knopf_ == Access) {
-            const QString tabelle = rueckgemeldet_ ? QStringLiteral("Rückgem Zeitaufwand") : QStringLiteral("Geplanter Zeitaufwand");
-            const QString zeilen = accessZeilen(dateien_.letzte(), tabelle);
-            QVERIFY2(zeilen.contains(QStringLiteral("Elektro|")), qPrintable(zeilen));
-        } else {
-            const QString xml = blatt(dateien_.letzte());
-            if (xml.isEmpty()) QSKIP("unzip is not installed");
-            QVERIFY2(xml.contains(QStringLiteral("<t>Elektro</t>")), qPrintable(xml));
-        }
+        exportGeprueft(knopf_, dateien_.letzte(),
+                       rueckgemeldet_ ? QStringLiteral("Rückgem Zeitaufwand") : QStringLiteral("Geplanter Zeitaufwand"),
+                       knopf_ == Access ? QStringLiteral("Elektro|") : QStringLiteral("<t>Elektro</t>"));
     }
     void aufraeumen() override { fenster_.reset(); }
 
@@ -204,39 +216,30 @@ private:
 };
 
 const befehle::Eintrag geplantErstellen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
-                                        [] { return std::make_unique<Aufwand>(false, Aufwand::Erstellen); });
+                                        [] { return std::make_unique<Aufwand>(false, Erstellen); });
 const befehle::Eintrag geplantAccess(QStringLiteral("Statistik geplanter Aufwand: Export Access"),
-                                     [] { return std::make_unique<Aufwand>(false, Aufwand::Access); });
+                                     [] { return std::make_unique<Aufwand>(false, Access); });
 const befehle::Eintrag geplantExcel(QStringLiteral("Statistik geplanter Aufwand: Export Excel"),
-                                    [] { return std::make_unique<Aufwand>(false, Aufwand::Excel); });
+                                    [] { return std::make_unique<Aufwand>(false, Excel); });
 const befehle::Eintrag rueckErstellen(QStringLiteral("Statistik zurückgemeldeter Aufwand: Statistik erstellen"),
-                                      [] { return std::make_unique<Aufwand>(true, Aufwand::Erstellen); });
+                                      [] { return std::make_unique<Aufwand>(true, Erstellen); });
 const befehle::Eintrag rueckAccess(QStringLiteral("Statistik zurückgemeldeter Aufwand: Export Access"),
-                                   [] { return std::make_unique<Aufwand>(true, Aufwand::Access); });
+                                   [] { return std::make_unique<Aufwand>(true, Access); });
 const befehle::Eintrag rueckExcel(QStringLiteral("Statistik zurückgemeldeter Aufwand: Export Excel"),
-                                  [] { return std::make_unique<Aufwand>(true, Aufwand::Excel); });
+                                  [] { return std::make_unique<Aufwand>(true, Excel); });
 
 // ---- the statistics of selected entries -------------------------------------
 
 class Ausgewaehlt : public befehle::Befehl {
 public:
-    explicit Ausgewaehlt(Aufwand::Knopf knopf) : knopf_(knopf) {}
+    explicit Ausgewaehlt(Knopf knopf) : knopf_(knopf) {}
 
     void vorbereiten(qortest::Fixture& fx) override
     {
-        frmLogin::UserLevel = QStringLiteral("User");
-        aufwaende(fx);
-        fenster_ = std::make_unique<frmStatistik>();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
-        qortest::fokus(fenster_->txtJahr);
-        qortest::markiere(fenster_->txtJahr);
-        qortest::tippe(fenster_->txtJahr, QStringLiteral("2025"));
-        {
-            qortest::MessageRecorder m;
-            klick(fenster_->cmdAuswerten);
-            QCOMPARE(m.count(), 0);
-        }
+        oeffnen<frmStatistik>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdAuswerten), 0);
         QVERIFY(fenster_->modell.rowCount() > 0);
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
@@ -249,45 +252,39 @@ public:
     }
     QString meldung() const override
     {
-        return knopf_ == Aufwand::Erstellen ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Die Statistik wurde exportiert");
+        return knopf_ == Erstellen ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
     {
-        if (knopf_ == Aufwand::Erstellen) {
+        if (knopf_ == Erstellen) {
             QCOMPARE(liste(fenster_->modell), vorher_);
             return;
         }
-        QVERIFY(QFile::exists(dateien_.letzte()));
-        if (knopf_ == Aufwand::Access) {
-            const QString zeilen = accessZeilen(dateien_.letzte(), QStringLiteral("Statistik"));
-            QVERIFY2(!zeilen.isEmpty(), qPrintable(zeilen));
-        } else {
-            const QString xml = blatt(dateien_.letzte());
-            if (xml.isEmpty()) QSKIP("unzip is not installed");
-            QVERIFY2(xml.contains(QStringLiteral("<c r=\"A1\"")), qPrintable(xml));
-        }
+        // The sum line of a run without a selection.
+        exportGeprueft(knopf_, dateien_.letzte(), QStringLiteral("Statistik"),
+                       knopf_ == Access ? QStringLiteral("|0|") : QStringLiteral("<c r=\"A1\""));
     }
     void aufraeumen() override { fenster_.reset(); }
 
 private:
     QPushButton* knopf() const
     {
-        return knopf_ == Aufwand::Erstellen ? fenster_->cmdAuswerten
-               : knopf_ == Aufwand::Access  ? fenster_->cmdExportieren
+        return knopf_ == Erstellen ? fenster_->cmdAuswerten
+               : knopf_ == Access  ? fenster_->cmdExportieren
                                             : fenster_->cmdExportierenExcel;
     }
-    const Aufwand::Knopf knopf_;
+    const Knopf knopf_;
     Dateien dateien_;
     std::unique_ptr<frmStatistik> fenster_;
     QString vorher_;
 };
 
 const befehle::Eintrag ausgewaehltErstellen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
-                                            [] { return std::make_unique<Ausgewaehlt>(Aufwand::Erstellen); });
+                                            [] { return std::make_unique<Ausgewaehlt>(Erstellen); });
 const befehle::Eintrag ausgewaehltAccess(QStringLiteral("Statistik ausgewählter Einträge: Export Access"),
-                                         [] { return std::make_unique<Ausgewaehlt>(Aufwand::Access); });
+                                         [] { return std::make_unique<Ausgewaehlt>(Access); });
 const befehle::Eintrag ausgewaehltExcel(QStringLiteral("Statistik ausgewählter Einträge: Export Excel"),
-                                        [] { return std::make_unique<Ausgewaehlt>(Aufwand::Excel); });
+                                        [] { return std::make_unique<Ausgewaehlt>(Excel); });
 
 // ---- the effort distribution and its sheet -----------------------------------
 
@@ -297,13 +294,10 @@ class Verteilung : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        frmLogin::UserLevel = QStringLiteral("User");
-        aufwaende(fx);
         PrinterF::setPreviewRunner([this](PrinterF&) { ++vorschauen_; });
-        fenster_ = std::make_unique<frmAufwandsverteilung>();
+        oeffnen<frmAufwandsverteilung>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
         fenster_->trageLaden();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
         qortest::fokus(fenster_->dbcAusfuehrender);
         qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
         qortest::fokus(fenster_->cmdAnzeigen);
@@ -323,10 +317,7 @@ public:
     void gespeichert(qortest::Fixture&) override
     {
         QCOMPARE(vorschauen_, 1);
-        QVERIFY(QFile::exists(dateien_.letzte()));
-        const QString xml = blatt(dateien_.letzte());
-        if (xml.isEmpty()) QSKIP("unzip is not installed");
-        QVERIFY2(xml.contains(QStringLiteral("<c r=\"A52\"><v>52</v></c>")), qPrintable(xml));
+        exportGeprueft(Excel, dateien_.letzte(), QString(), QStringLiteral("<c r=\"A52\"><v>52</v></c>"));
     }
     void aufraeumen() override
     {
@@ -349,14 +340,9 @@ class Rohdaten : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        frmLogin::UserLevel = QStringLiteral("User");
-        aufwaende(fx);
-        fenster_ = std::make_unique<frmRohdatenexport>();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
-        qortest::fokus(fenster_->txtJahr);
-        qortest::markiere(fenster_->txtJahr);
-        qortest::tippe(fenster_->txtJahr, QStringLiteral("2025"));
+        oeffnen<frmRohdatenexport>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
         qortest::fokus(fenster_->cmdExportieren);
     }
     void ausfuehren() override { klick(fenster_->cmdExportieren); }
@@ -370,10 +356,7 @@ public:
     {
         // A finished export closes the window.
         QVERIFY(!fenster_->isVisible());
-        QVERIFY(QFile::exists(dateien_.letzte()));
-        const QString xml = blatt(dateien_.letzte());
-        if (xml.isEmpty()) QSKIP("unzip is not installed");
-        QVERIFY2(xml.contains(QStringLiteral("<t>0000000003</t>")), qPrintable(xml));
+        exportGeprueft(Excel, dateien_.letzte(), QString(), QStringLiteral("<t>0000000003</t>"));
     }
     void aufraeumen() override { fenster_.reset(); }
 

@@ -591,15 +591,19 @@ private slots:
         return out;
     }
 
-    void spaltenImRaster_data()
+    // A table of sheets, each in portrait and landscape: the columns
+    // `spalte` (the sheet's name) and "format".
+    static void hochUndQuer(const char* spalte, std::initializer_list<const char*> blaetter)
     {
-        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>(spalte);
         QTest::addColumn<int>("format");
-        for (const char* layout : {"protokoll", "auftragsblatt", "befunde"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 1;
-            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(layout)))) << QString::fromLatin1(layout) << 2;
+        for (const char* b : blaetter) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 2;
         }
     }
+
+    void spaltenImRaster_data() { hochUndQuer("layout", {"protokoll", "auftragsblatt", "befunde"}); }
     void spaltenImRaster()
     {
         QFETCH(QString, layout);
@@ -772,6 +776,21 @@ private slots:
         return z;
     }
 
+    // The structure listing of a folder with one component in it.
+    static void strukturDrucken(Lauf& l, const QString& ordner, const QString& komponente)
+    {
+        l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), ordner);
+        l.fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), komponente);
+        db::DataControl kopf;
+        kopf.setRecordSource(hauptdruck::kDruckQuelle);
+        kopf.refresh();
+        bolKomponentenAuflisten = true;
+        hauptdruck::StrukturDruck s(kopf);
+        Print_ProtokollStruktur_Kopf();
+        s.PrintStructureEntry(QStringLiteral("0000000001"), QStringLiteral("|-------"));
+        s.Abschluss();
+    }
+
     static QMap<QString, std::function<QStringList(Lauf&)>> faelle()
     {
         QMap<QString, std::function<QStringList(Lauf&)>> f;
@@ -890,17 +909,7 @@ private slots:
             return QStringList{"52", "9999"};
         };
         f[QStringLiteral("struktur")] = [](Lauf& l) {
-            l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), lang(QStringLiteral("Halle 9 "), 50));
-            l.fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
-                         lang(QStringLiteral("Pumpe 4711 "), 50));
-            db::DataControl kopf;
-            kopf.setRecordSource(hauptdruck::kDruckQuelle);
-            kopf.refresh();
-            bolKomponentenAuflisten = true;
-            hauptdruck::StrukturDruck s(kopf);
-            Print_ProtokollStruktur_Kopf();
-            s.PrintStructureEntry(QStringLiteral("0000000001"), QStringLiteral("|-------"));
-            s.Abschluss();
+            strukturDrucken(l, lang(QStringLiteral("Halle 9 "), 50), lang(QStringLiteral("Pumpe 4711 "), 50));
             return QStringList{"1"};
         };
         f[QStringLiteral("katalog")] = [](Lauf& l) {
@@ -957,15 +966,7 @@ private slots:
 
     // Every sheet that prints a stored material quantity or time prints all
     // its decimals, at least one, rounded nowhere, the widest values whole.
-    void genau_data()
-    {
-        QTest::addColumn<QString>("blatt");
-        QTest::addColumn<int>("format");
-        for (const char* b : {"protokoll", "auftragsblatt", "befunde"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 1;
-            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 2;
-        }
-    }
+    void genau_data() { hochUndQuer("blatt", {"protokoll", "auftragsblatt", "befunde"}); }
     void genau()
     {
         QFETCH(QString, blatt);
@@ -1108,13 +1109,8 @@ private slots:
     // a code is cut ("…"), never set a character or two a line.
     void woerterGanz_data()
     {
-        QTest::addColumn<QString>("blatt");
-        QTest::addColumn<int>("format");
-        for (const char* b : {"protokoll", "auftragsblatt", "befunde", "keinewartung", "katalog", "einzelauftrag",
-                              "suchergebnis", "struktur"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 hoch").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 1;
-            QTest::newRow(qPrintable(QStringLiteral("%1 quer").arg(QLatin1String(b)))) << QString::fromLatin1(b) << 2;
-        }
+        hochUndQuer("blatt", {"protokoll", "auftragsblatt", "befunde", "keinewartung", "katalog", "einzelauftrag",
+                              "suchergebnis", "struktur"});
     }
     void woerterGanz()
     {
@@ -1222,18 +1218,9 @@ private slots:
             hauptdruck::DruckeSuchergebnis(filter, {{ordner, name}});
             texte << ordner << name;
         } else {
-            l.fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"),
-                         lang(QStringLiteral("Speisewasseraufbereitung Kesselhaus "), 50));
-            l.fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), name);
-            db::DataControl kopf;
-            kopf.setRecordSource(hauptdruck::kDruckQuelle);
-            kopf.refresh();
-            bolKomponentenAuflisten = true;
-            hauptdruck::StrukturDruck s(kopf);
-            Print_ProtokollStruktur_Kopf();
-            s.PrintStructureEntry(QStringLiteral("0000000001"), QStringLiteral("|-------"));
-            s.Abschluss();
-            texte << lang(QStringLiteral("Speisewasseraufbereitung Kesselhaus "), 50) << name;
+            const QString halle = lang(QStringLiteral("Speisewasseraufbereitung Kesselhaus "), 50);
+            strukturDrucken(l, halle, name);
+            texte << halle << name;
         }
         if (PrinterF::instance().Seite() > 0) PrinterF::instance().zeig();
         QStringList fehler = gebrocheneWoerter(l.datei, texte, {QString(30, QLatin1Char('M')), QStringLiteral("LGEP2-400")});
