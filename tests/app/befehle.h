@@ -65,6 +65,16 @@ public:
     // Closes what the command's windows left open; runs also when a check
     // failed.
     virtual void aufraeumen() {}
+    // Runs ablauf (preparing, both runs and the checks after them) with the
+    // command's window open. A modal window (a dialog the user opens from
+    // the main window) is opened here as the user opens it, and ablauf runs
+    // while its modal loop would (through the window's runner); by default
+    // ablauf runs at once.
+    virtual void imFenster(qortest::Fixture& fx, const std::function<void()>& ablauf)
+    {
+        Q_UNUSED(fx);
+        ablauf();
+    }
 };
 
 using Fabrik = std::function<std::unique_ptr<Befehl>()>;

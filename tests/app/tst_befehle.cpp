@@ -4,6 +4,10 @@
 // (selection, focus, menus, an open editor); afterwards, with the database
 // free, the same command by the same keys stores what the user chose, on the
 // object the user chose. The commands are in tests/app/befehle_*.cpp.
+//
+// Runs with a window manager (QOR_TEST_MIT_FENSTERMANAGER): as on a desktop,
+// the window a message was shown over is active again once it is answered,
+// so that its focus and open editor are there to compare.
 #include <QApplication>
 #include <QtTest>
 
@@ -27,6 +31,53 @@ struct Aufraeumen {
     ~Aufraeumen() { b->aufraeumen(); }
 };
 
+// One command tried: held by another program, then free. No command mark
+// is left over by either run (a modal window's own opening command may be
+// running around it all).
+void ablauf(befehle::Befehl& b, qortest::Fixture& fx)
+{
+    const int laufend = core::Laufmarke::lebende();
+    b.vorbereiten(fx);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(core::Laufmarke::lebende(), laufend);
+    const auto stand = qortest::tabellenStand(fx.dbPath());
+    QVERIFY(!stand.isEmpty());
+    const QStringList fenster = b.fensterstand();
+
+    // Held by another program: one message, nothing stored, the window
+    // as before.
+    {
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte(b.antworten(true));
+        qortest::DatabaseHolder halter(fx.dbPath());
+        QVERIFY(halter.holding());
+        b.ausfuehren();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(keinFensterOffen());
+        QTest::qWait(50);
+        QVERIFY(keinFensterOffen());
+        const QStringList gemeldet = meldungen.meldungen();
+        QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+        QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
+    }
+    QCOMPARE(core::Laufmarke::lebende(), laufend);
+    QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
+    QCOMPARE(b.fensterstand(), fenster);
+
+    // Free again: the same command stores what the user chose.
+    {
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte(b.antworten(false));
+        b.ausfuehren();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(keinFensterOffen());
+        for (const QString& m : meldungen.meldungen())
+            QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+    }
+    QCOMPARE(core::Laufmarke::lebende(), laufend);
+    b.gespeichert(fx);
+}
+
 }  // namespace
 
 class TestBefehle : public QObject {
@@ -47,45 +98,8 @@ private slots:
         std::unique_ptr<befehle::Befehl> b = fall.neu();
         qortest::Fixture fx(b->inhalt());
         const Aufraeumen aufraeumen{b.get()};
-        b->vorbereiten(fx);
-        if (QTest::currentTestFailed()) return;
+        b->imFenster(fx, [&] { ablauf(*b, fx); });
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        const auto stand = qortest::tabellenStand(fx.dbPath());
-        QVERIFY(!stand.isEmpty());
-        const QStringList fenster = b->fensterstand();
-
-        // Held by another program: one message, nothing stored, the window
-        // as before.
-        {
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b->antworten(true));
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            b->ausfuehren();
-            if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen());
-            QTest::qWait(50);
-            QVERIFY(keinFensterOffen());
-            const QStringList gemeldet = meldungen.meldungen();
-            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
-            QVERIFY2(gemeldet.first().contains(b->meldung()), qPrintable(gemeldet.first()));
-        }
-        QCOMPARE(core::Laufmarke::lebende(), 0);
-        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
-        QCOMPARE(b->fensterstand(), fenster);
-
-        // Free again: the same command stores what the user chose.
-        {
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b->antworten(false));
-            b->ausfuehren();
-            if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen());
-            for (const QString& m : meldungen.meldungen())
-                QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
-        }
-        QCOMPARE(core::Laufmarke::lebende(), 0);
-        b->gespeichert(fx);
     }
 };
 
