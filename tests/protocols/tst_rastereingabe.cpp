@@ -1051,7 +1051,7 @@ private slots:
         blick.setInterval(2);
         QObject::connect(&blick, &QTimer::timeout, [&] {
             if (qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget()) && gesehen.isEmpty())
-                gesehen << strMsgPrompt << QString::number(b->gridModel->storedRowCount())
+                gesehen << strMsgPrompt << QString::number(b->dbGrid->verticalHeader()->count())
                         << b->gridModel->index(1, spText).data().toString();
         });
         blick.start();
@@ -1062,7 +1062,8 @@ private slots:
             QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("2 Positionen wurden eingefügt")});
         }
         blick.stop();
-        QCOMPARE(gesehen, (QStringList{"2 Positionen wurden eingefügt", "2", "Lager prüfen"}));
+        // (The rows the grid shows: the two pasted and the add row.)
+        QCOMPARE(gesehen, (QStringList{"2 Positionen wurden eingefügt", "3", "Lager prüfen"}));
 
         // "Lager" found, replaced by "Welle"; the search goes on, finds nothing.
         QTRY_COMPARE(QApplication::activeWindow(), b->window());
