@@ -162,13 +162,7 @@ void frmProtokollKopf::cmdOk_Click()
         }
         kopf::Komponente e = Eingaben();
         const stammdaten::Pruefung p = stammdaten::PruefeEingabe(data_, e, eintrag_);
-        // Year and week as formatted, the window weeks as kept.
-        txtBezugsJahr->setText(e.BezugsJahr);
-        txtBezugsWoche->setText(e.BezugsWoche);
-        txtWocheVon1->setText(e.KeineWartungWocheVon1);
-        txtWocheBis1->setText(e.KeineWartungWocheBis1);
-        txtWocheVon2->setText(e.KeineWartungWocheVon2);
-        txtWocheBis2->setText(e.KeineWartungWocheBis2);
+        zeigeGeprueft(e);
         if (!p.ok) {
             fokus(p.fokus);
             return;

@@ -159,52 +159,45 @@ protected:
     frmProtokoll* w_ = nullptr;
 };
 
-// The first cell check of a window just opened: its tables are read as the
-// window was filled, so the check has nothing to read; the row cannot be
-// written, and after the message the cell is in editing with the typed
-// text as before.
-class ErsteZelle : public Protokollbefehl {
+// A cell of "Lager prüfen" typed into, Enter. The first cell check of a
+// window just opened: its tables are read as the window was filled, so the
+// check has nothing to read; the row cannot be written, and after the
+// message the cell is in editing with the typed text as before. A later
+// check (the interval's), after the text has been stored the same way.
+class Zelle : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
-    {
-        w_ = oeffne(kPumpe);
-        QVERIFY(w_);
-        klick(w_->dbGrid, 1, spText);
-        qortest::tippe(w_->dbGrid, QStringLiteral("Lager fetten"));
-        QVERIFY(w_->dbGrid->isEditing());
-    }
-    void ausfuehren() override { qortest::enter(w_->dbGrid); }
-    QString meldung() const override { return gesperrt(); }
-    void gespeichert(qortest::Fixture& fx) override
-    {
-        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
-        QVERIFY(!w_->dbGrid->isEditing());
-        QVERIFY(!w_->gridModel->hasPending());
-    }
-};
-
-// A later cell check (the interval's), after a row has been written.
-class SpaetereZelle : public Protokollbefehl {
-public:
+    explicit Zelle(bool spaeter) : spaeter_(spaeter) {}
     void vorbereiten(qortest::Fixture& fx) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
-        klick(w_->dbGrid, 1, spText);
-        qortest::tippe(w_->dbGrid, QStringLiteral("Lager fetten"));
-        qortest::enter(w_->dbGrid);
+        tippeInZelle(spText, QStringLiteral("Lager fetten"));
+        if (!spaeter_) return;
+        ausfuehren();
         QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
-        klick(w_->dbGrid, 1, spIntervall);
-        qortest::tippe(w_->dbGrid, QStringLiteral("2w"));
-        QVERIFY(w_->dbGrid->isEditing());
+        tippeInZelle(spIntervall, QStringLiteral("2w"));
     }
     void ausfuehren() override { qortest::enter(w_->dbGrid); }
     QString meldung() const override { return gesperrt(); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Intervall")), QStringLiteral("2W"));
-        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Intervalltyp")), QStringLiteral("L"));
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        if (spaeter_)
+            QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Intervall")) +
+                         feld(fx, QStringLiteral("0010"), QStringLiteral("Intervalltyp")),
+                     QStringLiteral("2WL"));
+        QVERIFY(!w_->dbGrid->isEditing());
+        QVERIFY(!w_->gridModel->hasPending());
     }
+
+private:
+    void tippeInZelle(int spalte, const QString& text)
+    {
+        klick(w_->dbGrid, 1, spalte);
+        qortest::tippe(w_->dbGrid, text);
+        QVERIFY(w_->dbGrid->isEditing());
+    }
+    bool spaeter_;
 };
 
 // The rows of "Pumpe P1" copied (Ctrl+C), pasted into "Motor M1" (Ctrl+V).
@@ -424,8 +417,8 @@ public:
 };
 
 const befehle::Eintrag e1(QStringLiteral("Protokoll: Zelle, erste Prüfung im neuen Fenster"),
-                          [] { return std::make_unique<ErsteZelle>(); });
-const befehle::Eintrag e2(QStringLiteral("Protokoll: Zelle, spätere Prüfung"), [] { return std::make_unique<SpaetereZelle>(); });
+                          [] { return std::make_unique<Zelle>(false); });
+const befehle::Eintrag e2(QStringLiteral("Protokoll: Zelle, spätere Prüfung"), [] { return std::make_unique<Zelle>(true); });
 const befehle::Eintrag e3(QStringLiteral("Protokoll: Zeilen einfügen"), [] { return std::make_unique<Einfuegen>(); });
 const befehle::Eintrag e4(QStringLiteral("Protokoll: Zeilen in den Puffer kopieren"), [] { return std::make_unique<Kopieren>(); });
 const befehle::Eintrag e5(QStringLiteral("Protokoll: Zeile löschen"), [] { return std::make_unique<ZeileLoeschen>(); });

@@ -18,6 +18,7 @@
 
 #include "anlage/positionsregeln.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/frmMsgBoxTEF.h"
 #include "core/laufmarke.h"
@@ -1031,6 +1032,32 @@ private slots:
         esc();
         esc();
         QVERIFY(!w->gridModel->hasPending());
+    }
+
+    // A protocol window that cannot be filled (another process holds the
+    // database) is not left behind: the error is said once, no window (and
+    // no frame of its own) stays; the windows open before stay as they are.
+    void oeffnenOhneDatenbank()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const QString pumpe = QLatin1Char('"') + kPumpe + QLatin1Char('"');
+        for (const bool rahmenOffen : {false, true}) {
+            if (rahmenOffen) QVERIFY(oeffne(kPumpe));
+            auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+            QVERIFY(halter->holding());
+            {
+                qortest::EchteMeldungen meldungen;
+                QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
+                QTest::qWait(50);
+                QCOMPARE(meldungen.prompts, QStringList{textUnexpectedError(db::errLocked, db::errorDescription(db::errLocked))});
+            }
+            QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
+                     rahmenOffen ? 1 : 0);
+            halter.reset();
+        }
+        QVERIFY(oeffne(kPumpe));
+        QCOMPARE(frmMDIProtokolle::instanceIfAny()->children().size(), 2);
     }
 
     // A paste says its count with the pasted rows in the grid; after a
