@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "core/conv.h"
 #include "core/frmLogin.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
@@ -48,21 +47,7 @@ void anmelden()
     frmLogin::UserLevel = QStringLiteral("Administrator");
 }
 
-// The window of w active and the focus in w, as before the user types there.
-bool aktiv(QWidget* w)
-{
-    for (int versuch = 0; versuch < 10; ++versuch) {
-        qortest::fokus(w);
-        if (QTest::qWaitFor(
-                [w] {
-                    QWidget* f = QApplication::focusWidget();
-                    return QApplication::activeWindow() == w->window() && f && (f == w || w->isAncestorOf(f));
-                },
-                200))
-            return true;
-    }
-    return false;
-}
+using qortest::aktiv;
 
 // The window active again after a message, as the window manager makes it
 // once the message has gone (a busy computer takes its time).
@@ -97,16 +82,6 @@ void taste(int key, Qt::KeyboardModifiers mods, const QString& text)
     QWidget* los = gedrueckt ? gedrueckt.data() : QApplication::focusWidget();
     if (los) QTest::sendKeyEvent(QTest::Release, los, Qt::Key(key), text, mods);
     QCoreApplication::processEvents();
-}
-
-QStringList paare(qortest::Fixture& fx, const QString& te)
-{
-    QStringList p;
-    for (const auto& r : fx.db()->query(QStringLiteral("SELECT Objekt, Anweisung FROM ProtokollPositionen WHERE TeNummer = ? "
-                                                       "ORDER BY Objekt, Anweisung"),
-                                        {te}))
-        p << r[0].toString() + QLatin1Char('/') + r[1].toString();
-    return p;
 }
 
 QString feld(qortest::Fixture& fx, const QString& anweisung, const QString& name)
@@ -149,6 +124,14 @@ public:
     }
 
 protected:
+    // "Pumpe P1"'s two rows marked, a click and a Ctrl+click.
+    static bool beideZeilenMarkiert(frmProtokoll* w)
+    {
+        if (!w) return false;
+        klick(w->dbGrid, 0, spText);
+        klick(w->dbGrid, 1, spText, Qt::ControlModifier);
+        return w->dbGrid->selectionModel()->selectedRows().size() == 2;
+    }
     frmProtokoll* oeffne(const QString& key)
     {
         anmelden();
@@ -205,10 +188,7 @@ class Einfuegen : public Protokollbefehl {
 public:
     void vorbereiten(qortest::Fixture&) override
     {
-        frmProtokoll* a = oeffne(kPumpe);
-        QVERIFY(a);
-        klick(a->dbGrid, 0, spText);
-        klick(a->dbGrid, 1, spText, Qt::ControlModifier);
+        QVERIFY(beideZeilenMarkiert(oeffne(kPumpe)));
         taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         w_ = oeffne(kMotor);
         QVERIFY(w_);
@@ -218,7 +198,7 @@ public:
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(paare(fx, kMotor), (QStringList{"000001/0000", "000001/0010"}));
+        QCOMPARE(qortest::positionsPaare(fx, kMotor), (QStringList{"000001/0000", "000001/0010"}));
         QCOMPARE(w_->gridModel->storedRowCount(), 2);
     }
 };
@@ -229,9 +209,7 @@ public:
     void vorbereiten(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
-        QVERIFY(w_);
-        klick(w_->dbGrid, 0, spText);
-        klick(w_->dbGrid, 1, spText, Qt::ControlModifier);
+        QVERIFY(beideZeilenMarkiert(w_));
     }
     void ausfuehren() override { taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")); }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
@@ -255,19 +233,10 @@ public:
     void ausfuehren() override { taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override { return gesperrt(); }
-    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(paare(fx, kPumpe), QStringList{"000001/0000"}); }
+    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(qortest::positionsPaare(fx, kPumpe), QStringList{"000001/0000"}); }
 };
 
 // --- Maintenance-free periods editor ---------------------------------------
-
-QStringList zeiten(qortest::Fixture& fx)
-{
-    QStringList out;
-    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM "
-                                                               "[WartungsfreieZeit] ORDER BY _rowid_")))
-        out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
-    return out;
-}
 
 class Zeitenbefehl : public befehle::Befehl {
 public:
@@ -312,7 +281,7 @@ public:
     QString meldung() const override { return gesperrt(); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(zeiten(fx), (QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
+        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
     }
 };
 
@@ -331,7 +300,7 @@ public:
     QString meldung() const override { return gesperrt(); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(zeiten(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
+        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
     }
 };
 

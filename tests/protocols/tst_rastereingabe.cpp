@@ -56,23 +56,8 @@ void zweitesObjekt(qortest::Fixture& fx)
     fx.addPosition(kPumpe, QStringLiteral("000020"), QStringLiteral("0011"), QStringLiteral("Öl wechseln"));
 }
 
-// The window of w active and the focus in w, as before the user types there.
-bool aktiv(QWidget* w)
-{
-    // (A window that has just closed may still take the activation back
-    // from the window manager: asked again until it holds.)
-    for (int versuch = 0; versuch < 25; ++versuch) {
-        qortest::fokus(w);
-        const bool da = QTest::qWaitFor(
-            [w] {
-                QWidget* f = QApplication::focusWidget();
-                return QApplication::activeWindow() == w->window() && f && (f == w || w->isAncestorOf(f));
-            },
-            200);
-        if (da) return true;
-    }
-    return false;
-}
+using qortest::aktiv;
+using qortest::zeitenTabelle;
 
 // Opens the window active, with the focus in its grid; given the fixture,
 // "Pumpe P1" gets its second object first.
@@ -86,12 +71,7 @@ frmProtokoll* oeffne(const QString& key, qortest::Fixture* mitZweitemObjekt = nu
 
 QStringList paare(qortest::Fixture& fx)
 {
-    QStringList p;
-    for (const auto& r : fx.db()->query(QStringLiteral("SELECT Objekt, Anweisung FROM ProtokollPositionen WHERE TeNummer = ? "
-                                                       "ORDER BY Objekt, Anweisung"),
-                                        {kPumpe}))
-        p << r[0].toString() + QLatin1Char('/') + r[1].toString();
-    return p;
+    return qortest::positionsPaare(fx, kPumpe);
 }
 
 QString gespeichert(qortest::Fixture& fx, const QString& objekt, const QString& anweisung, const QString& feld)
@@ -212,15 +192,6 @@ struct Aufraeumen {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
-
-QStringList zeitenTabelle(qortest::Fixture& fx)
-{
-    QStringList out;
-    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM "
-                                                               "[WartungsfreieZeit] ORDER BY _rowid_")))
-        out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
-    return out;
-}
 
 // The highlight where the cursor is: its row marked alone (in a grid that
 // marks cells, its cell).
