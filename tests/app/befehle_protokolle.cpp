@@ -307,43 +307,40 @@ public:
 // --- Master data --------------------------------------------------------------
 
 // A master-data dialog opened from the main window's menu over the entries
-// of "Halle 1" chosen in its list (a click, Ctrl+clicks for more); the
-// command runs while the dialog is open, the type changed, Enter (its
-// default button "&OK").
+// of "Halle 1" chosen in its list (a click, Ctrl+clicks for more); both runs
+// go while the dialog is open (its own modal loop), the type changed, Enter
+// (its default button "&OK").
 template <class Dialog>
 class Stammdatenbefehl : public befehle::Befehl {
 public:
     explicit Stammdatenbefehl(QStringList eintraege) : eintraege_(std::move(eintraege)) {}
-    void imFenster(qortest::Fixture&, const std::function<void()>& ablauf) override
-    {
-        qortest::setExplorerGlobals();
-        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
-        QVERIFY(qortest::klickeOrdner(m, QStringLiteral("\"0000000001\"")));
-        for (int i = 0; i < eintraege_.size(); ++i) {
-            QTreeWidgetItem* item = nullptr;
-            for (int n = 0; n < m->lvListView->itemCount(); ++n)
-                if (m->lvListView->itemAt(n)->text(0) == eintraege_.at(i)) item = m->lvListView->itemAt(n);
-            QVERIFY(item);
-            QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                              qortest::namensfeld(m->lvListView, item));
-        }
-        bool gelaufen = false;
-        Dialog::setRunner([&](Dialog& d) {
-            dialog_ = &d;
-            gelaufen = true;
-            if (aktiv(d.dbcTyp)) ablauf();
-            else QFAIL("the master-data dialog did not become active");
-            dialog_ = nullptr;
-        });
-        qortest::waehle(m, m->mnuFile, m->mnuFileEigenschaften);
-        Dialog::setRunner({});
-        QVERIFY(gelaufen);
-    }
     void vorbereiten(qortest::Fixture&) override
     {
-        qortest::markiere(dialog_->dbcTyp);
-        qortest::tippe(dialog_->dbcTyp, QStringLiteral("T-100"));
+        qortest::setExplorerGlobals();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
+        for (int i = 0; i < eintraege_.size(); ++i) {
+            QTreeWidgetItem* item = nullptr;
+            for (int n = 0; n < haupt_->lvListView->itemCount(); ++n)
+                if (haupt_->lvListView->itemAt(n)->text(0) == eintraege_.at(i)) item = haupt_->lvListView->itemAt(n);
+            QVERIFY(item);
+            QTest::mouseClick(haupt_->lvListView->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              qortest::namensfeld(haupt_->lvListView, item));
+        }
     }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster([this] { qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften); },
+                                  QLatin1String(Dialog::staticMetaObject.className()), [&] {
+                                      dialog_ = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+                                      QVERIFY(dialog_ && aktiv(dialog_->dbcTyp));
+                                      qortest::markiere(dialog_->dbcTyp);
+                                      qortest::tippe(dialog_->dbcTyp, QStringLiteral("T-100"));
+                                      tabelle();
+                                  });
+        dialog_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return dialog_; }
     void ausfuehren() override { qortest::enter(dialog_->dbcTyp); }
     QStringList fensterstand() const override
     {
@@ -367,6 +364,7 @@ protected:
         return t;
     }
     QStringList eintraege_;
+    frmMain* haupt_ = nullptr;
     Dialog* dialog_ = nullptr;
 };
 

@@ -4,10 +4,8 @@
 // (selection, focus, menus, an open editor); afterwards, with the database
 // free, the same command by the same keys stores what the user chose, on the
 // object the user chose. The commands are in tests/app/befehle_*.cpp.
-//
-// Runs with a window manager (QOR_TEST_MIT_FENSTERMANAGER): as on a desktop,
-// the window a message was shown over is active again once it is answered,
-// so that its focus and open editor are there to compare.
+// QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
+// the focus back to the command's window when its message closes.
 #include <QApplication>
 #include <QtTest>
 
@@ -20,63 +18,22 @@
 
 namespace {
 
-// Waits until no message or other modal window is open any more.
-bool keinFensterOffen()
+// Waits until no message or other modal window is open any more (but the
+// command's own modal window, which stays open through both runs).
+bool keinFensterOffen(const befehle::Befehl& b)
 {
-    return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            return !m || m == b.modalesFenster();
+        },
+        10000);
 }
 
 struct Aufraeumen {
     befehle::Befehl* b;
     ~Aufraeumen() { b->aufraeumen(); }
 };
-
-// One command tried: held by another program, then free. No command mark
-// is left over by either run (a modal window's own opening command may be
-// running around it all).
-void ablauf(befehle::Befehl& b, qortest::Fixture& fx)
-{
-    const int laufend = core::Laufmarke::lebende();
-    b.vorbereiten(fx);
-    if (QTest::currentTestFailed()) return;
-    QCOMPARE(core::Laufmarke::lebende(), laufend);
-    const auto stand = qortest::tabellenStand(fx.dbPath());
-    QVERIFY(!stand.isEmpty());
-    const QStringList fenster = b.fensterstand();
-
-    // Held by another program: one message, nothing stored, the window
-    // as before.
-    {
-        qortest::EchteMeldungen meldungen;
-        meldungen.antworte(b.antworten(true));
-        qortest::DatabaseHolder halter(fx.dbPath());
-        QVERIFY(halter.holding());
-        b.ausfuehren();
-        if (QTest::currentTestFailed()) return;
-        QVERIFY(keinFensterOffen());
-        QTest::qWait(50);
-        QVERIFY(keinFensterOffen());
-        const QStringList gemeldet = meldungen.meldungen();
-        QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
-        QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
-    }
-    QCOMPARE(core::Laufmarke::lebende(), laufend);
-    QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
-    QCOMPARE(b.fensterstand(), fenster);
-
-    // Free again: the same command stores what the user chose.
-    {
-        qortest::EchteMeldungen meldungen;
-        meldungen.antworte(b.antworten(false));
-        b.ausfuehren();
-        if (QTest::currentTestFailed()) return;
-        QVERIFY(keinFensterOffen());
-        for (const QString& m : meldungen.meldungen())
-            QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
-    }
-    QCOMPARE(core::Laufmarke::lebende(), laufend);
-    b.gespeichert(fx);
-}
 
 }  // namespace
 
@@ -98,8 +55,59 @@ private slots:
         std::unique_ptr<befehle::Befehl> b = fall.neu();
         qortest::Fixture fx(b->inhalt());
         const Aufraeumen aufraeumen{b.get()};
-        b->imFenster(fx, [&] { ablauf(*b, fx); });
+        b->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        b->laufen([&] { zweiLaeufe(*b, fx); });
+    }
+
+private:
+    void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx)
+    {
         QCOMPARE(core::Laufmarke::lebende(), 0);
+        const auto stand = qortest::tabellenStand(fx.dbPath());
+        QVERIFY(!stand.isEmpty());
+        const QStringList fenster = b.fensterstand();
+
+        // Held by another program: one message, nothing stored, the window
+        // as before.
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(true));
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(b));
+            QTest::qWait(50);
+            QVERIFY(keinFensterOffen(b));
+            const QStringList gemeldet = meldungen.meldungen();
+            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+            QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
+        // A window left otherwise than before fails the row; the free run
+        // still shows what the same command then does in it (on which
+        // object it acts).
+        const QStringList fensterDanach = b.fensterstand();
+        if (fensterDanach != fenster)
+            qWarning().noquote() << "Fenster nach dem gehaltenen Lauf:" << fensterDanach.join(QStringLiteral(" | "))
+                                 << "\nvorher:" << fenster.join(QStringLiteral(" | "));
+
+        // Free again: the same command stores what the user chose.
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(b));
+            for (const QString& m : meldungen.meldungen())
+                QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        b.gespeichert(fx);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(fensterDanach, fenster);
     }
 };
 
