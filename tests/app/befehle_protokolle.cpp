@@ -49,11 +49,10 @@ void anmelden()
 
 using qortest::aktiv;
 
-// The window active again after a message, as the window manager makes it
-// once the message has gone (a busy computer takes its time).
+// The window active again after a message (fensterstand reads its focus).
 void wiederAktiv(QWidget* fenster)
 {
-    if (fenster) (void)QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster->window(); }, 2000);
+    if (fenster) (void)qortest::wiederAktiv(fenster);
 }
 
 // A click on a cell, as the user makes it (the focus leaves an open editor first).

@@ -50,6 +50,13 @@ inline bool aktiv(QWidget* w)
     return false;
 }
 
+// The window of w active again after a message, as the window manager
+// makes it once the message has gone (a busy computer takes its time).
+inline bool wiederAktiv(QWidget* w)
+{
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 20000);
+}
+
 // The object and instruction numbers of a component's positions, "000001/0010".
 inline QStringList positionsPaare(Fixture& fx, const QString& teNummer)
 {

@@ -792,7 +792,7 @@ private slots:
         schritte(r.grid, eingabe);
         QTest::qWait(100);
         QCOMPARE(meldungen.prompts, QStringList{meldung});
-        QTRY_COMPARE(QApplication::activeWindow(), r.grid->window());
+        QVERIFY(qortest::wiederAktiv(r.grid));
         // The row as before Enter: its first cell changed, the last typed in its editor.
         QVERIFY(r.model->hasPending());
         QVERIFY(r.grid->isEditing());
@@ -917,7 +917,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(meldungen.prompts, QStringList{kFrageZeileLoeschen});
         QCOMPARE(zeitenTabelle(fx), alle);
-        QTRY_COMPARE(QApplication::activeWindow(), g->window());
+        QVERIFY(qortest::wiederAktiv(g));
         meldungen.antworte({vbYes});
         taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
         QTest::qWait(100);
@@ -925,7 +925,7 @@ private slots:
         QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
 
         // Two rows by their headers (a click, a Shift+click).
-        QTRY_COMPARE(QApplication::activeWindow(), g->window());
+        QVERIFY(qortest::wiederAktiv(g));
         verlasse(g, QStringLiteral("Klick auf den Zeilenkopf"), 0);
         QHeaderView* kopf = g->verticalHeader();
         QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::ShiftModifier,
@@ -966,7 +966,7 @@ private slots:
             QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked)});
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        QTRY_COMPARE(QApplication::activeWindow(), g->window());
+        QVERIFY(qortest::wiederAktiv(g));
         QVERIFY(g->isEditing());
         QCOMPARE(zellEditor()->text(), r.richtig);
         QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
@@ -1064,7 +1064,7 @@ private slots:
         QCOMPARE(gesehen, (QStringList{"2 Positionen wurden eingefügt", "3", "Lager prüfen"}));
 
         // "Lager" found, replaced by "Welle"; the search goes on, finds nothing.
-        QTRY_COMPARE(QApplication::activeWindow(), b->window());
+        QVERIFY(qortest::wiederAktiv(b));
         QVERIFY(aktiv(b->dbGrid));
         b->mnuAnweisungenSuchen_Click();
         frmDBGridSuchen* s = b->frmSuchen;
