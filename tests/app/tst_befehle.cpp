@@ -4,6 +4,10 @@
 // (selection, focus, menus, an open editor); afterwards, with the database
 // free, the same command by the same keys stores what the user chose, on the
 // object the user chose. The commands are in tests/app/befehle_*.cpp.
+//
+// Run with a window manager (QOR_TEST_MIT_FENSTERMANAGER): after a message
+// the desktop gives the focus back to the window the user worked in, as
+// the offscreen platform does not for a window that is not modal.
 #include <QApplication>
 #include <QtTest>
 
@@ -50,7 +54,8 @@ private slots:
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        const auto stand = qortest::tabellenStand(fx.dbPath());
+        const QString datenbank = b->datenbank(fx);
+        const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
         const QStringList fenster = b->fensterstand();
 
@@ -59,7 +64,7 @@ private slots:
         {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte(b->antworten(true));
-            qortest::DatabaseHolder halter(fx.dbPath());
+            qortest::DatabaseHolder halter(datenbank);
             QVERIFY(halter.holding());
             b->ausfuehren();
             if (QTest::currentTestFailed()) return;
@@ -71,7 +76,7 @@ private slots:
             QVERIFY2(gemeldet.first().contains(b->meldung()), qPrintable(gemeldet.first()));
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
         QCOMPARE(b->fensterstand(), fenster);
 
         // Free again: the same command stores what the user chose.

@@ -87,6 +87,7 @@ private slots:
     void exportNewAndExistingFile();
     void importCleaning_data();
     void importCleaning();
+    void negativeNumbersNamed();
     void importTwiceRefusesAll();
     void importCutsOverlongTexts();
     void importIntoDeletedComponent();
@@ -179,6 +180,35 @@ void TstPositionsaustausch::importCleaning()
                                              "AND [Text] = 'Prüfen'").arg(feld));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(0).toString(), gespeichert);
+}
+
+// A negative number of persons is no count, a negative object number no
+// number: stored as the cleaning has it for none, and named in the report
+// with the value the file holds.
+void TstPositionsaustausch::negativeNumbersNamed()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    ImportTabelle t = leereTabelle(*fx.db());
+    QVariantList row(t.spalten.size());
+    row[t.spalte("Objekt")] = "-20";
+    row[t.spalte("Anweisung")] = "30";
+    row[t.spalte("Text")] = "Prüfen";
+    row[t.spalte("AnzahlPersonen")] = "-3";
+    t.zeilen << row;
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000002";
+    z.lngLetztesObjekt = 10;
+    z.intLetzteAnweisung = 20;
+    const PositionsImport r = PositionenImportieren(*fx.db(), z, intervalle(), t);
+    int style = -1;
+    QCOMPARE(PositionsImportMeldung(r, style), QString("Alle 1 Positionen wurden übernommen\n\nAngepasst (2):\n"
+                                                       "Zeile 1: Objekt \"-20\" ist negativ, \"000010\" eingesetzt\n"
+                                                       "Zeile 1: AnzahlPersonen \"-3\" ist negativ, \"1\" eingesetzt"));
+    QCOMPARE(style, 48);
+    const auto rows = fx.db()->query("SELECT [Objekt],[AnzahlPersonen] FROM [ProtokollPositionen] WHERE [Text] = 'Prüfen'");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0], QVariantList({"000010", "1"}));
 }
 
 void TstPositionsaustausch::importTwiceRefusesAll()
