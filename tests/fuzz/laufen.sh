@@ -23,7 +23,10 @@ while :; do
   [ "$rest" -gt 0 ] || break
   starts=$((starts + 1))
   rm -f "$aus/aktuell"
-  "$build/$ziel" --sekunden "$rest" --aus "$aus" --zufall $((RANDOM * 32768 + RANDOM)) "$@" > "$aus/letzter.txt" 2>> "$aus/stderr.txt"
+  # In the background and waited for: the shell does not report the end by
+  # the alarm on the terminal ("Alarm clock").
+  "$build/$ziel" --sekunden "$rest" --aus "$aus" --zufall $((RANDOM * 32768 + RANDOM)) "$@" > "$aus/letzter.txt" 2>> "$aus/stderr.txt" &
+  wait $! 2>/dev/null
   rc=$?
   cat "$aus/letzter.txt" >> "$aus/bericht.txt"
   if [ -f "$aus/aktuell" ]; then
