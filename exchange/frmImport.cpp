@@ -245,15 +245,13 @@ void frmImport::mnuVerarbeiten_Click()
     altformat::Umwandlung u;
     try {
         core::WaitPointer wait;
+        const auto status = qScopeGuard([this] { statusBar()->clearMessage(); });
         u = altformat::Verarbeiten(*db::Database::program(), *alt(), [this](int done, int total) {
             statusBar()->showMessage(QStringLiteral("Verarbeite Protokollköpfe (%1 von %2)").arg(done).arg(total));
             statusBar()->repaint();   // drawn now: no events run inside the conversion
         });
-        statusBar()->clearMessage();
     } catch (...) {
-        const db::DbError e = currentDbError();
-        statusBar()->clearMessage();
-        fehler(e);
+        fehler(currentDbError());
         return;
     }
     hauptfenster::auffrischen();   // the main window shows the new structure
