@@ -121,6 +121,17 @@ frmMain* hauptfensterAmOrdner()
     return m;
 }
 
+// The old-format window of an administrator, shown, with the table of the
+// menu item chosen.
+QPointer<exchange::frmImport> altformatFenster(const QString& eintrag)
+{
+    frmLogin::UserLevel = "Administrator";
+    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    if (!w || !QTest::qWaitForWindowExposed(w)) return nullptr;
+    waehleMenue(w, "&Import", eintrag);
+    return w;
+}
+
 // The peak resident size of this process starts again from now.
 bool spitzeZuruecksetzen()
 {
@@ -627,11 +638,8 @@ void TstHauptaustausch::largeImportShowsProgressAndCancels()
 void TstHauptaustausch::oldFormatReadWhileRepainting()
 {
     qortest::Fixture fx;
-    frmLogin::UserLevel = "Administrator";
-    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    QPointer<exchange::frmImport> w = altformatFenster("&MaterialFile");
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    waehleMenue(w, "&Import", "&MaterialFile");
     QFile datei(fx.folder() + "/umbrueche.txt");
     QVERIFY(datei.open(QIODevice::WriteOnly));
     const QByteArray umbrueche(1024 * 1024, '\n');
@@ -675,11 +683,8 @@ void TstHauptaustausch::oldFormatReadWhileRepainting()
 void TstHauptaustausch::oldFormatCancelInsideAHugeLine()
 {
     qortest::Fixture fx;
-    frmLogin::UserLevel = "Administrator";
-    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    QPointer<exchange::frmImport> w = altformatFenster("&MaterialFile");
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    waehleMenue(w, "&Import", "&MaterialFile");
     QFile datei(fx.folder() + "/nullen.bin");
     QVERIFY(datei.open(QIODevice::WriteOnly));
     QVERIFY(datei.resize(qint64(4) << 30));
@@ -759,10 +764,8 @@ void TstHauptaustausch::notAPlainFileRefusedAtOnce()
         z.Tag = "0000000004";
         befehl = [&z] { QVERIFY(!exchange::PositionenImportBefehl(nullptr, z)); };
     } else {
-        frmLogin::UserLevel = "Administrator";
-        w = exchange::frmImport::zeig();
+        w = altformatFenster("&MaterialFile");
         QVERIFY(w);
-        waehleMenue(w, "&Import", "&MaterialFile");
         befehl = [&w] { QTest::mouseClick(w->cmdDo, Qt::LeftButton); };
     }
     qortest::MessageRecorder msgs;
