@@ -48,6 +48,14 @@ QString dateien(const QString& ordner)
                .join(QStringLiteral(", "));
 }
 
+// The focus in words once the desktop has given it back after a message
+// (a second at most: a window manager does it in its own time).
+QString fokusDanach()
+{
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
+    return befehle::fokus();
+}
+
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
 // exports take it, the import adds to the folder.
 class ImHauptfenster : public befehle::Befehl {
@@ -66,7 +74,7 @@ public:
     }
     QStringList fensterstand() const override
     {
-        return QStringList{befehle::fokus(), befehle::auswahl(m_->tvTreeView), befehle::auswahl(m_->lvListView),
+        return QStringList{fokusDanach(), befehle::auswahl(m_->tvTreeView), befehle::auswahl(m_->lvListView),
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
@@ -175,7 +183,7 @@ public:
     void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
     QStringList fensterstand() const override
     {
-        return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
                            QString::number(fenster_->gridModel->rowCount())} +
                befehle::menues(fenster_->window());
     }
@@ -236,7 +244,7 @@ public:
     void ausfuehren() override { QTest::mouseClick(fenster_->cmdDo, Qt::LeftButton); }
     QStringList fensterstand() const override
     {
-        return QStringList{befehle::fokus(), befehle::auswahl(fenster_->DBGrid1), fenster_->lblGrid1->text(),
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->DBGrid1), fenster_->lblGrid1->text(),
                            QString::number(fenster_->modell->rowCount()),
                            fenster_->DBGrid1->isVisible() ? QStringLiteral("Tabelle sichtbar") : QStringLiteral("Tabelle verborgen")} +
                befehle::menues(fenster_);
