@@ -12,10 +12,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QScopeGuard>
 #include <QWindow>
 #include <cerrno>
 #include <condition_variable>

@@ -467,10 +467,11 @@ QStringList Tabellen(const QString& path, Dateiart* art)
     Dateiart a = Dateiart::Unbekannt;
     QStringList names;
     imHintergrund(QStringLiteral("Lese die Tabellenliste aus %1").arg(QFileInfo(path).fileName()), path,
-                  [&](core::Lieferung&) {
+                  [&](core::Lieferung& lieferung) {
                       a = DateiartVon(path);
                       if (a != Dateiart::SQLite) return;
                       SqliteLeser l(path);
+                      const Unterbrechbar unterbrechbar(lieferung, l.db);
                       names = sqliteTabellen(l);
                   });
     if (art) *art = a;
@@ -492,10 +493,11 @@ ImportTabelle TabellenForm(const QString& path, const QString& table)
 {
     ImportDateiPruefen(path);
     ImportTabelle t;
-    imHintergrund(tabelleLesenText(path, table), path, [&](core::Lieferung&) {
+    imHintergrund(tabelleLesenText(path, table), path, [&](core::Lieferung& lieferung) {
         t.art = DateiartVon(path);
         if (t.art != Dateiart::SQLite) return;
         SqliteLeser l(path);
+        const Unterbrechbar unterbrechbar(lieferung, l.db);
         t = sqliteTabelle(l, table).form;
         t.art = Dateiart::SQLite;
     });
