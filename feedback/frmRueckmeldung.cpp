@@ -23,12 +23,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <vector>
 
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/twips.h"
@@ -40,7 +40,7 @@
 #include "explorer/frmKatalog.h"
 #include "feedback/befunddruck.h"
 #include "feedback/befundeingabe.h"
-#include "feedback/verbuchung.h"
+#include "feedback/rueckmeldungsortierung.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/frmErfassungAllgemein.h"
@@ -100,92 +100,8 @@ namespace {
 
 int px(double twips) { return twipsToPx(twips); }
 
-// Sorts the lists by their shown texts as QSortFilterProxyModel does, but
-// reads each row's text once per sort: the base class asks the model for both
-// texts at every comparison, and a week of 20,000 orders made that the
-// larger part of opening the window. The texts are read at the first
-// comparison of a sort and kept until the model's rows change.
-//
-// The base class maps and sorts the rows of a reset model inside the model's
-// own signal (a view asks for the row count), so the texts are forgotten when
-// the model announces a change and again when it reports it, by connections
-// made before the base class makes its own; and a comparison that finds the
-// texts of another number of rows than the model has reads them again. A
-// list that grows or shrinks is never sorted by the texts of the one before.
-class RueckmeldungSortierung : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void setSourceModel(QAbstractItemModel* quelle) override
-    {
-        for (const QMetaObject::Connection& c : std::as_const(verbindungen_)) disconnect(c);
-        verbindungen_.clear();
-        vergessen();
-        if (quelle) {
-            const auto weg = [this] { vergessen(); };
-            using M = QAbstractItemModel;
-            verbindungen_ = {
-                connect(quelle, &M::modelAboutToBeReset, this, weg),    connect(quelle, &M::modelReset, this, weg),
-                connect(quelle, &M::layoutAboutToBeChanged, this, weg), connect(quelle, &M::layoutChanged, this, weg),
-                connect(quelle, &M::rowsAboutToBeInserted, this, weg),  connect(quelle, &M::rowsInserted, this, weg),
-                connect(quelle, &M::rowsAboutToBeRemoved, this, weg),   connect(quelle, &M::rowsRemoved, this, weg),
-                connect(quelle, &M::rowsAboutToBeMoved, this, weg),     connect(quelle, &M::rowsMoved, this, weg),
-                connect(quelle, &M::columnsAboutToBeInserted, this, weg), connect(quelle, &M::columnsAboutToBeRemoved, this, weg),
-                connect(quelle, &M::columnsAboutToBeMoved, this, weg),  connect(quelle, &M::dataChanged, this, weg),
-            };
-        }
-        QSortFilterProxyModel::setSourceModel(quelle);
-    }
-
-protected:
-    bool lessThan(const QModelIndex& links, const QModelIndex& rechts) const override
-    {
-        const QAbstractItemModel* quelle = sourceModel();
-        const int n = quelle->rowCount();
-        if (spalte_ != links.column() || rolle_ != sortRole() || schluessel_.size() != size_t(n)) {
-            schluessel_.assign(size_t(n), QVariant());
-            for (int r = 0; r < n; ++r) schluessel_[size_t(r)] = quelle->index(r, links.column()).data(sortRole());
-            spalte_ = links.column();
-            rolle_ = sortRole();
-        }
-        const size_t li = size_t(links.row()), ri = size_t(rechts.row());
-        if (li >= schluessel_.size() || ri >= schluessel_.size()) return QSortFilterProxyModel::lessThan(links, rechts);
-        const QVariant& l = schluessel_[li];
-        const QVariant& r = schluessel_[ri];
-        if (l.metaType().id() == QMetaType::QString && r.metaType().id() == QMetaType::QString)
-            return QString::compare(l.toString(), r.toString(), sortCaseSensitivity()) < 0;
-        return QVariant::compare(l, r) == QPartialOrdering::Less;
-    }
-
-private:
-    void vergessen()
-    {
-        spalte_ = -1;
-        schluessel_.clear();
-    }
-
-    mutable int spalte_ = -1;   // the column whose texts schluessel_ holds
-    mutable int rolle_ = Qt::DisplayRole;
-    mutable std::vector<QVariant> schluessel_;
-    QList<QMetaObject::Connection> verbindungen_;
-};
-
-// A list's new rows are sorted by the proxy as it maps them, by the column and
-// order of its last sort; it is asked to sort again only for others (a second
-// sort of 20,000 rows would cost as much as the first).
-void sortiertHalten(QSortFilterProxyModel* proxy, int column, Qt::SortOrder order)
-{
-    if (proxy->sortColumn() != column || proxy->sortOrder() != order) proxy->sort(column, order);
-}
-
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
-
-// The hourglass for a scope; taken off on every path.
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 // Sets a flag for a scope and puts it back on every path.
 struct FlagAus {
@@ -574,7 +490,7 @@ void frmRueckmeldung::reportError()
 void frmRueckmeldung::zeig()
 {
     {
-        Sanduhr s;
+        const core::WaitPointer warten;
         intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
         try {
             komponenten_ = Komponenten::laden(*db::Database::program());
@@ -809,7 +725,7 @@ static Benutzer aktuellerBenutzer()
 
 void frmRueckmeldung::BuildAuftragsTree()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     tvTreeView->hide();
     struct Zeigen {
         QWidget* w;
@@ -869,7 +785,7 @@ void frmRueckmeldung::RefreshAuftraege()
 
 void frmRueckmeldung::FillListAuftraege()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     lvListView->hide();
     {
         FlagAus f(bolRepositionAktiv);
@@ -884,7 +800,7 @@ void frmRueckmeldung::FillListAuftraege()
 
 void frmRueckmeldung::FillListUebersicht()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     lvListView2->hide();
     {
         FlagAus f(bolRepositionAktiv);
@@ -1111,7 +1027,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
                 ShowMessage(QStringLiteral("Kein aktueller Datensatz"), vbExclamation);
                 return;
             }
-            Sanduhr s;
+            const core::WaitPointer warten;
             const db::Bookmark b = rs.bookmark();
             {
                 FlagAus f(bolRepositionAktiv);
@@ -1157,7 +1073,7 @@ void frmRueckmeldung::cmdKostenstelle_Click() { pickKatalog(true); }
 void frmRueckmeldung::cmdMaterialCode_Click() { pickKatalog(false); }
 
 // ---------------------------------------------------------------------------
-// Repair order, week deletion, booking, print
+// Repair order, print
 
 void frmRueckmeldung::cmdISAuftrag_Click()
 {
@@ -1177,66 +1093,12 @@ void frmRueckmeldung::cmdISAuftrag_Click()
     }
 }
 
-void frmRueckmeldung::cmdLoeschen_Click()
-{
-    if (!darf(true, true)) return;
-    try {
-        if (!aenderungenUebernehmen()) return;
-        db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1) return;
-        const QString jahr = txtJahr->text(), woche = txtWoche->text();
-        if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
-            return;
-        Sanduhr s;
-        WocheLoeschen(*db::Database::program(), jahr, woche);
-        neuAufbauen();
-    } catch (...) {
-        bolRepositionAktiv = true;
-        reportError();
-    }
-}
-
-void frmRueckmeldung::cmdVerbuchen_Click()
-{
-    if (!darf(true, true)) return;
-    try {
-        // What the user typed is stored (and so booked) or dropped first.
-        if (!aenderungenUebernehmen()) return;
-        db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
-        const QString jahr = rs.text(QStringLiteral("Jahr")).trimmed();
-        const QString woche = rs.text(QStringLiteral("Woche")).trimmed();
-        if (jahr.isEmpty() || woche.isEmpty()) return;
-        if (woche == QLatin1String("00")) {
-            ShowMessage(QStringLiteral("Kurzfristige Aufträge können nicht einzeln verbucht werden"), vbExclamation);
-            return;
-        }
-        // A week of foreign data that names no archive: said before asking.
-        if (const QString grund = VerbuchungsHindernis(jahr, woche); !grund.isEmpty()) {
-            ShowMessage(grund, vbExclamation);
-            return;
-        }
-        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
-        if (ShowMessage(frage.text, frage.stil) == vbNo) return;
-        // Both questions first; then one transaction.
-        const bool loeschen =
-            ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
-        {
-            Sanduhr s;
-            WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
-        }
-        if (loeschen) cmbView_Click();
-    } catch (...) {
-        reportError();
-    }
-}
-
 void frmRueckmeldung::cmdDrucken_Click(int Index)
 {
     try {
         // The sheet shows what is stored: typed entries are stored or dropped first.
         if (!aenderungenUebernehmen()) return;
-        Sanduhr s;
+        const core::WaitPointer warten;
         FlagAus f(bolRepositionAktiv);
         auto d = db::Database::program();
         BefundeDrucken(PrinterF::instance(), *d, Index == 1, txtJahr->text(), txtWoche->text(), StandardLayouts(*d));
