@@ -51,7 +51,7 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             return;
         }
         const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
-        if (ShowMessage(frage.text, frage.stil) == vbNo) return;
+        if (ShowMessage(frage.text, frage.stil) != vbYes) return;
         // Both questions first; then one transaction.
         const bool loeschen =
             ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
