@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -29,6 +29,7 @@
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
 #include "core/hourglass.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/twips.h"
@@ -41,6 +42,7 @@
 #include "feedback/befunddruck.h"
 #include "feedback/befundeingabe.h"
 #include "feedback/rueckmeldungsortierung.h"
+#include "feedback/wahlansicht.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/frmErfassungAllgemein.h"
@@ -102,13 +104,6 @@ int px(double twips) { return twipsToPx(twips); }
 
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
-
-// Sets a flag for a scope and puts it back on every path.
-struct FlagAus {
-    bool& flag;
-    explicit FlagAus(bool& f) : flag(f) { flag = false; }
-    ~FlagAus() { flag = true; }
-};
 
 QString fehlerText(int number, const QString& description)
 {
@@ -345,7 +340,8 @@ void frmRueckmeldung::buildControls()
     lblTreeView->setBuddy(cmbView);
     lblListView->setBuddy(cmbAuftraege);
 
-    tvTreeView = new QTreeWidget(this);
+    auto* baum = new Auftragsbaumansicht(this);
+    tvTreeView = baum;
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setHeaderHidden(true);
     tvTreeView->setSortingEnabled(false);
@@ -378,8 +374,7 @@ void frmRueckmeldung::buildControls()
     listProxy_->setDynamicSortFilter(false);
     overviewProxy_->setDynamicSortFilter(false);
 
-    auto table = [this](const char* name, QAbstractItemModel* m, const QList<int>& widths) {
-        auto* t = new QTableView(this);
+    auto table = [](QTableView* t, const char* name, QAbstractItemModel* m, const QList<int>& widths) {
         t->setObjectName(QLatin1String(name));
         t->setModel(m);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -394,29 +389,24 @@ void frmRueckmeldung::buildControls()
         for (int i = 0; i < widths.size(); ++i) fitHeaderSection(t->horizontalHeader(), i, widths[i]);
         return t;
     };
-    lvListView = table("lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});
-    lvListView2 = table("lvListView2", overviewProxy_, {4410, 1411, 1940, 1235, 1587, 1587});
+    auto* liste = new Auftragsliste(this);
+    lvListView = table(liste, "lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});
+    lvListView2 = table(new QTableView(this), "lvListView2", overviewProxy_, {4410, 1411, 1940, 1235, 1587, 1587});
 
     connect(cmbView, &QComboBox::currentIndexChanged, this, [this] { cmbView_Click(); });
     connect(cmbAuftraege, &QComboBox::currentIndexChanged, this, [this] { cmbAuftraege_Click(); });
-    connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] { tvTreeView_NodeClick(); });
-    connect(tvTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-        // Moving with the keyboard chooses the node as a click does; a
-        // mouse press leaves it to the click.
-        if (cur && tvTreeView->isVisible() && tvTreeView->hasFocus() && !mausImBaum_ &&
-            QApplication::mouseButtons() == Qt::NoButton)
-            tvTreeView_NodeClick();
-    });
-    tvTreeView->viewport()->installEventFilter(this);
+    // The highlight of tree and list moves once the shown order may go.
+    baum->darfWechseln = [this] { return darfWeiter(); };
+    baum->geklickt = [this](const QModelIndex& i) {
+        const int k = i.data(Qt::UserRole).toInt();
+        tvTreeView_NodeClick(k >= 0 && k < knotenItems_.size() ? knotenItems_[k] : nullptr);
+    };
+    baum->gewaehlt = baum->geklickt;
+    liste->darfWechseln = [this] { return darfWeiter(); };
+    liste->geklickt = [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); };
+    liste->gewaehlt = liste->geklickt;
     connect(lvListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView_ColumnClick(c); });
     connect(lvListView2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView2_ColumnClick(c); });
-    connect(lvListView, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); });
-    // Moving through the list with the keyboard chooses the order as a click does.
-    connect(lvListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex&) {
-                if (cur.isValid() && !zeigeAuftrag_ && lvListView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
-                    lvListView_ItemClick(cur.row() + 1);
-            });
     connect(lvListView2, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView2_ItemClick(i.row() + 1); });
     connect(cmdRueckmeldung, &QPushButton::clicked, this, [this] { cmdRueckmeldung_Click(); });
     connect(cmdISAuftrag, &QPushButton::clicked, this, [this] { cmdISAuftrag_Click(); });
@@ -489,12 +479,27 @@ void frmRueckmeldung::reportError()
 
 void frmRueckmeldung::zeig()
 {
+    Oeffnen();
+    // Closed, or its loop ended by the program: the handlers build no more.
+    const auto zu = qScopeGuard([this] {
+        visibleForHandlers_ = false;
+        hide();
+    });
+    const print::NormalPointer normal;   // the user works in the window while its caller waits
+    if (g_rueckmeldungRunner)
+        g_rueckmeldungRunner(*this);
+    else
+        exec();
+}
+
+void frmRueckmeldung::Oeffnen()
+{
     {
         const core::WaitPointer warten;
         intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
         try {
             komponenten_ = Komponenten::laden(*db::Database::program());
-            FlagAus f(bolRepositionAktiv);
+            const core::Laufmarke lauf(eigeneBewegung_);
             BuildAuftragsTree();
             RefreshAuftraege();
         } catch (...) {
@@ -506,16 +511,7 @@ void frmRueckmeldung::zeig()
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     visibleForHandlers_ = true;
-    print::NormalPointer normal;   // the user works in the window while its caller waits
     showMaximized();
-    if (g_rueckmeldungRunner) {
-        g_rueckmeldungRunner(*this);
-        if (isVisible()) hide();
-    } else {
-        exec();
-    }
-    visibleForHandlers_ = false;
-    hide();
 }
 
 void frmRueckmeldung::fitStornoTexts()
@@ -600,11 +596,6 @@ void frmRueckmeldung::reject()
 
 bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (tvTreeView && watched == tvTreeView->viewport()) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) mausImBaum_ = true;
-        else if (t == QEvent::MouseButtonRelease) mausImBaum_ = false;
-    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
         if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
@@ -623,6 +614,11 @@ void frmRueckmeldung::cmbView_Click()
         lblTreeView->setText(GruppierungsTitel(cmbView->currentIndex()));
     } catch (...) {
         reportError();
+        // The box names the grouping the tree shows.
+        if (gruppierung_ >= 0) {
+            const QSignalBlocker still(cmbView);
+            cmbView->setCurrentIndex(gruppierung_);
+        }
     }
 }
 
@@ -631,7 +627,7 @@ void frmRueckmeldung::cmbView_Click()
 void frmRueckmeldung::neuAufbauen()
 {
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         BuildAuftragsTree();
         RefreshAuftraege();
     }
@@ -644,39 +640,39 @@ void frmRueckmeldung::neuAufbauen()
 void frmRueckmeldung::cmbAuftraege_Click()
 {
     const int modus = cmbAuftraege->currentIndex();
-    if (visibleForHandlers_ && modus != listenModus_) {
-        // Asked over the list the user leaves; "Abbrechen" keeps it.
-        auto setze = [this](int i) {
-            QSignalBlocker b(cmbAuftraege);
-            cmbAuftraege->setCurrentIndex(i);
-        };
-        setze(listenModus_);
-        try {
-            if (!aenderungenUebernehmen()) return;
-        } catch (...) {
-            reportError();
-            return;
+    const int vorher = listenModus_;
+    // The list mode shown: its box, its list, the detail fields with it.
+    auto zeige = [this](int m) {
+        {
+            const QSignalBlocker still(cmbAuftraege);
+            cmbAuftraege->setCurrentIndex(m);
         }
-        setze(modus);
+        listenModus_ = m;
+        lvListView->setVisible(m == 0);
+        lvListView2->setVisible(m == 1);
+        fraLeft->setVisible(m == 0);
+    };
+    if (visibleForHandlers_ && modus != vorher) {
+        // Asked over the list the user leaves; "Abbrechen" keeps it.
+        zeige(vorher);
+        if (!darfWeiter()) return;
     }
-    listenModus_ = modus;
-    const bool overview = modus == 1;
-    lvListView->setVisible(!overview);
-    lvListView2->setVisible(overview);
-    fraLeft->setVisible(!overview);
+    zeige(modus);
     if (!visibleForHandlers_) return;
     try {
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        zeige(vorher);
     }
 }
 
 void frmRueckmeldung::optOption_Click(int Index)
 {
+    const int vorher = intFilterModus;
     try {
         if (!aenderungenUebernehmen()) {
-            optOption[intFilterModus]->setChecked(true);   // the option of the list shown
+            optOption[vorher]->setChecked(true);   // the option of the list shown
             return;
         }
         intFilterModus = Index;
@@ -684,19 +680,26 @@ void frmRueckmeldung::optOption_Click(int Index)
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        intFilterModus = vorher;
+        optOption[vorher]->setChecked(true);
     }
 }
 
-void frmRueckmeldung::tvTreeView_NodeClick()
+void frmRueckmeldung::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
     try {
         if (!aenderungenUebernehmen()) {
             zeigeListenKnoten();
             return;
         }
+        if (Node && Node != tvTreeView->currentItem()) {
+            const QSignalBlocker still(tvTreeView);
+            tvTreeView->setCurrentItem(Node);
+        }
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        zeigeListenKnoten();
     }
 }
 
@@ -727,13 +730,11 @@ void frmRueckmeldung::BuildAuftragsTree()
 {
     const core::WaitPointer warten;
     tvTreeView->hide();
-    struct Zeigen {
-        QWidget* w;
-        ~Zeigen() { w->show(); }
-    } zeigen{tvTreeView};
+    const auto zeigen = qScopeGuard([this] { tvTreeView->show(); });
     if (cmbView->currentIndex() < 0) return;
     knoten_ = rueckmeldung::BuildAuftragsTree(*db::Database::program(), cmbView->currentIndex(), aktuellerBenutzer(),
                                               komponenten_);
+    gruppierung_ = cmbView->currentIndex();
     QSignalBlocker block(tvTreeView);
     knotenItems_.clear();
     listenKnoten_ = -1;
@@ -763,20 +764,23 @@ void frmRueckmeldung::RefreshAuftraege()
 {
     QTreeWidgetItem* node = tvTreeView->currentItem();
     ListenAbfrage q = LeereAbfrage();
-    listenKnoten_ = -1;
+    int knoten = -1;
     if (node) {
         const int i = node->data(0, Qt::UserRole).toInt();
         if (i >= 0 && i < knoten_.size()) {
             q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
-            listenKnoten_ = i;
+            knoten = i;
         }
     }
-    // An empty tree gives an empty list: never the whole table.
+    // An empty tree gives an empty list: never the whole table. A refresh
+    // that fails keeps the rows listed before.
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         DataAuftraege.setRecordSource(q.sql, q.params);
         DataAuftraege.refresh();
     }
+    listenKnoten_ = knoten;
+    bolRepositionAktiv = true;
     if (cmbAuftraege->currentIndex() == 0)
         FillListAuftraege();
     else
@@ -788,7 +792,7 @@ void frmRueckmeldung::FillListAuftraege()
     const core::WaitPointer warten;
     lvListView->hide();
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         listModel_->setRecordset(DataAuftraege.recordset());
         sortiertHalten(listProxy_, sortColumn_[0], sortOrder_[0]);
         lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
@@ -803,7 +807,7 @@ void frmRueckmeldung::FillListUebersicht()
     const core::WaitPointer warten;
     lvListView2->hide();
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         overviewModel_->setRows(rueckmeldung::FillListUebersicht(DataAuftraege.recordset(), komponenten_));
         sortiertHalten(overviewProxy_, sortColumn_[1], sortOrder_[1]);
         lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
@@ -862,10 +866,7 @@ void frmRueckmeldung::ShowAuftrag(int n)
 {
     if (n < 1 || n > listRowCount()) return;
     const QModelIndex pi = listProxy_->index(n - 1, 0);
-    {
-        QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
-        lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lvListView->scrollTo(pi);
     const db::Bookmark b = listModel_->bookmarkAt(listProxy_->mapToSource(pi).row());
     db::Recordset& rs = DataAuftraege.recordset();
@@ -875,7 +876,9 @@ void frmRueckmeldung::ShowAuftrag(int n)
         lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
         return;
     }
-    if (bolRepositionAktiv) DataAuftraege_Reposition();
+    // Moved by the user, the detail fields follow; moved by a command, it
+    // shows the order at its end.
+    if (eigeneBewegung_ == 0) DataAuftraege_Reposition();
     setTitel(rs.text(QStringLiteral("TeIndex")));
 }
 
@@ -896,7 +899,7 @@ rueckmeldung::Eingabe frmRueckmeldung::eingabe() const
 bool frmRueckmeldung::aenderungenUebernehmen()
 {
     // Who may not report has nothing to store.
-    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv || !darf(true, false)) return true;
+    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv || eigeneBewegung_ > 0 || !darf(true, false)) return true;
     db::Recordset& rs = DataAuftraege.recordset();
     if (!rs.isOpen() || !rs.hasCurrent()) return true;
     if (!EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_))) return true;
@@ -912,6 +915,16 @@ bool frmRueckmeldung::aenderungenUebernehmen()
     }
 }
 
+bool frmRueckmeldung::darfWeiter()
+{
+    try {
+        return aenderungenUebernehmen();
+    } catch (...) {
+        reportError();
+        return false;
+    }
+}
+
 void frmRueckmeldung::lvListView_ItemClick(int n)
 {
     try {
@@ -924,7 +937,6 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
             const int row = listModel_->rowOf(vorher);
             if (row >= 0) {
                 const QModelIndex pi = listProxy_->mapFromSource(listModel_->index(row, 0));
-                QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
                 lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             }
             return;
@@ -940,15 +952,15 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
     }
 }
 
+// The overview shows no detail fields: the click makes the group's last
+// order current and names its component.
 void frmRueckmeldung::lvListView2_ItemClick(int n)
 {
-    bolRepositionAktiv = false;
     const QModelIndex pi = overviewProxy_->index(n - 1, 0);
     if (!pi.isValid()) return;
     const UebersichtZeile& z = overviewModel_->rows()[overviewProxy_->mapToSource(pi).row()];
     if (!z.bookmark.isValid()) {
         lblTitel->clear();
-        bolRepositionAktiv = true;
         return;
     }
     try {
@@ -957,7 +969,6 @@ void frmRueckmeldung::lvListView2_ItemClick(int n)
         setTitel(rs.text(QStringLiteral("TeIndex")));
     } catch (...) {
         lblTitel->clear();
-        bolRepositionAktiv = true;
     }
 }
 
@@ -1030,7 +1041,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             const core::WaitPointer warten;
             const db::Bookmark b = rs.bookmark();
             {
-                FlagAus f(bolRepositionAktiv);
+                const core::Laufmarke lauf(eigeneBewegung_);
                 SaveRueckmeldung(rs, b, e);
             }
             // The list's row shows the stored values; place and sort stay.
@@ -1040,9 +1051,10 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             DataAuftraege_Reposition();
         }
     } catch (...) {
-        // Written nothing; the row in the list stays as it was.
+        // Written nothing: the row in the list, the typed entries and the
+        // focus stay as they were.
         reportError();
-        bolRepositionAktiv = true;
+        return;
     }
     lvListView->setFocus();
 }
@@ -1099,7 +1111,6 @@ void frmRueckmeldung::cmdDrucken_Click(int Index)
         // The sheet shows what is stored: typed entries are stored or dropped first.
         if (!aenderungenUebernehmen()) return;
         const core::WaitPointer warten;
-        FlagAus f(bolRepositionAktiv);
         auto d = db::Database::program();
         BefundeDrucken(PrinterF::instance(), *d, Index == 1, txtJahr->text(), txtWoche->text(), StandardLayouts(*d));
     } catch (...) {

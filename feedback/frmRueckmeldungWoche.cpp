@@ -25,7 +25,7 @@ void frmRueckmeldung::cmdLoeschen_Click()
         WocheLoeschen(*db::Database::program(), jahr, woche);
         neuAufbauen();
     } catch (...) {
-        bolRepositionAktiv = true;
+        // One transaction: the week is as it was, and so is the window.
         reportError();
     }
 }
