@@ -41,12 +41,9 @@ int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
     QMessageBox::StandardButtons all;
     for (const B& b : bs) all |= b.b;
     box->setStandardButtons(all);
-    // The captions and access keys of the program's own window.
-    const std::pair<QMessageBox::StandardButton, const char*> beschriftungen[] = {
-        {QMessageBox::Yes, "&Ja"}, {QMessageBox::No, "&Nein"}, {QMessageBox::Cancel, "&Abbrechen"},
-        {QMessageBox::Ok, bs.size() == 1 ? "&OK" : "O&K"}};
-    for (const auto& [knopf, text] : beschriftungen)
-        if (QAbstractButton* k = box->button(knopf)) k->setText(QString::fromUtf8(text));
+    // "Abbrechen" with its access key, as in the program's own window ("&Ja"
+    // and "&Nein" come so from the platform's German texts).
+    if (QAbstractButton* abbrechen = box->button(QMessageBox::Cancel)) abbrechen->setText(QStringLiteral("&Abbrechen"));
     const int standard = (style >> 8) & 0x3;
     if (standard < bs.size()) box->setDefaultButton(bs[standard].b);
     const auto pressed = box->exec();
