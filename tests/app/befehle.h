@@ -65,6 +65,14 @@ public:
     // Closes what the command's windows left open; runs also when a check
     // failed.
     virtual void aufraeumen() {}
+    // The two runs, given as tabelle. A command of a modal window (the
+    // recording window, the single order) opens that window here as the
+    // user does and calls tabelle from inside its loop once the window is
+    // filled as the user leaves it (see inModalemFenster).
+    virtual void laufen(const std::function<void()>& tabelle) { tabelle(); }
+    // That modal window while it is open: the table waits for the messages
+    // above it, not for it.
+    virtual QWidget* modalesFenster() const { return nullptr; }
 };
 
 using Fabrik = std::function<std::unique_ptr<Befehl>()>;
@@ -94,5 +102,11 @@ QString auswahl(const QAbstractItemView* view);
 QStringList menues(QWidget* fenster);
 // The editor open in a view, with its text; "kein Editor" when none.
 QString editor(const QAbstractItemView* view);
+
+// For laufen of a modal window: oeffnen opens the window (and returns when
+// it has closed); once the window called name is the active modal window,
+// drin runs inside its loop. A window drin leaves open is closed after it
+// (QDialog::done), so that oeffnen returns.
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 
 }  // namespace befehle
