@@ -479,21 +479,6 @@ void frmRueckmeldung::reportError()
 
 void frmRueckmeldung::zeig()
 {
-    Oeffnen();
-    // Closed, or its loop ended by the program: the handlers build no more.
-    const auto zu = qScopeGuard([this] {
-        visibleForHandlers_ = false;
-        hide();
-    });
-    const print::NormalPointer normal;   // the user works in the window while its caller waits
-    if (g_rueckmeldungRunner)
-        g_rueckmeldungRunner(*this);
-    else
-        exec();
-}
-
-void frmRueckmeldung::Oeffnen()
-{
     {
         const core::WaitPointer warten;
         intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
@@ -511,7 +496,17 @@ void frmRueckmeldung::Oeffnen()
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     visibleForHandlers_ = true;
+    // Closed, or its loop ended by the program: the handlers build no more.
+    const auto zu = qScopeGuard([this] {
+        visibleForHandlers_ = false;
+        hide();
+    });
+    const print::NormalPointer normal;   // the user works in the window while its caller waits
     showMaximized();
+    if (g_rueckmeldungRunner)
+        g_rueckmeldungRunner(*this);
+    else
+        exec();
 }
 
 void frmRueckmeldung::fitStornoTexts()

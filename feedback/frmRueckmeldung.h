@@ -50,9 +50,6 @@ public:
     // Builds tree and list for the kept settings and shows the window
     // modally over the main window; returns when it has been closed.
     void zeig();
-    // What zeig does before it waits: tree and list built, the window shown
-    // maximized over the main window (tests keep it open this way).
-    void Oeffnen();
 
     // Replaces the modal loop of zeig (tests): the runner gets the shown
     // window; a window still shown afterwards is closed.

@@ -24,15 +24,6 @@
 
 namespace {
 
-// The focus in a window: the widget that has it while the window is active,
-// and gets it back when a message over the window closes.
-QString fokusIn(const QWidget* fenster)
-{
-    const QWidget* f = fenster->focusWidget();
-    return QStringLiteral("Fokus ") + (f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char('/') + f->objectName()
-                                         : QStringLiteral("-"));
-}
-
 // A key pressed where the focus is in the window, the window in front (the
 // desktop brings it back when a message over it closes).
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -69,7 +60,7 @@ public:
     QStringList fensterstand() const override
     {
         const frmAuftragsplanung& f = *fenster_;
-        return {fokusIn(&f),
+        return {befehle::fokus(),
                 f.lblTitel->text(),
                 QStringLiteral("%1/%2").arg(f.ProgressBar->value()).arg(f.ProgressBar->maximum()),
                 f.txtJahr->text(),
@@ -114,27 +105,31 @@ public:
         auftrag("0000000003", "Motor M1", "05");
         auftrag("0000000002", "Pumpe P1", "06");
         vorbereitenWeiter();
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        w.Oeffnen();
-        // Open beside the test rather than over it: only the command's
-        // messages are modal.
-        w.hide();
-        w.setWindowModality(Qt::NonModal);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
-        QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
-        const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
-        const QPoint p = w.lvListView->visualRect(pumpe).center();
-        QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
-        QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-001"));
-        eingeben(w);
     }
+    // The window opened from the main window's menu, modal; the order of the
+    // pump clicked, the entries typed; then the two runs.
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
+            frmRueckmeldung& w = frmRueckmeldung::instance();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
+            QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
+            const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
+            const QPoint p = w.lvListView->visualRect(pumpe).center();
+            QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-001"));
+            eingeben(w);
+            if (QTest::currentTestFailed()) return;
+            tabelle();
+        });
+    }
+    QWidget* modalesFenster() const override { return &frmRueckmeldung::instance(); }
     QStringList fensterstand() const override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
-        QStringList s{fokusIn(&w), befehle::auswahl(w.tvTreeView), befehle::auswahl(w.lvListView), w.lblTitel->text()};
+        QStringList s{befehle::fokus(), befehle::auswahl(w.tvTreeView), befehle::auswahl(w.lvListView), w.lblTitel->text()};
         for (QLineEdit* e : {w.txtIdentNr, w.txtJahr, w.txtWoche, w.txtObjekt, w.txtAnweisung, w.txtZeit, w.txtMaterialMenge,
                              w.txtAuftragstext})
             s << e->objectName() + QLatin1Char('=') + e->text();
