@@ -40,6 +40,11 @@ public:
     // the user does and chooses what the command works on (a row, a cell,
     // an open editor). Runs with the database free.
     virtual void vorbereiten(qortest::Fixture& fx) = 0;
+    // The database the command changes: another program holds it in the
+    // first run, and its tables must be as before afterwards. The program's
+    // own unless the command writes another (the old-format import writes
+    // "OldQor.mdb").
+    virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
     // The command by the user's keys or clicks. It is given twice: once while
     // another program holds the database, once with the database free.
     virtual void ausfuehren() = 0;

@@ -64,7 +64,8 @@ private:
     void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        const auto stand = qortest::tabellenStand(fx.dbPath());
+        const QString datenbank = b.datenbank(fx);
+        const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
         const QStringList fenster = b.fensterstand();
 
@@ -73,7 +74,7 @@ private:
         {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte(b.antworten(true));
-            qortest::DatabaseHolder halter(fx.dbPath());
+            qortest::DatabaseHolder halter(datenbank);
             QVERIFY(halter.holding());
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
@@ -85,7 +86,7 @@ private:
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
         // A window left otherwise than before fails the row; the free run
         // still shows what the same command then does in it (on which
         // object it acts).
