@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace qortest {
@@ -239,6 +240,28 @@ EchteMeldungen::EchteMeldungen()
         });
     });
     timer_.start();
+}
+
+void klickeDurchsFenster(QWidget* w, const QPoint& p)
+{
+    QWidget* oben = w->window();
+    QWindow* fenster = oben->windowHandle();
+    const QPoint an = w->mapTo(oben, p);
+    bool losgelassen = false;
+    const auto loslassen = [&] {
+        if (losgelassen) return;
+        losgelassen = true;
+        QTest::mouseRelease(fenster, Qt::LeftButton, {}, an);
+    };
+    // The hand lets go while the press is still being handled: inside a
+    // message the press has brought up, which then blocks the window.
+    QTimer hand;
+    hand.setSingleShot(true);
+    QObject::connect(&hand, &QTimer::timeout, loslassen);
+    hand.start(0);
+    QTest::mousePress(fenster, Qt::LeftButton, {}, an);
+    hand.stop();
+    loslassen();
 }
 
 QStringList EchteMeldungen::meldungen() const
