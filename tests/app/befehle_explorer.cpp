@@ -100,8 +100,10 @@ void umbenennen(KeyedItemView* view, const QString& name)
 // ---- main window -------------------------------------------------------------
 
 // The main window of a user of level Master over the sample plant with a
-// folder "Ebene 1" (and a component in it) below "Halle 1"; "Halle 1" is
-// clicked in the tree, so it is listed.
+// folder "Ebene 1" (and a component in it) below "Halle 1". The master data
+// of "Halle 1" were looked at (F8, "Abbrechen"), so the window's data
+// control has read the plant and stands on its row; then "Halle 1" is
+// clicked in the tree and listed.
 class Hauptfenster : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
@@ -112,10 +114,17 @@ public:
         fx.addKopf(QStringLiteral("0000000008"), kEbene, QStringLiteral("F"), QStringLiteral("Ventil V1"),
                    QStringLiteral("0"), QStringLiteral("V-001"));
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
-        // The master data that follow a new entry are saved as they come.
-        qortest::saveNewMasterDataAsPreset();
         m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(m);
+        // The root lists "Halle 1" as its first row, which is current then.
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootProtok)));
+        qortest::fokus(m->lvListView);
+        QCOMPARE(m->lvListView->selectedItem()->text(0), QStringLiteral("Halle 1"));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) { d.cmdCancle_Click(); });
+        QTest::keyClick(m->lvListView, Qt::Key_F8);
+        QCOMPARE(steuerung(m->DataProtokollKopf), QStringLiteral("Snapshot auf ") + kHalle);
+        // The master data that follow a new entry are saved as they come.
+        qortest::saveNewMasterDataAsPreset();
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
         QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
         waehlen(fx);
