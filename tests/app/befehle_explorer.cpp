@@ -75,28 +75,6 @@ QStringList explorerStand(ExplorerWindow* w)
     return s;
 }
 
-// The window active, as the desktop makes it again after a message: its
-// keys work and the focus is back where it was.
-void aktiviere(QWidget* w)
-{
-    w->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-}
-
-// The name editor of a view: F2, the name typed over the old one, Enter.
-void umbenennen(KeyedItemView* view, const QString& name)
-{
-    aktiviere(view);
-    QTest::keyClick(view, Qt::Key_F2);
-    QVERIFY(view->labelEditing());
-    auto* box = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-    QVERIFY(box);
-    qortest::markiere(box);
-    qortest::tippe(box, name);
-    qortest::enter(box);
-    QVERIFY(QTest::qWaitFor([view] { return !view->labelEditing(); }));
-}
-
 // ---- main window -------------------------------------------------------------
 
 // The main window of a user of level Master over the sample plant with a
@@ -153,7 +131,7 @@ protected:
 };
 
 class UmbenennenImBaum : public Hauptfenster {
-    void ausfuehren() override { umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
+    void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
     QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -165,7 +143,7 @@ class UmbenennenImBaum : public Hauptfenster {
 
 class UmbenennenInDerListe : public Hauptfenster {
     void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
-    void ausfuehren() override { umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
+    void ausfuehren() override { qortest::umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
     QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -278,9 +256,9 @@ private:
 
 // ---- a catalog window ----------------------------------------------------------
 
-// The cost-centre catalog, opened as the main window's menu opens it and left
-// open for the steps of the table: Kostenstellen { K-100, Werk { K-200,
-// K-210 } }, "Werk" clicked in the tree. (A click on the node or row that is
+// The cost-centre catalog (qortest::addKostenstellen), opened as the main
+// window's menu opens it and left open for the steps of the table, "Werk"
+// clicked in the tree. (A click on the node or row that is
 // selected already would open its name for editing a moment later.)
 class Katalog : public befehle::Befehl {
 public:
@@ -289,15 +267,7 @@ public:
         qortest::setExplorerGlobals();
         qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
         const QString t = QStringLiteral("Kostenstellen");
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), t);
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
-                               QStringLiteral("K-100"));
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("O"),
-                               QStringLiteral("Werk"));
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("0000000003"), QStringLiteral("F"),
-                               QStringLiteral("K-200"));
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000005"), QStringLiteral("0000000003"), QStringLiteral("F"),
-                               QStringLiteral("K-210"));
+        qortest::addKostenstellen(fx);
         frm = std::make_unique<frmKatalog>();
         frm->Init(QStringLiteral("Kostenstellen-Katalog"), t, QStringLiteral("Kostenstelle"));
         // Built and shown as zeig shows it, then shown again without the
@@ -348,7 +318,7 @@ public:
     }
     void ausfuehren() override
     {
-        umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
+        qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
                    baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
     }
     QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
@@ -380,7 +350,7 @@ class KatalogLoeschen : public Katalog {
     QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 4);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 5);
         QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QString());
         QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")});
     }
@@ -398,7 +368,7 @@ class KatalogEigenschaften : public Katalog {
             qortest::tippe(box, QStringLiteral("K-212"));
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
-        aktiviere(frm->lvListView);
+        qortest::aktiviere(frm->lvListView);
         qortest::enter(frm->lvListView);
         frmKatalogEigenschaften::setRunner({});
     }

@@ -8,11 +8,8 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "core/anwendung.h"
 #include "core/datahelpers.h"
 #include "core/modGlobal.h"
-#include "core/programmstil.h"
-#include "core/twips.h"
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "explorer/frmKatalog.h"
@@ -23,6 +20,7 @@
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -42,28 +40,6 @@ void addEbene(qortest::Fixture& fx)
     fx.addKopf(kEbene, kHalle, QStringLiteral("O"), QStringLiteral("Ebene 1"));
     fx.addKopf(kVentil, kEbene, QStringLiteral("F"), QStringLiteral("Ventil V1"), QStringLiteral("0"), QStringLiteral("V-001"));
     fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
-}
-
-// The window active again, as the desktop makes it after a message: it
-// gives the focus back to the widget that had it.
-void aktiviere(QWidget* w)
-{
-    w->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w->window()));
-}
-
-// F2 in the view, the name typed over the old one, Enter.
-void umbenennen(KeyedItemView* view, const QString& name)
-{
-    aktiviere(view);
-    QTest::keyClick(view, Qt::Key_F2);
-    QVERIFY(view->labelEditing());
-    auto* box = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-    QVERIFY(box);
-    qortest::markiere(box);
-    qortest::tippe(box, name);
-    qortest::enter(box);
-    QVERIFY(QTest::qWaitFor([view] { return !view->labelEditing(); }));
 }
 
 void klickeSymbol(frmMain* m, const QString& schluessel)
@@ -128,13 +104,13 @@ private slots:
         {
             qortest::DatabaseHolder halter(fx.dbPath());
             QVERIFY(halter.holding());
-            umbenennen(m->tvTreeView, QStringLiteral("Ebene 2"));
+            qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 2"));
             QVERIFY(qortest::keineMeldungOffen());
         }
         QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene))->text(0), QStringLiteral("Ebene 1"));
 
         if (danach == QLatin1String("umbenennen")) {
-            umbenennen(m->tvTreeView, QStringLiteral("Ebene 3"));
+            qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 3"));
             QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kEbene})
                          .toString(),
                      QStringLiteral("Ebene 3"));
@@ -147,7 +123,7 @@ private slots:
             QCOMPARE(zeilen(fx, kHalle), 1);
             QVERIFY(m->tvTreeView->node(QuotedKey(kEbene)));
         } else {
-            aktiviere(m);
+            qortest::aktiviere(m);
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
             QTest::keyClick(m->lvListView, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kVentil)}));
@@ -306,16 +282,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    Anwendung app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    programmstilEinrichten();
-    programmschriftEinrichten();
-    TestGehalten tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestGehalten)
 
 #include "tst_gehalten.moc"

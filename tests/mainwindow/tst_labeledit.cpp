@@ -96,22 +96,13 @@ QString textOf(qortest::Fixture& fx, const QString& table, const QString& index)
         .toString();
 }
 
-// The cost-centre catalog: Kostenstellen { K-100, Werk { K-200 } } and
-// Zentrale beside it, the catalog window bound to it.
+// The cost-centre catalog (qortest::addKostenstellen), the catalog window
+// bound to it.
 void addKostenstellen(qortest::Fixture& fx, frmKatalog& frm)
 {
-    const QString t = QStringLiteral("Kostenstellen");
-    qortest::addKatalogRow(fx, t, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), t);
-    qortest::addKatalogRow(fx, t, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
-                           QStringLiteral("K-100"));
-    qortest::addKatalogRow(fx, t, QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("O"),
-                           QStringLiteral("Werk"));
-    qortest::addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("0000000003"), QStringLiteral("F"),
-                           QStringLiteral("K-200"));
-    qortest::addKatalogRow(fx, t, QStringLiteral("0000000005"), QStringLiteral("ROOT"), QStringLiteral("O"),
-                           QStringLiteral("Zentrale"));
+    qortest::addKostenstellen(fx);
     qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
-    frm.Init(QStringLiteral("Kostenstellen-Katalog"), t, QStringLiteral("Kostenstelle"));
+    frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
 }
 
 // A node clicked as the user clicks it (the folders above it opened first).
@@ -529,7 +520,7 @@ private slots:
         qortest::whileShown(frm, false, [&](frmKatalog& w) {
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            pruefe(w, QStringLiteral("\"0000000003\""), QStringLiteral("\"0000000005\""));
+            pruefe(w, QStringLiteral("\"0000000003\""), QStringLiteral("\"0000000006\""));
             // "Datei > Neu > Text": the new entry lands in the highlighted folder.
             const QString ordner = StoredKey(KeyedItemView::key(w.tvTreeView->selectedNode()));
             w.mnuFileNewText->trigger();

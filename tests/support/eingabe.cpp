@@ -57,6 +57,12 @@ void fokus(QWidget* w)
     QCoreApplication::processEvents();
 }
 
+void aktiviere(QWidget* w)
+{
+    w->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(w->window())) qWarning("window not active");
+}
+
 void tippe(QWidget* w, const QString& text)
 {
     for (const QChar c : text) {

@@ -18,6 +18,9 @@ namespace qortest {
 
 // Puts the focus into w (its window made active first).
 void fokus(QWidget* w);
+// Makes w's window the active one again, as the desktop does after a
+// message: the window gives the focus back to the widget that had it.
+void aktiviere(QWidget* w);
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".
