@@ -97,6 +97,9 @@ public:
     // before the first row. Closing this record set leaves it open.
     Recordset duplicate() const;
     void requery();
+    // The same, reading the rows now when wann is Fetch::OnOpen: a read that
+    // fails leaves the record set on its old rows, as it was.
+    void requery(Fetch wann);
 
 private:
     explicit Recordset(std::shared_ptr<Cursor> c) : c_(std::move(c)) {}
