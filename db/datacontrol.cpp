@@ -34,6 +34,19 @@ void DataControl::refresh()
     rs_ = neu;
 }
 
+DataControl::State DataControl::state() const
+{
+    return {source_, params_, type_, rs_.isOpen() ? rs_.duplicate() : Recordset()};
+}
+
+void DataControl::restore(const State& state)
+{
+    source_ = state.source;
+    params_ = state.params;
+    type_ = state.type;
+    rs_ = state.rs;
+}
+
 Recordset& DataControl::recordset()
 {
     if (!rs_.isOpen()) refresh();
