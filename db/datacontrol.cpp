@@ -42,6 +42,19 @@ void DataControl::cancelPendingEdit() noexcept
     }
 }
 
+DataControl::State DataControl::state() const
+{
+    return {source_, params_, type_, rs_.isOpen() ? rs_.duplicate() : Recordset()};
+}
+
+void DataControl::restore(const State& state)
+{
+    source_ = state.source;
+    params_ = state.params;
+    type_ = state.type;
+    rs_ = state.rs;
+}
+
 Recordset& DataControl::recordset()
 {
     if (!rs_.isOpen()) refresh();

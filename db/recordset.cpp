@@ -925,6 +925,19 @@ Recordset Recordset::clone() const
     return Recordset(n);
 }
 
+Recordset Recordset::duplicate() const
+{
+    const Cursor& c = meta();
+    auto n = std::make_shared<Cursor>();
+    n->d = c.d;
+    n->at = c.at;
+    n->pos = c.pos;
+    n->noMatch = c.noMatch;
+    n->lastModified = c.lastModified;
+    n->placeOnLoad = c.placeOnLoad;
+    return Recordset(n);
+}
+
 void Recordset::requery()
 {
     requery(meta().d->fetch);
