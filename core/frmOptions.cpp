@@ -20,6 +20,7 @@
 #include "core/options.h"
 
 QPointer<frmOptions> frmOptions::instance_;
+options::Stand frmOptions::vorOk_;
 
 namespace {
 
@@ -232,6 +233,11 @@ void frmOptions::LadeOptionen()
     options::load();
 }
 
+void frmOptions::OkZuruecknehmen()
+{
+    options::zurueck(vorOk_);
+}
+
 frmOptions* frmOptions::instance()
 {
     return instance_.data();
@@ -363,6 +369,7 @@ void frmOptions::cmdAuftragsortierungDown_Click()
 
 void frmOptions::UebernehmeOptionen()
 {
+    vorOk_ = options::stand();
     intKopfIndex = intSpalten;
     options::setFlagsFromColumns();
     strOptionKopfwechselListe = QStringList{QString()};

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include "core/options.h"
+
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -25,6 +27,10 @@ public:
     // Shows the dialog modally, filled from the option variables. True only
     // when it was closed with "&OK"; then the variables are changed and stored.
     static bool OptionsUpdated(QWidget* owner = nullptr);
+    // Takes back the last "&OK": the option variables and the stored options
+    // as they were before it. For the caller that cannot show the new
+    // choice (the main window's list cannot be read).
+    static void OkZuruecknehmen();
     // The window while it exists (for tests and the caller).
     static frmOptions* instance();
 
@@ -75,4 +81,5 @@ private:
 
     bool closedByBox_ = false;
     static QPointer<frmOptions> instance_;
+    static options::Stand vorOk_;
 };

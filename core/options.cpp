@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "core/frmLogin.h"
@@ -181,6 +182,32 @@ void save()
     SaveSetting(sec, kSortierungAnzahl, QString::number(std::max(m, 0)));
     for (int i = 1; i <= m; ++i) SaveSetting(sec, positionKey(kSortierung, i), strOptionAuftragsortierung[i]);
     SaveSetting(sec, kDruckFormat, intOptionDruckFormat == 2 ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+Stand stand()
+{
+    Stand s;
+    s.kopfIndex = intKopfIndex;
+    std::copy(std::begin(bolKopfFeld), std::end(bolKopfFeld), std::begin(s.kopfFeld));
+    s.kopfwechsel = strOptionKopfwechselListe;
+    s.sortierung = strOptionAuftragsortierung;
+    s.druckFormat = intOptionDruckFormat;
+    const QString sec = section();
+    for (const QString& key : GetSettingKeys(sec)) s.gespeichert.insert(key, GetSetting(sec, key, QString()));
+    return s;
+}
+
+void zurueck(const Stand& s)
+{
+    intKopfIndex = s.kopfIndex;
+    std::copy(std::begin(s.kopfFeld), std::end(s.kopfFeld), std::begin(bolKopfFeld));
+    strOptionKopfwechselListe = s.kopfwechsel;
+    strOptionAuftragsortierung = s.sortierung;
+    intOptionDruckFormat = s.druckFormat;
+    const QString sec = section();
+    for (const QString& key : GetSettingKeys(sec))
+        if (!s.gespeichert.contains(key)) DeleteSetting(sec, key);
+    for (auto it = s.gespeichert.cbegin(); it != s.gespeichert.cend(); ++it) SaveSetting(sec, it.key(), it.value());
 }
 
 }  // namespace options

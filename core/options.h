@@ -5,8 +5,10 @@
 // write them back.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace options {
 
@@ -35,5 +37,19 @@ void save();
 
 // The flags bolKopfFeld1..14 from intKopfIndex.
 void setFlagsFromColumns();
+
+// The option variables and the user's stored options at one moment, to be
+// put back when what was chosen afterwards cannot be applied.
+struct Stand {
+    QVector<int> kopfIndex;
+    bool kopfFeld[kFlagCount + 1] = {};
+    QStringList kopfwechsel;
+    QStringList sortierung;
+    int druckFormat = 1;
+    QMap<QString, QString> gespeichert;   // every key of section() with its value
+};
+Stand stand();
+// Variables and store as in s; keys stored since then are deleted.
+void zurueck(const Stand& s);
 
 }  // namespace options

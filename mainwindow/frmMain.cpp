@@ -701,10 +701,30 @@ int frmMain::readPendingFilterBoxes(QString* beschreibung)
 // ---------------------------------------------------------------------------
 // List columns
 
-void frmMain::RefreshListViewSubs()
+bool frmMain::RefreshListViewSubs()
+{
+    listenSpaltenEinrichten();
+    if (mainMode != 0) {
+        return RefreshSearchView();
+    } else {
+        ExplorerList* lv = lvListView;
+        // Listing reads the folder before it empties the list; without a
+        // folder there is nothing to list.
+        if (!tvTreeView->selectedNode()) lv->clearItems();
+        const QString key = lv->Tag;
+        const auto zurueck = qScopeGuard([lv, key] {
+            if (lv->Tag.isEmpty()) lv->Tag = key;
+        });
+        lv->Tag = kEmpty;
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+    return true;
+}
+
+// The list's columns for the options' field choice, with their stored widths.
+void frmMain::listenSpaltenEinrichten()
 {
     ExplorerList* lv = lvListView;
-    lv->clearItems();
     const int n = int(intKopfIndex.size()) - 1;
     QStringList captions{QStringLiteral("Name")};
     for (int i = 1; i <= n; ++i) captions << columnCaption(fieldOfColumn(i));
@@ -722,24 +742,29 @@ void frmMain::RefreshListViewSubs()
             field.isEmpty() ? QString() : GetSetting(section, QStringLiteral("SpaltenBreite_") + field);
         lv->setColumnWidth(i, storedColumnWidth(stored, kFieldColumnWidth));
     }
-
     SizeControls(gripLeft_);
-    if (mainMode != 0) {
-        RefreshSearchView();
-    } else {
-        const QString key = lv->Tag;
-        const auto zurueck = qScopeGuard([lv, key] {
-            if (lv->Tag.isEmpty()) lv->Tag = key;
-        });
-        lv->Tag = kEmpty;
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
 }
 
+// The new options are shown only when the list can be read for them: else
+// the options, the filter boxes and the list stay as they were, and that is
+// said once.
 void frmMain::optionsApplied()
 {
+    const QStringList texte = filterTexts();
     for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kEmpty);
-    RefreshListViewSubs();
+    bool gelesen = false;
+    try {
+        gelesen = RefreshListViewSubs();
+    } catch (const db::DbError& e) {
+        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+    }
+    if (!gelesen) {
+        frmOptions::OkZuruecknehmen();
+        for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(texte.value(i));
+        listenSpaltenEinrichten();
+        if (mainMode != 0) listeAusTreffern();
+        return;
+    }
     for (int i = 1; i < kFilterBoxes; ++i) {
         dbcParameter[i]->resize(0, dbcParameter[i]->height());
         dbcParameter[i]->hide();

@@ -138,14 +138,16 @@ public:
     // position in twips, written back clamped in the structure view.
     void SizeControls(double& X);
     // Rebuilds the list columns from the options with their stored widths
-    // and lists the same folder (or search) again.
-    void RefreshListViewSubs();
+    // and lists the same folder (or search) again. False when the search
+    // failed (it is reported); a folder that cannot be read throws.
+    bool RefreshListViewSubs();
     // Shows the controls of the current view mode, then the menu state.
     void ShowViewControls();
     // The texts of the filter boxes dbcParameter 0..18, as typed.
     QStringList filterTexts() const;
     // After the options were applied: empties the field filter boxes (the name
     // box keeps its text), rebuilds the list columns and binds the boxes again.
+    // A list that cannot be read takes the options back (frmOptions).
     virtual void optionsApplied();
 
     // The splitter position (left edge of the grip) in twips.
@@ -267,6 +269,8 @@ protected:
 
 private:
     void buildMenus();
+    void listenSpaltenEinrichten();
+    void listeAusTreffern();
     void buildToolbar();
     void buildPanes();
     void Form_Load();

@@ -100,19 +100,6 @@ bool frmMain::RefreshSearchView()
     lv->hide();
     const auto zeigen = qScopeGuard([lv] { lv->show(); });
 
-    // The list is filled from the data control's record set; the folder
-    // shown before the search stays in the list's Tag.
-    auto fill = [this, lv] {
-        const QString tag = lv->Tag;
-        const auto tagBleibt = qScopeGuard([lv, tag] { lv->Tag = tag; });
-        lv->clearItems();
-        lv->beginFill();
-        const auto gefuellt = qScopeGuard([lv] { lv->endFill(); });
-        db::Recordset& rs = DataProtokollKopf.recordset();
-        if (rs.recordCount() > 0) rs.moveFirst();
-        for (; !rs.eof(); rs.moveNext())
-            if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
-    };
 
     int count = 0;
     bool found = false;
@@ -120,14 +107,14 @@ bool frmMain::RefreshSearchView()
         const mainwindow::suche::SearchQuery query =
             mainwindow::suche::BuildSearchQuery(mainMode, filterTexts(), intKopfIndex);
         count = mainwindow::suche::RunSearch(DataProtokollKopf, query).recordCount();
-        fill();
+        listeAusTreffern();
         found = true;
     } catch (const db::DbError& e) {
         lv->show();
         setStatusText(kAnsichtLeer);
         ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
         try {
-            fill();
+            listeAusTreffern();
         } catch (const db::DbError&) {
             lv->clearItems();
         }
@@ -145,6 +132,22 @@ bool frmMain::RefreshSearchView()
     // database answers again.
     if (found) readPendingFilterBoxes();
     return found;
+}
+
+// The list filled from the data control's record set; the folder shown
+// before the search stays in the list's Tag.
+void frmMain::listeAusTreffern()
+{
+    ExplorerList* lv = lvListView;
+    const QString tag = lv->Tag;
+    const auto tagBleibt = qScopeGuard([lv, tag] { lv->Tag = tag; });
+    lv->clearItems();
+    lv->beginFill();
+    const auto gefuellt = qScopeGuard([lv] { lv->endFill(); });
+    db::Recordset& rs = DataProtokollKopf.recordset();
+    if (rs.recordCount() > 0) rs.moveFirst();
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
 }
 
 // Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or

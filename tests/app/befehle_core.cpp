@@ -1,6 +1,9 @@
-// The commands of the foundation: users and the own password. The options
-// write only the user's settings, never the database: no row of theirs.
+// The commands of the foundation: users, the own password and the options
+// (they write the user's settings; the main window's list then reads the
+// database for its new columns).
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,10 +13,14 @@
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "core/frmOptions.h"
+#include "core/modGlobal.h"
+#include "core/options.h"
 #include "core/frmPasswort.h"
 #include "core/frmUser.h"
 #include "core/messages.h"
 #include "core/password.h"
+#include "core/settings.h"
 #include "mainwindow/frmMain.h"
 #include "tests/app/befehle.h"
 #include "tests/mainwindow/mainwindowdriver.h"
@@ -228,6 +235,67 @@ private:
     frmPasswort* fenster() const { return qobject_cast<frmPasswort*>(w_.data()); }
 };
 
+// "Optionen": the column "Hersteller" cleared by a click on its box, "&OK".
+// The main window's list then shows the columns chosen; held, the options
+// stay as they were, in the program and in the user's settings.
+class OptionenSpeichern : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmOptions::LadeOptionen();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator"));
+        QVERIFY(haupt_);
+        QVERIFY(intKopfIndex.contains(8));
+        QVERIFY(haupt_->lvListView->topLevelItemCount() > 0);
+    }
+    void ausfuehren() override
+    {
+        auto* eintrag = haupt_->findChild<QAction*>(QStringLiteral("mnuViewOptions"));
+        QVERIFY(eintrag && eintrag->isVisible() && eintrag->isEnabled());
+        befehle::inModalemFenster([eintrag] { eintrag->trigger(); }, QStringLiteral("frmOptions"), [] {
+            frmOptions* f = frmOptions::instance();
+            QTRY_VERIFY(f->isActiveWindow());
+            QCOMPARE(f->tbsOptions->currentIndex(), 0);
+            QVERIFY(f->chkSpalten[8]->isChecked());
+            QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
+            QVERIFY(!f->chkSpalten[8]->isChecked());
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        });
+    }
+    QStringList fensterstand() const override
+    {
+        const ExplorerList* lv = haupt_->lvListView;
+        QStringList kopf, zeilen;
+        for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+            QStringList zellen;
+            for (int c = 0; c < lv->columnCount(); ++c) zellen << lv->topLevelItem(i)->text(c);
+            zeilen << zellen.join(QLatin1Char('/'));
+        }
+        QStringList spalten;
+        for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
+        return {befehle::auswahl(lv), befehle::auswahl(haupt_->tvTreeView), befehle::fokus(), kopf.join(QLatin1Char('|')),
+                zeilen.join(QLatin1Char(' ')), QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
+                QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        QVERIFY(!intKopfIndex.contains(8));
+        QCOMPARE(intKopfIndex.size(), 18);
+        QCOMPARE(GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString()), QStringLiteral("17"));
+        QCOMPARE(haupt_->lvListView->columnCount(), 18);
+        for (int c = 0; c < haupt_->lvListView->columnCount(); ++c)
+            QVERIFY(haupt_->lvListView->headerItem()->text(c) != QLatin1String("Hersteller"));
+    }
+    void aufraeumen() override { delete frmMain::instance(); }
+
+private:
+    QPointer<frmMain> haupt_;
+};
+
+const befehle::Eintrag optionenSpeichern(QStringLiteral("Optionen speichern"), [] { return std::make_unique<OptionenSpeichern>(); });
 const befehle::Eintrag benutzerAktualisieren(QStringLiteral("Benutzer: Aktualisieren"),
                                              [] { return std::make_unique<BenutzerAktualisieren>(); });
 const befehle::Eintrag benutzerLoeschen(QStringLiteral("Benutzer: Löschen"), [] { return std::make_unique<BenutzerLoeschen>(); });
