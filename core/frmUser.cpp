@@ -440,7 +440,7 @@ void frmUser::aktualisieren()
     }
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
                                  : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
-    if (ShowMessage(question, vbYesNo) == vbNo) return;
+    if (ShowMessage(question, vbYesNo) != vbYes) return;
     QString level;
     if (!levelToWrite(level)) return;
     const QString password = txtPasswort->text();
@@ -483,7 +483,7 @@ void frmUser::loeschen()
     }
     const QString question = own ? QStringLiteral("Wollen Sie wirklich Ihre eigene Berechtigung löschen?")
                                  : QStringLiteral("Diesen Benutzer wirklich löschen?");
-    if (ShowMessage(question, vbYesNo) == vbNo) return;
+    if (ShowMessage(question, vbYesNo) != vbYes) return;
 
     selectRow(index);
     DataUser.recordset().deleteRow();

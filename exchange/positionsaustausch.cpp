@@ -403,7 +403,7 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
             e = PositionenExportieren(db, fileIndex, ziel, [] {
                 return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
                                                   "Sollen ihre Aufträge überschrieben werden?"),
-                                   vbYesNo) != vbNo;
+                                   vbYesNo) == vbYes;
             });
         }
         if (e == PositionsExport::Exportiert)

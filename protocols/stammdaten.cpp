@@ -286,7 +286,7 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
             ShowMessage(QStringLiteral("Solange keine Ident-Nr angegeben ist, können für diese Komponente keine "
                                        "IS-Aufträge angelegt werden. Wollen Sie das Feld Ident-Nr also wirklich leer "
                                        "lassen?"),
-                        vbYesNo) == vbNo)
+                        vbYesNo) != vbYes)
             return Pruefung{false, QStringLiteral("txtIdentNr")};
     } else if (komponente && !e.IdentNr.isEmpty()) {
         return stop(QStringLiteral("Im Bereich 'Standards' darf keine Ident-Nr angegeben werden. Dies ist nur im "

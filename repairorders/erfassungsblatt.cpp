@@ -110,7 +110,7 @@ void DruckeAuftragsBlatt(const AuftragsBlatt& b, bool vorschau)
 {
     PrinterF& P = PrinterF::instance();
     P.PreviewMode = vorschau;
-    if (!vorschau && ShowMessage(QStringLiteral("Wollen Sie den IS-Auftrag jetzt ausdrucken?"), vbYesNo) == vbNo)
+    if (!vorschau && ShowMessage(QStringLiteral("Wollen Sie den IS-Auftrag jetzt ausdrucken?"), vbYesNo) != vbYes)
         return;
     print::PrintCommand cmd([] { print::restoreNormalPointer(); });
     cmd.run([&] {

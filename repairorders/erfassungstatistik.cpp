@@ -232,7 +232,7 @@ void DruckeStatistik(bool vorschau, const Abfrage& auswahl, const CodeTexte& cod
 {
     PrinterF& P = PrinterF::instance();
     P.PreviewMode = vorschau;
-    if (!vorschau && ShowMessage(QStringLiteral("Wollen Sie die Statistik jetzt ausdrucken?"), vbYesNo) == vbNo) return;
+    if (!vorschau && ShowMessage(QStringLiteral("Wollen Sie die Statistik jetzt ausdrucken?"), vbYesNo) != vbYes) return;
     print::PrintCommand cmd([] { print::restoreNormalPointer(); });
     cmd.run([&] {
         cmd.step([&] { P.InitPrinter(); });
