@@ -8,29 +8,13 @@
 
 CurrentError currentError()
 {
-    CurrentError e;
-    try {
-        if (std::current_exception()) std::rethrow_exception(std::current_exception());
-    } catch (const db::DbError& err) {
-        e.number = err.number();
-        e.description = err.description();
-    } catch (const std::bad_alloc&) {
-        e.number = 7;
-        e.description = QStringLiteral("Nicht genügend Speicher");
-    } catch (const std::exception& err) {
-        e.number = db::errGeneral;
-        e.description = QString::fromLocal8Bit(err.what());
-    } catch (...) {
-        e.number = db::errGeneral;
-        e.description = QStringLiteral("Unbekannter Fehler");
-    }
-    return e;
+    const db::DbError e = db::asDbError(std::current_exception());
+    return {e.number(), e.description()};
 }
 
 db::DbError currentDbError()
 {
-    const CurrentError e = currentError();
-    return db::DbError(e.number, e.description);
+    return db::asDbError(std::current_exception());
 }
 
 QString textDatabaseInUse()

@@ -1,5 +1,7 @@
 #include "db/dberror.h"
 
+#include <new>
+
 namespace db {
 
 QString errorDescription(int number, const QString& arg)
@@ -41,6 +43,21 @@ QString errorDescription(int number, const QString& arg)
     default: d = QStringLiteral("Fehler der Datenbank: %1"); break;
     }
     return d.contains(QLatin1String("%1")) ? d.arg(arg) : d;
+}
+
+DbError asDbError(const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return DbError(7, QStringLiteral("Nicht genügend Speicher"));
+    } catch (const std::exception& e) {
+        return DbError(errGeneral, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+    }
+    return DbError(errGeneral, QStringLiteral("Unbekannter Fehler"));
 }
 
 void raise(int number, const QString& arg)

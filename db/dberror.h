@@ -56,5 +56,9 @@ private:
 // The standard description of an error number; %1 is replaced by arg.
 QString errorDescription(int number, const QString& arg = QString());
 [[noreturn]] void raise(int number, const QString& arg = QString());
+// Any error as a database error, with its number and description: itself
+// for a DbError, 7 "Nicht genügend Speicher" when memory ran out, else
+// errGeneral with the error's own text.
+DbError asDbError(const std::exception_ptr& error);
 
 }  // namespace db

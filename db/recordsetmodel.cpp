@@ -145,9 +145,12 @@ bool RecordsetModel::writePending()
     const int row = pendingRow_;
     const bool neu = isAddRow(row);
     bool ok = false;
+    // Any error of the write refuses it as the database's refusal does: the
+    // row stays pending with what was typed, and the failure is reported.
     try {
         ok = rowWriter_ ? rowWriter_(neu ? -1 : row, pending_) : false;
-    } catch (const DbError& e) {
+    } catch (...) {
+        const DbError e = asDbError(std::current_exception());
         emit writeFailed(e.number(), e.description());
         ok = false;
     }
@@ -254,7 +257,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
             }
             ok = true;
         }
-    } catch (const DbError& e) {
+    } catch (...) {
+        const DbError e = asDbError(std::current_exception());
         emit writeFailed(e.number(), e.description());
         ok = false;
     }

@@ -3,6 +3,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QtTest>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "db/database.h"
 #include "db/recordset.h"
@@ -98,6 +101,67 @@ private slots:
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("Zweite"));
         QVERIFY(m.isAddRow(2));
+    }
+
+    // A write that fails with an error other than the database's is handled
+    // as the database's: reported once through writeFailed, the row stays
+    // pending with what was typed, and the model takes the next write.
+    void writeFailingOtherwiseKeepsPendingRow()
+    {
+        qortest::Fixture fx;
+        fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Alt"));
+        auto rs = db::Recordset::open(fx.db(), QStringLiteral("SELECT * FROM ProtokollPositionen"), db::RecordsetType::Dynaset);
+        struct Fall {
+            std::function<void()> wirf;
+            int nummer;
+            QString beschreibung;
+        };
+        const QList<Fall> faelle{
+            {[] { throw std::runtime_error("kaputt"); }, db::errGeneral, QStringLiteral("kaputt")},
+            {[] { throw std::bad_alloc(); }, 7, QStringLiteral("Nicht genügend Speicher")},
+            {[] { throw 42; }, db::errGeneral, QStringLiteral("Unbekannter Fehler")},
+        };
+        for (const Fall& fall : faelle) {
+            for (const bool gepuffert : {true, false}) {
+                db::RecordsetModel m;
+                m.setColumns({{QStringLiteral("Text"), QStringLiteral("Text"), Qt::AlignLeft, true}});
+                m.setRecordset(rs);
+                m.setEditable(true);
+                m.setRowBuffered(gepuffert);
+                bool werfen = true;
+                const auto schreiben = [&](const QVariant& wert) {
+                    if (werfen) fall.wirf();
+                    rs.setAbsolutePosition(0);
+                    rs.edit();
+                    rs.setValue(QStringLiteral("Text"), wert);
+                    rs.update();
+                    return true;
+                };
+                m.setRowWriter([&](int, const QMap<int, QVariant>& cells) { return schreiben(cells.value(0)); });
+                m.setWriter([&](int, const db::RecordsetModel::Column&, const QVariant& wert) { return schreiben(wert); });
+                QSignalSpy failed(&m, &db::RecordsetModel::writeFailed);
+                const bool gesetzt = m.setData(m.index(0, 0), QStringLiteral("Neu"));
+                if (gepuffert) {
+                    QVERIFY(gesetzt);
+                    QVERIFY(!m.writePending());
+                    QCOMPARE(m.pendingRow(), 0);
+                    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Neu"));
+                } else {
+                    QVERIFY(!gesetzt);
+                    QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Alt"));
+                }
+                QCOMPARE(failed.count(), 1);
+                QCOMPARE(failed.first().at(0).toInt(), fall.nummer);
+                QCOMPARE(failed.first().at(1).toString(), fall.beschreibung);
+                QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen")).toString(), QStringLiteral("Alt"));
+                werfen = false;
+                QVERIFY(gepuffert ? m.writePending() : m.setData(m.index(0, 0), QStringLiteral("Neu")));
+                QVERIFY(!m.hasPending());
+                QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT Text FROM ProtokollPositionen")).toString(), QStringLiteral("Neu"));
+                fx.db()->execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Alt'"));
+                rs.requery();
+            }
+        }
     }
 
     // A re-read that meets a database held by another program fails and
