@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
@@ -450,7 +451,7 @@ void frmKatalog::Form_Unload()
 void frmKatalog::Unload()
 {
     if (!Form_QueryUnload(1)) return;
-    unloading_ = true;
+    const QScopedValueRollback entladen(unloading_, true);
     Form_Unload();
     hide();
 }

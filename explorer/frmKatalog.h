@@ -210,7 +210,7 @@ private:
     void paste();
 
     QEventLoop* modalLoop_ = nullptr;
-    bool unloading_ = false;
+    bool unloading_ = false;   // while Unload runs: the close asks nothing
     // The splitter position as read (twips) and as placed (pixels): left
     // alone, it is written back as it was read.
     double deviderGelesen_ = 5000;

@@ -1,5 +1,7 @@
 #include "mainwindow/launchtable.h"
 
+#include <QScopeGuard>
+
 #include "core/docopener.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
@@ -207,13 +209,8 @@ void Run(frmMain& main, const Launch& row)
     if (row.hourglass) {
         // Over the main window only, for as long as the window is open.
         main.setCursor(Qt::WaitCursor);
-        try {
-            result = row.open(main, owner, command);
-        } catch (...) {
-            main.unsetCursor();
-            throw;
-        }
-        main.unsetCursor();
+        const auto zeiger = qScopeGuard([&main] { main.unsetCursor(); });
+        result = row.open(main, owner, command);
     } else {
         result = row.open(main, owner, command);
     }
