@@ -1,5 +1,6 @@
 #include "core/anwendung.h"
 
+#include <QScopedValueRollback>
 #include <cstdio>
 
 #include "core/errorreport.h"
@@ -22,13 +23,12 @@ bool Anwendung::notify(QObject* receiver, QEvent* event)
             std::fprintf(stderr, "QOR: %d %s\n", e.number, qPrintable(e.description));
             return false;
         }
-        meldet = true;
+        const QScopedValueRollback melden(meldet, true);
         try {
             ShowUnexpectedError();
         } catch (...) {
             std::fputs("QOR: Fehler beim Melden eines Fehlers\n", stderr);
         }
-        meldet = false;
         return false;
     }
 }
