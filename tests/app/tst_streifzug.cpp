@@ -1,9 +1,12 @@
 // A seeded random walk through every window of the program (tests/app/
 // streifzug*.{h,cpp}): each window's walk runs in a process of its own over a
-// copy of a plant, for a number of steps, and ends on the first crash,
-// sanitizer report, Qt message of a broken state or broken rule of the
-// stored values. A finding names the seed, the window and the last 30 steps;
-// the same seed replays it.
+// copy of a plant, in the program's application object, for a number of
+// steps. A crash, sanitizer report or Qt message of a broken state ends it;
+// an unexpected-error message, a command left running, a failed command that
+// stored, a command that dropped its input or acted on a row not chosen is
+// written down and the walk goes on, as the user does; the stored values
+// are checked at its end. A finding names the seed, the window, the steps up
+// to it, and prints the command line that replays it.
 //
 //   QOR_STREIFZUG_SAAT       the seed (default 4711)
 //   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
@@ -12,6 +15,8 @@
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
 //   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
 //   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
+//   QOR_STREIFZUG_FEHLER     0: no failures; 1 (default): some steps meet a
+//                            database held by another program or a full disk
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -35,6 +40,7 @@
 #include "db/database.h"
 #include "tests/app/streifzug.h"
 #include "tests/app/streifzuganlage.h"
+#include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzugfenster.h"
 #include "tests/app/streifzugregeln.h"
 #include "tests/support/testsupport.h"
@@ -68,7 +74,8 @@ struct Lauf {
     // Afterwards:
     int schritte = 0;
     QStringList alleSchritte;
-    QString grund;   // empty: no finding
+    QString grund;        // empty: no finding
+    int befundSchritt = 0;   // the step of the first finding the walk wrote
 
     QString protokoll() const { return QDir(ordner->path()).filePath(QStringLiteral("streifzug.txt")); }
     QString programmordner() const { return QDir(ordner->path()).filePath(QStringLiteral("programm")); }
@@ -304,7 +311,11 @@ private:
                 l.alleSchritte << z.mid(2);
                 ++l.schritte;
             } else if (z.startsWith(QLatin1String("B "))) {
-                befunde << z.mid(2);
+                const QString rest = z.mid(2);
+                const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+                if (befunde.isEmpty()) l.befundSchritt = rest.left(blank).toInt();
+                befunde << QStringLiteral("Schritt %1: ").arg(rest.left(blank)) +
+                               rest.mid(blank + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n    "));
             } else if (z.startsWith(QLatin1String("E "))) {
                 ende = true;
             }
@@ -341,19 +352,38 @@ private:
     QString bericht(const Lauf& l) const
     {
         QStringList b;
-        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, nach %5 Schritten:")
+        // The steps up to the first finding the walk wrote, else to its end.
+        const int bis = l.befundSchritt > 0 ? qMin(l.befundSchritt, int(l.alleSchritte.size())) : int(l.alleSchritte.size());
+        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, Störungen %5, %6:")
                  .arg(l.fenster.name, l.wahl.stufe, anlageName(l.wahl))
                  .arg(saat)
-                 .arg(l.schritte);
+                 .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus"))
+                 .arg(l.befundSchritt > 0 ? QStringLiteral("bei Schritt %1").arg(l.befundSchritt)
+                                          : QStringLiteral("nach %1 Schritten").arg(l.schritte));
         for (const QString& z : l.grund.split(QLatin1Char('\n'))) b << QStringLiteral("  ") + z;
-        b << QStringLiteral("  Die letzten Schritte:");
-        for (int i = qMax(0, int(l.alleSchritte.size()) - kLetzteSchritte); i < l.alleSchritte.size(); ++i)
-            b << QStringLiteral("    ") + l.alleSchritte[i];
-        b << QStringLiteral("  Nachspielen: QOR_STREIFZUG_SAAT=%1 QOR_STREIFZUG_SCHRITTE=%2 QOR_STREIFZUG_FENSTER='%3' %4")
-                 .arg(saat)
-                 .arg(l.schritteSoll)
-                 .arg(l.fenster.name, QCoreApplication::applicationFilePath());
+        b << QStringLiteral("  Die Schritte davor:");
+        for (int i = qMax(0, bis - kLetzteSchritte); i < bis; ++i) b << QStringLiteral("    ") + l.alleSchritte[i];
+        b << QStringLiteral("  Nachspielen:") << QStringLiteral("    ") + nachspielen(l);
         return b.join(QLatin1Char('\n'));
+    }
+
+    // The command line that walks this window again as it went: the
+    // environment the test ran in, the seed, the steps, the window.
+    QString nachspielen(const Lauf& l) const
+    {
+        auto wert = [](const QString& v) {
+            static const QRegularExpression schlicht(QStringLiteral("^[A-Za-z0-9_./:=,+-]+$"));
+            if (schlicht.match(v).hasMatch()) return v;
+            return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        };
+        QStringList teile{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        for (const char* n : {"QOR_TEST_SOURCE_DIR", "QOR_BUILD_DIR", "XDG_CONFIG_HOME", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(n)) teile << QString::fromLatin1(n) + QLatin1Char('=') + wert(qEnvironmentVariable(n));
+        teile << QStringLiteral("QOR_STREIFZUG_SAAT=%1").arg(saat) << QStringLiteral("QOR_STREIFZUG_SCHRITTE=%1").arg(l.schritteSoll)
+              << QStringLiteral("QOR_STREIFZUG_FENSTER=") + wert(l.fenster.name)
+              << QStringLiteral("QOR_STREIFZUG_FEHLER=%1").arg(fehlerAn() ? 1 : 0)
+              << wert(QCoreApplication::applicationFilePath()) << QStringLiteral("streifzug");
+        return teile.join(QLatin1Char(' '));
     }
 
     QTemporaryDir anlagen_;
@@ -364,12 +394,14 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The other program that holds a walk's database for a step.
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
     QApplication app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);
-    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, %d Funde\n", test.gewandert, test.schritte,
-                static_cast<unsigned long long>(test.saat), test.funde);
+    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, Störungen %s, %d Funde\n", test.gewandert, test.schritte,
+                static_cast<unsigned long long>(test.saat), fehlerAn() ? "an" : "aus", test.funde);
     return rc;
 }
 
