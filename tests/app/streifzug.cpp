@@ -58,7 +58,8 @@ constexpr int kTaktMs = 1;
 // After the last step the walk closes its windows in at most this many steps.
 constexpr int kAufraeumSchritte = 80;
 // With failures on, this share of the steps in a window meets one (in
-// percent).
+// percent), once the program has started: a database held at the start
+// ends the program, as it should.
 constexpr int kFehlerProzent = 8;
 
 Laeufer* g_laeufer = nullptr;
@@ -422,7 +423,7 @@ void Laeufer::takt()
         antworte(w);
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
-    else if (fehler_ && !stoerfall_ && zufall_.prozent(kFehlerProzent))
+    else if (fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFehlerProzent))
         fehlerschritt(w);
     else {
         // A window the failed command opened is walked with the database free.
@@ -933,7 +934,12 @@ void Laeufer::dateiWaehlen(QWidget* w)
     else
         name = zufall_.eines(angeboteneDateien(endung));
     schritt(fn, QStringLiteral("choose '%1'").arg(name));
-    d->selectFile(QDir(dateiordner_).filePath(name));
+    // The name field has the focus, and a file chosen then is not put into
+    // it: the path goes there as the user enters it, and the dialog is ended
+    // as by Enter.
+    const QString pfad = QDir(dateiordner_).filePath(name);
+    d->selectFile(pfad);
+    if (auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) feld->setText(pfad);
     static_cast<QDialog*>(d)->accept();
 }
 

@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "anlage/schluessel.h"
 #include "db/database.h"
+#include "explorer/ExplorerWindow.h"
 #include "tests/app/streifzughand.h"
 #include "tests/support/pruefsumme.h"
 
@@ -44,6 +46,15 @@ QWidget* offenerEditor(QAbstractItemView* v)
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w->parentWidget() == v->viewport()) return w;
     return nullptr;
+}
+
+// The plant's two roots keep their names: a rename of one ends without a
+// word, as the explorer's rename says.
+bool istWurzel(QAbstractItemView* v, const QModelIndex& i)
+{
+    auto* baum = qobject_cast<KeyedItemView*>(v);
+    const QString k = baum ? KeyedItemView::key(baum->itemFromIndex(i)) : QString();
+    return k.contains(kRootProtok) || k.contains(kRootKatalo);
 }
 
 // The line editor of an open cell editor (a combo box's own one included).
@@ -336,7 +347,7 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
     if (!g || !i.isValid()) return;
     const bool genommen = vergleichbar(i.data().toString()) == vergleichbar(name);
     const bool gesagt = meldungen_ != meldungen;
-    if (!genommen && !gesagt && !offenerEditor(g) && vergleichbar(alt) != vergleichbar(name))
+    if (!genommen && !gesagt && !offenerEditor(g) && vergleichbar(alt) != vergleichbar(name) && !istWurzel(g, i))
         befund(QStringLiteral("Die Umbenennung von '%1' in '%2' ist ohne ein Wort verworfen worden: der Eintrag heißt "
                               "weiter '%3'")
                    .arg(alt, name, i.data().toString()));

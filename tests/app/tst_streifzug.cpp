@@ -32,17 +32,20 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/anwendung.h"
 #include "core/clock.h"
 #include "core/frmSplash.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "tests/app/streifzug.h"
 #include "tests/app/streifzuganlage.h"
 #include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzugfenster.h"
 #include "tests/app/streifzugregeln.h"
+#include "tests/app/streifzugstapel.h"
 #include "tests/support/testsupport.h"
 
 using namespace streifzug;
@@ -162,6 +165,71 @@ private slots:
             const QStringList befunde = pruefeDatenbank(QDir(ordner).filePath(QStringLiteral("QOR.mdb")));
             QVERIFY2(befunde.isEmpty(), qPrintable(ordner + QStringLiteral(": ") + befunde.join(QLatin1Char('\n'))));
         }
+    }
+
+    // The failures a step meets are real: while one is in place the
+    // program's connection stores nothing, with the error a user would see
+    // then; afterwards the same change is stored.
+    void stoerungenWirken()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("QOR.mdb"));
+        QVERIFY(QFile::copy(QDir(leer_).filePath(QStringLiteral("QOR.mdb")), pfad));
+        db::Database::setProgramDatabasePath(pfad);
+        auto d = db::Database::program();
+        // A new table needs a page the file does not have yet.
+        int n = 0;
+        auto speichern = [&] {
+            return qortest::errorOf([&] { d->execute(QStringLiteral("CREATE TABLE [Probe%1] ([Wert] TEXT)").arg(n)); });
+        };
+        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll}) {
+            ++n;
+            {
+                const Stoerfall stoerung(art);
+                QVERIFY2(stoerung.wirkt(), qPrintable(inWorten(art)));
+                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : 3026);
+            }
+            QVERIFY(!d->tableExists(QStringLiteral("Probe%1").arg(n)));
+            QCOMPARE(speichern(), 0);
+        }
+        d.reset();
+        db::Database::setProgramDatabasePath(QString());
+    }
+
+    // An error that leaves a handler reaches the walk's witness in the
+    // program's last net, with the receiver, the event and the stack of its
+    // throw, and the user still gets the program's message.
+    void zeugeSiehtEntwichenenFehler()
+    {
+        class Werfer : public QObject {
+        public:
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::User) db::raise(3260);
+                return QObject::event(e);
+            }
+        };
+        Werfer werfer;
+        werfer.setObjectName(QStringLiteral("werfer"));
+        QString empfaenger = QStringLiteral("-");
+        QEvent::Type ereignis = QEvent::None;
+        QStringList stapel;
+        qortest::MessageRecorder meldungen;
+        wuerfeAufzeichnen();
+        Anwendung::setzeZeuge([&](QObject* o, QEvent::Type t) {
+            empfaenger = o ? o->objectName() : QString();
+            ereignis = t;
+            stapel = wurfstapel();
+        });
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&werfer, &e);
+        Anwendung::setzeZeuge({});
+        QCOMPARE(empfaenger, QStringLiteral("werfer"));
+        QCOMPARE(ereignis, QEvent::User);
+        QVERIFY2(!stapel.isEmpty() && stapel.first().contains(QLatin1String("db::raise")), qPrintable(stapel.join(QLatin1Char('\n'))));
+        QVERIFY2(stapel.last().contains(QLatin1String("Anwendung::notify")), qPrintable(stapel.join(QLatin1Char('\n'))));
+        QCOMPARE(meldungen.count(), 1);
+        QVERIFY(meldungen.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
     }
 
     // The same seed walks the same steps: what a finding prints replays it.
@@ -397,7 +465,7 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);
     std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, Störungen %s, %d Funde\n", test.gewandert, test.schritte,
