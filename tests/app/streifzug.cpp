@@ -59,8 +59,15 @@ constexpr int kTaktMs = 1;
 constexpr int kAufraeumSchritte = 80;
 // With failures on, this share of the steps in a window meets one (in
 // percent), once the program has started: a database held at the start
-// ends the program, as it should.
-constexpr int kFehlerProzent = 8;
+// ends the program, as it should. The first steps in a window just opened
+// meet one more often: first use is where lazy reads and half-made state
+// hide.
+constexpr int kFehlerProzent = 12;
+constexpr int kFrischProzent = 30;
+constexpr int kFrischSchritte = 4;
+// The same message this many times in a row: the user drops the edit in
+// hand that brings it back, by Esc, Esc.
+constexpr int kGleicheMeldungen = 3;
 
 Laeufer* g_laeufer = nullptr;
 
@@ -230,7 +237,6 @@ void Laeufer::befund(const QString& text, const QString& art)
         return;
     }
     befundArten_.insert(schluessel);
-    befund_ = true;
     protokoll_.befund(gegangen_, text);
 }
 
@@ -270,6 +276,8 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             if (w->isWindow() && msg::istMeldungsfenster(w)) {
                 ++meldungen_;
                 gezeigteMeldungen_ << meldungstext(w);
+            } else if ((w->isWindow() && !istAufklapper(w) && !qobject_cast<QFileDialog*>(w)) || qobject_cast<QMdiSubWindow*>(w)) {
+                frisch_ = kFrischSchritte;
             }
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 fenster_.removeAll(w);
@@ -423,7 +431,27 @@ void Laeufer::takt()
         antworte(w);
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
-    else if (fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFehlerProzent))
+    else if (abwerfen_) {
+        // The same message again and again: the user drops what brings it
+        // back, the edit of a cell by Esc, Esc, a field's text by emptying it.
+        abwerfen_ = false;
+        aktiviere(w);
+        QPointer<QWidget> g(w);
+        QWidget* fokus = w->focusWidget();
+        const bool zelle = fokus && fokus->parentWidget() && qobject_cast<QAbstractItemView*>(fokus->parentWidget()->parentWidget());
+        if (fokus && istTextfeld(fokus) && !zelle) {
+            schritt(fensterName(w), QStringLiteral("empty %1 (the same message again and again)").arg(fokusName(w)));
+            sendeTaste(w, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            if (g) sendeTaste(w, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        } else {
+            schritt(fensterName(w), QStringLiteral("Esc, Esc in %1 (the same message again and again)").arg(fokusName(w)));
+            QWidget* modal = QApplication::activeModalWidget();
+            sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
+                sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        }
+    } else if (fehler_ && !stoerfall_ && hauptfenster::fenster() &&
+               zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent))
         fehlerschritt(w);
     else {
         // A window the failed command opened is walked with the database free.
@@ -906,6 +934,13 @@ void Laeufer::antworte(QWidget* w)
         schritt(fensterName(w), QStringLiteral("Esc to '%1'").arg(frage));
         sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         return;
+    }
+    // The same message again and again: the next step drops what brings it.
+    gleicheMeldungen_ = meldungstext(w) == letzteMeldung_ ? gleicheMeldungen_ + 1 : 1;
+    letzteMeldung_ = meldungstext(w);
+    if (gleicheMeldungen_ >= kGleicheMeldungen) {
+        abwerfen_ = true;
+        gleicheMeldungen_ = 0;
     }
     QAbstractButton* k = zufall_.eines(b);
     // Inside a command the walk checks, the user means it: mostly yes.

@@ -188,13 +188,15 @@ private:
     QString letzterSchritt_;
     int taktTiefe_ = 0;
     bool fehler_ = false;           // failures on
-    bool unterStoerung_ = false;    // a failure is in place for the step running
     QString vorsatz_;               // what the steps of the moment run under, in words
     int meldungen_ = 0;             // message windows shown so far
     QStringList gezeigteMeldungen_; // their texts
-    bool befund_ = false;           // a finding was written
-    QSet<QString> befundArten_;
-    int laufmarken_ = 0;
+    QString letzteMeldung_;         // the last one answered, and how often in a row
+    int gleicheMeldungen_ = 0;
+    bool abwerfen_ = false;         // the next step drops the edit in hand
+    int frisch_ = 0;                // steps left in a window just opened
+    QSet<QString> befundArten_;     // the kinds of findings written
+    int laufmarken_ = 0;            // running marks alive at the last step back at the top
     int bejahen_ = 0;               // inside a checked command: questions mostly answered yes
     // The failure of the step running, and what it is checked against.
     std::unique_ptr<Stoerfall> stoerfall_;

@@ -27,7 +27,10 @@ namespace {
 constexpr int kZeilenGrenze = 6000;
 // Of the steps that meet a failure, this share gives a checked command
 // where the window has one (in percent); the others any step.
-constexpr int kGeprueftProzent = 65;
+constexpr int kGeprueftProzent = 75;
+// Of the failures, this share is a held database (in percent), the rest a
+// full disk.
+constexpr int kGehaltenProzent = 60;
 
 // A text as the user compares it: without blanks around it, of any case,
 // a number by its value.
@@ -164,10 +167,9 @@ QList<Laeufer::Kandidat> Laeufer::gepruefteBefehle(QWidget* f)
 
 void Laeufer::fehlerschritt(QWidget* f)
 {
-    const Stoerung art = zufall_.prozent(50) ? Stoerung::Gehalten : Stoerung::Voll;
+    const Stoerung art = zufall_.prozent(kGehaltenProzent) ? Stoerung::Gehalten : Stoerung::Voll;
     const QList<Kandidat> befehle = gepruefteBefehle(f);
     const bool geprueft = !befehle.isEmpty() && zufall_.prozent(kGeprueftProzent);
-    QPointer<QWidget> fp(f);
     stoerungBeginnen(art);
     if (!geprueft) {
         schrittImFenster(f);
@@ -197,7 +199,6 @@ void Laeufer::stoerungBeginnen(Stoerung art)
         stoerfall_.reset();
         return;
     }
-    unterStoerung_ = true;
     stoerTiefe_ = taktTiefe_;
     vorsatz_ = QStringLiteral("[%1] ").arg(inWorten(art));
 }
@@ -206,7 +207,6 @@ void Laeufer::stoerungBeenden()
 {
     if (!stoerfall_) return;
     stoerfall_.reset();
-    unterStoerung_ = false;
     vorsatz_.clear();
     protokoll_.notiz(QStringLiteral("Wieder frei: %1").arg(inWorten(stoerung_)));
     // A command that failed changes nothing: with the database held nothing
@@ -255,7 +255,7 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     schritt(fensterName(f), QStringLiteral("%1%2 to delete the chosen %3")
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), name,
                                      zeilenInWorten(gewaehlt)));
-    const bool unter = unterStoerung_;
+    const bool unter = stoerfall_ != nullptr;
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         if (taste)
@@ -332,7 +332,7 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
     const QString alt = i.data().toString();
     schritt(fensterName(f), QStringLiteral("%1F2 on %2, type '%3', Enter")
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), zelle(v, i), name));
-    const bool unter = unterStoerung_;
+    const bool unter = stoerfall_ != nullptr;
     const int meldungen = meldungen_;
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
@@ -384,7 +384,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     schritt(fensterName(f), QStringLiteral("%1click %2, type %3, %4")
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), zelle(v, i),
                                      streifzug::inWorten(text), taste));
-    const bool unter = unterStoerung_;
+    const bool unter = stoerfall_ != nullptr;
     const QString alt = i.data().toString();
     const int meldungen = meldungen_;
     QString eingegeben;

@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "core/frmMsgBoxTEF.h"
 #include "core/modGlobal.h"
 
 namespace streifzug {
@@ -270,6 +271,9 @@ QString meldungstext(QWidget* w)
 {
     if (auto* b = qobject_cast<QMessageBox*>(w)) return b->text();
     if (auto* d = qobject_cast<QInputDialog*>(w)) return d->labelText();
+    // The program's message window shows its prompt in its text label (the
+    // shared prompt may already be the next message's).
+    if (auto* m = qobject_cast<frmMsgBoxTEF*>(w)) return m->lblMessageText->text().remove(QChar(0x200b));
     return strMsgPrompt;
 }
 
