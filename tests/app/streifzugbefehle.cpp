@@ -387,6 +387,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     const bool unter = stoerfall_ != nullptr;
     const QString alt = i.data().toString();
     const int meldungen = meldungen_;
+    const int meldungenIndex = int(gezeigteMeldungen_.size());
     QString eingegeben;
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
@@ -409,10 +410,22 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     // A refused entry may keep the cell in editing.
     const bool haelt = offenerEditor(g) && g->currentIndex() == QModelIndex(i);
     const bool genommen = neu != alt || vergleichbar(eingegeben) == vergleichbar(alt);
-    if (!genommen && !gesagt && !haelt)
+    // A cell may drop an entry by design (a heading line keeps none in its
+    // work fields): a drop without a word counts when the same entry was
+    // just refused with a message while the database failed, and now, with
+    // the database free, neither takes nor says why not.
+    if (nochmals && !genommen && !gesagt && !haelt)
         befund(QStringLiteral("Die Eingabe '%1' in %2 ist ohne ein Wort verworfen worden: die Zelle zeigt weiter '%3'")
                    .arg(kurz(eingegeben, 60), zelle(g, i), kurz(neu, 60)));
-    if (!unter || nochmals || genommen) return;
+    // The program's data grid keeps a refused entry in its cell: after a
+    // message to a Tab that stays in the row, the cursor is still there.
+    const bool bleibtInZeile = abschluss == 0 && i.column() + 1 < i.model()->columnCount(i.parent());
+    if (gesagt && bleibtInZeile && g->inherits("ProtokollGrid") && g->currentIndex() != QModelIndex(i))
+        befund(QStringLiteral("Nach der Meldung '%1' zur Eingabe '%2' in %3 steht der Cursor auf %4: die abgelehnte "
+                              "Eingabe hält ihre Zelle nicht")
+                   .arg(kurz(gezeigteMeldungen_.value(meldungenIndex), 70), kurz(eingegeben, 40), zelle(g, i),
+                        zelle(g, g->currentIndex())));
+    if (!unter || nochmals || genommen || !gesagt) return;
     nochmalTiefe_ = taktTiefe_;
     nochmal_ = [this, g, i, text, abschluss] {
         if (g && g->isVisible() && i.isValid()) zelleingabeMit(g, i, text, abschluss, true);
