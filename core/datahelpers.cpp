@@ -7,20 +7,27 @@ namespace {
 
 bool switchRecordset(db::DataControl& control, db::RecordsetType type, bool closeFirst)
 {
+    DataControlKeeper vorher(control);
     QString key;
+    db::Recordset alt;
     if (control.hasRecordset()) {
-        db::Recordset& rs = control.recordset();
+        alt = control.recordset();
         // A record set that has not read its rows yet stands on no row of its
         // own choosing; the new one starts on its first row all the same.
-        if (rs.isLoaded() && rs.absolutePosition() != -1) key = rs.text(QStringLiteral("FileIndex"));
-        if (closeFirst) rs.close();
+        if (alt.isLoaded() && alt.absolutePosition() != -1) key = alt.text(QStringLiteral("FileIndex"));
     }
     control.setRecordsetType(type);
     control.refresh();
-    if (key.isEmpty()) return false;
-    db::Recordset& rs = control.recordset();
-    rs.findFirst(QStringLiteral("[FileIndex] = ?"), {key});
-    return rs.noMatch();
+    bool noMatch = false;
+    if (!key.isEmpty()) {
+        db::Recordset& rs = control.recordset();
+        rs.findFirst(QStringLiteral("[FileIndex] = ?"), {key});
+        noMatch = rs.noMatch();
+    }
+    // The record set taken before is closed once the new one stands.
+    if (closeFirst) alt.close();
+    vorher.keep();
+    return noMatch;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include "core/conv.h"
+#include "core/laufmarke.h"
 
 namespace eingabe {
 
@@ -118,10 +119,9 @@ public:
     {
         anstehend = false;
         if (!pruefung || laeuft_) return true;
-        laeuft_ = true;
-        const bool ok = pruefung();
-        laeuft_ = false;
-        return ok;
+        // Held for the check's length, also when the check ends by an error.
+        const core::Laufmarke lauf(laeuft_);
+        return pruefung();
     }
 
     QWidget* box() const { return box_; }

@@ -49,6 +49,9 @@ frmFirstTime::frmFirstTime(QWidget* owner)
     grid->addWidget(chkHide, 6, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
     grid->setHorizontalSpacing(24);
+    // One size, the one its texts need: the desktop gives it no strip to
+    // resize it by.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Command1, &QPushButton::clicked, this, &frmFirstTime::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFirstTime::Command2_Click);

@@ -12,7 +12,6 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/password.h"
-#include "db/dberror.h"
 
 namespace {
 const QString kPasswort = QStringLiteral("Paßwort");
@@ -70,8 +69,9 @@ void frmPasswort::Form_Activate()
             txtPasswort->setMaxLength(size);
             txtConfirm->setMaxLength(size);
         }
-    } catch (const db::DbError& e) {
-        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(textStartError(e.number, e.description), vbCritical);
     }
 }
 
@@ -109,8 +109,15 @@ void frmPasswort::cmdOk_Click()
     }
     try {
         changePassword();
-    } catch (const db::DbError&) {
-        ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes"), vbExclamation);
+    } catch (...) {
+        // Nothing was written: the dialog stays open with both texts, so that
+        // "&OK" can be given again once the database is free.
+        const CurrentError e = currentError();
+        DataUser.cancelPendingEdit();
+        ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes") + QStringLiteral(". ") +
+                        textStartError(e.number, e.description),
+                    vbExclamation);
+        return;
     }
     accept();
 }

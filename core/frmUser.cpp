@@ -209,8 +209,9 @@ void frmUser::Form_Activate()
         txtName->setMaxLength(DataUser.recordset().fieldSize(kFeldName));
         txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswortFeld));
         LadeBenutzerliste();
-    } catch (const db::DbError& e) {
-        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(textStartError(e.number, e.description), vbCritical);
     }
 }
 
@@ -343,12 +344,17 @@ bool frmUser::levelToWrite(QString& level)
     return cmbLevel->currentIndex() != StufeWerker || askTrade(level);
 }
 
+// A command that fails has written nothing: a change begun on the row is
+// dropped, and the list and the boxes stay as the user left them. The error
+// is said once.
 void frmUser::runCommand(void (frmUser::*command)())
 {
     try {
         (this->*command)();
-    } catch (const db::DbError& e) {
-        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+    } catch (...) {
+        const CurrentError e = currentError();
+        DataUser.cancelPendingEdit();
+        ShowMessage(textStartError(e.number, e.description), vbCritical);
     }
 }
 

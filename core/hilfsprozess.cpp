@@ -12,16 +12,20 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <exception>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/programmstil.h"
@@ -276,9 +280,11 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
 
     QLabel* zeitLabel = nullptr;
     QPointer<QDialog> fenster = wartefenster(text, zeitMs, zeitLabel);
+    const auto fensterWeg = qScopeGuard([&fenster] { delete fenster.data(); });
     QPointer<QLabel> zeit = zeitLabel;
     EingabeSperre sperre(fenster);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto zeiger = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 
     QObject::connect(&p, &QProcess::readyReadStandardOutput, &loop, [&] {
         out += p.readAllStandardOutput();
@@ -326,8 +332,6 @@ HilfsErgebnis imEreignisLaufWarten(QProcess& p, const QString& program, const QS
     starten(p, program, args, eingabe);
     if (!startFehler) loop.exec();
 
-    QApplication::restoreOverrideCursor();
-    delete fenster.data();
     if (startFehler) return startetNicht(program);
     if (p.state() == QProcess::NotRunning && !zuGross && !abgebrochen) return beendet(p, out, zeitMs);
     beenden(p);
@@ -413,6 +417,12 @@ public:
         unterbrechen_ = std::move(unterbrechen);
     }
 
+    bool weiter() override
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        return !stopp_;
+    }
+
     // GUI thread: the next piece, false when none waits.
     bool nehmen(Zeilenstueck& stueck)
     {
@@ -482,6 +492,7 @@ public:
         return !stopp_;
     }
     void unterbrechenMit(std::function<void()>) override {}
+    bool weiter() override { return !stopp_; }
 
 private:
     const std::function<bool(Zeilenstueck&)>& speichern_;
@@ -499,10 +510,12 @@ HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(
 
     QLabel* zeitLabel = nullptr;
     QPointer<QDialog> fenster = wartefenster(text, 0, zeitLabel);
+    const auto fensterWeg = qScopeGuard([&fenster] { delete fenster.data(); });
     QPointer<QLabel> zeit = zeitLabel;
     QPointer<QProgressBar> balken = fenster->findChild<QProgressBar*>();
     EingabeSperre sperre(fenster);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto zeiger = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 
     std::exception_ptr leseFehler, speicherFehler;
     bool leserFertig = false, abgebrochen = false, genug = false;
@@ -574,6 +587,16 @@ HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(
         }
         u.unterbrechenMit({});
     });
+    // The reading stops and ends before anything it uses goes, however the
+    // wait ends: left early (the program is quitting), it is told to stop.
+    auto leserBeenden = [&] {
+        if (!leser) return;
+        if (!leserFertig) u.stoppen();
+        leser->wait();
+        delete leser;
+        leser = nullptr;
+    };
+    const auto leserEnde = qScopeGuard(leserBeenden);
     QObject::connect(leser, &QThread::finished, &hier, [&] {
         leserFertig = true;
         if (leseFehler) aufhoeren();
@@ -598,12 +621,7 @@ HilfsErgebnis imHintergrundWarten(const QString& text, const std::function<void(
 
     leser->start();
     loop.exec();
-    // Left early (the program is quitting): the reading stops and ends.
-    if (!leserFertig) u.stoppen();
-    leser->wait();
-    delete leser;
-    QApplication::restoreOverrideCursor();
-    delete fenster.data();
+    leserBeenden();
     if (speicherFehler) std::rethrow_exception(speicherFehler);
     if (abgebrochen || !leserFertig) return ergebnis(HilfsArt::Abgebrochen, QStringLiteral("das Lesen wurde abgebrochen"));
     if (leseFehler) std::rethrow_exception(leseFehler);
@@ -620,6 +638,50 @@ HilfsErgebnis ImHintergrundLesen(const QString& text, const std::function<void(L
     Durchreichen d(speichern);
     lesen(d);
     return ergebnis(HilfsArt::Ok, QString());
+}
+
+namespace {
+
+QString keineGewoehnliche(mode_t art)
+{
+    if (S_ISDIR(art)) return QStringLiteral("es ist ein Ordner");
+    if (S_ISFIFO(art)) return QStringLiteral("es ist eine benannte Pipe, keine gewöhnliche Datei");
+    if (S_ISCHR(art) || S_ISBLK(art)) return QStringLiteral("es ist ein Gerät, keine gewöhnliche Datei");
+    if (S_ISSOCK(art)) return QStringLiteral("es ist ein Socket, keine gewöhnliche Datei");
+    return QStringLiteral("es ist keine gewöhnliche Datei");
+}
+
+}  // namespace
+
+QString KeineGewoehnlicheDatei(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return QString();
+    return keineGewoehnliche(st.st_mode);
+}
+
+QString DateiOeffnen(QFile& f, const QString& path)
+{
+    // Opened without waiting (a pipe opens at once that way) and looked at
+    // before a byte is read; then read as usual.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return QStringLiteral("sie wurde nicht gefunden");
+        if (errno == EACCES) return QStringLiteral("keine Leserechte");
+        return QStringLiteral("sie lässt sich nicht öffnen");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return keineGewoehnliche(st.st_mode);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("sie lässt sich nicht öffnen");
+    }
+    return QString();
 }
 
 void HilfsprozessBegrenzen(qint64 speicherBytes, int sekunden)

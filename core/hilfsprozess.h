@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,9 @@ public:
     // Hands a piece over; waits while enough pieces wait to be stored. False
     // when the reading is to stop (cancelled, or no more rows are wanted).
     virtual bool liefern(Zeilenstueck stueck) = 0;
+    // False when the reading is to stop: a step that takes long without
+    // handing anything over (skipping a huge line) asks between its parts.
+    virtual bool weiter() = 0;
     // A call that makes a long step of the reading return at once
     // (sqlite3_interrupt), made on the GUI thread when the user cancels;
     // taken back (an empty function) before its object goes.
@@ -89,6 +93,18 @@ public:
 // straight to speichern.
 HilfsErgebnis ImHintergrundLesen(const QString& text, const std::function<void(Lieferung&)>& lesen,
                                  const std::function<bool(Zeilenstueck&)>& speichern = {});
+
+// Why a chosen file is no plain file to read ("es ist eine benannte Pipe,
+// keine gewöhnliche Datei"), told from its kind without opening it: a
+// named pipe waits for a writer, a device may never end. Empty for a plain
+// file and for a path that does not exist.
+QString KeineGewoehnlicheDatei(const QString& path);
+
+// Opens a chosen file for reading without waiting on it: a named pipe, a
+// device or a folder put in its place is not read. Empty when f is open,
+// otherwise why not, in words ("keine Leserechte"). For a worker thread:
+// the program's windows never wait for a file to open.
+QString DateiOeffnen(QFile& f, const QString& path);
 
 // Inside the helper: limits for its own address space (bytes) and processor
 // time (seconds), no core file. Without effect on the address space in a

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -78,6 +79,10 @@ QString showInputWindow(const QString& prompt, const QString& title, const QStri
     box->setWindowTitle(title.isEmpty() ? QStringLiteral("QOR") : title);
     box->setLabelText(prompt);
     box->setTextValue(defaultText);
+    // One size, the one its text needs: the desktop gives it no strip to
+    // resize it by. (Its size hint builds the dialog's layout.)
+    box->adjustSize();
+    if (QLayout* l = box->layout()) l->setSizeConstraint(QLayout::SetFixedSize);
     const FensterWache wache(fenster, box);
     const bool ok = box->exec() == QDialog::Accepted;
     // Gone with its window, closed with it, or still open because the

@@ -1,5 +1,6 @@
 // The message windows: the program's own for its five styles, the platform's
 // box titled "QOR" for every other style.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +41,9 @@ int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
     QMessageBox::StandardButtons all;
     for (const B& b : bs) all |= b.b;
     box->setStandardButtons(all);
+    // "Abbrechen" with its access key, as in the program's own window ("&Ja"
+    // and "&Nein" come so from the platform's German texts).
+    if (QAbstractButton* abbrechen = box->button(QMessageBox::Cancel)) abbrechen->setText(QStringLiteral("&Abbrechen"));
     const int standard = (style >> 8) & 0x3;
     if (standard < bs.size()) box->setDefaultButton(bs[standard].b);
     const auto pressed = box->exec();
@@ -50,7 +54,12 @@ int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
     if (!offen)
         for (const B& b : bs)
             if (b.b == pressed) return b.r;
-    return bs.size() == 1 ? vbOK : vbCancel;
+    // Nobody answered: the answer that changes nothing, as the close box
+    // gives it (a question answered "Nein" goes on with nothing).
+    for (const int r : {int(vbCancel), int(vbNo), int(vbAbort)})
+        for (const B& b : bs)
+            if (b.r == r) return r;
+    return vbOK;
 }
 
 }  // namespace

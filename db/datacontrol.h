@@ -39,6 +39,23 @@ public:
     // The current record set; opened by a first refresh when there is none.
     Recordset& recordset();
     bool hasRecordset() const { return rs_.isOpen(); }
+    // Drops a change begun on the record set's row (an add or an edit whose
+    // update failed), so that the next command starts clean.
+    void cancelPendingEdit() noexcept;
+
+    // What a command may change on the control: its record source, its
+    // record-set type and its record set with its rows and current row (a
+    // second cursor, which stays open when the command closes the control's
+    // record set). A command that fails puts it back with restore, leaving
+    // the control as it was before the command.
+    struct State {
+        QString source;
+        QVariantList params;
+        RecordsetType type = RecordsetType::Dynaset;
+        Recordset rs;
+    };
+    State state() const;
+    void restore(const State& state);
 
 private:
     QString source_;

@@ -925,7 +925,25 @@ Recordset Recordset::clone() const
     return Recordset(n);
 }
 
+Recordset Recordset::duplicate() const
+{
+    const Cursor& c = meta();
+    auto n = std::make_shared<Cursor>();
+    n->d = c.d;
+    n->at = c.at;
+    n->pos = c.pos;
+    n->noMatch = c.noMatch;
+    n->lastModified = c.lastModified;
+    n->placeOnLoad = c.placeOnLoad;
+    return Recordset(n);
+}
+
 void Recordset::requery()
+{
+    requery(meta().d->fetch);
+}
+
+void Recordset::requery(Fetch wann)
 {
     Cursor& c = meta();
     auto d = std::make_shared<RecordsetData>();
@@ -935,7 +953,9 @@ void Recordset::requery()
     d->type = c.d->type;
     d->fetch = c.d->fetch;
     openSource(*d);
-    // The old rows go (unless a clone still uses them) before the new are read.
+    // The old rows go (unless a clone still uses them) before the new are
+    // read; a read that fails puts the cursor back on the old rows, as it was.
+    const Cursor vorher = c;
     c.d = d;
     leaveEdit(c);
     c.noMatch = false;
@@ -943,7 +963,14 @@ void Recordset::requery()
     c.at = Cursor::At::Bof;
     c.pos = -1;
     c.placeOnLoad = true;
-    if (d->fetch == Fetch::OnOpen) cur();
+    if (wann == Fetch::OnOpen) {
+        try {
+            cur();
+        } catch (...) {
+            c = vorher;
+            throw;
+        }
+    }
 }
 
 }  // namespace db

@@ -91,7 +91,15 @@ public:
     EditMode editMode() const;
 
     Recordset clone() const;
+    // A second cursor on the same rows that stands where this one stands (on
+    // its row, before the first or after the last; on the first row once the
+    // rows are read, when they are not yet), unlike clone, which starts
+    // before the first row. Closing this record set leaves it open.
+    Recordset duplicate() const;
     void requery();
+    // The same, reading the rows now when wann is Fetch::OnOpen: a read that
+    // fails leaves the record set on its old rows, as it was.
+    void requery(Fetch wann);
 
 private:
     explicit Recordset(std::shared_ptr<Cursor> c) : c_(std::move(c)) {}

@@ -39,13 +39,14 @@ void RecordsetModel::setRecordset(const Recordset& rs)
 
 void RecordsetModel::requery()
 {
+    // Read first: the view keeps reading the old rows through its own cursor,
+    // so a query that fails leaves rows, an entry not yet stored and the view
+    // as they were.
+    if (rs_.isOpen()) rs_.requery(Fetch::OnOpen);
     beginResetModel();
     pendingRow_ = -1;
     pending_.clear();
-    if (rs_.isOpen()) {
-        rs_.requery();
-        reader_ = rs_.clone();
-    }
+    if (rs_.isOpen()) reader_ = rs_.clone();
     endResetModel();
 }
 

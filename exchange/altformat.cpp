@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
@@ -226,6 +227,17 @@ private:
     int iJahr_ = -1, iWoche_ = -1, iKst_ = -1, iIdent_ = -1, iBen_ = -1;
 };
 
+// Errors of the database itself, not of one record.
+bool datenbankFehler(int nummer)
+{
+    constexpr int kVoll = 3026, kEinAusgabe = 3043;
+    return nummer == db::errLocked || nummer == db::errDatabaseInUse || nummer == db::errReadOnly ||
+           nummer == db::errUnrecognizedFormat || nummer == kVoll || nummer == kEinAusgabe;
+}
+
+// The error number of a text file that cannot be read (path or file access).
+constexpr int kDateizugriff = 75;
+
 // The records of a text file come over in pieces of this many.
 constexpr int kSaetzeJeStueck = 1000;
 
@@ -233,42 +245,39 @@ constexpr int kSaetzeJeStueck = 1000;
 // stored and counts as failed.
 constexpr qint64 kZeilenGrenze = 1024 * 1024;
 
-// The next line without its CR LF; false at the end of the file. *zuLang
-// when the line was longer than the limit (the rest of it is skipped).
+// The next line without its CR LF; false at the end of the file and when
+// the reading is to stop. *zuLang when the line was longer than the limit:
+// the rest of it is skipped a piece at a time, asking between the pieces
+// whether to go on (a file of gigabytes without a line break is one line).
 // puffer is kept between the calls: one buffer for every line.
-bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, bool* zuLang)
+bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, bool* zuLang, core::Lieferung& l)
 {
     *zuLang = false;
     if (d.atEnd()) return false;
     // Room for a line at the limit with its CR LF and the closing zero.
     if (puffer.size() < kZeilenGrenze + 3) puffer.resize(kZeilenGrenze + 3);
-    qint64 n = d.readLine(puffer.data(), puffer.size());
-    if (n < 0) return false;
-    if (n > 0 && puffer[n - 1] == '\n') {
-        --n;
-    } else if (!d.atEnd()) {
-        *zuLang = true;
-        char c;
-        while (d.getChar(&c) && c != '\n') {
-        }
-    }
+    const qint64 gelesen = d.readLine(puffer.data(), puffer.size());
+    if (gelesen < 0) return false;
+    qint64 n = gelesen;
+    if (n > 0 && puffer[n - 1] == '\n') --n;
     if (n > 0 && puffer[n - 1] == '\r') --n;
-    if (n > kZeilenGrenze) *zuLang = true;
-    zeile = QByteArray(puffer.constData(), qMin(n, kZeilenGrenze));
+    if (n <= kZeilenGrenze) {
+        zeile = QByteArray(puffer.constData(), n);
+        return true;
+    }
+    // Too long: its value is not used; the rest up to the line break is
+    // read into the same buffer and dropped.
+    *zuLang = true;
+    zeile.clear();
+    for (qint64 m = gelesen; m > 0 && puffer[m - 1] != '\n' && !d.atEnd();) {
+        if (!l.weiter()) return false;
+        m = d.readLine(puffer.data(), puffer.size());
+    }
     return true;
 }
 
-}  // namespace
-
-Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live)
-{
-    QBuffer puffer;
-    puffer.setData(inhalt);
-    puffer.open(QIODevice::ReadOnly);
-    return Lesen(alt, table, puffer, live);
-}
-
-Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live)
+Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::function<QIODevice&()>& oeffnen,
+                      const QString& text, db::Database* live)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
@@ -288,13 +297,14 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db
     // checked and stored here, on the thread of the database.
     bool abgeschnitten = false;
     auto lesen = [&](core::Lieferung& l) {
+        QIODevice& datei = oeffnen();
         core::Zeilenstueck stueck;
         QVariantList werte;
         QByteArray puffer;
         QByteArray zeile;
         bool zuLang = false;
         bool verworfen = false;
-        while (naechsteZeile(datei, puffer, zeile, &zuLang)) {
+        while (naechsteZeile(datei, puffer, zeile, &zuLang, l)) {
             verworfen = verworfen || zuLang;
             werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
             if (werte.size() < n) continue;
@@ -322,21 +332,56 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db
             }
             try {
                 Ausfuehren(alt, sql, werte);
-            } catch (const db::DbError&) {
-                ++r.fehler;   // a refused record counts once
+            } catch (const db::DbError& e) {
+                // A record the table refuses counts once; an error of the
+                // database itself (held by another program, full, unreadable)
+                // ends the reading, and the transaction leaves nothing stored.
+                if (datenbankFehler(e.number())) throw;
+                ++r.fehler;
             }
         }
         return true;
     };
-    auto* f = qobject_cast<QFileDevice*>(&datei);
-    const QString text = f ? QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(f->fileName()).fileName(), table)
-                           : QStringLiteral("Lese die Datensätze der Tabelle %1").arg(table);
     if (core::ImHintergrundLesen(text, lesen, speichern).art == core::HilfsArt::Abgebrochen)
         throw db::DbError(db::errCancelled, QStringLiteral("Das Lesen wurde abgebrochen."));
     r.abgeschnitten = abgeschnitten;
     tx.commit();
     return r;
 }
+
+}  // namespace
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live)
+{
+    QBuffer puffer;
+    puffer.setData(inhalt);
+    puffer.open(QIODevice::ReadOnly);
+    return Lesen(alt, table, puffer, live);
+}
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live)
+{
+    auto* f = qobject_cast<QFileDevice*>(&datei);
+    const QString text = f ? QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(f->fileName()).fileName(), table)
+                           : QStringLiteral("Lese die Datensätze der Tabelle %1").arg(table);
+    return lesenAus(alt, table, [&datei]() -> QIODevice& { return datei; }, text, live);
+}
+
+Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path, db::Database* live)
+{
+    QFile f;
+    // Opened by the reading thread: a file that keeps its reader waiting
+    // keeps only that thread, and "Abbrechen" ends the wait.
+    auto oeffnen = [&]() -> QIODevice& {
+        const QString grund = core::DateiOeffnen(f, path);
+        if (!grund.isEmpty())
+            throw db::DbError(kDateizugriff, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2").arg(path, grund));
+        return f;
+    };
+    return lesenAus(alt, table, oeffnen,
+                    QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(path).fileName(), table), live);
+}
+
 
 QString Lesemeldung(const Leseergebnis& r)
 {
@@ -497,8 +542,10 @@ Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt&
     // A counter row left in the table goes on after the last key.
     live.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
                  {QString::number(zaehler)});
-    txAlt.commit();
+    // The plant structure first: when it cannot be stored, neither is the
+    // HilfsTabelle, whose rows would name entries that are not there.
     txLive.commit();
+    txAlt.commit();
     u.eintraege = int(zaehler - u.ersterSchluessel);
     if (fortschritt) fortschritt(u.koepfe, u.koepfe);
     return u;

@@ -54,9 +54,13 @@ struct Leseergebnis {
 // Throws db::DbError for an unknown table.
 // The file is read record by record on a worker thread while the records are
 // stored here under the waiting window; a line longer than 1 MB makes its
-// record fail. Cancelled by the user (3059): nothing is stored.
+// record fail (the rest of such a line is skipped with "Abbrechen" heard
+// all along). Cancelled by the user (3059): nothing is stored.
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live = nullptr);
 Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live = nullptr);
+// The file at path, opened by the reading thread; a file that cannot be
+// read, and one that is no plain file, is refused with 75 naming it.
+Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path, db::Database* live = nullptr);
 
 // The closing message of a reading: "n von insgesamt m Datensätzen importiert",
 // followed by the refused records and the hints, when there are any.

@@ -1,7 +1,6 @@
 #include "exchange/frmImport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,11 +8,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
+#include "core/hilfsprozess.h"
 #include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -204,33 +205,35 @@ void frmImport::cmdDo_Click()
     if (tabelle.isEmpty()) return;   // no table chosen yet
     const QString datei = DateiWaehlen(this, false, QStringLiteral(" Alle Dateien(*.*) (*.*)"), QString());
     if (datei.isEmpty()) return;
-    QFile f(datei);
+    // Told by its kind, without opening it: a folder, a named pipe or a
+    // device is refused at once.
     const QFileInfo fi(datei);
-    if (fi.isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (!fi.exists()) {
-            fehler(db::DbError(53, QStringLiteral("Datei nicht gefunden")));
-        } else {
-            // There, but not to be read: said as such, with the reason the
-            // user can act on.
-            fehler(db::DbError(75, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2")
-                                       .arg(datei, fi.isDir()          ? QStringLiteral("es ist ein Ordner")
-                                                   : !fi.isReadable() ? QStringLiteral("keine Leserechte")
-                                                                      : QStringLiteral("sie lässt sich nicht öffnen"))));
-        }
+    if (!fi.exists()) {
+        fehler(db::DbError(53, QStringLiteral("Datei nicht gefunden")));
+        return;
+    }
+    if (const QString grund = core::KeineGewoehnlicheDatei(datei); !grund.isEmpty()) {
+        fehler(db::DbError(75, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2").arg(datei, grund)));
         return;
     }
     altformat::Leseergebnis r;
     try {
         core::WaitPointer wait;
+        // The rows appended one by one are not drawn; the grid comes back
+        // however the reading ends.
         DBGrid1->hide();
-        r = altformat::Lesen(*alt(), tabelle, f, db::Database::program().get());
-        DBGrid1->show();
-        zeigeTabelle();
+        const auto zeigen = qScopeGuard([this] { DBGrid1->show(); });
+        r = altformat::Lesen(*alt(), tabelle, datei, db::Database::program().get());
     } catch (...) {
         const db::DbError e = currentDbError();
-        DBGrid1->show();
         // Cancelled in the waiting window: nothing was stored, nothing to say.
         if (e.number() != db::errCancelled) fehler(e);
+        return;
+    }
+    try {
+        zeigeTabelle();
+    } catch (...) {
+        fehler(currentDbError());
         return;
     }
     if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);
@@ -242,15 +245,13 @@ void frmImport::mnuVerarbeiten_Click()
     altformat::Umwandlung u;
     try {
         core::WaitPointer wait;
+        const auto status = qScopeGuard([this] { statusBar()->clearMessage(); });
         u = altformat::Verarbeiten(*db::Database::program(), *alt(), [this](int done, int total) {
             statusBar()->showMessage(QStringLiteral("Verarbeite Protokollköpfe (%1 von %2)").arg(done).arg(total));
             statusBar()->repaint();   // drawn now: no events run inside the conversion
         });
-        statusBar()->clearMessage();
     } catch (...) {
-        const db::DbError e = currentDbError();
-        statusBar()->clearMessage();
-        fehler(e);
+        fehler(currentDbError());
         return;
     }
     hauptfenster::auffrischen();   // the main window shows the new structure

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "core/docopener.h"
 #include "core/errorreport.h"
@@ -36,6 +37,12 @@ void fehlerMelden(const db::DbError& e, bool mitStrich)
     ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
                     (mitStrich ? QStringLiteral(" - ") : QString()) + QStringLiteral(" Beschreibung: ") + e.description(),
                 vbCritical);
+}
+
+// The status bar's text of a command, emptied however the command ends.
+auto statusLeeren(ExplorerWindow& frm)
+{
+    return qScopeGuard([&frm] { frm.setStatusText(QString()); });
 }
 
 // Status text and progress in the main window's status bar.
@@ -72,13 +79,13 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
     try {
         {
             core::WaitPointer wait;
+            const auto status = statusLeeren(frm);
             auto& db = *db::Database::program();
             const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
             if (excel)
                 ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt);
             else
                 ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt);
-            frm.setStatusText(QString());
         }
         ShowMessage(mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
                                            : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
@@ -87,9 +94,7 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
             ArbeitsmappeOeffnen(ziel, &frm);
     } catch (...) {
-        const db::DbError e = currentDbError();
-        frm.setStatusText(QString());
-        fehlerMelden(e, true);
+        fehlerMelden(currentDbError(), true);
     }
 }
 
@@ -114,6 +119,7 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
     ImportErgebnis r;
     try {
         core::WaitPointer wait;
+        const auto status = statusLeeren(frm);
         frm.setStatusText(QStringLiteral("Lese die Datei %1").arg(QFileInfo(datei).fileName()));
         // The form from the file's column list, before any row is read.
         const ImportTabelle form = TabellenForm(datei, mitPositionen ? kTabelleAuftraege : kTabelleObjekte);
@@ -127,10 +133,8 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
         }
         frm.setStatusText(QStringLiteral("Füge Daten ein"));
         r = KomponentenEinlesen(db, ordner, datei, form, mitPositionen);
-        frm.setStatusText(QString());
     } catch (...) {
         const db::DbError e = currentDbError();
-        frm.setStatusText(QString());
         // Reading cancelled by the user: nothing was stored, nothing to say.
         if (e.number() != db::errCancelled) fehlerMelden(e, false);
         return;

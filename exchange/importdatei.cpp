@@ -135,6 +135,19 @@ struct SqliteLeser {
     }
 };
 
+// While it lives, "Abbrechen" makes a long step on the connection return at
+// once; taken back before the connection closes.
+struct Unterbrechbar {
+    core::Lieferung& l;
+    Unterbrechbar(core::Lieferung& lieferung, sqlite3* db) : l(lieferung)
+    {
+        l.unterbrechenMit([db] { sqlite3_interrupt(db); });
+    }
+    ~Unterbrechbar() { l.unterbrechenMit({}); }
+    Unterbrechbar(const Unterbrechbar&) = delete;
+    Unterbrechbar& operator=(const Unterbrechbar&) = delete;
+};
+
 QStringList sqliteTabellen(SqliteLeser& l)
 {
     QStringList names;
@@ -167,9 +180,10 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     const QString stored = gespeicherterName(sqliteTabellen(l), table);
     t.form.name = stored;
     // The named columns are read, each value cut to one character more than
-    // its field holds (a too long value stays recognisable for the checks,
-    // and a huge one is never read whole). A generated or hidden column is
-    // no stored data: the table is refused.
+    // its field holds, or than a report quotes (a too long value stays
+    // recognisable for the checks and quotable, and a huge one is never read
+    // whole). A generated or hidden column is no stored data: the table is
+    // refused.
     QStringList spalten;
     for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
         if (r.value(2).toInt() != 0)
@@ -183,7 +197,8 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
         t.form.groessen << (type == db::FieldType::Text ? size : 0);
         // The declared size is the file's word: checked before it is counted
         // with; a size past the limit (VARCHAR(2147483647)) is read like a memo.
-        const int grenze = type == db::FieldType::Text && size > 0 && size < kWertGrenze ? size + 1 : kWertGrenze;
+        const int grenze =
+            type == db::FieldType::Text && size > 0 && size < kWertGrenze ? qMax(size, kZitatLaenge) + 1 : kWertGrenze;
         spalten << QStringLiteral("substr(%1, 1, %2)").arg(bezeichner(spalte), QString::number(grenze));
     }
     if (spalten.isEmpty()) unbekannt(l.path);
@@ -405,12 +420,39 @@ int ImportTabelle::spalte(const QString& n) const
     return -1;
 }
 
+namespace {
+
+// The error number of an import file that cannot be opened or is no plain file.
+constexpr int kNichtLesbar = 3051;
+
+[[noreturn]] void nichtLesbar(const QString& path, const QString& grund)
+{
+    throw db::DbError(kNichtLesbar, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.")
+                                        .arg(QFileInfo(path).fileName(), grund));
+}
+
+[[noreturn]] void fehlt(const QString& path)
+{
+    throw db::DbError(db::errFileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+}
+
+}  // namespace
+
+void ImportDateiPruefen(const QString& path)
+{
+    if (!QFileInfo::exists(path)) fehlt(path);
+    const QString grund = core::KeineGewoehnlicheDatei(path);
+    if (!grund.isEmpty()) nichtLesbar(path, grund);
+}
+
 Dateiart DateiartVon(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
-        throw db::DbError(db::errFileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
-    if (!f.open(QIODevice::ReadOnly)) return Dateiart::Unbekannt;
+    QFile f;
+    const QString grund = core::DateiOeffnen(f, path);
+    if (!grund.isEmpty()) {
+        if (!QFileInfo::exists(path)) fehlt(path);
+        nichtLesbar(path, grund);
+    }
     const QByteArray head = f.read(32);
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) return Dateiart::SQLite;
     if (head.mid(4, 15) == QByteArray("Standard Jet DB") || head.mid(4, 15) == QByteArray("Standard ACE DB"))
@@ -418,22 +460,26 @@ Dateiart DateiartVon(const QString& path)
     return Dateiart::Unbekannt;
 }
 
-QStringList Tabellen(const QString& path)
+QStringList Tabellen(const QString& path, Dateiart* art)
 {
-    switch (DateiartVon(path)) {
-    case Dateiart::SQLite: {
-        QStringList names;
-        imHintergrund(QStringLiteral("Lese die Tabellenliste aus %1").arg(QFileInfo(path).fileName()), path,
-                      [&](core::Lieferung&) {
-                          SqliteLeser l(path);
-                          names = sqliteTabellen(l);
-                      });
-        return names;
-    }
+    ImportDateiPruefen(path);
+    // The file is first opened by the worker thread, never here.
+    Dateiart a = Dateiart::Unbekannt;
+    QStringList names;
+    imHintergrund(QStringLiteral("Lese die Tabellenliste aus %1").arg(QFileInfo(path).fileName()), path,
+                  [&](core::Lieferung& lieferung) {
+                      a = DateiartVon(path);
+                      if (a != Dateiart::SQLite) return;
+                      SqliteLeser l(path);
+                      const Unterbrechbar unterbrechbar(lieferung, l.db);
+                      names = sqliteTabellen(l);
+                  });
+    if (art) *art = a;
+    switch (a) {
+    case Dateiart::SQLite: return names;
 #ifdef QOR_HAVE_LIBMDB
     case Dateiart::Jet: {
         QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabellen"), path}, path));
-        QStringList names;
         in >> names;
         if (in.status() != QDataStream::Ok) unbekannt(path);
         return names;
@@ -445,22 +491,24 @@ QStringList Tabellen(const QString& path)
 
 ImportTabelle TabellenForm(const QString& path, const QString& table)
 {
-    switch (DateiartVon(path)) {
-    case Dateiart::SQLite: {
-        ImportTabelle t;
-        imHintergrund(tabelleLesenText(path, table), path, [&](core::Lieferung&) {
-            SqliteLeser l(path);
-            t = sqliteTabelle(l, table).form;
-        });
-        return t;
-    }
+    ImportDateiPruefen(path);
+    ImportTabelle t;
+    imHintergrund(tabelleLesenText(path, table), path, [&](core::Lieferung& lieferung) {
+        t.art = DateiartVon(path);
+        if (t.art != Dateiart::SQLite) return;
+        SqliteLeser l(path);
+        const Unterbrechbar unterbrechbar(lieferung, l.db);
+        t = sqliteTabelle(l, table).form;
+        t.art = Dateiart::SQLite;
+    });
+    switch (t.art) {
+    case Dateiart::SQLite: return t;
 #ifdef QOR_HAVE_LIBMDB
     case Dateiart::Jet: {
         // The table list first, under its short limit: a damaged catalog is
         // found there, and an unknown table costs no long read.
         const QString stored = gespeicherterName(Tabellen(path), table);
         QDataStream in(jetImHilfsprogramm({QStringLiteral("jet-tabelle"), path, stored}, path));
-        ImportTabelle t;
         in >> t.name >> t.spalten >> t.groessen >> t.zeilen;
         if (in.status() != QDataStream::Ok || t.groessen.size() != t.spalten.size()) unbekannt(path);
         for (const QVariantList& r : t.zeilen)
@@ -482,12 +530,7 @@ void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung
         return;
     }
     SqliteLeser l(path);
-    // Taken back before the connection closes.
-    struct Unterbrechen {
-        core::Lieferung& l;
-        ~Unterbrechen() { l.unterbrechenMit({}); }
-    } unterbrechen{lieferung};
-    lieferung.unterbrechenMit([db = l.db] { sqlite3_interrupt(db); });
+    const Unterbrechbar unterbrechbar(lieferung, l.db);
     const SqliteTabelle t = sqliteTabelle(l, form.name);
     // The file changed since its form was checked: not read.
     if (t.form.spalten != form.spalten || t.form.groessen != form.groessen) unbekannt(path);
@@ -517,7 +560,7 @@ void ZeilenEinlesen(const QString& path, const ImportTabelle& form, const std::f
 ImportTabelle TabelleLesen(const QString& path, const QString& table)
 {
     ImportTabelle t = TabellenForm(path, table);
-    if (DateiartVon(path) != Dateiart::SQLite) return t;
+    if (t.art != Dateiart::SQLite) return t;   // the helper has read it whole
     const ImportTabelle form = t;
     ZeilenEinlesen(path, form, [&](core::Zeilenstueck& z) {
         t.zeilen.append(std::move(z));
@@ -528,19 +571,30 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
 
 void TabellenLoeschen(const QString& path, const QStringList& tables)
 {
-    if (DateiartVon(path) != Dateiart::SQLite)
-        throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
-    SqliteLeser l(path, true);
-    const QStringList names = sqliteTabellen(l);
-    l.exec(QStringLiteral("BEGIN"));
-    try {
-        for (const QString& t : tables)
-            l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
-        l.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    ImportDateiPruefen(path);
+    // On the worker thread, as every opening of a chosen file; "Abbrechen"
+    // interrupts it before its end, and then nothing is dropped.
+    bool fertig = false;
+    const core::HilfsErgebnis h = core::ImHintergrundLesen(
+        QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](core::Lieferung& lieferung) {
+            if (DateiartVon(path) != Dateiart::SQLite)
+                throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
+            SqliteLeser l(path, true);
+            const Unterbrechbar unterbrechbar(lieferung, l.db);
+            const QStringList names = sqliteTabellen(l);
+            l.exec(QStringLiteral("BEGIN"));
+            try {
+                for (const QString& t : tables)
+                    l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
+                l.exec(QStringLiteral("COMMIT"));
+            } catch (...) {
+                sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            fertig = true;
+        });
+    // Cancelled after the drop was done: it is done.
+    if (h.art == core::HilfsArt::Abgebrochen && !fertig) sqliteFehler(path, SQLITE_INTERRUPT);
 }
 
 void JetHilfsprozessBegrenzen(const QStringList& args)

@@ -18,6 +18,13 @@
 
 namespace exchange {
 
+enum class Dateiart { Unbekannt, SQLite, Jet };
+
+// A value of a text column is read up to one character past its field, and
+// at least this many and one more, so that a report can quote a value that
+// does not fit as the file holds it.
+constexpr int kZitatLaenge = 60;
+
 // One table read whole: column names and sizes (characters; 0 for a memo or
 // a non-text column) and the rows in stored order, Null as an invalid QVariant.
 struct ImportTabelle {
@@ -25,18 +32,29 @@ struct ImportTabelle {
     QStringList spalten;
     QList<int> groessen;
     QList<QVariantList> zeilen;
+    Dateiart art = Dateiart::Unbekannt;   // the file it came from
 
     // The column of that name without regard to case, -1 when there is none.
     int spalte(const QString& name) const;
 };
 
-enum class Dateiart { Unbekannt, SQLite, Jet };
+// The kind of file by its first bytes; the file is opened without waiting
+// on it (never on the GUI thread: the functions below call it on their
+// worker thread). 3024 the file is missing, 3051 it cannot be read or is no
+// plain file.
 Dateiart DateiartVon(const QString& path);
+
+// A chosen import file that is no plain file (a folder, a named pipe, a
+// device) is refused before anything opens it, told by its kind alone:
+// 3051 naming it. 3024 when it is missing. Called by every function below
+// before it reads.
+void ImportDateiPruefen(const QString& path);
 
 // The file's own tables in their stored order; the engines' system tables
 // ("MSys...", "sqlite_...") are never listed. Errors as db::DbError: 3024 the
-// file is missing, 3343 no database.
-QStringList Tabellen(const QString& path);
+// file is missing, 3051 it is no plain file, 3343 no database. art, when
+// given, tells which kind of database it is.
+QStringList Tabellen(const QString& path, Dateiart* art = nullptr);
 
 // The form of the table whose name is in the file's table list (compared
 // without regard to case; 3078 when there is none): name, columns and
@@ -57,8 +75,9 @@ void ZeilenEinlesen(const QString& path, const ImportTabelle& form,
 // Form and rows together, the whole table in memory.
 ImportTabelle TabelleLesen(const QString& path, const QString& table);
 
-// Drops tables of an SQLite file in one transaction; a Jet file is read-only
-// (3027). Names are taken from the file's own table list.
+// Drops tables of an SQLite file in one transaction, on a worker thread
+// under the waiting window; a Jet file is read-only (3027). Names are taken
+// from the file's own table list.
 void TabellenLoeschen(const QString& path, const QStringList& tables);
 
 // Inside the reading helper: the Jet file read in that process

@@ -113,10 +113,25 @@ QString Zahlregel(const QVariant& v, int stellen, const QString& vorgabe, int gr
     return s;
 }
 
+namespace {
+
+QString angepasst(const QString& feld, const QString& wert, const QString& grund, const QString& eingesetzt)
+{
+    const QString zitat = wert.size() > kZitatLaenge ? wert.left(kZitatLaenge) + QChar(0x2026) : wert;
+    return QStringLiteral("%1 \"%2\" %3, ").arg(feld, zitat, grund) +
+           (eingesetzt.isEmpty() ? QStringLiteral("leer gelassen") : QStringLiteral("\"%1\" eingesetzt").arg(eingesetzt));
+}
+
+}  // namespace
+
 QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt)
 {
-    return QStringLiteral("%1 \"%2\" passt nicht in das Feld, ").arg(feld, wert) +
-           (eingesetzt.isEmpty() ? QStringLiteral("leer gelassen") : QStringLiteral("\"%1\" eingesetzt").arg(eingesetzt));
+    return angepasst(feld, wert, QStringLiteral("passt nicht in das Feld"), eingesetzt);
+}
+
+QString ZahlNegativ(const QString& feld, const QString& wert, const QString& eingesetzt)
+{
+    return angepasst(feld, wert, QStringLiteral("ist negativ"), eingesetzt);
 }
 
 bool TextKuerzen(QString& text, int groesse)

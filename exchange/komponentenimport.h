@@ -61,8 +61,12 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen);
 inline const QString kMeldungOrdnerFehlt =
     QStringLiteral("Der Ordner, in den importiert werden soll, ist nicht mehr vorhanden. Es wurde nichts übernommen.");
 
-// The line of a report for a number that does not fit its field.
+// The line of a report for a number that does not fit its field, and for
+// a negative one where a count is wanted. The value is quoted as the file
+// holds it (one longer than kZitatLaenge characters with its first ones
+// and "…").
 QString ZahlPasstNicht(const QString& feld, const QString& wert, const QString& eingesetzt);
+QString ZahlNegativ(const QString& feld, const QString& wert, const QString& eingesetzt);
 // Cuts a copied text to a field of groesse characters (0: no limit); true
 // when it was longer. The line of a report for such a text.
 bool TextKuerzen(QString& text, int groesse);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/hilfsprozess.h"
 #include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
@@ -40,67 +42,84 @@ QList<Spalte> positionsSpalten(db::Database& db)
     return s;
 }
 
-// Adds or replaces a table in an existing SQLite file, in one transaction.
+// Adds or replaces a table in an existing SQLite file, in one transaction,
+// on a worker thread under the waiting window (as every opening of a chosen
+// file); "Abbrechen" interrupts it and then nothing is written.
 bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spalte>& spalten,
                        const QList<QVariantList>& zeilen, const std::function<bool()>& ueberschreiben)
 {
-    if (DateiartVon(path) != Dateiart::SQLite)
+    Dateiart art = Dateiart::Unbekannt;
+    const QStringList tabellen = Tabellen(path, &art);
+    if (art != Dateiart::SQLite)
         throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
-    const bool vorhanden = Tabellen(path).contains(name, Qt::CaseInsensitive);
+    const bool vorhanden = tabellen.contains(name, Qt::CaseInsensitive);
     if (vorhanden && !ueberschreiben()) return false;
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(h);
-        throw db::DbError(db::errUnrecognizedFormat, QStringLiteral("Nicht erkanntes Datenbankformat."));
-    }
-    auto fehler = [&] {
-        const QString m = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(h);
-        throw db::DbError(db::errGeneral, m);
-    };
-    auto exec = [&](const QString& sql) {
-        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler();
-    };
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
-    const QString q = db::Database::quoteName(name);
-    if (vorhanden) exec(QStringLiteral("DROP TABLE %1").arg(q));
-    QStringList cols;
-    for (const Spalte& s : spalten) cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
-    sqlite3_stmt* ins = nullptr;
-    const QString insSql = QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
-    if (sqlite3_prepare_v2(h, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler();
-    for (const QVariantList& r : zeilen) {
-        for (int i = 0; i < r.size(); ++i) {
-            if (db::isNull(r[i])) {
-                sqlite3_bind_null(ins, i + 1);
-            } else {
-                const QByteArray u = r[i].toString().toUtf8();
-                sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    bool geschrieben = false;
+    const core::HilfsErgebnis h = core::ImHintergrundLesen(
+        QStringLiteral("Schreibe die Tabelle %1 in %2").arg(name, QFileInfo(path).fileName()), [&](core::Lieferung& l) {
+            sqlite3* d = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close(d);
+                throw db::DbError(db::errUnrecognizedFormat, QStringLiteral("Nicht erkanntes Datenbankformat."));
             }
-        }
-        const int rc = sqlite3_step(ins);
-        sqlite3_reset(ins);
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(ins);
-            fehler();
-        }
-    }
-    sqlite3_finalize(ins);
-    exec(QStringLiteral("COMMIT"));
-    sqlite3_close(h);
+            // Closed, and the interruption taken back, however the writing ends.
+            const auto schliessen = qScopeGuard([&] {
+                l.unterbrechenMit({});
+                sqlite3_close(d);
+            });
+            l.unterbrechenMit([d] { sqlite3_interrupt(d); });
+            auto fehler = [&] {
+                const QString m = QString::fromUtf8(sqlite3_errmsg(d));
+                sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw db::DbError(db::errGeneral, m);
+            };
+            auto exec = [&](const QString& sql) {
+                if (sqlite3_exec(d, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler();
+            };
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
+            const QString q = db::Database::quoteName(name);
+            if (vorhanden) exec(QStringLiteral("DROP TABLE %1").arg(q));
+            QStringList cols;
+            for (const Spalte& s : spalten)
+                cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
+            exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
+            sqlite3_stmt* ins = nullptr;
+            const QString insSql =
+                QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
+            if (sqlite3_prepare_v2(d, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler();
+            const auto fertigMachen = qScopeGuard([&ins] { sqlite3_finalize(ins); });
+            for (const QVariantList& r : zeilen) {
+                for (int i = 0; i < r.size(); ++i) {
+                    if (db::isNull(r[i])) {
+                        sqlite3_bind_null(ins, i + 1);
+                    } else {
+                        const QByteArray u = r[i].toString().toUtf8();
+                        sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    }
+                }
+                const int rc = sqlite3_step(ins);
+                sqlite3_reset(ins);
+                if (rc != SQLITE_DONE) fehler();
+            }
+            exec(QStringLiteral("COMMIT"));
+            geschrieben = true;
+        });
+    if (h.art == core::HilfsArt::Abgebrochen && !geschrieben)
+        throw db::DbError(db::errCancelled, QStringLiteral("Das Schreiben wurde abgebrochen."));
     return true;
 }
 
-// The integer part of a number that is not negative; false for no number.
-bool ganzeZahl(const QString& t, qint64& n)
+// The integer part of a number, when it has one of at most 15 digits.
+enum class Ganz { KeineZahl, Ok, Negativ, ZuGross };
+Ganz ganzeZahl(const QString& t, qint64& n)
 {
-    if (!IsNumeric(t)) return false;
+    if (!IsNumeric(t)) return Ganz::KeineZahl;
     const double x = std::floor(CDbl(t));
-    if (!std::isfinite(x) || x < 0 || x >= 1e15) return false;
+    if (!std::isfinite(x)) return Ganz::ZuGross;
+    if (x < 0) return Ganz::Negativ;
+    if (x >= 1e15) return Ganz::ZuGross;
     n = qint64(x);
-    return true;
+    return Ganz::Ok;
 }
 
 QString text(const ImportTabelle& t, const QVariantList& row, const QString& name)
@@ -118,7 +137,7 @@ QString PositionsTabellenname(const QString& text, const QString& identNr, const
     if (name.size() + rest.size() > 64) name.truncate(64 - int(rest.size()));
     QString n = name + rest;
     if (!GueltigerTabellenname(n)) {
-        // Characters the engine refuses in names become blanks.
+        // Characters the engine refuses in names become underscores.
         for (QChar& c : n)
             if (c.unicode() < 32 || QStringLiteral(".!`[]\"").contains(c)) c = QLatin1Char('_');
         while (n.startsWith(QLatin1Char(' '))) n.remove(0, 1);
@@ -208,20 +227,27 @@ struct PositionenImport::Lauf {
         const QString zeile = QStringLiteral("Zeile %1: ").arg(r.zeilen);
         auto wert = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         protokoll::Position p;
-        // A number that does not fit its field counts as no number: the
-        // cleaning's value for none, named in the report with what was stored.
+        // A number that does not fit its field, or a negative one, counts as
+        // no number: the cleaning's value for none, named in the report with
+        // what was stored.
         struct PasstNicht {
             QString feld, wert;
             const QString* gespeichert;
+            bool negativ;
         };
         QList<PasstNicht> passtNicht;
         auto zahl = [&](const QString& feld, const QString& wert, int stellen, int groesse, const QString& keineZahl,
                         const QString& ziel) {
             qint64 n = 0;
-            if (!ganzeZahl(wert, n)) return keineZahl;
+            switch (ganzeZahl(wert, n)) {
+            case Ganz::KeineZahl: return keineZahl;
+            case Ganz::Negativ: passtNicht.append({feld, wert, &ziel, true}); return keineZahl;
+            case Ganz::ZuGross: passtNicht.append({feld, wert, &ziel, false}); return keineZahl;
+            case Ganz::Ok: break;
+            }
             const QString s = QString::number(n).rightJustified(stellen, QLatin1Char('0'));
             if (groesse > 0 && s.size() > groesse) {
-                passtNicht.append({feld, wert, &ziel});
+                passtNicht.append({feld, wert, &ziel, false});
                 return keineZahl;
             }
             return s;
@@ -229,7 +255,7 @@ struct PositionenImport::Lauf {
         auto betrag = [&](const QString& feld, const QString& wert, int groesse, const QString& ziel) {
             if (!IsNumeric(wert)) return QStringLiteral("0");
             if (groesse > 0 && db::textLength(wert) > groesse) {
-                passtNicht.append({feld, wert, &ziel});
+                passtNicht.append({feld, wert, &ziel, false});
                 return QStringLiteral("0");
             }
             return wert;
@@ -274,7 +300,8 @@ struct PositionenImport::Lauf {
         protokoll::Merken(z, p);
         // Named with the value stored (the row rules may have changed it).
         for (const PasstNicht& f : std::as_const(passtNicht))
-            r.angepasst << zeile + ZahlPasstNicht(f.feld, f.wert, *f.gespeichert);
+            r.angepasst << zeile + (f.negativ ? ZahlNegativ(f.feld, f.wert, *f.gespeichert)
+                                              : ZahlPasstNicht(f.feld, f.wert, *f.gespeichert));
         // A cut text is named when it was stored as cut (the row rules may
         // have cleared or replaced it).
         for (const auto& [k, wert] : std::as_const(gekuerzt))
@@ -383,6 +410,8 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
             ShowMessage(QStringLiteral("Die Aufträge für diese Komponente wurden exportiert"), vbOKOnly);
     } catch (...) {
         const db::DbError e = currentDbError();
+        // Writing cancelled by the user: nothing was written, nothing to say.
+        if (e.number() == db::errCancelled) return;
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
                         e.description(),
                     vbCritical);
@@ -391,22 +420,24 @@ void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
 
 bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand)
 {
-    // A component deleted meanwhile: said before the file is chosen (its
-    // missing row would otherwise read as a template the user may not change).
-    if (!protokoll::KomponenteVorhanden(*db::Database::program(), zustand.Tag)) return false;
-    if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*db::Database::program(), zustand.Tag))) {
-        ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
-        return false;
-    }
-    const QString datei = DateiWaehlen(owner, false, kFilterAccess, QStringLiteral("*.mdb"));
-    if (datei.isEmpty()) return false;
-    if (QFileInfo(datei).fileName().compare(QLatin1String("QOR.mdb"), Qt::CaseInsensitive) == 0 ||
-        IstProgrammdatenbank(datei)) {
-        ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
-        return false;
-    }
     auto& db = *db::Database::program();
+    // Every error of the command, from its first reading of the database
+    // on, is said here once; nothing is stored then.
     try {
+        // A component deleted meanwhile: said before the file is chosen (its
+        // missing row would otherwise read as a template the user may not change).
+        if (!protokoll::KomponenteVorhanden(db, zustand.Tag)) return false;
+        if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(db, zustand.Tag))) {
+            ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
+            return false;
+        }
+        const QString datei = DateiWaehlen(owner, false, kFilterAccess, QStringLiteral("*.mdb"));
+        if (datei.isEmpty()) return false;
+        if (QFileInfo(datei).fileName().compare(QLatin1String("QOR.mdb"), Qt::CaseInsensitive) == 0 ||
+            IstProgrammdatenbank(datei)) {
+            ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
+            return false;
+        }
         frmProtokollTabelle picker(owner);
         picker.strImportDatenbank = QFileInfo(datei).absoluteFilePath();
         picker.setTabellen(Tabellen(datei));

@@ -11,6 +11,7 @@
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/startup.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
@@ -68,22 +69,12 @@ bool mayChange(TreeKind kind, bool templateRow)
     return true;
 }
 
-// Back to the read-only record set after a failure; a second failure here
-// must not hide the first one.
-void leaveEditable(db::DataControl& DataCurr)
-{
-    try {
-        if (DataCurr.recordsetType() == db::RecordsetType::Dynaset) SetDataSnapshot(DataCurr);
-    } catch (...) {
-    }
-}
-
-// Inside a catch block: the data control back to read-only and the error
-// being handled reported with the action that was given up.
-void reportAborted(db::DataControl& DataCurr, const QString& strAktion)
+// Inside a catch block: the error being handled reported with the action
+// that was given up. The command's data control is back as it was before
+// by then (its DataControlKeeper went with the try block).
+void reportAborted(const QString& strAktion)
 {
     const CurrentError e = currentError();
-    leaveEditable(DataCurr);
     ShowErrorAborted(strAktion, e.number, e.description);
 }
 
@@ -324,6 +315,21 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
     return marked;
 }
 
+// The stored key of the entry a deletion reaches first: the last selected
+// list item (list active) or the tree's selected node; empty when none.
+QString firstMarkedKey(ExplorerWindow& frm)
+{
+    switch (frm.activeControl()) {
+    case ExplorerWindow::ActiveControl::List:
+        for (int i = frm.lvListView->itemCount() - 1; i >= 0; --i)
+            if (frm.lvListView->itemAt(i)->isSelected()) return StoredKey(KeyedItemView::key(frm.lvListView->itemAt(i)));
+        break;
+    case ExplorerWindow::ActiveControl::Tree: return StoredKey(KeyedItemView::key(frm.tvTreeView->selectedNode()));
+    case ExplorerWindow::ActiveControl::None: break;
+    }
+    return QString();
+}
+
 // ---------------------------------------------------------------------------
 // Copying
 
@@ -490,19 +496,22 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         ShowMessage(kChooseFolder, vbExclamation);
         return false;
     }
-    // The template flag is that of the branch the new row lands in.
-    const bool templateRow = kind == TreeKind::Plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
-    if (!mayChange(kind, templateRow)) return false;
 
-    frm.setStatusText(folder ? QStringLiteral("Erstelle neuen Ordner-Eintrag")
-                             : QStringLiteral("Erstelle neuen File-Eintrag"));
     const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
     QString newKey, name;
+    // The row is stored and the data control read anew in one transaction:
+    // a failure stores nothing and leaves the control as it was.
     try {
+        DataControlKeeper stand(DataCurr);
+        // The template flag is that of the branch the new row lands in.
+        const bool templateRow = kind == TreeKind::Plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
+        if (!mayChange(kind, templateRow)) return false;
+        frm.setStatusText(folder ? QStringLiteral("Erstelle neuen Ordner-Eintrag")
+                                 : QStringLiteral("Erstelle neuen File-Eintrag"));
+        db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
         name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
-        db::Transaction tx(t.db());
         db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
         newKey = NewFileIndex(rs);
         rs.addNew();
@@ -513,18 +522,22 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         if (kind == TreeKind::Plant) rs.setValue(QStringLiteral("Katalog"), templateRow ? QStringLiteral("1") : QStringLiteral("0"));
         rs.update();
         rs.close();
-        tx.commit();
         SetDataSnapshot(DataCurr);
+        // The data control stands on the new row from here on.
+        DataCurr.recordset().findFirst(kByIndex, {newKey});
+        tx.commit();
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
-        reportAborted(DataCurr, QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"));
         frm.setStatusText(kEmpty);
+        reportAborted(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"));
         return false;
     }
 
-    // The data control stands on the new row from here on.
     const QString quoted = QuotedKey(newKey);
     const bool inList = !listed.isEmpty() && target == listed;
-    if (DataCurr.recordset().findFirst(kByIndex, {newKey})) {
+    if (!DataCurr.recordset().noMatch()) {
         if (inList) {
             listing::insertListItem(DataCurr, frm, kind);
             // A sorted list places the new item by its cells.
@@ -581,40 +594,50 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         return true;
     }
     const QString stored = StoredKey(quoted);
-    if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
 
-    frm.setStatusText(QStringLiteral("Trage neuen Namen ein"));
+    // Every error from here on is this rename's: it is told, the rename is
+    // refused and nothing is changed, neither the table nor the data control.
+    const QString typed = NewString;
+    Entry e;
     try {
+        DataControlKeeper stand(DataCurr);
+        if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
+        frm.setStatusText(QStringLiteral("Trage neuen Namen ein"));
+        db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        const Entry e = t.row(stored);
-        if (!e.found) {
-            // Nothing to store: the entry is gone.
-            SetDataSnapshot(DataCurr);
-            frm.setStatusText(kEmpty);
-            return true;
-        }
-        const int size = t.textSize();
-        if (size > 0 && NewString.size() > size) {
-            ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
-                                                 : QStringLiteral("Benennungen können höchstens ")) +
-                            QString::number(size) + QStringLiteral(" Zeichen lang sein"),
-                        vbExclamation);
-            NewString = NewString.left(size);
-        }
-        t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
-        if (e.typ == kFolder) {
-            if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
-            // The listed folder, or one above it, may be the one renamed.
-            listing::showListedFolder(frm, kind);
+        e = t.row(stored);
+        if (e.found) {
+            const int size = t.textSize();
+            if (size > 0 && NewString.size() > size) {
+                ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
+                                                     : QStringLiteral("Benennungen können höchstens ")) +
+                                QString::number(size) + QStringLiteral(" Zeichen lang sein"),
+                            vbExclamation);
+                NewString = NewString.left(size);
+            }
+            t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
         }
         SetDataSnapshot(DataCurr);
+        tx.commit();
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
-        reportAborted(DataCurr, QStringLiteral("Kann Umbenennung nicht durchführen"));
+        NewString = typed;
+        frm.setStatusText(kEmpty);
+        reportAborted(QStringLiteral("Kann Umbenennung nicht durchführen"));
         return true;
     }
-    frm.lvListView->viewport()->update();
     frm.setStatusText(kEmpty);
+    // Nothing to store: the entry is gone.
+    if (!e.found) return true;
+    if (e.typ == kFolder) {
+        if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
+        // The listed folder, or one above it, may be the one renamed.
+        listing::showListedFolder(frm, kind);
+    }
+    frm.lvListView->viewport()->update();
     return false;
 }
 
@@ -634,27 +657,37 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     ExplorerTree* tv = frm.tvTreeView;
     QList<Marked> marked;
     bool fromTree = false;
-    QString current;
+    // Named in a failure before any entry was reached: the first one marked.
+    QString current = firstMarkedKey(frm);
     bool deleted = false;
+    // Everything marked goes in one transaction with the data control read
+    // anew: a failure deletes nothing and leaves tree, list and control as
+    // they were.
     try {
+        DataControlKeeper stand(DataCurr);
+        db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
         marked = markedForDeletion(t, frm, fromTree);
         if (!marked.isEmpty()) {
-            db::Transaction tx(t.db());
             QStringList identNrs;
             for (const Marked& m : std::as_const(marked)) {
                 current = m.entry.index;
                 deleteWithSubtree(t, m.entry, identNrs);
             }
             if (t.plant()) deleteUnclaimedRepairOrders(t, identNrs);
-            tx.commit();
             deleted = true;
         }
         SetDataSnapshot(DataCurr);
+        tx.commit();
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
-        reportAborted(DataCurr, QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                                    QStringLiteral(" konnte nicht gelöscht werden"));
+        frm.setStatusText(kEmpty);
+        reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                      QStringLiteral(" konnte nicht gelöscht werden"));
+        return;
     }
 
     if (deleted) {
@@ -706,12 +739,15 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     const bool cut = ClipboardCut;
 
     frm.setStatusText(QStringLiteral("Füge Daten ein"));
-    QString current;
-    bool done = false;
+    QString current = StoredKey(ClipboardKeys[1]);
+    // One transaction for the whole paste, the data control read anew inside
+    // it: a failure stores nothing and leaves the window, its control and the
+    // clipboard as they were.
     try {
+        DataControlKeeper stand(DataCurr);
+        db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        db::Transaction tx(t.db());
         db::Recordset rows;
         if (!cut) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
         for (int i = 1; i < ClipboardKeys.size(); ++i) {
@@ -726,21 +762,20 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
             }
         }
         if (!cut) rows.close();
-        tx.commit();
-        done = true;
         SetDataSnapshot(DataCurr);
+        tx.commit();
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
-        if (done)
-            leaveEditable(DataCurr);
-        else
-            reportAborted(DataCurr, QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                                        (cut ? QStringLiteral(" konnte nicht verschoben werden")
-                                             : QStringLiteral(" konnte nicht eingefügt werden")));
+        frm.setStatusText(kEmpty);
+        reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
+                      (cut ? QStringLiteral(" konnte nicht verschoben werden")
+                           : QStringLiteral(" konnte nicht eingefügt werden")));
+        return;
     }
-    if (done) {
-        if (cut) ClipboardKeys = QStringList{kEmpty};
-        listing::refreshAll(DataCurr, frm, kind);
-    }
+    if (cut) ClipboardKeys = QStringList{kEmpty};
+    listing::refreshAll(DataCurr, frm, kind);
     frm.setStatusText(kEmpty);
 }
 

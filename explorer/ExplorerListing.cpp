@@ -1,14 +1,18 @@
 #include "explorer/ExplorerListing.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 #include "explorer/ExplorerRows.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
@@ -158,12 +162,39 @@ QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, 
     return insertRow(DataCurr, frm, kind, shown, std::cref(row));
 }
 
-void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind)
+namespace {
+
+// The rows of one folder that the plant list reads from the database while
+// its record set has not read the table, folders first: read before the list
+// changes, so that a read that fails leaves the list as it was. Not read
+// (read false) when the record set holds the rows; the listing then
+// searches them there.
+struct FolderRows {
+    bool read = false;
+    std::vector<rows::ListRow> rows;
+};
+
+FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, TreeKind kind,
+                          const std::vector<ShownField>& shown)
+{
+    FolderRows out;
+    if (kind != TreeKind::Plant) return out;
+    QStringList fieldNames;
+    for (const ShownField& f : shown) fieldNames << f.name;
+    const QString folder = StoredKey(strKey);
+    for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")})
+        if (!rows::forEachChild(DataCurr, folder, typ, fieldNames,
+                                [&out](const rows::ListRow& r) { out.rows.push_back(r); }))
+            return FolderRows();
+    out.read = true;
+    return out;
+}
+
+// Lists the folder with the rows read before (or those of the record set).
+void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind,
+                const std::vector<ShownField>& shown, const FolderRows& vorab)
 {
     ExplorerList* lv = frm.lvListView;
-    QTreeWidgetItem* selected = frm.tvTreeView->selectedNode();
-    if (!selected || lv->Tag == strKey) return;
-
     frm.setStatusText(QStringLiteral("Lade Verzeichnis-Einträge neu"));
     const HourGlass wait(kind);
     lv->Tag = strKey;
@@ -173,32 +204,27 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
         lv->clearItems();
 
         // Folders first, then entries, each in record-set order.
-        const std::vector<ShownField> shown = shownFields(kind);
-        QStringList fieldNames;
-        for (const ShownField& f : shown) fieldNames << f.name;
-        const QString folder = StoredKey(strKey);
-        for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {
-            // The plant list reads only the folder's rows while the record set
-            // has not read the table.
-            if (kind == TreeKind::Plant &&
-                rows::forEachChild(DataCurr, folder, typ, fieldNames, [&](const rows::ListRow& r) {
-                    addRow(frm, kind, shown, [&r](int slot) -> QString {
-                        switch (slot) {
-                        case kText: return r.text;
-                        case kTyp: return r.typ;
-                        case kKatalog: return r.katalog;
-                        case kKey: return r.key;
-                        default: return r.fields.at(slot - kFirstField);
-                        }
-                    });
-                }))
-                continue;
-            db::Recordset& rs = DataCurr.recordset();
-            const CurrentRow row(rs, shown);
-            bool found = rs.findFirst(kByParentAndType, {folder, typ});
-            while (found) {
-                insertRow(DataCurr, frm, kind, shown, std::cref(row));
-                found = rs.findNext(kByParentAndType, {folder, typ});
+        if (vorab.read) {
+            for (const rows::ListRow& r : vorab.rows)
+                addRow(frm, kind, shown, [&r](int slot) -> QString {
+                    switch (slot) {
+                    case kText: return r.text;
+                    case kTyp: return r.typ;
+                    case kKatalog: return r.katalog;
+                    case kKey: return r.key;
+                    default: return r.fields.at(slot - kFirstField);
+                    }
+                });
+        } else {
+            const QString folder = StoredKey(strKey);
+            for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {
+                db::Recordset& rs = DataCurr.recordset();
+                const CurrentRow row(rs, shown);
+                bool found = rs.findFirst(kByParentAndType, {folder, typ});
+                while (found) {
+                    insertRow(DataCurr, frm, kind, shown, std::cref(row));
+                    found = rs.findNext(kByParentAndType, {folder, typ});
+                }
             }
         }
     }
@@ -209,6 +235,79 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
     }
     frm.setStatusText(kEmpty);
     frm.folderListed();
+}
+
+// Builds the tree from the folder rows read before.
+void buildTree(ExplorerWindow& frm, TreeKind kind, const std::vector<rows::Folder>& folders)
+{
+    ExplorerTree* tv = frm.tvTreeView;
+    {
+        const Filling filling(tv);
+        tv->clearNodes();
+        if (kind == TreeKind::Plant) {
+            tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);
+            tv->addNode(QString(), QuotedKey(kRootKatalo), strRootStandards, 1, 2);
+            LoadTreeLevels(folders, frm, {kRootProtok, kRootKatalo});
+        } else {
+            LoadTreeLevels(folders, frm, {kRootKatalog});
+        }
+    }
+    if (tv->nodeCount() > 0) tv->selectNode(tv->firstNode());
+}
+
+// Which nodes the tree rebuilt from the folder rows will have: those whose
+// chain of parents reaches a top of the tree (a plant root, or "ROOT" in a
+// catalog).
+class RebuiltTree {
+public:
+    RebuiltTree(const std::vector<rows::Folder>& folders, TreeKind kind) : kind_(kind)
+    {
+        above_.reserve(qsizetype(folders.size()));
+        for (const rows::Folder& f : folders) above_.insert(explorer::KeyText{db::foldKey(f.key)}, f.above);
+    }
+    bool has(const QString& quoted) const
+    {
+        QSet<QString> seen;
+        QString k = db::foldKey(quoted);
+        for (;;) {
+            if (kind_ == TreeKind::Plant && (k == rootProtok_ || k == rootKatalo_)) return true;
+            if (seen.contains(k)) return false;
+            seen.insert(k);
+            const auto it = above_.constFind(explorer::KeyText{k});
+            if (it == above_.constEnd()) return false;
+            k = db::foldKey(*it);
+            if (kind_ == TreeKind::Katalog && k == rootKatalog_) return true;
+        }
+    }
+
+private:
+    TreeKind kind_;
+    QHash<explorer::KeyText, QString> above_;
+    const QString rootProtok_ = db::foldKey(QuotedKey(kRootProtok));
+    const QString rootKatalo_ = db::foldKey(QuotedKey(kRootKatalo));
+    const QString rootKatalog_ = db::foldKey(QuotedKey(kRootKatalog));
+};
+
+// The first node of the rebuilt tree: the plant root, or a catalog's first
+// top-level folder in record-set order; empty when there is none.
+QString firstRebuiltNode(const std::vector<rows::Folder>& folders, TreeKind kind)
+{
+    if (kind == TreeKind::Plant) return QuotedKey(kRootProtok);
+    const QString top = db::foldKey(QuotedKey(kRootKatalog));
+    for (const rows::Folder& f : folders)
+        if (db::foldKey(f.above) == top) return f.key;
+    return QString();
+}
+
+}  // namespace
+
+void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind)
+{
+    QTreeWidgetItem* selected = frm.tvTreeView->selectedNode();
+    if (!selected || frm.lvListView->Tag == strKey) return;
+    const std::vector<ShownField> shown = shownFields(kind);
+    const FolderRows vorab = readFolderRows(DataCurr, strKey, kind, shown);
+    listFolder(DataCurr, frm, strKey, kind, shown, vorab);
 }
 
 void showListedFolder(ExplorerWindow& frm, TreeKind kind)
@@ -224,21 +323,10 @@ void showListedFolder(ExplorerWindow& frm, TreeKind kind)
 
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
-    ExplorerTree* tv = frm.tvTreeView;
     frm.setStatusText(QStringLiteral("Lade Verzeichnis-Einträge"));
     const HourGlass wait(kind);
-    {
-        const Filling filling(tv);
-        tv->clearNodes();
-        if (kind == TreeKind::Plant) {
-            tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);
-            tv->addNode(QString(), QuotedKey(kRootKatalo), strRootStandards, 1, 2);
-            LoadTreeLevels(DataCurr, frm, {kRootProtok, kRootKatalo});
-        } else {
-            LoadTreeLevel(DataCurr, frm, kRootKatalog);
-        }
-    }
-    if (tv->nodeCount() > 0) tv->selectNode(tv->firstNode());
+    // Read before the tree changes.
+    buildTree(frm, kind, rows::folders(DataCurr));
 }
 
 void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
@@ -247,34 +335,46 @@ void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
     frm.setStatusText(QStringLiteral("Aktualisiere alle Einträge"));
     const HourGlass wait(kind);
     try {
-        if (!tv->selectedNode() && tv->nodeCount() > 0) tv->selectNode(tv->firstNode());
-        QString key;
-        bool expanded = false;
-        if (QTreeWidgetItem* node = tv->selectedNode()) {
-            key = KeyedItemView::key(node);
-            expanded = node->isExpanded();
-        }
+        QTreeWidgetItem* node = tv->selectedNode();
+        if (!node && tv->nodeCount() > 0) node = tv->firstNode();
+        const QString key = KeyedItemView::key(node);
+        const bool expanded = node && node->isExpanded();
 
-        DataCurr.refresh();
-        refreshTreeView(DataCurr, frm, kind);
-
-        QTreeWidgetItem* selected = nullptr;
-        if (tv->nodeCount() > 0) {
-            if (!key.isEmpty()) {
-                selected = tv->get(key);
-                tv->selectNode(selected);
-                selected->setExpanded(expanded);
-            } else {
-                selected = tv->firstNode();
-                tv->selectNode(selected);
+        // Everything tree and list show is read first: a refresh that fails
+        // leaves them, and the data control, as they were.
+        const std::vector<ShownField> shown = shownFields(kind);
+        std::vector<rows::Folder> folders;
+        QString listed = key;
+        bool gone = false;
+        FolderRows vorab;
+        {
+            DataControlKeeper stand(DataCurr);
+            DataCurr.refresh();
+            folders = rows::folders(DataCurr);
+            // A folder selected that has gone meanwhile gives way to the
+            // nearest one above it that is still there; that is said.
+            const RebuiltTree rebuilt(folders, kind);
+            if (!key.isEmpty() && !rebuilt.has(key)) {
+                gone = true;
+                listed.clear();
+                for (QTreeWidgetItem* p = node->parent(); p && listed.isEmpty(); p = p->parent())
+                    if (rebuilt.has(KeyedItemView::key(p))) listed = KeyedItemView::key(p);
             }
+            if (listed.isEmpty()) listed = firstRebuiltNode(folders, kind);
+            if (!listed.isEmpty()) vorab = readFolderRows(DataCurr, listed, kind, shown);
+            stand.keep();
         }
-        if (selected) {
-            frm.lvListView->Tag = QStringLiteral("NEW");
-            refreshListView(DataCurr, frm, KeyedItemView::key(selected), kind);
+
+        buildTree(frm, kind, folders);
+        if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
+            tv->selectNode(selected);
+            if (!gone && !key.isEmpty()) selected->setExpanded(expanded);
+            listFolder(DataCurr, frm, listed, kind, shown, vorab);
         }
         frm.setStatusText(kEmpty);
+        if (gone) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);
     } catch (const db::DbError& e) {
+        frm.setStatusText(kEmpty);
         ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
     }
 }

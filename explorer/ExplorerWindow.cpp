@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -19,6 +20,9 @@
 #include <cmath>
 #include <utility>
 
+#include "core/errorreport.h"
+#include "core/laufmarke.h"
+#include "core/startup.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
 
@@ -151,6 +155,8 @@ public:
     // the first end may still be showing its message.
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            view_->editorLosesFocusToPress();
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             auto* editor = qobject_cast<QWidget*>(object);
@@ -312,18 +318,6 @@ public:
     }
 };
 
-// Sets a flag for as long as it lives.
-class Raise {
-public:
-    explicit Raise(int& counter) : c_(counter) { ++c_; }
-    ~Raise() { --c_; }
-    Raise(const Raise&) = delete;
-    Raise& operator=(const Raise&) = delete;
-
-private:
-    int& c_;
-};
-
 }  // namespace
 
 QIcon ImageList::ListImages(int index) const
@@ -416,9 +410,8 @@ void KeyedItemView::endFill()
     if (!pending_.isEmpty()) {
         const QList<QTreeWidgetItem*> items = std::move(pending_);
         pending_.clear();
-        adopting_ = true;
+        const QScopedValueRollback adopting(adopting_, true);
         addTopLevelItems(items);
-        adopting_ = false;
     }
     lastFillKeys_ = int(keys_.size());
     filled();
@@ -489,15 +482,64 @@ void KeyedItemView::renameLabel(const QPersistentModelIndex& at, QString text)
     if (committing_ || !at.isValid()) return;
     // An edit that leaves the name as it was is no rename.
     if (QTreeWidgetItem* item = itemFromIndex(at); !item || item->text(0) == text) return;
-    committing_ = true;
     bool cancel = false;
-    if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(at), cancel, text);
-    committing_ = false;
+    {
+        const core::Laufmarke lauf(committing_);
+        if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(at), cancel, text);
+    }
     if (!cancel && at.isValid()) model()->setData(at, text, Qt::EditRole);
+}
+
+bool KeyedItemView::pressAnsweredByMessage_ = false;
+
+void KeyedItemView::endLabelEdit()
+{
+    if (!labelEditing()) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        for (QLineEdit* box : viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+            if (box->isVisible()) editor = box;
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
+bool KeyedItemView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked) ++blocked_;
+    return QTreeWidget::event(event);
+}
+
+bool KeyedItemView::pressEndedEditWithMessage()
+{
+    if (!std::exchange(pressAnsweredByMessage_, false)) return false;
+    pressDropped_ = true;
+    return true;
+}
+
+void KeyedItemView::mousePressEvent(QMouseEvent* event)
+{
+    if (pressEndedEditWithMessage()) {
+        event->accept();
+        return;
+    }
+    pressDropped_ = false;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void KeyedItemView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (releaseAfterEndedEdit()) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    const bool byPress = std::exchange(endingByPress_, false);
+    const int blockedBefore = blocked_;
     // The text this editor committed, if it did; Escape commits nothing.
     EndedEdit ended = std::exchange(ended_, EndedEdit{});
     const bool rename = editor && ended.editor == editor && hint != QAbstractItemDelegate::RevertModelCache;
@@ -515,6 +557,13 @@ void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     QTreeWidget::closeEditor(editor, hint);
     if (editorHadFocus) setFocus();
     if (rename) renameLabel(ended.index, ended.text);
+    // A press that moved the focus out of the editor reaches its view only
+    // once the message is answered, and the user let go of it over the
+    // message: it has only ended the edit (until the next turn of events).
+    if (byPress && blocked_ != blockedBefore) {
+        pressAnsweredByMessage_ = true;
+        QTimer::singleShot(0, [] { pressAnsweredByMessage_ = false; });
+    }
     if (durchBefehl) {
         endedByCommand_ = true;
         // Once the command has run, the view has the focus again.
@@ -625,7 +674,7 @@ QString ExplorerTree::fullPath(const QTreeWidgetItem* node)
 
 void ExplorerTree::keyPressEvent(QKeyEvent* event)
 {
-    const Raise user(userInput_);
+    const core::Laufmarke user(userInput_);
     QTreeWidgetItem* before = currentItem();
     KeyedItemView::keyPressEvent(event);
     QTreeWidgetItem* now = currentItem();
@@ -637,7 +686,11 @@ void ExplorerTree::keyPressEvent(QKeyEvent* event)
 
 void ExplorerTree::mousePressEvent(QMouseEvent* event)
 {
-    const Raise user(userInput_);
+    if (pressEndedEditWithMessage()) {
+        event->accept();
+        return;
+    }
+    const core::Laufmarke user(userInput_);
     // Only the left button selects here; the window's handler of the other
     // buttons decides for itself.
     if (!itemAt(event->position().toPoint()) || event->button() != Qt::LeftButton) {
@@ -673,7 +726,11 @@ QItemSelectionModel::SelectionFlags ExplorerTree::selectionCommand(const QModelI
 
 void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
 {
-    const Raise user(userInput_);
+    if (releaseAfterEndedEdit()) {
+        event->accept();
+        return;
+    }
+    const core::Laufmarke user(userInput_);
     KeyedItemView::mouseReleaseEvent(event);
     if (!gedrueckt_ || event->button() != Qt::LeftButton) return;
     gedrueckt_ = false;
@@ -690,7 +747,7 @@ void ExplorerTree::mouseReleaseEvent(QMouseEvent* event)
 
 void ExplorerTree::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const Raise user(userInput_);
+    const core::Laufmarke user(userInput_);
     KeyedItemView::mouseDoubleClickEvent(event);
 }
 
@@ -825,6 +882,28 @@ ExplorerWindow::ExplorerWindow(QWidget* parent, bool defaultLayout) : QMainWindo
         splitter->setStretchFactor(1, 1);
         splitter->setSizes({300, 700});
         setCentralWidget(splitter);
+    }
+}
+
+void ExplorerWindow::endLabelEdit()
+{
+    tvTreeView->endLabelEdit();
+    lvListView->endLabelEdit();
+}
+
+void ExplorerWindow::listHighlightedFolder(const std::function<void()>& listing)
+{
+    try {
+        listing();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        if (QTreeWidgetItem* listed = tvTreeView->node(lvListView->Tag)) {
+            tvTreeView->selectNode(listed);
+            folderListed();
+        }
+        setStatusText(QString(QLatin1String("")));
+        ShowUnexpectedError();
     }
 }
 

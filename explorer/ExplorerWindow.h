@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <utility>
 
 class QSplitter;
 
@@ -140,9 +141,27 @@ public:
     // True while the command that ended a label edit (through the menu bar
     // or a menu) runs: the command acts on this view.
     bool labelEditEndedByCommand() const { return endedByCommand_; }
+    // Ends an open name editor as Enter does: the after-edit hook runs now
+    // (and tells its refusal), so that a command started while the editor
+    // is open asks nothing before the edit has ended.
+    void endLabelEdit();
+    // Used by the item delegate: the editor is losing the focus to a press
+    // of the mouse.
+    void editorLosesFocusToPress() { endingByPress_ = true; }
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool event(QEvent* event) override;
+    // A press whose way into a view ended a name editor with a message (its
+    // release went to the message, as the message stood in front by then)
+    // only ends the edit: it selects nothing, and a release that follows it
+    // is no click either.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // True once for that press: the press then goes no further.
+    bool pressEndedEditWithMessage();
+    // True once for the release after that press.
+    bool releaseAfterEndedEdit() { return std::exchange(pressDropped_, false); }
     // Adds a keyed item below parent (nullptr: top level); error 35602 when the
     // key is taken.
     KeyedItem* addKeyed(QTreeWidgetItem* parent, const QString& key, const QStringList& cells);
@@ -170,6 +189,11 @@ private:
     bool labelEdit_ = false;
     bool committing_ = false;
     bool endedByCommand_ = false;
+    bool endingByPress_ = false;
+    bool pressDropped_ = false;
+    // How often the window was blocked by a modal window (a message).
+    int blocked_ = 0;
+    static bool pressAnsweredByMessage_;
     // The text an editor committed, until it closes.
     struct EndedEdit {
         QPointer<QWidget> editor;
@@ -313,6 +337,16 @@ public:
 
     // Which of tree and list has the window's input focus.
     ActiveControl activeControl() const;
+
+    // Ends a name editor open in tree or list as Enter does, its refusal
+    // told, before a command of the window asks or changes anything.
+    void endLabelEdit();
+
+    // Runs the listing of the folder the user has just highlighted in the
+    // tree. When it fails (another program holds the database), the error is
+    // reported and the node of the folder still listed is highlighted again,
+    // so that one folder stays named everywhere.
+    void listHighlightedFolder(const std::function<void()>& listing);
 
     // Status text in the first panel of the status bar, painted at once.
     void setStatusText(const QString& text);

@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/startup.h"
 #include "core/twips.h"
@@ -219,8 +221,13 @@ void frmKatalog::buildMenus()
     mnuPopUpTv2->setObjectName(QStringLiteral("mnuPopUpTv2"));
     mnuTv2PopUpNeuOrdner = entry(mnuPopUpTv2, "mnuTv2PopUpNeuOrdner");
 
+    // A name editor still open ends first: its refusal comes before anything
+    // the command asks.
     const auto on = [this](QAction* a, void (frmKatalog::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(a, &QAction::triggered, this, [this, handler] {
+            endLabelEdit();
+            (this->*handler)();
+        });
     };
     on(mnuFileNewOrdner, &frmKatalog::mnuFileNewOrdner_Click);
     on(mnuFileNewText, &frmKatalog::mnuFileNewText_Click);
@@ -228,8 +235,14 @@ void frmKatalog::buildMenus()
     on(mnuFileDelete, &frmKatalog::mnuFileDelete_Click);
     on(mnuFileRename, &frmKatalog::mnuFileRename_Click);
     for (int i = 0; i < 2; ++i) {
-        connect(mnuFileDruckenAusgewaehlt[i], &QAction::triggered, this, [this, i] { mnuFileDruckenAusgewaehlt_Click(i); });
-        connect(mnuFileDruckenAlle[i], &QAction::triggered, this, [this, i] { mnuFileDruckenAlle_Click(i); });
+        connect(mnuFileDruckenAusgewaehlt[i], &QAction::triggered, this, [this, i] {
+            endLabelEdit();
+            mnuFileDruckenAusgewaehlt_Click(i);
+        });
+        connect(mnuFileDruckenAlle[i], &QAction::triggered, this, [this, i] {
+            endLabelEdit();
+            mnuFileDruckenAlle_Click(i);
+        });
     }
     on(mnuFileClose, &frmKatalog::mnuFileClose_Click);
     on(mnuEditCut, &frmKatalog::mnuEditCut_Click);
@@ -509,9 +522,12 @@ void frmKatalog::imgSplitter_MouseMove(double x)
 
 void frmKatalog::imgSplitter_MouseUp()
 {
+    // The drag ends with the release, also when the layout fails.
+    const auto ende = qScopeGuard([this] {
+        picSplitter->hide();
+        bolSplitterAktiv = false;
+    });
     SizeControls(twips(picSplitter->x()));
-    picSplitter->hide();
-    bolSplitterAktiv = false;
 }
 
 void frmKatalog::mnuViewStatusBar_Click()
@@ -644,6 +660,11 @@ void frmKatalog::lvListView_ColumnClick(int column)
     if (!sorted) {
         lv->setSorted(false);
         const QString key = lv->Tag;
+        // Emptied only to list the same folder again; a listing that fails
+        // leaves the list on it.
+        const auto zurueck = qScopeGuard([lv, key] {
+            if (lv->Tag.isEmpty()) lv->Tag = key;
+        });
         lv->Tag = kKatalogLeer;
         RefreshListViewKat(DataKatalog, *this, key);
     }
@@ -668,45 +689,58 @@ void frmKatalog::tvTreeView_AfterLabelEdit(bool& Cancel, QString& NewString)
 
 void frmKatalog::tvTreeView_Collapse(QTreeWidgetItem* Node)
 {
-    tvTreeView->selectNode(Node);
-    RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(Node));
+    tvTreeView_Expand(Node);
 }
 
 void frmKatalog::tvTreeView_Expand(QTreeWidgetItem* Node)
 {
     tvTreeView->selectNode(Node);
-    RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(Node));
+    tvTreeView_NodeClick(Node);
 }
 
 void frmKatalog::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
-    RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(Node));
+    listHighlightedFolder([&] { RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(Node)); });
 }
 
 // ---------------------------------------------------------------------------
 // Commands
 
+// A new entry's name opens for editing; a new entry that was refused or
+// failed leaves the window as it was.
 void frmKatalog::mnuFileNewOrdner_Click()
 {
-    newFolder();
+    if (!newFolder()) return;
     lvListView->setFocus();
     lvListView->StartLabelEdit(lvListView->selectedItem());
 }
 
 void frmKatalog::mnuFileNewText_Click()
 {
-    newEntry();
+    if (!newEntry()) return;
     lvListView->setFocus();
     lvListView->StartLabelEdit(lvListView->selectedItem());
 }
 
+// The tree's popup on its empty area: a new folder at the top level.
 void frmKatalog::mnuTv2PopUpNeuOrdner_Click()
 {
-    for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) tvTreeView->selectNode(tvTreeView->topLevelItem(i));
+    QTreeWidgetItem* vorher = tvTreeView->selectedNode();
     const QString listed = lvListView->Tag;
-    lvListView->Tag = kKatalogLeer;
-    mnuFileNewOrdner_Click();
-    if (lvListView->Tag.isEmpty()) lvListView->Tag = listed;
+    bool neu = false;
+    {
+        // The name test runs against the top-level folders.
+        for (int i = 0; i < tvTreeView->topLevelItemCount(); ++i) tvTreeView->selectNode(tvTreeView->topLevelItem(i));
+        // With no folder listed the new folder goes to the top level; the
+        // folder listed before is listed still, unless the new one is.
+        const auto zurueck = qScopeGuard([&] {
+            if (lvListView->Tag.isEmpty()) lvListView->Tag = listed;
+            if (!neu && vorher && tvTreeView->indexFromItem(vorher).isValid()) tvTreeView->selectNode(vorher);
+        });
+        lvListView->Tag = kKatalogLeer;
+        neu = newFolder();
+    }
+    if (!neu) return;
     tvTreeView->setFocus();
     tvTreeView->StartLabelEdit(tvTreeView->selectedNode());
 }
@@ -718,16 +752,15 @@ void frmKatalog::mnuFileEigenschaften_Click()
     if (key.isEmpty()) return;
     db::Recordset& rs = DataKatalog.recordset();
     if (rs.findFirst(QStringLiteral("[FileIndex] = ?"), {StoredKey(key)}) && !restricted()) {
-        frmKatalogEigenschaften::zeig(DataKatalog, *this);
-        mnuViewRefresh_Click();
+        // The catalog is read anew once values were written.
+        if (frmKatalogEigenschaften::zeig(DataKatalog, *this)) mnuViewRefresh_Click();
     }
 }
 
 void frmKatalog::mnuFileDelete_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const core::WaitPointer warten;
     deleteEntries();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmKatalog::mnuFileRename_Click()
@@ -791,14 +824,14 @@ void frmKatalog::mnuTvPopUppaste_Click() { mnuEditPaste_Click(); }
 
 // The editing operations of the catalog tree.
 
-void frmKatalog::newFolder()
+bool frmKatalog::newFolder()
 {
-    NewFolderEntryKat(DataKatalog, *this);
+    return NewFolderEntryKat(DataKatalog, *this);
 }
 
-void frmKatalog::newEntry()
+bool frmKatalog::newEntry()
 {
-    NewFileEntryKat(DataKatalog, *this);
+    return NewFileEntryKat(DataKatalog, *this);
 }
 
 // True refuses the name.

@@ -202,9 +202,9 @@ private:
     bool restricted() const;
     void druckeListe(bool alle, int Index);
 
-    // Filled by the editing operations.
-    void newFolder();
-    void newEntry();
+    // Filled by the editing operations; true when an entry was made.
+    bool newFolder();
+    bool newEntry();
     bool rename(QString& NewString);
     void deleteEntries();
     void paste();

@@ -13,7 +13,9 @@
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
+#include "core/startup.h"
 #include "core/twips.h"
+#include "db/database.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
 #include "explorer/ExplorerWindow.h"
@@ -153,7 +155,7 @@ bool frmKatalogEigenschaften::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
+bool frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
 {
     frmKatalogEigenschaften dlg(DataCurr, frmCurr);
     if (g_eigenschaftenRunner) {
@@ -161,9 +163,9 @@ void frmKatalogEigenschaften::zeig(db::DataControl& DataCurr, ExplorerWindow& fr
         dlg.show();
         g_eigenschaftenRunner(dlg);
         if (dlg.isVisible()) dlg.reject();
-        return;
+        return dlg.result() == QDialog::Accepted;
     }
-    dlg.exec();
+    return dlg.exec() == QDialog::Accepted;
 }
 
 bool frmKatalogEigenschaften::valuesFit()
@@ -206,26 +208,31 @@ void frmKatalogEigenschaften::cmdOK_Click()
         reject();
         return;
     }
-    if (!valuesFit()) return;
-    if (SetDataDynaset(data_)) {
-        SetDataSnapshot(data_);
-        accept();
-        return;
-    }
-    db::Recordset& rs = data_.recordset();
+    // The values are written with the data control read anew in one
+    // transaction: a value the engine refuses, or a database that another
+    // program holds, writes nothing and leaves the control as it was; the
+    // dialog stays open with the values typed, to be corrected or tried again.
     try {
-        rs.edit();
-        for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
-        rs.update();
-    } catch (const db::DbError& e) {
-        // The engine refused a value: nothing is written and the user can
-        // correct it.
-        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        if (!valuesFit()) return;
+        DataControlKeeper stand(data_);
+        db::Transaction tx(*data_.database());
+        // The entry has gone meanwhile: nothing is written, the dialog closes.
+        if (!SetDataDynaset(data_)) {
+            db::Recordset& rs = data_.recordset();
+            rs.edit();
+            for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
+            rs.update();
+        }
         SetDataSnapshot(data_);
-        ShowMessage(textUnexpectedError(e.number(), e.description()), vbCritical);
+        tx.commit();
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        const CurrentError e = currentError();
+        ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
         return;
     }
-    SetDataSnapshot(data_);
     accept();
 }
 

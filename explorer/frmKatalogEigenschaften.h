@@ -24,8 +24,9 @@ class frmKatalogEigenschaften : public QDialog {
 
 public:
     // Shows DataCurr's current row modally with frmCurr, the catalog window,
-    // as owner; returns when the dialog is closed.
-    static void zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
+    // as owner; returns when the dialog is closed, true when its values
+    // were written ("OK").
+    static bool zeig(db::DataControl& DataCurr, ExplorerWindow& frmCurr);
 
     // Replaces the modal loop: the runner gets the shown dialog and returns
     // when it is done with it (a dialog still open then is cancelled). An

@@ -67,15 +67,20 @@ void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString
 
 void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStringList& parentKeys)
 {
+    // One ordered read of every folder.
+    LoadTreeLevels(explorer::rows::folders(DataCurr), frm, parentKeys);
+}
+
+void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys)
+{
     ExplorerTree* tv = frm.tvTreeView;
 
-    // One ordered read of every folder; the folders are grouped under their
-    // parent's key, in record-set order, the keys compared as the record
-    // set's finds compare them (the quotes do not change how keys compare).
-    // A parent is a folder of the list or, for the top levels, a key that
-    // only stands in FileAbove: each gets one group number, and the groups
-    // are laid out one after the other in a single array.
-    const std::vector<explorer::rows::Folder> all = explorer::rows::folders(DataCurr);
+    // The folders are grouped under their parent's key, in record-set order,
+    // the keys compared as the record set's finds compare them (the quotes
+    // do not change how keys compare). A parent is a folder of the list or,
+    // for the top levels, a key that only stands in FileAbove: each gets one
+    // group number, and the groups are laid out one after the other in a
+    // single array.
     const int n = int(all.size());
     QHash<explorer::KeyText, int> groupOf;   // folded key -> group
     groupOf.reserve(n + 2);

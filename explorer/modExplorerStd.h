@@ -14,6 +14,7 @@
 #include "anlage/schluessel.h"
 #include "db/datacontrol.h"
 #include "db/recordset.h"
+#include "explorer/ExplorerRows.h"
 
 class ExplorerWindow;
 
@@ -23,6 +24,9 @@ class ExplorerWindow;
 void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& parentKey);
 // The same for several parents in turn, reading the folders once.
 void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStringList& parentKeys);
+// The same with the folder rows read before (explorer::rows::folders), so
+// that a read that fails leaves the tree as it was.
+void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys);
 
 void SelectAllEntries(ExplorerWindow& frm);
 void InvertSelection(ExplorerWindow& frm);

@@ -10,15 +10,11 @@
 #include "feedback/verbuchung.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "print/zahltext.h"
 
 namespace rueckmeldung {
 
 namespace {
-
-QString nullZahl(const QString& t)
-{
-    return IsNumeric(t) ? Format(CDbl(t), QStringLiteral("0.0")) : t;
-}
 
 struct Position {
     QString objekt, anweisung, text;
@@ -111,8 +107,8 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     // An interval code is read as a whole: it stays whole like a number.
     werte << Spaltenwert{Spaltenwert::Zahl, feld("Intervall"), c2, c3}
           << Spaltenwert{Spaltenwert::Text, feld("Materialcode"), c3, c4};
-    if (!menge.isEmpty()) werte << Spaltenwert{art(menge), QStringLiteral("  ") + nullZahl(menge), c4, c5};
-    werte << Spaltenwert{art(zeit), nullZahl(zeit), c5, c6} << Spaltenwert{Spaltenwert::Text, feld("Befund"), c6, c7}
+    if (!menge.isEmpty()) werte << Spaltenwert{art(menge), QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5};
+    werte << Spaltenwert{art(zeit), print::GespeicherteZahl(zeit), c5, c6} << Spaltenwert{Spaltenwert::Text, feld("Befund"), c6, c7}
           << Spaltenwert{Spaltenwert::Text, feld("Verbal"), c7, P.ScaleWidth()};
     P.SpaltenDrucken(P.SpaltenSetzen(werte), Y);
     DataCurr.moveNext();

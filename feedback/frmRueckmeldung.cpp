@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -23,12 +23,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <vector>
 
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
+#include "core/hourglass.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/twips.h"
@@ -40,7 +41,8 @@
 #include "explorer/frmKatalog.h"
 #include "feedback/befunddruck.h"
 #include "feedback/befundeingabe.h"
-#include "feedback/verbuchung.h"
+#include "feedback/rueckmeldungsortierung.h"
+#include "feedback/wahlansicht.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 #include "repairorders/frmErfassungAllgemein.h"
@@ -100,99 +102,8 @@ namespace {
 
 int px(double twips) { return twipsToPx(twips); }
 
-// Sorts the lists by their shown texts as QSortFilterProxyModel does, but
-// reads each row's text once per sort: the base class asks the model for both
-// texts at every comparison, and a week of 20,000 orders made that the
-// larger part of opening the window. The texts are read at the first
-// comparison of a sort and kept until the model's rows change.
-//
-// The base class maps and sorts the rows of a reset model inside the model's
-// own signal (a view asks for the row count), so the texts are forgotten when
-// the model announces a change and again when it reports it, by connections
-// made before the base class makes its own; and a comparison that finds the
-// texts of another number of rows than the model has reads them again. A
-// list that grows or shrinks is never sorted by the texts of the one before.
-class RueckmeldungSortierung : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void setSourceModel(QAbstractItemModel* quelle) override
-    {
-        for (const QMetaObject::Connection& c : std::as_const(verbindungen_)) disconnect(c);
-        verbindungen_.clear();
-        vergessen();
-        if (quelle) {
-            const auto weg = [this] { vergessen(); };
-            using M = QAbstractItemModel;
-            verbindungen_ = {
-                connect(quelle, &M::modelAboutToBeReset, this, weg),    connect(quelle, &M::modelReset, this, weg),
-                connect(quelle, &M::layoutAboutToBeChanged, this, weg), connect(quelle, &M::layoutChanged, this, weg),
-                connect(quelle, &M::rowsAboutToBeInserted, this, weg),  connect(quelle, &M::rowsInserted, this, weg),
-                connect(quelle, &M::rowsAboutToBeRemoved, this, weg),   connect(quelle, &M::rowsRemoved, this, weg),
-                connect(quelle, &M::rowsAboutToBeMoved, this, weg),     connect(quelle, &M::rowsMoved, this, weg),
-                connect(quelle, &M::columnsAboutToBeInserted, this, weg), connect(quelle, &M::columnsAboutToBeRemoved, this, weg),
-                connect(quelle, &M::columnsAboutToBeMoved, this, weg),  connect(quelle, &M::dataChanged, this, weg),
-            };
-        }
-        QSortFilterProxyModel::setSourceModel(quelle);
-    }
-
-protected:
-    bool lessThan(const QModelIndex& links, const QModelIndex& rechts) const override
-    {
-        const QAbstractItemModel* quelle = sourceModel();
-        const int n = quelle->rowCount();
-        if (spalte_ != links.column() || rolle_ != sortRole() || schluessel_.size() != size_t(n)) {
-            schluessel_.assign(size_t(n), QVariant());
-            for (int r = 0; r < n; ++r) schluessel_[size_t(r)] = quelle->index(r, links.column()).data(sortRole());
-            spalte_ = links.column();
-            rolle_ = sortRole();
-        }
-        const size_t li = size_t(links.row()), ri = size_t(rechts.row());
-        if (li >= schluessel_.size() || ri >= schluessel_.size()) return QSortFilterProxyModel::lessThan(links, rechts);
-        const QVariant& l = schluessel_[li];
-        const QVariant& r = schluessel_[ri];
-        if (l.metaType().id() == QMetaType::QString && r.metaType().id() == QMetaType::QString)
-            return QString::compare(l.toString(), r.toString(), sortCaseSensitivity()) < 0;
-        return QVariant::compare(l, r) == QPartialOrdering::Less;
-    }
-
-private:
-    void vergessen()
-    {
-        spalte_ = -1;
-        schluessel_.clear();
-    }
-
-    mutable int spalte_ = -1;   // the column whose texts schluessel_ holds
-    mutable int rolle_ = Qt::DisplayRole;
-    mutable std::vector<QVariant> schluessel_;
-    QList<QMetaObject::Connection> verbindungen_;
-};
-
-// A list's new rows are sorted by the proxy as it maps them, by the column and
-// order of its last sort; it is asked to sort again only for others (a second
-// sort of 20,000 rows would cost as much as the first).
-void sortiertHalten(QSortFilterProxyModel* proxy, int column, Qt::SortOrder order)
-{
-    if (proxy->sortColumn() != column || proxy->sortOrder() != order) proxy->sort(column, order);
-}
-
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
-
-// The hourglass for a scope; taken off on every path.
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
-
-// Sets a flag for a scope and puts it back on every path.
-struct FlagAus {
-    bool& flag;
-    explicit FlagAus(bool& f) : flag(f) { flag = false; }
-    ~FlagAus() { flag = true; }
-};
 
 QString fehlerText(int number, const QString& description)
 {
@@ -429,7 +340,8 @@ void frmRueckmeldung::buildControls()
     lblTreeView->setBuddy(cmbView);
     lblListView->setBuddy(cmbAuftraege);
 
-    tvTreeView = new QTreeWidget(this);
+    auto* baum = new Auftragsbaumansicht(this);
+    tvTreeView = baum;
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setHeaderHidden(true);
     tvTreeView->setSortingEnabled(false);
@@ -462,8 +374,7 @@ void frmRueckmeldung::buildControls()
     listProxy_->setDynamicSortFilter(false);
     overviewProxy_->setDynamicSortFilter(false);
 
-    auto table = [this](const char* name, QAbstractItemModel* m, const QList<int>& widths) {
-        auto* t = new QTableView(this);
+    auto table = [](QTableView* t, const char* name, QAbstractItemModel* m, const QList<int>& widths) {
         t->setObjectName(QLatin1String(name));
         t->setModel(m);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -478,29 +389,24 @@ void frmRueckmeldung::buildControls()
         for (int i = 0; i < widths.size(); ++i) fitHeaderSection(t->horizontalHeader(), i, widths[i]);
         return t;
     };
-    lvListView = table("lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});
-    lvListView2 = table("lvListView2", overviewProxy_, {4410, 1411, 1940, 1235, 1587, 1587});
+    auto* liste = new Auftragsliste(this);
+    lvListView = table(liste, "lvListView", listProxy_, {2540, 1764, 882, 1235, 1587, 1940});
+    lvListView2 = table(new QTableView(this), "lvListView2", overviewProxy_, {4410, 1411, 1940, 1235, 1587, 1587});
 
     connect(cmbView, &QComboBox::currentIndexChanged, this, [this] { cmbView_Click(); });
     connect(cmbAuftraege, &QComboBox::currentIndexChanged, this, [this] { cmbAuftraege_Click(); });
-    connect(tvTreeView, &QTreeWidget::itemClicked, this, [this] { tvTreeView_NodeClick(); });
-    connect(tvTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-        // Moving with the keyboard chooses the node as a click does; a
-        // mouse press leaves it to the click.
-        if (cur && tvTreeView->isVisible() && tvTreeView->hasFocus() && !mausImBaum_ &&
-            QApplication::mouseButtons() == Qt::NoButton)
-            tvTreeView_NodeClick();
-    });
-    tvTreeView->viewport()->installEventFilter(this);
+    // The highlight of tree and list moves once the shown order may go.
+    baum->darfWechseln = [this] { return darfWeiter(); };
+    baum->geklickt = [this](const QModelIndex& i) {
+        const int k = i.data(Qt::UserRole).toInt();
+        tvTreeView_NodeClick(k >= 0 && k < knotenItems_.size() ? knotenItems_[k] : nullptr);
+    };
+    baum->gewaehlt = baum->geklickt;
+    liste->darfWechseln = [this] { return darfWeiter(); };
+    liste->geklickt = [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); };
+    liste->gewaehlt = liste->geklickt;
     connect(lvListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView_ColumnClick(c); });
     connect(lvListView2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { lvListView2_ColumnClick(c); });
-    connect(lvListView, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView_ItemClick(i.row() + 1); });
-    // Moving through the list with the keyboard chooses the order as a click does.
-    connect(lvListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex&) {
-                if (cur.isValid() && !zeigeAuftrag_ && lvListView->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
-                    lvListView_ItemClick(cur.row() + 1);
-            });
     connect(lvListView2, &QTableView::clicked, this, [this](const QModelIndex& i) { lvListView2_ItemClick(i.row() + 1); });
     connect(cmdRueckmeldung, &QPushButton::clicked, this, [this] { cmdRueckmeldung_Click(); });
     connect(cmdISAuftrag, &QPushButton::clicked, this, [this] { cmdISAuftrag_Click(); });
@@ -574,11 +480,11 @@ void frmRueckmeldung::reportError()
 void frmRueckmeldung::zeig()
 {
     {
-        Sanduhr s;
+        const core::WaitPointer warten;
         intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
         try {
             komponenten_ = Komponenten::laden(*db::Database::program());
-            FlagAus f(bolRepositionAktiv);
+            const core::Laufmarke lauf(eigeneBewegung_);
             BuildAuftragsTree();
             RefreshAuftraege();
         } catch (...) {
@@ -590,16 +496,17 @@ void frmRueckmeldung::zeig()
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
     visibleForHandlers_ = true;
-    print::NormalPointer normal;   // the user works in the window while its caller waits
+    // Closed, or its loop ended by the program: the handlers build no more.
+    const auto zu = qScopeGuard([this] {
+        visibleForHandlers_ = false;
+        hide();
+    });
+    const print::NormalPointer normal;   // the user works in the window while its caller waits
     showMaximized();
-    if (g_rueckmeldungRunner) {
+    if (g_rueckmeldungRunner)
         g_rueckmeldungRunner(*this);
-        if (isVisible()) hide();
-    } else {
+    else
         exec();
-    }
-    visibleForHandlers_ = false;
-    hide();
 }
 
 void frmRueckmeldung::fitStornoTexts()
@@ -684,11 +591,6 @@ void frmRueckmeldung::reject()
 
 bool frmRueckmeldung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (tvTreeView && watched == tvTreeView->viewport()) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) mausImBaum_ = true;
-        else if (t == QEvent::MouseButtonRelease) mausImBaum_ = false;
-    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, e, [e] { e->selectAll(); });
         if (watched == txtBemerkung) QTimer::singleShot(0, txtBemerkung, [this] { txtBemerkung->selectAll(); });
@@ -707,6 +609,11 @@ void frmRueckmeldung::cmbView_Click()
         lblTreeView->setText(GruppierungsTitel(cmbView->currentIndex()));
     } catch (...) {
         reportError();
+        // The box names the grouping the tree shows.
+        if (gruppierung_ >= 0) {
+            const QSignalBlocker still(cmbView);
+            cmbView->setCurrentIndex(gruppierung_);
+        }
     }
 }
 
@@ -715,7 +622,7 @@ void frmRueckmeldung::cmbView_Click()
 void frmRueckmeldung::neuAufbauen()
 {
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         BuildAuftragsTree();
         RefreshAuftraege();
     }
@@ -728,39 +635,39 @@ void frmRueckmeldung::neuAufbauen()
 void frmRueckmeldung::cmbAuftraege_Click()
 {
     const int modus = cmbAuftraege->currentIndex();
-    if (visibleForHandlers_ && modus != listenModus_) {
-        // Asked over the list the user leaves; "Abbrechen" keeps it.
-        auto setze = [this](int i) {
-            QSignalBlocker b(cmbAuftraege);
-            cmbAuftraege->setCurrentIndex(i);
-        };
-        setze(listenModus_);
-        try {
-            if (!aenderungenUebernehmen()) return;
-        } catch (...) {
-            reportError();
-            return;
+    const int vorher = listenModus_;
+    // The list mode shown: its box, its list, the detail fields with it.
+    auto zeige = [this](int m) {
+        {
+            const QSignalBlocker still(cmbAuftraege);
+            cmbAuftraege->setCurrentIndex(m);
         }
-        setze(modus);
+        listenModus_ = m;
+        lvListView->setVisible(m == 0);
+        lvListView2->setVisible(m == 1);
+        fraLeft->setVisible(m == 0);
+    };
+    if (visibleForHandlers_ && modus != vorher) {
+        // Asked over the list the user leaves; "Abbrechen" keeps it.
+        zeige(vorher);
+        if (!darfWeiter()) return;
     }
-    listenModus_ = modus;
-    const bool overview = modus == 1;
-    lvListView->setVisible(!overview);
-    lvListView2->setVisible(overview);
-    fraLeft->setVisible(!overview);
+    zeige(modus);
     if (!visibleForHandlers_) return;
     try {
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        zeige(vorher);
     }
 }
 
 void frmRueckmeldung::optOption_Click(int Index)
 {
+    const int vorher = intFilterModus;
     try {
         if (!aenderungenUebernehmen()) {
-            optOption[intFilterModus]->setChecked(true);   // the option of the list shown
+            optOption[vorher]->setChecked(true);   // the option of the list shown
             return;
         }
         intFilterModus = Index;
@@ -768,19 +675,26 @@ void frmRueckmeldung::optOption_Click(int Index)
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        intFilterModus = vorher;
+        optOption[vorher]->setChecked(true);
     }
 }
 
-void frmRueckmeldung::tvTreeView_NodeClick()
+void frmRueckmeldung::tvTreeView_NodeClick(QTreeWidgetItem* Node)
 {
     try {
         if (!aenderungenUebernehmen()) {
             zeigeListenKnoten();
             return;
         }
+        if (Node && Node != tvTreeView->currentItem()) {
+            const QSignalBlocker still(tvTreeView);
+            tvTreeView->setCurrentItem(Node);
+        }
         RefreshAuftraege();
     } catch (...) {
         reportError();
+        zeigeListenKnoten();
     }
 }
 
@@ -809,15 +723,13 @@ static Benutzer aktuellerBenutzer()
 
 void frmRueckmeldung::BuildAuftragsTree()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     tvTreeView->hide();
-    struct Zeigen {
-        QWidget* w;
-        ~Zeigen() { w->show(); }
-    } zeigen{tvTreeView};
+    const auto zeigen = qScopeGuard([this] { tvTreeView->show(); });
     if (cmbView->currentIndex() < 0) return;
     knoten_ = rueckmeldung::BuildAuftragsTree(*db::Database::program(), cmbView->currentIndex(), aktuellerBenutzer(),
                                               komponenten_);
+    gruppierung_ = cmbView->currentIndex();
     QSignalBlocker block(tvTreeView);
     knotenItems_.clear();
     listenKnoten_ = -1;
@@ -847,20 +759,23 @@ void frmRueckmeldung::RefreshAuftraege()
 {
     QTreeWidgetItem* node = tvTreeView->currentItem();
     ListenAbfrage q = LeereAbfrage();
-    listenKnoten_ = -1;
+    int knoten = -1;
     if (node) {
         const int i = node->data(0, Qt::UserRole).toInt();
         if (i >= 0 && i < knoten_.size()) {
             q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
-            listenKnoten_ = i;
+            knoten = i;
         }
     }
-    // An empty tree gives an empty list: never the whole table.
+    // An empty tree gives an empty list: never the whole table. A refresh
+    // that fails keeps the rows listed before.
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         DataAuftraege.setRecordSource(q.sql, q.params);
         DataAuftraege.refresh();
     }
+    listenKnoten_ = knoten;
+    bolRepositionAktiv = true;
     if (cmbAuftraege->currentIndex() == 0)
         FillListAuftraege();
     else
@@ -869,10 +784,10 @@ void frmRueckmeldung::RefreshAuftraege()
 
 void frmRueckmeldung::FillListAuftraege()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     lvListView->hide();
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         listModel_->setRecordset(DataAuftraege.recordset());
         sortiertHalten(listProxy_, sortColumn_[0], sortOrder_[0]);
         lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
@@ -884,10 +799,10 @@ void frmRueckmeldung::FillListAuftraege()
 
 void frmRueckmeldung::FillListUebersicht()
 {
-    Sanduhr s;
+    const core::WaitPointer warten;
     lvListView2->hide();
     {
-        FlagAus f(bolRepositionAktiv);
+        const core::Laufmarke lauf(eigeneBewegung_);
         overviewModel_->setRows(rueckmeldung::FillListUebersicht(DataAuftraege.recordset(), komponenten_));
         sortiertHalten(overviewProxy_, sortColumn_[1], sortOrder_[1]);
         lvListView2->horizontalHeader()->setSortIndicator(sortColumn_[1], sortOrder_[1]);
@@ -946,10 +861,7 @@ void frmRueckmeldung::ShowAuftrag(int n)
 {
     if (n < 1 || n > listRowCount()) return;
     const QModelIndex pi = listProxy_->index(n - 1, 0);
-    {
-        QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
-        lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     lvListView->scrollTo(pi);
     const db::Bookmark b = listModel_->bookmarkAt(listProxy_->mapToSource(pi).row());
     db::Recordset& rs = DataAuftraege.recordset();
@@ -959,7 +871,9 @@ void frmRueckmeldung::ShowAuftrag(int n)
         lblTitel->setText(QStringLiteral("Achtung: Diese Komponente ist nicht im Verzeichnis eingetragen!"));
         return;
     }
-    if (bolRepositionAktiv) DataAuftraege_Reposition();
+    // Moved by the user, the detail fields follow; moved by a command, it
+    // shows the order at its end.
+    if (eigeneBewegung_ == 0) DataAuftraege_Reposition();
     setTitel(rs.text(QStringLiteral("TeIndex")));
 }
 
@@ -980,7 +894,7 @@ rueckmeldung::Eingabe frmRueckmeldung::eingabe() const
 bool frmRueckmeldung::aenderungenUebernehmen()
 {
     // Who may not report has nothing to store.
-    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv || !darf(true, false)) return true;
+    if (cmbAuftraege->currentIndex() != 0 || !bolRepositionAktiv || eigeneBewegung_ > 0 || !darf(true, false)) return true;
     db::Recordset& rs = DataAuftraege.recordset();
     if (!rs.isOpen() || !rs.hasCurrent()) return true;
     if (!EingabeGeaendert(eingabe(), AnzeigeWerte(rs, komponenten_))) return true;
@@ -996,6 +910,16 @@ bool frmRueckmeldung::aenderungenUebernehmen()
     }
 }
 
+bool frmRueckmeldung::darfWeiter()
+{
+    try {
+        return aenderungenUebernehmen();
+    } catch (...) {
+        reportError();
+        return false;
+    }
+}
+
 void frmRueckmeldung::lvListView_ItemClick(int n)
 {
     try {
@@ -1008,7 +932,6 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
             const int row = listModel_->rowOf(vorher);
             if (row >= 0) {
                 const QModelIndex pi = listProxy_->mapFromSource(listModel_->index(row, 0));
-                QScopedValueRollback<bool> guard(zeigeAuftrag_, true);
                 lvListView->selectionModel()->setCurrentIndex(pi, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             }
             return;
@@ -1024,15 +947,15 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
     }
 }
 
+// The overview shows no detail fields: the click makes the group's last
+// order current and names its component.
 void frmRueckmeldung::lvListView2_ItemClick(int n)
 {
-    bolRepositionAktiv = false;
     const QModelIndex pi = overviewProxy_->index(n - 1, 0);
     if (!pi.isValid()) return;
     const UebersichtZeile& z = overviewModel_->rows()[overviewProxy_->mapToSource(pi).row()];
     if (!z.bookmark.isValid()) {
         lblTitel->clear();
-        bolRepositionAktiv = true;
         return;
     }
     try {
@@ -1041,7 +964,6 @@ void frmRueckmeldung::lvListView2_ItemClick(int n)
         setTitel(rs.text(QStringLiteral("TeIndex")));
     } catch (...) {
         lblTitel->clear();
-        bolRepositionAktiv = true;
     }
 }
 
@@ -1111,10 +1033,10 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
                 ShowMessage(QStringLiteral("Kein aktueller Datensatz"), vbExclamation);
                 return;
             }
-            Sanduhr s;
+            const core::WaitPointer warten;
             const db::Bookmark b = rs.bookmark();
             {
-                FlagAus f(bolRepositionAktiv);
+                const core::Laufmarke lauf(eigeneBewegung_);
                 SaveRueckmeldung(rs, b, e);
             }
             // The list's row shows the stored values; place and sort stay.
@@ -1124,9 +1046,10 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             DataAuftraege_Reposition();
         }
     } catch (...) {
-        // Written nothing; the row in the list stays as it was.
+        // Written nothing: the row in the list, the typed entries and the
+        // focus stay as they were.
         reportError();
-        bolRepositionAktiv = true;
+        return;
     }
     lvListView->setFocus();
 }
@@ -1157,7 +1080,7 @@ void frmRueckmeldung::cmdKostenstelle_Click() { pickKatalog(true); }
 void frmRueckmeldung::cmdMaterialCode_Click() { pickKatalog(false); }
 
 // ---------------------------------------------------------------------------
-// Repair order, week deletion, booking, print
+// Repair order, print
 
 void frmRueckmeldung::cmdISAuftrag_Click()
 {
@@ -1177,67 +1100,12 @@ void frmRueckmeldung::cmdISAuftrag_Click()
     }
 }
 
-void frmRueckmeldung::cmdLoeschen_Click()
-{
-    if (!darf(true, true)) return;
-    try {
-        if (!aenderungenUebernehmen()) return;
-        db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1) return;
-        const QString jahr = txtJahr->text(), woche = txtWoche->text();
-        if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
-            return;
-        Sanduhr s;
-        WocheLoeschen(*db::Database::program(), jahr, woche);
-        neuAufbauen();
-    } catch (...) {
-        bolRepositionAktiv = true;
-        reportError();
-    }
-}
-
-void frmRueckmeldung::cmdVerbuchen_Click()
-{
-    if (!darf(true, true)) return;
-    try {
-        // What the user typed is stored (and so booked) or dropped first.
-        if (!aenderungenUebernehmen()) return;
-        db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
-        const QString jahr = rs.text(QStringLiteral("Jahr")).trimmed();
-        const QString woche = rs.text(QStringLiteral("Woche")).trimmed();
-        if (jahr.isEmpty() || woche.isEmpty()) return;
-        if (woche == QLatin1String("00")) {
-            ShowMessage(QStringLiteral("Kurzfristige Aufträge können nicht einzeln verbucht werden"), vbExclamation);
-            return;
-        }
-        // A week of foreign data that names no archive: said before asking.
-        if (const QString grund = VerbuchungsHindernis(jahr, woche); !grund.isEmpty()) {
-            ShowMessage(grund, vbExclamation);
-            return;
-        }
-        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
-        if (ShowMessage(frage.text, frage.stil) == vbNo) return;
-        // Both questions first; then one transaction.
-        const bool loeschen =
-            ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
-        {
-            Sanduhr s;
-            WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
-        }
-        if (loeschen) cmbView_Click();
-    } catch (...) {
-        reportError();
-    }
-}
-
 void frmRueckmeldung::cmdDrucken_Click(int Index)
 {
     try {
         // The sheet shows what is stored: typed entries are stored or dropped first.
         if (!aenderungenUebernehmen()) return;
-        Sanduhr s;
-        FlagAus f(bolRepositionAktiv);
+        const core::WaitPointer warten;
         auto d = db::Database::program();
         BefundeDrucken(PrinterF::instance(), *d, Index == 1, txtJahr->text(), txtWoche->text(), StandardLayouts(*d));
     } catch (...) {

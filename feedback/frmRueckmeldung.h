@@ -56,6 +56,8 @@ public:
     static void setModalRunner(std::function<void(frmRueckmeldung&)> runner);
 
     // ---- state -----------------------------------------------------------
+    // False until the window has first been filled; from then on the detail
+    // fields follow the current order.
     bool bolRepositionAktiv = false;
     int intFilterModus = 0;
 
@@ -93,7 +95,8 @@ public:
     void cmbView_Click();
     void cmbAuftraege_Click();
     void optOption_Click(int Index);
-    void tvTreeView_NodeClick();
+    // A node chosen (clicked, or reached by a key); the current node when none is given.
+    void tvTreeView_NodeClick(QTreeWidgetItem* Node = nullptr);
     void lvListView_ColumnClick(int column);
     void lvListView2_ColumnClick(int column);
     void lvListView_ItemClick(int n);
@@ -138,6 +141,8 @@ private:
     // are stored; "Nein" shows the stored order again; false when the user
     // stays.
     bool aenderungenUebernehmen();
+    // The same for the list's and the tree's highlight: an error counts as "stay".
+    bool darfWeiter();
     // The tree back on the node whose orders are listed, without a refresh.
     void zeigeListenKnoten();
 
@@ -149,10 +154,13 @@ private:
     QSortFilterProxyModel* overviewProxy_ = nullptr;
     int sortColumn_[2] = {0, 0};
     Qt::SortOrder sortOrder_[2] = {Qt::AscendingOrder, Qt::AscendingOrder};
+    // While the window is shown by zeig: the selection handlers build.
     bool visibleForHandlers_ = false;
-    bool zeigeAuftrag_ = false;   // the program selects a row itself
+    // While a command moves or refills the order record set itself, the
+    // detail fields do not follow each move (it shows the result at its end).
+    int eigeneBewegung_ = 0;
     QVector<QTreeWidgetItem*> knotenItems_;   // the tree's item of each node
     int listenKnoten_ = -1;       // the node whose orders are listed
     int listenModus_ = 0;         // the list mode shown (cmbAuftraege)
-    bool mausImBaum_ = false;     // a mouse button is down in the tree
+    int gruppierung_ = -1;        // the grouping the tree shows (cmbView)
 };

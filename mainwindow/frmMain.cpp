@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -52,6 +53,7 @@
 #include "mainwindow/mainrules.h"
 #include "mainwindow/menustate.h"
 #include "mainwindow/stammdatenbefehl.h"
+#include "mainwindow/suche.h"
 #include "mainwindow/toolbaricons.h"
 #include "protocols/frmProtokoll.h"
 
@@ -453,7 +455,7 @@ void frmMain::Form_Initialize()
     // The filter boxes' value lists follow the view mode of the start; they
     // are read when a search view is shown.
     setFilterRecordSources();
-    if (mainMode != 0) bindFilterBoxes();
+    if (mainMode != 0) bindFilterBoxes(true);
 }
 
 // Waits until the clock's seconds have changed twice since the splash window
@@ -573,10 +575,12 @@ void frmMain::mnuFileQuit_Click()
 
 void frmMain::Form_KeyDown(int KeyCode)
 {
-    if (KeyCode == Qt::Key_F2)
+    if (KeyCode == Qt::Key_F2) {
         mnuFileEdit_Click();
-    else if (KeyCode == Qt::Key_F8)
+    } else if (KeyCode == Qt::Key_F8) {
+        endLabelEdit();
         mnuFileEigenschaften_Click();
+    }
 }
 
 void frmMain::mnuViewStatusBar_Click()
@@ -669,9 +673,29 @@ void frmMain::refreshFilterBox(int index)
     box->setEditText(typed);
 }
 
-void frmMain::bindFilterBoxes()
+void frmMain::bindFilterBoxes(bool lesen)
 {
-    for (int i = 0; i < kFilterBoxes; ++i) refreshFilterBox(i);
+    filterBoxesToRead_.clear();
+    for (int i = 0; i < kFilterBoxes; ++i) filterBoxesToRead_ << i;
+    if (!lesen) return;
+    // The one message of a failure; the lists not read are read later.
+    QString beschreibung;
+    if (const int nummer = readPendingFilterBoxes(&beschreibung))
+        ShowMessage(mainwindow::suche::SearchErrorText(nummer, beschreibung), vbCritical);
+}
+
+int frmMain::readPendingFilterBoxes(QString* beschreibung)
+{
+    while (!filterBoxesToRead_.isEmpty()) {
+        try {
+            refreshFilterBox(filterBoxesToRead_.first());
+        } catch (const db::DbError& e) {
+            if (beschreibung) *beschreibung = e.description();
+            return e.number();
+        }
+        filterBoxesToRead_.removeFirst();
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -704,6 +728,9 @@ void frmMain::RefreshListViewSubs()
         RefreshSearchView();
     } else {
         const QString key = lv->Tag;
+        const auto zurueck = qScopeGuard([lv, key] {
+            if (lv->Tag.isEmpty()) lv->Tag = key;
+        });
         lv->Tag = kEmpty;
         RefreshListView(DataProtokollKopf, *this, key);
     }
@@ -729,7 +756,7 @@ void frmMain::tvTreeView_NodeClick(QTreeWidgetItem* Node)
     const HourGlass wait;
     UpdateMenuState();
     tvTreeView->repaint();   // the new selection; the toolbar repaints itself
-    RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
+    listHighlightedFolder([&] { RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node)); });
 }
 
 // Expanding or collapsing a node selects and lists it; the menus follow the
@@ -739,7 +766,7 @@ void frmMain::tvTreeView_Expand(QTreeWidgetItem* Node)
     tvTreeView->selectNode(Node);
     UpdateMenuState();
     tvTreeView->repaint();   // the new selection; the toolbar repaints itself
-    RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node));
+    listHighlightedFolder([&] { RefreshListView(DataProtokollKopf, *this, KeyedItemView::key(Node)); });
 }
 
 void frmMain::tvTreeView_Collapse(QTreeWidgetItem* Node)
@@ -782,7 +809,7 @@ void frmMain::lvListView_DblClick()
         QTreeWidgetItem* node = tvTreeView->node(key);
         if (!node) return;
         tvTreeView->selectNode(node);
-        RefreshListView(DataProtokollKopf, *this, key);
+        listHighlightedFolder([&] { RefreshListView(DataProtokollKopf, *this, key); });
     } else {
         openProtocolWindow(key, QStringLiteral("Komponente '") + item->text(0) + QLatin1Char('\''));
     }
@@ -827,6 +854,11 @@ void frmMain::lvListView_ColumnClick(int column)
     if (!sorted) {
         lv->setSorted(false);
         const QString key = lv->Tag;
+        // Emptied only to list the same folder again; a listing that fails
+        // leaves the list on it.
+        const auto zurueck = qScopeGuard([lv, key] {
+            if (lv->Tag.isEmpty()) lv->Tag = key;
+        });
         lv->Tag = kEmpty;
         RefreshListView(DataProtokollKopf, *this, key);
     }
@@ -917,30 +949,36 @@ void frmMain::mnuEditInvertSelection_Click()
 // The editing commands; rights are checked inside each operation.
 void frmMain::mnuEditPaste_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
-    QApplication::restoreOverrideCursor();
+    {
+        const HourGlass wait;
+        PasteEntries(DataProtokollKopf, *this, ClipboardCut, ClipboardKeys);
+    }
     UpdateMenuState();
 }
 
 void frmMain::mnuFileDelete_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DeleteSelectedEntries(DataProtokollKopf, *this, false);
-    QApplication::restoreOverrideCursor();
+    {
+        const HourGlass wait;
+        DeleteSelectedEntries(DataProtokollKopf, *this, false);
+    }
     UpdateMenuState();
 }
 
+// The new entry's row in the list gets the focus and its master data open;
+// an entry that was refused or failed leaves the window as it was.
 void frmMain::mnuFileNeuOrdner_Click()
 {
+    if (!NewFolderEntry(DataProtokollKopf, *this)) return;
     lvListView->setFocus();
-    if (NewFolderEntry(DataProtokollKopf, *this)) EditStammdaten(false);
+    EditStammdaten(false);
 }
 
 void frmMain::mnuFileNeuProtokoll_Click()
 {
+    if (!NewFileEntry(DataProtokollKopf, *this)) return;
     lvListView->setFocus();
-    if (NewFileEntry(DataProtokollKopf, *this)) EditStammdaten(false);
+    EditStammdaten(false);
 }
 
 // Rename: the name of the list's or the tree's selected entry opens for editing.
@@ -1033,6 +1071,7 @@ void frmMain::mnuPopUpTvEigenschaften_Click() { mnuFileEigenschaften_Click(); }
 void frmMain::Toolbar_ButtonClick(QAction* Button)
 {
     if (!Button) return;
+    endLabelEdit();
     Toolbar->repaint();
     const QString key = Button->data().toString();
     if (key == QLatin1String("ausschneiden")) {

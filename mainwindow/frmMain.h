@@ -250,8 +250,9 @@ public slots:
     void cmdAlleOptionenLoeschen_Click();
     void cmdSucheDrucken_Click();
     void dbcParameter_KeyPress(int Index, int KeyAscii);
-    // Runs the search of the current search view and lists the hits.
-    void RefreshSearchView();
+    // Runs the search of the current search view and lists the hits; true
+    // when the search ran (a failed one is reported).
+    bool RefreshSearchView();
 
     // The window's function keys: F2 rename, F8 master data.
     void Form_KeyDown(int KeyCode);
@@ -288,7 +289,13 @@ private:
     void startPause();
     void setFilterRecordSources();
     void refreshFilterBox(int index);
-    void bindFilterBoxes();
+    // Reads every filter box's value list anew: at once when lesen is true,
+    // else (the database has just refused the search) once it can be read.
+    void bindFilterBoxes(bool lesen);
+    // Reads the value lists still to read, in box order; a list that cannot
+    // be read stays to read, with the boxes after it. Returns the error
+    // number (0 when every list was read) and its description.
+    int readPendingFilterBoxes(QString* beschreibung = nullptr);
     void openProtocolWindow(const QString& key, const QString& caption);
     void pressViewButton(int mode);
     void sizeStructureView(double& X);
@@ -309,6 +316,8 @@ private:
     double gripLeft_ = 5000;              // twips
     double dragBarLeft_ = 0;              // twips
     bool bolSplitterMoving = false;
+    // The filter boxes whose value lists are still to read.
+    QList<int> filterBoxesToRead_;
     int intToolbarHoehe = 0;
     QWidget* client_ = nullptr;
     QActionGroup* viewButtons_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "core/hourglass.h"
 #include "core/messages.h"
@@ -56,8 +57,11 @@ void frmMain::mnuViewMode_Click(int Index)
         ShowViewControls();
         SizeControls(gripLeft_);
         repaint();
-        RefreshSearchView();
-        bindFilterBoxes();
+        // The value lists are read anew after the search; when the search
+        // could not run, the database has said why, once, and the lists are
+        // read once it can be read again.
+        const bool gesucht = RefreshSearchView();
+        bindFilterBoxes(gesucht);
     } else {
         DataProtokollKopf.setRecordSource(kAnsichtQuelle);
         DataProtokollKopf.setRecordsetType(db::RecordsetType::Snapshot);
@@ -86,32 +90,28 @@ QStringList frmMain::filterTexts() const
 }
 
 // Runs the search of the current search view and lists its hits. A failed
-// search is reported; the list then shows the hits it showed before.
-void frmMain::RefreshSearchView()
+// search is reported; the list then shows the hits it showed before. True
+// when the search ran.
+bool frmMain::RefreshSearchView()
 {
     const core::WaitPointer wait;
     ExplorerList* lv = lvListView;
     setStatusText(QStringLiteral("Lade Einträge neu"));
     lv->hide();
+    const auto zeigen = qScopeGuard([lv] { lv->show(); });
 
     // The list is filled from the data control's record set; the folder
     // shown before the search stays in the list's Tag.
     auto fill = [this, lv] {
         const QString tag = lv->Tag;
+        const auto tagBleibt = qScopeGuard([lv, tag] { lv->Tag = tag; });
         lv->clearItems();
         lv->beginFill();
-        try {
-            db::Recordset& rs = DataProtokollKopf.recordset();
-            if (rs.recordCount() > 0) rs.moveFirst();
-            for (; !rs.eof(); rs.moveNext())
-                if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
-        } catch (...) {
-            lv->endFill();
-            lv->Tag = tag;
-            throw;
-        }
-        lv->endFill();
-        lv->Tag = tag;
+        const auto gefuellt = qScopeGuard([lv] { lv->endFill(); });
+        db::Recordset& rs = DataProtokollKopf.recordset();
+        if (rs.recordCount() > 0) rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext())
+            if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
     };
 
     int count = 0;
@@ -141,6 +141,10 @@ void frmMain::RefreshSearchView()
         lvListView_ItemClick(first);
     }
     setStatusText(found ? mainwindow::suche::FoundText(count) : kAnsichtLeer);
+    // Value lists that could not be read before are read now that the
+    // database answers again.
+    if (found) readPendingFilterBoxes();
+    return found;
 }
 
 // Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 #include "anlage/explorerrights.h"
 #include "anlage/positionsupkeep.h"
 #include "core/eingaberegel.h"
@@ -54,12 +55,37 @@
 
 using namespace mainwindow;
 
+namespace {
+
+// A filter box whose value list could not be read before (another program
+// held the database) reads it as the list opens.
+class FilterBox : public QComboBox {
+public:
+    FilterBox(QWidget* parent, std::function<void()> beimOeffnen)
+        : QComboBox(parent), beimOeffnen_(std::move(beimOeffnen))
+    {
+    }
+    void showPopup() override
+    {
+        beimOeffnen_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beimOeffnen_;
+};
+
+}  // namespace
+
 void frmMain::buildMenus()
 {
     auto item = [this](QMenu* m, QAction*& a, const char* name, void (frmMain::*slot)() = nullptr) {
         a = m->addAction(QString());
         a->setObjectName(QLatin1String(name));
         menuItems_.insert(a->objectName(), a);
+        // A name editor still open ends first: its refusal comes before
+        // anything the command asks.
+        connect(a, &QAction::triggered, this, &ExplorerWindow::endLabelEdit);
         if (slot) connect(a, &QAction::triggered, this, slot);
     };
     // A popup item that runs the same command as a menu-bar item is that item.
@@ -352,7 +378,7 @@ void frmMain::buildPanes()
     fraParameter->setObjectName(QStringLiteral("fraParameter"));
     fraParameter->hide();
     for (int i = 0; i < kFilterBoxes; ++i) {
-        auto* box = new QComboBox(fraParameter);
+        auto* box = new FilterBox(fraParameter, [this] { readPendingFilterBoxes(); });
         box->setObjectName(QStringLiteral("dbcParameter%1").arg(i));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);

@@ -2,6 +2,7 @@
 // views placed in twips, and the splitter between tree and list.
 #include "exchange/hauptaustausch.h"
 #include "mainwindow/frmMain.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QThread>
 #include <QTime>
@@ -237,8 +239,11 @@ void frmMain::imgSplitter_MouseUp(Qt::MouseButton Button, double X)
     Q_UNUSED(Button);
     Q_UNUSED(X);
     if (!bolSplitterMoving) return;
+    // The drag ends with the release, also when the layout fails.
+    const auto ende = qScopeGuard([this] {
+        picSplitter->hide();
+        bolSplitterMoving = false;
+    });
     double pos = dragBarLeft_;
     SizeControls(pos);
-    picSplitter->hide();
-    bolSplitterMoving = false;
 }

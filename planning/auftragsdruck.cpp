@@ -257,7 +257,7 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
     if (!eingabe.vorschau &&
         ShowMessage(QStringLiteral("Aufträge für die Woche ") + woche + QStringLiteral(" im Jahr ") + jahr +
                         QStringLiteral(" ") + QStringLiteral(" jetzt wirklich drucken?"),
-                    vbYesNo) == vbNo) {
+                    vbYesNo) != vbYes) {
         e.ende = DruckErgebnis::Abgebrochen;
         return e;
     }

@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/frmLogin.h"
+#include "core/hourglass.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
 #include "explorer/frmKatalog.h"
@@ -59,11 +60,6 @@ frmAuftragsplanung::frmAuftragsplanung(QWidget* parent) : QDialog(parent), db_(d
     setObjectName(QStringLiteral("frmAuftragsplanung"));
     buildWindow();
     Form_Load();
-}
-
-frmAuftragsplanung::~frmAuftragsplanung()
-{
-    sanduhr(false);
 }
 
 void frmAuftragsplanung::setModalRunner(std::function<void(frmAuftragsplanung&)> runner)
@@ -220,10 +216,9 @@ bool frmAuftragsplanung::werker() const
 
 void frmAuftragsplanung::Vorbereiten()
 {
-    sanduhr(true);
+    const core::WaitPointer warten;
     txtJahr->setText(Format(QVariant(Today().year()), QStringLiteral("0000")));
     wochenListeLesen();
-    sanduhr(false);
 }
 
 void frmAuftragsplanung::zeig()
@@ -247,14 +242,14 @@ void frmAuftragsplanung::beep()
     QApplication::beep();
 }
 
-void frmAuftragsplanung::sanduhr(bool an)
+std::function<void(bool)> frmAuftragsplanung::sanduhr(std::optional<core::WaitPointer>& warten)
 {
-    if (an == sanduhr_) return;
-    sanduhr_ = an;
-    if (an)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    return [&warten](bool an) {
+        if (!an)
+            warten.reset();
+        else if (!warten)
+            warten.emplace();
+    };
 }
 
 void frmAuftragsplanung::status(const QString& text)
@@ -385,6 +380,10 @@ void frmAuftragsplanung::cmdPlanen_Click()
     planung::PlanungsEingabe e{txtJahr->text(), dbcWoche->currentText(), frmLogin::UserLevel, strWerkerGewerk};
     if (e.userLevel != QLatin1String("Auswerter") && werker()) dbcGewerk->setEditText(strWerkerGewerk);
 
+    // A run that fails leaves status line and progress bar as they were.
+    const QString statusVorher = lblTitel->text();
+    const int maximumVorher = ProgressBar->maximum();
+    std::optional<core::WaitPointer> warten;
     planung::PlanungsAnzeige a;
     a.status = [this](const QString& s) { status(s); };
     a.fortschrittMaximum = [this](int m) {
@@ -392,11 +391,17 @@ void frmAuftragsplanung::cmdPlanen_Click()
         fortschrittSchritt_ = qMax(1, m / 100);
     };
     a.fortschritt = [this](int v) { fortschritt(v); };
-    a.sanduhr = [this](bool an) { sanduhr(an); };
+    a.sanduhr = sanduhr(warten);
 
     const planung::PlanungsErgebnis r = planung::Planen(database(), e, a);
-    sanduhr(false);
+    warten.reset();
     if (r.ende == planung::PlanungsErgebnis::NichtErlaubt) return;
+    if (r.ende == planung::PlanungsErgebnis::Fehler) {
+        ProgressBar->setRange(0, maximumVorher);
+        fortschritt(0);
+        status(statusVorher);
+        return;
+    }
     eingabenZeigen(r.jahr, r.woche, r.fokus);
     if (r.ende == planung::PlanungsErgebnis::Geplant) {
         filterZuruecksetzen();
@@ -428,11 +433,12 @@ void frmAuftragsplanung::Print_Auftraege(bool vorschau)
     e.werkerGewerk = strWerkerGewerk;
     e.vorschau = vorschau;
 
+    std::optional<core::WaitPointer> warten;
     planung::DruckAnzeige a;
     a.status = [this](const QString& s) { status(s); };
-    a.sanduhr = [this](bool an) { sanduhr(an); };
+    a.sanduhr = sanduhr(warten);
     const planung::DruckErgebnis r = planung::Print_Auftraege(database(), e, Kopfwechsel, a);
-    sanduhr(false);
+    warten.reset();
     eingabenZeigen(r.jahr, r.woche, r.fokus);
 }
 
@@ -440,9 +446,10 @@ void frmAuftragsplanung::Print_Auftraege(bool vorschau)
 // field a message was about.
 void frmAuftragsplanung::eingabenZeigen(const QString& jahr, const QString& woche, planung::Eingabefeld fokus)
 {
-    txtJahr->blockSignals(true);
-    txtJahr->setText(jahr);
-    txtJahr->blockSignals(false);
+    {
+        const QSignalBlocker still(txtJahr);
+        txtJahr->setText(jahr);
+    }
     dbcWoche->setEditText(woche);
     if (fokus == planung::Eingabefeld::Jahr) txtJahr->setFocus();
     if (fokus == planung::Eingabefeld::Woche) dbcWoche->setFocus();

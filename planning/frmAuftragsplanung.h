@@ -10,7 +10,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "core/hourglass.h"
 #include "planning/planungslauf.h"
 #include "print/anweisungsdruck.h"
 
@@ -31,7 +33,6 @@ class frmAuftragsplanung : public QDialog {
 
 public:
     explicit frmAuftragsplanung(QWidget* parent = nullptr);
-    ~frmAuftragsplanung() override;
 
     // Loads a new window (captions, role rules, the current year and its
     // planned weeks) and shows it modally; returns when it is closed.
@@ -97,7 +98,9 @@ private:
     void filterZuruecksetzen();
     void filterListenLesen();
     void wochenListeLesen();
-    void sanduhr(bool an);
+    // The run's and the print's way to show the hourglass: held in warten,
+    // which the command holds, so that it goes with the command.
+    static std::function<void(bool)> sanduhr(std::optional<core::WaitPointer>& warten);
     void fortschritt(int wert);
     void status(const QString& text);
     void picker(frmKatalog* katalog, QComboBox* feld);
@@ -107,7 +110,6 @@ private:
     void beep();
 
     std::shared_ptr<db::Database> db_;
-    bool sanduhr_ = false;
     int fortschrittSchritt_ = 1;
     int beeps_ = 0;
 };

@@ -303,7 +303,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
                     : QStringLiteral("Wollen Sie die Planung der langfristigen Aufträge für die Woche ") + woche +
                           QStringLiteral(" ") + QStringLiteral(" im Jahr ") + jahr +
                           QStringLiteral(" jetzt wirklich durchführen?");
-    if (ShowMessage(frage, vbYesNo) == vbNo) {
+    if (ShowMessage(frage, vbYesNo) != vbYes) {
         e.ende = PlanungsErgebnis::Abgebrochen;
         return e;
     }

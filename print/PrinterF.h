@@ -139,7 +139,8 @@ public:
     // by the value before it), and a text before it gives way; where even
     // that is not enough it keeps its digits and what follows it gives way
     // (moves right). Only texts are cut ("…") or, when asked, wrapped onto
-    // the lines below within their column. Measured in each value's weight.
+    // the lines below within their column; a column left narrower than
+    // "MMMM" cuts instead of wrapping. Measured in each value's weight.
     QVector<print::Druckstueck> SpaltenSetzen(const QVector<print::Spaltenwert>& werte);
     // Prints the pieces on the line with top y, the further lines of a
     // wrapped text one TextHeight("O") lower each, at most maxZeilen lines;

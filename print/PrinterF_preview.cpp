@@ -14,6 +14,7 @@
 
 #include "core/eingaberegel.h"
 #include "core/conv.h"
+#include "core/hourglass.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
 
@@ -487,33 +488,37 @@ void PrinterF::cmdDruckenVonBis_Click()
     }
     print::PrintCommand cmd;
     int bis = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = cmd.run([&] {
-        cmd.step([&] {
-            fault(QStringLiteral("Drucken"));
-            device_->killDoc();
-        });
-        const double von = wholePart(txtSeiteVon->text());
-        bis = int(wholePart(txtSeiteBis->text()));
-        if (bis < von) {
-            txtSeiteVon->setText(txtSeiteBis->text());
-            bis = 0;
-            return;
-        }
-        const int first = std::max(1, int(von));
-        const int last = std::min(bis, int(DruckSeiten_.size()));
-        for (int q = first; q <= last; ++q) {
-            if (q > first) cmd.step([&] { device_->newPage(); });
-            for (const DruckText& t : DruckSeiten_.at(q - 1).DruckTexte) {
-                cmd.step([&] {
-                    device_->setBold(t.Bold);
-                    device_->print(t.X, t.Y, t.Text);
-                });
+    bool done = false;
+    {
+        // The hourglass while the pages go to the printer; a failed print
+        // has put the normal pointer back before it reports.
+        const core::WaitPointer wait;
+        done = cmd.run([&] {
+            cmd.step([&] {
+                fault(QStringLiteral("Drucken"));
+                device_->killDoc();
+            });
+            const double von = wholePart(txtSeiteVon->text());
+            bis = int(wholePart(txtSeiteBis->text()));
+            if (bis < von) {
+                txtSeiteVon->setText(txtSeiteBis->text());
+                bis = 0;
+                return;
             }
-        }
-        cmd.step([&] { device_->endDoc(); });
-        device_->setBold(false);
-    });
-    print::restoreNormalPointer();
+            const int first = std::max(1, int(von));
+            const int last = std::min(bis, int(DruckSeiten_.size()));
+            for (int q = first; q <= last; ++q) {
+                if (q > first) cmd.step([&] { device_->newPage(); });
+                for (const DruckText& t : DruckSeiten_.at(q - 1).DruckTexte) {
+                    cmd.step([&] {
+                        device_->setBold(t.Bold);
+                        device_->print(t.X, t.Y, t.Text);
+                    });
+                }
+            }
+            cmd.step([&] { device_->endDoc(); });
+            device_->setBold(false);
+        });
+    }
     if (done && bis > 0) showPage(bis);
 }

@@ -11,6 +11,7 @@
 #include "print/PrinterF.h"
 #include "print/anweisungsobjektzeile.h"
 #include "print/komponentenpfad.h"
+#include "print/zahltext.h"
 
 namespace print {
 
@@ -299,19 +300,22 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
     // An interval code is read as a whole: it stays whole like a number.
     werte << Spaltenwert{Spaltenwert::Zahl, intervall, s5, s6};
-    const double planzeit = zahl(DataCurr.text(QStringLiteral("PlanZeit")));
+    const QString planzeitText = DataCurr.text(QStringLiteral("PlanZeit"));
+    const double planzeit = zahl(planzeitText);
     const double mat = s6 + P.TextWidth(QStringLiteral("====="));
     const int zeitWert = int(werte.size());
-    werte << Spaltenwert{Spaltenwert::Zahl, Format(QVariant(planzeit), QStringLiteral("0.0")), s6, mat};
+    werte << Spaltenwert{Spaltenwert::Zahl,
+                         planzeitText.trimmed().isEmpty() ? QStringLiteral("0,0") : GespeicherteZahl(planzeitText), s6, mat};
     Zeitaufwand += planzeit;
 
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
     const QString ticks = Wochentagszeile(intervall);
     const double xTicks = s7 + P.TextWidth(QStringLiteral("===="));
     if (!materialcode.isEmpty()) {
-        const double menge = zahl(DataCurr.text(QStringLiteral("Materialmenge")));
+        const QString mengeText = DataCurr.text(QStringLiteral("Materialmenge"));
+        const double menge = zahl(mengeText);
         werte << Spaltenwert{Spaltenwert::Text, materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks};
-        if (menge > 0) werte << Spaltenwert{Spaltenwert::Zahl, Format(QVariant(menge), QStringLiteral("0.0")), s7, xTicks};
+        if (menge > 0) werte << Spaltenwert{Spaltenwert::Zahl, GespeicherteZahl(mengeText), s7, xTicks};
     }
     werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
     const QVector<Druckstueck> stuecke = P.SpaltenSetzen(werte);

@@ -14,10 +14,11 @@ QString zweiStellen(double v)
 }
 }  // namespace
 
-void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr)
+void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr,
+                        double zeilenhoehe)
 {
     using print::Spaltenwert;
-    const double h = P.TextHeight(QStringLiteral("O"));
+    const double h = zeilenhoehe > 0 ? zeilenhoehe : P.TextHeight(QStringLiteral("O"));
     const double W = P.ScaleWidth();
     // The title stands centred; the total in it stays whole, and the trade
     // gives way where a long title would reach the texts beside it.
@@ -49,15 +50,15 @@ void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt
 }
 
 void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ,
-                         int zeile)
+                         double zeilenhoehe)
 {
     using print::Spaltenwert;
-    const double h = P.TextHeight(QStringLiteral("O"));
+    const double h = zeilenhoehe > 0 ? zeilenhoehe : P.TextHeight(QStringLiteral("O"));
     const double sechs = P.TextWidth(QStringLiteral("******"));
     const double s0 = P.XPos_Anweisung_Spalte0();
     const double s1 = P.XPos_Anweisung_Spalte1();
     const double s9 = P.XPos_Anweisung_Spalte9();
-    const double y = h * (zeile > 0 ? zeile : intWoche + 3);
+    const double y = h * (intWoche + 3);
     P.YPos(y);
     P.XPos(s0);
     P.PrintString(double(intWoche));

@@ -6,7 +6,10 @@
 
 class PrinterF;
 
-void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr);
-// The week's line on page line zeile (0: line intWoche + 3).
+// Line k of the page has its top at k x zeilenhoehe (0: TextHeight("O")).
+// The header on lines 1 to 3.
+void Print_Aufwand_Kopf(PrinterF& P, const QString& strGewerk, double dblGesammt, const QString& strJahr,
+                        double zeilenhoehe = 0);
+// The week's line, on line intWoche + 3.
 void Print_Aufwand_Zeile(PrinterF& P, int intWoche, double dblAbsolut, double dblProzent, double dblProzentRelativ,
-                         int zeile = 0);
+                         double zeilenhoehe = 0);

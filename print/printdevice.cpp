@@ -70,9 +70,8 @@ QFont druckschrift()
     QFont f(kDruckschrift);
     f.setFamilies({kDruckschrift, kDruckschriftErsatz});
     f.setStyleHint(QFont::SansSerif);
-    static bool gemeldet = false;
-    if (!gemeldet) {
-        gemeldet = true;
+    // Said once in the run, on the first printer made.
+    static const bool gemeldet = [&f] {
         if (!QFontDatabase::hasFamily(kDruckschrift)) {
             const QString ersatz = QFontInfo(f).family();
             qWarning("QOR: Die Druckschrift \"%s\" ist nicht installiert (Paket fonts-liberation); "
@@ -80,7 +79,9 @@ QFont druckschrift()
                      qUtf8Printable(kDruckschrift), qUtf8Printable(ersatz),
                      ersatz == kDruckschriftErsatz ? "." : ", breite Spalten können über den Rand laufen.");
         }
-    }
+        return true;
+    }();
+    Q_UNUSED(gemeldet);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include "print/PrinterF.h"
 #include "print/anweisungsobjektzeile.h"
 #include "print/printdevice.h"
+#include "print/zahltext.h"
 
 bool bolLetzteZeileObjekt = false;
 
@@ -281,8 +282,8 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
             // An interval code is read as a whole: it stays whole like a number.
             {Spaltenwert::Zahl, rs.text(QStringLiteral("Intervall")), x5, x6},
             umbrochen(rs.text(QStringLiteral("Materialcode")), x6, x7),
-            {art(menge), menge.isEmpty() ? QString() : Format(menge, QStringLiteral("0.0")), x7, x8},
-            {art(zeit), zeit.isEmpty() ? QString() : Format(zeit, QStringLiteral("0.0")), x8, x9},
+            {art(menge), print::GespeicherteZahl(menge), x7, x8},
+            {art(zeit), print::GespeicherteZahl(zeit), x8, x9},
             umbrochen(rs.text(QStringLiteral("Ausfuehrender")), x9, P.ScaleWidth())};
         const QVector<print::Druckstueck> spalten = P.SpaltenSetzen(werte);
 

@@ -102,9 +102,10 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         const Spaltenwert& s = *e.w;
         setFontBold(s.fett);
         const double platz = std::max(grenze - e.links, e.minBreite);
-        if (s.umbrechen)
-            e.zeilen = print::wrapText(e.kern, platz, QStringLiteral(" "), [this](const QString& t) { return TextWidth(t); },
-                                       true);
+        // A column too narrow for a few characters a line cuts its text
+        // instead of setting it a character or two a line down the page.
+        if (s.umbrechen && (e.breite <= platz || platz >= TextWidth(QStringLiteral("MMMM"))))
+            e.zeilen = print::wrapText(e.kern, platz, QStringLiteral(" "), [this](const QString& t) { return TextWidth(t); });
         else
             e.zeilen = QStringList{TextBis(e.kern, platz)};
         double breitest = 0;

@@ -1,6 +1,6 @@
 #include "print/wordwrap.h"
 
-#include "core/conv.h"
+#include <algorithm>
 
 namespace print {
 
@@ -24,6 +24,9 @@ QStringList splitParagraphs(const QString& text)
 
 namespace {
 
+// The fewest characters a piece of a cut word keeps on a line of its own.
+constexpr qsizetype kMindestStueck = 3;
+
 // Length of the longest start of `rest` that is not wider than `width`.
 qsizetype longestFit(const QString& rest, double width, const TextMeasure& measure)
 {
@@ -41,10 +44,10 @@ qsizetype longestFit(const QString& rest, double width, const TextMeasure& measu
 
 }  // namespace
 
-QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure,
-                           bool ganzeWoerter)
+QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure)
 {
     QStringList lines;
+    const bool unsichtbar = !separator.isEmpty() && separator.trimmed().isEmpty();
     qsizetype s = 0;
     while (s < paragraph.size()) {
         const QString rest = paragraph.mid(s);
@@ -52,17 +55,25 @@ QStringList breakParagraph(const QString& paragraph, double width, const QString
             lines << rest;
             break;
         }
-        qsizetype n = longestFit(rest, width, measure);
-        if (n < 1) n = 1;
-        const QString piece = rest.left(n);
-        const qsizetype k = ganzeWoerter ? n - 1 : qsizetype(RoundHalfEven(double(n) / 2.0));
+        qsizetype n = std::max<qsizetype>(1, longestFit(rest, width, measure));
         if (!separator.isEmpty()) {
-            for (qsizetype i = 1; i <= k; ++i) {
-                if (piece.right(i).contains(separator, Qt::CaseInsensitive)) {
-                    n = n - i + 1;
-                    break;
-                }
+            if (unsichtbar && rest.mid(n).startsWith(separator, Qt::CaseInsensitive)) {
+                // The word before the blank fits whole; the blank ends the line.
+                n += separator.size();
+            } else {
+                // After the last separator of the piece; one at its very start
+                // would leave an empty line, so the word is cut instead.
+                const qsizetype j = rest.left(n).lastIndexOf(separator, -1, Qt::CaseInsensitive);
+                if (j > 0) n = j + separator.size();
             }
+        }
+        if (n < rest.size() && !rest.left(n).endsWith(separator, Qt::CaseInsensitive)) {
+            // A word cut at the edge: its last piece keeps a few characters,
+            // taken from the end of this line, rather than stand alone as one
+            // or two characters.
+            const qsizetype ende = separator.isEmpty() ? -1 : rest.indexOf(separator, n, Qt::CaseInsensitive);
+            const qsizetype stueck = (ende < 0 ? rest.size() : ende) - n;
+            if (stueck < kMindestStueck && n - (kMindestStueck - stueck) >= kMindestStueck) n -= kMindestStueck - stueck;
         }
         lines << rest.left(n);
         s += n;
@@ -70,11 +81,10 @@ QStringList breakParagraph(const QString& paragraph, double width, const QString
     return lines;
 }
 
-QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure,
-                     bool ganzeWoerter)
+QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure)
 {
     QStringList lines;
-    for (const QString& p : splitParagraphs(text)) lines << breakParagraph(p, width, separator, measure, ganzeWoerter);
+    for (const QString& p : splitParagraphs(text)) lines << breakParagraph(p, width, separator, measure);
     return lines;
 }
 

@@ -15,18 +15,16 @@ using TextMeasure = std::function<double(const QString&)>;
 QStringList splitParagraphs(const QString& text);
 
 // The lines of one paragraph in a box `width` twips wide. Each line is the
-// longest piece of the rest that is not wider than the box; when the
-// `separator` occurs in the last i characters of that piece for some i up to
-// half its length (tried from i = 1 upwards), the line is cut right after it,
-// so that it ends with the separator. Without one, the word is cut at the
-// edge. A box too narrow for a single character takes one character a line.
-// With ganzeWoerter the line ends after the last separator anywhere in the
-// piece, so that only a word wider than the box is cut.
-QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure,
-                           bool ganzeWoerter = false);
+// longest piece of the rest that is not wider than the box, ended after the
+// last `separator` in it (compared without regard to case), so that a word
+// that fits the line is never broken; only a word wider than the box is cut
+// at the edge, and where its last piece would be one or two characters, a
+// line earlier so that three go together. A blank separator right after the
+// piece ends the line too: it takes no room on paper. A box too narrow for a
+// single character takes one character a line.
+QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure);
 
 // All lines of a text (empty paragraphs give no line).
-QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure,
-                     bool ganzeWoerter = false);
+QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure);
 
 }  // namespace print

@@ -53,6 +53,9 @@ frmDBGridSuchen::frmDBGridSuchen(QWidget* parent) : QDialog(parent)
     top->addLayout(grid, 1);
     top->addLayout(buttons);
     txtSuchen->setMinimumWidth(220);
+    // One size, the one its texts need: the desktop gives it no strip to
+    // resize it by.
+    top->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdSuchen, &QPushButton::clicked, this, &frmDBGridSuchen::cmdSuchen_Click);
     connect(cmdErsetzen, &QPushButton::clicked, this, &frmDBGridSuchen::cmdErsetzen_Click);

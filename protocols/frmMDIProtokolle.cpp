@@ -39,8 +39,16 @@ Fensterlage rahmenLage()
 frmMDIProtokolle* frmMDIProtokolle::instance()
 {
     if (!g_frame) {
-        g_frame = new frmMDIProtokolle();
-        g_frame->MDIForm_Load();
+        // A frame that cannot empty the buffer goes again, so that the next
+        // protocol window opened brings a new one that does.
+        auto* frame = new frmMDIProtokolle();
+        try {
+            frame->MDIForm_Load();
+        } catch (...) {
+            delete frame;
+            throw;
+        }
+        g_frame = frame;
     }
     return g_frame;
 }

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -19,8 +20,10 @@
 #include "anlage/protokollrechte.h"
 #include "core/conv.h"
 #include "core/fensterlage.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hourglass.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
@@ -188,8 +191,8 @@ void frmProtokoll::buildMenus()
     sep(mnuAnweisungen, mnuAnweisungenAb2);
     item(mnuAnweisungen, mnuAnweisungenBeenden, QStringLiteral("&Schließen"), QKeySequence(Qt::CTRL | Qt::Key_Q),
          &frmProtokoll::mnuAnweisungenBeenden_Click);
-    // Import and export of positions belong to the data exchange; until it
-    // is there they stay hidden and do nothing.
+    // Import and export of positions are hidden and off by design: their
+    // commands (those of the data exchange) work, but no menu offers them.
     for (QAction* a : {mnuAnweisungenImport, mnuAnweisungenExport, mnuAnweisungenAb}) {
         a->setVisible(false);
         a->setEnabled(false);
@@ -258,12 +261,26 @@ void frmProtokoll::Form_Load()
 
 frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& caption)
 {
-    frmMDIProtokolle* frame = frmMDIProtokolle::instance();
-    auto* w = new frmProtokoll();
-    QMdiSubWindow* sub = frame->addChild(w);
-    w->setWindowTitle(caption);
-    if (!w->zeig(strIndex)) {
-        sub->close();
+    // A window that cannot be filled (the database cannot be read) goes
+    // again; the error is said once and nothing else changes.
+    frmMDIProtokolle* frame = nullptr;
+    frmProtokoll* w = nullptr;
+    QPointer<QMdiSubWindow> sub;
+    try {
+        frame = frmMDIProtokolle::instance();
+        w = new frmProtokoll();
+        sub = frame->addChild(w);
+        w->setWindowTitle(caption);
+        if (!w->zeig(strIndex)) {
+            sub->close();
+            return nullptr;
+        }
+    } catch (const std::exception&) {
+        if (sub)
+            delete sub;
+        else
+            delete w;
+        ShowUnexpectedError();
         return nullptr;
     }
     frame->show();
@@ -297,7 +314,8 @@ bool frmProtokoll::zeig(const QString& strIndex)
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
         {Zustand.Tag});
     DataProtokollPosition.refresh();
-    intervalle_.reset();
+    // The tables the grid's checks read, read now: a check never has to.
+    intervalle_ = planung::Intervalltabellen::laden(*db);
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (rs.recordCount() > 0) {
         rs.moveLast();
@@ -331,10 +349,10 @@ void frmProtokoll::applyLocks()
     }
 }
 
-const planung::Intervalltabellen& frmProtokoll::dataIntervalle()
+const planung::Intervalltabellen& frmProtokoll::dataIntervalle() const
 {
-    if (!intervalle_) intervalle_ = planung::Intervalltabellen::laden(*DataProtokollPosition.database());
-    return *intervalle_;
+    static const planung::Intervalltabellen keine;
+    return intervalle_ ? *intervalle_ : keine;
 }
 
 int frmProtokoll::aktuelleZeile() const
@@ -516,22 +534,7 @@ bool frmProtokoll::dbGrid_MouseMove(QMouseEvent* e)
 
 bool frmProtokoll::dbGrid_KeyDown(QKeyEvent* e)
 {
-    // Esc outside a cell's editor: the first drops the current cell's change,
-    // the next one the changes of the row not yet written.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && gridModel->hasPending()) {
-        const QModelIndex cur = dbGrid->currentIndex();
-        if (!dbGrid->zelleVerworfen && cur.isValid() && cur.row() == gridModel->pendingRow() &&
-            gridModel->pendingCells().contains(cur.column())) {
-            gridModel->cancelPendingCell(cur.column());
-            dbGrid->zelleVerworfen = true;
-        } else if (!dbGrid->zelleVerworfen) {
-            dbGrid->zelleVerworfen = true;
-        } else {
-            gridModel->cancelPending();
-            dbGrid->zelleVerworfen = false;
-        }
-        return true;
-    }
+    // Ctrl+K, also in a cell's editor: the column's button, over the typed text.
     if (e->key() == Qt::Key_K && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         if (dbGrid->currentIndex().isValid()) dbGrid_ButtonClick(dbGrid->currentIndex().column());
         return true;
@@ -652,16 +655,26 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
     const core::WaitPointer wait;
-    PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
+    try {
+        PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
+    } catch (const db::DbError& e) {
+        // One transaction: the buffer holds what it held before.
+        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+    }
 }
 
 void frmProtokoll::mnuPopUpEinfuegen_Click()
 {
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
-    PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle());
+    const Einfuegeergebnis e =
+        PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle());
+    if (e.leer || e.fehler) return;
     gridModel->reload();
     restoreCurrent(cur.isValid() ? cur.row() : 0, cur.isValid() ? cur.column() : spObjekt);
+    // The count is said with the pasted rows in view.
+    dbGrid->viewport()->repaint();
+    ShowMessage(MeldungEingefuegt(e), vbExclamation);
 }
 
 void frmProtokoll::mnuPopUpDelete_Click()
@@ -686,9 +699,12 @@ void frmProtokoll::mnuPopUpDelete_Click()
         try {
             rs.deleteRow();
         } catch (const db::DbError& e) {
-            // Deleted in another window meanwhile: it is gone here as well.
-            gridModel->reload();
-            restoreCurrent(qMax(0, row - 1), column);
+            if (e.number() == db::errRecordDeleted) {
+                // Deleted in another window meanwhile: it is gone here as well.
+                gridModel->reload();
+                restoreCurrent(qMax(0, row - 1), column);
+            }
+            // Otherwise nothing was deleted, and the grid stays as it was.
             ShowMessage(e.description(), vbExclamation);
             return;
         }
@@ -701,6 +717,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         return;
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
+    int geloescht = 0;   // rows the record set has let go (back again on a failure)
     try {
         db::Transaction tx(*DataProtokollPosition.database());
         for (const db::Bookmark& b : selected) {
@@ -711,12 +728,19 @@ void frmProtokoll::mnuPopUpDelete_Click()
                 // A row deleted in another window meanwhile is gone already.
                 if (e.number() != db::errRecordDeleted) throw;
             }
+            ++geloescht;
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted: the grid shows the stored rows again.
-        gridModel->requery();
-        ShowMessage(QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(e.number()).arg(e.description()), vbCritical);
+        // Nothing was deleted: the grid shows the stored rows again, with
+        // its selection, unless no row had gone from it.
+        if (geloescht > 0) {
+            try {
+                gridModel->requery();
+            } catch (const db::DbError&) {
+            }
+        }
+        ShowMessage(MeldungFehlerNummer(e), vbCritical);
         return;
     }
     gridModel->reload();
@@ -755,9 +779,11 @@ bool frmProtokoll::Form_Unload()
     // deleted meanwhile is said to be gone, and the user may drop the edit.
     schreibfehler_ = 0;
     schreibfehlerText_.clear();
-    schliesst_ = true;
-    const bool geschrieben = zeileSchreiben();
-    schliesst_ = false;
+    bool geschrieben = false;
+    {
+        const core::Laufmarke schliessen(schliesst_);
+        geschrieben = zeileSchreiben();
+    }
     if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
         if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
     } else if (!geschrieben && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {

@@ -49,8 +49,8 @@ public:
     ProtokollGrid* dbGrid = nullptr;
     db::RecordsetModel* gridModel = nullptr;
     db::DataControl DataProtokollPosition;
-    // The interval tables, read when a row is first checked or written.
-    const planung::Intervalltabellen& dataIntervalle();
+    // The interval tables, read when the window is filled.
+    const planung::Intervalltabellen& dataIntervalle() const;
     // The window's search dialog, built the first time it is used: a window
     // that is only looked at never needs it. frmSuchen reads as a pointer to it.
     frmDBGridSuchen* suchDialog();

@@ -12,11 +12,13 @@
 
 #include "core/clock.h"
 #include "core/eingaberegel.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
@@ -151,24 +153,25 @@ void frmProtokollKopf::cmdOk_Click()
     if (beendet_) return;
     // The box being left is checked first, also on Enter.
     if (!eingabe::fokusPruefen(this)) return;
-    if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*data_.database(), eintrag_.FileIndex))) {
-        ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+    // The checks read the database too: one that cannot is reported as the
+    // write is, and the dialog stays as it is.
+    try {
+        if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*data_.database(), eintrag_.FileIndex))) {
+            ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+            return;
+        }
+        kopf::Komponente e = Eingaben();
+        const stammdaten::Pruefung p = stammdaten::PruefeEingabe(data_, e, eintrag_);
+        zeigeGeprueft(e);
+        if (!p.ok) {
+            fokus(p.fokus);
+            return;
+        }
+        if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
+    } catch (const db::DbError& e) {
+        ShowErrorAborted(stammdaten::textNichtGespeichert(), e.number(), e.description());
         return;
     }
-    kopf::Komponente e = Eingaben();
-    const stammdaten::Pruefung p = stammdaten::PruefeEingabe(data_, e, eintrag_);
-    // Year and week as formatted, the window weeks as kept.
-    txtBezugsJahr->setText(e.BezugsJahr);
-    txtBezugsWoche->setText(e.BezugsWoche);
-    txtWocheVon1->setText(e.KeineWartungWocheVon1);
-    txtWocheBis1->setText(e.KeineWartungWocheBis1);
-    txtWocheVon2->setText(e.KeineWartungWocheVon2);
-    txtWocheBis2->setText(e.KeineWartungWocheBis2);
-    if (!p.ok) {
-        fokus(p.fokus);
-        return;
-    }
-    if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
     beenden(QStringLiteral("OK"));
 }
 

@@ -107,12 +107,7 @@ void frmProtokollKopfMassen::cmdOk_Click()
         return;
     kopf::Komponente e = Eingaben();
     const stammdaten::Pruefung p = stammdaten::PruefeMassenEingabe(data_, e);
-    txtBezugsJahr->setText(e.BezugsJahr);
-    txtBezugsWoche->setText(e.BezugsWoche);
-    txtWocheVon1->setText(e.KeineWartungWocheVon1);
-    txtWocheBis1->setText(e.KeineWartungWocheBis1);
-    txtWocheVon2->setText(e.KeineWartungWocheVon2);
-    txtWocheBis2->setText(e.KeineWartungWocheBis2);
+    zeigeGeprueft(e);
     if (!p.ok) {
         if (auto* w = findChild<QWidget*>(p.fokus)) w->setFocus();
         return;

@@ -203,25 +203,43 @@ bool frmWartungsfreieZeit::zeileSchreiben(int row, const QMap<int, QVariant>& ce
 
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
-    if (!model->isEditable()) return;
-    model->cancelPending();
+    if (!model->isEditable() || !DBGrid1->zeilenMarkiert()) return;
     QList<int> rows;
-    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedIndexes())
-        if (!rows.contains(i.row()) && !model->isAddRow(i.row())) rows << i.row();
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+        if (!model->isAddRow(i.row())) rows << i.row();
     if (rows.isEmpty()) return;
+    if (ShowMessage(rows.size() == 1 ? kFrageZeileLoeschen : kFrageZeilenLoeschen, vbYesNo) != vbYes) return;
+    // A change not yet written goes with its row; one in another row is
+    // written first.
+    if (model->hasPending()) {
+        if (rows.contains(model->pendingRow()))
+            model->cancelPending();
+        else if (!DBGrid1->zeileSchreiben())
+            return;
+    }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     db::Recordset& rs = model->recordset();
+    int geloescht = 0;   // rows the record set has let go (back again on a failure)
     try {
         db::Transaction tx(rs.database());
         for (int r : std::as_const(rows)) {
             rs.setAbsolutePosition(r);
             rs.deleteRow();
+            ++geloescht;
         }
         tx.commit();
     } catch (const db::DbError& e) {
+        // Nothing was deleted. The rows are read again only when one had
+        // gone from the record set; else the grid stays as it was, with the
+        // rows still marked.
+        if (geloescht > 0) {
+            try {
+                DataWartungsfreieZeiten.refresh();
+                model->setRecordset(DataWartungsfreieZeiten.recordset());
+            } catch (const db::DbError&) {
+            }
+        }
         ShowMessage(e.description(), vbCritical);
-        DataWartungsfreieZeiten.refresh();
-        model->setRecordset(DataWartungsfreieZeiten.recordset());
         return;
     }
     model->reload();
@@ -229,8 +247,12 @@ void frmWartungsfreieZeit::zeilenLoeschen()
 
 bool frmWartungsfreieZeit::eventFilter(QObject* watched, QEvent* event)
 {
+    // Delete deletes rows only when whole rows are marked by their row
+    // header; in a cell it does what it does there.
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        !DBGrid1->isEditing() && DBGrid1->zeilenMarkiert()) {
         zeilenLoeschen();
         return true;
     }

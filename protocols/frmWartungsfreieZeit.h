@@ -25,6 +25,10 @@ inline const QString kMeldungZeitenNichtGeschrieben =
     QStringLiteral("Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob "
                    "WocheVon/WocheBis doppelt vorhanden sind und ändern Sie dieses gegebenenfalls");
 
+// Delete on rows marked by their row header asks first (style 4).
+inline const QString kFrageZeileLoeschen = QStringLiteral("Wollen Sie die Zeile wirklich löschen?");
+inline const QString kFrageZeilenLoeschen = QStringLiteral("Wollen Sie die Zeilen wirklich löschen?");
+
 class frmWartungsfreieZeit : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +52,7 @@ public:
     // Writes the changed cells of a row (row -1: a new range) after the row
     // check. False when refused.
     bool zeileSchreiben(int row, const QMap<int, QVariant>& cells);
-    // Deletes the grid's selected rows.
+    // Deletes the rows marked by their row header, after the question.
     void zeilenLoeschen();
 
     // The settings sections of this window.

@@ -7,6 +7,7 @@
 #include "core/conv.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "protocols/positionspuffer.h"
 
 namespace protokoll {
 
@@ -173,7 +174,7 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
         rs.update();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
-        r.meldung = QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(err.number()).arg(err.description());
+        r.meldung = MeldungFehlerNummer(err);
         r.stil = 16;
         return r;
     }

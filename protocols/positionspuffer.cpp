@@ -4,6 +4,7 @@
 #include "anlage/positionsregeln.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
 
 namespace protokoll {
 
@@ -68,22 +69,33 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
 }
 
+QString MeldungFehlerNummer(const db::DbError& e)
+{
+    return QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(e.number()).arg(e.description());
+}
+
 Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZustand& zustand,
                                  const planung::Intervalltabellen& tabellen)
 {
     Einfuegeergebnis e;
-    QStringList namen;
-    for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
-    const QList<QVariantList> puffer = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowid_")
-                                                    .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(kPufferTabelle)));
-    e.puffer = int(puffer.size());
-    if (puffer.isEmpty()) {
-        ShowMessage(kMeldungPufferLeer, vbExclamation);
-        return e;
-    }
-    if (!KomponenteVorhanden(db, zustand.Tag)) return e;
     const ProtokollZustand vorher = zustand;
+    int geschrieben = 0;   // rows the record set has taken (gone again on a failure)
     try {
+        QStringList namen;
+        for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
+        const QList<QVariantList> puffer = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowid_")
+                                                        .arg(namen.join(QLatin1Char(',')),
+                                                             db::Database::quoteName(kPufferTabelle)));
+        e.puffer = int(puffer.size());
+        if (puffer.isEmpty()) {
+            e.leer = true;
+            ShowMessage(kMeldungPufferLeer, vbExclamation);
+            return e;
+        }
+        if (!KomponenteVorhanden(db, zustand.Tag)) {
+            e.fehler = true;
+            return e;
+        }
         // Every field but the interval type, which the row rules derive.
         int feld[kFeldAnzahl - 1];
         for (int i = 0; i < kFeldAnzahl - 1; ++i) {
@@ -100,29 +112,35 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             gemerkt.Objekt = rs.text(feld[kObjekt]);
             gemerkt.Anweisung = rs.text(feld[kAnweisung]);
             Merken(zustand, gemerkt);
-            bool geschrieben = false;
+            bool ok = false;
             try {
-                geschrieben = ZeileSpeichern(rs, zustand, tabellen, felder);
+                ok = ZeileSpeichern(rs, zustand, tabellen, felder);
             } catch (const db::DbError& err) {
                 if (err.number() != db::errDuplicateKey) throw;
             }
-            if (!geschrieben) {
+            if (ok) {
+                ++geschrieben;
+            } else {
                 if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
                 ++e.abgewiesen;
             }
         }
         tx.commit();
+        rs.requery();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         zustand = vorher;
         e.fehler = true;
-        rs.requery();
-        ShowMessage(QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(err.number()).arg(err.description()),
-                    vbCritical);
-        return e;
+        // Rows the record set took before the failure are not stored: it is
+        // read again. Nothing taken, it is as it was and is left alone.
+        if (geschrieben > 0) {
+            try {
+                rs.requery();
+            } catch (const db::DbError&) {
+            }
+        }
+        ShowMessage(MeldungFehlerNummer(err), vbCritical);
     }
-    rs.requery();
-    ShowMessage(MeldungEingefuegt(e), vbExclamation);
     return e;
 }
 

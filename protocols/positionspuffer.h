@@ -10,6 +10,7 @@
 
 namespace db {
 class Database;
+class DbError;
 }
 namespace planung {
 class Intervalltabellen;
@@ -33,18 +34,25 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
 struct Einfuegeergebnis {
     int puffer = 0;          // rows in the buffer
     int abgewiesen = 0;      // refused: duplicate pair or refused by the row rules
-    bool fehler = false;     // another error: nothing was written
+    bool leer = false;       // the buffer was empty (and said so)
+    bool fehler = false;     // another error: nothing was written (and it was said)
 };
 
 // Pastes every buffer row into the protocol of rs (a record set over the
 // component's positions) through the row rules, in one transaction: a row
 // whose pair exists, or that the rules refuse, is counted and left out; any
-// other error writes nothing and is reported ("Fehler Nummer: ..."). Shows
-// "Der Puffer is leer" or the count message. rs is read again afterwards.
+// other error writes nothing and is reported ("Fehler Nummer: ..."), rs and
+// the state as they were. Says "Der Puffer is leer"; the count message
+// (MeldungEingefuegt) is the caller's, once the grid shows the rows. rs is
+// read again after a paste.
 Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZustand& zustand,
                                  const planung::Intervalltabellen& tabellen);
 
 // The count message of a paste.
 QString MeldungEingefuegt(const Einfuegeergebnis& e);
+
+// The report of a database error in the row commands (style 16):
+// "Fehler Nummer: " number "  Beschreibung: " description.
+QString MeldungFehlerNummer(const db::DbError& e);
 
 }  // namespace protokoll

@@ -8,8 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <utility>
 
+#include "core/laufmarke.h"
+#include "core/messages.h"
+#include "db/dberror.h"
 #include "db/recordsetmodel.h"
 
 namespace {
@@ -31,6 +36,9 @@ public:
     }
     // A press on a row's header moves the cursor to that row: asked first.
     std::function<bool(int row)> zeileWaehlen;
+    // True while the header handles a mouse event: what is selected then,
+    // the header selected (whole rows).
+    bool inMaus = false;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -40,7 +48,18 @@ protected:
             const int row = logicalIndexAt(p);
             if (row >= 0 && !anGriff(row, orientation() == Qt::Vertical ? p.y() : p.x()) && !zeileWaehlen(row)) return;
         }
+        const QScopedValueRollback<bool> maus(inMaus, true);
         QHeaderView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        const QScopedValueRollback<bool> maus(inMaus, true);
+        QHeaderView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QScopedValueRollback<bool> maus(inMaus, true);
+        QHeaderView::mouseReleaseEvent(e);
     }
 
 private:
@@ -100,6 +119,13 @@ QWidget* ZellknopfDelegate::createEditor(QWidget* parent, const QStyleOptionView
 
 bool ZellknopfDelegate::eventFilter(QObject* editor, QEvent* event)
 {
+    // The keys typed into a cell's editor reach the window's key handler
+    // first, as those pressed on the grid do (Ctrl+K opens the column's
+    // picker or help over the typed text): what it takes, the editor does
+    // not get.
+    if (event->type() == QEvent::KeyPress && grid_->tasteGedrueckt && editor == grid_->editor_.data() &&
+        grid_->tasteGedrueckt(static_cast<QKeyEvent*>(event)))
+        return true;
     // Enter in a cell's editor goes on to the grid, which takes the cell and
     // writes the row at once; the cell is not taken a second time later
     // (that would check a refused entry again once its message is answered).
@@ -201,9 +227,39 @@ bool ProtokollGrid::isEditing() const
 
 bool ProtokollGrid::zeileSchreiben()
 {
-    if (!zelleUebernehmen()) return false;
+    if (checking_) return false;
     db::RecordsetModel* m = recordsetModel();
-    if (!m || !m->hasPending()) return true;
+    if (!isEditing()) return !m || !m->hasPending() || zeileSchreibenOhneEditor();
+    // The open editor's entry is checked and taken, then the row written.
+    // A row that cannot be written leaves the cell as it was before: in
+    // editing with the typed text, and the row's changes as they were.
+    QLineEdit* ed = editor_.data();
+    const QPersistentModelIndex zelle = editIndex_;
+    const QString getippt = ed->text();
+    const int cursor = ed->cursorPosition();
+    const int auswahlStart = ed->selectionStart();
+    const int auswahlLaenge = int(ed->selectedText().size());
+    const int zeileVorher = m ? m->pendingRow() : -1;
+    const QMap<int, QVariant> vorher = m ? m->pendingCells() : QMap<int, QVariant>();
+    if (!zelleUebernehmen()) return false;
+    if (!m || !m->hasPending() || zeileSchreibenOhneEditor()) return true;
+    if (!zelle.isValid() || m->pendingRow() != zelle.row()) return false;
+    m->cancelPending();
+    if (zeileVorher == zelle.row())
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) m->setPendingCell(zeileVorher, it.key(), it.value());
+    if (currentIndex() == QModelIndex(zelle) && edit(zelle, AllEditTriggers, nullptr) && isEditing()) {
+        editor_->setText(getippt);
+        if (auswahlLaenge > 0)
+            editor_->setSelection(auswahlStart, auswahlLaenge);
+        else
+            editor_->setCursorPosition(cursor);
+    }
+    return false;
+}
+
+bool ProtokollGrid::zeileSchreibenOhneEditor()
+{
+    db::RecordsetModel* m = recordsetModel();
     const QModelIndex cur = currentIndex();
     const bool neu = m->isAddRow(m->pendingRow());
     if (!m->writePending()) {
@@ -212,9 +268,8 @@ bool ProtokollGrid::zeileSchreiben()
         return false;
     }
     if (neu && cur.isValid()) {
-        reverting_ = true;
+        const core::Laufmarke zurueck(reverting_);
         setCurrentIndex(m->index(qMin(cur.row(), m->rowCount() - 1), cur.column()));
-        reverting_ = false;
     }
     return true;
 }
@@ -278,12 +333,12 @@ bool ProtokollGrid::zelleUebernehmen()
 {
     if (!isEditing()) return true;
     QLineEdit* ed = editor_.data();
-    commitData(ed);
-    if (refused_) {
-        refused_ = false;
+    if (!zelleNehmen(ed)) {
         ed->setFocus();
         return false;
     }
+    // (A check running meanwhile, its message open: the editor stays.)
+    if (checking_) return false;
     QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
     return true;
 }
@@ -309,9 +364,8 @@ bool ProtokollGrid::druckBeantwortet()
 
 void ProtokollGrid::zurueckAuf(const QModelIndex& index)
 {
-    reverting_ = true;
+    const core::Laufmarke zurueck(reverting_);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    reverting_ = false;
 }
 
 bool ProtokollGrid::offenerEditor(QWidget* editor) const
@@ -321,35 +375,52 @@ bool ProtokollGrid::offenerEditor(QWidget* editor) const
 
 void ProtokollGrid::commitData(QWidget* editor)
 {
+    // Qt's way: the editor left (Tab, the focus gone); closeEditor follows
+    // at once and keeps a refused entry in its editor.
+    refused_ = !zelleNehmen(editor);
+}
+
+bool ProtokollGrid::zelleNehmen(QWidget* editor)
+{
     // An editor closed already (a commit its delegate queued arrives late,
     // the row has been written since), or a commit arriving while the
     // check's message is open: nothing more to take.
-    if (checking_ || !offenerEditor(editor)) return;
+    if (checking_ || !offenerEditor(editor)) return true;
     zelleVerworfen = false;
     auto* le = qobject_cast<QLineEdit*>(editor);
     const QModelIndex idx = le == editor_ && editIndex_.isValid() ? QModelIndex(editIndex_) : currentIndex();
     // A cell left as it was (its editor opened as the cursor passed over it)
     // is neither checked nor taken: only what the user changed is.
-    if (le && idx.isValid() && le->text() == idx.data(Qt::EditRole).toString()) return;
+    if (le && idx.isValid() && le->text() == idx.data(Qt::EditRole).toString()) return true;
     if (le && idx.isValid() && zellPruefung) {
         QString text = le->text();
-        checking_ = true;
-        const bool ok = zellPruefung(idx.row(), idx.column(), text);
-        checking_ = false;
-        if (!ok) {
-            refused_ = true;
-            return;
-        }
+        if (!zelleGeprueft(idx.row(), idx.column(), text)) return false;
         le->setText(text);
     }
     QTableView::commitData(editor);
+    return true;
+}
+
+bool ProtokollGrid::zelleGeprueft(int row, int column, QString& text)
+{
+    const core::Laufmarke pruefung(checking_);
+    // A check that cannot run (the database cannot be read) refuses the
+    // entry with the database's message, as a refused write of the row
+    // does; the entry stays for the next try.
+    try {
+        return zellPruefung(row, column, text);
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromLocal8Bit(e.what()), vbExclamation);
+    }
+    return false;
 }
 
 void ProtokollGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (checking_ || !offenerEditor(editor)) return;
-    if (refused_) {
-        refused_ = false;
+    if (std::exchange(refused_, false)) {
         // Refused as the editor lost the focus, e.g. to a mouse press on the
         // grid: that press reaches the grid right after this, has been
         // answered by the message and must not move the cursor nor check
@@ -391,14 +462,26 @@ void ProtokollGrid::currentChanged(const QModelIndex& current, const QModelIndex
     if (!m || !m->hasPending() || current.row() == m->pendingRow()) return;
     const int pending = m->pendingRow();
     const bool neu = m->isAddRow(pending);
-    reverting_ = true;
+    const core::Laufmarke zurueck(reverting_);
     if (m->writePending()) {
         if (neu && current.isValid()) setCurrentIndex(m->index(qMin(current.row(), m->rowCount() - 1), current.column()));
     } else {
         selectionModel()->setCurrentIndex(m->index(pending, previous.isValid() ? previous.column() : 1),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    reverting_ = false;
+}
+
+void ProtokollGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // The last change of the selection came from the row header, or not.
+    const auto* kopf = dynamic_cast<const Kopf*>(verticalHeader());
+    kopfAuswahl_ = kopf && kopf->inMaus;
+    QTableView::selectionChanged(selected, deselected);
+}
+
+bool ProtokollGrid::zeilenMarkiert() const
+{
+    return kopfAuswahl_ && selectionModel() && !selectionModel()->selectedRows().isEmpty();
 }
 
 int ProtokollGrid::selStart() const
@@ -432,15 +515,20 @@ QString ProtokollGrid::cellText() const
 
 bool ProtokollGrid::setCellText(const QString& text)
 {
+    // The cell's text changes: a search's mark in it goes.
     if (isEditing()) {
         editor_->setText(text);   // checked as the editor is left, as typed text is
+        selStart_ = selLength_ = 0;
         return true;
     }
     const QModelIndex cur = currentIndex();
     if (!cur.isValid()) return false;
     QString t = text;
-    if (zellPruefung && !zellPruefung(cur.row(), cur.column(), t)) return false;
-    return model()->setData(cur, t, Qt::EditRole);
+    if (zellPruefung && !zelleGeprueft(cur.row(), cur.column(), t)) return false;
+    if (!model()->setData(cur, t, Qt::EditRole)) return false;
+    selStart_ = selLength_ = 0;
+    viewport()->update();
+    return true;
 }
 
 int ProtokollGrid::visibleRows() const
@@ -490,6 +578,21 @@ void ProtokollGrid::keyPressEvent(QKeyEvent* event)
                 setCurrentIndex(m->index(m->storedRowCount(), cur.column()));
             return;
         }
+    }
+    // Esc outside a cell's editor: the first drops the current cell's
+    // change, the next one the changes of the row not yet written. (In the
+    // editor, Esc drops the typed text and closes it: the first stage.)
+    if (m && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m->hasPending()) {
+        if (!zelleVerworfen && cur.isValid() && cur.row() == m->pendingRow() && m->pendingCells().contains(cur.column())) {
+            m->cancelPendingCell(cur.column());
+            zelleVerworfen = true;
+        } else if (!zelleVerworfen) {
+            zelleVerworfen = true;
+        } else {
+            m->cancelPending();
+            zelleVerworfen = false;
+        }
+        return;
     }
     QTableView::keyPressEvent(event);
 }

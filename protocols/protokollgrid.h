@@ -4,10 +4,14 @@
 // (then the row is written, and a refused row keeps the grid on it); Enter
 // writes the row, Enter or Down on the add row the new one. Leaving a
 // changed cell runs the cell check (a cell passed over unchanged is not
-// checked), and a refused entry keeps the cell in editing. Every way of moving (click, row header, keys, Tab) asks first,
+// checked), and a refused entry keeps the cell in editing; so does a check
+// that cannot run (the database cannot be read), with the database's
+// message. Every way of moving (click, row header, keys, Tab) asks first,
 // so a refusal is said once and cursor and highlight stay together on the
-// refused place. Some columns carry a button in the current cell. Mouse and
-// key events go to the window's handlers first.
+// refused place. Esc drops the current cell's change, a second Esc the
+// row's. Some columns carry a button in the current cell. Mouse and key
+// events go to the window's handlers first, the keys typed into a cell's
+// editor too.
 #pragma once
 
 #include <QLineEdit>
@@ -64,7 +68,9 @@ public:
     std::function<bool(QMouseEvent*)> mausGedrueckt, mausLosgelassen, mausBewegt;
     std::function<bool(QKeyEvent*)> tasteGedrueckt, tasteLosgelassen;
 
-    // Writes the pending row; false when it was refused (the grid stays on it).
+    // Writes the pending row, an open editor's entry first; false when it
+    // was refused (the grid stays on it, and an editor open before stays
+    // open with its text).
     bool zeileSchreiben();
 
     // The text selection in the current cell: the open editor's, else the one
@@ -77,9 +83,9 @@ public:
     // through the cell check into the cell; false when the check refuses it.
     bool setCellText(const QString& text);
     bool isEditing() const;
-    // True after Esc dropped a cell's change (in its editor or, outside,
-    // the current cell's pending change): the next Esc drops the row.
-    bool zelleVerworfen = false;
+    // Whole rows are selected, and by their row header (not by Ctrl+A, a
+    // drag over cells or the keys).
+    bool zeilenMarkiert() const;
 
     // Rows the grid shows at once.
     int visibleRows() const;
@@ -92,6 +98,7 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -107,6 +114,13 @@ private:
     // The open editor's entry checked and taken, the editor closed; false
     // when it is refused (the editor stays, with the focus).
     bool zelleUebernehmen();
+    // The editor's entry checked and put into the row, the editor left
+    // open; false when it is refused.
+    bool zelleNehmen(QWidget* editor);
+    // The window's cell check; false when it refuses the entry or cannot run.
+    bool zelleGeprueft(int row, int column, QString& text);
+    // Writes the pending row (no editor open).
+    bool zeileSchreibenOhneEditor();
     // Where a key would take the cursor (Tab passing over skipped cells).
     QModelIndex zielDerTaste(CursorAction cursorAction, Qt::KeyboardModifiers modifiers);
     // The editor is the grid's open one (not one closed meanwhile).
@@ -118,10 +132,21 @@ private:
     void zurueckAuf(const QModelIndex& index);
     QPointer<QLineEdit> editor_;
     QPersistentModelIndex editIndex_;   // the cell the editor belongs to
+    // The refusal of commitData, for the closeEditor that Qt calls next.
     bool refused_ = false;
+    // A cell check is running (its message may be open); the cursor is
+    // being put back on a refused place: both held by a guard.
     bool checking_ = false;
     bool reverting_ = false;
+    // The press arriving now took the focus from a refused editor: it has
+    // been answered. Cleared by that press, else in the next pass of the
+    // event loop.
     bool druckAbgewiesen_ = false;
+    // True after Esc dropped a cell's change (in its editor or, outside,
+    // the current cell's pending change): the next Esc drops the row.
+    bool zelleVerworfen = false;
+    // The selection was last changed by the row header.
+    bool kopfAuswahl_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
 };

@@ -163,6 +163,11 @@ QString textNichtBerechtigt()
     return QStringLiteral("Sie sind nicht berechtigt, Änderungen an den Stammdaten eines Standards durchzuführen");
 }
 
+QString textNichtGespeichert()
+{
+    return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden");
+}
+
 QString textWochenzahl()
 {
     return QStringLiteral("Als Wochenzahl sind nur 1 bis 52 zulässig");
@@ -321,7 +326,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         }
         tx.commit();
     } catch (...) {
-        melden(DataProtKopf, QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"));
+        melden(DataProtKopf, textNichtGespeichert());
         try {
             DataProtKopf.recordset().findFirst(kByIndex, {e.FileIndex});
         } catch (...) {
@@ -448,8 +453,11 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
         SetDataSnapshot(DataProtKopf);
         return geaendert;
     } catch (...) {
-        melden(DataProtKopf, QStringLiteral("Die Stammdaten von '") + aktuell +
-                                 QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
+        // (Before the first entry: no entry to name.)
+        melden(DataProtKopf, aktuell.isEmpty()
+                                 ? QStringLiteral("Die Stammdaten konnten nicht geändert werden; es wurde nichts geändert")
+                                 : QStringLiteral("Die Stammdaten von '") + aktuell +
+                                       QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
         return -1;
     }
 }

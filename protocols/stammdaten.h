@@ -21,6 +21,7 @@ namespace stammdaten {
 // Messages shared by the command and the windows.
 QString textNichtBerechtigt();   // "Sie sind nicht berechtigt, Änderungen an den Stammdaten eines Standards durchzuführen"
 QString textWochenzahl();        // "Als Wochenzahl sind nur 1 bis 52 zulässig"
+QString textNichtGespeichert();  // "Die Stammdaten konnten nicht gespeichert werden": a save given up
 QString textNichtPlausibel();    // "Das Wochenintervall ist nicht plausibel"
 QString textZuLang(int size);    // "Der Text ist zu lang (max. Länge: 30)"
 QString textNurZiffern();        // "Es sind nur numerische Zeichen erlaubt"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "anlage/komponente.h"
 #include "protocols/stammdateneingabe.h"
 
 StammdatenDialog::StammdatenDialog(QWidget* parent, db::DataControl& sizes, const QString& wochenMeldung,
@@ -45,4 +46,14 @@ void StammdatenDialog::restlicheZeilen(bool massen)
     dbcAnlagenVerantwortlicher = f.combo(QStringLiteral("AnlagenVerantwortlicher"));
     dbcOption1 = f.combo(QStringLiteral("Option1"));
     dbcOption2 = f.combo(QStringLiteral("Option2"));
+}
+
+void StammdatenDialog::zeigeGeprueft(const kopf::Komponente& e)
+{
+    txtBezugsJahr->setText(e.BezugsJahr);
+    txtBezugsWoche->setText(e.BezugsWoche);
+    txtWocheVon1->setText(e.KeineWartungWocheVon1);
+    txtWocheBis1->setText(e.KeineWartungWocheBis1);
+    txtWocheVon2->setText(e.KeineWartungWocheVon2);
+    txtWocheBis2->setText(e.KeineWartungWocheBis2);
 }

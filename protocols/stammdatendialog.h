@@ -11,6 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class StammdatenEingabe;
+namespace kopf {
+struct Komponente;
+}
 
 namespace db {
 class DataControl;
@@ -38,6 +41,9 @@ protected:
     // the maintenance-free weeks and the buttons (the tool tips of the mass
     // change with their own blanks).
     void restlicheZeilen(bool massen);
+    // After the checks of "&OK": year and week as they formatted them, the
+    // window weeks as they kept them.
+    void zeigeGeprueft(const kopf::Komponente& e);
 
 private:
     QVBoxLayout* outer_ = nullptr;

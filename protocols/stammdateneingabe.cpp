@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "core/conv.h"
 #include "core/eingaberegel.h"
@@ -292,12 +293,13 @@ void StammdatenEingabe::ladeListe(const QString& field)
     const int selStart = e ? e->selectionStart() : -1;
     const int selLength = e ? e->selectedText().size() : 0;
     const int cursor = e ? e->cursorPosition() : 0;
-    cb->blockSignals(true);
-    cb->clear();
-    cb->addItems(values);
-    cb->setCurrentIndex(-1);
-    cb->setEditText(text);
-    cb->blockSignals(false);
+    {
+        const QSignalBlocker still(cb);
+        cb->clear();
+        cb->addItems(values);
+        cb->setCurrentIndex(-1);
+        cb->setEditText(text);
+    }
     if (e) {
         if (selStart >= 0 && selLength > 0) {
             // Selected backwards when the cursor stood at the start.

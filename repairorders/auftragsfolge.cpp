@@ -67,11 +67,13 @@ QString jenseits(const QVariantList& schluessel, qint64 rowid, bool danach, QVar
 
 void AuftragsFolge::oeffnen(const std::shared_ptr<db::Database>& d, const Abfrage& bedingung)
 {
-    db_ = d;
-    where_ = bedingung.sql;
-    params_ = bedingung.params;
-    anzahl_ = -1;
-    lade(erste(QString(), {}, false), Lage::Bof);
+    // Read beside the set held so far, which stays when the read fails.
+    AuftragsFolge neu;
+    neu.db_ = d;
+    neu.where_ = bedingung.sql;
+    neu.params_ = bedingung.params;
+    neu.lade(neu.erste(QString(), {}, false), Lage::Bof);
+    *this = neu;
 }
 
 int AuftragsFolge::recordCount() const
@@ -101,10 +103,12 @@ qint64 AuftragsFolge::erste(const QString& zusatz, const QVariantList& werte, bo
 
 void AuftragsFolge::lade(qint64 rowid, Lage sonst)
 {
+    // Read first: a read that fails leaves the set on its order.
+    const db::Recordset zeile = db::Recordset::open(db_, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
+                                                    db::RecordsetType::Dynaset, {rowid});
+    zeile_ = zeile;
     rowid_ = rowid;
     geloescht_ = false;
-    zeile_ = db::Recordset::open(db_, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
-                                 db::RecordsetType::Dynaset, {rowid});
     if (rowid < 0 || !zeile_.hasCurrent()) {
         rowid_ = -1;
         lage_ = sonst;

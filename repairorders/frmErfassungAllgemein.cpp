@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/nachladebox.h"
@@ -39,9 +39,16 @@ std::function<void(frmErfassungAllgemein&)> s_runner;
 
 // Runs a command; an error is reported and the window stays usable.
 template <typename F>
-void abgesichert(F&& f)
+bool abgesichert(F&& f)
 {
-    Abgesichert(std::forward<F>(f), TextFehlerErfassung);
+    return Abgesichert(std::forward<F>(f), TextFehlerErfassung);
+}
+
+QStringList eintraege(const QComboBox* c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
 }
 
 QComboBox* schluesselBox(QWidget* parent, const char* name)
@@ -173,13 +180,13 @@ void frmErfassungAllgemein::Form_Load()
     strAktLaufendeNummer = QStringLiteral("0");
     dbcIdentNr->clearEditText();
     dbcLaufendeNummer->clearEditText();
-    F->reloadCatalogLists();
     setWindowTitle(QStringLiteral("Allgemeine Erfassung (IS-Aufträge)"));
     F->resetCodeLists();
     F->applyWerkerTrade();
     cmdDelete->setEnabled(DarfLoeschen(frmLogin::UserLevel));
-    folge_.oeffnen(db::Database::program(), AuftraegeBedingung(FilterAlle, false, QString()));
     setzeNamenListe(NamenAbfrage(FilterAlle, false, QString()));
+    // The catalog lists and the order set are read by zeig, whose error
+    // report covers them: a caller that fills the boxes first reads nothing.
 }
 
 void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& identNr, bool ausRueckmeldung,
@@ -213,6 +220,10 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
     bool zeigen = false;
     try {
         bolNeueErfassung = false;
+        if (!folge_.isOpen()) {
+            F->reloadCatalogLists();
+            folge_.oeffnen(db::Database::program(), AuftraegeBedingung(FilterAlle, false, QString()));
+        }
         if (!strTeNummer.trimmed().isEmpty()) {
             auto d = db::Database::program();
             const auto zeilen = d->query(
@@ -325,11 +336,19 @@ void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
     const QString text = c->currentText();
     QStringList eintraege;
     for (const QVariantList& z : db::Database::program()->query(a.sql, a.params)) eintraege << z.value(0).toString();
+    // Read as the user types: the key that is arriving replaces the
+    // selection and lands at the cursor as before the list was read.
+    QLineEdit* e = c->lineEdit();
+    const int cursor = e->cursorPosition();
+    const int anfang = e->selectionStart();
+    const int laenge = int(e->selectedText().size());
     QSignalBlocker block(c);
     c->clear();
     c->addItems(eintraege);
     c->setCurrentIndex(-1);
     c->setEditText(text);
+    if (anfang >= 0) e->setSelection(anfang, laenge);
+    else e->setCursorPosition(cursor);
 }
 
 void frmErfassungAllgemein::setzeNamenListe(const Abfrage& a)
@@ -345,8 +364,73 @@ void frmErfassungAllgemein::setzeNamenListe(const Abfrage& a)
 void frmErfassungAllgemein::NamenListeLesen()
 {
     if (namenGelesen_) return;
-    namenGelesen_ = true;
-    abgesichert([&] { fuelleListe(dbcName, namenAbfrage_); });
+    try {
+        fuelleListe(dbcName, namenAbfrage_);
+        namenGelesen_ = true;
+        gemeldet_ = false;
+    } catch (...) {
+        // Read again at the next use.
+        stillGescheitert();
+    }
+}
+
+frmErfassungAllgemein::Stand frmErfassungAllgemein::stand() const
+{
+    Stand s;
+    s.folge = folge_;
+    s.name = strAktName;
+    s.identNr = strAktIdentNr;
+    s.lfdNr = strAktLaufendeNummer;
+    s.filterModus = intFilterModus;
+    s.namenAbfrage = namenAbfrage_;
+    s.namenGelesen = namenGelesen_;
+    const QComboBox* boxen[3] = {dbcName, dbcIdentNr, dbcLaufendeNummer};
+    for (int i = 0; i < 3; ++i) {
+        s.listen[i] = eintraege(boxen[i]);
+        s.texte[i] = boxen[i]->currentText();
+    }
+    return s;
+}
+
+void frmErfassungAllgemein::zurueck(const Stand& s)
+{
+    folge_ = s.folge;
+    strAktName = s.name;
+    strAktIdentNr = s.identNr;
+    strAktLaufendeNummer = s.lfdNr;
+    intFilterModus = s.filterModus;
+    namenAbfrage_ = s.namenAbfrage;
+    namenGelesen_ = s.namenGelesen;
+    QComboBox* boxen[3] = {dbcName, dbcIdentNr, dbcLaufendeNummer};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(boxen[i]);
+        boxen[i]->clear();
+        boxen[i]->addItems(s.listen[i]);
+        boxen[i]->setCurrentIndex(-1);
+        boxen[i]->setEditText(s.texte[i]);
+    }
+}
+
+bool frmErfassungAllgemein::bewegen(const std::function<void()>& schritt)
+{
+    const Stand vorher = stand();
+    return abgesichert([&] {
+        try {
+            schritt();
+        } catch (...) {
+            zurueck(vorher);
+            throw;
+        }
+    });
+}
+
+void frmErfassungAllgemein::stillGescheitert()
+{
+    const CurrentError e = currentError();
+    if (gemeldet_) return;
+    gemeldet_ = true;
+    const core::Laufmarke lauf(liest_);
+    ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
 }
 
 void frmErfassungAllgemein::setzeSchluesselBoxen()
@@ -432,7 +516,7 @@ bool frmErfassungAllgemein::verlassenErlaubt()
 {
     // Nothing typed: nothing to check or to ask.
     if (!F->geaendert()) return true;
-    const QScopedValueRollback<bool> fragt(fragt_, true);
+    const core::Laufmarke fragt(fragt_);
     if (!eingabe::fokusPruefen(this)) return false;
     bool ok = false;
     abgesichert([&] { ok = aenderungenUebernehmen(); });
@@ -445,6 +529,7 @@ bool frmErfassungAllgemein::SaveErfassung()
     // What the boxes refuse is refused here too, whichever command stores.
     if (!F->CheckNumericFields()) return false;
     db::Recordset& rs = folge_.zeile();
+    const QString erledigtAm = F->txtErledigtAm->text();
     rs.edit();
     try {
         F->writeFields(rs);
@@ -462,12 +547,14 @@ bool frmErfassungAllgemein::SaveErfassung()
             F->txtZuErledigenBis->setFocus();
             return false;
         }
-        F->setDoneLock(F->chkErledigtJN->isChecked());
         rs.update();
     } catch (...) {
+        // Not stored: the boxes stay as the user left them.
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        F->txtErledigtAm->setText(erledigtAm);
         throw;
     }
+    F->setDoneLock(F->chkErledigtJN->isChecked());
     rs.setBookmark(rs.lastModified());
     F->merkeStand();   // stored: nothing left to ask about
     return true;
@@ -511,22 +598,30 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
 
 void frmErfassungAllgemein::cmdDelete_Click()
 {
-    abgesichert([&] {
+    bool berechtigt = false;
+    bool geloescht = false;
+    const bool gelaufen = abgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
+        berechtigt = true;
         if (folge_.isOpen() && folge_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
             folge_.deleteRow();
+            geloescht = true;
             if (folge_.recordCount() > 0) {
                 folge_.movePrevious();
                 if (folge_.bof()) folge_.moveFirst();
             }
         }
-        SetErfassungFilter();
-        ShowErfassung();
     });
+    // Not deleted by a failure: the window stays on the order as it was.
+    if (!berechtigt || (!gelaufen && !geloescht)) return;
+    // The filter applied again; deleted, the window shows where the set
+    // stands also when the filter could not be read.
+    if (gelaufen) bewegen([&] { SetErfassungFilter(); });
+    ShowErfassung();
 }
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()
@@ -547,43 +642,53 @@ void frmErfassungAllgemein::optZurueckgemeldet_Click()
 void frmErfassungAllgemein::filterWaehlen(int filter)
 {
     if (optionZurueck_) return;
-    if (!verlassenErlaubt()) {
-        // The window stays on the order: its filter's option is selected again.
-        const QScopedValueRollback<bool> zurueck(optionZurueck_, true);
+    // The window stays on the order: its filter's option is selected again.
+    auto optionZurueck = [this] {
+        const core::Laufmarke zurueck(optionZurueck_);
         QRadioButton* b = intFilterModus == FilterErledigt ? optZurueckgemeldet
                           : intFilterModus == FilterOffen  ? optNichtZurueckgemeldet
                                                            : optAlleAuftraege;
         b->setChecked(true);
+    };
+    if (!verlassenErlaubt()) {
+        optionZurueck();
         return;
     }
-    abgesichert([&] {
+    const bool gelesen = bewegen([&] {
         intFilterModus = filter;
         SetErfassungFilter();
         ShowErfassung();
     });
+    if (!gelesen) optionZurueck();
 }
 
 void frmErfassungAllgemein::Timer1_Timer()
 {
-    if (fragt_) return;   // the window's question is open; the keys wait for its answer
-    abgesichert([&] {
-        const QString name = dbcName->currentText();
-        const QString ident = dbcIdentNr->currentText();
-        const QString lfd = dbcLaufendeNummer->currentText();
-        QString kriterium;
-        QVariantList werte;
-        if (name.trimmed() != strAktName.trimmed()) {
-            kriterium = QStringLiteral("Name = ?");
-            werte << name;
-        } else if (ident.trimmed() != strAktIdentNr.trimmed()) {
-            kriterium = QStringLiteral("IdentNr = ?");
-            werte << ident;
-        } else if (lfd.trimmed() != strAktLaufendeNummer.trimmed()) {
-            kriterium = QStringLiteral("IdentNr = ? AND LaufendeNummer = ?");
-            werte << ident << lfd;
-        } else {
-            return;
-        }
+    // The window's question is open, or the message of a read for the key
+    // boxes: the keys wait for its answer.
+    if (fragt_ || liest_) return;
+    const core::Laufmarke lauf(liest_);
+    const QString name = dbcName->currentText();
+    const QString ident = dbcIdentNr->currentText();
+    const QString lfd = dbcLaufendeNummer->currentText();
+    QString kriterium;
+    QVariantList werte;
+    if (name.trimmed() != strAktName.trimmed()) {
+        kriterium = QStringLiteral("Name = ?");
+        werte << name;
+    } else if (ident.trimmed() != strAktIdentNr.trimmed()) {
+        kriterium = QStringLiteral("IdentNr = ?");
+        werte << ident;
+    } else if (lfd.trimmed() != strAktLaufendeNummer.trimmed()) {
+        kriterium = QStringLiteral("IdentNr = ? AND LaufendeNummer = ?");
+        werte << ident << lfd;
+    } else {
+        // At rest: what the user types next is a new try.
+        gemeldet_ = false;
+        return;
+    }
+    const Stand vorher = stand();
+    try {
         if (folge_.recordCount() < 1) {
             // Nothing to move to: the boxes show the current keys again.
             setzeSchluesselBoxen();
@@ -601,13 +706,21 @@ void frmErfassungAllgemein::Timer1_Timer()
         strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
         RefreshKeyLists();
         ShowErfassung();
-    });
+        gemeldet_ = false;
+    } catch (...) {
+        // Not moved: the window stays on its order, and the key boxes show
+        // its keys again, so that the next tick does not try once more what
+        // could not be read.
+        zurueck(vorher);
+        setzeSchluesselBoxen();
+        stillGescheitert();
+    }
 }
 
 void frmErfassungAllgemein::cmdMoveFirst_Click()
 {
     if (!verlassenErlaubt()) return;
-    abgesichert([&] {
+    bewegen([&] {
         if (folge_.recordCount() > 0) folge_.moveFirst();
         RefreshKeyLists();
         ShowErfassung();
@@ -617,7 +730,7 @@ void frmErfassungAllgemein::cmdMoveFirst_Click()
 void frmErfassungAllgemein::cmdMovePrevious_Click()
 {
     if (!verlassenErlaubt()) return;
-    abgesichert([&] {
+    bewegen([&] {
         if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
             folge_.movePrevious();
             if (folge_.bof()) folge_.moveFirst();
@@ -630,7 +743,7 @@ void frmErfassungAllgemein::cmdMovePrevious_Click()
 void frmErfassungAllgemein::cmdMoveNext_Click()
 {
     if (!verlassenErlaubt()) return;
-    abgesichert([&] {
+    bewegen([&] {
         if (folge_.hasCurrent() && dbcIdentNr->count() > 0) {
             folge_.moveNext();
             if (folge_.eof()) folge_.moveLast();
@@ -643,7 +756,7 @@ void frmErfassungAllgemein::cmdMoveNext_Click()
 void frmErfassungAllgemein::cmdMoveLast_Click()
 {
     if (!verlassenErlaubt()) return;
-    abgesichert([&] {
+    bewegen([&] {
         if (folge_.recordCount() > 0) folge_.moveLast();
         RefreshKeyLists();
         ShowErfassung();
@@ -673,7 +786,7 @@ void frmErfassungAllgemein::selectOption(QRadioButton* b)
 void frmErfassungAllgemein::Form_Activate()
 {
     if (inActivate_) return;
-    inActivate_ = true;
+    const core::Laufmarke lauf(inActivate_);
     F->applyLengthLimits(folge_.zeile());
     if (!bolNeueErfassung) {
         if (intFilterModus == FilterErledigt) selectOption(optZurueckgemeldet);
@@ -682,7 +795,6 @@ void frmErfassungAllgemein::Form_Activate()
     }
     setzeSchluesselBoxen();
     Timer1.start();
-    inActivate_ = false;
 }
 
 void frmErfassungAllgemein::changeEvent(QEvent* e)

@@ -129,11 +129,40 @@ private:
     void selectOption(QRadioButton* b);
     void filterWaehlen(int filter);
 
+    // What a move among the orders changes in the window besides the boxes
+    // of the order (which ShowErfassung fills last): the set and where it
+    // stands, the current keys, the filter, and the three key boxes with
+    // their lists.
+    struct Stand {
+        erfassung::AuftragsFolge folge;
+        QString name, identNr, lfdNr;
+        int filterModus = 0;
+        erfassung::Abfrage namenAbfrage;
+        bool namenGelesen = false;
+        QStringList listen[3];
+        QString texte[3];
+    };
+    Stand stand() const;
+    void zurueck(const Stand& s);
+    // Runs a move among the orders. When it fails (the database held by
+    // another program) the window stays on the order it shows, as it was,
+    // and the error is reported; false then.
+    bool bewegen(const std::function<void()>& schritt);
+    // Reports the error being handled for a read the user started by no
+    // command of its own (the poll of the key boxes, the name list read as
+    // the user types): once for what the user typed, not again by the ticks
+    // that follow, until the poll finds the key boxes at rest or such a
+    // read has worked.
+    void stillGescheitert();
+
     erfassung::AuftragsFolge folge_;
     erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
     bool namenGelesen_ = false;
     bool werker_ = false;
+    bool gemeldet_ = false;       // see stillGescheitert
+    // Command marks (core::Laufmarke).
     bool inActivate_ = false;
+    bool liest_ = false;          // a read for the key boxes runs, or its message is open: the poll waits
     bool fragt_ = false;          // verlassenErlaubt is asking
     bool optionZurueck_ = false;  // an option is being selected again
 };

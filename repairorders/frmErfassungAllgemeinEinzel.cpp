@@ -190,6 +190,7 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     if (!rs_.isOpen() || !rs_.hasCurrent()) return false;
     // What the boxes refuse is refused here too.
     if (!F->CheckNumericFields()) return false;
+    const QString erledigtAm = F->txtErledigtAm->text();
     rs_.edit();
     try {
         F->writeFields(rs_);
@@ -199,12 +200,14 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         }
         rs_.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
         rs_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
-        F->setDoneLock(F->chkErledigtJN->isChecked());
         rs_.update();
     } catch (...) {
+        // Not stored: the boxes stay as the user left them.
         if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
+        F->txtErledigtAm->setText(erledigtAm);
         throw;
     }
+    F->setDoneLock(F->chkErledigtJN->isChecked());
     rs_.setBookmark(rs_.lastModified());
     ergebnis().bolUpdated = true;
     return true;
@@ -258,7 +261,9 @@ void frmErfassungAllgemeinEinzel::reject()
 
 void frmErfassungAllgemeinEinzel::cmdDelete_Click()
 {
-    einzelAbgesichert([&] {
+    // A delete that fails (the database held by another program) keeps the
+    // dialog open on the order, with what the user typed.
+    const bool gelaufen = einzelAbgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
@@ -271,7 +276,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             ergebnis().bolDeleted = true;
         }
     });
-    schliessen();
+    if (gelaufen) schliessen();
 }
 
 erfassung::AuftragsBlatt frmErfassungAllgemeinEinzel::Blatt() const

@@ -92,9 +92,9 @@ int zahlOder(const QString& text, int vorgabe)
 }
 
 template <typename F>
-void uebersichtAbgesichert(F&& f)
+bool uebersichtAbgesichert(F&& f)
 {
-    Abgesichert(std::forward<F>(f), textUnexpectedError);
+    return Abgesichert(std::forward<F>(f), textUnexpectedError);
 }
 
 }  // namespace
@@ -319,38 +319,57 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
     f.MeldedatumBis = txtMeldedatumBis->text();
     f.ZuErledigenVon = txtZuErledigenVon->text();
     f.ZuErledigenBis = txtZuErledigenBis->text();
-    abfrage_ = BaueUebersichtAbfrage(f);
-    if (!abfrage_.ungueltigeDaten.isEmpty())
+    const UebersichtAbfrage a = BaueUebersichtAbfrage(f);
+    if (!a.ungueltigeDaten.isEmpty())
         ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
-    zeigeAbfrage(abfrage_.strSQLOrder);
+    zeigeAbfrage(a, a.strSQLOrder);
+    gezeigteOption_ = option;
 }
 
-void frmISAuftraege::zeigeAbfrage(const QString& order)
+void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QString& order)
 {
+    // The new rows are read while the old ones are still shown: a read that
+    // fails (the database held by another program) leaves the grid as it was.
+    auto rs = db::Recordset::open(db::Database::program(), abfrage.sql(order), db::RecordsetType::Dynaset,
+                                  abfrage.params);
+    abfrage_ = abfrage;
     aktuelleOrder_ = order;
-    // The rows shown so far go first: the new ones are read into the memory
-    // they free instead of into fresh memory beside them.
-    model_.setRecordset(db::Recordset());
-    auto rs = db::Recordset::open(db::Database::program(), abfrage_.sql(order), db::RecordsetType::Dynaset,
-                                  abfrage_.params);
     model_.setRecordset(rs);
     DBGridAuftraege->clearSelection();
     if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
 }
 
+void frmISAuftraege::neuLesen()
+{
+    auto rs = db::Recordset::open(db::Database::program(), abfrage_.sql(aktuelleOrder_), db::RecordsetType::Dynaset,
+                                  abfrage_.params);
+    model_.setRecordset(rs);
+}
+
+void frmISAuftraege::filterWaehlen(Filter option)
+{
+    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); })) return;
+    // Not read: the option of the rows shown is selected again.
+    QRadioButton* gezeigt = gezeigteOption_ == FilterAlle       ? optAlleAuftraege
+                            : gezeigteOption_ == FilterErledigt ? optZurueckgemeldet
+                                                                : optNichtZurueckgemeldet;
+    const QSignalBlocker a(optAlleAuftraege), b(optNichtZurueckgemeldet), c(optZurueckgemeldet);
+    gezeigt->setChecked(true);
+}
+
 void frmISAuftraege::optAlleAuftraege_Click()
 {
-    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterAlle); });
+    filterWaehlen(FilterAlle);
 }
 
 void frmISAuftraege::optNichtZurueckgemeldet_Click()
 {
-    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterOffen); });
+    filterWaehlen(FilterOffen);
 }
 
 void frmISAuftraege::optZurueckgemeldet_Click()
 {
-    uebersichtAbgesichert([&] { abfrageAusfuehren(FilterErledigt); });
+    filterWaehlen(FilterErledigt);
 }
 
 void frmISAuftraege::mnuViewRefresh_Click()
@@ -396,7 +415,7 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
         if (!r.bolUpdated && !r.bolDeleted) return;
         // The row shows what was stored: the rows are read again in the same order.
         const int spalte = std::max(0, DBGridAuftraege->currentIndex().column());
-        model_.requery();
+        neuLesen();
         db::Recordset leser = model_.recordset().clone();
         int neu = -1;
         if (leser.recordCount() > 0 &&
@@ -412,7 +431,8 @@ void frmISAuftraege::DBGridAuftraege_HeadClick(int colIndex)
     uebersichtAbgesichert([&] {
         const QString order = SortierungFuerSpalte(colIndex);
         if (order.isEmpty()) return;
-        zeigeAbfrage(order);
+        zeigeAbfrage(abfrage_, order);
+        SortierungGezeigt(colIndex);
     });
 }
 
@@ -456,7 +476,9 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             // The marked rows are the orders the user pointed at, by their identity.
             QList<db::Bookmark> marken;
             for (const QModelIndex& i : markiert) marken << model_.bookmarkAt(i.row());
-            {
+            const QModelIndex aktuell = DBGridAuftraege->currentIndex();
+            int gestrichen = 0;   // rows the record set holds for deleted
+            try {
                 db::Transaction tx(*db::Database::program());
                 for (const db::Bookmark& b : marken) {
                     rs.setBookmark(b);
@@ -464,15 +486,32 @@ void frmISAuftraege::mnuPopUpDelete_Click()
                         rs.deleteRow();
                     } catch (const db::DbError& e) {
                         // An order deleted elsewhere meanwhile is gone already.
-                        if (e.number() != db::errRecordDeleted) {
-                            model_.requery();
-                            throw;
-                        }
+                        if (e.number() != db::errRecordDeleted) throw;
                     }
+                    ++gestrichen;
                 }
                 tx.commit();
+            } catch (...) {
+                // Nothing was deleted. Rows the record set already dropped
+                // are read again, and the same rows marked as before.
+                if (gestrichen > 0) {
+                    try {
+                        neuLesen();
+                    } catch (...) {
+                        model_.reload();
+                    }
+                    for (const QModelIndex& i : markiert)
+                        DBGridAuftraege->selectionModel()->select(model_.index(i.row(), 0),
+                                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                    DBGridAuftraege->selectionModel()->setCurrentIndex(model_.index(aktuell.row(), aktuell.column()),
+                                                                       QItemSelectionModel::NoUpdate);
+                }
+                throw;
             }
-            model_.requery();
+            // Deleted: the grid drops the rows at once, then reads its query again.
+            model_.reload();
+            neuLesen();
+            if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
             return;
         }
         const int row = DBGridAuftraege->currentIndex().row();
@@ -481,9 +520,13 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         rs.setAbsolutePosition(row);
         try {
             rs.deleteRow();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            // Not deleted (the database held by another program): the grid
+            // stays as it is, on the same row, and the error is told.
+            if (e.number() != db::errRecordDeleted) throw;
             // Deleted elsewhere meanwhile: the grid drops it, the error is told.
             model_.reload();
+            if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::min(row, model_.rowCount() - 1), 0));
             throw;
         }
         model_.reload();

@@ -78,14 +78,21 @@ protected:
 private:
     explicit frmISAuftraege(QWidget* parent = nullptr);
     void Form_Load();
+    void filterWaehlen(erfassung::Filter option);
     void abfrageAusfuehren(erfassung::Filter option);
-    void zeigeAbfrage(const QString& order);
+    // Shows the rows of a query in an order: read first, so that a read
+    // that fails leaves the rows, the query and the order shown before.
+    void zeigeAbfrage(const erfassung::UebersichtAbfrage& abfrage, const QString& order);
+    // The shown query read again in its order (the current row lost, as a
+    // refresh loses it); the rows shown stay when the read fails.
+    void neuLesen();
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 
     db::RecordsetModel model_;
     erfassung::UebersichtAbfrage abfrage_;
     QString aktuelleOrder_;
+    erfassung::Filter gezeigteOption_ = erfassung::FilterOffen;   // the option whose rows are shown
     bool readOnly_ = true;
     int anker_ = 0;
     // Sizes as read from the settings (twips) and as shown (pixels): a size

@@ -91,10 +91,12 @@ QString SortierungFuerSpalte(int spalte)
 {
     const Sortierung* s = sortierung(spalte);
     if (!s) return QString();
-    bool& flag = s_flags[s->flag];
-    const QString text = QLatin1String(flag ? s->aufsteigend : s->absteigend);
-    flag = !flag;
-    return text;
+    return QLatin1String(s_flags[s->flag] ? s->aufsteigend : s->absteigend);
+}
+
+void SortierungGezeigt(int spalte)
+{
+    if (const Sortierung* s = sortierung(spalte)) s_flags[s->flag] = !s_flags[s->flag];
 }
 
 void SortierungZuruecksetzen()

@@ -40,9 +40,12 @@ struct UebersichtAbfrage {
 UebersichtAbfrage BaueUebersichtAbfrage(const UebersichtFilter& f);
 
 // The heading sort: the order text of a grid column, chosen by the column's
-// flag (False: descending, and the flag becomes True). Empty for a column
-// that does not sort. The flags live for the program run.
+// flag (False: descending). Empty for a column that does not sort. The flag
+// turns only once the rows are shown in that order (SortierungGezeigt), so
+// that a sort that could not be read keeps its direction. The flags live for
+// the program run.
 QString SortierungFuerSpalte(int spalte);
+void SortierungGezeigt(int spalte);
 void SortierungZuruecksetzen();   // for tests: every flag False again
 
 // The short texts of the code lists that the overview's prints use.

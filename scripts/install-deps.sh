@@ -28,12 +28,13 @@ run_packages=(
   qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-urw-base35 xdg-utils mupdf
 )
 # Only the tests: QtTest, a headless X server with a window manager (window
-# frames, placement and focus as on a desktop), PDF readers (poppler-utils,
+# frames, placement and focus as on a desktop) with xprop (x11-utils) to read
+# what a window tells the window manager, PDF readers (poppler-utils,
 # already among the build packages) and workbook readers,
 # the sqlite3 shell, gzip for packed fixtures, and a real Jet file (the ODBC
 # examples of fp-units-db).
 test_packages=(
-  libqt6test6 xvfb xauth openbox sqlite3 unzip gzip fp-units-db
+  libqt6test6 xvfb xauth openbox x11-utils sqlite3 unzip gzip fp-units-db
 )
 
 mode=${1:-test}

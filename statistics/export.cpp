@@ -14,6 +14,7 @@
 #include "exchange/accessdatei.h"
 #include "exchange/arbeitsmappe.h"
 #include "exchange/dateiwahl.h"
+#include "print/printerrors.h"
 #include "statistics/frmTabellenName.h"
 
 namespace statistik {
@@ -117,6 +118,7 @@ bool ExportAccess(const ListenExport& e)
     if (pfad.isEmpty()) return false;
     try {
         core::WaitPointer wait;
+        const QList<Feld> felder = e.felderLesen ? e.felderLesen() : e.felder;
         exchange::AccessDateiSchreiber ziel(pfad);
         {
             QString name = e.tabelle;
@@ -126,25 +128,25 @@ bool ExportAccess(const ListenExport& e)
                     if (fehler != db::errTableExists) throw db::DbError(fehler, db::errorDescription(fehler, name));
                     return e.tabelle + QStringLiteral("Geplant(%1)").arg(++n);
                 }
-                QApplication::restoreOverrideCursor();
+                // The message and the dialog with the normal pointer; the hourglass comes back after them.
+                const print::NormalPointer normal;
                 ShowMessage(fehler == db::errTableExists
                                 ? QStringLiteral("Dieser Tabellenname existiert schon, bitte wählen Sie einen anderen Namen")
                                 : QStringLiteral("Dieser Tabellenname ist nicht zulässig, bitte wählen Sie einen anderen Namen"),
                             vbCritical);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
                 return frmTabellenName::NameValid() ? frmTabellenName::instance().txtName->text() : QString();
             });
             if (!angelegt) return false;   // the unfinished file is removed
             QList<exchange::Spalte> spalten;
-            for (const Feld& f : e.felder) spalten << exchange::Spalte{f.name, f.groesse, true};
+            for (const Feld& f : felder) spalten << exchange::Spalte{f.name, f.groesse, true};
             ziel.tabelle(name, spalten);
             for (const QStringList& z : e.liste->zeilen) {
                 QVariantList werte;
-                for (int j = 0; j < e.felder.size(); ++j) {
+                for (int j = 0; j < felder.size(); ++j) {
                     QString t = j < z.size() ? z[j] : QString();
-                    if (t.size() > e.felder[j].groesse) {
+                    if (t.size() > felder[j].groesse) {
                         if (!e.ausgewaehlteEintraege) db::raise(db::errFieldTooSmall);
-                        t = kZuGross.left(e.felder[j].groesse);
+                        t = kZuGross.left(felder[j].groesse);
                     }
                     werte << t;
                 }

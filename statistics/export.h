@@ -70,6 +70,9 @@ struct ListenExport {
     QString vorgabeAccess, vorgabeExcel;
     bool ausgewaehlteEintraege = false;
     QString fehlerEinleitung = QStringLiteral("Es ist ein Fehler aufgetreten. ");
+    // When set, the fields come from here once the file is chosen (their
+    // sizes read from the database), and a failure is reported as the export's.
+    std::function<QList<Feld>()> felderLesen;
 };
 // Returns true when a file was written.
 bool ExportAccess(const ListenExport& e);

@@ -51,7 +51,6 @@ frmAufwandsverteilung::frmAufwandsverteilung(QWidget* parent) : QDialog(parent)
     connect(cmdAnzeigen, &QPushButton::clicked, this, &frmAufwandsverteilung::cmdAnzeigen_Click);
     connect(cmdGewerk, &QPushButton::clicked, this, &frmAufwandsverteilung::cmdGewerk_Click);
     connect(cmdAbbruch, &QPushButton::clicked, this, &QDialog::reject);
-    trageLaden();
     txtJahr->setText(QString::number(Today().year()));
 }
 
@@ -68,6 +67,14 @@ void frmAufwandsverteilung::zeig()
 {
     if (!statistik::StatistikErlaubt()) return;
     frmAufwandsverteilung f;
+    // The trades are read before the window shows; when that fails the
+    // window does not open.
+    try {
+        f.trageLaden();
+    } catch (const db::DbError& e) {
+        statistik::FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten."));
+        return;
+    }
     f.exec();
 }
 
@@ -102,7 +109,7 @@ void frmAufwandsverteilung::cmdAnzeigen_Click()
         statistik::AufwandsverteilungAnzeigen(*db::Database::program(), dbcAusfuehrender->currentText(), jahr,
                                               PrinterF::instance());
     } catch (const db::DbError& e) {
+        // Said once; the window stays with the trade and year typed.
         statistik::FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten."));
-        close();
     }
 }

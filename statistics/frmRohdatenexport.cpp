@@ -66,8 +66,8 @@ void frmRohdatenexport::cmdExportieren_Click()
             ProgressBar->setValue(i);
         });
     } catch (const db::DbError& e) {
+        // Said once; the window stays with the year and weeks typed.
         statistik::FehlerMelden(e.number(), e.description());
-        close();
         return;
     }
     txtJahr->setText(jahr);

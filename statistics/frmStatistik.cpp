@@ -174,7 +174,6 @@ void frmStatistik::cmdAuswerten_Click()
         txtWocheBis->setFocus();
         return;
     }
-    modell.leeren();
     try {
         if (jahr.isEmpty()) throw db::DbError(13, QStringLiteral("Typen unverträglich"));
         AusgewaehltParameter p{jahr, txtWocheVon->text(), txtWocheBis->text(), AuswahlDesHauptfensters(), OrdnerPfadImBaum};
@@ -182,6 +181,7 @@ void frmStatistik::cmdAuswerten_Click()
         modell.setListe(StatistikAusgewaehlt(*db::Database::program(), p));
         modell.sort(sortSpalte_, sortOrdnung_);
     } catch (const db::DbError& e) {
+        // Said once; the list stays as it was.
         FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten "));
         return;
     }

@@ -311,11 +311,15 @@ void frmStatistikAufwand::cmdExportieren_Click()
     if (!StatistikErlaubt()) return;
     ListenExport e;
     e.liste = &modell.liste();
-    for (int i = 0; i < lvZiel->count(); ++i) {
-        const QString feld = lvZiel->item(i)->data(kFeldRolle).toString();
-        e.felder << Feld{lvZiel->item(i)->text(), feld == komponentenFeld() ? 100 : feldGroesse(feld)};
-    }
-    e.felder << Feld{WertSpalte(wert()), 20};
+    // The keys as they stand now; their sizes are read once the file is chosen.
+    const QList<statistik::Schluessel> schluessel = gewaehlt();
+    const QString wertSpalte = WertSpalte(wert());
+    e.felderLesen = [this, schluessel, wertSpalte] {
+        QList<Feld> felder;
+        for (const statistik::Schluessel& s : schluessel)
+            felder << Feld{s.text, s.feld == komponentenFeld() ? 100 : feldGroesse(s.feld)};
+        return felder << Feld{wertSpalte, 20};
+    };
     e.tabelle = tabellenName();
     e.vorgabeAccess = vorgabeAccess_;
     e.fehlerEinleitung = rueckgemeldet_ ? QString() : QStringLiteral("Es ist ein Fehler aufgetreten. ");
@@ -376,7 +380,7 @@ void frmStatistikGeplant::cmdStatistik_Click()
         txtWocheBis->setFocus();
         return;
     }
-    modell.leeren();
+    Fortschrittstand vorher(ProgressBar);
     try {
         if (!vj || !bj) throw db::DbError(13, QStringLiteral("Typen unverträglich"));
         p.vonJahr = *vj;
@@ -392,9 +396,10 @@ void frmStatistikGeplant::cmdStatistik_Click()
         });
         modell.setListe(l);
         spaltenEinpassen(true);
+        vorher.behalten();
     } catch (const db::DbError& e) {
+        // Said once; the window keeps the list and the choices it had.
         FehlerMelden(e.number(), e.description());
-        close();
         return;
     }
     ShowMessage(QStringLiteral("Die Statistik wurde erstellt"), vbExclamation);
@@ -444,23 +449,25 @@ void frmStatistikRueckgemeldet::cmdStatistik_Click()
     p.vonWoche = txtWocheVon->text();
     p.bisWoche = txtWocheBis->text();
     db::Database& d = *db::Database::program();
-    if (p.jahr.isEmpty() || !d.tableExists(statistik::ArchivTabelle(p.jahr))) {
-        ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
-        return;
-    }
-    p.alle = optAlle->isChecked();
-    if (!p.alle) p.auswahl = AuswahlDesHauptfensters();
-    p.schluessel = gewaehlt();
-    p.wert = wert();
-    modell.leeren();
+    Fortschrittstand vorher(ProgressBar);
     try {
+        if (p.jahr.isEmpty() || !d.tableExists(statistik::ArchivTabelle(p.jahr))) {
+            ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
+            return;
+        }
+        p.alle = optAlle->isChecked();
+        if (!p.alle) p.auswahl = AuswahlDesHauptfensters();
+        p.schluessel = gewaehlt();
+        p.wert = wert();
         core::WaitPointer wait;
         modell.setListe(RueckgemeldeterAufwand(d, p, [this](int i, int n) {
             ProgressBar->setMaximum(n);
             ProgressBar->setValue(i);
         }));
         spaltenEinpassen(true);
+        vorher.behalten();
     } catch (const db::DbError& e) {
+        // Said once; the window keeps the list and the choices it had.
         if (e.number() == db::errTableNotFound) ShowMessage(QStringLiteral("Für dieses Jahr existieren keine verbuchten Rückmeldungen"), vbCritical);
         else FehlerMelden(e.number(), e.description());
         return;

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <algorithm>
 
 #include "core/eingaberegel.h"
@@ -20,11 +21,16 @@ void StatistikModell::setListe(const Statistikliste& l)
     endResetModel();
 }
 
-void StatistikModell::leeren()
+Fortschrittstand::Fortschrittstand(QProgressBar* bar)
+    : bar_(bar), minimum_(bar->minimum()), maximum_(bar->maximum()), wert_(bar->value())
 {
-    beginResetModel();
-    liste_.zeilen.clear();
-    endResetModel();
+}
+
+Fortschrittstand::~Fortschrittstand()
+{
+    if (!bar_) return;
+    bar_->setRange(minimum_, maximum_);
+    bar_->setValue(wert_);
 }
 
 void StatistikModell::setKopf(const QStringList& kopf, const QStringList& felder)

@@ -8,6 +8,7 @@
 
 class frmMain;
 class QLineEdit;
+class QProgressBar;
 class QWidget;
 
 namespace statistik {
@@ -18,7 +19,6 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void setListe(const Statistikliste& l);
     const Statistikliste& liste() const { return liste_; }
-    void leeren();          // rows only
     void setKopf(const QStringList& kopf, const QStringList& felder = {});
     // Sorts the rows by the column's text (case-insensitive), as the list does.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -44,6 +44,22 @@ QString OrdnerPfadImBaum(const QString& fileAbove);
 QLineEdit* ZahlenBox(int laenge, QWidget* parent = nullptr);
 // The same, as wide as its digits and two more.
 QLineEdit* SchmaleZahlenBox(int laenge, QWidget* parent);
+
+// A run's hold on its window's progress bar: what the bar showed comes back
+// when the run ends early (by an error or a refusal), unless the run called
+// behalten() after its result was shown.
+class Fortschrittstand {
+public:
+    explicit Fortschrittstand(QProgressBar* bar);
+    ~Fortschrittstand();
+    Fortschrittstand(const Fortschrittstand&) = delete;
+    Fortschrittstand& operator=(const Fortschrittstand&) = delete;
+    void behalten() { bar_ = nullptr; }
+
+private:
+    QProgressBar* bar_;
+    int minimum_, maximum_, wert_;
+};
 
 // May the logged-in user run the statistics? (Not a "Werker".)
 bool StatistikErlaubt();

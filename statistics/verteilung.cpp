@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 #include "print/PrinterF.h"
 #include "print/aufwanddruck.h"
+#include "print/printerrors.h"
 #include "statistics/aufwand.h"
 #include "statistics/export.h"
 #include "statistics/statistik.h"
@@ -18,6 +19,9 @@
 namespace statistik {
 
 namespace {
+
+// Week 52 stands on line 55.
+constexpr int kLetzteZeile = 55;
 
 qint64 zahl(const QString& t)
 {
@@ -101,40 +105,35 @@ void VerteilungDrucken(PrinterF& P, const QString& gewerk, const QString& jahr, 
         gesamt += minuten[size_t(w)];
         groesste = std::max(groesste, minuten[size_t(w)]);
     }
-    Print_Aufwand_Kopf(P, gewerk, gesamt, jahr);
     const double h = P.TextHeight(QStringLiteral("O"));
     const double H = P.ScaleHeight();
-    // The weeks stand on lines 4 to 55; where the page is shorter than that
-    // (landscape, a taller face), the rest follows on a second page under
-    // the same head rather than below the printable area.
-    int wochenDavor = 0;
-    for (int w = 1; w <= 52; ++w) {
-        int zeile = w + 3 - wochenDavor;
-        if (zeile > 4 && (zeile + 1) * h > H) {
-            P.NewPage();
-            Print_Aufwand_Kopf(P, gewerk, gesamt, jahr);
-            wochenDavor = w - 1;
-            zeile = 4;
-        }
+    // The three header lines and the 52 weeks below them stand on one page:
+    // where 56 lines of the face are taller than the page (landscape), the
+    // lines move closer together rather than onto a second page.
+    const double zeile = std::min(h, std::floor(H / (kLetzteZeile + 1)));
+    Print_Aufwand_Kopf(P, gewerk, gesamt, jahr, zeile);
+    for (int w = 1; w <= 52; ++w)
         Print_Aufwand_Zeile(P, w, minuten[size_t(w)], gesamt > 0 ? minuten[size_t(w)] / gesamt : 0,
                             groesste > 0 ? minuten[size_t(w)] / groesste : 0, zeile);
-    }
-    const int zeile = int(RoundHalfEven((H - 3 * h) / h));
-    P.Print_UnterenRand(zeile, 100, 200, RoundHalfEven(zeile * h), RoundHalfEven(H));
+    // The rest of the page, below the last week.
+    const int rand = int(RoundHalfEven((H - 3 * h) / h));
+    P.Print_UnterenRand(rand, 100, 200, std::max(RoundHalfEven(rand * h), (kLetzteZeile + 1) * zeile), RoundHalfEven(H));
 }
 
 bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const QString& jahr, PrinterF& P)
 {
     Wochen minuten{};
+    QList<VerteilungsZeile> zeilen;
     {
         core::WaitPointer wait;
-        const QList<VerteilungsZeile> zeilen = VerteilungsZeilen(db, gewerk);
-        if (zeilen.isEmpty()) {
-            QApplication::restoreOverrideCursor();
-            ShowMessage(QStringLiteral("Keine Aufträge für dieses Gewerk vorhanden"), vbExclamation);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return false;
-        }
+        zeilen = VerteilungsZeilen(db, gewerk);
+    }
+    if (zeilen.isEmpty()) {
+        ShowMessage(QStringLiteral("Keine Aufträge für dieses Gewerk vorhanden"), vbExclamation);
+        return false;
+    }
+    {
+        core::WaitPointer wait;
         const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(db);
         for (const VerteilungsZeile& z : zeilen) {
             Wochen zeile{};
@@ -142,6 +141,7 @@ bool AufwandsverteilungAnzeigen(db::Database& db, const QString& gewerk, const Q
                 VerteileAufwand(z, jahr, tabellen, zeile);
             } catch (const db::DbError& e) {
                 if (e.number() != 94) throw;
+                const print::NormalPointer normal;
                 ShowMessage(QString::number(e.number()) + e.description(), vbCritical);
             }
             // Weeks the row added before a failure keep their time.

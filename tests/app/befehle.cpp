@@ -3,11 +3,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest>
 #include <algorithm>
 
 namespace befehle {
@@ -97,6 +101,25 @@ QString editor(const QAbstractItemView* view)
         return QStringLiteral("Editor ") + name(w);
     }
     return QStringLiteral("kein Editor");
+}
+
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
+    bool gelaufen = false;
+    QTimer warten;
+    warten.setInterval(10);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (gelaufen || !m || m->objectName() != name || !m->isVisible()) return;
+        gelaufen = true;
+        warten.stop();
+        const QPointer<QWidget> fenster(m);
+        drin();
+        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) d->done(QDialog::Rejected);
+    });
+    warten.start();
+    oeffnen();
+    QVERIFY2(gelaufen, qPrintable(name + QStringLiteral(" ging nicht auf")));
 }
 
 }  // namespace befehle

@@ -40,6 +40,11 @@ public:
     // the user does and chooses what the command works on (a row, a cell,
     // an open editor). Runs with the database free.
     virtual void vorbereiten(qortest::Fixture& fx) = 0;
+    // The database the command changes: another program holds it in the
+    // first run, and its tables must be as before afterwards. The program's
+    // own unless the command writes another (the old-format import writes
+    // "OldQor.mdb").
+    virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
     // The command by the user's keys or clicks. It is given twice: once while
     // another program holds the database, once with the database free.
     virtual void ausfuehren() = 0;
@@ -65,6 +70,14 @@ public:
     // Closes what the command's windows left open; runs also when a check
     // failed.
     virtual void aufraeumen() {}
+    // The two runs, given as tabelle. A command of a modal window (the
+    // recording window, the single order) opens that window here as the
+    // user does and calls tabelle from inside its loop once the window is
+    // filled as the user leaves it (see inModalemFenster).
+    virtual void laufen(const std::function<void()>& tabelle) { tabelle(); }
+    // That modal window while it is open: the table waits for the messages
+    // above it, not for it.
+    virtual QWidget* modalesFenster() const { return nullptr; }
 };
 
 using Fabrik = std::function<std::unique_ptr<Befehl>()>;
@@ -94,5 +107,11 @@ QString auswahl(const QAbstractItemView* view);
 QStringList menues(QWidget* fenster);
 // The editor open in a view, with its text; "kein Editor" when none.
 QString editor(const QAbstractItemView* view);
+
+// For laufen of a modal window: oeffnen opens the window (and returns when
+// it has closed); once the window called name is the active modal window,
+// drin runs inside its loop. A window drin leaves open is closed after it
+// (QDialog::done), so that oeffnen returns.
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 
 }  // namespace befehle

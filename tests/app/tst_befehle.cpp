@@ -4,6 +4,8 @@
 // (selection, focus, menus, an open editor); afterwards, with the database
 // free, the same command by the same keys stores what the user chose, on the
 // object the user chose. The commands are in tests/app/befehle_*.cpp.
+// QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
+// the focus back to the command's window when its message closes.
 #include <QApplication>
 #include <QtTest>
 
@@ -16,10 +18,16 @@
 
 namespace {
 
-// Waits until no message or other modal window is open any more.
-bool keinFensterOffen()
+// Waits until no message or other modal window is open any more (but the
+// command's own modal window, which stays open through both runs).
+bool keinFensterOffen(const befehle::Befehl& b)
 {
-    return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            return !m || m == b.modalesFenster();
+        },
+        10000);
 }
 
 struct Aufraeumen {
@@ -49,43 +57,58 @@ private slots:
         const Aufraeumen aufraeumen{b.get()};
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
+        b->laufen([&] { zweiLaeufe(*b, fx); });
+    }
+
+private:
+    void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx)
+    {
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        const auto stand = qortest::tabellenStand(fx.dbPath());
+        const QString datenbank = b.datenbank(fx);
+        const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
-        const QStringList fenster = b->fensterstand();
+        const QStringList fenster = b.fensterstand();
 
         // Held by another program: one message, nothing stored, the window
         // as before.
         {
             qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b->antworten(true));
-            qortest::DatabaseHolder halter(fx.dbPath());
+            meldungen.antworte(b.antworten(true));
+            qortest::DatabaseHolder halter(datenbank);
             QVERIFY(halter.holding());
-            b->ausfuehren();
+            b.ausfuehren();
             if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen());
+            QVERIFY(keinFensterOffen(b));
             QTest::qWait(50);
-            QVERIFY(keinFensterOffen());
+            QVERIFY(keinFensterOffen(b));
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
-            QVERIFY2(gemeldet.first().contains(b->meldung()), qPrintable(gemeldet.first()));
+            QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(fx.dbPath())), QStringList());
-        QCOMPARE(b->fensterstand(), fenster);
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+        // A window left otherwise than before fails the row; the free run
+        // still shows what the same command then does in it (on which
+        // object it acts).
+        const QStringList fensterDanach = b.fensterstand();
+        if (fensterDanach != fenster)
+            qWarning().noquote() << "Fenster nach dem gehaltenen Lauf:" << fensterDanach.join(QStringLiteral(" | "))
+                                 << "\nvorher:" << fenster.join(QStringLiteral(" | "));
 
         // Free again: the same command stores what the user chose.
         {
             qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b->antworten(false));
-            b->ausfuehren();
+            meldungen.antworte(b.antworten(false));
+            b.ausfuehren();
             if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen());
+            QVERIFY(keinFensterOffen(b));
             for (const QString& m : meldungen.meldungen())
                 QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        b->gespeichert(fx);
+        b.gespeichert(fx);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(fensterDanach, fenster);
     }
 };
 

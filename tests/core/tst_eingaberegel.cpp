@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 
 #include "core/eingaberegel.h"
+#include "core/laufmarke.h"
+#include "db/dberror.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
@@ -100,6 +102,37 @@ private slots:
         QCOMPARE(drop.isAccepted(), genommen);
         if (genommen) QCOMPARE(box.text().size(), vorher.size() + abwurf.size());
         else QCOMPARE(box.text(), vorher);
+    }
+
+    // A leave check that cannot run (its read of the database fails) ends
+    // with the error: OK given again runs it again, and so does leaving the
+    // box by Tab; no mark of a running check is left behind.
+    void pruefungNachFehlerWieder()
+    {
+        QWidget w;
+        auto* a = new QLineEdit(&w);
+        auto* b = new QLineEdit(&w);
+        auto* l = new QHBoxLayout(&w);
+        l->addWidget(a);
+        l->addWidget(b);
+        int laeufe = 0;
+        eingabe::beimVerlassen(a, [&] {
+            if (++laeufe == 1) db::raise(db::errLocked);
+            return true;
+        });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        qortest::fokus(a);
+        qortest::tippe(a, QStringLiteral("12"));
+        // The dialog's OK runs the check and reports the error it ends with.
+        QVERIFY(qortest::errorOf([&] { eingabe::fokusPruefen(&w); }) == db::errLocked);
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        QVERIFY(eingabe::fokusPruefen(&w));
+        QCOMPARE(laeufe, 2);
+        qortest::tab(&w);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QTRY_COMPARE(laeufe, 3);
+        QCOMPARE(core::Laufmarke::lebende(), 0);
     }
 };
 

@@ -419,14 +419,18 @@ void TstHilfsprozess::readingEnds()
 // or hands over piece after piece without end: it ends at once.
 void TstHilfsprozess::readingCancelled_data()
 {
-    QTest::addColumn<bool>("langerSchritt");
-    QTest::newRow("long step") << true;
-    QTest::newRow("pieces without end") << false;
+    QTest::addColumn<QString>("weise");
+    // A step interrupted by its call, pieces handed over without end, and a
+    // step that hands nothing over but asks whether to go on.
+    QTest::newRow("long step") << "langerSchritt";
+    QTest::newRow("pieces without end") << "stuecke";
+    QTest::newRow("step that asks") << "fragt";
 }
 
 void TstHilfsprozess::readingCancelled()
 {
-    QFETCH(bool, langerSchritt);
+    QFETCH(QString, weise);
+    const bool langerSchritt = weise == "langerSchritt";
     std::atomic<bool> unterbrochen{false};
     qortest::Takt takt;
     takt.beiTakt = [&] {
@@ -451,6 +455,10 @@ void TstHilfsprozess::readingCancelled()
                 l.unterbrechenMit({});
                 return;
             }
+            if (weise == "fragt") {
+                while (l.weiter()) QThread::msleep(1);
+                return;
+            }
             for (int i = 0; l.liefern(stueck(i, 10)); i += 10) {
             }
         },
@@ -465,7 +473,7 @@ void TstHilfsprozess::readingCancelled()
     QVERIFY2(takt.vergangen() < 2000, qPrintable(QString::number(takt.vergangen())));
     QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
     QCOMPARE(unterbrochen.load(), langerSchritt);
-    QCOMPARE(gespeichert > 0, !langerSchritt);
+    QCOMPARE(gespeichert > 0, weise == "stuecke");
     QVERIFY(!qortest::wartefenster());
 }
 

@@ -464,6 +464,55 @@ private slots:
         QTEST(r, "result");
     }
 
+    // A platform box that nobody answers, because the program ended its
+    // loop or the window it was asked from went: a Yes/No question answers
+    // No, so that no question that changes data goes on; a box with
+    // "Abbrechen" answers Cancel, the others what their close box gives.
+    void platformBoxEndedByTheProgram_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("schleife");   // the loops ended, else the window gone
+        QTest::addColumn<int>("result");
+        const struct {
+            int style, result;
+        } faelle[] = {{36, vbNo}, {308, vbNo}, {35, vbCancel}, {33, vbCancel}, {18, vbAbort}, {64, vbOK}};
+        for (const bool schleife : {true, false})
+            for (const auto& f : faelle)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(f.style).arg(schleife ? "Schleife beendet" : "Fenster weg")))
+                    << f.style << schleife << f.result;
+    }
+
+    void platformBoxEndedByTheProgram()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, schleife);
+        auto fenster = std::make_unique<QWidget>();
+        fenster->show();
+        fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        QTimer ende;
+        QObject::connect(&ende, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ende.stop();
+            QCOMPARE(box->parentWidget(), fenster.get());
+            if (schleife)
+                QCoreApplication::exit(0);
+            else
+                fenster.reset();
+        });
+        ende.start(10);
+        int r = -1;
+        // Asked inside the program's loop, as a handler asks.
+        QTimer::singleShot(0, [&] {
+            r = ShowMessage(QStringLiteral("Frage"), style);
+            if (!schleife) QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        QVERIFY(msg::ohneAntwort());
+        QTEST(r, "result");
+    }
+
     // A question with "Nein" as its default: Enter answers No.
     void enterTakesTheSecondButtonAsDefault()
     {

@@ -1,5 +1,7 @@
 // The grids' table model over a record set: rows in record-set order, reading
 // without moving the caller's row, writing through the record set, refusals.
+#include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QtTest>
 
 #include "db/database.h"
@@ -97,7 +99,55 @@ private slots:
         QCOMPARE(m.data(m.index(1, 1)).toString(), QStringLiteral("Zweite"));
         QVERIFY(m.isAddRow(2));
     }
+
+    // A re-read that meets a database held by another program fails and
+    // leaves the model as it was: its rows, the entry not yet stored, and a
+    // view that is not left inside a reset that never ends.
+    void requeryThatFailsKeepsRows()
+    {
+        qortest::Fixture fx;
+        for (int i = 1; i <= 3; ++i)
+            fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000001"), QString::number(i * 10).rightJustified(4, '0'),
+                           QStringLiteral("Text %1").arg(i));
+        for (const db::Fetch fetch : {db::Fetch::OnOpen, db::Fetch::WhenNeeded}) {
+            auto rs = db::Recordset::open(fx.db(), QStringLiteral("SELECT * FROM ProtokollPositionen ORDER BY Anweisung"),
+                                          db::RecordsetType::Dynaset, {}, fetch);
+            db::RecordsetModel m;
+            QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            m.setColumns({{QStringLiteral("Text"), QStringLiteral("Text"), Qt::AlignLeft, true}});
+            m.setRecordset(rs);
+            m.setEditable(true);
+            m.setRowBuffered(true);
+            QSignalSpy anfang(&m, &QAbstractItemModel::modelAboutToBeReset);
+            QSignalSpy ende(&m, &QAbstractItemModel::modelReset);
+            QVERIFY(m.setData(m.index(1, 0), QStringLiteral("getippt")));
+            fx.db()->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE Anweisung = '0010'"));
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                QVERIFY(qortest::errorOf([&] { m.requery(); }) != 0);
+            }
+            QCOMPARE(anfang.count(), ende.count());
+            QCOMPARE(m.rowCount(), 3);
+            QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Text 1"));
+            QCOMPARE(m.data(m.index(1, 0)).toString(), QStringLiteral("getippt"));
+            QCOMPARE(m.pendingRow(), 1);
+            // Free again, the re-read shows what is stored.
+            m.requery();
+            QCOMPARE(anfang.count(), ende.count());
+            QCOMPARE(m.rowCount(), 2);
+            QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Text 2"));
+            fx.addPosition(QStringLiteral("0000000001"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text 1"));
+        }
+    }
 };
 
-QTEST_MAIN(TestRecordsetModel)
+// The test program can also hold a database open for another test process.
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    TestRecordsetModel t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_recordsetmodel.moc"

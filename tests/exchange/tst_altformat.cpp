@@ -77,6 +77,14 @@ void TstAltformat::readers()
     r = Lesen(*alt, "Zusatz", datei({"T3", "x", "S", "K", "T4", "4", "S", "K"}));
     QCOMPARE(Lesemeldung(r), QString("1 von insgesamt 2 Datensätzen importiert"));
     QCOMPARE(qortest::errorOf([&] { Lesen(*alt, "HilfsTabelle", QByteArray("a\r\n")); }), int(db::errTableNotFound));
+    // A full disk is no refused record: the reading ends with its error and
+    // stores nothing.
+    const int vorher = alt->scalar("SELECT count(*) FROM [Zusatz]").toInt();
+    alt->execute(QString("PRAGMA max_page_count = %1").arg(alt->scalar("PRAGMA page_count").toInt()));
+    QList<QByteArray> viele;
+    for (int i = 0; i < 2000; ++i) viele << "T" + QByteArray::number(i) << "5" << "S" << QByteArray(100, 'K');
+    QCOMPARE(qortest::errorOf([&] { Lesen(*alt, "Zusatz", datei(viele)); }), 3026);
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), vorher);
 }
 
 void TstAltformat::conversion()

@@ -124,14 +124,16 @@ void TstFremddateien::memoLoopReadToItsTurn()
 }
 
 // A text column's declared size decides how much of a value is read: one
-// character more than the size, never more than a memo's limit, and a size
-// at the top of the int range is not counted with.
+// character more than the size (or than a report quotes, for a small
+// size), never more than a memo's limit, and a size at the top of the int
+// range is not counted with.
 void TstFremddateien::declaredSizesCheckedBeforeCounting_data()
 {
     QTest::addColumn<QString>("typ");
     QTest::addColumn<int>("groesse");
     QTest::addColumn<int>("gelesen");
-    QTest::newRow("VARCHAR(5)") << "VARCHAR(5)" << 5 << 6;
+    QTest::newRow("VARCHAR(5)") << "VARCHAR(5)" << 5 << kZitatLaenge + 1;
+    QTest::newRow("VARCHAR(80)") << "VARCHAR(80)" << 80 << 81;
     QTest::newRow("VARCHAR(65534)") << "VARCHAR(65534)" << 65534 << 65535;
     QTest::newRow("VARCHAR(65535)") << "VARCHAR(65535)" << 65535 << 65536;
     QTest::newRow("VARCHAR(65536)") << "VARCHAR(65536)" << 65536 << 65536;
@@ -216,12 +218,13 @@ void TstFremddateien::sqliteNamedColumnsCutToTheirField()
     QCOMPARE(t.spalten, QStringList({"FileTyp", "Name", "Notiz", "Zahl"}));
     QCOMPARE(t.groessen, QList<int>({1, 5, 0, 0}));
     QCOMPARE(t.zeilen.size(), 3);
-    // One character past the field: still seen as too long, never read whole.
-    QCOMPARE(t.zeilen[0], QVariantList({"F", "abcdef", "kurz", "7"}));
+    // Whole up to what a report quotes, and one character past that or the
+    // field: still seen as too long, never read whole.
+    QCOMPARE(t.zeilen[0], QVariantList({"F", "abcdefghij", "kurz", "7"}));
     QCOMPARE(t.zeilen[1][1].toString(), QString("ab"));
     QCOMPARE(t.zeilen[1][2].toString().size(), 65536);
     QVERIFY(!t.zeilen[1][3].isValid());
-    QVERIFY(t.zeilen[2][1].toString().size() <= 6);
+    QVERIFY(t.zeilen[2][1].toString().size() <= kZitatLaenge + 1);
     QCOMPARE(t.zeilen[2][3].toString(), QString("Text"));
 
     // A hidden or computed column anywhere: the table is refused, whatever

@@ -8,10 +8,16 @@
 #include <QTableView>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "anlage/positionsregeln.h"
 #include "core/frmLogin.h"
 #include "core/hilfsprozess.h"
 #include "core/messages.h"
@@ -21,8 +27,10 @@
 #include "exchange/dateiwahl.h"
 #include "exchange/frmImport.h"
 #include "exchange/hauptaustausch.h"
+#include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
+#include "exchange/positionsaustausch.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "tests/explorer/explorerwindows.h"
@@ -113,6 +121,17 @@ frmMain* hauptfensterAmOrdner()
     return m;
 }
 
+// The old-format window of an administrator, shown, with the table of the
+// menu item chosen.
+QPointer<exchange::frmImport> altformatFenster(const QString& eintrag)
+{
+    frmLogin::UserLevel = "Administrator";
+    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    if (!w || !QTest::qWaitForWindowExposed(w)) return nullptr;
+    waehleMenue(w, "&Import", eintrag);
+    return w;
+}
+
 // The peak resident size of this process starts again from now.
 bool spitzeZuruecksetzen()
 {
@@ -130,6 +149,39 @@ long spitzeMb(const char* feld = "VmHWM:")
         if (zeile.startsWith(feld)) return zeile.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLong() / 1024;
     return -1;
 }
+
+// A writer that opens a named pipe after a while and closes it again, so
+// that a reader that waits on the pipe gets its end: a command that opened
+// it on the GUI thread would freeze until then (and for ever without it).
+class PipeSchreiber {
+public:
+    PipeSchreiber(const QString& pfad, int nachMs)
+        : thread_(QThread::create([this, p = QFile::encodeName(pfad), nachMs] {
+              QElapsedTimer uhr;
+              uhr.start();
+              while (!ende_) {
+                  QThread::msleep(20);
+                  if (uhr.elapsed() < nachMs) continue;
+                  const int fd = ::open(p.constData(), O_WRONLY | O_NONBLOCK);   // only while a reader waits
+                  if (fd >= 0) ::close(fd);
+              }
+          }))
+    {
+        thread_->start();
+    }
+    ~PipeSchreiber()
+    {
+        ende_ = true;
+        thread_->wait();
+        delete thread_;
+    }
+    PipeSchreiber(const PipeSchreiber&) = delete;
+    PipeSchreiber& operator=(const PipeSchreiber&) = delete;
+
+private:
+    std::atomic<bool> ende_{false};
+    QThread* thread_;
+};
 
 }  // namespace
 
@@ -175,6 +227,10 @@ private slots:
     void wrongFormRefusedBeforeItsRows();
     void largeImportShowsProgressAndCancels();
     void oldFormatReadWhileRepainting();
+    void oldFormatCancelInsideAHugeLine();
+    void notAPlainFileRefusedAtOnce_data();
+    void notAPlainFileRefusedAtOnce();
+    void readersNeverWaitOnAPipe();
     void importKeepsTheOpenBranches();
 };
 
@@ -582,11 +638,8 @@ void TstHauptaustausch::largeImportShowsProgressAndCancels()
 void TstHauptaustausch::oldFormatReadWhileRepainting()
 {
     qortest::Fixture fx;
-    frmLogin::UserLevel = "Administrator";
-    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    QPointer<exchange::frmImport> w = altformatFenster("&MaterialFile");
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    waehleMenue(w, "&Import", "&MaterialFile");
     QFile datei(fx.folder() + "/umbrueche.txt");
     QVERIFY(datei.open(QIODevice::WriteOnly));
     const QByteArray umbrueche(1024 * 1024, '\n');
@@ -621,6 +674,133 @@ void TstHauptaustausch::oldFormatReadWhileRepainting()
     QCOMPARE(msgs.prompts(), QStringList{"2 von insgesamt 2 Datensätzen importiert"});
     QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 2);
     w->close();
+}
+
+// 4 GB of zero bytes (a sparse file, made here) read by the old-format
+// window: one line without end. "Abbrechen" as soon as the waiting window
+// shows: the program answers within a second of the click, says nothing
+// and stores nothing; the window is as before.
+void TstHauptaustausch::oldFormatCancelInsideAHugeLine()
+{
+    qortest::Fixture fx;
+    QPointer<exchange::frmImport> w = altformatFenster("&MaterialFile");
+    QVERIFY(w);
+    QFile datei(fx.folder() + "/nullen.bin");
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    QVERIFY(datei.resize(qint64(4) << 30));
+    datei.close();
+
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei.fileName(); });
+    qortest::Takt takt;
+    qint64 geklickt = -1;
+    takt.beiTakt = [&] {
+        QWidget* warten = qortest::wartefenster();
+        if (!warten || geklickt >= 0) return;
+        geklickt = takt.vergangen();
+        QTest::mouseClick(warten->findChild<QPushButton*>("cmdAbbrechen"), Qt::LeftButton);
+    };
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton);
+    const qint64 zurueck = takt.vergangen();
+    takt.beiTakt = nullptr;
+    QVERIFY(geklickt >= 0);
+    QVERIFY2(zurueck - geklickt < 1000, qPrintable(QString::number(zurueck - geklickt)));
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QCOMPARE(msgs.prompts(), QStringList());
+    auto alt = db::Database::shared(fx.folder() + "/OldQor.mdb");
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 0);
+    QVERIFY(w->DBGrid1->isVisible());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!qortest::wartefenster());
+    w->close();
+}
+
+// A named pipe, a device and a folder chosen as the file of each import:
+// refused at once, with one message that names the file and says what it
+// is; nothing is stored.
+void TstHauptaustausch::notAPlainFileRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("import");
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    const QString pipe = "es ist eine benannte Pipe, keine gewöhnliche Datei";
+    const QString geraet = "es ist ein Gerät, keine gewöhnliche Datei";
+    const QString ordner = "es ist ein Ordner";
+    for (const char* import : {"Komponenten", "Positionen", "Altformat"}) {
+        QTest::addRow("%s pipe", import) << import << "pipe" << pipe;
+        QTest::addRow("%s device", import) << import << "geraet" << geraet;
+        QTest::addRow("%s folder", import) << import << "ordner" << ordner;
+    }
+}
+
+void TstHauptaustausch::notAPlainFileRefusedAtOnce()
+{
+    QFETCH(QString, import);
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    qortest::Fixture fx;
+    anlageMitUnterordner(fx);
+    QString pfad = fx.folder() + "/auswahl.mdb";
+    std::unique_ptr<PipeSchreiber> schreiber;
+    if (art == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        schreiber = std::make_unique<PipeSchreiber>(pfad, 3000);
+    } else if (art == "geraet") {
+        pfad = "/dev/null";
+    } else {
+        QVERIFY(QDir().mkdir(pfad));
+    }
+    const int vorher = anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]");
+    const int positionen = anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen]");
+
+    QPointer<exchange::frmImport> w;
+    std::function<void()> befehl;
+    protokoll::ProtokollZustand z;
+    if (import == "Komponenten") {
+        frmMain* m = hauptfensterAmOrdner();
+        befehl = [m] { m->mnuFileImportObjekt->trigger(); };
+    } else if (import == "Positionen") {
+        frmLogin::UserLevel = "Administrator";
+        z.Tag = "0000000004";
+        befehl = [&z] { QVERIFY(!exchange::PositionenImportBefehl(nullptr, z)); };
+    } else {
+        w = altformatFenster("&MaterialFile");
+        QVERIFY(w);
+        befehl = [&w] { QTest::mouseClick(w->cmdDo, Qt::LeftButton); };
+    }
+    qortest::MessageRecorder msgs;
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) { return pfad; });
+    qortest::Takt takt;
+    befehl();
+    QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+    QCOMPARE(msgs.count(), 1);
+    const QString name = import == "Altformat" ? pfad : QFileInfo(pfad).fileName();
+    QVERIFY2(msgs.last().contains("Die Datei '" + name + "' kann nicht gelesen werden: " + grund), qPrintable(msgs.last()));
+    QCOMPARE(msgs.shown().last().style, int(vbCritical));
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
+    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen]"), positionen);
+    if (w) {
+        QVERIFY(w->DBGrid1->isVisible());
+        w->close();
+    }
+}
+
+// A named pipe put in the place of a chosen file after the command has
+// looked at it: the readers, which open the file on their own thread, do
+// not wait on it either.
+void TstHauptaustausch::readersNeverWaitOnAPipe()
+{
+    qortest::Fixture fx;
+    const QString pfad = fx.folder() + "/pipe.txt";
+    QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    PipeSchreiber schreiber(pfad, 3000);
+    QElapsedTimer uhr;
+    uhr.start();
+    QCOMPARE(qortest::errorOf([&] { exchange::DateiartVon(pfad); }), 3051);
+    exchange::altformat::ErzeugeWennFehlt(fx.folder());
+    auto alt = db::Database::shared(fx.folder() + "/OldQor.mdb");
+    QCOMPARE(qortest::errorOf([&] { exchange::altformat::Lesen(*alt, "MaterialFile", pfad); }), 75);
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
 }
 
 // The tree after an import: the branches the user had open are open still,

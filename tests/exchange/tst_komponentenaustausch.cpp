@@ -469,18 +469,22 @@ void TstKomponentenaustausch::valuesThatDoNotFit()
 
 // A number too long for its position field, in an export of Pumpe's
 // positions: the component import and the position exchange both store it
-// as no number (never its first digits) and name it in their reports.
+// as no number (never its first digits) and name it in their reports,
+// quoted as the file holds it (a very long one with its first 60
+// characters and "…").
 void TstKomponentenaustausch::numbersThatDoNotFit_data()
 {
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QString>("wert");
     QTest::addColumn<QString>("gespeichert");
-    QTest::addColumn<bool>("genannt");
-    QTest::newRow("persons 1234") << "AnzahlPersonen" << "1234" << "1" << true;
-    QTest::newRow("planned time 11 digits") << "Planzeit" << "12345678901" << "0" << true;
-    QTest::newRow("quantity 11 digits") << "MaterialMenge" << "123456789,5" << "0" << true;
-    QTest::newRow("persons 12 fits") << "AnzahlPersonen" << "12" << "12" << false;
-    QTest::newRow("planned time 10 digits fits") << "Planzeit" << "1234567890" << "1234567890" << false;
+    QTest::addColumn<QString>("zitat");   // empty: not named
+    QTest::newRow("persons 1234") << "AnzahlPersonen" << "1234" << "1" << "1234";
+    QTest::newRow("planned time 11 digits") << "Planzeit" << "12345678901" << "0" << "12345678901";
+    QTest::newRow("planned time two places more") << "Planzeit" << "1234567890,25" << "0" << "1234567890,25";
+    QTest::newRow("quantity 11 digits") << "MaterialMenge" << "123456789,5" << "0" << "123456789,5";
+    QTest::newRow("quantity 70 digits") << "MaterialMenge" << QString(70, '7') << "0" << QString(60, '7') + "…";
+    QTest::newRow("persons 12 fits") << "AnzahlPersonen" << "12" << "12" << "";
+    QTest::newRow("planned time 10 digits fits") << "Planzeit" << "1234567890" << "1234567890" << "";
 }
 
 void TstKomponentenaustausch::numbersThatDoNotFit()
@@ -488,10 +492,11 @@ void TstKomponentenaustausch::numbersThatDoNotFit()
     QFETCH(QString, feld);
     QFETCH(QString, wert);
     QFETCH(QString, gespeichert);
-    QFETCH(bool, genannt);
+    QFETCH(QString, zitat);
+    const bool genannt = !zitat.isEmpty();
     qortest::Fixture fx;
     anlage(fx);
-    const QString hinweis = QString("%1 \"%2\" passt nicht in das Feld, \"%3\" eingesetzt").arg(feld, wert, gespeichert);
+    const QString hinweis = QString("%1 \"%2\" passt nicht in das Feld, \"%3\" eingesetzt").arg(feld, zitat, gespeichert);
     const QString auswahl = "SELECT [" + feld + "] FROM [ProtokollPositionen] WHERE [TeNummer] = ? AND [Objekt] = '000010' "
                             "AND [Anweisung] = '0010'";
 
@@ -507,7 +512,7 @@ void TstKomponentenaustausch::numbersThatDoNotFit()
     QCOMPARE(fx.db()->scalar(auswahl, {r.neu.value(0)}).toString(), gespeichert);
     int style = -1;
     const QString mk = ImportMeldung(r, true, style);
-    QCOMPARE(mk.contains("\nZeile 2: " + hinweis), genannt);
+    QVERIFY2(mk.contains("\nZeile 2: " + hinweis) == genannt, qPrintable(mk));
     QCOMPARE(style, genannt ? 48 : 0);
 
     // The position exchange into Motor: row 1 is that position.
@@ -525,7 +530,7 @@ void TstKomponentenaustausch::numbersThatDoNotFit()
     QCOMPARE(fx.db()->scalar(auswahl, {"0000000003"}).toString(), gespeichert);
     const QString mp = PositionsImportMeldung(p, style);
     QVERIFY2(mp.startsWith("Alle 3 Positionen wurden übernommen"), qPrintable(mp));
-    QCOMPARE(mp.contains("\n\nAngepasst (1):\nZeile 1: " + hinweis), genannt);
+    QVERIFY2(mp.contains("\n\nAngepasst (1):\nZeile 1: " + hinweis) == genannt, qPrintable(mp));
     QCOMPARE(style, genannt ? 48 : 0);
 }
 

@@ -137,23 +137,33 @@ void TstPositionsaustausch::exportNewAndExistingFile()
     PruefePositionsForm(*fx.db(), t);
 }
 
+// One row of each kind cleaned and stored; a number that does not fit its
+// field, and a negative one where a count or a number is wanted, is named
+// in the report with the value the file holds and the value stored.
 void TstPositionsaustausch::importCleaning_data()
 {
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QVariant>("wert");
     QTest::addColumn<QString>("gespeichert");
-    QTest::newRow("l to L") << "Betriebszustand" << QVariant("l") << "L";
-    QTest::newRow("Y to X") << "Betriebszustand" << QVariant("Y") << "X";
-    QTest::newRow("empty state X") << "Betriebszustand" << QVariant() << "X";
-    QTest::newRow("unknown interval") << "Intervall" << QVariant("9Q") << "1W";
-    QTest::newRow("known interval") << "Intervall" << QVariant("4w") << "4W";
-    QTest::newRow("Objekt 12") << "Objekt" << QVariant("12") << "000012";
-    QTest::newRow("Objekt 12,7") << "Objekt" << QVariant("12,7") << "000012";
-    QTest::newRow("Objekt 1234567 no number") << "Objekt" << QVariant("1234567") << "000010";
-    QTest::newRow("Objekt abc") << "Objekt" << QVariant("abc") << "000010";
-    QTest::newRow("persons 1000 no number") << "AnzahlPersonen" << QVariant("1000") << "1";
-    QTest::newRow("safety upper") << "Sicherheitshinweis" << QVariant("helm") << "HELM";
-    QTest::newRow("Planzeit abc") << "Planzeit" << QVariant("abc") << "0";
+    QTest::addColumn<QString>("bericht");   // the report's line, "" for none
+    QTest::newRow("l to L") << "Betriebszustand" << QVariant("l") << "L" << "";
+    QTest::newRow("Y to X") << "Betriebszustand" << QVariant("Y") << "X" << "";
+    QTest::newRow("empty state X") << "Betriebszustand" << QVariant() << "X" << "";
+    QTest::newRow("unknown interval") << "Intervall" << QVariant("9Q") << "1W" << "";
+    QTest::newRow("known interval") << "Intervall" << QVariant("4w") << "4W" << "";
+    QTest::newRow("Objekt 12") << "Objekt" << QVariant("12") << "000012" << "";
+    QTest::newRow("Objekt 12,7") << "Objekt" << QVariant("12,7") << "000012" << "";
+    QTest::newRow("Objekt 1234567 no number")
+        << "Objekt" << QVariant("1234567") << "000010" << "Objekt \"1234567\" passt nicht in das Feld, \"000010\" eingesetzt";
+    QTest::newRow("Objekt -20 no number") << "Objekt" << QVariant("-20") << "000010"
+                                          << "Objekt \"-20\" ist negativ, \"000010\" eingesetzt";
+    QTest::newRow("Objekt abc") << "Objekt" << QVariant("abc") << "000010" << "";
+    QTest::newRow("persons 1000 no number")
+        << "AnzahlPersonen" << QVariant("1000") << "1" << "AnzahlPersonen \"1000\" passt nicht in das Feld, \"1\" eingesetzt";
+    QTest::newRow("persons -3 no count") << "AnzahlPersonen" << QVariant("-3") << "1"
+                                         << "AnzahlPersonen \"-3\" ist negativ, \"1\" eingesetzt";
+    QTest::newRow("safety upper") << "Sicherheitshinweis" << QVariant("helm") << "HELM" << "";
+    QTest::newRow("Planzeit abc") << "Planzeit" << QVariant("abc") << "0" << "";
 }
 
 void TstPositionsaustausch::importCleaning()
@@ -161,6 +171,7 @@ void TstPositionsaustausch::importCleaning()
     QFETCH(QString, feld);
     QFETCH(QVariant, wert);
     QFETCH(QString, gespeichert);
+    QFETCH(QString, bericht);
     qortest::Fixture fx;
     anlage(fx);
     ImportTabelle t = leereTabelle(*fx.db());
@@ -179,6 +190,11 @@ void TstPositionsaustausch::importCleaning()
                                              "AND [Text] = 'Prüfen'").arg(feld));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].value(0).toString(), gespeichert);
+    int style = -1;
+    QCOMPARE(PositionsImportMeldung(r, style),
+             QString("Alle 1 Positionen wurden übernommen") +
+                 (bericht.isEmpty() ? QString() : QString("\n\nAngepasst (1):\nZeile 1: ") + bericht));
+    QCOMPARE(style, bericht.isEmpty() ? 0 : 48);
 }
 
 void TstPositionsaustausch::importTwiceRefusesAll()

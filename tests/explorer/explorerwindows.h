@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QtTest>
 #include <QStringList>
 
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 namespace qortest {
@@ -131,6 +134,21 @@ inline void addSmallCatalog(Fixture& fx)
                            QStringLiteral("ohne Namen")});
     fx.db()->execute(sql, {QStringLiteral("0000000006"), QStringLiteral("0000000001"), QStringLiteral("F"),
                            QStringLiteral("Aluminium"), QVariant()});
+}
+
+// Renames the current entry of a view as the user does: F2 (in the window
+// made active, as after a message), the name typed over the old one, Enter.
+inline void umbenennen(KeyedItemView* view, const QString& name)
+{
+    aktiviere(view);
+    QTest::keyClick(view, Qt::Key_F2);
+    QVERIFY(view->labelEditing());
+    auto* box = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    QVERIFY(box);
+    markiere(box);
+    tippe(box, name);
+    enter(box);
+    QVERIFY(QTest::qWaitFor([view] { return !view->labelEditing(); }));
 }
 
 // The tree's nodes depth first, each as its depth in blanks and its text.

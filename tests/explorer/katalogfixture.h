@@ -60,6 +60,19 @@ inline void addWerkzeuge(Fixture& fx, const QStringList& extraNames = {}, const 
     addKatalogRow(fx, t, QStringLiteral("0000000005"), QStringLiteral("0000000004"), QStringLiteral("F"), QStringLiteral("Pruefer"));
 }
 
+// Kostenstellen: Kostenstellen { K-100, Werk { K-200, K-210 } } and
+// Zentrale beside it, keys 1 to 6 in that order.
+inline void addKostenstellen(Fixture& fx)
+{
+    const QString t = QStringLiteral("Kostenstellen");
+    addKatalogRow(fx, t, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), t);
+    addKatalogRow(fx, t, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("K-100"));
+    addKatalogRow(fx, t, QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("O"), QStringLiteral("Werk"));
+    addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("0000000003"), QStringLiteral("F"), QStringLiteral("K-200"));
+    addKatalogRow(fx, t, QStringLiteral("0000000005"), QStringLiteral("0000000003"), QStringLiteral("F"), QStringLiteral("K-210"));
+    addKatalogRow(fx, t, QStringLiteral("0000000006"), QStringLiteral("ROOT"), QStringLiteral("O"), QStringLiteral("Zentrale"));
+}
+
 // The logged-in user of the test.
 inline void loginAs(const QString& name, const QString& level)
 {

@@ -181,6 +181,29 @@ void fuelleZweiWochen(qortest::Fixture& fx)
     order(2, "Lüfter", "05", "0010", "3");
 }
 
+// Opens the window over the two weeks as the user starts: week 2024/01
+// chosen in the tree, the order of "Pumpe" clicked in the list; then runs
+// pruefung with the week's node and the order's row (from 1).
+void mitPumpe(const std::function<void(frmRueckmeldung& w, QTreeWidgetItem* erste, int pumpe)>& pruefung)
+{
+    bool ran = false;
+    frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+        ran = true;
+        w.resize(1200, 800);
+        qortest::fokus(w.tvTreeView);
+        QTreeWidgetItem* erste = knoten(w, QStringLiteral("2024/01"));
+        QVERIFY(erste);
+        QCOMPARE(w.tvTreeView->currentItem(), erste);
+        QCOMPARE(w.listRowCount(), 2);
+        const int pumpe = w.listText(1, 0) == QLatin1String("Pumpe") ? 1 : 2;
+        klickeZeile(w, pumpe);
+        QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+        pruefung(w, erste, pumpe);
+    });
+    frmRueckmeldung::instance().zeig();
+    QVERIFY(ran);
+}
+
 QString gespeichert(qortest::Fixture& fx, const char* feld)
 {
     return fx.db()
@@ -198,6 +221,52 @@ QString archiviert(qortest::Fixture& fx, const char* feld)
                  {te(0)})
         .toString();
 }
+
+// The highlight of tree and list at the moment the first message opens.
+class MarkierungBeiFrage : public QObject {
+public:
+    explicit MarkierungBeiFrage(frmRueckmeldung& w) : w_(w)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (gesehen || !QApplication::activeModalWidget()) return;
+            gesehen = true;
+            knoten = w_.tvTreeView->currentItem();
+            knotenMarkiert = w_.tvTreeView->selectedItems();
+            zeile = w_.lvListView->currentIndex().row();
+            for (const QModelIndex& i : w_.lvListView->selectionModel()->selectedRows()) zeilenMarkiert << i.row();
+        });
+        timer_.start(1);
+    }
+    bool gesehen = false;
+    QTreeWidgetItem* knoten = nullptr;
+    QList<QTreeWidgetItem*> knotenMarkiert;
+    int zeile = -1;
+    QList<int> zeilenMarkiert;
+
+private:
+    frmRueckmeldung& w_;
+    QTimer timer_;
+};
+
+// Answers "Änderungen übernehmen?" with Alt+A, as the user does by key.
+class AltA : public QObject {
+public:
+    AltA()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("altA").toBool() || !box->isActiveWindow()) return;
+            box->setProperty("altA", true);
+            prompts << box->text();
+            QTimer::singleShot(10, box, [box] { QTest::keyClick(box, Qt::Key_A, Qt::AltModifier); });
+        });
+        timer_.start(5);
+    }
+    QStringList prompts;
+
+private:
+    QTimer timer_;
+};
 
 QStringList gedruckt(const qortest::FakePrinter& drucker)
 {
@@ -277,42 +346,45 @@ private slots:
 
     // In week 2024/01 the user clicks the order of "Pumpe", chooses "Fehler"
     // and types 88 as the working time, then leaves by one of the ways:
-    // "Abbrechen" keeps node, option, list mode, list and the typed entries;
-    // "Nein" drops them and goes; "Ja" stores them as "zurückmel&den" does
-    // and goes on with what is stored (booked, printed).
+    // "Abbrechen" (by a click or by Alt+A) keeps node, option, list mode,
+    // list and the typed entries; "Nein" drops them and goes; "Ja" stores
+    // them as "zurückmel&den" does and goes on with what is stored (booked,
+    // printed); "Ja" to a time that is no number ("1,2,3") is refused and
+    // keeps everything as "Abbrechen" does. While the question is open, tree
+    // and list still highlight the node and the order whose values are shown.
     void eingabenVorDemWeg_data()
     {
         QTest::addColumn<QString>("weg");
         QTest::addColumn<int>("antwort");
-        const char* wege[] = {"Knoten",    "Knoten Pfeiltaste", "Option",  "Option Alt+O", "Listenart",
-                              "Verbuchen", "Verbuchen löschen", "Löschen", "Drucken"};
+        QTest::addColumn<bool>("abgelehnt");   // "Ja" to a refused time
+        QTest::addColumn<bool>("perTaste");    // "Abbrechen" by Alt+A
+        const char* wege[] = {"Knoten",    "Knoten Pfeiltaste", "Liste Klick",       "Liste Pfeiltaste",
+                              "Option",    "Option Alt+O",      "Listenart",         "Verbuchen",
+                              "Verbuchen löschen", "Löschen",   "Drucken"};
         const struct {
             const char* name;
             int code;
-        } antworten[] = {{"Abbrechen", vbCancel}, {"Nein", vbNo}, {"Ja", vbYes}};
-        for (const char* weg : wege)
+            bool abgelehnt;
+        } antworten[] = {{"Abbrechen", vbCancel, false}, {"Nein", vbNo, false}, {"Ja", vbYes, false}, {"Ja abgelehnt", vbYes, true}};
+        for (const char* weg : wege) {
             for (const auto& a : antworten)
                 QTest::newRow(qPrintable(QString::fromUtf8(weg) + QLatin1Char(' ') + QLatin1String(a.name)))
-                    << QString::fromUtf8(weg) << a.code;
+                    << QString::fromUtf8(weg) << a.code << a.abgelehnt << false;
+            QTest::newRow(qPrintable(QString::fromUtf8(weg) + QStringLiteral(" Alt+A"))) << QString::fromUtf8(weg) << int(vbCancel)
+                                                                                       << false << true;
+        }
     }
     void eingabenVorDemWeg()
     {
         QFETCH(QString, weg);
         QFETCH(int, antwort);
+        QFETCH(bool, abgelehnt);
+        QFETCH(bool, perTaste);
+        const QString zeit = abgelehnt ? QStringLiteral("1,2,3") : QStringLiteral("88");
         qortest::Fixture fx;
         fuelleZweiWochen(fx);
         qortest::UseFakePrinter drucker;
-        bool ran = false;
-        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
-            ran = true;
-            w.resize(1200, 800);
-            qortest::fokus(w.tvTreeView);
-            QTreeWidgetItem* erste = knoten(w, QStringLiteral("2024/01"));
-            QCOMPARE(w.tvTreeView->currentItem(), erste);
-            QCOMPARE(w.listRowCount(), 2);
-            int pumpe = w.listText(1, 0) == QLatin1String("Pumpe") ? 1 : 2;
-            klickeZeile(w, pumpe);
-            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+        mitPumpe([&](frmRueckmeldung& w, QTreeWidgetItem* erste, int pumpe) {
             QCOMPARE(w.txtZeit->text(), QStringLiteral("1,5"));
             // "Fehler" by its first letter, 88 typed over the selected time.
             alt(w, Qt::Key_L);
@@ -320,15 +392,26 @@ private slots:
             qortest::tippe(w.cmbMeldungsCode, QStringLiteral("F"));
             QCOMPARE(w.cmbMeldungsCode->currentText(), QStringLiteral("Fehler"));
             qortest::fokus(w.txtZeit);
-            qortest::tippe(w.txtZeit, QStringLiteral("88"));
-            QCOMPARE(w.txtZeit->text(), QStringLiteral("88"));
+            qortest::tippe(w.txtZeit, zeit);
+            QCOMPARE(w.txtZeit->text(), zeit);
 
-            qortest::EchteMeldungen meldungen;
+            MarkierungBeiFrage markierung(w);
+            // The question answered by Alt+A, or every message by a click.
+            std::optional<AltA> altA;
+            std::optional<qortest::EchteMeldungen> meldungen;
+            if (perTaste)
+                altA.emplace();
+            else
+                meldungen.emplace();
+            auto antworte = [&](const QList<int>& a) {
+                if (meldungen) meldungen->antworte(a);
+            };
             QStringList folgeFragen;   // the way's own questions after the first
             QTreeWidgetItem* ziel = weg == QLatin1String("Knoten") ? knoten(w, QStringLiteral("2024/05"))
                                                                    : w.tvTreeView->itemBelow(erste);
+            const int andereZeile = pumpe == 1 ? 2 : 1;
             if (weg == QLatin1String("Knoten")) {
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 klickeKnoten(w.tvTreeView, ziel);
             } else if (weg == QLatin1String("Knoten Pfeiltaste")) {
                 // Alt+E to the grouping, Tab on to the tree, the cursor key down.
@@ -336,19 +419,30 @@ private slots:
                 for (int i = 0; i < 5 && QApplication::focusWidget() != w.tvTreeView; ++i) qortest::tab(&w);
                 QCOMPARE(QApplication::focusWidget(), w.tvTreeView);
                 QCOMPARE(w.tvTreeView->currentItem(), erste);
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 QTest::keyClick(w.tvTreeView, Qt::Key_Down);
+            } else if (weg == QLatin1String("Liste Klick")) {
+                antworte({antwort});
+                klickeZeile(w, andereZeile);
+            } else if (weg == QLatin1String("Liste Pfeiltaste")) {
+                // Alt+F to the list mode, Tab on to the list, the cursor key to the other order.
+                alt(w, Qt::Key_F);
+                for (int i = 0; i < 5 && QApplication::focusWidget() != w.lvListView; ++i) qortest::tab(&w);
+                QCOMPARE(QApplication::focusWidget(), w.lvListView);
+                QCOMPARE(w.lvListView->currentIndex().row(), pumpe - 1);
+                antworte({antwort});
+                QTest::keyClick(w.lvListView, andereZeile < pumpe ? Qt::Key_Up : Qt::Key_Down);
             } else if (weg == QLatin1String("Option")) {
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 QTest::mouseClick(w.optOption[1], Qt::LeftButton);
             } else if (weg == QLatin1String("Option Alt+O")) {
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 alt(w, Qt::Key_O);
             } else if (weg == QLatin1String("Listenart")) {
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 waehleListenart(w, 1);
             } else if (weg.startsWith(QLatin1String("Verbuchen"))) {
-                meldungen.antworte({antwort, vbYes, weg.endsWith(QStringLiteral("löschen")) ? vbYes : vbNo});
+                antworte({antwort, vbYes, weg.endsWith(QStringLiteral("löschen")) ? vbYes : vbNo});
                 // The question counts the orders not reported: the typed finding is stored by then.
                 folgeFragen << QStringLiteral("Wollen Sie die Auftragswoche 2024/01 jetzt wirklich verbuchen?\n\n") +
                                    (antwort == vbYes ? QStringLiteral("Von 2 Aufträgen ist 1 nicht zurückgemeldet; er wird "
@@ -358,43 +452,62 @@ private slots:
                             << QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?");
                 QTest::mouseClick(w.cmdVerbuchen, Qt::LeftButton);
             } else if (weg == QStringLiteral("Löschen")) {
-                meldungen.antworte({antwort, vbYes});
+                antworte({antwort, vbYes});
                 folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?");
                 QTest::mouseClick(w.cmdLoeschen, Qt::LeftButton);
             } else if (weg == QLatin1String("Drucken")) {
-                meldungen.antworte({antwort});
+                antworte({antwort});
                 if (antwort == vbNo) folgeFragen << QStringLiteral("Keine Befunde für diese Planugswoche vorhanden");
                 QTest::mouseClick(w.cmdDrucken[0], Qt::LeftButton);
             }
-            const QStringList fragen = antwort == vbCancel ? QStringList{kFrage} : QStringList{kFrage} + folgeFragen;
-            QTRY_COMPARE_WITH_TIMEOUT(meldungen.prompts.size(), fragen.size(), 3000);
+            const QStringList fragen = antwort == vbCancel ? QStringList{kFrage}
+                                       : abgelehnt        ? QStringList{kFrage, QStringLiteral("Die 'Arbeitszeit' muß numerisch sein")}
+                                                          : QStringList{kFrage} + folgeFragen;
+            const QStringList& gefragt = altA ? altA->prompts : meldungen->prompts;
+            QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), fragen.size(), 3000);
             QTest::qWait(50);
-            QCOMPARE(meldungen.prompts, fragen);
+            QCOMPARE(gefragt, fragen);
+            // While the question was open, the highlight stayed on what the fields showed.
+            QVERIFY(markierung.gesehen);
+            QCOMPARE(markierung.knoten, erste);
+            QCOMPARE(markierung.knotenMarkiert, QList<QTreeWidgetItem*>{erste});
+            QCOMPARE(markierung.zeile, pumpe - 1);
+            QCOMPARE(markierung.zeilenMarkiert, QList<int>{pumpe - 1});
+            altA.reset();
+            meldungen.emplace();
 
             // Where the window stands now.
-            const bool gegangen = antwort != vbCancel;
+            const bool gegangen = antwort != vbCancel && !abgelehnt;
             if (weg.startsWith(QLatin1String("Knoten"))) {
                 QCOMPARE(w.tvTreeView->currentItem(), gegangen ? ziel : erste);
                 QCOMPARE(w.tvTreeView->selectedItems(), QList<QTreeWidgetItem*>{w.tvTreeView->currentItem()});
                 QCOMPARE(w.listRowCount(), gegangen ? 1 : 2);
+            } else if (weg.startsWith(QLatin1String("Liste "))) {
+                // The highlight marks the order whose values are shown.
+                const int zeile = gegangen ? andereZeile : pumpe;
+                QCOMPARE(w.lvListView->currentIndex().row(), zeile - 1);
+                QCOMPARE(w.lvListView->selectionModel()->selectedRows().size(), 1);
+                QCOMPARE(w.lvListView->selectionModel()->selectedRows().first().row(), zeile - 1);
+                QCOMPARE(w.txtIdentNr->text(), gegangen ? QString() : QStringLiteral("P-1"));
+                QCOMPARE(w.txtZeit->text(), gegangen ? QStringLiteral("2") : zeit);
             } else if (weg.startsWith(QLatin1String("Option"))) {
                 QCOMPARE(w.optOption[1]->isChecked(), gegangen);
                 QCOMPARE(w.optOption[0]->isChecked(), !gegangen);
                 QCOMPARE(w.intFilterModus, gegangen ? 1 : 0);
                 // Only open orders: the stored order has gone from the list.
-                QCOMPARE(w.listRowCount(), antwort == vbYes ? 1 : 2);
+                QCOMPARE(w.listRowCount(), gegangen && antwort == vbYes ? 1 : 2);
             } else if (weg == QLatin1String("Listenart")) {
                 QCOMPARE(w.cmbAuftraege->currentIndex(), gegangen ? 1 : 0);
                 QCOMPARE(w.lvListView2->isVisible(), gegangen);
                 QCOMPARE(w.fraLeft->isVisible(), !gegangen);
             } else if (weg.startsWith(QLatin1String("Verbuchen"))) {
                 // The archive holds what the user typed, or what was stored.
-                QCOMPARE(archiviert(fx, "Befund"), antwort == vbYes ? QStringLiteral("F")
-                                                   : antwort == vbNo ? QString()
-                                                                      : QStringLiteral("(kein Archiv)"));
-                QCOMPARE(archiviert(fx, "PlanZeit"), antwort == vbYes ? QStringLiteral("88")
-                                                     : antwort == vbNo ? QStringLiteral("1,5")
-                                                                        : QStringLiteral("(kein Archiv)"));
+                QCOMPARE(archiviert(fx, "Befund"), !gegangen         ? QStringLiteral("(kein Archiv)")
+                                                   : antwort == vbYes ? QStringLiteral("F")
+                                                                      : QString());
+                QCOMPARE(archiviert(fx, "PlanZeit"), !gegangen         ? QStringLiteral("(kein Archiv)")
+                                                     : antwort == vbYes ? QStringLiteral("88")
+                                                                        : QStringLiteral("1,5"));
                 if (!weg.endsWith(QStringLiteral("löschen")) && gegangen) {
                     // The screen shows what was booked.
                     QCOMPARE(w.txtZeit->text(), archiviert(fx, "PlanZeit"));
@@ -402,8 +515,8 @@ private slots:
                 }
             } else if (weg == QLatin1String("Drucken")) {
                 const QStringList t = gedruckt(drucker.printer());
-                QCOMPARE(drucker->documents().size(), antwort == vbYes ? 1 : 0);
-                if (antwort == vbYes) QVERIFY2(t.contains(QStringLiteral("88,0")), qPrintable(t.join(QLatin1Char('|'))));
+                QCOMPARE(drucker->documents().size(), gegangen && antwort == vbYes ? 1 : 0);
+                if (gegangen && antwort == vbYes) QVERIFY2(t.contains(QStringLiteral("88,0")), qPrintable(t.join(QLatin1Char('|'))));
             }
             if (!gegangen) {
                 // Everything as it was: the order, its typed entries, the list.
@@ -412,27 +525,81 @@ private slots:
                 QVERIFY(w.optOption[0]->isChecked());
                 QCOMPARE(w.listRowCount(), 2);
                 QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
-                QCOMPARE(w.txtZeit->text(), QStringLiteral("88"));
+                QCOMPARE(w.txtZeit->text(), zeit);
                 QCOMPARE(w.cmbMeldungsCode->currentText(), QStringLiteral("Fehler"));
                 QCOMPARE(w.lvListView->currentIndex().row(), pumpe - 1);
+                QCOMPARE(w.lvListView->selectionModel()->selectedRows().size(), 1);
+                QCOMPARE(w.lvListView->selectionModel()->selectedRows().first().row(), pumpe - 1);
+                QCOMPARE(w.tvTreeView->selectedItems(), QList<QTreeWidgetItem*>{erste});
+                // A refused time keeps the focus in its box.
+                if (abgelehnt) QCOMPARE(w.focusWidget(), w.txtZeit);
             }
             // Leaving the window asks nothing more: the typed entries are stored or gone.
-            meldungen.prompts.clear();
-            meldungen.antworte({vbNo});
+            meldungen->prompts.clear();
+            meldungen->antworte({vbNo});
             w.close();
             QTest::qWait(50);
-            QCOMPARE(meldungen.prompts, gegangen ? QStringList{} : QStringList{kFrage});
+            QCOMPARE(meldungen->prompts, gegangen ? QStringList{} : QStringList{kFrage});
             QVERIFY(!w.isVisible());
         });
-        frmRueckmeldung::instance().zeig();
-        QVERIFY(ran);
-        const bool woche01Weg = antwort != vbCancel && (weg == QStringLiteral("Löschen") || weg == QStringLiteral("Verbuchen löschen"));
+        const bool gespeichertJa = antwort == vbYes && !abgelehnt;
+        const bool woche01Weg = antwort != vbCancel && !abgelehnt &&
+                                (weg == QStringLiteral("Löschen") || weg == QStringLiteral("Verbuchen löschen"));
         QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Woche] = '01'")), woche01Weg ? 0 : 2);
         if (!woche01Weg) {
-            QCOMPARE(gespeichert(fx, "PlanZeit"), antwort == vbYes ? QStringLiteral("88") : QStringLiteral("1,5"));
-            QCOMPARE(gespeichert(fx, "Befund"), antwort == vbYes ? QStringLiteral("F") : QString());
-            QCOMPARE(gespeichert(fx, "Rückmeldung"), antwort == vbYes ? QStringLiteral("J") : QStringLiteral("N"));
+            QCOMPARE(gespeichert(fx, "PlanZeit"), gespeichertJa ? QStringLiteral("88") : QStringLiteral("1,5"));
+            QCOMPARE(gespeichert(fx, "Befund"), gespeichertJa ? QStringLiteral("F") : QString());
+            QCOMPARE(gespeichert(fx, "Rückmeldung"), gespeichertJa ? QStringLiteral("J") : QStringLiteral("N"));
         }
+    }
+
+    // The highlight goes only where the window shows: a click into the empty
+    // area of the tree or of the list, Ctrl with a click or with the space
+    // bar on the highlighted row or node, and a press on another row that is
+    // let go elsewhere leave tree and list highlighting what they did.
+    void markierungBleibtOhneWechsel()
+    {
+        qortest::Fixture fx;
+        fuelleZweiWochen(fx);
+        mitPumpe([&](frmRueckmeldung& w, QTreeWidgetItem*, int pumpe) {
+            const auto stand = [&] {
+                QStringList s;
+                for (QTreeWidgetItem* i : w.tvTreeView->selectedItems()) s << QStringLiteral("Knoten ") + i->text(0);
+                s << QStringLiteral("aktuell ") + (w.tvTreeView->currentItem() ? w.tvTreeView->currentItem()->text(0) : QString());
+                for (const QModelIndex& i : w.lvListView->selectionModel()->selectedRows()) s << QStringLiteral("Zeile %1").arg(i.row());
+                s << QStringLiteral("aktuelle Zeile %1").arg(w.lvListView->currentIndex().row()) << w.txtIdentNr->text()
+                  << QString::number(w.listRowCount());
+                return s;
+            };
+            const QStringList vorher = stand();
+            QCOMPARE(vorher, (QStringList{QStringLiteral("Knoten 2024/01"), QStringLiteral("aktuell 2024/01"),
+                                          QStringLiteral("Zeile %1").arg(pumpe - 1), QStringLiteral("aktuelle Zeile %1").arg(pumpe - 1),
+                                          QStringLiteral("P-1"), QStringLiteral("2")}));
+            const QPoint leerImBaum(10, w.tvTreeView->viewport()->height() - 5);
+            const QPoint leerInListe(10, w.lvListView->viewport()->height() - 5);
+            QVERIFY(!w.tvTreeView->itemAt(leerImBaum));
+            QVERIFY(!w.lvListView->indexAt(leerInListe).isValid());
+            const QPoint pumpeZeile = w.lvListView->visualRect(w.lvListView->model()->index(pumpe - 1, 0)).center();
+            const QPoint andereZeile = w.lvListView->visualRect(w.lvListView->model()->index(pumpe == 1 ? 1 : 0, 0)).center();
+
+            QTest::mouseClick(w.tvTreeView->viewport(), Qt::LeftButton, {}, leerImBaum);
+            QCOMPARE(stand(), vorher);
+            QCOMPARE(QApplication::focusWidget(), w.tvTreeView);
+            QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, {}, leerInListe);
+            QCOMPARE(stand(), vorher);
+            QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier, pumpeZeile);
+            QCOMPARE(stand(), vorher);
+            QTest::keyClick(w.lvListView, Qt::Key_Space, Qt::ControlModifier);
+            QCOMPARE(stand(), vorher);
+            QTest::keyClick(w.tvTreeView, Qt::Key_Space, Qt::ControlModifier);
+            QCOMPARE(stand(), vorher);
+            // Pressed on the other order, let go below the rows.
+            QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, andereZeile);
+            QTest::mouseMove(w.lvListView->viewport(), leerInListe);
+            QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, leerInListe);
+            QCOMPARE(stand(), vorher);
+            w.close();
+        });
     }
 };
 

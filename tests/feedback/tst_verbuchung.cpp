@@ -183,6 +183,43 @@ private slots:
         frmRueckmeldung::instance().zeig();
     }
 
+    // The booking goes on only on "Ja": a question that the program ends
+    // (its loops told to stop while the platform's box is open) books
+    // nothing, and asks nothing more.
+    void bookingQuestionEndedByTheProgram()
+    {
+        qortest::Fixture fx;
+        fillYear(fx);
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        QStringList gefragt;
+        QTimer ende;
+        connect(&ende, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            ende.stop();
+            gefragt << box->text();
+            QCoreApplication::exit(0);
+        });
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            w.tvTreeView->setCurrentItem(w.tvTreeView->topLevelItem(1));
+            w.tvTreeView_NodeClick();
+            QCOMPARE(w.txtWoche->text(), QStringLiteral("05"));
+            ende.start(10);
+            QTest::mouseClick(w.cmdVerbuchen, Qt::LeftButton);
+        });
+        // Opened from the program's loop, as the main window opens it.
+        QTimer::singleShot(0, this, [] { frmRueckmeldung::instance().zeig(); });
+        QCoreApplication::exec();
+        QVERIFY(ran);
+        QCOMPARE(gefragt, QStringList{QStringLiteral("Wollen Sie die Auftragswoche 2016/05 jetzt wirklich verbuchen?\n\nVon 2 "
+                                                     "Aufträgen ist 1 nicht zurückgemeldet; er wird mit seinen geplanten "
+                                                     "Werten verbucht.")});
+        QVERIFY(!fx.db()->tableExists(QStringLiteral("Rückmeldungen2016")));
+        QCOMPARE(orders(fx).size(), 6);
+    }
+
     // The booking question tells how many of the orders it books were never
     // reported (they go into the archive with their planned values) and then
     // lets Enter answer "Nein"; maintenance-free orders are not booked and

@@ -7,10 +7,14 @@
 // again). A run longer than kLangsamSekunden is a finding too: it ends the
 // fuzzer the same way (SIGALRM), and the input is kept as a slow one. A
 // reader that leaves the program without an answer for that long is a fault.
+// The inputs kept so (<out>/absturz-N, <out>/langsam-N) are left out of the
+// seeds when the fuzzer starts again: each is found once, and the run goes
+// on past it.
 //   fuzz_xyz [--sekunden N] [--aus DIR] [--zufall N] seed-file-or-folder...
 #pragma once
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QDir>
@@ -139,6 +143,14 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
         }
     }
     if (saaten) korpus << saaten();
+    // Seeds that an earlier start kept as a crash or a slow run are not run again.
+    QSet<QByteArray> gefunden;
+    for (const QFileInfo& f : QDir(aus).entryInfoList({QStringLiteral("absturz-*"), QStringLiteral("langsam-*")}, QDir::Files)) {
+        QFile d(f.filePath());
+        if (d.open(QIODevice::ReadOnly)) gefunden.insert(QCryptographicHash::hash(d.readAll(), QCryptographicHash::Sha1));
+    }
+    const qsizetype ausgelassen = korpus.removeIf(
+        [&](const QByteArray& b) { return gefunden.contains(QCryptographicHash::hash(b, QCryptographicHash::Sha1)); });
     if (korpus.isEmpty()) korpus << QByteArray();
     QDir().mkpath(aus);
     const QString aktuell = aus + QStringLiteral("/aktuell");
@@ -178,7 +190,9 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
     QFile::remove(aktuell);
     QTextStream o(stdout);
     o << name << ": " << laeufe << " Läufe in " << uhr.elapsed() / 1000 << " s, " << korpus.size() << " Saaten, "
-      << arten.size() << " Ergebnisarten\n";
+      << arten.size() << " Ergebnisarten";
+    if (ausgelassen > 0) o << ", " << ausgelassen << " Saaten als Fund behalten und ausgelassen";
+    o << "\n";
     QStringList schluessel = arten.keys();
     schluessel.sort();
     for (const QString& k : schluessel) o << "  " << arten[k] << "\t" << k << "\n";

@@ -29,7 +29,12 @@
 #include "core/frmPasswort.h"
 #include "core/frmUser.h"
 #include "core/paths.h"
+#include "core/startup.h"
+#include "db/database.h"
+#include "db/dberror.h"
 #include "exchange/frmImport.h"
+#include "exchange/importdatei.h"
+#include "exchange/komponentenexport.h"
 #include "exchange/frmProtokollTabelle.h"
 #include "explorer/frmKatalog.h"
 #include "explorer/katalog.h"
@@ -58,6 +63,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/protocols/protokollfenster.h"
 #include "tests/explorer/katalogfixture.h"
+#include "tests/feedback/feedbackfixture.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 
@@ -188,6 +194,57 @@ QString zitierteMeldung(const QList<handbuch::Kapitel>& kapitel, const QString& 
         for (const QString& m : handbuch::Meldungen(k.text))
             if (m.contains(wort)) return einfach(m);
     return QString();
+}
+
+// The text of the section "## titel" of the chapters, up to the next
+// section or chapter; empty when no chapter has it.
+QString abschnitt(const QList<handbuch::Kapitel>& kapitel, const QString& titel)
+{
+    for (const handbuch::Kapitel& k : kapitel) {
+        const qsizetype i = k.text.indexOf(QStringLiteral("\n## ") + titel + QLatin1Char('\n'));
+        if (i < 0) continue;
+        const qsizetype ende = k.text.indexOf(QStringLiteral("\n## "), i + 1);
+        return k.text.mid(i + 1, ende < 0 ? -1 : ende - i - 1);
+    }
+    return QString();
+}
+
+// The rows of the Markdown tables of a text, each as its cells (the
+// heading and the line under it left out).
+QList<QStringList> tabellenZeilen(const QString& text)
+{
+    QList<QStringList> zeilen;
+    for (const QString& z : text.split(QLatin1Char('\n'))) {
+        if (!z.startsWith(QLatin1String("| ")) || z.startsWith(QLatin1String("|---")) ||
+            z.startsWith(QLatin1String("| Meldung |")))
+            continue;
+        QStringList zellen = z.split(QStringLiteral(" | "));
+        for (QString& c : zellen) c = c.remove(QLatin1Char('|')).trimmed();
+        zeilen << zellen;
+    }
+    return zeilen;
+}
+
+// True when every message that text quotes stands in the message shown
+// ("…" for what the program fills in).
+bool zitiertIn(const QString& text, const QString& gezeigt)
+{
+    const QStringList zitate = handbuch::Meldungen(text);
+    if (zitate.isEmpty()) return false;
+    for (const QString& z : zitate) {
+        QStringList teile;
+        for (const QString& t : einfach(z).split(QStringLiteral("…"))) teile << QRegularExpression::escape(t);
+        if (!QRegularExpression(teile.join(QStringLiteral(".+"))).match(einfach(gezeigt)).hasMatch()) return false;
+    }
+    return true;
+}
+
+// A file with these bytes.
+void schreibe(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhalt), qint64(inhalt.size()));
 }
 
 // The menu paths of a menu ("Datei → Neu → Ordner"), without access keys.
@@ -734,6 +791,177 @@ private slots:
         zurueckmelden(QStringLiteral("0020"), QStringLiteral("40"));
         rueckmeldung::WocheVerbuchen(*fx.db(), QStringLiteral("2016"), QStringLiteral("05"), true);
         QCOMPARE(abc(), QStringLiteral("0 3 1,25"));   // (20 + 40 + 15) min
+    }
+
+    // A database missing or damaged at the start: the message the start
+    // shows is in the message list of "Beim Start", under its number, and
+    // that row (as the chapter on the start) sends the reader to the section
+    // on taking the database back from a monthly copy, which is there.
+    void startfehler_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");   // "-": no file at all
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("missing") << QByteArray("-") << int(db::errFileNotFound);
+        QTest::newRow("empty file") << QByteArray() << int(db::errUnrecognizedFormat);
+        QTest::newRow("damaged") << QByteArray("SQLite format 3").append(QByteArray(4096, '\x7f')) << int(db::errUnrecognizedFormat);
+        QTest::newRow("another program's database") << QByteArray("fremd") << int(db::errUnrecognizedFormat);
+    }
+
+    void startfehler()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, nummer);
+        const QString rueckholen = QStringLiteral("Die Datenbank aus einer Monatskopie zurückholen");
+        QVERIFY(!abschnitt(kapitel_, rueckholen).isEmpty());
+        const QString vorher = QDir::currentPath();
+        QString meldung;
+        {
+            qortest::Fixture fx;
+            QVERIFY(QFile::remove(fx.dbPath()));
+            if (inhalt == "fremd")
+                QVERIFY(qortest::sqliteAusfuehren(fx.dbPath(), {QStringLiteral("CREATE TABLE [Kunden] ([Name] VARCHAR(50))")}));
+            else if (inhalt != "-")
+                schreibe(fx.dbPath(), inhalt);
+            qortest::MessageRecorder meldungen;
+            qortest::EndProgramTrap ende;
+            qortest::FixedClock uhr(QDateTime(QDate(2024, 3, 15), QTime(8, 0)));
+            qortest::LoginDriver abbrechen;
+            QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
+            QDir::setCurrent(vorher);
+            QCOMPARE(meldungen.count(), 1);
+            meldung = meldungen.last();
+            QVERIFY(!abbrechen.seen);
+        }
+        QVERIFY2(meldung.startsWith(QStringLiteral("Fehler Nummer: %1.").arg(nummer)), qPrintable(meldung));
+        QStringList treffer;
+        for (const QStringList& zeile : tabellenZeilen(abschnitt(kapitel_, QStringLiteral("Beim Start"))))
+            if (zeile.size() == 2 && zeile.first().contains(QString::number(nummer)) && zitiertIn(zeile.first(), meldung))
+                treffer << zeile.last();
+        QVERIFY2(treffer.size() == 1, qPrintable(meldung));
+        QVERIFY2(einfach(treffer.first()).contains(QStringLiteral("„") + rueckholen + QStringLiteral("“")), qPrintable(treffer.first()));
+        const QString start = einfach(abschnitt(kapitel_, QStringLiteral("Das Programm starten")));
+        QVERIFY(start.contains(QString::number(nummer)));
+        QVERIFY(start.contains(QStringLiteral("„") + rueckholen + QStringLiteral("“")));
+    }
+
+    // The restore section says it: in the first month the monthly copy
+    // holds the empty plant. The first start of a new database makes the
+    // copy before the first login, with no entry, no order and no user but
+    // the first administrator.
+    void ersteMonatskopie()
+    {
+        const QString text = einfach(abschnitt(kapitel_, QStringLiteral("Die Datenbank aus einer Monatskopie zurückholen")));
+        QVERIFY(text.contains(QStringLiteral("Die Monatskopie des ersten Monats entsteht beim allerersten Start von QOR, "
+                                             "vor der ersten Anmeldung.")));
+        QVERIFY(text.contains(QStringLiteral("enthält diese Kopie deshalb die leere Anlage: keine Einträge in Anlage und "
+                                             "Katalogen, keine Aufträge, als Benutzer nur den Administrator mit seinem ersten "
+                                             "Passwort.")));
+        const QString vorher = QDir::currentPath();
+        qortest::Fixture fx;   // a new database, as qor-newdb makes it
+        {
+            qortest::MessageRecorder meldungen;
+            qortest::FixedClock uhr(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+            qortest::LoginDriver abbrechen;
+            Main();
+            QDir::setCurrent(vorher);
+            QVERIFY(abbrechen.seen);
+            QCOMPARE(meldungen.count(), 0);
+        }
+        auto kopie = db::Database::open(fx.folder() + QStringLiteral("/QOR_202403.mdb"), {false, true});
+        for (const QString& t : {QStringLiteral("ProtokollKopf"), QStringLiteral("Texte"), QStringLiteral("Material"),
+                                 QStringLiteral("SHinweise"), QStringLiteral("Gewerke"), QStringLiteral("Kostenstellen"),
+                                 QStringLiteral("Klassifizierungen"), QStringLiteral("Lokalisierungen"), QStringLiteral("Hersteller"),
+                                 QStringLiteral("Benennungen"), QStringLiteral("Option1"), QStringLiteral("Option2")})
+            QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [FileTyp] IN ('O', 'F')").arg(t)).toInt(), 0);
+        QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 0);
+        QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [Auftrag]")).toInt(), 0);
+        QCOMPARE(kopie->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 0);
+        QCOMPARE(kopie->query(QStringLiteral("SELECT [Name], [Level] FROM [User]")),
+                 (QList<QVariantList>{{QStringLiteral("Administrator"), QStringLiteral("Administrator")}}));
+    }
+
+    // "Ein IS-Auftrag aus einem Befund": the component needs an Ident-Nr.
+    // that no other component carries. "IS-Auftrag generieren" on an order
+    // of a component without one, or with one that another carries, says
+    // what the section quotes and raises no repair order.
+    void isAuftragAusBefund_data()
+    {
+        QTest::addColumn<QString>("identNr");
+        QTest::addColumn<QString>("zweite");   // the Ident-Nr. of a second component
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("blank") << QStringLiteral(" ") << QString();
+        QTest::newRow("not unique") << QStringLiteral("P-7") << QStringLiteral("P-7");
+    }
+
+    void isAuftragAusBefund()
+    {
+        QFETCH(QString, identNr);
+        QFETCH(QString, zweite);
+        const QString text = abschnitt(kapitel_, QStringLiteral("Ein IS-Auftrag aus einem Befund"));
+        QVERIFY(einfach(text).contains(QStringLiteral("Die Komponente braucht dafür eine Ident-Nr.")));
+        qortest::Fixture fx;
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                   QStringLiteral("0"), identNr);
+        if (!zweite.isEmpty())
+            fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Motor"),
+                       QStringLiteral("0"), zweite);
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe")});
+        frmRueckmeldung::Unload();
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        qortest::MessageRecorder meldungen;
+        bool erfassung = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { erfassung = true; });
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            w.ShowAuftrag(0);
+            w.cmdISAuftrag_Click();
+        });
+        frmRueckmeldung::instance().zeig();
+        frmRueckmeldung::setModalRunner({});
+        frmErfassungAllgemein::setModalRunner({});
+        frmErfassungAllgemein::unload();
+        frmRueckmeldung::Unload();
+        QVERIFY(!erfassung);
+        QCOMPARE(meldungen.count(), 1);
+        const QStringList zitate = handbuch::Meldungen(text);
+        QVERIFY2(std::any_of(zitate.cbegin(), zitate.cend(),
+                             [&](const QString& z) { return muster(einfach(z)).match(einfach(meldungen.last())).hasMatch(); }),
+                 qPrintable(meldungen.last()));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 0);
+    }
+
+    // "die Datei ist beschädigt" as the message table explains it: a damaged
+    // file in the Access format that QOR exports (an SQLite file, read
+    // without the helper) and a damaged real Access file (read by
+    // qor-leser) give the same words.
+    void beschaedigteDatei()
+    {
+        QStringList zeilen;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QStringList& z : tabellenZeilen(k.text))
+                if (z.size() == 2 && handbuch::Meldungen(z.first()).contains(QStringLiteral("die Datei ist beschädigt")))
+                    zeilen << z.first() + QStringLiteral(" | ") + z.last();
+        QCOMPARE(zeilen.size(), 1);
+        QVERIFY(zeilen.first().contains(QStringLiteral("`qor-leser`")));
+        QVERIFY(zeilen.first().contains(QStringLiteral("SQLite-Dateien, die QOR ohne Hilfsprogramm liest")));
+        const QString ordner = QDir(qortest::quellordner()).filePath(QStringLiteral("tests/exchange/fixtures/fremd"));
+        const QString sqlite = QDir(ordner).filePath(QStringLiteral("sqlite_beschaedigt.mdb"));
+        const QString jet = QDir(ordner).filePath(QStringLiteral("jet_catalog_crash.mdb"));
+        QCOMPARE(exchange::DateiartVon(sqlite), exchange::Dateiart::SQLite);
+        QCOMPARE(exchange::DateiartVon(jet), exchange::Dateiart::Jet);
+        const auto meldung = [](const std::function<void()>& lesen) {
+            try {
+                lesen();
+            } catch (const db::DbError& e) {
+                return e.description();
+            }
+            return QString();
+        };
+        const QString ausSqlite = meldung([&] { exchange::TabelleLesen(sqlite, exchange::kTabelleObjekte); });
+        const QString ausJet = meldung([&] { exchange::Tabellen(jet); });
+        for (const QString& m : {ausSqlite, ausJet}) {
+            QVERIFY2(zitiertIn(zeilen.first().section(QStringLiteral(" | "), 0, 0), m), qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral(": die Datei ist beschädigt.")), qPrintable(m));
+        }
     }
 
     // The build leaves QOR.PDF in the program folder, and both help commands

@@ -5,9 +5,15 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
+#include "anlage/explorerrights.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -89,6 +95,53 @@ QString textOf(qortest::Fixture& fx, const QString& table, const QString& index)
                  {index})
         .toString();
 }
+
+// The cost-centre catalog (qortest::addKostenstellen), the catalog window
+// bound to it.
+void addKostenstellen(qortest::Fixture& fx, frmKatalog& frm)
+{
+    qortest::addKostenstellen(fx);
+    qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+    frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
+}
+
+// A node clicked as the user clicks it (the folders above it opened first).
+void klickeKnoten(ExplorerTree* tv, QTreeWidgetItem* node)
+{
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    tv->scrollToItem(node);
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
+}
+
+// Empties the open name editor of the view with Backspace, as a user does.
+QPointer<QLineEdit> leereNamen(KeyedItemView* view)
+{
+    QPointer<QLineEdit> box = editorOf(view);
+    if (!box) return box;
+    QTest::keyClick(box, Qt::Key_End);
+    for (int n = int(box->text().size()); n > 0; --n) qortest::rueck(box);
+    return box;
+}
+
+// The most message windows that stood open at once while it lives.
+class Gleichzeitig {
+public:
+    Gleichzeitig()
+    {
+        takt_.setInterval(1);
+        QObject::connect(&takt_, &QTimer::timeout, [this] {
+            int offen = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && msg::istMeldungsfenster(w)) ++offen;
+            hoechstens = std::max(hoechstens, offen);
+        });
+        takt_.start();
+    }
+    int hoechstens = 0;
+
+private:
+    QTimer takt_;
+};
 
 QList<QVariantList> rowsNamed(qortest::Fixture& fx, const QString& text)
 {
@@ -399,6 +452,158 @@ private slots:
                 for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
                 pruefe(w, QStringLiteral("Material"), lv, tv, QStringLiteral("0000000003"), QStringLiteral("Hammer"), elektro);
             }
+        });
+    }
+
+    // ---- a refused rename ended by a click on another node -----------------------
+
+    // F2 on the listed folder, the name emptied, then a click on another node
+    // of the tree: the refusal comes up while the button is down, and the
+    // hand lets go over the message. After its OK one folder is named
+    // everywhere: the node highlighted is the folder listed, titled and
+    // captioned, whose commands the menus offer, and the one a new entry
+    // goes into.
+    void refusedRenameEndedByAClickOnAnotherNode_data()
+    {
+        QTest::addColumn<bool>("katalog");
+        QTest::newRow("Hauptfenster") << false;
+        QTest::newRow("Kostenstellen") << true;
+    }
+
+    void refusedRenameEndedByAClickOnAnotherNode()
+    {
+        QFETCH(bool, katalog);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        const auto pruefe = [&](ExplorerWindow& w, const QString& ordner, const QString& anderer) {
+            ExplorerTree* tv = w.tvTreeView;
+            klickeKnoten(tv, tv->node(ordner));
+            QCOMPARE(w.lvListView->Tag, ordner);
+            QTest::keyClick(tv, Qt::Key_F2);
+            const QPointer<QLineEdit> box = leereNamen(tv);
+            QVERIFY(box && box->text().isEmpty());
+            QTreeWidgetItem* ziel = tv->node(anderer);
+            QVERIFY(ziel);
+            qortest::klickeDurchsFenster(tv->viewport(), tv->visualItemRect(ziel).center());
+            QVERIFY(QTest::qWaitFor([&] { return !meldungen.prompts.isEmpty() && !tv->labelEditing(); }));
+            QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
+            QTest::qWait(50);
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein")});
+            QTreeWidgetItem* markiert = tv->selectedNode();
+            QVERIFY(markiert);
+            QCOMPARE(tv->currentItem(), markiert);
+            QCOMPARE(KeyedItemView::key(markiert), w.lvListView->Tag);
+            QCOMPARE(w.lblTitle[1]->text(),
+                     QStringLiteral("Inhalt von: '") + ExplorerTree::fullPath(markiert) + QLatin1Char('\''));
+        };
+
+        if (!katalog) {
+            frmMain* m = openMain(QStringLiteral("User"));
+            pruefe(*m, QuotedKey(kHalle), QuotedKey(kRootKatalo));
+            QTreeWidgetItem* markiert = m->tvTreeView->selectedNode();
+            QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - ") + ExplorerTree::fullPath(markiert));
+            // The menus offer what the user may do in the highlighted folder.
+            const mainmenu::MenuState soll = mainmenu::UpdateMenuState(
+                0, explorer::IsTemplateBranch(ExplorerTree::fullPath(markiert)), QStringLiteral("User"));
+            for (auto it = soll.items.cbegin(); it != soll.items.cend(); ++it)
+                if (QAction* a = m->menuItem(it.key())) QVERIFY2(a->isEnabled() == it.value(), qPrintable(it.key()));
+            // "Anlegen Komponente" makes the new entry there.
+            qortest::waehle(m, m->mnuFile, m->mnuFileNeuProtokoll);
+            QVERIFY(qortest::keineMeldungOffen());
+            QCOMPARE(rowsNamed(fx, QStringLiteral("File")),
+                     (QList<QVariantList>{{StoredKey(m->lvListView->Tag), QStringLiteral("0"), QStringLiteral("F")}}));
+            QCOMPARE(StoredKey(KeyedItemView::key(m->tvTreeView->selectedNode())), StoredKey(m->lvListView->Tag));
+            return;
+        }
+        frmKatalog frm;
+        addKostenstellen(fx, frm);
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            pruefe(w, QStringLiteral("\"0000000003\""), QStringLiteral("\"0000000006\""));
+            // "Datei > Neu > Text": the new entry lands in the highlighted folder.
+            const QString ordner = StoredKey(KeyedItemView::key(w.tvTreeView->selectedNode()));
+            w.mnuFileNewText->trigger();
+            QVERIFY(w.lvListView->labelEditing());
+            qortest::esc(w.lvListView);
+            QCOMPARE(fx.db()
+                         ->scalar(QStringLiteral("SELECT [FileAbove] FROM [Kostenstellen] WHERE [Text] = 'File'"))
+                         .toString(),
+                     ordner);
+        });
+    }
+
+    // ---- a command while a name editor is open -----------------------------------
+
+    // F2, the name emptied, then a command that asks: the toolbar's
+    // "Löschen", the same in the menu, "Datei > Löschen" of a catalog. The
+    // edit ends and its refusal comes first; the command's question follows
+    // it, never inside it; "Nein" keeps everything.
+    void commandWhileTheNameEditorIsOpen_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Symbolleiste") << "Symbolleiste";
+        QTest::newRow("Menü") << "Menü";
+        QTest::newRow("Katalog") << "Katalog";
+    }
+
+    void commandWhileTheNameEditorIsOpen()
+    {
+        QFETCH(QString, weg);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbOK, vbNo});
+        const QStringList erwartet{QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein"),
+                                   QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?")};
+        const auto pruefe = [&](ExplorerWindow& w, const std::function<void()>& befehl) {
+            ExplorerList* lv = w.lvListView;
+            QTest::keyClick(lv, Qt::Key_F2);
+            QVERIFY(lv->labelEditing());
+            QVERIFY(leereNamen(lv));
+            const Gleichzeitig gleichzeitig;
+            befehl();
+            QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= 2; }));
+            QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
+            QTest::qWait(50);
+            QCOMPARE(meldungen.prompts, erwartet);
+            QCOMPARE(gleichzeitig.hoechstens, 1);
+            QVERIFY(!lv->labelEditing());
+        };
+
+        if (weg != QLatin1String("Katalog")) {
+            frmMain* m = openMain(QStringLiteral("Master"));
+            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+            // Not the first row, which is selected already: a click on it
+            // would open its name by itself a moment later.
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+            pruefe(*m, [&] {
+                if (weg == QLatin1String("Menü")) {
+                    qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
+                    return;
+                }
+                QWidget* b = m->Toolbar->widgetForAction(m->toolbarButton(QString::fromUtf8("löschen")));
+                QTest::mouseClick(b, Qt::LeftButton);
+            });
+            QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000002")), QStringLiteral("Pumpe P1"));
+            QVERIFY(rowNamed(m->lvListView, QStringLiteral("Pumpe P1")));
+            return;
+        }
+        frmKatalog frm;
+        addKostenstellen(fx, frm);
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
+            QVERIFY(selectRow(w.lvListView, QStringLiteral("K-100")));
+            pruefe(w, [&] {
+                QMenuBar* leiste = w.menuBar();
+                QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(w.mnuFile->menuAction()).center());
+                QVERIFY(QTest::qWaitFor([&] { return w.mnuFile->isVisible(); }));
+                const QPoint p = w.mnuFile->actionGeometry(w.mnuFileDelete).center();
+                QTest::mouseMove(w.mnuFile, p);
+                QTest::mouseClick(w.mnuFile, Qt::LeftButton, {}, p);
+            });
+            QCOMPARE(textOf(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000002")), QStringLiteral("K-100"));
         });
     }
 

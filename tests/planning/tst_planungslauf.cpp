@@ -323,6 +323,27 @@ private slots:
         QVERIFY(a.zeilen().isEmpty());
     }
 
+    // The run goes on only on "Ja": a question left without that answer
+    // (closed, or ended by the program) plans nothing.
+    void onlyYesPlans_data()
+    {
+        QTest::addColumn<int>("antwort");
+        QTest::newRow("Nein") << int(vbNo);
+        QTest::newRow("Abbrechen") << int(vbCancel);
+        QTest::newRow("keine Antwort") << 0;
+    }
+    void onlyYesPlans()
+    {
+        QFETCH(int, antwort);
+        Anlage a;
+        qortest::MessageRecorder msg;
+        msg.answer({antwort});
+        const PlanungsErgebnis r = Planen(a.db(), eingabe(QStringLiteral("2025"), QStringLiteral("03")));
+        QCOMPARE(r.ende, PlanungsErgebnis::Abgebrochen);
+        QCOMPARE(msg.count(), 1);
+        QVERIFY(a.zeilen().isEmpty());
+    }
+
     void auswerterMayNotPlan()
     {
         Anlage a;

@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "print/zahltext.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/testsupport.h"
 
@@ -45,6 +46,35 @@ class TestPrintEngine : public QObject {
     Q_OBJECT
 
 private slots:
+    // A stored quantity or time as the sheets print it: every decimal it
+    // holds, at least one, never rounded.
+    void gespeicherteZahl_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("gedruckt");
+        QTest::newRow("two decimals of a quantity") << "0,05" << "0,05";
+        QTest::newRow("two decimals of a time") << "12,25" << "12,25";
+        QTest::newRow("the widest with decimals") << "9999999,99" << "9999999,99";
+        QTest::newRow("the widest whole number") << "9999999999" << "9999999999,0";
+        QTest::newRow("the most decimals") << ",123456789" << "0,123456789";
+        QTest::newRow("one decimal") << "2,5" << "2,5";
+        QTest::newRow("a whole number gets one") << "30" << "30,0";
+        QTest::newRow("a trailing zero is kept") << "2,50" << "2,50";
+        QTest::newRow("a comma at the end") << "5," << "5,0";
+        QTest::newRow("leading zeros") << "007,5" << "7,5";
+        QTest::newRow("thousands points") << "1.234,5" << "1234,5";
+        QTest::newRow("negative") << "-0,05" << "-0,05";
+        QTest::newRow("blanks around") << " 12,25 " << "12,25";
+        QTest::newRow("no number") << "abc" << "abc";
+        QTest::newRow("empty") << "" << "";
+    }
+    void gespeicherteZahl()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, gedruckt);
+        QCOMPARE(print::GespeicherteZahl(gespeichert), gedruckt);
+    }
+
     void printText_data()
     {
         QTest::addColumn<QString>("text");
@@ -55,11 +85,21 @@ private slots:
         const QString sp = QStringLiteral(" ");
         QTest::newRow("fits on one line") << "Hallo Welt" << 1000 << sp << QStringList{"Hallo Welt"} << 1;
         QTest::newRow("breaks after the blank") << "AAAA BBBB CCCC" << 1200 << sp << QStringList{"AAAA BBBB ", "CCCC"} << 2;
-        QTest::newRow("over-wide word is cut at the edge")
-            << "ABCDEFGHIJKL" << 500 << sp << QStringList{"ABCDE", "FGHIJ", "KL"} << 3;
-        QTest::newRow("blank in the first half is not used") << "AB CDEFGHIJ" << 800 << sp << QStringList{"AB CDEFG", "HIJ"} << 2;
+        QTest::newRow("over-wide word is cut at the edge, its last piece three characters at least")
+            << "ABCDEFGHIJKL" << 500 << sp << QStringList{"ABCDE", "FGHI", "JKL"} << 3;
+        // A word that fits a line is never broken, wherever the blank before it stands.
+        QTest::newRow("a word that fits the next line goes there whole")
+            << "AB CDEFGHIJ" << 800 << sp << QStringList{"AB ", "CDEFGHIJ"} << 2;
+        QTest::newRow("a long word after a short one")
+            << "Vor Wiedereinschalten" << 1700 << sp << QStringList{"Vor ", "Wiedereinschalten"} << 2;
+        QTest::newRow("a word that just fits keeps its line, the blank after it ends the line")
+            << "AAAA BBBB CCCC" << 900 << sp << QStringList{"AAAA BBBB ", "CCCC"} << 2;
+        QTest::newRow("a word wider than the box alone is cut, on a line of its own")
+            << "AB CDEFGHIJKL" << 500 << sp << QStringList{"AB ", "CDEFG", "HIJKL"} << 3;
         QTest::newRow("path keeps the backslash at the line end")
             << "Werk\\Halle 1\\Pumpe P1" << 1500 << "\\" << QStringList{"Werk\\Halle 1\\", "Pumpe P1"} << 2;
+        QTest::newRow("path element that fits the next line goes there whole")
+            << "Werk\\Kesselhaus Nord" << 1500 << "\\" << QStringList{"Werk\\", "Kesselhaus Nord"} << 2;
         QTest::newRow("CR LF paragraphs") << "Eins\r\nZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
         QTest::newRow("empty paragraph leaves no line")
             << "Eins\r\n\r\nZwei" << 1000 << sp << QStringList{"Eins", "Zwei"} << 2;
@@ -167,7 +207,14 @@ private slots:
                                                 << QStringList{"2100|0|12345"};
         QTest::newRow("a wrapped text goes on below, within its column")
             << QStringList{"W|Vorsicht Hochspannung|1000|2100", "Z|2|2100|2400"}
-            << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspannu", "1000|2|ng", "2100|0|2"};
+            << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspann", "1000|2|ung", "2100|0|2"};
+        // Pushed by a wide number to less than "MMMM": cut, never a character or two a line.
+        QTest::newRow("a column too narrow for a few characters cuts its text")
+            << QStringList{"W|LGEP2-400-Hochdruckfett|1000|1400", "Z|123456|1400|1700"}
+            << QStringList{"1000|0|L…", "1300|0|123456"};
+        QTest::newRow("a code wrapped in its column keeps three characters on its last line")
+            << QStringList{"W|LGEP2-400|1000|1900", "Z|1|1900|2100"}
+            << QStringList{"1000|0|LGEP2-", "1000|1|400", "1900|0|1"};
         QTest::newRow("a number narrows the wrapped text before it")
             << QStringList{"W|Vorsicht Hochspannung|1000|2100", "Z|100|2100|2400"}
             << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspann", "1000|2|ung", "2000|0|100"};

@@ -1,8 +1,9 @@
 // Input into the protocol grid and the maintenance-free periods grid by the
 // ways a user takes: a click that moves the focus out of a cell's editor,
-// arrow keys, Tab, Enter, the row header, search and replace, a picker, the
-// position buffer, closing a window, another process holding the database.
-// Each refusal is said once and leaves cursor and highlight on the refused
+// arrow keys, Tab, Enter, Esc, Delete, the row header, Ctrl+K in an open
+// cell, search and replace, a picker, the position buffer, closing a window,
+// another process holding the database, a check that cannot run. Each
+// refusal is said once and leaves cursor and highlight on the refused
 // place; what is stored is read back from the database.
 //
 // Runs with a window manager (QOR_TEST_MIT_FENSTERMANAGER): a click moves
@@ -17,7 +18,11 @@
 
 #include "anlage/positionsregeln.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/frmMsgBoxTEF.h"
+#include "core/laufmarke.h"
+#include "core/modGlobal.h"
 #include "core/messages.h"
 #include "core/programmstil.h"
 #include "core/settings.h"
@@ -51,23 +56,8 @@ void zweitesObjekt(qortest::Fixture& fx)
     fx.addPosition(kPumpe, QStringLiteral("000020"), QStringLiteral("0011"), QStringLiteral("Öl wechseln"));
 }
 
-// The window of w active and the focus in w, as before the user types there.
-bool aktiv(QWidget* w)
-{
-    // (A window that has just closed may still take the activation back
-    // from the window manager: asked again until it holds.)
-    for (int versuch = 0; versuch < 25; ++versuch) {
-        qortest::fokus(w);
-        const bool da = QTest::qWaitFor(
-            [w] {
-                QWidget* f = QApplication::focusWidget();
-                return QApplication::activeWindow() == w->window() && f && (f == w || w->isAncestorOf(f));
-            },
-            200);
-        if (da) return true;
-    }
-    return false;
-}
+using qortest::aktiv;
+using qortest::zeitenTabelle;
 
 // Opens the window active, with the focus in its grid; given the fixture,
 // "Pumpe P1" gets its second object first.
@@ -81,12 +71,7 @@ frmProtokoll* oeffne(const QString& key, qortest::Fixture* mitZweitemObjekt = nu
 
 QStringList paare(qortest::Fixture& fx)
 {
-    QStringList p;
-    for (const auto& r : fx.db()->query(QStringLiteral("SELECT Objekt, Anweisung FROM ProtokollPositionen WHERE TeNummer = ? "
-                                                       "ORDER BY Objekt, Anweisung"),
-                                        {kPumpe}))
-        p << r[0].toString() + QLatin1Char('/') + r[1].toString();
-    return p;
+    return qortest::positionsPaare(fx, kPumpe);
 }
 
 QString gespeichert(qortest::Fixture& fx, const QString& objekt, const QString& anweisung, const QString& feld)
@@ -127,8 +112,10 @@ void taste(int key, Qt::KeyboardModifiers mods = {}, const QString& text = QStri
         qWarning("no widget has the focus to take the key");
         return;
     }
+    const QPointer<QWidget> gedrueckt(f);
     QTest::sendKeyEvent(QTest::Press, f, Qt::Key(key), text, mods);
-    if (QApplication::focusWidget() == f || !QApplication::focusWidget())
+    // (The press may have closed the widget: an editor that Enter ends.)
+    if (gedrueckt && (QApplication::focusWidget() == f || !QApplication::focusWidget()))
         QTest::sendKeyEvent(QTest::Release, f, Qt::Key(key), text, mods);
     QCoreApplication::processEvents();
 }
@@ -205,15 +192,6 @@ struct Aufraeumen {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
-
-QStringList zeitenTabelle(qortest::Fixture& fx)
-{
-    QStringList out;
-    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [WocheVon],[WocheBis],[Kommentar] FROM "
-                                                               "[WartungsfreieZeit] ORDER BY _rowid_")))
-        out << Nz(r.value(0)) + QLatin1Char('-') + Nz(r.value(1)) + QLatin1Char('-') + Nz(r.value(2));
-    return out;
-}
 
 // The highlight where the cursor is: its row marked alone (in a grid that
 // marks cells, its cell).
@@ -769,14 +747,353 @@ private slots:
         QCOMPARE(g->currentIndex().row(), 2);
         QVERIFY(w->model->isAddRow(2));
         QCOMPARE(msgs.count(), 0);
-        // Enter on a row the row check refuses: the message, and the row stays.
+        // Enter on a row the row check refuses: the message, and the row
+        // stays as it was, its last cell in editing with the typed text.
         g->setCurrentIndex(w->model->index(2, 0));
         tippeZeile(g, {"12", "10"});
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
         QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Das Wochen-Intervall ist nicht plausibel")});
         QCOMPARE(zeitenTabelle(fx).size(), 2);
-        QCOMPARE(g->currentIndex().row(), 2);
-        QCOMPARE(markierteZeilen(g), QList<int>{2});
+        QCOMPARE(g->currentIndex(), w->model->index(2, 1));
+        QVERIFY(w->DBGrid1->isEditing());
+        QCOMPARE(zellEditor()->text(), QStringLiteral("10"));
+        QVERIFY(hervorgehobenWieDerCursor(g));
+    }
+
+    // A row the row check refuses on Enter (the protocol: a pair that
+    // exists; the periods editor: a range that ends before it begins), then
+    // Esc, Esc: the first drops the open cell's entry, the second the row's
+    // changes; nothing is stored, and the cursor goes on without a word.
+    void escEscNachAbgewiesenerZeile_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QStringList>("eingabe");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("imEditor");
+        QTest::newRow("Protokoll") << "Protokoll"
+                                   << QStringList{QStringLiteral("klick 1 ") + QString::number(spAnweisung), "tippe 0", "Tab",
+                                                  "tippe Kopf", "Enter"}
+                                   << db::errorDescription(db::errDuplicateKey) << "Kopf";
+        QTest::newRow("Wartungsfreie Zeiten") << "Wartungsfreie Zeiten" << QStringList{"klick 1 0", "tippe 12", "Tab", "tippe 10", "Enter"}
+                                              << QStringLiteral("Das Wochen-Intervall ist nicht plausibel") << "10";
+    }
+    void escEscNachAbgewiesenerZeile()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QStringList, eingabe);
+        QFETCH(QString, meldung);
+        QFETCH(QString, imEditor);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, fenster, false);
+        QVERIFY(r.grid);
+        const QStringList vorher = r.gespeichert();
+        qortest::EchteMeldungen meldungen;
+        schritte(r.grid, eingabe);
+        QTest::qWait(100);
+        QCOMPARE(meldungen.prompts, QStringList{meldung});
+        QVERIFY(qortest::wiederAktiv(r.grid));
+        // The row as before Enter: its first cell changed, the last typed in its editor.
+        QVERIFY(r.model->hasPending());
+        QVERIFY(r.grid->isEditing());
+        QCOMPARE(zellEditor()->text(), imEditor);
+        esc();
+        esc();
+        QVERIFY(!r.grid->isEditing());
+        QVERIFY(!r.model->hasPending());
+        taste(Qt::Key_Down);
+        QTest::qWait(50);
+        QCOMPARE(r.grid->currentIndex().row(), 2);
+        QCOMPARE(meldungen.prompts, QStringList{meldung});
+        QCOMPARE(r.gespeichert(), vorher);
+    }
+
+    // Ctrl+K in a cell's open editor, the cursor at the start of the typed
+    // text: the column's picker or help comes, as with the editor closed,
+    // and the typed text stays in the editor, which keeps the focus; a
+    // picked value takes the typed text's place.
+    void strgKImEditor_data()
+    {
+        QTest::addColumn<int>("spalte");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("kommt");   // the picker's table, or the help message's start
+        struct Fall {
+            const char* name;
+            int spalte;
+            const char* getippt;
+            const char* kommt;
+        };
+        for (const Fall& f : {Fall{"Text", spText, "Welle", "Anweisung"}, Fall{"Gewerk", spAusfuehrender, "Schlosser", "Gewerk"},
+                              Fall{"Betriebszustand", spBetriebszustand, "L", "Zulässige Werte"},
+                              Fall{"Sicherheitshinweis", spSicherheitshinweis, "Helm", "Sicherheitshinweis"},
+                              Fall{"Intervall", spIntervall, "4M", "KURZFRISTIGE INTERVALLE"},
+                              Fall{"Materialcode", spMaterialCode, "M-17", "Material"}})
+            QTest::newRow(f.name) << f.spalte << QString::fromUtf8(f.getippt) << QString::fromUtf8(f.kommt);
+    }
+    void strgKImEditor()
+    {
+        QFETCH(int, spalte);
+        QFETCH(QString, getippt);
+        QFETCH(QString, kommt);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        qortest::setExplorerGlobals();
+        CreateKatalogForms();
+        const QHash<frmKatalog*, QString> kataloge{{frmKatalogAnweisung, QStringLiteral("Anweisung")},
+                                                   {frmKatalogGewerk, QStringLiteral("Gewerk")},
+                                                   {frmKatalogSicherheitshinweis, QStringLiteral("Sicherheitshinweis")},
+                                                   {frmKatalogMaterial, QStringLiteral("Material")}};
+        QStringList gezeigt;
+        QString waehle;
+        frmKatalog::setModalRunner([&](frmKatalog& k) {
+            gezeigt << kataloge.value(&k, QStringLiteral("?"));
+            k.Tag = waehle;
+            k.strIntervall.clear();
+            k.close();
+        });
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        ProtokollGrid* g = w->dbGrid;
+        klick(g, 1, spalte);
+        qortest::tippe(g, getippt);
+        QPointer<QLineEdit> ed = zellEditor();
+        QVERIFY(ed && g->isEditing());
+        taste(Qt::Key_Home);
+        qortest::EchteMeldungen meldungen;
+        taste(Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+        // (The window manager done with the catalog window, the user is back
+        // in the cell: the activation given back to it.)
+        QTest::qWait(300);
+        QCOMPARE(gezeigt.size() + meldungen.prompts.size(), 1);
+        QVERIFY2((gezeigt + meldungen.prompts).first().startsWith(kommt), qPrintable((gezeigt + meldungen.prompts).first()));
+        QVERIFY(ed && aktiv(ed));
+        QVERIFY(g->isEditing());
+        QVERIFY(zellEditor() == ed);
+        QCOMPARE(ed->text(), getippt);
+        if (!gezeigt.isEmpty()) {
+            // Picked this time: the picked value in the editor.
+            waehle = QStringLiteral("Gewählt");
+            taste(Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+            QTest::qWait(300);
+            QVERIFY(ed && aktiv(ed));
+            QCOMPARE(gezeigt.size(), 2);
+            QVERIFY(g->isEditing());
+            QCOMPARE(zellEditor()->text(), waehle);
+        }
+        frmKatalog::setModalRunner({});
+        UnloadKatalogForms();
+    }
+
+    // The maintenance-free periods: Delete in a cell (its editor closed or
+    // open) and Delete after Ctrl+A delete no row; rows marked by their row
+    // header are deleted after the question, "Nein" keeps them.
+    void zeitenLoeschen()
+    {
+        qortest::Fixture fx;
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, QStringLiteral("Wartungsfreie Zeiten"), false);
+        ProtokollGrid* g = r.grid;
+        const QStringList alle{"05-07-Urlaub", "30-31-Inventur", "40-41-Revision"};
+        qortest::EchteMeldungen meldungen;
+        klick(g, 1, 2);
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        klick(g, 1, 2);
+        qortest::tippe(g, QStringLiteral("Inventar"));
+        taste(Qt::Key_Home);
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        QCOMPARE(zellEditor()->text(), QStringLiteral("nventar"));
+        esc();
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(zeitenTabelle(fx), alle);
+
+        // One row by its header: "Nein", then "Ja".
+        QVERIFY(klick(g, 0, 2) || QApplication::focusWidget() == g);
+        verlasse(g, QStringLiteral("Klick auf den Zeilenkopf"), 1);
+        meldungen.antworte({vbNo});
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        QTest::qWait(100);
+        QCOMPARE(meldungen.prompts, QStringList{kFrageZeileLoeschen});
+        QCOMPARE(zeitenTabelle(fx), alle);
+        QVERIFY(qortest::wiederAktiv(g));
+        meldungen.antworte({vbYes});
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        QTest::qWait(100);
+        QCOMPARE(meldungen.prompts, (QStringList{kFrageZeileLoeschen, kFrageZeileLoeschen}));
+        QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
+
+        // Two rows by their headers (a click, a Shift+click).
+        QVERIFY(qortest::wiederAktiv(g));
+        verlasse(g, QStringLiteral("Klick auf den Zeilenkopf"), 0);
+        QHeaderView* kopf = g->verticalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(kopf->width() / 2, kopf->sectionViewportPosition(1) + kopf->sectionSize(1) / 2));
+        QVERIFY(g->zeilenMarkiert());
+        meldungen.antworte({vbYes});
+        taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
+        QTest::qWait(100);
+        QCOMPARE(meldungen.prompts.last(), kFrageZeilenLoeschen);
+        QCOMPARE(zeitenTabelle(fx), QStringList());
+    }
+
+    // A cell check that cannot run (the database cannot be read) refuses
+    // the entry with the database's message, once; the editor keeps the
+    // text, and the next entry is taken. In each window on the grid.
+    void pruefungOhneDatenbank_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::newRow("Protokoll") << "Protokoll";
+        QTest::newRow("Wartungsfreie Zeiten") << "Wartungsfreie Zeiten";
+    }
+    void pruefungOhneDatenbank()
+    {
+        QFETCH(QString, fenster);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, fenster, false);
+        QVERIFY(r.grid);
+        ProtokollGrid* g = r.grid;
+        const auto pruefung = g->zellPruefung;
+        g->zellPruefung = [](int, int, QString&) -> bool { db::raise(db::errLocked); };
+        klick(g, r.zeile, r.spalte);
+        qortest::tippe(g, r.richtig);
+        {
+            qortest::EchteMeldungen meldungen;
+            verlasse(g, QStringLiteral("Tab"));
+            QTest::qWait(100);
+            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked)});
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        QVERIFY(qortest::wiederAktiv(g));
+        QVERIFY(g->isEditing());
+        QCOMPARE(zellEditor()->text(), r.richtig);
+        QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
+        // The check can run again: Enter takes the entry and writes the row.
+        g->zellPruefung = pruefung;
+        qortest::EchteMeldungen meldungen;
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QVERIFY(!g->isEditing());
+        QVERIFY(!r.model->hasPending());
+        QCOMPARE(r.gespeichert(), r.danach);
+    }
+
+    // The tables the cell checks read are read as the window is filled: a
+    // window just opened checks an interval while another process holds
+    // the database, without a word.
+    void intervallPruefungOhneLesen()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+        QVERIFY(halter->holding());
+        qortest::EchteMeldungen meldungen;
+        klick(w->dbGrid, 1, spIntervall);
+        qortest::tippe(w->dbGrid, QStringLiteral("4m"));
+        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        QTest::qWait(50);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(w->gridModel->pendingCells().value(spIntervall).toString(), QStringLiteral("4M"));
+        QCOMPARE(w->gridModel->pendingCells().value(spIntervalltyp).toString(), QStringLiteral("L"));
+        esc();
+        esc();
+        QVERIFY(!w->gridModel->hasPending());
+    }
+
+    // A protocol window that cannot be filled (another process holds the
+    // database) is not left behind: the error is said once, no window (and
+    // no frame of its own) stays; the windows open before stay as they are.
+    void oeffnenOhneDatenbank()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const QString pumpe = QLatin1Char('"') + kPumpe + QLatin1Char('"');
+        for (const bool rahmenOffen : {false, true}) {
+            if (rahmenOffen) QVERIFY(oeffne(kPumpe));
+            auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+            QVERIFY(halter->holding());
+            {
+                qortest::EchteMeldungen meldungen;
+                QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
+                QTest::qWait(50);
+                QCOMPARE(meldungen.prompts, QStringList{textUnexpectedError(db::errLocked, db::errorDescription(db::errLocked))});
+            }
+            QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
+                     rahmenOffen ? 1 : 0);
+            halter.reset();
+        }
+        QVERIFY(oeffne(kPumpe));
+        QCOMPARE(frmMDIProtokolle::instanceIfAny()->children().size(), 2);
+    }
+
+    // A paste says its count with the pasted rows in the grid; after a
+    // replacement a continued search that finds nothing leaves no mark.
+    void einfuegenUndErsetzenZeigen()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const QString motor = QStringLiteral("0000000003");
+        frmProtokoll* a = oeffne(kPumpe);
+        klick(a->dbGrid, 0, spText);
+        QTest::mouseClick(a->dbGrid->viewport(), Qt::LeftButton, Qt::ControlModifier, mitte(a->dbGrid, 1, spText));
+        taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        frmProtokoll* b = oeffne(motor);
+        klick(b->dbGrid, 0, spText);
+        QStringList gesehen;
+        QTimer blick;
+        blick.setInterval(2);
+        QObject::connect(&blick, &QTimer::timeout, [&] {
+            if (qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget()) && gesehen.isEmpty())
+                gesehen << strMsgPrompt << QString::number(b->dbGrid->verticalHeader()->count())
+                        << b->gridModel->index(1, spText).data().toString();
+        });
+        blick.start();
+        {
+            qortest::EchteMeldungen meldungen;
+            taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            QTest::qWait(100);
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("2 Positionen wurden eingefügt")});
+        }
+        blick.stop();
+        // (The rows the grid shows: the two pasted and the add row.)
+        QCOMPARE(gesehen, (QStringList{"2 Positionen wurden eingefügt", "3", "Lager prüfen"}));
+
+        // "Lager" found, replaced by "Welle"; the search goes on, finds nothing.
+        QVERIFY(qortest::wiederAktiv(b));
+        QVERIFY(aktiv(b->dbGrid));
+        b->mnuAnweisungenSuchen_Click();
+        frmDBGridSuchen* s = b->frmSuchen;
+        qortest::fokus(s->txtSuchen);
+        qortest::tippe(s->txtSuchen, QStringLiteral("Lager"));
+        qortest::fokus(s->txtErsetzen);
+        qortest::tippe(s->txtErsetzen, QStringLiteral("Welle"));
+        QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
+        QCOMPARE(b->dbGrid->currentIndex(), b->gridModel->index(1, spText));
+        QCOMPARE(b->dbGrid->selLength(), 5);
+        QVERIFY(aktiv(b->dbGrid));
+        {
+            qortest::EchteMeldungen meldungen;
+            taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08"));
+            QTest::qWait(100);
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("'Lager nicht gefunden")});
+        }
+        QCOMPARE(b->gridModel->index(1, spText).data().toString(), QStringLiteral("Welle prüfen"));
+        QCOMPARE(b->dbGrid->currentIndex(), b->gridModel->index(1, spText));
+        QCOMPARE(b->dbGrid->selLength(), 0);
+        // Nothing yellow is drawn.
+        const QImage bild = b->dbGrid->viewport()->grab().toImage();
+        int gelb = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                if (c.red() > 230 && c.green() > 200 && c.blue() < 170) ++gelb;
+            }
+        QCOMPARE(gelb, 0);
     }
 
     // Another process holds the database: a changed comment cannot be

@@ -7,6 +7,8 @@
 #include <QtWidgets>
 
 #include "core/frmLogin.h"
+#include "core/frmMsgBoxTEF.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/programmstil.h"
 #include "core/twips.h"
@@ -71,6 +73,87 @@ private slots:
     }
 
     void cleanup() { frmErfassungAllgemein::setModalRunner({}); }
+
+    // A name typed into the key box, and then another program holds the
+    // database: the window cannot move to it and says so once, not at every
+    // tick of its poll; it stays on its order and its key boxes show that
+    // order's keys again. Free again, the same keys move the window.
+    void schluesselBeiGehaltenerDatenbank()
+    {
+        qortest::Fixture fx;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        addOrder(*fx.db(), QStringLiteral("Anlage"), QStringLiteral("1"), QStringLiteral("00001"));
+        addOrder(*fx.db(), QStringLiteral("Bagger"), QStringLiteral("2"), QStringLiteral("00001"));
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.strAktName, QStringLiteral("Anlage"));
+            {
+                qortest::EchteMeldungen meldungen;
+                // Typed without a tick in between; the poll meets the held database.
+                ersetze(w.dbcName, QStringLiteral("Bagger"));
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                QTest::qWait(1500);   // six ticks of the poll
+                QVERIFY(QTest::qWaitFor([] { return !qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget()); }));
+                QCOMPARE(meldungen.prompts.size(), 1);
+                QVERIFY2(meldungen.prompts.first().contains(QStringLiteral("3260")), qPrintable(meldungen.prompts.first()));
+                QCOMPARE(w.strAktName, QStringLiteral("Anlage"));
+                QCOMPARE(w.dbcName->currentText(), QStringLiteral("Anlage"));
+                QCOMPARE(w.dbcIdentNr->currentText(), QStringLiteral("1"));
+                QCOMPARE(core::Laufmarke::lebende(), 0);
+            }
+            qortest::EchteMeldungen meldungen;
+            ersetze(w.dbcName, QStringLiteral("Bagger"));
+            QTRY_COMPARE(w.strAktName, QStringLiteral("Bagger"));
+            QCOMPARE(w.dbcIdentNr->currentText(), QStringLiteral("2"));
+            QCOMPARE(meldungen.prompts, QStringList());
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+    }
+
+    // A filter choice that fails half-way (the trade list cannot be read
+    // after the orders of the new filter were): the window stays on the
+    // order it shows, with the option of its filter, and a later
+    // "Übernehmen" stores into that order, not into one of the other filter.
+    void filterDerScheitertBleibtAufDemAuftrag()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00001"));
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00002"));
+        addOrder(*fx.db(), QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("00001"), true);
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            QTest::mouseClick(w.cmdMoveNext, Qt::LeftButton);
+            QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00002"));
+            fx.db()->execute(QStringLiteral("ALTER TABLE [Gewerke] RENAME TO [GewerkeWeg]"));
+            QTest::mouseClick(w.optZurueckgemeldet, Qt::LeftButton);
+            QCOMPARE(msgs.count(), 1);
+            QVERIFY(msgs.last().startsWith(QStringLiteral("Fehler Nummer:")));
+            QVERIFY(w.optAlleAuftraege->isChecked());
+            QCOMPARE(w.strAktName, QStringLiteral("A"));
+            QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00002"));
+            QCOMPARE(w.dbcLaufendeNummer->currentText(), QStringLiteral("00002"));
+            QCOMPARE(w.DataErfassung().text(QStringLiteral("LaufendeNummer")), QStringLiteral("00002"));
+            fx.db()->execute(QStringLiteral("ALTER TABLE [GewerkeWeg] RENAME TO [Gewerke]"));
+            ersetze(w.F->txtLohnkosten, QStringLiteral("77"));
+            QTest::mouseClick(w.cmdUebernehmen, Qt::LeftButton);
+            QCOMPARE(msgs.count(), 1);
+            QCOMPARE(feld(fx, "Lohnkosten", QStringLiteral("1"), QStringLiteral("00002")), QStringLiteral("77"));
+            QVERIFY(feld(fx, "Lohnkosten", QStringLiteral("2"), QStringLiteral("00001")) != QStringLiteral("77"));
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+    }
 
     void bewegenFragt()
     {
@@ -542,5 +625,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestErfassungWechsel)
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    TestErfassungWechsel t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_erfassungwechsel.moc"

@@ -154,14 +154,22 @@ private slots:
 
     void headingSort()
     {
+        // Each sort shown turns its flag; columns that share a flag turn it together.
+        auto sortiere = [](int spalte) {
+            const QString text = SortierungFuerSpalte(spalte);
+            SortierungGezeigt(spalte);
+            return text;
+        };
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum desc"));
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum asc"));
+        // Not shown (the read failed): the direction stays.
         QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum desc"));
-        QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum asc"));
-        QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum desc"));
-        QCOMPARE(SortierungFuerSpalte(0), QStringLiteral(" order by name,IdentNr,Laufendenummer desc"));
-        QCOMPARE(SortierungFuerSpalte(1), QStringLiteral(" order by name, IdentNr, Laufendenummer asc"));
-        QCOMPARE(SortierungFuerSpalte(6), QStringLiteral(" order by stunden desc, minuten desc"));
-        QCOMPARE(SortierungFuerSpalte(7), QStringLiteral(" order by stunden asc , minuten asc"));
-        for (int c : {11, 12, 13, 14, 15, 16, 19}) QVERIFY(SortierungFuerSpalte(c).isEmpty());
+        QCOMPARE(sortiere(3), QStringLiteral(" order by datum desc"));
+        QCOMPARE(sortiere(0), QStringLiteral(" order by name,IdentNr,Laufendenummer desc"));
+        QCOMPARE(sortiere(1), QStringLiteral(" order by name, IdentNr, Laufendenummer asc"));
+        QCOMPARE(sortiere(6), QStringLiteral(" order by stunden desc, minuten desc"));
+        QCOMPARE(sortiere(7), QStringLiteral(" order by stunden asc , minuten asc"));
+        for (int c : {11, 12, 13, 14, 15, 16, 19}) QVERIFY(sortiere(c).isEmpty());
     }
 
     void windowLevelsAndSettings()
@@ -298,7 +306,8 @@ private slots:
 
     // A query that fails (the orders' table gone under the window) is
     // reported as every unexpected error of the program is, in style 16,
-    // and the window stays open.
+    // and the window stays as it was: its rows, current row, option and the
+    // direction of the heading sort.
     void failedQueryIsTheUnexpectedError()
     {
         qortest::Fixture fx;
@@ -307,6 +316,14 @@ private slots:
         frmISAuftraege& w = frmISAuftraege::instance();
         w.zeig(QString());
         QCOMPARE(msgs.count(), 0);
+        w.DBGridAuftraege->setCurrentIndex(w.model().index(1, 0));
+        auto zeilen = [&] {
+            QStringList l;
+            for (int r = 0; r < w.model().rowCount(); ++r) l << w.model().text(r, QStringLiteral("Name"));
+            return l;
+        };
+        const QStringList vorher = zeilen();
+        QCOMPARE(vorher.size(), 3);
         fx.db()->execute(QStringLiteral("ALTER TABLE [Erfassung] RENAME TO [ErfassungWeg]"));
         QTest::mouseClick(w.cmdAktualisieren, Qt::LeftButton);
         QCOMPARE(msgs.count(), 1);
@@ -316,7 +333,22 @@ private slots:
         QVERIFY2(m.hasMatch(), qPrintable(msgs.last()));
         QCOMPARE(msgs.last(), textUnexpectedError(m.captured(1).toInt(), m.captured(2)));
         QVERIFY(w.isVisible());
+        QCOMPARE(zeilen(), vorher);
+        QCOMPARE(w.DBGridAuftraege->currentIndex().row(), 1);
+        // Another option, a heading: each says it once and changes nothing.
+        QTest::mouseClick(w.optAlleAuftraege, Qt::LeftButton);
+        QCOMPARE(msgs.count(), 2);
+        QVERIFY(w.optNichtZurueckgemeldet->isChecked());
+        w.DBGridAuftraege_HeadClick(3);
+        QCOMPARE(msgs.count(), 3);
+        QCOMPARE(SortierungFuerSpalte(3), QStringLiteral(" order by datum desc"));
+        QCOMPARE(zeilen(), vorher);
+        QCOMPARE(w.DBGridAuftraege->currentIndex().row(), 1);
         fx.db()->execute(QStringLiteral("ALTER TABLE [ErfassungWeg] RENAME TO [Erfassung]"));
+        // Free again: the filter of the rows shown, and the first click sorts descending.
+        w.DBGridAuftraege_HeadClick(3);
+        QCOMPARE(w.model().text(0, QStringLiteral("Name")), QStringLiteral("O'Brien"));
+        QCOMPARE(w.model().rowCount(), 3);
         w.close();
     }
 

@@ -11,33 +11,21 @@
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "core/modGlobal.h"
 #include "core/programmstil.h"
-#include "db/schema.h"
 #include "explorer/frmKatalog.h"
 #include "explorer/katalog.h"
 #include "print/PrinterF.h"
 #include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
+#include "tests/support/aufwaende.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
+#include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-// Positions of two trades on the two plant components of the sample plant,
-// and the year 2025 booked for both.
-void aufwaende(qortest::Fixture& fx)
-{
-    fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Wicklung"));
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Schlosser' WHERE [TeNummer] = '0000000003'"));
-    fx.db()->createTable(db::schema::auftragTable(QStringLiteral("Rückmeldungen2025"), true));
-    for (const char* te : {"0000000002", "0000000003"})
-        fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
-                                        "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
-                                        "(?,'2025','07','000001','0010','R','30','1W','L','Elektro')"),
-                         {QLatin1String(te)});
-}
 
 // A click on an item of a key list, then on a key button.
 void schluesselWaehlen(frmStatistikAufwand& f, const QString& text)
@@ -226,7 +214,7 @@ private slots:
     void enterImFeldErstelltDieStatistik()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
-        aufwaende(fx);
+        qortest::aufwaende(fx);
         qortest::MessageRecorder m;
         {
             frmStatistikGeplant f;
@@ -267,7 +255,7 @@ private slots:
     void fortschrittAmEndeVoll()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
-        aufwaende(fx);
+        qortest::aufwaende(fx);
         qortest::MessageRecorder m;
         frmStatistikGeplant g;
         frmStatistikRueckgemeldet r;
@@ -291,7 +279,7 @@ private slots:
     void enterImGewerkZeigtDieVerteilung()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
-        aufwaende(fx);
+        qortest::aufwaende(fx);
         qortest::MessageRecorder m;
         CreateKatalogForms();
         bool katalog = false;
@@ -312,6 +300,46 @@ private slots:
         QVERIFY(!katalog);
         QCOMPARE(vorschau, 1);
         QCOMPARE(m.prompts(), QStringList{QStringLiteral("Daten im Excel-Format exportieren?")});
+    }
+
+    // The distribution in landscape, shown and printed as the user does:
+    // "Anzeigen", then the preview's "Drucken" as it opens. The 52 weeks
+    // stand on the one page of the preview and all of them reach the paper.
+    void verteilungQuerAufEinerSeite()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::aufwaende(fx);
+        qortest::MessageRecorder m;
+        const int format = intOptionDruckFormat;
+        intOptionDruckFormat = 2;
+        const auto zurueck = qScopeGuard([format] { intOptionDruckFormat = format; });
+        qortest::PdfSheet pdf(QStringLiteral("verteilung-quer"));
+        int seiten = 0;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            seiten = int(p.DruckSeiten().size());
+            QTest::mouseClick(p.cmdDruckenVonBis, Qt::LeftButton);
+        });
+        {
+            frmAufwandsverteilung f;
+            f.show();
+            klickInsFeld(f.dbcAusfuehrender->lineEdit());
+            qortest::tippe(f.dbcAusfuehrender, QStringLiteral("*"));
+            QTest::mouseClick(f.cmdAnzeigen, Qt::LeftButton);
+        }
+        QCOMPARE(m.prompts(), QStringList{QStringLiteral("Daten im Excel-Format exportieren?")});
+        QCOMPARE(seiten, 1);
+        QCOMPARE(pdf.pages(), 1);
+        // Every week's line: its number, its share and its hours.
+        static const QRegularExpression zeile(QStringLiteral("^\\s*(\\d+)\\s+\\d+,\\d\\d %\\s+\\d+,\\d\\d h"));
+        QList<int> wochen;
+        for (const QString& z : pdf.text().split(QLatin1Char('\n'))) {
+            const auto t = zeile.match(z);
+            if (t.hasMatch()) wochen << t.captured(1).toInt();
+        }
+        QList<int> alle;
+        for (int w = 1; w <= 52; ++w) alle << w;
+        QCOMPARE(wochen, alle);
     }
 
     void werkerDarfNicht()

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace qortest {
@@ -54,6 +55,12 @@ void fokus(QWidget* w)
     (void)QTest::qWaitForWindowActive(top, 1000);
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
+}
+
+void aktiviere(QWidget* w)
+{
+    w->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(w->window())) qWarning("window not active");
 }
 
 void tippe(QWidget* w, const QString& text)
@@ -239,6 +246,28 @@ EchteMeldungen::EchteMeldungen()
         });
     });
     timer_.start();
+}
+
+void klickeDurchsFenster(QWidget* w, const QPoint& p)
+{
+    QWidget* oben = w->window();
+    QWindow* fenster = oben->windowHandle();
+    const QPoint an = w->mapTo(oben, p);
+    bool losgelassen = false;
+    const auto loslassen = [&] {
+        if (losgelassen) return;
+        losgelassen = true;
+        QTest::mouseRelease(fenster, Qt::LeftButton, {}, an);
+    };
+    // The hand lets go while the press is still being handled: inside a
+    // message the press has brought up, which then blocks the window.
+    QTimer hand;
+    hand.setSingleShot(true);
+    QObject::connect(&hand, &QTimer::timeout, loslassen);
+    hand.start(0);
+    QTest::mousePress(fenster, Qt::LeftButton, {}, an);
+    hand.stop();
+    loslassen();
 }
 
 QStringList EchteMeldungen::meldungen() const

@@ -18,6 +18,9 @@ namespace qortest {
 
 // Puts the focus into w (its window made active first).
 void fokus(QWidget* w);
+// Makes w's window the active one again, as the desktop does after a
+// message: the window gives the focus back to the widget that had it.
+void aktiviere(QWidget* w);
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".
@@ -38,6 +41,12 @@ void ziehe(QWidget* quelle, QWidget* ziel);
 void tab(QWidget* w);
 void enter(QWidget* w);
 void esc(QWidget* w);
+// A click of the left button at p in w as the desktop gives it: press and
+// release go through the window system to w's window, so that a message
+// which the press brings up takes the release, as it does for a user, whose
+// hand lets go while the message comes up (a release sent straight to w
+// would still reach it).
+void klickeDurchsFenster(QWidget* w, const QPoint& p);
 // The text of a line edit or of an editable combo box.
 QString text(QWidget* w);
 // One case of a table of inputs: w (a line edit or an editable combo box)

@@ -1,0 +1,66 @@
+// The feedback window's commands on the week of the shown order: the
+// deletion of the order week and its booking into the yearly archive. The
+// work is done by the plain functions of feedback/verbuchung.h.
+#include <QLineEdit>
+
+#include "core/hourglass.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "feedback/frmRueckmeldung.h"
+#include "feedback/verbuchung.h"
+
+using namespace rueckmeldung;
+
+void frmRueckmeldung::cmdLoeschen_Click()
+{
+    if (!darf(true, true)) return;
+    try {
+        if (!aenderungenUebernehmen()) return;
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (!rs.isOpen() || rs.recordCount() < 1) return;
+        const QString jahr = txtJahr->text(), woche = txtWoche->text();
+        if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
+            return;
+        const core::WaitPointer warten;
+        WocheLoeschen(*db::Database::program(), jahr, woche);
+        neuAufbauen();
+    } catch (...) {
+        // One transaction: the week is as it was, and so is the window.
+        reportError();
+    }
+}
+
+void frmRueckmeldung::cmdVerbuchen_Click()
+{
+    if (!darf(true, true)) return;
+    try {
+        // What the user typed is stored (and so booked) or dropped first.
+        if (!aenderungenUebernehmen()) return;
+        db::Recordset& rs = DataAuftraege.recordset();
+        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
+        const QString jahr = rs.text(QStringLiteral("Jahr")).trimmed();
+        const QString woche = rs.text(QStringLiteral("Woche")).trimmed();
+        if (jahr.isEmpty() || woche.isEmpty()) return;
+        if (woche == QLatin1String("00")) {
+            ShowMessage(QStringLiteral("Kurzfristige Aufträge können nicht einzeln verbucht werden"), vbExclamation);
+            return;
+        }
+        // A week of foreign data that names no archive: said before asking.
+        if (const QString grund = VerbuchungsHindernis(jahr, woche); !grund.isEmpty()) {
+            ShowMessage(grund, vbExclamation);
+            return;
+        }
+        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
+        if (ShowMessage(frage.text, frage.stil) != vbYes) return;
+        // Both questions first; then one transaction.
+        const bool loeschen =
+            ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
+        {
+            const core::WaitPointer warten;
+            WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
+        }
+        if (loeschen) cmbView_Click();
+    } catch (...) {
+        reportError();
+    }
+}

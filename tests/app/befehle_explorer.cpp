@@ -1,0 +1,406 @@
+// The commands of the explorer: renaming in place, new folders and entries,
+// deleting, cut, copy and paste, in the main window and in a catalog window.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/modGlobal.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
+#include "explorer/katalog.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
+#include "tests/app/befehle.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/katalogfixture.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/eingabe.h"
+
+namespace {
+
+const QString kHalle = QStringLiteral("0000000001");
+const QString kMotor = QStringLiteral("0000000003");
+const QString kEbene = QStringLiteral("0000000007");
+
+QString textVon(qortest::Fixture& fx, const QString& tabelle, const QString& index)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [Text] FROM %1 WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
+                 {index})
+        .toString();
+}
+
+int zeilen(qortest::Fixture& fx, const QString& sql, const QVariantList& werte = {})
+{
+    return fx.db()->scalar(sql, werte).toInt();
+}
+
+// A data control in words: its record-set type and, when it has read its
+// rows, the current one.
+QString steuerung(db::DataControl& d)
+{
+    QString s = d.recordsetType() == db::RecordsetType::Snapshot ? QStringLiteral("Snapshot") : QStringLiteral("Dynaset");
+    if (d.hasRecordset() && d.recordset().isLoaded())
+        s += QStringLiteral(" auf ") + (d.recordset().hasCurrent() ? d.recordset().text(QStringLiteral("FileIndex")) : QStringLiteral("-"));
+    return s;
+}
+
+// The explorer window in words: the widget that has the focus in it (which
+// gets it back when the window is active again), tree and list with their
+// selection and open editors, titles, caption, status text, menus and
+// clipboard.
+QStringList explorerStand(ExplorerWindow* w)
+{
+    const QWidget* f = w->focusWidget();
+    QStringList s{QStringLiteral("Fokus im Fenster ") +
+                      (f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char('/') + f->objectName()
+                         : QStringLiteral("-")),
+                  befehle::auswahl(w->tvTreeView),
+                  befehle::auswahl(w->lvListView),
+                  befehle::editor(w->tvTreeView),
+                  befehle::editor(w->lvListView),
+                  QStringLiteral("Liste zeigt ") + w->lvListView->Tag,
+                  w->lblTitle[1]->text(),
+                  w->windowTitle(),
+                  QStringLiteral("Status '") + w->statusText() + QLatin1Char('\''),
+                  QStringLiteral("Zwischenspeicher ") + w->ClipboardKeys.join(QLatin1Char(' ')) +
+                      (w->ClipboardCut ? QStringLiteral(" ausgeschnitten") : QString())};
+    for (int i = 0; i < w->lvListView->itemCount(); ++i) s << QStringLiteral("Zeile ") + w->lvListView->itemAt(i)->text(0);
+    s << befehle::menues(w);
+    return s;
+}
+
+// ---- main window -------------------------------------------------------------
+
+// The main window of a user of level Master over the sample plant with a
+// folder "Ebene 1" (and a component in it) below "Halle 1". The master data
+// of "Halle 1" were looked at (F8, "Abbrechen"), so the window's data
+// control has read the plant and stands on its row; then "Halle 1" is
+// clicked in the tree and listed.
+class Hauptfenster : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        fx.addKopf(kEbene, kHalle, QStringLiteral("O"), QStringLiteral("Ebene 1"));
+        fx.addKopf(QStringLiteral("0000000008"), kEbene, QStringLiteral("F"), QStringLiteral("Ventil V1"),
+                   QStringLiteral("0"), QStringLiteral("V-001"));
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
+        m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(m);
+        // The root lists "Halle 1" as its first row, which is current then.
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootProtok)));
+        qortest::fokus(m->lvListView);
+        QCOMPARE(m->lvListView->selectedItem()->text(0), QStringLiteral("Halle 1"));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) { d.cmdCancle_Click(); });
+        QTest::keyClick(m->lvListView, Qt::Key_F8);
+        QCOMPARE(steuerung(m->DataProtokollKopf), QStringLiteral("Snapshot auf ") + kHalle);
+        // The master data that follow a new entry are saved as they come.
+        qortest::saveNewMasterDataAsPreset();
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+        waehlen(fx);
+    }
+    QStringList fensterstand() const override
+    {
+        return explorerStand(m) << QStringLiteral("Daten ") + steuerung(m->DataProtokollKopf);
+    }
+    void aufraeumen() override
+    {
+        delete frmMain::instance();
+        frmProtokollKopf::setRunner({});
+    }
+
+protected:
+    // What the command works on, chosen as the user chooses it.
+    virtual void waehlen(qortest::Fixture&) {}
+    // A toolbar button clicked with the mouse.
+    void knopf(const QString& schluessel)
+    {
+        QWidget* b = m->Toolbar->widgetForAction(m->toolbarButton(schluessel));
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    frmMain* m = nullptr;
+};
+
+class UmbenennenImBaum : public Hauptfenster {
+    void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
+    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Halle A"));
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Halle A"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle A"));
+    }
+};
+
+class UmbenennenInDerListe : public Hauptfenster {
+    void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
+    void ausfuehren() override { qortest::umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
+    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), kMotor), QStringLiteral("Motor M2"));
+        QCOMPARE(m->lvListView->item(QuotedKey(kMotor))->text(0), QStringLiteral("Motor M2"));
+        // The folder keeps its name.
+        QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Halle 1"));
+    }
+};
+
+// "Anlegen Technische Einrichtung" and "Anlegen Komponente", chosen in the menu.
+class Anlegen : public Hauptfenster {
+public:
+    explicit Anlegen(bool ordner) : ordner_(ordner) {}
+    void ausfuehren() override
+    {
+        qortest::waehle(m, m->mnuFile, ordner_ ? m->mnuFileNeuOrdner : m->mnuFileNeuProtokoll);
+    }
+    QString meldung() const override { return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const QString name = ordner_ ? QStringLiteral("Ordner") : QStringLiteral("File");
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] = ? AND [FileAbove] = ? "
+                                           "AND [FileTyp] = ?"),
+                        {name, kHalle, ordner_ ? QStringLiteral("O") : QStringLiteral("F")}),
+                 1);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] = ?"), {name}), 1);
+        QVERIFY(qortest::keineMeldungOffen());
+        QCOMPARE(befehle::auswahl(m->lvListView).contains(name), true);
+    }
+
+private:
+    bool ordner_;
+};
+
+// The toolbar's "Löschen" on a row of the list, or on the folder "Ebene 1"
+// clicked in the tree, answered "Ja".
+class Loeschen : public Hauptfenster {
+public:
+    explicit Loeschen(bool baum) : baum_(baum) {}
+    void waehlen(qortest::Fixture&) override
+    {
+        if (baum_)
+            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+        else
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1")));
+    }
+    void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const auto da = [&fx](const QString& index) {
+            return zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {index});
+        };
+        // What the user chose went, and nothing else.
+        QCOMPARE(da(baum_ ? kEbene : kMotor), 0);
+        QCOMPARE(da(baum_ ? kMotor : kEbene), 1);
+        QCOMPARE(da(kHalle), 1);
+        QCOMPARE(da(QStringLiteral("0000000002")), 1);
+        QCOMPARE(da(QStringLiteral("0000000008")), baum_ ? 0 : 1);
+        QVERIFY(m->tvTreeView->node(QuotedKey(kHalle)));
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene)) != nullptr, !baum_);
+    }
+
+private:
+    bool baum_;
+};
+
+// A row cut (Ctrl+X) or copied (Ctrl+C) in the list, then the root
+// "WI-Rundgang" or "Standards" clicked and the toolbar's "Einfügen".
+class Einfuegen : public Hauptfenster {
+public:
+    explicit Einfuegen(bool ausschneiden) : ausschneiden_(ausschneiden) {}
+    void waehlen(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1")));
+        QTest::keyClick(m->lvListView, ausschneiden_ ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kMotor)}));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(ausschneiden_ ? kRootProtok : kRootKatalo)));
+    }
+    void ausfuehren() override { knopf(QString::fromUtf8("einfügen")); }
+    QString meldung() const override
+    {
+        return ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden") : QStringLiteral("konnte nicht eingefügt werden");
+    }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        if (ausschneiden_) {
+            QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileAbove] = ?"),
+                            {kMotor, kRootProtok}),
+                     1);
+            QCOMPARE(m->ClipboardKeys, QStringList{QString()});
+        } else {
+            // The copy is a template now; the row itself stays where it was.
+            QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] = 'Motor M1' AND "
+                                               "[FileAbove] = ? AND [Katalog] = '1'"),
+                            {kRootKatalo}),
+                     1);
+            QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileAbove] = ?"),
+                            {kMotor, kHalle}),
+                     1);
+        }
+        QVERIFY(m->lvListView->item(QuotedKey(kMotor)) || !ausschneiden_);
+    }
+
+private:
+    bool ausschneiden_;
+};
+
+// ---- a catalog window ----------------------------------------------------------
+
+// The cost-centre catalog (qortest::addKostenstellen), opened as the main
+// window's menu opens it and left open for the steps of the table, "Werk"
+// clicked in the tree. (A click on the node or row that is
+// selected already would open its name for editing a moment later.)
+class Katalog : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        const QString t = QStringLiteral("Kostenstellen");
+        qortest::addKostenstellen(fx);
+        frm = std::make_unique<frmKatalog>();
+        frm->Init(QStringLiteral("Kostenstellen-Katalog"), t, QStringLiteral("Kostenstelle"));
+        // Built and shown as zeig shows it, then shown again without the
+        // modal loop, which would hold the table's steps (and without being
+        // modal itself, so that only a message counts as one).
+        qortest::whileShown(*frm, false, [](frmKatalog&) {});
+        frm->setWindowModality(Qt::NonModal);
+        frm->show();
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        ExplorerTree* tv = frm->tvTreeView;
+        QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
+        QVERIFY(werk);
+        for (QTreeWidgetItem* p = werk->parent(); p; p = p->parent()) p->setExpanded(true);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(werk).center());
+        QCOMPARE(frm->lvListView->Tag, QStringLiteral("\"0000000003\""));
+        waehlen();
+    }
+    QStringList fensterstand() const override
+    {
+        return explorerStand(frm.get()) << QStringLiteral("Daten ") + steuerung(frm->DataKatalog);
+    }
+    void aufraeumen() override
+    {
+        if (frm) frm->hide();
+        frm.reset();
+    }
+
+protected:
+    virtual void waehlen() {}
+    void zeile(const QString& text)
+    {
+        ExplorerList* lv = frm->lvListView;
+        for (int i = 0; i < lv->itemCount(); ++i)
+            if (lv->itemAt(i)->text(0) == text)
+                QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, qortest::namensfeld(lv, lv->itemAt(i)));
+        QCOMPARE(befehle::auswahl(lv).contains(text), true);
+    }
+    std::unique_ptr<frmKatalog> frm;
+};
+
+class KatalogUmbenennen : public Katalog {
+public:
+    explicit KatalogUmbenennen(bool baum) : baum_(baum) {}
+    void waehlen() override
+    {
+        if (!baum_) zeile(QStringLiteral("K-210"));
+    }
+    void ausfuehren() override
+    {
+        qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
+                   baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
+    }
+    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const QString t = QStringLiteral("Kostenstellen");
+        QCOMPARE(textVon(fx, t, QStringLiteral("0000000003")), baum_ ? QStringLiteral("Werk A") : QStringLiteral("Werk"));
+        QCOMPARE(textVon(fx, t, QStringLiteral("0000000005")), baum_ ? QStringLiteral("K-210") : QStringLiteral("K-211"));
+        if (baum_) QCOMPARE(frm->lblTitle[1]->text(), QStringLiteral("Inhalt von: 'Kostenstellen\\Werk A'"));
+    }
+
+private:
+    bool baum_;
+};
+
+// "Datei > Löschen" on the row "K-210", answered "Ja".
+class KatalogLoeschen : public Katalog {
+    void waehlen() override { zeile(QStringLiteral("K-210")); }
+    void ausfuehren() override
+    {
+        QMenuBar* leiste = frm->menuBar();
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(frm->mnuFile->menuAction()).center());
+        QVERIFY(QTest::qWaitFor([this] { return frm->mnuFile->isVisible(); }));
+        const QPoint p = frm->mnuFile->actionGeometry(frm->mnuFileDelete).center();
+        QTest::mouseMove(frm->mnuFile, p);
+        QTest::mouseClick(frm->mnuFile, Qt::LeftButton, {}, p);
+    }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 5);
+        QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QString());
+        QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")});
+    }
+};
+
+// Enter on the row "K-210": its properties, the name typed over, "OK".
+class KatalogEigenschaften : public Katalog {
+    void waehlen() override { zeile(QStringLiteral("K-210")); }
+    void ausfuehren() override
+    {
+        frmKatalogEigenschaften::setRunner([](frmKatalogEigenschaften& d) {
+            QLineEdit* box = d.txtProp.first();
+            qortest::fokus(box);
+            qortest::markiere(box);
+            qortest::tippe(box, QStringLiteral("K-212"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        qortest::aktiviere(frm->lvListView);
+        qortest::enter(frm->lvListView);
+        frmKatalogEigenschaften::setRunner({});
+    }
+    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: "); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QStringLiteral("K-212"));
+        QCOMPARE(qortest::names(frm->lvListView), (QStringList{QStringLiteral("K-200"), QStringLiteral("K-212")}));
+    }
+    void aufraeumen() override
+    {
+        frmKatalogEigenschaften::setRunner({});
+        Katalog::aufraeumen();
+    }
+};
+
+const befehle::Eintrag e1(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<UmbenennenImBaum>(); });
+const befehle::Eintrag e2(QStringLiteral("Hauptfenster: Umbenennen in der Liste"),
+                          [] { return std::make_unique<UmbenennenInDerListe>(); });
+const befehle::Eintrag e3(QStringLiteral("Hauptfenster: Anlegen Technische Einrichtung"),
+                          [] { return std::make_unique<Anlegen>(true); });
+const befehle::Eintrag e4(QStringLiteral("Hauptfenster: Anlegen Komponente"), [] { return std::make_unique<Anlegen>(false); });
+const befehle::Eintrag e5(QStringLiteral("Hauptfenster: Löschen einer Zeile der Liste"),
+                          [] { return std::make_unique<Loeschen>(false); });
+const befehle::Eintrag e6(QStringLiteral("Hauptfenster: Löschen eines Ordners im Baum"),
+                          [] { return std::make_unique<Loeschen>(true); });
+const befehle::Eintrag e7(QStringLiteral("Hauptfenster: Ausschneiden und Einfügen"), [] { return std::make_unique<Einfuegen>(true); });
+const befehle::Eintrag e8(QStringLiteral("Hauptfenster: Kopieren und Einfügen"), [] { return std::make_unique<Einfuegen>(false); });
+const befehle::Eintrag e9(QStringLiteral("Katalog: Umbenennen im Baum"), [] { return std::make_unique<KatalogUmbenennen>(true); });
+const befehle::Eintrag e10(QStringLiteral("Katalog: Umbenennen in der Liste"),
+                           [] { return std::make_unique<KatalogUmbenennen>(false); });
+const befehle::Eintrag e11(QStringLiteral("Katalog: Löschen"), [] { return std::make_unique<KatalogLoeschen>(); });
+const befehle::Eintrag e12(QStringLiteral("Katalog: Eigenschaften"), [] { return std::make_unique<KatalogEigenschaften>(); });
+
+}  // namespace

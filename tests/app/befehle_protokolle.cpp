@@ -1,0 +1,396 @@
+// The commands of the component master data and the protocols: a protocol
+// cell (the first check of a newly opened window, and a later one), paste
+// and copy through the position buffer, deleting a row, a row and a delete
+// in the maintenance-free periods editor, the master-data dialog's "&OK" and
+// the mass change's.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/frmWartungsfreieZeit.h"
+#include "protocols/protokollgrid.h"
+#include "protocols/zellpruefung.h"
+#include "tests/app/befehle.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/protocols/protokollfenster.h"
+#include "tests/support/eingabe.h"
+
+using namespace protokoll;
+
+namespace {
+
+const QString kPumpe = QStringLiteral("0000000002");   // 000001/0000 "Pumpe", 000001/0010 "Lager prüfen"
+const QString kMotor = QStringLiteral("0000000003");   // no positions
+
+QString gesperrt()
+{
+    return db::errorDescription(db::errLocked);
+}
+
+void anmelden()
+{
+    frmLogin::UserName = QStringLiteral("Tester");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+}
+
+using qortest::aktiv;
+
+// The window active again after a message (fensterstand reads its focus).
+void wiederAktiv(QWidget* fenster)
+{
+    if (fenster) (void)qortest::wiederAktiv(fenster);
+}
+
+// A click on a cell, as the user makes it (the focus leaves an open editor first).
+void klick(QTableView* g, int row, int col, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, g->visualRect(g->model()->index(row, col)).center());
+    QCoreApplication::processEvents();
+}
+
+// A click on a row's header.
+void klickKopf(QTableView* g, int row)
+{
+    QHeaderView* kopf = g->verticalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                      QPoint(kopf->width() / 2, kopf->sectionViewportPosition(row) + kopf->sectionSize(row) / 2));
+    QCoreApplication::processEvents();
+}
+
+// A key as the keyboard sends it, with its text, to the widget with the focus.
+void taste(int key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY2(f, "no widget has the focus to take the key");
+    const QPointer<QWidget> gedrueckt(f);
+    QTest::sendKeyEvent(QTest::Press, f, Qt::Key(key), text, mods);
+    QWidget* los = gedrueckt ? gedrueckt.data() : QApplication::focusWidget();
+    if (los) QTest::sendKeyEvent(QTest::Release, los, Qt::Key(key), text, mods);
+    QCoreApplication::processEvents();
+}
+
+QString feld(qortest::Fixture& fx, const QString& anweisung, const QString& name)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [%1] FROM ProtokollPositionen WHERE TeNummer = ? AND Objekt = '000001' AND "
+                                "Anweisung = ?")
+                     .arg(name),
+                 {kPumpe, anweisung})
+        .toString();
+}
+
+// What a grid shows of the row being changed.
+QString offen(const db::RecordsetModel* m)
+{
+    if (!m->hasPending()) return QStringLiteral("keine offene Zeile");
+    QStringList zellen;
+    for (auto it = m->pendingCells().cbegin(); it != m->pendingCells().cend(); ++it)
+        zellen << QString::number(it.key()) + QLatin1Char('=') + it.value().toString();
+    return QStringLiteral("offene Zeile %1: %2").arg(m->pendingRow()).arg(zellen.join(QLatin1Char(' ')));
+}
+
+// --- Protocol window -----------------------------------------------------------
+
+class Protokollbefehl : public befehle::Befehl {
+public:
+    QStringList fensterstand() const override
+    {
+        wiederAktiv(w_);
+        QStringList s{befehle::auswahl(w_->dbGrid), befehle::editor(w_->dbGrid), befehle::fokus(), offen(w_->gridModel),
+                      QString::number(w_->gridModel->rowCount())};
+        return s + befehle::menues(frmMDIProtokolle::instanceIfAny());
+    }
+    void aufraeumen() override
+    {
+        // A refused entry left behind is dropped without its messages.
+        qortest::MessageRecorder still;
+        delete frmMDIProtokolle::instanceIfAny();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+protected:
+    // "Pumpe P1"'s two rows marked, a click and a Ctrl+click.
+    static bool beideZeilenMarkiert(frmProtokoll* w)
+    {
+        if (!w) return false;
+        klick(w->dbGrid, 0, spText);
+        klick(w->dbGrid, 1, spText, Qt::ControlModifier);
+        return w->dbGrid->selectionModel()->selectedRows().size() == 2;
+    }
+    frmProtokoll* oeffne(const QString& key)
+    {
+        anmelden();
+        frmProtokoll* w = qortest::oeffneImRahmen(key);
+        if (w && !aktiv(w->dbGrid)) qWarning("the protocol window did not become active");
+        return w;
+    }
+    frmProtokoll* w_ = nullptr;
+};
+
+// A cell of "Lager prüfen" typed into, Enter. The first cell check of a
+// window just opened: its tables are read as the window was filled, so the
+// check has nothing to read; the row cannot be written, and after the
+// message the cell is in editing with the typed text as before. A later
+// check (the interval's), after the text has been stored the same way.
+class Zelle : public Protokollbefehl {
+public:
+    explicit Zelle(bool spaeter) : spaeter_(spaeter) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        tippeInZelle(spText, QStringLiteral("Lager fetten"));
+        if (!spaeter_) return;
+        ausfuehren();
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        tippeInZelle(spIntervall, QStringLiteral("2w"));
+    }
+    void ausfuehren() override { qortest::enter(w_->dbGrid); }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        if (spaeter_)
+            QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Intervall")) +
+                         feld(fx, QStringLiteral("0010"), QStringLiteral("Intervalltyp")),
+                     QStringLiteral("2WL"));
+        QVERIFY(!w_->dbGrid->isEditing());
+        QVERIFY(!w_->gridModel->hasPending());
+    }
+
+private:
+    void tippeInZelle(int spalte, const QString& text)
+    {
+        klick(w_->dbGrid, 1, spalte);
+        qortest::tippe(w_->dbGrid, text);
+        QVERIFY(w_->dbGrid->isEditing());
+    }
+    bool spaeter_;
+};
+
+// The rows of "Pumpe P1" copied (Ctrl+C), pasted into "Motor M1" (Ctrl+V).
+class Einfuegen : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        QVERIFY(beideZeilenMarkiert(oeffne(kPumpe)));
+        taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        w_ = oeffne(kMotor);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 0, spText);
+    }
+    void ausfuehren() override { taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::positionsPaare(fx, kMotor), (QStringList{"000001/0000", "000001/0010"}));
+        QCOMPARE(w_->gridModel->storedRowCount(), 2);
+    }
+};
+
+// Two rows marked with Ctrl and copied into the buffer (Ctrl+C).
+class Kopieren : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(beideZeilenMarkiert(w_));
+    }
+    void ausfuehren() override { taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionenBuffer WHERE TeNummer = ?"), {kPumpe})
+                     .toInt(),
+                 2);
+    }
+};
+
+// The current row deleted (Ctrl+D, "Ja").
+class ZeileLoeschen : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 1, spText);
+    }
+    void ausfuehren() override { taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(qortest::positionsPaare(fx, kPumpe), QStringList{"000001/0000"}); }
+};
+
+// --- Maintenance-free periods editor ---------------------------------------
+
+class Zeitenbefehl : public befehle::Befehl {
+public:
+    QStringList fensterstand() const override
+    {
+        frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        wiederAktiv(w);
+        return {befehle::auswahl(w->DBGrid1), befehle::editor(w->DBGrid1), befehle::fokus(), offen(w->model),
+                QString::number(w->model->rowCount())};
+    }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmWartungsfreieZeit::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+protected:
+    ProtokollGrid* oeffne(qortest::Fixture& fx)
+    {
+        anmelden();
+        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES "
+                                        "('05','07','Urlaub'), ('30','31','Inventur'), ('40','41','Revision')"));
+        frmWartungsfreieZeit::zeig();
+        ProtokollGrid* g = frmWartungsfreieZeit::instance()->DBGrid1;
+        if (!aktiv(g)) qWarning("the periods editor did not become active");
+        return g;
+    }
+};
+
+// A comment changed, Enter.
+class ZeitenZeile : public Zeitenbefehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        ProtokollGrid* g = oeffne(fx);
+        klick(g, 1, 2);
+        qortest::tippe(g, QStringLiteral("Stillstand"));
+        QVERIFY(g->isEditing());
+    }
+    void ausfuehren() override { qortest::enter(frmWartungsfreieZeit::instance()->DBGrid1); }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
+    }
+};
+
+// A row marked by its header, Delete, "Ja".
+class ZeitenLoeschen : public Zeitenbefehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        ProtokollGrid* g = oeffne(fx);
+        klick(g, 0, 2);
+        klickKopf(g, 1);
+        QVERIFY(g->zeilenMarkiert());
+    }
+    void ausfuehren() override { taste(Qt::Key_Delete, {}, QStringLiteral("\x7f")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
+    }
+};
+
+// --- Master data --------------------------------------------------------------
+
+// A master-data dialog opened from the main window's menu over the entries
+// of "Halle 1" chosen in its list (a click, Ctrl+clicks for more); both runs
+// go while the dialog is open (its own modal loop), the type changed, Enter
+// (its default button "&OK").
+template <class Dialog>
+class Stammdatenbefehl : public befehle::Befehl {
+public:
+    explicit Stammdatenbefehl(QStringList eintraege) : eintraege_(std::move(eintraege)) {}
+    void vorbereiten(qortest::Fixture&) override
+    {
+        qortest::setExplorerGlobals();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
+        for (int i = 0; i < eintraege_.size(); ++i) {
+            QTreeWidgetItem* item = nullptr;
+            for (int n = 0; n < haupt_->lvListView->itemCount(); ++n)
+                if (haupt_->lvListView->itemAt(n)->text(0) == eintraege_.at(i)) item = haupt_->lvListView->itemAt(n);
+            QVERIFY(item);
+            QTest::mouseClick(haupt_->lvListView->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              qortest::namensfeld(haupt_->lvListView, item));
+        }
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster([this] { qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften); },
+                                  QLatin1String(Dialog::staticMetaObject.className()), [&] {
+                                      dialog_ = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+                                      QVERIFY(dialog_ && aktiv(dialog_->dbcTyp));
+                                      qortest::markiere(dialog_->dbcTyp);
+                                      qortest::tippe(dialog_->dbcTyp, QStringLiteral("T-100"));
+                                      tabelle();
+                                  });
+        dialog_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return dialog_; }
+    void ausfuehren() override { qortest::enter(dialog_->dbcTyp); }
+    QStringList fensterstand() const override
+    {
+        wiederAktiv(dialog_);
+        return {befehle::fokus(), dialog_->dbcTyp->currentText(), dialog_->txtBezugsJahr->text(),
+                QString::number(dialog_->isVisible())};
+    }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmMain::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+protected:
+    QStringList typen(qortest::Fixture& fx) const
+    {
+        QStringList t;
+        for (const QString& name : eintraege_)
+            t << fx.db()->scalar(QStringLiteral("SELECT [Typ] FROM [ProtokollKopf] WHERE [Text] = ?"), {name}).toString();
+        return t;
+    }
+    QStringList eintraege_;
+    frmMain* haupt_ = nullptr;
+    Dialog* dialog_ = nullptr;
+};
+
+class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
+public:
+    StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
+    QString meldung() const override { return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"); }
+    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), QStringList{"T-100"}); }
+};
+
+class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
+public:
+    Massenaenderung() : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}) {}
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return QStringLiteral("konnten nicht geändert werden; es wurde nichts geändert"); }
+    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), (QStringList{"T-100", "T-100"})); }
+};
+
+const befehle::Eintrag e1(QStringLiteral("Protokoll: Zelle, erste Prüfung im neuen Fenster"),
+                          [] { return std::make_unique<Zelle>(false); });
+const befehle::Eintrag e2(QStringLiteral("Protokoll: Zelle, spätere Prüfung"), [] { return std::make_unique<Zelle>(true); });
+const befehle::Eintrag e3(QStringLiteral("Protokoll: Zeilen einfügen"), [] { return std::make_unique<Einfuegen>(); });
+const befehle::Eintrag e4(QStringLiteral("Protokoll: Zeilen in den Puffer kopieren"), [] { return std::make_unique<Kopieren>(); });
+const befehle::Eintrag e5(QStringLiteral("Protokoll: Zeile löschen"), [] { return std::make_unique<ZeileLoeschen>(); });
+const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { return std::make_unique<ZeitenZeile>(); });
+const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
+const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
+const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
+
+}  // namespace

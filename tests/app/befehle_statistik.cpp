@@ -1,0 +1,370 @@
+// The commands of the statistics: the runs of the three statistics windows,
+// their exports to Access and Excel, the effort distribution with its Excel
+// sheet and the raw-data export. A run, and an export that reads the
+// database (the field sizes of the planned effort's Access table, the
+// distribution's positions, the year's archive), says the failure once and
+// leaves its window as it was; an export that writes only the list the
+// window shows does not need the database and writes its file while another
+// program holds it.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/frmLogin.h"
+#include "exchange/dateiwahl.h"
+#include "print/PrinterF.h"
+#include "statistics/export.h"
+#include "statistics/frmAufwandsverteilung.h"
+#include "statistics/frmRohdatenexport.h"
+#include "statistics/frmStatistik.h"
+#include "statistics/frmStatistikAufwand.h"
+#include "tests/app/befehle.h"
+#include "tests/support/aufwaende.h"
+#include "tests/support/eingabe.h"
+
+namespace {
+
+// The file dialog answered with a new file in a folder of the test's each
+// time it is asked; the written workbook is never opened.
+class Dateien {
+public:
+    Dateien()
+    {
+        exchange::setDateiDialog([this](bool, const QString& filter, const QString&) {
+            letzte_ = dir_.filePath(QStringLiteral("export%1.%2").arg(++n_).arg(exchange::FilterEndung(filter)));
+            return letzte_;
+        });
+        statistik::setOeffner([](const QString&) {});
+    }
+    ~Dateien()
+    {
+        exchange::setDateiDialog({});
+        statistik::setOeffner({});
+    }
+    QString letzte() const { return letzte_; }
+
+private:
+    QTemporaryDir dir_;
+    int n_ = 0;
+    QString letzte_;
+};
+
+QString ausgabe(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(programm, argumente);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The rows of a table of an Access export, as sqlite3 reads them.
+QString accessZeilen(const QString& datei, const QString& tabelle)
+{
+    return ausgabe(QStringLiteral("sqlite3"), {datei, QStringLiteral("SELECT * FROM [%1] ORDER BY rowid;").arg(tabelle)});
+}
+
+// The first sheet of a workbook.
+QString blatt(const QString& datei)
+{
+    return ausgabe(QStringLiteral("unzip"), {QStringLiteral("-p"), datei, QStringLiteral("xl/worksheets/sheet1.xml")});
+}
+
+QString liste(const statistik::StatistikModell& m)
+{
+    QStringList z;
+    for (const QStringList& r : m.liste().zeilen) z << r.join(QLatin1Char('|'));
+    return m.liste().kopf.join(QLatin1Char('|')) + QStringLiteral(" / ") + z.join(QStringLiteral(" / "));
+}
+
+QString fortschritt(const QProgressBar* b)
+{
+    return QStringLiteral("Fortschritt %1 von %2").arg(b->value()).arg(b->maximum());
+}
+
+// The control that has the focus in the window (the window keeps it while a
+// message is in front of it).
+QString fokusIn(const QWidget* fenster)
+{
+    const QWidget* f = fenster->focusWidget();
+    return QStringLiteral("Fokus ") + (f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char('/') +
+                                                (qobject_cast<const QPushButton*>(f) ? qobject_cast<const QPushButton*>(f)->text()
+                                                                                     : f->objectName())
+                                          : QStringLiteral("-"));
+}
+
+void klick(QPushButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A box typed over as the user does: the focus into it, its text selected, the new one typed.
+void tippeIn(QWidget* box, const QString& text)
+{
+    qortest::fokus(box);
+    qortest::markiere(box);
+    qortest::tippe(box, text);
+}
+
+enum Knopf { Erstellen, Access, Excel };
+
+// The file of an export holds the list: an Access table as sqlite3 reads
+// it, or the first sheet of a workbook.
+void exportGeprueft(Knopf knopf, const QString& datei, const QString& tabelle, const QString& enthaelt)
+{
+    QVERIFY(QFile::exists(datei));
+    if (knopf == Access) {
+        const QString zeilen = accessZeilen(datei, tabelle);
+        QVERIFY2(zeilen.contains(enthaelt), qPrintable(zeilen));
+        return;
+    }
+    const QString xml = blatt(datei);
+    if (xml.isEmpty()) QSKIP("unzip is not installed");
+    QVERIFY2(xml.contains(enthaelt), qPrintable(xml));
+}
+
+// The statistics plant, a user who may run the statistics, and the window
+// shown as the menu opens it.
+template <class Fenster, class Basis>
+void oeffnen(qortest::Fixture& fx, std::unique_ptr<Basis>& fenster)
+{
+    frmLogin::UserLevel = QStringLiteral("User");
+    qortest::aufwaende(fx);
+    fenster = std::make_unique<Fenster>();
+    fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+}
+
+// Runs the window's statistics with the database free; the messages it says.
+int erstellt(QPushButton* knopf)
+{
+    qortest::MessageRecorder m;
+    klick(knopf);
+    return m.count();
+}
+
+// ---- the effort windows -----------------------------------------------------
+
+// An effort window with the key "Gewerk" chosen and its statistics made,
+// the focus on the button the command is given by.
+class Aufwand : public befehle::Befehl {
+public:
+    Aufwand(bool rueckgemeldet, Knopf knopf) : rueckgemeldet_(rueckgemeldet), knopf_(knopf) {}
+
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        if (rueckgemeldet_)
+            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
+        else
+            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
+        QCOMPARE(gewerk.size(), 1);
+        QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
+                          fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
+        klick(fenster_->cmdRight);
+        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);   // "… wurde erstellt"
+        QVERIFY(fenster_->modell.rowCount() > 0);
+        vorher_ = liste(fenster_->modell);
+        qortest::fokus(knopf());
+    }
+    void ausfuehren() override { klick(knopf()); }
+    QStringList fensterstand() const override
+    {
+        QStringList gewaehlt;
+        for (const statistik::Schluessel& s : fenster_->gewaehlt()) gewaehlt << s.text;
+        return {fokusIn(fenster_.get()), gewaehlt.join(QLatin1Char(',')), liste(fenster_->modell), fortschritt(fenster_->ProgressBar),
+                fenster_->txtJahrVon->text(), fenster_->txtWocheVon->text(), fenster_->txtWocheBis->text(),
+                QString::number(fenster_->isVisible())};
+    }
+    QString meldung() const override
+    {
+        // The planned effort's Access table takes its field sizes from the
+        // database; the exports of the reported effort write what the list shows.
+        if (knopf_ == Erstellen || (knopf_ == Access && !rueckgemeldet_)) return QStringLiteral("Fehler Nummer: 3260");
+        return QStringLiteral("Die Statistik wurde exportiert");
+    }
+    void gespeichert(qortest::Fixture&) override
+    {
+        if (knopf_ == Erstellen) {
+            QVERIFY(fenster_->isVisible());
+            QCOMPARE(liste(fenster_->modell), vorher_);
+            return;
+        }
+        exportGeprueft(knopf_, dateien_.letzte(),
+                       rueckgemeldet_ ? QStringLiteral("Rückgem Zeitaufwand") : QStringLiteral("Geplanter Zeitaufwand"),
+                       knopf_ == Access ? QStringLiteral("Elektro|") : QStringLiteral("<t>Elektro</t>"));
+    }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    QPushButton* knopf() const
+    {
+        return knopf_ == Erstellen ? fenster_->cmdStatistik : knopf_ == Access ? fenster_->cmdExportieren : fenster_->cmdExportierenExcel;
+    }
+    const bool rueckgemeldet_;
+    const Knopf knopf_;
+    Dateien dateien_;
+    std::unique_ptr<frmStatistikAufwand> fenster_;
+    QString vorher_;
+};
+
+const befehle::Eintrag geplantErstellen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
+                                        [] { return std::make_unique<Aufwand>(false, Erstellen); });
+const befehle::Eintrag geplantAccess(QStringLiteral("Statistik geplanter Aufwand: Export Access"),
+                                     [] { return std::make_unique<Aufwand>(false, Access); });
+const befehle::Eintrag geplantExcel(QStringLiteral("Statistik geplanter Aufwand: Export Excel"),
+                                    [] { return std::make_unique<Aufwand>(false, Excel); });
+const befehle::Eintrag rueckErstellen(QStringLiteral("Statistik zurückgemeldeter Aufwand: Statistik erstellen"),
+                                      [] { return std::make_unique<Aufwand>(true, Erstellen); });
+const befehle::Eintrag rueckAccess(QStringLiteral("Statistik zurückgemeldeter Aufwand: Export Access"),
+                                   [] { return std::make_unique<Aufwand>(true, Access); });
+const befehle::Eintrag rueckExcel(QStringLiteral("Statistik zurückgemeldeter Aufwand: Export Excel"),
+                                  [] { return std::make_unique<Aufwand>(true, Excel); });
+
+// ---- the statistics of selected entries -------------------------------------
+
+class Ausgewaehlt : public befehle::Befehl {
+public:
+    explicit Ausgewaehlt(Knopf knopf) : knopf_(knopf) {}
+
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        oeffnen<frmStatistik>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdAuswerten), 0);
+        QVERIFY(fenster_->modell.rowCount() > 0);
+        vorher_ = liste(fenster_->modell);
+        qortest::fokus(knopf());
+    }
+    void ausfuehren() override { klick(knopf()); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), liste(fenster_->modell), fenster_->txtJahr->text(), fenster_->txtWocheVon->text(),
+                fenster_->txtWocheBis->text(), QString::number(fenster_->isVisible())};
+    }
+    QString meldung() const override
+    {
+        return knopf_ == Erstellen ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Die Statistik wurde exportiert");
+    }
+    void gespeichert(qortest::Fixture&) override
+    {
+        if (knopf_ == Erstellen) {
+            QCOMPARE(liste(fenster_->modell), vorher_);
+            return;
+        }
+        // The sum line of a run without a selection.
+        exportGeprueft(knopf_, dateien_.letzte(), QStringLiteral("Statistik"),
+                       knopf_ == Access ? QStringLiteral("|0|") : QStringLiteral("<c r=\"A1\""));
+    }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    QPushButton* knopf() const
+    {
+        return knopf_ == Erstellen ? fenster_->cmdAuswerten
+               : knopf_ == Access  ? fenster_->cmdExportieren
+                                            : fenster_->cmdExportierenExcel;
+    }
+    const Knopf knopf_;
+    Dateien dateien_;
+    std::unique_ptr<frmStatistik> fenster_;
+    QString vorher_;
+};
+
+const befehle::Eintrag ausgewaehltErstellen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
+                                            [] { return std::make_unique<Ausgewaehlt>(Erstellen); });
+const befehle::Eintrag ausgewaehltAccess(QStringLiteral("Statistik ausgewählter Einträge: Export Access"),
+                                         [] { return std::make_unique<Ausgewaehlt>(Access); });
+const befehle::Eintrag ausgewaehltExcel(QStringLiteral("Statistik ausgewählter Einträge: Export Excel"),
+                                        [] { return std::make_unique<Ausgewaehlt>(Excel); });
+
+// ---- the effort distribution and its sheet -----------------------------------
+
+// "Anzeigen" for a trade typed into the box: the positions are read, the
+// preview shown (and closed), the sheet written on "Ja".
+class Verteilung : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        PrinterF::setPreviewRunner([this](PrinterF&) { ++vorschauen_; });
+        oeffnen<frmAufwandsverteilung>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        fenster_->trageLaden();
+        qortest::fokus(fenster_->dbcAusfuehrender);
+        qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
+        qortest::fokus(fenster_->cmdAnzeigen);
+    }
+    void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
+    QList<int> antworten(bool gehalten) const override
+    {
+        // "Daten im Excel-Format exportieren?"
+        return gehalten ? QList<int>{} : QList<int>{vbYes};
+    }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), fenster_->dbcAusfuehrender->currentText(), fenster_->txtJahr->text(),
+                QString::number(fenster_->isVisible()), QStringLiteral("Vorschauen %1").arg(vorschauen_)};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        QCOMPARE(vorschauen_, 1);
+        exportGeprueft(Excel, dateien_.letzte(), QString(), QStringLiteral("<c r=\"A52\"><v>52</v></c>"));
+    }
+    void aufraeumen() override
+    {
+        fenster_.reset();
+        PrinterF::setPreviewRunner({});
+    }
+
+private:
+    Dateien dateien_;
+    std::unique_ptr<frmAufwandsverteilung> fenster_;
+    int vorschauen_ = 0;
+};
+
+const befehle::Eintrag verteilung(QStringLiteral("Aufwandsverteilung: Anzeigen und Export Excel"),
+                                  [] { return std::make_unique<Verteilung>(); });
+
+// ---- the raw-data export -------------------------------------------------------
+
+class Rohdaten : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        oeffnen<frmRohdatenexport>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
+        qortest::fokus(fenster_->cmdExportieren);
+    }
+    void ausfuehren() override { klick(fenster_->cmdExportieren); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), fenster_->txtJahr->text(), fenster_->txtWocheVon->text(), fenster_->txtWocheBis->text(),
+                fortschritt(fenster_->ProgressBar), QString::number(fenster_->isVisible())};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        // A finished export closes the window.
+        QVERIFY(!fenster_->isVisible());
+        exportGeprueft(Excel, dateien_.letzte(), QString(), QStringLiteral("<t>0000000003</t>"));
+    }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    Dateien dateien_;
+    std::unique_ptr<frmRohdatenexport> fenster_;
+};
+
+const befehle::Eintrag rohdaten(QStringLiteral("Rohdatenexport: Exportieren (Excel)"), [] { return std::make_unique<Rohdaten>(); });
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The main window and a catalog window while another program holds the
+// database for a moment (a backup tool, the sqlite3 shell): a command that
+// fails says it once, leaves the window as it was and the window goes on
+// working on what the user chooses once the database is free again.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/datahelpers.h"
+#include "core/modGlobal.h"
+#include "db/datacontrol.h"
+#include "db/dberror.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/katalogfixture.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/programmtest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+const QString kHalle = QStringLiteral("0000000001");
+const QString kEbene = QStringLiteral("0000000007");
+const QString kVentil = QStringLiteral("0000000008");
+
+int zeilen(qortest::Fixture& fx, const QString& index)
+{
+    return fx.db()->scalar(QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {index}).toInt();
+}
+
+// The sample plant with a folder "Ebene 1" below "Halle 1" holding "Ventil V1".
+void addEbene(qortest::Fixture& fx)
+{
+    fx.addKopf(kEbene, kHalle, QStringLiteral("O"), QStringLiteral("Ebene 1"));
+    fx.addKopf(kVentil, kEbene, QStringLiteral("F"), QStringLiteral("Ventil V1"), QStringLiteral("0"), QStringLiteral("V-001"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
+}
+
+void klickeSymbol(frmMain* m, const QString& schluessel)
+{
+    QWidget* b = m->Toolbar->widgetForAction(m->toolbarButton(schluessel));
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Tree and list as the user sees them.
+QStringList fenster(ExplorerWindow* w)
+{
+    QStringList s = qortest::treeOutline(w->tvTreeView);
+    s << QStringLiteral("markiert ") + (w->tvTreeView->selectedNode() ? w->tvTreeView->selectedNode()->text(0) : QString());
+    s << QStringLiteral("Liste zeigt ") + w->lvListView->Tag << w->lblTitle[1]->text() << w->windowTitle();
+    s << qortest::names(w->lvListView) << QStringLiteral("ausgewählt:") << qortest::selectedNames(w->lvListView);
+    s << QStringLiteral("Status '") + w->statusText() + QLatin1Char('\'');
+    return s;
+}
+
+}  // namespace
+
+class TestGehalten : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        qortest::saveNewMasterDataAsPreset();
+    }
+
+    void cleanup()
+    {
+        delete frmMain::instance();
+        frmProtokollKopf::setRunner({});
+    }
+
+    // "Ebene 1" clicked in the tree, renamed in place while the database is
+    // held: the rename is refused with its own message. Afterwards the
+    // window works on what the user chooses: a rename in the tree is stored,
+    // "Löschen" on a list row deletes that row and not the tree's folder,
+    // Ctrl+C on a list row copies that row.
+    void nachGehaltenerUmbenennung_data()
+    {
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("umbenennen") << "umbenennen";
+        QTest::newRow("Zeile löschen") << "loeschen";
+        QTest::newRow("Zeile kopieren") << "kopieren";
+    }
+
+    void nachGehaltenerUmbenennung()
+    {
+        QFETCH(QString, danach);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbOK, vbYes});
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 2"));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene))->text(0), QStringLiteral("Ebene 1"));
+
+        if (danach == QLatin1String("umbenennen")) {
+            qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 3"));
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kEbene})
+                         .toString(),
+                     QStringLiteral("Ebene 3"));
+        } else if (danach == QLatin1String("loeschen")) {
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
+            klickeSymbol(m, QString::fromUtf8("löschen"));
+            QVERIFY(qortest::keineMeldungOffen());
+            QCOMPARE(zeilen(fx, kVentil), 0);
+            QCOMPARE(zeilen(fx, kEbene), 1);
+            QCOMPARE(zeilen(fx, kHalle), 1);
+            QVERIFY(m->tvTreeView->node(QuotedKey(kEbene)));
+        } else {
+            qortest::aktiviere(m);
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
+            QTest::keyClick(m->lvListView, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kVentil)}));
+        }
+        const QStringList gemeldet = meldungen.meldungen();
+        QCOMPARE(gemeldet.size(), 1);
+        QVERIFY2(gemeldet.first().contains(QStringLiteral("Kann Umbenennung nicht durchführen. Aktion wurde abgebrochen")),
+                 qPrintable(gemeldet.first()));
+    }
+
+    // Switching into a search view while the database is held: the search
+    // says the lock once, in its own words. Once the database is free, the
+    // filter lists are read: when a box opens its list, and at the next
+    // search.
+    void suchansichtGehalten_data()
+    {
+        QTest::addColumn<bool>("aufklappen");
+        QTest::newRow("Liste aufklappen") << true;
+        QTest::newRow("Enter im Filter") << false;
+    }
+
+    void suchansichtGehalten()
+    {
+        QFETCH(bool, aufklappen);
+        intKopfIndex = {0, 3};
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Kostenstelle] = 'K-100' WHERE [FileIndex] = '0000000002'"));
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+            QVERIFY(qortest::keineMeldungOffen());
+            QTest::qWait(50);
+        }
+        QCOMPARE(m->mainMode, 1);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: ")),
+                 qPrintable(meldungen.meldungen().first()));
+        QVERIFY(!meldungen.meldungen().first().contains(QStringLiteral("  Beschreibung")));
+
+        QComboBox* name = m->dbcParameter[0];
+        QComboBox* kostenstelle = m->dbcParameter[3];
+        if (aufklappen) {
+            qortest::fokus(kostenstelle);
+            QTest::keyClick(kostenstelle, Qt::Key_Down, Qt::AltModifier);
+            QVERIFY(QTest::qWaitFor([kostenstelle] { return kostenstelle->view()->isVisible(); }));
+            kostenstelle->hidePopup();
+        } else {
+            qortest::fokus(name);
+            qortest::enter(name);
+            QVERIFY(qortest::keineMeldungOffen());
+            QCOMPARE(m->lvListView->itemCount(), 3);
+        }
+        QCOMPARE(kostenstelle->findText(QStringLiteral("K-100")) >= 0, true);
+        QCOMPARE(name->findText(QStringLiteral("Pumpe P1")) >= 0, true);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // "Aktualisieren" while the database is held, in the main window and in a
+    // catalog window: one message, tree, list, selection, titles and the
+    // status text as before; afterwards the refresh works.
+    void aktualisierenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::addWerkzeuge(fx);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
+        const QStringList vorher = fenster(m);
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            klickeSymbol(m, QStringLiteral("Aktualisieren"));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Fehler Nummer: ")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(fenster(m), vorher);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
+        klickeSymbol(m, QStringLiteral("Aktualisieren"));
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Halle A"));
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
+        delete m;
+
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        frmKatalog frm;
+        frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerTree* tv = w.tvTreeView;
+            QTreeWidgetItem* elektro = tv->node(QStringLiteral("\"0000000004\""));
+            QVERIFY(elektro);
+            for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
+            QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(elektro).center());
+            const QStringList vorherKatalog = fenster(&w);
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                w.mnuViewRefresh->trigger();
+                QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
+            }
+            QCOMPARE(meldungen.meldungen().size(), 2);
+            QCOMPARE(fenster(&w), vorherKatalog);
+            w.mnuViewRefresh->trigger();
+            QCOMPARE(fenster(&w), vorherKatalog);
+        });
+        QCOMPARE(meldungen.meldungen().size(), 2);
+    }
+
+    // A click on another folder while the database is held: the folder
+    // cannot be listed, which is said once, and the folder listed stays the
+    // one highlighted, titled and captioned.
+    void ordnerKlickGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        const QStringList vorher = fenster(m);
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QCOMPARE(fenster(m), vorher);
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+        QCOMPARE(qortest::names(m->lvListView), QStringList{QStringLiteral("Ventil V1")});
+    }
+
+    // A switch of a data control that fails leaves it as it was: read-only,
+    // its record set open, on the row that was current.
+    void datensteuerungGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        db::DataControl ctl(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot);
+        ctl.refresh();
+        QVERIFY(ctl.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {QStringLiteral("0000000003")}));
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::errorOf([&] { SetDataDynaset(ctl); }) != 0);
+        }
+        QCOMPARE(ctl.recordsetType(), db::RecordsetType::Snapshot);
+        QVERIFY(ctl.hasRecordset());
+        QCOMPARE(ctl.recordset().text(QStringLiteral("FileIndex")), QStringLiteral("0000000003"));
+        // Free again: the switch works and keeps the row.
+        QCOMPARE(SetDataDynaset(ctl), false);
+        QCOMPARE(ctl.recordset().text(QStringLiteral("FileIndex")), QStringLiteral("0000000003"));
+    }
+};
+
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestGehalten)
+
+#include "tst_gehalten.moc"
