@@ -418,7 +418,17 @@ void frmMain::buildPanes()
     lv->viewport()->installEventFilter(this);
     connect(lv->header(), &QHeaderView::sectionClicked, this, &frmMain::lvListView_ColumnClick);
     connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { lvListView_DblClick(); });
-    connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvListView_ItemClick(item); });
+    // A click only shows the component's folder in the caption: a read that
+    // fails (another program holds the database) is said, the caption stays.
+    connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        try {
+            lvListView_ItemClick(item);
+        } catch (const ProgramEnded&) {
+            throw;
+        } catch (...) {
+            ShowUnexpectedError();
+        }
+    });
 
     ExplorerTree* tv = tvTreeView;
     tv->setEditTriggers(QAbstractItemView::NoEditTriggers);

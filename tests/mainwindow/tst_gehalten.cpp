@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "core/anwendung.h"
 #include "core/datahelpers.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
@@ -181,6 +182,40 @@ private slots:
         }
         QCOMPARE(kostenstelle->findText(QStringLiteral("K-100")) >= 0, true);
         QCOMPARE(name->findText(QStringLiteral("Pumpe P1")) >= 0, true);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // A click on a found component while the database is held: the folder
+    // it lies in cannot be read, which is said once by the click itself (no
+    // error leaves it), and the caption stays; afterwards the click shows
+    // the folder.
+    void suchtrefferKlickGehalten()
+    {
+        intKopfIndex = {0, 3};
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        qortest::fokus(m->dbcParameter[0]);
+        qortest::enter(m->dbcParameter[0]);
+        QVERIFY(m->lvListView->itemCount() > 0);
+        const QString vorher = m->windowTitle();
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(m->windowTitle(), vorher);
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle 1"));
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
