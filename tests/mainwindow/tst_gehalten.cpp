@@ -14,6 +14,7 @@
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "explorer/frmKatalog.h"
+#include "feedback/frmRueckmeldung.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
@@ -216,6 +217,40 @@ private slots:
         QCOMPARE(m->windowTitle(), vorher);
         QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
         QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle 1"));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // The feedback window asked for while the database is held: it cannot
+    // read its order table, which is said once; no window opens and no
+    // error leaves the command. Afterwards the window opens.
+    void rueckmeldungOeffnenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        int gezeigt = 0;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung&) { ++gezeigt; });
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto zurueck = qScopeGuard([] {
+            Anwendung::setzeZeuge({});
+            frmRueckmeldung::setModalRunner({});
+            frmRueckmeldung::Unload();
+        });
+        QAction* punkt = m->menuItem(QStringLiteral("mnuAuftraegeRueckmeldungen"));
+        QVERIFY(punkt);
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            punkt->trigger();
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(gezeigt, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().contains(QStringLiteral("3260")), qPrintable(meldungen.meldungen().first()));
+        punkt->trigger();
+        QCOMPARE(gezeigt, 1);
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
