@@ -220,6 +220,33 @@ private slots:
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
+    // A double click on a folder row while the database is held: the row
+    // cannot be read, which is said once by the double click itself; the
+    // list stays on its folder. Afterwards the folder opens.
+    void zeileOeffnenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
     // The feedback window asked for while the database is held: it cannot
     // read its order table, which is said once; no window opens and no
     // error leaves the command. Afterwards the window opens.
