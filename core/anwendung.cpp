@@ -1,23 +1,37 @@
 #include "core/anwendung.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <cstdio>
 
 #include "core/errorreport.h"
 #include "core/startup.h"
 
+namespace {
+Anwendung::Zeuge g_zeuge;
+}  // namespace
+
 Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void Anwendung::setzeZeuge(Zeuge zeuge)
+{
+    g_zeuge = std::move(zeuge);
+}
 
 bool Anwendung::notify(QObject* receiver, QEvent* event)
 {
     // While the message of one error is open, a second error is written to
     // the error output only: the message window itself stays answerable.
     static bool meldet = false;
+    // Only a witness asks whether the receiver outlived its handler.
+    const QPointer<QObject> empfaenger = g_zeuge ? receiver : nullptr;
+    const QEvent::Type ereignis = g_zeuge ? event->type() : QEvent::None;
     try {
         return QApplication::notify(receiver, event);
     } catch (const ProgramEnded&) {
         throw;   // the immediate end that tests ask for
     } catch (...) {
+        if (g_zeuge) g_zeuge(empfaenger.data(), ereignis);
         if (meldet) {
             const CurrentError e = currentError();
             std::fprintf(stderr, "QOR: %d %s\n", e.number, qPrintable(e.description));

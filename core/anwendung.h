@@ -7,10 +7,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
+#include <functional>
 
 class Anwendung : public QApplication {
     Q_OBJECT
 public:
     Anwendung(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // A witness of every error that leaves a handler: called inside the
+    // catch, while the error is the current exception, before its message
+    // is shown, with the event's receiver (null when the handler deleted it)
+    // and the event's type. The walk through the windows sets one; the
+    // program sets none.
+    using Zeuge = std::function<void(QObject* empfaenger, QEvent::Type ereignis)>;
+    static void setzeZeuge(Zeuge zeuge);
 };

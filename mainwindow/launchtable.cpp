@@ -3,11 +3,13 @@
 #include <QScopeGuard>
 
 #include "core/docopener.h"
+#include "core/errorreport.h"
 #include "core/frmAbout.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
 #include "core/frmPasswort.h"
 #include "core/frmUser.h"
+#include "core/startup.h"
 #include "explorer/katalog.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmBildanzeige.h"
@@ -35,9 +37,20 @@ bool openKatalog(frmMain& main, QWidget*, const QString& command)
 }
 
 // The feedback window, modal over the main window; it applies its own role rules.
+// A window that cannot read its order table (another program holds the
+// database) is not opened: the error is said.
 bool openRueckmeldung(frmMain&, QWidget*, const QString&)
 {
-    frmRueckmeldung::instance().zeig();
+    frmRueckmeldung* w = nullptr;
+    try {
+        w = &frmRueckmeldung::instance();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        ShowUnexpectedError();
+        return false;
+    }
+    w->zeig();
     return true;
 }
 

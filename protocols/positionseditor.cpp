@@ -136,19 +136,20 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
 
     const bool einfuegen = modus != Editormodus::Bearbeiten;
     if (!einfuegen && !rs.hasCurrent()) return r;
-    // Duplicate pair: only when the pair is new for this row.
-    if (rs.recordCount() > 0 &&
-        (einfuegen || objekt != rs.text(QStringLiteral("Objekt")) || anweisung != rs.text(QStringLiteral("Anweisung")))) {
-        db::Recordset suche = rs.clone();
-        if (suche.findFirst(QStringLiteral("TeNummer = ? AND Objekt = ? AND Anweisung = ?"), {tag, objekt, anweisung}))
-            return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
-                            Eingabefeld::Keins);
-    }
-
-    if (rs.database() && !KomponenteVorhanden(*rs.database(), tag, true))
-        return ablehnen(kMeldungKomponenteFehlt, Eingabefeld::Keins);
-
+    // The checks read the database too: an error there is said like one of
+    // the write, and nothing is written.
     try {
+        // Duplicate pair: only when the pair is new for this row.
+        if (rs.recordCount() > 0 &&
+            (einfuegen || objekt != rs.text(QStringLiteral("Objekt")) || anweisung != rs.text(QStringLiteral("Anweisung")))) {
+            db::Recordset suche = rs.clone();
+            if (suche.findFirst(QStringLiteral("TeNummer = ? AND Objekt = ? AND Anweisung = ?"), {tag, objekt, anweisung}))
+                return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
+                                Eingabefeld::Keins);
+        }
+        if (rs.database() && !KomponenteVorhanden(*rs.database(), tag, true))
+            return ablehnen(kMeldungKomponenteFehlt, Eingabefeld::Keins);
+
         if (einfuegen) {
             rs.addNew();
             rs.setValue(QStringLiteral("TeNummer"), tag);

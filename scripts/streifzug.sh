@@ -1,9 +1,11 @@
 #!/bin/bash
 # The long walk through every window in the checking build: runs the walk of
 # tests/app/tst_streifzug again and again with fresh seeds for a set time and
-# keeps the report of every finding (seed, window, the last steps, the
-# sanitizer's report) in <build>/streifzug-funde/, with the whole output of
-# that run beside it. Builds the checking build first when it is missing.
+# keeps the report of every finding (seed, window, the steps before it, the
+# sanitizer's report, the command line that replays it) in
+# <build>/streifzug-funde/, with the whole output of that run beside it.
+# Builds the checking build first when it is missing. Steps meet failures
+# (a held database, a full disk) unless QOR_STREIFZUG_FEHLER=0 is set.
 #   scripts/streifzug.sh [minutes] [steps per window] [window filter]
 # e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
 # QOR_STREIFZUG_BUILD names another build folder (default build-asan).
@@ -25,6 +27,7 @@ while [ "$(date +%s)" -lt "$ende" ]; do
   saat=$(( (RANDOM << 30) | (RANDOM << 15) | RANDOM ))
   ausgabe=$aus/ausgabe-$saat.txt
   env QT_QPA_PLATFORM=offscreen QOR_TEST_SOURCE_DIR="$PWD" QOR_BUILD_DIR="$PWD/$build" \
+      XDG_CONFIG_HOME="$PWD/$build/testeinstellungen" QOR_STREIFZUG_FEHLER="${QOR_STREIFZUG_FEHLER:-1}" \
       LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
       QOR_STREIFZUG_SAAT=$saat QOR_STREIFZUG_SCHRITTE="$schritte" QOR_STREIFZUG_FUNDE="$aus" \
       ${filter:+QOR_STREIFZUG_FENSTER="$filter"} \

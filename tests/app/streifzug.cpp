@@ -18,11 +18,15 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolButton>
@@ -34,10 +38,15 @@
 #include <memory>
 
 #include "core/hauptfenster.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "db/database.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/app/streifzuganlage.h"
+#include "tests/app/streifzugfehler.h"
+#include "tests/app/streifzughand.h"
+#include "tests/support/pruefsumme.h"
 
 namespace streifzug {
 
@@ -48,194 +57,19 @@ namespace {
 constexpr int kTaktMs = 1;
 // After the last step the walk closes its windows in at most this many steps.
 constexpr int kAufraeumSchritte = 80;
+// With failures on, this share of the steps in a window meets one (in
+// percent), once the program has started: a database held at the start
+// ends the program, as it should. The first steps in a window just opened
+// meet one more often: first use is where lazy reads and half-made state
+// hide.
+constexpr int kFehlerProzent = 12;
+constexpr int kFrischProzent = 30;
+constexpr int kFrischSchritte = 4;
+// The same message this many times in a row: the user drops the edit in
+// hand that brings it back, by Esc, Esc.
+constexpr int kGleicheMeldungen = 3;
 
-// The clock of the walk's mouse and key events: it advances by the events,
-// never by the wall clock, and far enough after a click that the next one
-// is no double click.
-ulong g_zeit = 100000;
-
-QString ohneKuerzel(QString t)
-{
-    t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    t.remove(QLatin1Char('&'));
-    t.replace(QChar(1), QLatin1Char('&'));
-    t.remove(QChar(0x200b));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t.simplified();
-}
-
-QString kurz(const QString& t, int n = 40)
-{
-    const QString s = t.simplified();
-    return s.size() <= n ? s : s.left(n) + QStringLiteral("…");
-}
-
-// A widget in the protocol's words: its caption, the caption of the label
-// that leads to it, its name.
-QString benenne(QWidget* w)
-{
-    if (!w) return QStringLiteral("?");
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QString t = ohneKuerzel(b->text());
-        if (t.isEmpty()) t = ohneKuerzel(b->toolTip());
-        if (t.isEmpty())
-            if (auto* tb = qobject_cast<QToolButton*>(w); tb && tb->defaultAction())
-                t = ohneKuerzel(tb->defaultAction()->text());
-        if (!t.isEmpty()) return t;
-    }
-    // The line edit of a combo box or a spin box goes by its owner.
-    if (w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
-        w = w->parentWidget();
-    for (QLabel* l : w->window()->findChildren<QLabel*>())
-        if (l->buddy() == w && !ohneKuerzel(l->text()).isEmpty()) return ohneKuerzel(l->text());
-    if (!w->accessibleName().isEmpty()) return w->accessibleName();
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->placeholderText().isEmpty()) return e->placeholderText();
-    return QString::fromLatin1(w->metaObject()->className());
-}
-
-QString fensterName(QWidget* w)
-{
-    if (!w) return QStringLiteral("?");
-    if (auto* m = qobject_cast<QMenu*>(w))
-        return m->title().isEmpty() ? QStringLiteral("Kontextmenü") : QStringLiteral("Menü '%1'").arg(ohneKuerzel(m->title()));
-    if (!w->windowTitle().isEmpty()) return w->windowTitle();
-    if (!w->objectName().isEmpty()) return w->objectName();
-    return QString::fromLatin1(w->metaObject()->className());
-}
-
-// A cell in words: a tree's node by its path, a table's cell by its column
-// and row, a list's row by its text.
-QString zelle(QAbstractItemView* v, const QModelIndex& i)
-{
-    if (!i.isValid()) return QStringLiteral("'%1' (no current cell)").arg(benenne(v));
-    const QString text = kurz(i.data().toString());
-    if (qobject_cast<QTreeView*>(v) && (i.model()->hasChildren(i.siblingAtColumn(0)) || i.parent().isValid())) {
-        QStringList pfad;
-        for (QModelIndex p = i.siblingAtColumn(0); p.isValid(); p = p.parent()) pfad.prepend(kurz(p.data().toString(), 24));
-        QString s = QStringLiteral("node '%1'").arg(pfad.join(QLatin1Char('/')));
-        if (i.column() > 0) s += QStringLiteral(" column '%1'").arg(kurz(i.model()->headerData(i.column(), Qt::Horizontal).toString()));
-        return s;
-    }
-    if (i.model()->columnCount(i.parent()) > 1) {
-        const QString kopf = kurz(i.model()->headerData(i.column(), Qt::Horizontal).toString());
-        return QStringLiteral("cell '%1' of row %2 ('%3')").arg(kopf).arg(i.row() + 1).arg(text);
-    }
-    return QStringLiteral("row '%1'").arg(text);
-}
-
-// A widget in words, quoted; a grid's cell editor by the cell it edits.
-QString wo(QWidget* w)
-{
-    for (QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
-        if (auto* v = qobject_cast<QAbstractItemView*>(p)) return zelle(v, v->currentIndex());
-    if (auto* v = qobject_cast<QAbstractItemView*>(w)) return zelle(v, v->currentIndex());
-    return QLatin1Char('\'') + benenne(w) + QLatin1Char('\'');
-}
-
-// The widget that has the focus in a window, in words.
-QString fokusName(QWidget* fenster)
-{
-    QWidget* f = fenster->focusWidget();
-    return wo(f ? f : fenster);
-}
-
-// Menus, lists of combo boxes and tool tips: no windows of their own for the walk.
-bool istAufklapper(const QWidget* w)
-{
-    const Qt::WindowType typ = w->windowType();
-    return typ == Qt::Popup || typ == Qt::ToolTip;
-}
-
-// Whether the window's title bar has a close box (a dialog that must be
-// left through its buttons has none).
-bool hatSchliessfeld(const QWidget* w)
-{
-    const Qt::WindowFlags f = w->windowFlags();
-    return !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint);
-}
-
-// The close box of the window's title bar, as the window system reports it.
-void schliesse(QWidget* w)
-{
-    QCloseEvent e;
-    if (QWindow* win = w->windowHandle())
-        QCoreApplication::sendEvent(win, &e);
-    else
-        w->close();
-}
-
-QWindow* fensterVon(QWidget* w)
-{
-    return w ? w->window()->windowHandle() : nullptr;
-}
-
-// Mouse events as the window system gives them, delivered at once.
-void maus(QWidget* w, QPoint p, QEvent::Type typ, Qt::MouseButton knopf, Qt::MouseButtons gedrueckt)
-{
-    QPointer<QWindow> win = fensterVon(w);
-    if (!win) return;
-    const QPointF lokal = w->mapTo(w->window(), p);
-    const QPointF global = win->mapToGlobal(lokal.toPoint());
-    qt_handleMouseEvent(win, lokal, global, gedrueckt, knopf, typ, Qt::NoModifier, int(++g_zeit));
-}
-
-// A click: press and release at p; doppelt: twice within the double-click time.
-void klicke(QWidget* w, QPoint p, Qt::MouseButton knopf = Qt::LeftButton, bool doppelt = false)
-{
-    QPointer<QWidget> g(w);
-    for (int n = 0; n < (doppelt ? 2 : 1) && g; ++n) {
-        maus(g, p, QEvent::MouseButtonPress, knopf, knopf);
-        if (!g) return;
-        maus(g, p, QEvent::MouseButtonRelease, knopf, Qt::NoButton);
-        --g_zeit;   // the second click counts as the first one's double
-    }
-    g_zeit += 2000;
-}
-
-// Presses at p in von, moves past the drag distance and on to q in nach
-// (the same window), lets go there.
-void zieheMaus(QWidget* von, QPoint p, QWidget* nach, QPoint q)
-{
-    QPointer<QWidget> a(von), b(nach);
-    maus(a, p, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    if (!a) return;
-    maus(a, p + QPoint(QApplication::startDragDistance() + 6, 2), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
-    if (!b || !a || b->window() != a->window()) {
-        if (a) maus(a, p, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-        return;
-    }
-    maus(b, q, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
-    if (b) maus(b, q, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
-    g_zeit += 2000;
-}
-
-// What a drop from another window brings: enter, move and drop at p.
-void fallenLassen(QWidget* ziel, QPoint p, const QMimeData* mime)
-{
-    // The window system brings a drop only to a widget that takes drops.
-    QWidget* nimmt = ziel;
-    if (auto* v = qobject_cast<QAbstractScrollArea*>(ziel->parentWidget()); v && v->viewport() == ziel) nimmt = v;
-    if (!nimmt->acceptDrops() && !ziel->acceptDrops()) return;
-    QPointer<QWidget> z(ziel);
-    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(z, &enter);
-    if (!z || !enter.isAccepted()) return;
-    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(z, &move);
-    if (!z || !move.isAccepted()) return;
-    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(z, &drop);
-}
-
-// A key pressed and let go in the window, with the text X11 gives with it.
-void sendeTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod, const QString& text)
-{
-    QPointer<QWindow> win = fensterVon(fenster);
-    if (!win) return;
-    qt_handleKeyEvent(win, QEvent::KeyPress, key, mod, text);
-    if (win) qt_handleKeyEvent(win, QEvent::KeyRelease, key, mod, text);
-}
+Laeufer* g_laeufer = nullptr;
 
 struct Taste {
     const char* name;
@@ -291,67 +125,6 @@ QString kuerzel(QWidget* fenster)
     }
     if (buchstaben.isEmpty()) buchstaben = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     return buchstaben;
-}
-
-bool istTextfeld(QWidget* w)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return !t->isReadOnly();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return !t->isReadOnly();
-    return qobject_cast<QAbstractSpinBox*>(w) != nullptr;
-}
-
-// The cells of a view that can be seen, top to bottom: found by probing its
-// viewport in every shown column.
-QList<QModelIndex> sichtbareZellen(QAbstractItemView* v)
-{
-    QList<QModelIndex> z;
-    if (!v->model()) return z;
-    const QRect r = v->viewport()->rect();
-    QList<int> xs;
-    QHeaderView* kopf = nullptr;
-    if (auto* tv = qobject_cast<QTreeView*>(v)) kopf = tv->header();
-    if (auto* tb = qobject_cast<QTableView*>(v)) kopf = tb->horizontalHeader();
-    if (kopf && kopf->count() > 0) {
-        for (int s = 0; s < kopf->count(); ++s) {
-            const int logisch = kopf->logicalIndex(s);
-            if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) < 4) continue;
-            const int x = kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch) / 2;
-            if (x > 0 && x < r.width()) xs << x;
-        }
-    }
-    if (xs.isEmpty()) xs << qMin(r.width() - 1, 30) << r.width() / 2;
-    QSet<QModelIndex> gesehen;
-    for (int y = 1; y < r.height(); y += 3)
-        for (int x : xs) {
-            const QModelIndex i = v->indexAt(QPoint(x, y));
-            if (i.isValid() && !gesehen.contains(i)) {
-                gesehen.insert(i);
-                z << i;
-            }
-        }
-    return z;
-}
-
-QPoint mitte(QAbstractItemView* v, const QModelIndex& i)
-{
-    return v->visualRect(i).intersected(v->viewport()->rect()).center();
-}
-
-QString meldungstext(QWidget* w)
-{
-    if (auto* b = qobject_cast<QMessageBox*>(w)) return b->text();
-    if (auto* d = qobject_cast<QInputDialog*>(w)) return d->labelText();
-    return strMsgPrompt;
-}
-
-QList<QAbstractButton*> knoepfe(QWidget* fenster)
-{
-    QList<QAbstractButton*> l;
-    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>())
-        if (b->window() == fenster && b->isVisible() && b->isEnabled()) l << b;
-    return l;
 }
 
 }  // namespace
@@ -410,8 +183,9 @@ Protokoll::Protokoll(const QString& pfad) : datei_(pfad)
 
 void Protokoll::zeile(const QString& text)
 {
+    // One line each: a line break inside is written as a backslash and n.
     QString t = text;
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     datei_.write((t + QLatin1Char('\n')).toUtf8());
 }
 
@@ -425,9 +199,9 @@ void Protokoll::notiz(const QString& text)
     zeile(QStringLiteral("N ") + text);
 }
 
-void Protokoll::befund(const QString& text)
+void Protokoll::befund(int nr, const QString& text)
 {
-    zeile(QStringLiteral("B ") + text);
+    zeile(QStringLiteral("B %1 %2").arg(nr).arg(text));
 }
 
 void Protokoll::ende(int schritte)
@@ -436,14 +210,34 @@ void Protokoll::ende(int schritte)
 }
 
 Laeufer::Laeufer(quint64 saat, int schritte, Protokoll& protokoll)
-    : zufall_(saat), schritte_(schritte), protokoll_(protokoll)
+    : zufall_(saat), schritte_(schritte), fehler_(fehlerAn()), protokoll_(protokoll)
 {
     qApp->installEventFilter(this);
+    g_laeufer = this;
 }
 
 Laeufer::~Laeufer()
 {
     if (qApp) qApp->removeEventFilter(this);
+    if (g_laeufer == this) g_laeufer = nullptr;
+}
+
+Laeufer* Laeufer::aktiv()
+{
+    return g_laeufer;
+}
+
+void Laeufer::befund(const QString& text, const QString& art)
+{
+    // The walk goes on, as the user does after a message: what the finding
+    // left behind may show in the next steps. The same kind again is noted.
+    const QString schluessel = art.isEmpty() ? text : art;
+    if (befundArten_.contains(schluessel)) {
+        protokoll_.notiz(QStringLiteral("Wieder (Schritt %1): %2").arg(gegangen_).arg(text.section(QLatin1Char('\n'), 0, 0)));
+        return;
+    }
+    befundArten_.insert(schluessel);
+    protokoll_.befund(gegangen_, text);
 }
 
 void Laeufer::setzeHeim(const Heim& heim)
@@ -479,6 +273,12 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             auto* w = static_cast<QWidget*>(o);
             // A window that comes up while the walk waits takes the next steps.
             if (w->isWindow()) gleichtAb_ = false;
+            if (w->isWindow() && msg::istMeldungsfenster(w)) {
+                ++meldungen_;
+                gezeigteMeldungen_ << meldungstext(w);
+            } else if ((w->isWindow() && !istAufklapper(w) && !qobject_cast<QFileDialog*>(w)) || qobject_cast<QMdiSubWindow*>(w)) {
+                frisch_ = kFrischSchritte;
+            }
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 fenster_.removeAll(w);
                 fenster_ << w;
@@ -550,7 +350,27 @@ void Laeufer::aktiviere(QWidget* w)
 void Laeufer::schritt(const QString& fenster, const QString& text)
 {
     ++gegangen_;
-    protokoll_.schritt(gegangen_, fenster.isEmpty() ? text : fenster + QStringLiteral(": ") + text);
+    letzterSchritt_ = fenster.isEmpty() ? text : fenster + QStringLiteral(": ") + text;
+    protokoll_.schritt(gegangen_, vorsatz_ + letzterSchritt_);
+}
+
+bool Laeufer::oben() const
+{
+    // No modal loop, no popup, no step of the walk around this one.
+    return taktTiefe_ == 1 && QThread::currentThread()->loopLevel() == 1 && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
+}
+
+void Laeufer::obenPruefen()
+{
+    // Said once for each count: a mark never put back stays alive.
+    const int n = core::Laufmarke::lebende();
+    if (n != 0 && n != laufmarken_)
+        befund(QStringLiteral("Nach dem Schritt '%1' läuft noch ein Befehl: %2 Laufmarke(n) am Leben, zurück in der "
+                              "Ereignisschleife ohne offenes Fenster, das wartet")
+                   .arg(letzterSchritt_)
+                   .arg(n));
+    laufmarken_ = n;
 }
 
 void Laeufer::takt()
@@ -563,6 +383,8 @@ void Laeufer::takt()
     // system's answers: activation, size, exposure), so that the next step
     // sees the same windows on every run. A step asked for meanwhile waits.
     if (gleichtAb_) return;
+    ++taktTiefe_;
+    const auto tiefe = qScopeGuard([this] { --taktTiefe_; });
     const int generation = ++generation_;
     gleichtAb_ = true;
     QCoreApplication::sendPostedEvents();
@@ -570,6 +392,8 @@ void Laeufer::takt()
     gleichtAb_ = false;
     if (generation != generation_ || beendet_) return;   // a modal loop ran meanwhile, with its own steps
     if (beschaeftigt()) return;
+    const bool obenAuf = oben();
+    if (obenAuf) obenPruefen();
     QWidget* w = ziel();
     if (!w) {
         protokoll_.notiz(QStringLiteral("Kein Fenster mehr offen"));
@@ -587,6 +411,18 @@ void Laeufer::takt()
         fahreUhren();
         return;
     }
+    const bool fensterSchritt = !qobject_cast<QMenu*>(w) && w != QApplication::activePopupWidget() &&
+                                !msg::istMeldungsfenster(w) && !qobject_cast<QFileDialog*>(w);
+    // The command of the failed step, once its questions and messages are
+    // answered, with the database free again; in the window it was given in.
+    if (nochmal_ && taktTiefe_ < nochmalTiefe_) nochmal_ = {};
+    if (nochmal_ && fensterSchritt && taktTiefe_ == nochmalTiefe_) {
+        const auto n = std::exchange(nochmal_, {});
+        aktiviere(w);
+        n();
+        fahreUhren();
+        return;
+    }
     if (auto* m = qobject_cast<QMenu*>(w))
         schrittImMenue(m);
     else if (w == QApplication::activePopupWidget())
@@ -595,8 +431,33 @@ void Laeufer::takt()
         antworte(w);
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
-    else
+    else if (abwerfen_) {
+        // The same message again and again: the user drops what brings it
+        // back, the edit of a cell by Esc, Esc, a field's text by emptying it.
+        abwerfen_ = false;
+        aktiviere(w);
+        QPointer<QWidget> g(w);
+        QWidget* fokus = w->focusWidget();
+        const bool zelle = fokus && fokus->parentWidget() && qobject_cast<QAbstractItemView*>(fokus->parentWidget()->parentWidget());
+        if (fokus && istTextfeld(fokus) && !zelle) {
+            schritt(fensterName(w), QStringLiteral("empty %1 (the same message again and again)").arg(fokusName(w)));
+            sendeTaste(w, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            if (g) sendeTaste(w, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        } else {
+            schritt(fensterName(w), QStringLiteral("Esc, Esc in %1 (the same message again and again)").arg(fokusName(w)));
+            QWidget* modal = QApplication::activeModalWidget();
+            sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
+                sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        }
+    } else if (fehler_ && !stoerfall_ && hauptfenster::fenster() &&
+               zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent))
+        fehlerschritt(w);
+    else {
+        // A window the failed command opened is walked with the database free.
+        if (stoerfall_ && taktTiefe_ > stoerTiefe_) stoerungBeenden();
         schrittImFenster(w);
+    }
     fahreUhren();
 }
 
@@ -693,6 +554,9 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
             k << Kandidat{60, [this, g] {
                               if (auto* v = qobject_cast<QAbstractItemView*>(g.data())) zeilenschritt(v);
                           }};
+            k << Kandidat{3, [this, g] {
+                              if (auto* v = qobject_cast<QAbstractItemView*>(g.data())) rad(v->viewport());
+                          }};
         } else if (qobject_cast<QAbstractButton*>(w)) {
             // The scroll buttons of tab bars and the like go with their owner.
             if (w->parentWidget() && qobject_cast<QTabBar*>(w->parentWidget())) continue;
@@ -701,7 +565,7 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
                               schritt(fn, QStringLiteral("click '%1'").arg(benenne(g)));
                               klicke(g, g->rect().center());
                           }};
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        } else if (qobject_cast<QComboBox*>(w)) {
             k << Kandidat{12, [this, fn, g] {
                               auto* c = qobject_cast<QComboBox*>(g.data());
                               if (!c) return;
@@ -710,10 +574,17 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
                               schritt(fn, QStringLiteral("click combo box '%1'").arg(benenne(c)));
                               klicke(c, p);
                           }};
+            k << Kandidat{2, [this, g] {
+                              if (g) rad(g);
+                          }};
         } else if (istTextfeld(w)) {
             k << Kandidat{25, [this, g] {
                               if (g) texteingabe(g);
                           }};
+            if (qobject_cast<QAbstractSpinBox*>(w))
+                k << Kandidat{2, [this, g] {
+                                  if (g) rad(g);
+                              }};
         } else if (qobject_cast<QScrollBar*>(w)) {
             k << Kandidat{2, [this, fn, g] {
                               if (!g) return;
@@ -753,6 +624,20 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
     k << Kandidat{40, [this, f] { taste(f); }};
     const bool istHaupt = f == hauptfenster::fenster();
     QPointer<QWidget> fp(f);
+    // The window's size, or that of a window inside it, by its frame.
+    if (f->minimumSize() != f->maximumSize())
+        k << Kandidat{2, [this, fp] {
+                          if (fp) groesse(fp);
+                      }};
+    for (QMdiSubWindow* sub : f->findChildren<QMdiSubWindow*>())
+        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized()) {
+            QPointer<QWidget> sp(sub);
+            k << Kandidat{1, [this, sp] {
+                              if (sp) groesse(sp);
+                          }};
+        }
+    // The commands whose effect the walk checks.
+    for (const Kandidat& c : gepruefteBefehle(f)) k << Kandidat{c.gewicht / 4, c.tun};
     if (hatSchliessfeld(f))
         k << Kandidat{istHaupt ? 0.3 : 4.0, [this, fn, fp] {
                       if (!fp) return;
@@ -801,9 +686,14 @@ void Laeufer::zeilenschritt(QAbstractItemView* v)
     auto* baum = qobject_cast<QTreeView*>(v);
     const QModelIndex erste = i.siblingAtColumn(0);
     const int art = zufall_.zahl(100);
-    if (art < 45) {
+    if (art < 33) {
         schritt(fn, QStringLiteral("click %1").arg(wo));
         klicke(v->viewport(), p);
+    } else if (art < 45) {
+        // Rows added to the selection, or a range of them.
+        const bool strg = art < 39;
+        schritt(fn, QStringLiteral("%1 %2").arg(strg ? QStringLiteral("Ctrl+click") : QStringLiteral("Shift+click"), wo));
+        klicke(v->viewport(), p, Qt::LeftButton, false, strg ? Qt::ControlModifier : Qt::ShiftModifier);
     } else if (art < 65) {
         schritt(fn, QStringLiteral("double-click %1").arg(wo));
         klicke(v->viewport(), p, Qt::LeftButton, true);
@@ -832,6 +722,36 @@ void Laeufer::zeilenschritt(QAbstractItemView* v)
         // The window system's drag ends at once here; the drop comes as it would.
         if (mime && ziel && g) fallenLassen(ziel->viewport(), q, mime.get());
     }
+}
+
+void Laeufer::rad(QWidget* w)
+{
+    QPointer<QWidget> g(w);
+    const QPoint p(w->width() / 2, w->height() / 2);
+    const int rasten = (zufall_.prozent(50) ? 1 : -1) * (1 + zufall_.zahl(3));
+    QWidget* benannt = w;
+    if (auto* v = qobject_cast<QAbstractItemView*>(w->parentWidget()); v && v->viewport() == w) benannt = v;
+    schritt(fensterName(w->window()), QStringLiteral("turn the mouse wheel %1 by %2 over '%3'")
+                                          .arg(rasten > 0 ? QStringLiteral("up") : QStringLiteral("down"))
+                                          .arg(qAbs(rasten))
+                                          .arg(benenne(benannt)));
+    if (g) drehe(g, p, rasten);
+}
+
+void Laeufer::groesse(QWidget* fenster)
+{
+    // Dragged by a corner of its frame: smaller or larger, within its limits.
+    const QSize jetzt = fenster->size();
+    const int prozentB = 40 + zufall_.zahl(120), prozentH = 40 + zufall_.zahl(120);
+    const QSize neu = QSize(jetzt.width() * prozentB / 100, jetzt.height() * prozentH / 100)
+                          .expandedTo(fenster->minimumSize())
+                          .boundedTo(fenster->maximumSize())
+                          .expandedTo(QSize(1, 1));
+    const QString name = qobject_cast<QMdiSubWindow*>(fenster) ? QStringLiteral("window '%1' inside").arg(fensterName(fenster))
+                                                               : QStringLiteral("the window");
+    schritt(fensterName(fenster->window()),
+            QStringLiteral("resize %1 to %2 x %3").arg(name).arg(neu.width()).arg(neu.height()));
+    fenster->resize(neu);
 }
 
 void Laeufer::texteingabe(QWidget* box)
@@ -1015,7 +935,18 @@ void Laeufer::antworte(QWidget* w)
         sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         return;
     }
+    // The same message again and again: the next step drops what brings it.
+    gleicheMeldungen_ = meldungstext(w) == letzteMeldung_ ? gleicheMeldungen_ + 1 : 1;
+    letzteMeldung_ = meldungstext(w);
+    if (gleicheMeldungen_ >= kGleicheMeldungen) {
+        abwerfen_ = true;
+        gleicheMeldungen_ = 0;
+    }
     QAbstractButton* k = zufall_.eines(b);
+    // Inside a command the walk checks, the user means it: mostly yes.
+    if (bejahen_ > 0 && zufall_.prozent(80))
+        for (QAbstractButton* j : b)
+            if (ohneKuerzel(j->text()) == QLatin1String("Ja") || ohneKuerzel(j->text()) == QLatin1String("OK")) k = j;
     schritt(fensterName(w), QStringLiteral("answer '%1' to '%2'").arg(benenne(k), frage));
     klicke(k, k->rect().center());
 }
@@ -1038,16 +969,26 @@ void Laeufer::dateiWaehlen(QWidget* w)
     else
         name = zufall_.eines(angeboteneDateien(endung));
     schritt(fn, QStringLiteral("choose '%1'").arg(name));
-    d->selectFile(QDir(dateiordner_).filePath(name));
+    // The name field has the focus, and a file chosen then is not put into
+    // it: the path goes there as the user enters it, and the dialog is ended
+    // as by Enter.
+    const QString pfad = QDir(dateiordner_).filePath(name);
+    d->selectFile(pfad);
+    if (auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) feld->setText(pfad);
     static_cast<QDialog*>(d)->accept();
 }
 
 void Laeufer::aufraeumen(QWidget* w)
 {
     if (++aufgeraeumt_ > kAufraeumSchritte) {
-        // Asked to end, the program would leave its event loops and might
-        // run on in a loop of its own: the walk ends the process.
-        protokoll_.notiz(QStringLiteral("Die Fenster ließen sich nicht alle schließen"));
+        // Every answer given, every edit dropped, and still open: a window
+        // the user cannot leave. Asked to end, the program would leave its
+        // event loops and might run on in a loop of its own: the walk ends
+        // the process.
+        QStringList offen;
+        for (const QPointer<QWidget>& o : fenster_)
+            if (o && o->isVisible()) offen << QLatin1Char('\'') + fensterName(o) + QLatin1Char('\'');
+        befund(QStringLiteral("Die Fenster ließen sich nicht schließen: %1").arg(offen.join(QStringLiteral(", "))));
         protokoll_.ende(gegangen_);
         std::fflush(nullptr);
         std::_Exit(0);
@@ -1065,29 +1006,49 @@ void Laeufer::aufraeumen(QWidget* w)
         aktiviere(w);
         const QList<QAbstractButton*> b = knoepfe(w);
         if (b.isEmpty()) return;
-        schritt(fn, QStringLiteral("(end) answer '%1' to '%2'").arg(benenne(b.first()), kurz(meldungstext(w), 70)));
-        klicke(b.first(), b.first()->rect().center());
+        // The same question again: another answer, until one lets the window go.
+        const QString text = meldungstext(w);
+        QAbstractButton* k = b.at(aufraeumAntworten_[text]++ % int(b.size()));
+        schritt(fn, QStringLiteral("(end) answer '%1' to '%2'").arg(benenne(k), kurz(text, 70)));
+        klicke(k, k->rect().center());
     } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
         schritt(fn, QStringLiteral("(end) cancel"));
         d->reject();
-    } else if (!hatSchliessfeld(w)) {
-        // Left through its buttons: the one that cancels, else the one that confirms.
-        aktiviere(w);
-        QAbstractButton* knopf = nullptr;
-        for (const char* text : {"Abbrechen", "Schließen", "Beenden", "Ende", "OK"})
-            for (QAbstractButton* b : knoepfe(w))
-                if (!knopf && ohneKuerzel(b->text()).compare(QString::fromUtf8(text), Qt::CaseInsensitive) == 0) knopf = b;
-        if (knopf) {
-            schritt(fn, QStringLiteral("(end) click '%1'").arg(benenne(knopf)));
-            klicke(knopf, knopf->rect().center());
-        } else {
-            schritt(fn, QStringLiteral("(end) Esc"));
-            sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-        }
     } else {
+        // A window: its close box, or the button that cancels (else the one
+        // that confirms) when it has none. Still open after that and the
+        // answers, an edit in hand holds it (a refused cell, a refused
+        // field): the user drops it by Esc, Esc, or empties the field.
         aktiviere(w);
-        schritt(fn, QStringLiteral("(end) close window"));
-        schliesse(w);
+        QPointer<QWidget> g(w);
+        const int versuch = schliessversuche_[w]++;
+        QWidget* fokus = w->focusWidget();
+        if (versuch % 3 == 1) {
+            schritt(fn, QStringLiteral("(end) Esc, Esc in %1").arg(fokusName(w)));
+            QWidget* modal = QApplication::activeModalWidget();
+            sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
+                sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        } else if (versuch % 3 == 2 && fokus && istTextfeld(fokus)) {
+            schritt(fn, QStringLiteral("(end) empty %1").arg(fokusName(w)));
+            sendeTaste(w, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            if (g) sendeTaste(w, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        } else if (hatSchliessfeld(w)) {
+            schritt(fn, QStringLiteral("(end) close window"));
+            schliesse(w);
+        } else {
+            QAbstractButton* knopf = nullptr;
+            for (const char* text : {"Abbrechen", "Abbruch", "Schließen", "Beenden", "Ende", "OK"})
+                for (QAbstractButton* b : knoepfe(w))
+                    if (!knopf && ohneKuerzel(b->text()).compare(QString::fromUtf8(text), Qt::CaseInsensitive) == 0) knopf = b;
+            if (knopf) {
+                schritt(fn, QStringLiteral("(end) click '%1'").arg(benenne(knopf)));
+                klicke(knopf, knopf->rect().center());
+            } else {
+                schritt(fn, QStringLiteral("(end) Esc"));
+                sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            }
+        }
     }
     fahreUhren();
 }

@@ -14,16 +14,34 @@
 //
 // Every step is written in words to the protocol before it is done, so that
 // the last lines tell what led to a crash.
-#pragma once
+//
+// Besides crashes the walk sees what a user would only notice later:
+//   - every error that leaves a handler and reaches the program's message
+//     for an unexpected error, with the handler's receiver and the stack of
+//     its throw;
+//   - a command still running (a running mark, core::Laufmarke, alive) when
+//     the walk is back at the top of the event loop;
+//   - with failures on (streifzugfehler.h), steps that meet a held database
+//     or a full disk: afterwards the database must be as before the step,
+//     and the next step gives the same command again, which must take
+//     effect or say why not;
+//   - commands on a chosen row (delete, rename, a cell's entry) that act on
+//     another row or drop the input without a word.
 
+#include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+#include "tests/app/streifzugfehler.h"
 
 class QAbstractItemView;
 class QMenu;
@@ -56,14 +74,14 @@ quint64 saatFuer(quint64 saat, const QString& name);
 // The protocol file, one line at a time, each written through at once:
 //   "S n text"   step n
 //   "N text"     a note
-//   "B text"     a finding (the walk ends)
+//   "B n text"   a finding at step n
 //   "E n"        the walk ended after n steps
 class Protokoll {
 public:
     explicit Protokoll(const QString& pfad);
     void schritt(int nr, const QString& text);
     void notiz(const QString& text);
-    void befund(const QString& text);
+    void befund(int nr, const QString& text);
     void ende(int schritte);
 
 private:
@@ -81,6 +99,8 @@ struct Heim {
 
 class Laeufer : public QObject {
 public:
+    // The walk running in this process, or nullptr.
+    static Laeufer* aktiv();
     Laeufer(quint64 saat, int schritte, Protokoll& protokoll);
     ~Laeufer() override;
     void setzeHeim(const Heim& heim);
@@ -92,6 +112,21 @@ public:
     std::function<void()> fertig;
     int gegangen() const { return gegangen_; }
     bool beendet() const { return beendet_; }
+    // A finding: written to the protocol with the step it came at. art
+    // tells findings of the same kind (default: the text); the same kind
+    // again is only noted.
+    void befund(const QString& text, const QString& art = QString());
+    // The step being done, in words.
+    const QString& letzterSchritt() const { return letzterSchritt_; }
+
+    // A row of a view in words: its path (a tree's nodes above it) and the
+    // texts of its cells.
+    struct Zeile {
+        QString pfad;
+        QString text;
+        bool aufgeklappt = false;   // a tree's node with its children shown
+        bool operator==(const Zeile& o) const { return pfad == o.pfad && text == o.text; }
+    };
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -103,6 +138,8 @@ private:
     };
 
     void takt();
+    bool oben() const;
+    void obenPruefen();
     bool beschaeftigt() const;
     QWidget* ziel();
     bool heimOffen() const;
@@ -122,6 +159,24 @@ private:
 
     QList<Kandidat> kandidaten(QWidget* w);
     void zeilenschritt(QAbstractItemView* v);
+    void rad(QWidget* w);
+    void groesse(QWidget* fenster);
+
+    // Failures and the commands whose effect the walk checks.
+    void fehlerschritt(QWidget* f);
+    void stoerungBeginnen(Stoerung art);
+    void stoerungBeenden();
+    QList<Kandidat> gepruefteBefehle(QWidget* f);
+    void loeschen(QAbstractItemView* v);
+    void loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals);
+    void umbenennen(QAbstractItemView* v);
+    void umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& name, bool nochmals);
+    void zelleingabe(QAbstractItemView* v);
+    void zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& text, int abschluss,
+                        bool nochmals);
+    QList<Zeile> zeilen(QAbstractItemView* v, bool* vollstaendig = nullptr) const;
+    QList<Zeile> gewaehlteZeilen(QAbstractItemView* v) const;
+    Zeile zeileVon(const QModelIndex& i) const;
     void texteingabe(QWidget* box);
     void taste(QWidget* w);
     void tippe(QWidget* fenster, const QString& wohin, const QString& text);
@@ -130,6 +185,31 @@ private:
 
     Zufall zufall_;
     int schritte_;
+    QString letzterSchritt_;
+    int taktTiefe_ = 0;
+    bool fehler_ = false;           // failures on
+    QString vorsatz_;               // what the steps of the moment run under, in words
+    int meldungen_ = 0;             // message windows shown so far
+    QStringList gezeigteMeldungen_; // their texts
+    QString letzteMeldung_;         // the last one answered, and how often in a row
+    int gleicheMeldungen_ = 0;
+    bool abwerfen_ = false;         // the next step drops the edit in hand
+    int frisch_ = 0;                // steps left in a window just opened
+    QSet<QString> befundArten_;     // the kinds of findings written
+    int laufmarken_ = 0;            // running marks alive at the last step back at the top
+    int bejahen_ = 0;               // inside a checked command: questions mostly answered yes
+    // The failure of the step running, and what it is checked against.
+    std::unique_ptr<Stoerfall> stoerfall_;
+    Stoerung stoerung_ = Stoerung::Gehalten;
+    QMap<QString, QByteArray> standVorher_;
+    int meldungenVorher_ = 0;
+    int stoerTiefe_ = 0;            // the depth of steps the failure came at
+    // The same command once more, at the next step in a window at the depth
+    // it was given at.
+    std::function<void()> nochmal_;
+    int nochmalTiefe_ = 0;
+    QMap<QString, int> aufraeumAntworten_;   // the clean-up's answers per message
+    QMap<QWidget*, int> schliessversuche_;
     int gegangen_ = 0;
     int aufgeraeumt_ = 0;
     int generation_ = 0;

@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "exchange/altformat.h"
 #include "exchange/komponentenexport.h"
+#include "exchange/positionsaustausch.h"
 #include "feedback/verbuchung.h"
 #include "handbuch/werkzeug/demoanlage.h"
 #include "planning/planungslauf.h"
@@ -52,6 +53,8 @@ struct Eintrag {
 //     Prüfstand Großserie      3,000 positions, due 2024/20
 //     Kompressor K1            2 positions, due 2024/45, maintenance-free then
 //   Überlange Bezeichnung …    an empty folder with a name of the full width (50)
+//   Großanlage                 1,000 components without positions, with the
+//                              20,000 planned orders of week 2024/10
 // Standards
 //   Vorlagen
 //     Lüfter                   a template with 3 positions
@@ -70,6 +73,9 @@ const Eintrag kEintraege[] = {
     {"0000000022", "ROOTProtok", "O", "Überlange Bezeichnung einer technischen Anlage ÄÖÜ", "", "", "", "N"},
 };
 constexpr int kNaechsterSchluessel = 23;
+// The large week: its folder, components and orders.
+constexpr int kGrossKomponenten = 1000;
+constexpr int kGrossAuftraege = 20000;
 
 // Positions of one component: anzahl due by "1J", grouped 20 to an object
 // under a heading line; kurz short-term ones besides.
@@ -220,8 +226,19 @@ QString LegeVolleAnlageAn(const QString& ordner)
                             wartungsfrei ? QStringLiteral("44") : QString(), wartungsfrei ? QStringLiteral("46") : QString(),
                             wartungsfrei ? QStringLiteral("10") : QString(), wartungsfrei ? QStringLiteral("12") : QString()});
             }
+            // The large plant part: a folder of components that hold the
+            // orders of one week and nothing else.
+            const QString gross = bench::key(kNaechsterSchluessel);
+            d->execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text]) "
+                                      "VALUES (?,'ROOTProtok','O','0',?)"),
+                       {gross, t("Großanlage")});
+            for (int k = 0; k < kGrossKomponenten; ++k)
+                d->execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],"
+                                          "[IdentNr]) VALUES (?,?,'F','0',?,?)"),
+                           {bench::key(kNaechsterSchluessel + 1 + k), gross,
+                            QStringLiteral("Komponente %1").arg(k, 6, 10, QLatin1Char('0')), QStringLiteral("GA-%1").arg(k)});
             d->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
-                       {QString::number(kNaechsterSchluessel)});
+                       {QString::number(kNaechsterSchluessel + 1 + kGrossKomponenten)});
             positionen(*d, QStringLiteral("0000000015"), 70, 2);
             positionen(*d, QStringLiteral("0000000016"), 1);
             positionen(*d, QStringLiteral("0000000017"), 3);
@@ -258,6 +275,15 @@ QString LegeVolleAnlageAn(const QString& ordner)
             const QString fehler = planen(*d, QStringLiteral("2024"), t(w));
             if (!fehler.isEmpty()) return fehler;
         }
+        // The week of 20,000 orders, as the benchmarks plan it.
+        bench::Plant gross;
+        gross.year = QStringLiteral("2024");
+        gross.week = QStringLiteral("10");
+        for (int k = 0; k < kGrossKomponenten; ++k) gross.componentKeys.push_back(bench::key(kNaechsterSchluessel + 1 + k));
+        bench::PlantSize grossGroesse = bench::plantSize(0.0);
+        grossGroesse.weekOrders = kGrossAuftraege;
+        grossGroesse.positionsEach = kGrossAuftraege / kGrossKomponenten;
+        bench::generateWeek(*d, grossGroesse, gross);
         // Reports: week 33 completely, some of week 20 and 22 with findings.
         d->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = '', [Verbal] = ' ', [Datum] = '12.08.2024' "
                                   "WHERE [Jahr] = '2024' AND [Woche] = '33'"));
@@ -267,6 +293,8 @@ QString LegeVolleAnlageAn(const QString& ordner)
         // Booked weeks: 2024/30 booked and deleted, 2024/31 booked and kept.
         rueckmeldung::WocheVerbuchen(*d, QStringLiteral("2024"), QStringLiteral("30"), true);
         rueckmeldung::WocheVerbuchen(*d, QStringLiteral("2024"), QStringLiteral("31"), false);
+        // No free pages: a disk that is full for a step lets nothing new in.
+        d->execute(QStringLiteral("VACUUM"));
     } catch (const db::DbError& e) {
         return QStringLiteral("Fehler Nummer: %1. Beschreibung: %2").arg(e.number()).arg(e.description());
     }
@@ -282,6 +310,10 @@ void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString
     try {
         exchange::ExportKomponentenAccess(*d, keys, dir.filePath(QStringLiteral("Objekte.mdb")), false);
         exchange::ExportKomponentenAccess(*d, keys, dir.filePath(QStringLiteral("Auftraege.mdb")), true);
+        // The positions of two components, a table each, for the positions import.
+        for (const char* k : {"0000000015", "0000000017"})
+            exchange::PositionenExportieren(*d, QString::fromLatin1(k), dir.filePath(QStringLiteral("Positionen.mdb")),
+                                            [] { return true; });
     } catch (const db::DbError&) {
         // Without the exports the dialogs offer the other files.
     }
@@ -312,8 +344,8 @@ void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString
 
 QStringList angeboteneDateien(const QString& endung)
 {
-    const QStringList mdb{QStringLiteral("Objekte.mdb"), QStringLiteral("Auftraege.mdb"), QStringLiteral("Fremd.mdb"),
-                          QStringLiteral("Kaputt.mdb"), QStringLiteral("Fehlt.mdb")};
+    const QStringList mdb{QStringLiteral("Objekte.mdb"), QStringLiteral("Auftraege.mdb"), QStringLiteral("Positionen.mdb"),
+                          QStringLiteral("Fremd.mdb"), QStringLiteral("Kaputt.mdb"), QStringLiteral("Fehlt.mdb")};
     QStringList txt{QStringLiteral("leer.txt"), QStringLiteral("halb.txt"), QStringLiteral("Fehlt.txt")};
     for (const QString& tabelle : exchange::altformat::Tabellen())
         if (!exchange::altformat::Felder(tabelle).isEmpty()) txt << tabelle + QStringLiteral(".txt");

@@ -37,9 +37,10 @@ QString LegeLeereAnlageAn(const QString& ordner, const QString& newdb);
 QString LegeVolleAnlageAn(const QString& ordner);
 
 // The files the file dialogs of the walk offer, into ordner: an export of
-// the program (Export.mdb), a foreign Access file (Fremd.mdb, from
-// fremdJet), a damaged one (Kaputt.mdb), text files of the old format and
-// pictures QOR_B01 to QOR_B03.
+// the program (Objekte.mdb, Auftraege.mdb), the positions of two components
+// (Positionen.mdb), a foreign Access file (Fremd.mdb, from fremdJet), a
+// damaged one (Kaputt.mdb), text files of the old format and pictures
+// QOR_B01 to QOR_B03.
 void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString& wmf);
 
 // The files a file dialog offers for opening, by suffix ("" every file).

@@ -4,14 +4,21 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMetaEnum>
+#include <QTableView>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <sys/prctl.h>
 
+#include "core/anwendung.h"
 #include "core/clock.h"
+#include "core/errorreport.h"
 #include "core/frmFirstTime.h"
 #include "core/frmLogin.h"
 #include "core/frmSplash.h"
@@ -21,9 +28,15 @@
 #include "core/startup.h"
 #include "exchange/frmImport.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
+#include "statistics/frmTabellenName.h"
 #include "tests/app/streifzug.h"
 #include "tests/app/streifzuganlage.h"
+#include "tests/app/streifzugfehler.h"
+#include "tests/app/streifzughand.h"
 #include "tests/app/streifzugregeln.h"
+#include "tests/app/streifzugstapel.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/fakeprinter.h"
@@ -86,6 +99,11 @@ const Einstieg kEinstiege[] = {
     {"Druckvorschau", "mnuFileDruckenAusgewaehlt1", "PrinterF", 4},
     {"Altformat-Import", nullptr, "exchange::frmImport", 0},
     {"Wartefenster", "mnuFileImportObjekt", "", 0},
+    // Windows opened from another window, or only by a hidden way.
+    {"IS-Auftrag einzeln", "mnuAuftragstabelle", "frmErfassungAllgemeinEinzel", 0},
+    {"Auftrags-Position", nullptr, "frmProtokollPosition", 2},
+    {"Import-Tabelle", nullptr, "exchange::frmProtokollTabelle", 2},
+    {"Tabellenname", nullptr, "frmTabellenName", 0},
 };
 
 const Einstieg* einstieg(const QString& fenster)
@@ -113,11 +131,6 @@ const QList<Ordner>& ordner()
     return o;
 }
 
-QString ohneKuerzel(QString t)
-{
-    return t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-}
-
 // "menu 'A&ufträge' → '&Rückmeldungen'" in the captions the user reads.
 QString menueWorte(QAction* a)
 {
@@ -142,6 +155,63 @@ void waehleAus(frmMain* m, const Ordner& o, const QStringList& komponenten)
             if (m->lvListView->itemAt(i)->text(0) == komponenten[n])
                 QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
                                   qortest::namensfeld(m->lvListView, m->lvListView->itemAt(i)));
+    }
+}
+
+// The shown window that is a klasse, or nullptr.
+QWidget* gezeigt(const char* klasse)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits(klasse)) return w;
+    return nullptr;
+}
+
+// The windows opened from the window the plan opens: the single repair
+// order by a double click on a row of the overview, the position editor by
+// the protocol frame's row menu, the import-table picker by the protocol
+// window's hidden import item (the file dialog that comes first is walked).
+void weiterOeffnen(const QString& name, Zufall& zufall, QString& worte, std::function<void()>& tun)
+{
+    const std::function<void()> vorher = tun;
+    if (name == QLatin1String("IS-Auftrag einzeln")) {
+        const int zeile = zufall.zahl(8);
+        worte += QStringLiteral(", double-click row %1 of the shown orders").arg(zeile + 1);
+        tun = [vorher, zeile] {
+            vorher();
+            QWidget* u = gezeigt("frmISAuftraege");
+            auto* grid = u ? u->findChild<QTableView*>(QStringLiteral("DBGridAuftraege")) : nullptr;
+            if (!grid) return;
+            QList<QModelIndex> reihen;
+            for (const QModelIndex& i : sichtbareZellen(grid))
+                if (i.column() == grid->horizontalHeader()->logicalIndexAt(grid->viewport()->width() / 3)) reihen << i;
+            if (reihen.isEmpty()) return;
+            const QModelIndex i = reihen.at(zeile % int(reihen.size()));
+            klicke(grid->viewport(), mitte(grid, i), Qt::LeftButton, true);
+        };
+    } else if (name == QLatin1String("Auftrags-Position")) {
+        static const char* const punkte[] = {"Bearbeiten", "Davor einfügen", "Danach einfügen"};
+        const QString punkt = QString::fromUtf8(punkte[zufall.zahl(3)]);
+        worte += QStringLiteral(", menu 'Zeile' → '%1'").arg(punkt);
+        tun = [vorher, punkt] {
+            vorher();
+            frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+            if (!rahmen) return;
+            for (QAction* titel : rahmen->menuBar()->actions())
+                if (titel->menu() && titel->isEnabled() && ohneKuerzel(titel->text()) == QLatin1String("Zeile"))
+                    for (QAction* a : titel->menu()->actions())
+                        if (a->isEnabled() && ohneKuerzel(a->text()) == punkt) {
+                            a->trigger();
+                            return;
+                        }
+        };
+    } else if (name == QLatin1String("Import-Tabelle")) {
+        worte += QStringLiteral(", the hidden item 'Komponente' → 'Importieren'");
+        tun = [vorher] {
+            vorher();
+            frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+            QMdiSubWindow* sub = rahmen ? rahmen->mdiArea()->activeSubWindow() : nullptr;
+            if (auto* p = sub ? qobject_cast<frmProtokoll*>(sub->widget()) : nullptr) p->mnuAnweisungenImport_Click();
+        };
     }
 }
 
@@ -176,6 +246,11 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
         } else if (name == QLatin1String("Altformat-Import")) {
             plan->worte = QStringLiteral("the old-format import, as QOR --altformat-import");
             plan->tun = [] { exchange::frmImport::zeig(); };
+        } else if (name == QLatin1String("Tabellenname")) {
+            // No export reaches it: each writes a new file, where its table
+            // name is never taken.
+            plan->worte = QStringLiteral("the table-name window, as the export of selected entries opens it for a name taken");
+            plan->tun = [] { frmTabellenName::NameValid(); };
         } else if (e.auswahl == 0) {
             plan->worte = menueWorte(punkt);
             plan->tun = [punkt] {
@@ -202,6 +277,7 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
                     punkt->trigger();
             };
         }
+        weiterOeffnen(name, *zufall, plan->worte, plan->tun);
         return plan->worte;
     };
     h.oeffnen = [plan] {
@@ -219,9 +295,38 @@ void meldung(QtMsgType typ, const QMessageLogContext& ctx, const QString& text)
 {
     if (g_vorher) g_vorher(typ, ctx, text);
     if (g_protokoll && kaputterZustand(typ, text)) {
-        g_protokoll->befund(QStringLiteral("Qt-Meldung: ") + text);
+        g_protokoll->befund(Laeufer::aktiv() ? Laeufer::aktiv()->gegangen() : 0, QStringLiteral("Qt-Meldung: ") + text);
         std::fflush(nullptr);
         std::_Exit(3);
+    }
+}
+
+// An error that left the handler of an event, seen by the program's last net.
+void bezeuge(QObject* empfaenger, QEvent::Type ereignis)
+{
+    Laeufer* l = Laeufer::aktiv();
+    if (!l) return;
+    try {
+        const CurrentError fehler = currentError();
+        QStringList wer;
+        for (QObject* o = empfaenger; o && wer.size() < 4; o = o->parent())
+            wer << (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                              : QStringLiteral("%1 '%2'").arg(QString::fromLatin1(o->metaObject()->className()),
+                                                                              o->objectName()));
+        const char* art = QMetaEnum::fromType<QEvent::Type>().valueToKey(ereignis);
+        const QStringList stapel = wurfstapel();
+        // The same error from the same place is the same finding.
+        const QString ort = QStringLiteral("Unerwartet %1 %2").arg(fehler.number).arg(stapel.mid(0, 6).join(QLatin1Char('|')));
+        l->befund(QStringLiteral("Unerwarteter Fehler (Meldung \"Es ist ein Fehler aufgetreten\"): Fehler Nummer %1, %2\n"
+                                 "im Schritt '%3'\nEmpfänger %4, Ereignis %5\nGeworfen:\n  %6")
+                      .arg(fehler.number)
+                      .arg(fehler.description, l->letzterSchritt(),
+                           empfaenger ? wer.join(QStringLiteral(" in ")) : QStringLiteral("(vom Handler gelöscht)"),
+                           art ? QString::fromLatin1(art) : QString::number(int(ereignis)),
+                           stapel.join(QStringLiteral("\n  "))),
+                  ort);
+    } catch (...) {
+        l->befund(QStringLiteral("Unerwarteter Fehler, nicht näher zu beschreiben"));
     }
 }
 
@@ -247,16 +352,22 @@ const QList<Fenster>& alleFenster()
                 n == QStringLiteral("Statistik für ausgewählte Einträge") || n == QLatin1String("Export Rohdaten") ||
                 n == QLatin1String("Druckvorschau"))
                 stufen = kOhneWerker;
-            else if (n.startsWith(QLatin1String("IS-Auftr")))
+            else if (n.startsWith(QLatin1String("IS-Auftr")) && n != QLatin1String("IS-Auftrag einzeln"))
                 stufen = kOhneAuswerter;
             else if (n == QLatin1String("Wartungsfreie Zeiten") || n == QLatin1String("Optionen") || n == QLatin1String("Stammdaten") ||
-                     n == QStringLiteral("Massenänderung") || n == QLatin1String("Wartefenster"))
+                     n == QStringLiteral("Massenänderung") || n == QLatin1String("Wartefenster") ||
+                     n == QLatin1String("IS-Auftrag einzeln") || n == QLatin1String("Auftrags-Position") ||
+                     n == QLatin1String("Import-Tabelle"))
                 stufen = kAendern;
+            else if (n == QLatin1String("Tabellenname"))
+                stufen = kOhneWerker;
             else if (n == QLatin1String("Benutzer") || n == QLatin1String("Altformat-Import"))
                 stufen = {kAdministrator};
             else if (n == QStringLiteral("Passwort ändern"))
                 stufen = kNichtAdministrator;
-            if (n == QStringLiteral("Passwort ändern") || n == QLatin1String("IS-Auftrag erstellen")) anlage = Anlage::Voll;
+            if (n == QStringLiteral("Passwort ändern") || n == QLatin1String("IS-Auftrag erstellen") ||
+                n == QLatin1String("IS-Auftrag einzeln"))
+                anlage = Anlage::Voll;
             l << Fenster{n, stufen, anlage};
         }
         return l;
@@ -270,10 +381,24 @@ Wahl waehle(const Fenster& f, quint64 saat)
     Wahl w;
     const bool adminMoeglich = f.stufen.isEmpty() || f.stufen.contains(kAdministrator);
     w.leer = f.anlage == Anlage::Leer || (f.anlage == Anlage::NachSaat && adminMoeglich && z.prozent(35));
-    if (w.leer || f.stufen.isEmpty())
+    if (w.leer || f.stufen.isEmpty()) {
         w.stufe = kAdministrator;
-    else
-        w.stufe = f.stufen.at(z.zahl(int(f.stufen.size())));
+        return w;
+    }
+    // The levels that may change more reach more commands: walked more often.
+    auto gewicht = [](const QString& stufe) {
+        return stufe == kAdministrator || stufe == QLatin1String("Master") ? 3 : stufe == QLatin1String("User") ? 2 : 1;
+    };
+    int summe = 0;
+    for (const QString& s : f.stufen) summe += gewicht(s);
+    int wahl = z.zahl(summe);
+    for (const QString& s : f.stufen) {
+        wahl -= gewicht(s);
+        if (wahl < 0) {
+            w.stufe = s;
+            break;
+        }
+    }
     return w;
 }
 
@@ -286,8 +411,13 @@ int kindLauf(int argc, char* argv[])
 {
     // The walk ends with the test that started it, also when that is killed.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    QApplication app(argc, argv);
-    ProgrammEinrichten();   // as QOR starts
+    // As QOR starts: the program's application object and set-up.
+    Anwendung app(argc, argv);
+    ProgrammEinrichten();
+    // Every error that reaches the program's last net is a finding, with
+    // the handler it left and the stack of its throw.
+    wuerfeAufzeichnen();
+    Anwendung::setzeZeuge(bezeuge);
 
     const QString name = qEnvironmentVariable(kKind);
     const quint64 saat = qEnvironmentVariable(kKindSaat).toULongLong();
@@ -323,7 +453,10 @@ int kindLauf(int argc, char* argv[])
     Laeufer laeufer(saat, schritte, protokoll);
     laeufer.setzeDateiordner(programmordner);
     laeufer.fertig = [] { QCoreApplication::exit(0); };
-    protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3").arg(name, stufe).arg(saat));
+    protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3, Störungen %4")
+                        .arg(name, stufe)
+                        .arg(saat)
+                        .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus")));
 
     if (name == QLatin1String("Anmeldung")) {
         // The login itself is walked: the program starts again after each
@@ -335,7 +468,7 @@ int kindLauf(int argc, char* argv[])
         qortest::LoginDriver anmeldung(benutzer, kPasswort);
         Main();
         if (!frmMain::instance()) {
-            protokoll.befund(QStringLiteral("Die Anmeldung als %1 ist misslungen").arg(benutzer));
+            protokoll.befund(0, QStringLiteral("Die Anmeldung als %1 ist misslungen").arg(benutzer));
             return 4;
         }
         if (const Einstieg* e = einstieg(name)) laeufer.setzeHeim(heimFuer(*e, zufall));

@@ -21,7 +21,9 @@ struct Fenster {
 // window as every level and on the empty plant, every window of its menus,
 // those only a hidden menu item or a start option opens, the windows that
 // need a selection first (protocol, master data, mass change, print
-// preview) and the reading helper's waiting window.
+// preview), those opened from another window (the single repair order, the
+// position editor, the import-table picker), the table-name window and the
+// reading helper's waiting window.
 const QList<Fenster>& alleFenster();
 
 // What the run's seed decides for one window's walk: level and plant.

@@ -1,9 +1,12 @@
 // A seeded random walk through every window of the program (tests/app/
 // streifzug*.{h,cpp}): each window's walk runs in a process of its own over a
-// copy of a plant, for a number of steps, and ends on the first crash,
-// sanitizer report, Qt message of a broken state or broken rule of the
-// stored values. A finding names the seed, the window and the last 30 steps;
-// the same seed replays it.
+// copy of a plant, in the program's application object, for a number of
+// steps. A crash, sanitizer report or Qt message of a broken state ends it;
+// an unexpected-error message, a command left running, a failed command that
+// stored, a command that dropped its input or acted on a row not chosen is
+// written down and the walk goes on, as the user does; the stored values
+// are checked at its end. A finding names the seed, the window, the steps up
+// to it, and prints the command line that replays it.
 //
 //   QOR_STREIFZUG_SAAT       the seed (default 4711)
 //   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
@@ -12,6 +15,8 @@
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
 //   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
 //   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
+//   QOR_STREIFZUG_FEHLER     0: no failures; 1 (default): some steps meet a
+//                            database held by another program or a full disk
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -27,16 +32,20 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/anwendung.h"
 #include "core/clock.h"
 #include "core/frmSplash.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "tests/app/streifzug.h"
 #include "tests/app/streifzuganlage.h"
+#include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzugfenster.h"
 #include "tests/app/streifzugregeln.h"
+#include "tests/app/streifzugstapel.h"
 #include "tests/support/testsupport.h"
 
 using namespace streifzug;
@@ -68,7 +77,8 @@ struct Lauf {
     // Afterwards:
     int schritte = 0;
     QStringList alleSchritte;
-    QString grund;   // empty: no finding
+    QString grund;        // empty: no finding
+    int befundSchritt = 0;   // the step of the first finding the walk wrote
 
     QString protokoll() const { return QDir(ordner->path()).filePath(QStringLiteral("streifzug.txt")); }
     QString programmordner() const { return QDir(ordner->path()).filePath(QStringLiteral("programm")); }
@@ -155,6 +165,71 @@ private slots:
             const QStringList befunde = pruefeDatenbank(QDir(ordner).filePath(QStringLiteral("QOR.mdb")));
             QVERIFY2(befunde.isEmpty(), qPrintable(ordner + QStringLiteral(": ") + befunde.join(QLatin1Char('\n'))));
         }
+    }
+
+    // The failures a step meets are real: while one is in place the
+    // program's connection stores nothing, with the error a user would see
+    // then; afterwards the same change is stored.
+    void stoerungenWirken()
+    {
+        QTemporaryDir ordner;
+        const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("QOR.mdb"));
+        QVERIFY(QFile::copy(QDir(leer_).filePath(QStringLiteral("QOR.mdb")), pfad));
+        db::Database::setProgramDatabasePath(pfad);
+        auto d = db::Database::program();
+        // A new table needs a page the file does not have yet.
+        int n = 0;
+        auto speichern = [&] {
+            return qortest::errorOf([&] { d->execute(QStringLiteral("CREATE TABLE [Probe%1] ([Wert] TEXT)").arg(n)); });
+        };
+        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll}) {
+            ++n;
+            {
+                const Stoerfall stoerung(art);
+                QVERIFY2(stoerung.wirkt(), qPrintable(inWorten(art)));
+                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : 3026);
+            }
+            QVERIFY(!d->tableExists(QStringLiteral("Probe%1").arg(n)));
+            QCOMPARE(speichern(), 0);
+        }
+        d.reset();
+        db::Database::setProgramDatabasePath(QString());
+    }
+
+    // An error that leaves a handler reaches the walk's witness in the
+    // program's last net, with the receiver, the event and the stack of its
+    // throw, and the user still gets the program's message.
+    void zeugeSiehtEntwichenenFehler()
+    {
+        class Werfer : public QObject {
+        public:
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::User) db::raise(3260);
+                return QObject::event(e);
+            }
+        };
+        Werfer werfer;
+        werfer.setObjectName(QStringLiteral("werfer"));
+        QString empfaenger = QStringLiteral("-");
+        QEvent::Type ereignis = QEvent::None;
+        QStringList stapel;
+        qortest::MessageRecorder meldungen;
+        wuerfeAufzeichnen();
+        Anwendung::setzeZeuge([&](QObject* o, QEvent::Type t) {
+            empfaenger = o ? o->objectName() : QString();
+            ereignis = t;
+            stapel = wurfstapel();
+        });
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&werfer, &e);
+        Anwendung::setzeZeuge({});
+        QCOMPARE(empfaenger, QStringLiteral("werfer"));
+        QCOMPARE(ereignis, QEvent::User);
+        QVERIFY2(!stapel.isEmpty() && stapel.first().contains(QLatin1String("db::raise")), qPrintable(stapel.join(QLatin1Char('\n'))));
+        QVERIFY2(stapel.last().contains(QLatin1String("Anwendung::notify")), qPrintable(stapel.join(QLatin1Char('\n'))));
+        QCOMPARE(meldungen.count(), 1);
+        QVERIFY(meldungen.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
     }
 
     // The same seed walks the same steps: what a finding prints replays it.
@@ -304,7 +379,11 @@ private:
                 l.alleSchritte << z.mid(2);
                 ++l.schritte;
             } else if (z.startsWith(QLatin1String("B "))) {
-                befunde << z.mid(2);
+                const QString rest = z.mid(2);
+                const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+                if (befunde.isEmpty()) l.befundSchritt = rest.left(blank).toInt();
+                befunde << QStringLiteral("Schritt %1: ").arg(rest.left(blank)) +
+                               rest.mid(blank + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n    "));
             } else if (z.startsWith(QLatin1String("E "))) {
                 ende = true;
             }
@@ -341,19 +420,38 @@ private:
     QString bericht(const Lauf& l) const
     {
         QStringList b;
-        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, nach %5 Schritten:")
+        // The steps up to the first finding the walk wrote, else to its end.
+        const int bis = l.befundSchritt > 0 ? qMin(l.befundSchritt, int(l.alleSchritte.size())) : int(l.alleSchritte.size());
+        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, Störungen %5, %6:")
                  .arg(l.fenster.name, l.wahl.stufe, anlageName(l.wahl))
                  .arg(saat)
-                 .arg(l.schritte);
+                 .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus"))
+                 .arg(l.befundSchritt > 0 ? QStringLiteral("bei Schritt %1").arg(l.befundSchritt)
+                                          : QStringLiteral("nach %1 Schritten").arg(l.schritte));
         for (const QString& z : l.grund.split(QLatin1Char('\n'))) b << QStringLiteral("  ") + z;
-        b << QStringLiteral("  Die letzten Schritte:");
-        for (int i = qMax(0, int(l.alleSchritte.size()) - kLetzteSchritte); i < l.alleSchritte.size(); ++i)
-            b << QStringLiteral("    ") + l.alleSchritte[i];
-        b << QStringLiteral("  Nachspielen: QOR_STREIFZUG_SAAT=%1 QOR_STREIFZUG_SCHRITTE=%2 QOR_STREIFZUG_FENSTER='%3' %4")
-                 .arg(saat)
-                 .arg(l.schritteSoll)
-                 .arg(l.fenster.name, QCoreApplication::applicationFilePath());
+        b << QStringLiteral("  Die Schritte davor:");
+        for (int i = qMax(0, bis - kLetzteSchritte); i < bis; ++i) b << QStringLiteral("    ") + l.alleSchritte[i];
+        b << QStringLiteral("  Nachspielen:") << QStringLiteral("    ") + nachspielen(l);
         return b.join(QLatin1Char('\n'));
+    }
+
+    // The command line that walks this window again as it went: the
+    // environment the test ran in, the seed, the steps, the window.
+    QString nachspielen(const Lauf& l) const
+    {
+        auto wert = [](const QString& v) {
+            static const QRegularExpression schlicht(QStringLiteral("^[A-Za-z0-9_./:=,+-]+$"));
+            if (schlicht.match(v).hasMatch()) return v;
+            return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        };
+        QStringList teile{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        for (const char* n : {"QOR_TEST_SOURCE_DIR", "QOR_BUILD_DIR", "XDG_CONFIG_HOME", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(n)) teile << QString::fromLatin1(n) + QLatin1Char('=') + wert(qEnvironmentVariable(n));
+        teile << QStringLiteral("QOR_STREIFZUG_SAAT=%1").arg(saat) << QStringLiteral("QOR_STREIFZUG_SCHRITTE=%1").arg(l.schritteSoll)
+              << QStringLiteral("QOR_STREIFZUG_FENSTER=") + wert(l.fenster.name)
+              << QStringLiteral("QOR_STREIFZUG_FEHLER=%1").arg(fehlerAn() ? 1 : 0)
+              << wert(QCoreApplication::applicationFilePath()) << QStringLiteral("streifzug");
+        return teile.join(QLatin1Char(' '));
     }
 
     QTemporaryDir anlagen_;
@@ -364,12 +462,14 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // The other program that holds a walk's database for a step.
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);
-    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, %d Funde\n", test.gewandert, test.schritte,
-                static_cast<unsigned long long>(test.saat), test.funde);
+    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, Störungen %s, %d Funde\n", test.gewandert, test.schritte,
+                static_cast<unsigned long long>(test.saat), fehlerAn() ? "an" : "aus", test.funde);
     return rc;
 }
 

@@ -8,11 +8,13 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "core/anwendung.h"
 #include "core/datahelpers.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "explorer/frmKatalog.h"
+#include "feedback/frmRueckmeldung.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
@@ -181,6 +183,101 @@ private slots:
         }
         QCOMPARE(kostenstelle->findText(QStringLiteral("K-100")) >= 0, true);
         QCOMPARE(name->findText(QStringLiteral("Pumpe P1")) >= 0, true);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // A click on a found component while the database is held: the folder
+    // it lies in cannot be read, which is said once by the click itself (no
+    // error leaves it), and the caption stays; afterwards the click shows
+    // the folder.
+    void suchtrefferKlickGehalten()
+    {
+        intKopfIndex = {0, 3};
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        qortest::fokus(m->dbcParameter[0]);
+        qortest::enter(m->dbcParameter[0]);
+        QVERIFY(m->lvListView->itemCount() > 0);
+        const QString vorher = m->windowTitle();
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(m->windowTitle(), vorher);
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle 1"));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // A double click on a folder row while the database is held: the row
+    // cannot be read, which is said once by the double click itself; the
+    // list stays on its folder. Afterwards the folder opens.
+    void zeileOeffnenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // The feedback window asked for while the database is held: it cannot
+    // read its order table, which is said once; no window opens and no
+    // error leaves the command. Afterwards the window opens.
+    void rueckmeldungOeffnenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        int gezeigt = 0;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung&) { ++gezeigt; });
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto zurueck = qScopeGuard([] {
+            Anwendung::setzeZeuge({});
+            frmRueckmeldung::setModalRunner({});
+            frmRueckmeldung::Unload();
+        });
+        QAction* punkt = m->menuItem(QStringLiteral("mnuAuftraegeRueckmeldungen"));
+        QVERIFY(punkt);
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            punkt->trigger();
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(gezeigt, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().contains(QStringLiteral("3260")), qPrintable(meldungen.meldungen().first()));
+        punkt->trigger();
+        QCOMPARE(gezeigt, 1);
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 

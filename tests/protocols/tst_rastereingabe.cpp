@@ -33,6 +33,7 @@
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
+#include "protocols/frmProtokollPosition.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
@@ -1029,6 +1030,41 @@ private slots:
         }
         QVERIFY(oeffne(kPumpe));
         QCOMPARE(frmMDIProtokolle::instanceIfAny()->children().size(), 2);
+    }
+
+    // OK of the position editor while another process holds the database:
+    // its checks cannot read, which is said once; the dialog stays open with
+    // its inputs and nothing is stored; OK again with the database free
+    // stores the row.
+    void positionseditorGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        w->dbGrid->setCurrentIndex(w->gridModel->index(1, spText));
+        QStringList gesagt;
+        bool offenNachFehler = false;
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
+            d.txtText->setText(QStringLiteral("Lager fetten"));
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                qortest::EchteMeldungen meldungen;
+                d.cmdOk_Click();
+                QTest::qWait(50);
+                gesagt = meldungen.prompts;
+            }
+            offenNachFehler = d.isVisible() && d.txtText->text() == QLatin1String("Lager fetten");
+            d.cmdOk_Click();
+        });
+        const auto ohneLaeufer = qScopeGuard([] { frmProtokollPosition::setModalRunner({}); });
+        w->mnuPopUpEdit_Click();
+        QCOMPARE(gesagt.size(), 1);
+        QVERIFY2(gesagt.first().contains(QString::number(db::errLocked)), qPrintable(gesagt.first()));
+        QVERIFY(offenNachFehler);
+        QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")),
+                 QStringLiteral("Lager fetten"));
     }
 
     // A paste says its count with the pasted rows in the grid; after a
