@@ -302,6 +302,7 @@ private:
     int readPendingFilterBoxes(QString* beschreibung = nullptr);
     void openProtocolWindow(const QString& key, const QString& caption);
     void pressViewButton(int mode);
+    void ansichtMarkieren(int Index);
     void sizeStructureView(double& X);
     void sizeSearchViews();
     // The name column's default width: at least wide enough for the two

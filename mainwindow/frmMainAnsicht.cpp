@@ -7,9 +7,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "core/datahelpers.h"
+#include "core/errorreport.h"
 #include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/startup.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
@@ -48,12 +51,11 @@ void frmMain::mnuViewMode_Click(int Index)
 {
     if (Index < 0 || Index > 3) return;
     const core::WaitPointer wait;
-    for (QAction* a : mnuViewMode) a->setChecked(false);
-    pressViewButton(Index);
-    mnuViewMode[Index]->setChecked(true);
+    const int vorher = mainMode;
+    ansichtMarkieren(Index);
     if (Index == mainMode) return;
-    mainMode = Index;
     if (Index != 0) {
+        mainMode = Index;
         ShowViewControls();
         SizeControls(gripLeft_);
         repaint();
@@ -62,23 +64,53 @@ void frmMain::mnuViewMode_Click(int Index)
         // read once it can be read again.
         const bool gesucht = RefreshSearchView();
         bindFilterBoxes(gesucht);
-    } else {
+        return;
+    }
+    // The structure view reads the plant and the folder to list before the
+    // switch is kept: when that read fails (another program holds the
+    // database) it is said once, and the search view stays as it was, with
+    // its hits, its data control, the listed folder and the chosen mode.
+    const QString tag = lvListView->Tag;
+    QTreeWidgetItem* markiert = tvTreeView->selectedNode();
+    try {
+        DataControlKeeper stand(DataProtokollKopf);
         DataProtokollKopf.setRecordSource(kAnsichtQuelle);
         DataProtokollKopf.setRecordsetType(db::RecordsetType::Snapshot);
         DataProtokollKopf.refresh();
+        mainMode = 0;
         // The list's Tag kept the folder shown before the search; tree, list
         // and title show that folder (the tree's selected one when the Tag
         // names none).
-        QTreeWidgetItem* folder = tvTreeView->node(lvListView->Tag);
-        if (!folder) folder = tvTreeView->selectedNode();
+        QTreeWidgetItem* folder = tvTreeView->node(tag);
+        if (!folder) folder = markiert;
         if (folder) tvTreeView->selectNode(folder);
-        const QString key = folder ? KeyedItemView::key(folder) : lvListView->Tag;
+        const QString key = folder ? KeyedItemView::key(folder) : tag;
         lvListView->Tag = kAnsichtLeer;
         ShowViewControls();
         SizeControls(gripLeft_);
         repaint();
         RefreshListView(DataProtokollKopf, *this, key);
+        stand.keep();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        mainMode = vorher;
+        lvListView->Tag = tag;
+        if (markiert) tvTreeView->selectNode(markiert);
+        ansichtMarkieren(vorher);
+        ShowViewControls();
+        SizeControls(gripLeft_);
+        ShowUnexpectedError();
     }
+}
+
+// The view mode's menu item checked and its toolbar button pressed, the
+// others not.
+void frmMain::ansichtMarkieren(int Index)
+{
+    for (QAction* a : mnuViewMode) a->setChecked(false);
+    pressViewButton(Index);
+    mnuViewMode[Index]->setChecked(true);
 }
 
 // The texts of the 19 filter boxes, by box number.

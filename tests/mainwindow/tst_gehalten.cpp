@@ -281,6 +281,51 @@ private slots:
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
+    // Back from a search view to the structure view while the database is
+    // held: the plant cannot be read, which is said once, and the search view
+    // stays with its hits, its mode checked and its button pressed; no error
+    // leaves the switch. Afterwards the switch lists the folder.
+    void strukturansichtGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        qortest::fokus(m->dbcParameter[0]);
+        qortest::enter(m->dbcParameter[0]);
+        QVERIFY(m->lvListView->itemCount() > 0);
+        const QStringList treffer = qortest::names(m->lvListView);
+        const QString tag = m->lvListView->Tag;
+        int entwichen = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
+            QVERIFY(qortest::keineMeldungOffen());
+        }
+        QCOMPARE(entwichen, 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(m->mainMode, 1);
+        QVERIFY(m->mnuViewMode[1]->isChecked());
+        QVERIFY(!m->mnuViewMode[0]->isChecked());
+        QVERIFY(m->fraParameter->isVisible());
+        QVERIFY(!m->tvTreeView->isVisible());
+        QCOMPARE(qortest::names(m->lvListView), treffer);
+        QCOMPARE(m->lvListView->Tag, tag);
+
+        klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QCOMPARE(m->mainMode, 0);
+        QVERIFY(m->mnuViewMode[0]->isChecked());
+        QVERIFY(m->tvTreeView->isVisible());
+        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
+    }
+
     // "Aktualisieren" while the database is held, in the main window and in a
     // catalog window: one message, tree, list, selection, titles and the
     // status text as before; afterwards the refresh works.
