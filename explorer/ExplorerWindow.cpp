@@ -536,6 +536,18 @@ void KeyedItemView::mouseReleaseEvent(QMouseEvent* event)
     QTreeWidget::mouseReleaseEvent(event);
 }
 
+namespace {
+
+// An open editor of a cell in an item view.
+bool istNamenseditor(const QWidget* w)
+{
+    const QWidget* viewport = w ? w->parentWidget() : nullptr;
+    const auto* view = viewport ? qobject_cast<const QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport && qobject_cast<const QLineEdit*>(w);
+}
+
+}  // namespace
+
 void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool byPress = std::exchange(endingByPress_, false);
@@ -554,9 +566,19 @@ void KeyedItemView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     // the focus passes to when the editor goes.
     QWidget* fokus = window()->focusWidget();
     const bool durchBefehl = editor && (QApplication::activePopupWidget() || !fokus || qobject_cast<QMenuBar*>(fokus));
+    // A press into the name editor of another view ends this edit while the
+    // focus is still on its way there: a message shown now would run its
+    // loop inside that hand-over, and what the refusal reads anew may take
+    // the other editor away before it has the focus. The name is taken
+    // once the hand-over is done.
+    const bool inAnderenEditor = byPress && istNamenseditor(QApplication::focusWidget()) &&
+                                 QApplication::focusWidget() != editor;
     QTreeWidget::closeEditor(editor, hint);
     if (editorHadFocus) setFocus();
-    if (rename) renameLabel(ended.index, ended.text);
+    if (rename && inAnderenEditor)
+        QTimer::singleShot(0, this, [this, at = ended.index, text = ended.text] { renameLabel(at, text); });
+    else if (rename)
+        renameLabel(ended.index, ended.text);
     // A press that moved the focus out of the editor reaches its view only
     // once the message is answered, and the user let go of it over the
     // message: it has only ended the edit (until the next turn of events).

@@ -784,9 +784,18 @@ bool frmProtokoll::Form_Unload()
         const core::Laufmarke schliessen(schliesst_);
         geschrieben = zeileSchreiben();
     }
+    // Whether the component is still there cannot be told while another
+    // program holds the database: the row is kept and the window stays open.
+    const auto komponenteDa = [this] {
+        try {
+            return KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true);
+        } catch (const db::DbError&) {
+            return true;
+        }
+    };
     if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
         if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
-    } else if (!geschrieben && KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true)) {
+    } else if (!geschrieben && komponenteDa()) {
         if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
         ShowMessage(kMeldung3426, vbCritical);
         return false;

@@ -1032,6 +1032,39 @@ private slots:
         QCOMPARE(frmMDIProtokolle::instanceIfAny()->children().size(), 2);
     }
 
+    // Closed while another process holds the database, with a row edited:
+    // the row cannot be written, and whether its component is still there
+    // cannot be read either. The row is kept and the window stays open with
+    // the write's messages; no error leaves the close. Closed again with the
+    // database free, the row is stored and the window closes.
+    void schliessenGehalten()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        klick(w->dbGrid, 1, spText);
+        qortest::tippe(w->dbGrid, QStringLiteral("Welle"));
+        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        const QPointer<QWidget> sub = w->parentWidget();
+        {
+            auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+            QVERIFY(halter->holding());
+            qortest::EchteMeldungen meldungen;
+            taste(Qt::Key_Q, Qt::ControlModifier);
+            QTest::qWait(50);
+            QCOMPARE(meldungen.prompts.size(), 2);
+            QCOMPARE(meldungen.prompts.first(), db::errorDescription(db::errLocked));
+            QVERIFY(meldungen.prompts.last().startsWith(QStringLiteral("Die gerade bearbeitete Zeile")));
+        }
+        QVERIFY(sub && sub->isVisible());
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
+        QVERIFY(aktiv(w->dbGrid));
+        taste(Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!sub || !sub->isVisible());
+        QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")), QVariant(QStringLiteral("Welle")));
+    }
+
     // OK of the position editor while another process holds the database:
     // its checks cannot read, which is said once; the dialog stays open with
     // its inputs and nothing is stored; OK again with the database free
