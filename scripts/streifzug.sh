@@ -8,7 +8,9 @@
 # (a held database, a full disk) unless QOR_STREIFZUG_FEHLER=0 is set.
 #   scripts/streifzug.sh [minutes] [steps per window] [window filter]
 # e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
-# QOR_STREIFZUG_BUILD names another build folder (default build-asan).
+# QOR_STREIFZUG_BUILD names another build folder (default build-asan). A walk
+# of every window takes longer in the checking build than QtTest's five
+# minutes for one test function: the limit is raised to two hours.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 minuten=${1:-30}
@@ -26,7 +28,7 @@ funde=0
 while [ "$(date +%s)" -lt "$ende" ]; do
   saat=$(( (RANDOM << 30) | (RANDOM << 15) | RANDOM ))
   ausgabe=$aus/ausgabe-$saat.txt
-  env QT_QPA_PLATFORM=offscreen QOR_TEST_SOURCE_DIR="$PWD" QOR_BUILD_DIR="$PWD/$build" \
+  env QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 QOR_TEST_SOURCE_DIR="$PWD" QOR_BUILD_DIR="$PWD/$build" \
       XDG_CONFIG_HOME="$PWD/$build/testeinstellungen" QOR_STREIFZUG_FEHLER="${QOR_STREIFZUG_FEHLER:-1}" \
       LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
       QOR_STREIFZUG_SAAT=$saat QOR_STREIFZUG_SCHRITTE="$schritte" QOR_STREIFZUG_FUNDE="$aus" \
