@@ -389,6 +389,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     const int meldungen = meldungen_;
     const int meldungenIndex = int(gezeigteMeldungen_.size());
     QString eingegeben;
+    bool amZiel = true;
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         QWidget* modal = QApplication::activeModalWidget();
@@ -397,7 +398,10 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
             return;
         tippe(f, QString(), text);
         if (!g || !fp) return;
-        // What the cell's editor holds is what the user entered.
+        // What the cell's editor holds is what the user entered. A cell left
+        // with a refused entry keeps the cursor: the keys then went to that
+        // cell, and what is said afterwards is said of it.
+        amZiel = g->currentIndex() == QModelIndex(i);
         if (QLineEdit* e = zeileDes(offenerEditor(g))) eingegeben = e->text();
         if (abschluss)
             sendeTaste(f, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -414,13 +418,13 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     // work fields): a drop without a word counts when the same entry was
     // just refused with a message while the database failed, and now, with
     // the database free, neither takes nor says why not.
-    if (nochmals && !genommen && !gesagt && !haelt)
+    if (amZiel && nochmals && !genommen && !gesagt && !haelt)
         befund(QStringLiteral("Die Eingabe '%1' in %2 ist ohne ein Wort verworfen worden: die Zelle zeigt weiter '%3'")
                    .arg(kurz(eingegeben, 60), zelle(g, i), kurz(neu, 60)));
     // The program's data grid keeps a refused entry in its cell: after a
     // message to a Tab that stays in the row, the cursor is still there.
     const bool bleibtInZeile = abschluss == 0 && i.column() + 1 < i.model()->columnCount(i.parent());
-    if (gesagt && bleibtInZeile && g->inherits("ProtokollGrid") && g->currentIndex() != QModelIndex(i))
+    if (amZiel && gesagt && bleibtInZeile && g->inherits("ProtokollGrid") && g->currentIndex() != QModelIndex(i))
         befund(QStringLiteral("Nach der Meldung '%1' zur Eingabe '%2' in %3 steht der Cursor auf %4: die abgelehnte "
                               "Eingabe hält ihre Zelle nicht")
                    .arg(kurz(gezeigteMeldungen_.value(meldungenIndex), 70), kurz(eingegeben, 40), zelle(g, i),
