@@ -68,9 +68,12 @@ QString feld(qortest::Fixture& fx, const QString& auftrag, const char* name)
         .toString();
 }
 
-// A key with the text the keyboard sends with it (Ctrl+D: "\x04").
+// A key with the text the keyboard sends with it (Ctrl+D: "\x04"), once its
+// window is the active one: the window's shortcuts answer only then, and a
+// busy desktop may hand the activation back late after a message.
 void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mod)
 {
+    if (!w->window()->isActiveWindow()) (void)QTest::qWaitForWindowActive(w->window());
     QTest::sendKeyEvent(QTest::Press, w, key, text, mod);
     QTest::sendKeyEvent(QTest::Release, w, key, text, mod);
 }
