@@ -20,7 +20,10 @@ db::DbError currentDbError()
 QString textDatabaseInUse()
 {
     return QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden") + QStringLiteral(". ") +
-           QStringLiteral("Datenbank wird wahrscheinlich gerade benutzt");
+           QStringLiteral("Datenbank wird wahrscheinlich gerade benutzt") +
+           QStringLiteral(": Die Datenbank 'QOR.mdb' wird von einem anderen Programm verwendet (etwa einer "
+                          "Datensicherung oder einem zweiten QOR). Bitte starten Sie QOR in einem Moment noch einmal "
+                          "(Fehler 3045).");
 }
 
 QString textStartError(int number, const QString& description)

@@ -234,11 +234,9 @@ void Database::throwError(int rc, const QString& context) const
                       QStringLiteral("ESCAPE wird bei LIKE nicht unterstützt ('%1'); ein Platzhalter steht in eckigen "
                                      "Klammern für sich selbst, z. B. [*].")
                           .arg(msg.mid(int(qstrlen(kEscapeErrorTag)))));
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) raise(errLocked);
+    if (const int speicher = storageError(rc)) raise(speicher, QFileInfo(path_).fileName());
     if (primary == SQLITE_READONLY) raise(errReadOnly);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) raise(errUnrecognizedFormat, path_);
-    if (primary == SQLITE_FULL) raise(3026);
-    if (primary == SQLITE_IOERR) raise(3043);
     if (msg.startsWith(QLatin1String("no such table: "))) raise(errTableNotFound, msg.mid(15));
     if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String(" already exists")))
         raise(errTableExists, msg.mid(6, msg.size() - 6 - 15));

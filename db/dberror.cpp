@@ -1,11 +1,42 @@
 #include "db/dberror.h"
 
 #include <new>
+#include <sqlite3.h>
 
 namespace db {
 
+namespace {
+
+// What a storage failure means for the user's work, and what to do.
+const char* const kNichtsGespeichert = " Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.";
+
+QString datenbank(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("Die Datenbank") : QStringLiteral("Die Datenbank '%1'").arg(name);
+}
+
+}  // namespace
+
 QString errorDescription(int number, const QString& arg)
 {
+    switch (number) {
+    case errLocked:
+        return datenbank(arg) + QStringLiteral(" wird gerade von einem anderen Programm verwendet (etwa einer "
+                                               "Datensicherung).") +
+               QString::fromUtf8(kNichtsGespeichert) + QStringLiteral(" Bitte versuchen Sie es in einem Moment noch einmal.");
+    case 3026:
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für ") +
+               (arg.isEmpty() ? QStringLiteral("die Datenbank") : QStringLiteral("'%1'").arg(arg)) + QStringLiteral(".") +
+               QString::fromUtf8(kNichtsGespeichert) +
+               QStringLiteral(" Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann noch einmal.");
+    case 3043:
+        return QStringLiteral("Beim Schreiben ") +
+               (arg.isEmpty() ? QStringLiteral("der Datenbank") : QStringLiteral("von '%1'").arg(arg)) +
+               QStringLiteral(" meldet der Datenträger einen Fehler.") + QString::fromUtf8(kNichtsGespeichert) +
+               QStringLiteral(" Bitte versuchen Sie es noch einmal; kommt die Meldung wieder, verständigen Sie den "
+                              "Administrator.");
+    default: break;
+    }
     QString d;
     switch (number) {
     case errUpdateWithoutEdit: d = QStringLiteral("Aktualisieren oder Abbrechen ohne Hinzufügen oder Bearbeiten."); break;
@@ -35,14 +66,22 @@ QString errorDescription(int number, const QString& arg)
     case errRecordDeleted: d = QStringLiteral("Datensatz ist gelöscht."); break;
     case errDatabaseExists: d = QStringLiteral("Datenbank '%1' existiert bereits."); break;
     case errOperationNotSupported: d = QStringLiteral("Die Operation wird für diesen Objekttyp nicht unterstützt."); break;
-    case errLocked: d = QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt."); break;
     case errItemNotFound: d = QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden."); break;
     case errUnrecognizedFormat: d = QStringLiteral("Nicht erkanntes Datenbankformat '%1'."); break;
-    case 3026: d = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."); break;
-    case 3043: d = QStringLiteral("Datenträger- oder Netzwerkfehler."); break;
     default: d = QStringLiteral("Fehler der Datenbank: %1"); break;
     }
     return d.contains(QLatin1String("%1")) ? d.arg(arg) : d;
+}
+
+int storageError(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return errLocked;
+    case SQLITE_FULL: return 3026;
+    case SQLITE_IOERR: return 3043;
+    default: return 0;
+    }
 }
 
 DbError asDbError(const std::exception_ptr& error)

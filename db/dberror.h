@@ -54,7 +54,14 @@ private:
 };
 
 // The standard description of an error number; %1 is replaced by arg.
+// For the failures of the storage under a database (3260 another program
+// holds it, 3026 the disk is full, 3043 the disk fails) arg is the file's
+// name, and the description says what happened to the user's work and what
+// to do, in the same words wherever it comes from.
 QString errorDescription(int number, const QString& arg = QString());
+// The storage failure behind an SQLite result code: errLocked, 3026 or
+// 3043; 0 for any other code.
+int storageError(int sqliteCode);
 [[noreturn]] void raise(int number, const QString& arg = QString());
 // Any error as a database error, with its number and description: itself
 // for a DbError, 7 "Nicht genügend Speicher" when memory ran out, else

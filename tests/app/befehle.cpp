@@ -23,6 +23,12 @@ QList<Fall>& tabelle()
     return t;
 }
 
+QList<LesungFall>& lesungen()
+{
+    static QList<LesungFall> t;
+    return t;
+}
+
 QString name(const QObject* o)
 {
     return o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName() : QStringLiteral("-");
@@ -49,6 +55,18 @@ QList<Fall> alle()
 {
     QList<Fall> t = tabelle();
     std::stable_sort(t.begin(), t.end(), [](const Fall& a, const Fall& b) { return a.name < b.name; });
+    return t;
+}
+
+LesungEintrag::LesungEintrag(const QString& name, LesungFabrik neu)
+{
+    lesungen().append({name, std::move(neu)});
+}
+
+QList<LesungFall> alleLesungen()
+{
+    QList<LesungFall> t = lesungen();
+    std::stable_sort(t.begin(), t.end(), [](const LesungFall& a, const LesungFall& b) { return a.name < b.name; });
     return t;
 }
 

@@ -63,7 +63,15 @@ public:
     // before it.
     virtual QStringList fensterstand() const = 0;
     // The one message of the failed run: a text it contains ("" for any).
+    // The same message is expected when a write of the command fails half-way
+    // (the third run, below).
     virtual QString meldung() const = 0;
+    // Whether the command writes a database; a writing command gets a third
+    // run, before the free one: its n-th write or sync fails (n = 1, 2, …,
+    // the disk full and a failing disk in turn) until the command gets
+    // through, and at every n the failure is said once, no table changes and
+    // the window stays as before.
+    virtual bool schreibt() const { return true; }
     // After the free run: what the user chose is stored, on the object the
     // user chose (QVERIFY and QCOMPARE inside).
     virtual void gespeichert(qortest::Fixture& fx) = 0;
@@ -95,6 +103,81 @@ public:
 
 // Every command of the table, in the order of their names.
 QList<Fall> alle();
+
+// The table of reads beside it: every window opened for the first time and
+// again, every refresh and view switch, the search, the catalog pickers,
+// the table choices and every print from a view, each tried twice. While
+// another program holds the database the read says so once and shows
+// either no window or exactly what it showed before, and prints nothing;
+// with the database free the same read shows what a fresh query returns.
+// Between vorbereiten and the two runs, aendern changes the rows behind the
+// window, so that old rows shown as current are seen:
+//
+//   class SucheNeu : public befehle::Lesung {
+//       void vorbereiten(qortest::Fixture& fx) override { … opens the window, shows its rows … }
+//       void aendern(qortest::Fixture& fx) override { … another component matches now … }
+//       void ausfuehren() override { … F5, or the menu, or the search typed … }
+//       QStringList fensterstand() const override { return {…rows, captions, headings, selection…}; }
+//       QStringList gezeigt() const override { return {…the rows shown, in words…}; }
+//       QStringList abfrage(qortest::Fixture& fx) const override { return {…the same words, from a query…}; }
+//       QString meldung() const override { return QString(); }
+//   };
+//   const befehle::LesungEintrag l(QStringLiteral("Hauptfenster: Aktualisieren"), [] { return std::make_unique<SucheNeu>(); });
+class Lesung {
+public:
+    virtual ~Lesung() = default;
+    virtual qortest::Fixture::Content inhalt() const { return qortest::Fixture::SampleRows; }
+    // Opens what the read starts from, as the user does (for a read "again":
+    // the window opened and closed once before). Runs with the database free.
+    virtual void vorbereiten(qortest::Fixture& fx) = 0;
+    // Changes the rows the read shows, as another user's work since the
+    // window last read them; runs after vorbereiten, with the database free.
+    virtual void aendern(qortest::Fixture& fx) = 0;
+    // The database the read reads; another program holds it in the first run.
+    virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
+    // The read by the user's keys or clicks, given in both runs.
+    virtual void ausfuehren() = 0;
+    // Answers to the questions the read asks, in order (see Befehl).
+    virtual QList<int> antworten(bool gehalten) const
+    {
+        Q_UNUSED(gehalten);
+        return {};
+    }
+    // What the window shows, in words (rows, captions, headings, selection,
+    // loaded state): after the failed run the same as before it. Empty while
+    // the window is not shown.
+    virtual QStringList fensterstand() const = 0;
+    // Whether a window the read opens may stay closed when the read fails
+    // (an opening); a refresh keeps its window as it was.
+    virtual bool oeffnet() const { return false; }
+    // After the free run: the rows the window (or the print) shows, in
+    // words, and the same words from a fresh query of the database.
+    virtual QStringList gezeigt() const = 0;
+    virtual QStringList abfrage(qortest::Fixture& fx) const = 0;
+    // The one message of the failed run: a text it contains ("" for any).
+    virtual QString meldung() const = 0;
+    // The read ends in a print or preview: the failed run prints nothing
+    // (the table counts documents and previews).
+    virtual bool druckt() const { return false; }
+    virtual void aufraeumen() {}
+    // As Befehl::laufen and modalesFenster, for a read inside a modal window.
+    virtual void laufen(const std::function<void()>& tabelle) { tabelle(); }
+    virtual QWidget* modalesFenster() const { return nullptr; }
+};
+
+using LesungFabrik = std::function<std::unique_ptr<Lesung>()>;
+
+struct LesungFall {
+    QString name;
+    LesungFabrik neu;
+};
+
+class LesungEintrag {
+public:
+    LesungEintrag(const QString& name, LesungFabrik neu);
+};
+
+QList<LesungFall> alleLesungen();
 
 // Pieces of a window's stand.
 // The focus widget in words: its class and object name, and those of the

@@ -38,7 +38,7 @@ const QString kMotor = QStringLiteral("0000000003");   // no positions
 
 QString gesperrt()
 {
-    return db::errorDescription(db::errLocked);
+    return db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"));
 }
 
 void anmelden()

@@ -39,7 +39,7 @@ bool fehlerAn()
 
 bool meldetVollePlatte(const QString& text)
 {
-    return text.contains(QLatin1String("3026")) || text.contains(QStringLiteral("Speicherplatz"));
+    return text.contains(QLatin1String("3026")) || text.contains(QStringLiteral("kein Platz mehr frei"));
 }
 
 Stoerfall::Stoerfall(Stoerung art)

@@ -4,23 +4,35 @@
 // (selection, focus, menus, an open editor); afterwards, with the database
 // free, the same command by the same keys stores what the user chose, on the
 // object the user chose. The commands are in tests/app/befehle_*.cpp.
+// A writing command is tried a third time, before the free run, with its
+// n-th write or sync failing (n = 1, 2, … until it gets through; the disk
+// full and a failing disk in turn), so that a command failing half-way is
+// tried as well as one failing at its first statement.
+// Beside them, the table of reads (befehle::Lesung): each read once while
+// the database is held (one message; the window not shown or as before; no
+// print), then free (the window shows what a fresh query returns).
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
 #include <QtTest>
 
 #include "core/laufmarke.h"
+#include "db/dberror.h"
 #include "tests/app/befehle.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/pruefsumme.h"
+#include "tests/support/schreibfehler.h"
+#include "tests/support/fakeprinter.h"
+#include "print/PrinterF.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
 // Waits until no message or other modal window is open any more (but the
 // command's own modal window, which stays open through both runs).
-bool keinFensterOffen(const befehle::Befehl& b)
+template <class T>
+bool keinFensterOffen(const T& b)
 {
     return QTest::qWaitFor(
         [&] {
@@ -30,10 +42,64 @@ bool keinFensterOffen(const befehle::Befehl& b)
         10000);
 }
 
+template <class T>
 struct Aufraeumen {
-    befehle::Befehl* b;
+    T* b;
     ~Aufraeumen() { b->aufraeumen(); }
 };
+
+// The message a command gives when its write fails: the words it gives
+// while the database is held, with the failure's number and description in
+// place of those of the held database.
+QString imFehlerfall(QString meldung, qortest::Schreibfehler::Art art)
+{
+    const int nummer = art == qortest::Schreibfehler::Voll ? 3026 : 3043;
+    for (const QString& datei : {QStringLiteral("QOR.mdb"), QStringLiteral("OldQor.mdb"), QString()})
+        meldung.replace(db::errorDescription(db::errLocked, datei), db::errorDescription(nummer, datei));
+    return meldung.replace(QStringLiteral("3260"), QString::number(nummer));
+}
+
+// Whether row i belongs to the part of the table this run takes:
+// QOR_BEFEHLE_TEIL=k/n takes the rows k, k + n, k + 2n, … (counted from 1);
+// without it, every row.
+bool imTeil(int i)
+{
+    const QStringList teil = qEnvironmentVariable("QOR_BEFEHLE_TEIL").split(QLatin1Char('/'));
+    const int k = teil.value(0).toInt(), n = teil.value(1).toInt();
+    return k < 1 || n < 1 || i % n == k - 1;
+}
+
+// The most writes a command may need in the third run before it counts as
+// never getting through.
+constexpr int kMeisteSchreibvorgaenge = 400;
+
+// Counts the prints begun while it lives: documents the printer finished or
+// began, and the preview shown.
+class Drucke : public QObject {
+public:
+    explicit Drucke(qortest::UseFakePrinter& drucker) : drucker_(drucker), vorher_(drucker->documents().size())
+    {
+        PrinterF::instance().installEventFilter(this);
+    }
+    ~Drucke() override { PrinterF::instance().removeEventFilter(this); }
+    int begonnen() const
+    {
+        return int(drucker_->documents().size() - vorher_) + (drucker_->current().isEmpty() ? 0 : 1) + vorschauen_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) ++vorschauen_;
+        return false;
+    }
+
+private:
+    qortest::UseFakePrinter& drucker_;
+    qsizetype vorher_;
+    int vorschauen_ = 0;
+};
+
 
 }  // namespace
 
@@ -45,7 +111,8 @@ private slots:
     {
         QTest::addColumn<int>("nr");
         const QList<befehle::Fall> alle = befehle::alle();
-        for (int i = 0; i < alle.size(); ++i) QTest::newRow(qPrintable(alle.at(i).name)) << i;
+        for (int i = 0; i < alle.size(); ++i)
+            if (imTeil(i)) QTest::newRow(qPrintable(alle.at(i).name)) << i;
     }
 
     void gehaltenDannFrei()
@@ -54,13 +121,82 @@ private slots:
         const befehle::Fall fall = befehle::alle().at(nr);
         std::unique_ptr<befehle::Befehl> b = fall.neu();
         qortest::Fixture fx(b->inhalt());
-        const Aufraeumen aufraeumen{b.get()};
+        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
         b->laufen([&] { zweiLaeufe(*b, fx); });
     }
 
+    void lesenGehaltenDannFrei_data()
+    {
+        QTest::addColumn<int>("nr");
+        const QList<befehle::LesungFall> alle = befehle::alleLesungen();
+        for (int i = 0; i < alle.size(); ++i)
+            if (imTeil(i)) QTest::newRow(qPrintable(alle.at(i).name)) << i;
+    }
+
+    void lesenGehaltenDannFrei()
+    {
+        if (!QTest::currentDataTag()) QSKIP("Keine Lesungen in diesem Teil");
+        QFETCH(int, nr);
+        const befehle::LesungFall fall = befehle::alleLesungen().at(nr);
+        std::unique_ptr<befehle::Lesung> l = fall.neu();
+        qortest::Fixture fx(l->inhalt());
+        qortest::UseFakePrinter drucker;
+        const Aufraeumen<befehle::Lesung> aufraeumen{l.get()};
+        l->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        l->laufen([&] { zweiLesungen(*l, fx, drucker); });
+    }
+
 private:
+    void zweiLesungen(befehle::Lesung& l, qortest::Fixture& fx, qortest::UseFakePrinter& drucker)
+    {
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QString datenbank = l.datenbank(fx);
+        const QStringList fenster = l.fensterstand();
+        l.aendern(fx);
+        if (QTest::currentTestFailed()) return;
+        const auto stand = qortest::tabellenStand(datenbank);
+        QVERIFY(!stand.isEmpty());
+
+        // Held by another program: one message, no print, and the window
+        // either not shown or showing what it showed before.
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(l.antworten(true));
+            const Drucke drucke(drucker);
+            qortest::DatabaseHolder halter(datenbank);
+            QVERIFY(halter.holding());
+            l.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(l));
+            QTest::qWait(50);
+            QVERIFY(keinFensterOffen(l));
+            const QStringList gemeldet = meldungen.meldungen();
+            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+            QVERIFY2(gemeldet.first().contains(l.meldung()), qPrintable(gemeldet.first()));
+            QCOMPARE(drucke.begonnen(), 0);
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QStringList fensterDanach = l.fensterstand();
+        if (!(l.oeffnet() && fensterDanach.isEmpty())) QCOMPARE(fensterDanach, fenster);
+
+        // Free again: the read shows what the database holds now.
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(l.antworten(false));
+            l.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(l));
+            for (const QString& m : meldungen.meldungen())
+                QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        QCOMPARE(l.gezeigt(), l.abfrage(fx));
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+    }
+
     void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
@@ -95,8 +231,52 @@ private:
             qWarning().noquote() << "Fenster nach dem gehaltenen Lauf:" << fensterDanach.join(QStringLiteral(" | "))
                                  << "\nvorher:" << fenster.join(QStringLiteral(" | "));
 
-        // Free again: the same command stores what the user chose.
-        {
+        // A write failing half-way: the n-th write or sync fails, for
+        // n = 1, 2, … until the command gets through; the run in which no
+        // write failed is the free run.
+        for (int n = 1; b.schreibt(); ++n) {
+            QVERIFY2(n <= kMeisteSchreibvorgaenge, "Der Befehl kam mit fehlschlagenden Schreibvorgängen nie durch");
+            const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
+            const QString lauf = QStringLiteral("Schreibvorgang %1 schlägt fehl (%2)").arg(n).arg(qortest::Schreibfehler::inWorten(art));
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            bool getroffen = false;
+            QString datei;
+            {
+                qortest::Schreibfehler fehler(n, art);
+                b.ausfuehren();
+                if (QTest::currentTestFailed()) {
+                    qWarning().noquote() << lauf;
+                    return;
+                }
+                QVERIFY2(keinFensterOffen(b), qPrintable(lauf));
+                getroffen = fehler.getroffen();
+                datei = fehler.ersteDatei();
+            }
+            if (!getroffen) {
+                for (const QString& m : meldungen.meldungen())
+                    QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+                break;
+            }
+            QVERIFY(keinFensterOffen(b));
+            const QString wo = lauf + QStringLiteral(" in ") + datei + QStringLiteral(": ");
+            const QStringList gemeldet = meldungen.meldungen();
+            QVERIFY2(gemeldet.size() == 1, qPrintable(wo + QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+            QVERIFY2(gemeldet.first().contains(imFehlerfall(b.meldung(), art)), qPrintable(wo + gemeldet.first()));
+            QVERIFY2(core::Laufmarke::lebende() == 0, qPrintable(wo + QStringLiteral("ein Befehl läuft noch")));
+            const QStringList geaendert = qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank));
+            QVERIFY2(geaendert.isEmpty(), qPrintable(wo + QStringLiteral("geändert: ") + geaendert.join(QStringLiteral(", "))));
+            const QStringList jetzt = b.fensterstand();
+            if (jetzt != fensterDanach) {
+                qWarning().noquote() << wo << "Fenster:" << jetzt.join(QStringLiteral(" | "))
+                                     << "\nvorher:" << fensterDanach.join(QStringLiteral(" | "));
+                QFAIL(qPrintable(wo + QStringLiteral("das Fenster ist nicht wie vorher")));
+            }
+        }
+
+        // Free again (when the command writes nothing of a database, it
+        // still runs here): the same command stores what the user chose.
+        if (!b.schreibt()) {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte(b.antworten(false));
             b.ausfuehren();

@@ -535,7 +535,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("in use") << textDatabaseInUse()
-                                << "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt";
+                                << "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt: "
+                                   "Die Datenbank 'QOR.mdb' wird von einem anderen Programm verwendet (etwa einer "
+                                   "Datensicherung oder einem zweiten QOR). Bitte starten Sie QOR in einem Moment noch "
+                                   "einmal (Fehler 3045).";
         QTest::newRow("start") << textStartError(3024, "Datei fehlt") << "Fehler Nummer: 3024.  Beschreibung: Datei fehlt";
         QTest::newRow("refresh") << textRefreshError(3078, "Tabelle fehlt") << "Fehler Nummer: 3078. Beschreibung: Tabelle fehlt";
         QTest::newRow("aborted") << textErrorAborted(-5, "Ungültig", "Kann Umbenennung nicht durchführen")

@@ -192,7 +192,9 @@ private slots:
             if (l.startsWith(QLatin1String("QOR: "))) line = l.trimmed();
         QCOMPARE(line,
                  QStringLiteral("QOR: Datenbank konnte nicht exklusiv geöffnet werden. "
-                                "Datenbank wird wahrscheinlich gerade benutzt"));
+                                "Datenbank wird wahrscheinlich gerade benutzt: Die Datenbank 'QOR.mdb' wird von einem "
+                                "anderen Programm verwendet (etwa einer Datensicherung oder einem zweiten QOR). Bitte "
+                                "starten Sie QOR in einem Moment noch einmal (Fehler 3045)."));
         // Its message waits for the user; its login never comes. Ended here.
         second.kill();
         second.waitForFinished(10000);

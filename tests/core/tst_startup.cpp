@@ -126,7 +126,9 @@ private slots:
         LoginDriver cancel;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
         QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden. "
-                                                           "Datenbank wird wahrscheinlich gerade benutzt")});
+                                                           "Datenbank wird wahrscheinlich gerade benutzt: Die Datenbank 'QOR.mdb' wird von einem "
+                                "anderen Programm verwendet (etwa einer Datensicherung oder einem zweiten QOR). Bitte "
+                                "starten Sie QOR in einem Moment noch einmal (Fehler 3045).")});
         QCOMPARE(rec.shown().first().style, 16);
         QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("/QOR_202403.mdb")));
         QVERIFY(!cancel.seen);

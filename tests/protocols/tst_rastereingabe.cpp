@@ -957,14 +957,14 @@ private slots:
         QVERIFY(r.grid);
         ProtokollGrid* g = r.grid;
         const auto pruefung = g->zellPruefung;
-        g->zellPruefung = [](int, int, QString&) -> bool { db::raise(db::errLocked); };
+        g->zellPruefung = [](int, int, QString&) -> bool { db::raise(db::errLocked, QStringLiteral("QOR.mdb")); };
         klick(g, r.zeile, r.spalte);
         qortest::tippe(g, r.richtig);
         {
             qortest::EchteMeldungen meldungen;
             verlasse(g, QStringLiteral("Tab"));
             QTest::qWait(100);
-            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked)});
+            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
         QVERIFY(qortest::wiederAktiv(g));
@@ -1022,7 +1022,7 @@ private slots:
                 qortest::EchteMeldungen meldungen;
                 QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
                 QTest::qWait(50);
-                QCOMPARE(meldungen.prompts, QStringList{textUnexpectedError(db::errLocked, db::errorDescription(db::errLocked))});
+                QCOMPARE(meldungen.prompts, QStringList{textUnexpectedError(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")))});
             }
             QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
                      rahmenOffen ? 1 : 0);
@@ -1054,7 +1054,7 @@ private slots:
             taste(Qt::Key_Q, Qt::ControlModifier);
             QTest::qWait(50);
             QCOMPARE(meldungen.prompts.size(), 2);
-            QCOMPARE(meldungen.prompts.first(), db::errorDescription(db::errLocked));
+            QCOMPARE(meldungen.prompts.first(), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
             QVERIFY(meldungen.prompts.last().startsWith(QStringLiteral("Die gerade bearbeitete Zeile")));
         }
         QVERIFY(sub && sub->isVisible());
@@ -1187,15 +1187,15 @@ private slots:
         qortest::tippe(g, QStringLiteral("Stillstand"));
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
         QTest::qWait(20);
-        QCOMPARE(msgs.prompts(), QStringList{db::errorDescription(db::errLocked)});
+        QCOMPARE(msgs.prompts(), QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
         taste(Qt::Key_Up);
-        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked), db::errorDescription(db::errLocked)}));
+        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))}));
         QCOMPARE(g->currentIndex(), w->model->index(1, 2));
         QCOMPARE(markierteZeilen(g), QList<int>{1});
         QCOMPARE(w->model->data(w->model->index(1, 2)).toString(), QStringLiteral("Stillstand"));
         msgs.clear();
         QVERIFY(!w->close());
-        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked), kMeldungZeitenNichtGeschrieben}));
+        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")), kMeldungZeitenNichtGeschrieben}));
         QCOMPARE(msgs.shown().last().style, int(vbCritical));
         QVERIFY(w->isVisible());
         halter.reset();

@@ -40,7 +40,10 @@ QMap<QString, QByteArray> tabellenStand(const QString& pfad)
 {
     QMap<QString, QByteArray> stand;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(pfad.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Opened for writing, as the next program to open it would: a rollback
+    // journal left by a write that failed half-way is rolled back first, so
+    // the stand is that of the last completed change.
+    if (sqlite3_open_v2(pfad.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return stand;
     }

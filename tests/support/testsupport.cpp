@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include "tests/support/schreibfehler.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +36,9 @@ QString adminHash()
 
 Fixture::Fixture(Content content)
 {
+    // Every database of the test goes through the file layer that can fail
+    // a write on request (tests/support/schreibfehler.h).
+    Schreibfehler::einrichten();
     setProgramFolder(dir_.path());
     setSplashWaitEnabled(false);   // the main window's start waits for no clock
     setSettingsFile(QDir(dir_.path()).filePath(QStringLiteral("settings.ini")));
