@@ -244,20 +244,47 @@ private slots:
         QCOMPARE(stored(fx, "Texte", "Standardintervall", "0000000001").toString(), QStringLiteral("2W"));
     }
 
-    // The entry's row is gone by the time of OK: nothing is written, no message.
+    // The entry's row is gone by the time of OK: nothing is written, and the
+    // user is told so.
     void rowGoneWritesNothing()
     {
         Fixture fx;
         qortest::MessageRecorder rec;
         qortest::addKatalogRow(fx, "Gewerke", "0000000001", "ROOT", "F", "Schlosser");
+        qortest::addKatalogRow(fx, "Gewerke", "0000000002", "ROOT", "F", "Maurer");
         open("Gewerke", "0000000001", [&](frmKatalogEigenschaften& d) {
             fx.db()->execute("DELETE FROM [Gewerke] WHERE [FileIndex] = ?", {"0000000001"});
             d.txtProp[0]->setText("Elektriker");
             d.cmdOK->click();
             QVERIFY(!d.isVisible());
         });
-        QCOMPARE(rec.count(), 0);
+        QCOMPARE(rec.prompts(), QStringList{"'Schlosser' ist nicht mehr vorhanden. Es wurde nichts gespeichert."});
         QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Elektriker"}).toInt(), 0);
+        QCOMPARE(stored(fx, "Gewerke", "Text", "0000000002").toString(), QStringLiteral("Maurer"));
+    }
+
+    // The values go to the entry shown, by its key, also when the window's
+    // data control stands on another row by the time of OK.
+    void okWritesTheEntryShown()
+    {
+        Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::addKatalogRow(fx, "Gewerke", "0000000001", "ROOT", "F", "Schlosser");
+        qortest::addKatalogRow(fx, "Gewerke", "0000000002", "ROOT", "F", "Maurer");
+        frmKatalog frm;
+        frm.Init("Gewerke-Katalog", "Gewerke", "Bezeichnung");
+        QVERIFY(frm.DataKatalog.recordset().findFirst("FileIndex = ?", {"0000000001"}));
+        frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
+            QVERIFY(frm.DataKatalog.recordset().findFirst("FileIndex = ?", {"0000000002"}));
+            d.txtProp[0]->setText("Elektriker");
+            d.cmdOK->click();
+            QVERIFY(!d.isVisible());
+        });
+        QVERIFY(frmKatalogEigenschaften::zeig(frm.DataKatalog, frm));
+        frmKatalogEigenschaften::setRunner({});
+        QCOMPARE(rec.count(), 0);
+        QCOMPARE(stored(fx, "Gewerke", "Text", "0000000001").toString(), QStringLiteral("Elektriker"));
+        QCOMPARE(stored(fx, "Gewerke", "Text", "0000000002").toString(), QStringLiteral("Maurer"));
     }
 
     // The dialog's OK checks the right itself: a restricted user who reaches
