@@ -130,6 +130,15 @@ struct Plant {
         lv->setFocus();
     }
 
+    // Shows the window and makes it active, so that the focus decides which
+    // view is the active control.
+    bool zeigen()
+    {
+        frm.show();
+        frm.activateWindow();
+        return QTest::qWaitForWindowActive(&frm);
+    }
+
     void focusTree(const QString& index)
     {
         frm.tvTreeView->selectNode(frm.tvTreeView->node(q(index)));
@@ -536,9 +545,7 @@ private slots:
     {
         QFETCH(bool, tree);
         Plant p;
-        p.frm.show();
-        p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(p.zeigen());
         p.open(QStringLiteral("0000000002"));
         KeyedItemView* view = tree ? static_cast<KeyedItemView*>(p.frm.tvTreeView) : p.frm.lvListView;
         view->setAfterLabelEdit([&](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
@@ -592,9 +599,7 @@ private slots:
         QFETCH(QString, weg);
         QFETCH(QStringList, meldungen);
         Plant p;
-        p.frm.show();
-        p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(p.zeigen());
         p.open(QStringLiteral("0000000002"));
         p.mark({"Motor M1"});
         if (befehl == QLatin1String("einfuegen") || befehl == QLatin1String("verschieben")) {
@@ -632,9 +637,7 @@ private slots:
     void pasteTellsOfEntriesGone()
     {
         Plant p;
-        p.frm.show();
-        p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(p.zeigen());
         p.open(QStringLiteral("0000000002"));
         p.mark({"Motor M1", "Vorlage im Werk"});
         ExplorerCopy(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
@@ -652,9 +655,7 @@ private slots:
     void deleteOfARowGoneTakesItsItem()
     {
         Plant p;
-        p.frm.show();
-        p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(p.zeigen());
         p.open(QStringLiteral("0000000002"));
         p.mark({"Pumpen", "Motor M1"});
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000003")});
