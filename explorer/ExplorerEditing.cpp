@@ -112,6 +112,12 @@ public:
         textSize_ = rs.fieldSize(QStringLiteral("Text"));
     }
 
+    // Reads (and changes) the table by name; the size of Text is not known.
+    TreeTable(std::shared_ptr<db::Database> db, const QString& table, TreeKind kind)
+        : db_(std::move(db)), kind_(kind), name_(table), quoted_(db::Database::quoteName(table))
+    {
+    }
+
     db::Database& db() const { return *db_; }
     const QString& name() const { return name_; }
     bool plant() const { return kind_ == TreeKind::Plant; }
@@ -468,6 +474,11 @@ QString textEntryGone(const QString& name)
     return QStringLiteral("'") + name + QStringLiteral("' ist nicht mehr vorhanden. Es wurde nichts gespeichert.");
 }
 
+QString textNewEntryNotCreated()
+{
+    return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden");
+}
+
 QString NewEntryName(const QString& base, int n)
 {
     if (n <= 1) return base;
@@ -503,6 +514,10 @@ bool landsInTemplateBranch(db::Database& db, const ExplorerTree& tv, const QStri
     return IsStandard(db, stored);
 }
 
+// The provisional key of a new plant entry's list item and tree node while
+// it has no row: no stored key looks like it.
+const QString kUnsavedKey = QuotedKey(QStringLiteral("*"));
+
 bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool folder)
 {
     ExplorerList* lv = frm.lvListView;
@@ -517,48 +532,60 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         ShowMessage(kChooseFolder, vbExclamation);
         return false;
     }
+    const bool plant = kind == TreeKind::Plant;
+    // One new entry at a time waits for its master data.
+    if (plant) dropUnsavedEntry(frm);
 
     const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
+    const QString typ = folder ? kFolder : kFile;
     QString newKey, name;
     bool folderGone = false;
-    // The row is stored and the data control read anew in one transaction:
-    // a failure stores nothing and leaves the control as it was.
+    bool templateRow = false;
+    // A catalog row is stored and the data control read anew in one
+    // transaction: a failure stores nothing and leaves the control as it
+    // was. A plant entry is only named here and shown: its row is stored
+    // together with its master data, when they are entered.
     try {
         DataControlKeeper stand(DataCurr);
         // The template flag is that of the branch the new row lands in.
-        const bool templateRow = kind == TreeKind::Plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
+        templateRow = plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
         if (!mayChange(kind, templateRow)) return false;
         frm.setStatusText(folder ? QStringLiteral("Erstelle neuen Ordner-Eintrag")
                                  : QStringLiteral("Erstelle neuen File-Eintrag"));
-        db::Transaction tx(*DataCurr.database());
-        SetDataDynaset(DataCurr);
-        const TreeTable t(DataCurr, kind);
-        // The folder chosen before is looked up by its key: a folder that has
-        // gone meanwhile gets no entry.
-        folderGone = !isRootKey(parent) && !t.row(parent).found;
-        if (!folderGone) {
-            name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
-            db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
-            newKey = NewFileIndex(rs);
-            rs.addNew();
-            rs.setValue(QStringLiteral("FileIndex"), newKey);
-            rs.setValue(QStringLiteral("FileAbove"), parent);
-            rs.setValue(QStringLiteral("FileTyp"), folder ? kFolder : kFile);
-            rs.setValue(QStringLiteral("Text"), name);
-            if (kind == TreeKind::Plant) rs.setValue(QStringLiteral("Katalog"), templateRow ? QStringLiteral("1") : QStringLiteral("0"));
-            rs.update();
-            rs.close();
-            SetDataSnapshot(DataCurr);
-            // The data control stands on the new row from here on.
-            DataCurr.recordset().findFirst(kByIndex, {newKey});
-            tx.commit();
-            stand.keep();
+        if (plant) {
+            const TreeTable t(DataCurr.database(), QStringLiteral("ProtokollKopf"), kind);
+            // The folder chosen before is looked up by its key: a folder that
+            // has gone meanwhile gets no entry.
+            folderGone = !isRootKey(parent) && !t.row(parent).found;
+            if (!folderGone) name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
+        } else {
+            db::Transaction tx(*DataCurr.database());
+            SetDataDynaset(DataCurr);
+            const TreeTable t(DataCurr, kind);
+            folderGone = !isRootKey(parent) && !t.row(parent).found;
+            if (!folderGone) {
+                name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
+                db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+                newKey = NewFileIndex(rs);
+                rs.addNew();
+                rs.setValue(QStringLiteral("FileIndex"), newKey);
+                rs.setValue(QStringLiteral("FileAbove"), parent);
+                rs.setValue(QStringLiteral("FileTyp"), typ);
+                rs.setValue(QStringLiteral("Text"), name);
+                rs.update();
+                rs.close();
+                SetDataSnapshot(DataCurr);
+                // The data control stands on the new row from here on.
+                DataCurr.recordset().findFirst(kByIndex, {newKey});
+                tx.commit();
+                stand.keep();
+            }
         }
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         frm.setStatusText(kEmpty);
-        reportAborted(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"));
+        reportAborted(textNewEntryNotCreated());
         return false;
     }
     if (folderGone) {
@@ -568,11 +595,16 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         return false;
     }
 
-    const QString quoted = QuotedKey(newKey);
+    const QString quoted = plant ? kUnsavedKey : QuotedKey(newKey);
     const bool inList = !listed.isEmpty() && target == listed;
-    if (!DataCurr.recordset().noMatch()) {
+    const QString katalog = templateRow ? QStringLiteral("1") : QStringLiteral("0");
+    if (plant) frm.unsavedEntry = UnsavedEntry{quoted, parent, typ, name, katalog};
+    if (plant || !DataCurr.recordset().noMatch()) {
         if (inList) {
-            listing::insertListItem(DataCurr, frm, kind);
+            if (plant)
+                listing::insertListItem(frm, kind, rows::ListRow{quoted, name, typ, katalog, {}});
+            else
+                listing::insertListItem(DataCurr, frm, kind);
             // A sorted list places the new item by its cells.
             lv->applySort();
         }
@@ -608,6 +640,25 @@ bool newFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     return newEntry(DataCurr, frm, kind, true);
+}
+
+void unsavedEntryStored(ExplorerWindow& frm, const QString& fileIndex)
+{
+    if (!frm.unsavedEntry) return;
+    const QString was = frm.unsavedEntry->key;
+    frm.unsavedEntry.reset();
+    const QString quoted = QuotedKey(fileIndex);
+    if (QTreeWidgetItem* item = frm.lvListView->item(was)) frm.lvListView->changeKey(item, quoted);
+    if (QTreeWidgetItem* node = frm.tvTreeView->node(was)) frm.tvTreeView->changeKey(node, quoted);
+}
+
+void dropUnsavedEntry(ExplorerWindow& frm)
+{
+    if (!frm.unsavedEntry) return;
+    const QString key = frm.unsavedEntry->key;
+    frm.unsavedEntry.reset();
+    delete frm.lvListView->item(key);
+    delete frm.tvTreeView->node(key);
 }
 
 bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString, TreeKind kind)

@@ -38,9 +38,15 @@ QString NewEntryName(const QString& base, int n);
 // candidate fits a Text field of fieldSize characters.
 QString FreeName(db::Database& db, const QString& table, const QString& parent, const QString& text, int fieldSize);
 
+// Said when a new entry could not be made (or stored with its master data).
+QString textNewEntryNotCreated();
+
 // Adds a component or catalog entry ("File", "File( 2)", ...) to the folder
-// the list shows, lists it and selects it alone; the data control stands on
-// the new row afterwards. True when a row was created.
+// the list shows, lists it and selects it alone. A catalog entry is stored at
+// once, and the data control stands on the new row afterwards. A plant entry
+// is only shown (frm.unsavedEntry, under a provisional key): it is stored
+// together with its master data, and goes again when they are not entered
+// (unsavedEntryStored, dropUnsavedEntry). True when the entry was made.
 bool newFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 
 // Adds a folder ("Ordner", "Ordner( 2)", ...) with its tree node: in a
@@ -49,9 +55,16 @@ bool newFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 // selected alone there; one made elsewhere leaves the list as it is. With no
 // folder listed a catalog gets a new top-level folder, which is then selected
 // and listed; the plant tree refuses without a selected folder. In the plant
-// tree every new row gets the template flag of the branch it lands in. True
-// when a row was created.
+// tree every new row gets the template flag of the branch it lands in, and
+// is stored as newFileEntry says. True when the entry was made.
 bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+
+// The new entry the window shows has been stored under the key fileIndex:
+// its list item and tree node carry that key from now on.
+void unsavedEntryStored(ExplorerWindow& frm, const QString& fileIndex);
+// The new entry the window shows is not stored: its list item and tree node
+// go. Does nothing when the window shows none.
+void dropUnsavedEntry(ExplorerWindow& frm);
 
 // Stores the name typed for the tree's selected node (tree active) or the
 // list's selected item. True when the name is refused and nothing was stored

@@ -130,6 +130,20 @@ QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<Sh
     return frm.lvListView->addItem(get(kKey), cells, picture);
 }
 
+// The values of a row read before, by slot; a field not read is empty.
+RowValue valuesOf(const rows::ListRow& r)
+{
+    return [&r](int slot) -> QString {
+        switch (slot) {
+        case kText: return r.text;
+        case kTyp: return r.typ;
+        case kKatalog: return r.katalog;
+        case kKey: return r.key;
+        default: return r.fields.value(slot - kFirstField);
+        }
+    };
+}
+
 // Adds a row; in a catalog list an error is reported and the listing goes on.
 QTreeWidgetItem* insertRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind,
                            const std::vector<ShownField>& shown, const RowValue& get)
@@ -160,6 +174,11 @@ QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, 
     const std::vector<ShownField> shown = shownFields(kind);
     const CurrentRow row(DataCurr.recordset(), shown);
     return insertRow(DataCurr, frm, kind, shown, std::cref(row));
+}
+
+QTreeWidgetItem* insertListItem(ExplorerWindow& frm, TreeKind kind, const rows::ListRow& row)
+{
+    return addRow(frm, kind, shownFields(kind), valuesOf(row));
 }
 
 namespace {
@@ -205,16 +224,7 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
 
         // Folders first, then entries, each in record-set order.
         if (vorab.read) {
-            for (const rows::ListRow& r : vorab.rows)
-                addRow(frm, kind, shown, [&r](int slot) -> QString {
-                    switch (slot) {
-                    case kText: return r.text;
-                    case kTyp: return r.typ;
-                    case kKatalog: return r.katalog;
-                    case kKey: return r.key;
-                    default: return r.fields.at(slot - kFirstField);
-                    }
-                });
+            for (const rows::ListRow& r : vorab.rows) addRow(frm, kind, shown, valuesOf(r));
         } else {
             const QString folder = StoredKey(strKey);
             for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {

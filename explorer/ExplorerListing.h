@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "db/datacontrol.h"
+#include "explorer/ExplorerRows.h"
 
 class ExplorerWindow;
 class QTreeWidgetItem;
@@ -23,6 +24,9 @@ enum class TreeKind { Plant, Katalog };
 void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs);
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+// The same for a row given by its values (a row's further fields that are
+// not given leave their cells empty).
+QTreeWidgetItem* insertListItem(ExplorerWindow& frm, TreeKind kind, const rows::ListRow& row);
 void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind);
 // The list's title, and the plant window's caption in the structure view,
 // name the folder the list shows (the tree's selected node while the list

@@ -396,6 +396,17 @@ QTreeWidgetItem* KeyedItemView::get(const QString& key) const
     return it;
 }
 
+void KeyedItemView::changeKey(QTreeWidgetItem* item, const QString& key)
+{
+    const QString old = KeyedItemView::key(item);
+    if (old == key) return;
+    if (find(key)) throw db::DbError(errKeyNotUnique, QStringLiteral("Schlüssel ist in der Auflistung nicht eindeutig"));
+    const auto it = keys_.find(KeyText{old});
+    if (it != keys_.end() && it.value() == item) keys_.erase(it);
+    item->setData(0, KeyRole, key);
+    keys_.insert(KeyText{key}, item);
+}
+
 int KeyedItemView::topLevelCount() const
 {
     return topLevelItemCount() + int(pending_.size());

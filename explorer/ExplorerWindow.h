@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QSplitter;
@@ -108,6 +109,9 @@ public:
     QTreeWidgetItem* find(const QString& key) const;
     // The item with the quoted key; error 35601 when there is none.
     QTreeWidgetItem* get(const QString& key) const;
+    // Gives item of this view another quoted key; error 35602 when another
+    // item carries that key.
+    void changeKey(QTreeWidgetItem* item, const QString& key);
     // Top-level items, including those collected by a running fill.
     int topLevelCount() const;
     // All keyed items, including those collected by a running fill.
@@ -325,6 +329,15 @@ private:
     bool sorted_ = false;
 };
 
+// A new entry the window shows before it has a row: a new entry of the
+// plant tree is stored only together with its master data. key is the
+// provisional quoted key of its list item and tree node; the other fields
+// are the tree columns its row gets.
+struct UnsavedEntry {
+    QString key;
+    QString fileAbove, fileTyp, text, katalog;
+};
+
 class ExplorerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -345,6 +358,9 @@ public:
     // elements 1..n; upper bound 0 is the empty clipboard.
     QStringList ClipboardKeys{QString(QLatin1String(""))};
     bool ClipboardCut = false;
+
+    // The new entry shown but not stored yet, if any (at most one).
+    std::optional<UnsavedEntry> unsavedEntry;
 
     // Which of tree and list has the window's input focus.
     ActiveControl activeControl() const;

@@ -35,6 +35,16 @@ bool NewFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm)
     return explorer::editing::newFolderEntry(DataCurr, frm, TreeKind::Plant);
 }
 
+void NewEntryStored(ExplorerWindow& frm, const QString& fileIndex)
+{
+    explorer::editing::unsavedEntryStored(frm, fileIndex);
+}
+
+void DropNewEntry(ExplorerWindow& frm)
+{
+    explorer::editing::dropUnsavedEntry(frm);
+}
+
 bool RenameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString)
 {
     return explorer::editing::renameEntry(DataCurr, frm, NewString, TreeKind::Plant);

@@ -34,17 +34,27 @@ bool RefreshAll(db::DataControl& DataCurr, ExplorerWindow& frm);
 // other level nothing. Each change runs in one transaction; a failure is
 // reported and leaves the table as it was.
 
-// Adds a component "File" ("File( 2)", ... when taken) to the folder the list
-// shows, with Katalog "1" below "Standards", lists it and selects it alone;
-// DataCurr then stands on the new row. "Bitte erst einen Ordner auswählen"
-// when no folder is listed. True when a row was created (the master data of
-// the new entry are then to be entered).
+// Shows a new component "File" ("File( 2)", ... when taken) in the folder
+// the list shows, with Katalog "1" below "Standards", and selects it alone.
+// "Bitte erst einen Ordner auswählen" when no folder is listed. The entry has
+// no row yet (frm.unsavedEntry): it is stored together with its master data
+// (the master-data dialog's OK, then NewEntryStored), so that a new entry is
+// never stored without them; DropNewEntry takes it away again. True when the
+// entry is shown (its master data are then to be entered).
 bool NewFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm);
 
-// Adds a folder "Ordner" ("Ordner( 2)", ...) to the folder the list shows,
-// with its tree node, and selects its list item alone; refused like
-// NewFileEntry when no folder is listed. True when a row was created.
+// Shows a new folder "Ordner" ("Ordner( 2)", ...) in the tree's selected
+// folder, with its tree node, and selects its list item alone when the list
+// shows that folder; refused like NewFileEntry when no folder is selected.
+// Stored as NewFileEntry says. True when the entry is shown.
 bool NewFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm);
+
+// The entry NewFileEntry or NewFolderEntry showed has been stored under the
+// key fileIndex: its list item and tree node carry that key from now on.
+void NewEntryStored(ExplorerWindow& frm, const QString& fileIndex);
+// The entry NewFileEntry or NewFolderEntry showed is not stored: its list
+// item and tree node go. Does nothing when the window shows none.
+void DropNewEntry(ExplorerWindow& frm);
 
 // The after-edit step of the tree's and the list's label editing: stores the
 // new name of the tree's selected node (tree active) or the list's selected

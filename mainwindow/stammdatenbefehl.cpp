@@ -6,6 +6,7 @@
 #include "core/modGlobal.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerListing.h"
+#include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
@@ -31,6 +32,23 @@ void zeigeAusgewaehlte(frmMain& m)
     }
 }
 
+// A new entry the command leaves unstored, whichever way it ends, goes from
+// the window again.
+class NeuerEintragGehtSonst {
+public:
+    NeuerEintragGehtSonst(frmMain& m, bool neu) : m_(m), neu_(neu) {}
+    ~NeuerEintragGehtSonst()
+    {
+        if (neu_) DropNewEntry(m_);
+    }
+    NeuerEintragGehtSonst(const NeuerEintragGehtSonst&) = delete;
+    NeuerEintragGehtSonst& operator=(const NeuerEintragGehtSonst&) = delete;
+
+private:
+    frmMain& m_;
+    bool neu_;
+};
+
 }  // namespace
 
 void EditStammdaten(frmMain& m, bool bolEdt)
@@ -38,6 +56,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
     ExplorerList* lv = m.lvListView;
     ExplorerTree* tv = m.tvTreeView;
     const Active active = m.activeControl();
+    const NeuerEintragGehtSonst neu(m, !bolEdt);
     try {
         // Several rows: the mass change, which checks each entry itself. A
         // level that may change no entry at all is refused before the dialog
@@ -54,11 +73,11 @@ void EditStammdaten(frmMain& m, bool bolEdt)
 
         QString key;
         if (!bolEdt) {
-            // The entry just created, on which the data control stands; it is
-            // not listed when it went into the tree's selected folder.
-            db::Recordset& neu = m.DataProtokollKopf.recordset();
-            if (!neu.hasCurrent()) return;
-            key = QuotedKey(neu.text(QStringLiteral("FileIndex")));
+            // The entry just made in the window, which has no row before its
+            // master data are stored with it; it is not listed when it went
+            // into the tree's selected folder.
+            if (!m.unsavedEntry) return;
+            key = m.unsavedEntry->key;
         } else if (active == Active::Tree) {
             QTreeWidgetItem* node = tv->selectedNode();
             if (!node) return;
@@ -73,9 +92,13 @@ void EditStammdaten(frmMain& m, bool bolEdt)
                         vbExclamation);
             return;
         }
-        db::Recordset& rs = m.DataProtokollKopf.recordset();
-        if (!rs.findFirst(kStammdatenNachIndex, {StoredKey(key)})) return;
-        if (!stammdaten::DarfAendern(frmLogin::UserLevel, IsStandard(*m.DataProtokollKopf.database(), StoredKey(key)))) {
+        bool vorlage = m.unsavedEntry && m.unsavedEntry->katalog != kopf::kKatalogAnlage;
+        if (bolEdt) {
+            db::Recordset& rs = m.DataProtokollKopf.recordset();
+            if (!rs.findFirst(kStammdatenNachIndex, {StoredKey(key)})) return;
+            vorlage = IsStandard(*m.DataProtokollKopf.database(), StoredKey(key));
+        }
+        if (!stammdaten::DarfAendern(frmLogin::UserLevel, vorlage)) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;
         }

@@ -20,7 +20,9 @@
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/ExplorerWindow.h"
+#include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
@@ -84,14 +86,26 @@ bool frmProtokollKopf::event(QEvent* e)
 QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr)
 {
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
-    db::Recordset& rs = DataProtKopf.recordset();
-    if (!rs.hasCurrent()) return QStringLiteral("Cancel");
-    const kopf::Komponente row = kopf::Komponente::ausDatensatz(rs);
+    kopf::Komponente row;
+    if (bolEdt) {
+        db::Recordset& rs = DataProtKopf.recordset();
+        if (!rs.hasCurrent()) return QStringLiteral("Cancel");
+        row = kopf::Komponente::ausDatensatz(rs);
+    } else {
+        // The new entry the window shows: it has no row (nor key) before its
+        // master data are stored with it.
+        if (!frmCurr || !frmCurr->unsavedEntry) return QStringLiteral("Cancel");
+        const UnsavedEntry& neu = *frmCurr->unsavedEntry;
+        row.FileAbove = neu.fileAbove;
+        row.FileTyp = neu.fileTyp;
+        row.Katalog = neu.katalog;
+        row.Text = neu.text;
+    }
 
     frmProtokollKopf dlg(DataProtKopf, bolEdt, frmCurr);
     dlg.eintrag_ = row;
     // The dialog checks the user's right itself, whoever opened it.
-    if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*DataProtKopf.database(), row.FileIndex))) {
+    if (!stammdaten::DarfAendern(frmLogin::UserLevel, dlg.istVorlage())) {
         ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
         dlg.cmdCancle_Click();
         return dlg.Tag;
@@ -106,8 +120,7 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
         // The name the list shows for the new entry; its own name when the
         // list does not show it (a folder made in the tree's selected folder).
         QString name = row.Text;
-        if (frmCurr)
-            if (QTreeWidgetItem* item = frmCurr->lvListView->item(QuotedKey(row.FileIndex))) name = item->text(0);
+        if (QTreeWidgetItem* item = frmCurr->lvListView->item(frmCurr->unsavedEntry->key)) name = item->text(0);
         e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
     }
     dlg.ZeigeWerte(e);
@@ -136,6 +149,12 @@ void frmProtokollKopf::ZeigeWerte(const kopf::Komponente& e)
     eingabe->zeige(e);
 }
 
+bool frmProtokollKopf::istVorlage() const
+{
+    // A new entry is a template by the branch it was made in.
+    return bolEdt_ ? kopf::IstVorlage(*data_.database(), eintrag_.FileIndex) : kopf::BereichVon(eintrag_).vorlage;
+}
+
 void frmProtokollKopf::fokus(const QString& controlName)
 {
     if (auto* w = findChild<QWidget*>(controlName)) w->setFocus();
@@ -156,7 +175,7 @@ void frmProtokollKopf::cmdOk_Click()
     // The checks read the database too: one that cannot is reported as the
     // write is, and the dialog stays as it is.
     try {
-        if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*data_.database(), eintrag_.FileIndex))) {
+        if (!stammdaten::DarfAendern(frmLogin::UserLevel, istVorlage())) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;
         }
@@ -167,24 +186,30 @@ void frmProtokollKopf::cmdOk_Click()
             fokus(p.fokus);
             return;
         }
-        if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
+        if (bolEdt_) {
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
+        } else {
+            // The new entry is stored now, with its master data, under a key
+            // drawn in the same transaction; the window's item takes that key.
+            const QTreeWidgetItem* ordner = frm_->tvTreeView->node(QuotedKey(e.FileAbove));
+            const QString key = stammdaten::SchreibeNeuenEintrag(data_, e, ordner ? ordner->text(0) : e.FileAbove);
+            if (key.isEmpty()) return;
+            NewEntryStored(*frm_, key);
+        }
     } catch (const db::DbError& e) {
-        ShowErrorAborted(stammdaten::textNichtGespeichert(), e.number(), e.description());
+        ShowErrorAborted(bolEdt_ ? stammdaten::textNichtGespeichert() : explorer::editing::textNewEntryNotCreated(),
+                         e.number(), e.description());
         return;
     }
     beenden(QStringLiteral("OK"));
 }
 
-// A new entry goes again, by its key; an existing one stays as it was.
+// A new entry, which has no row yet, goes from the window; an existing one
+// stays as it was. Nothing is written.
 void frmProtokollKopf::cmdCancle_Click()
 {
     if (beendet_) return;
-    if (!bolEdt_ && !eintrag_.FileIndex.isEmpty() && stammdaten::LoescheNeuenEintrag(data_, eintrag_.FileIndex) &&
-        frm_) {
-        const QString quoted = QuotedKey(eintrag_.FileIndex);
-        delete frm_->lvListView->item(quoted);
-        delete frm_->tvTreeView->node(quoted);
-    }
+    if (!bolEdt_ && frm_) DropNewEntry(*frm_);
     beenden(QStringLiteral("Cancel"));
 }
 

@@ -1,10 +1,12 @@
 // The master-data dialog "Stammdaten": the master data of one entry of the
-// plant structure, an existing one or one the main window has just created.
-// It presets a new entry from its parent, checks the input on OK in a fixed
-// order, writes every master-data field of the row at once (with the repair
-// orders following the identification number), and deletes a new entry again
-// on Cancel. The checks and the writing are the plain functions of
-// protocols/stammdaten.h.
+// plant structure, an existing one or one the main window has just made. It
+// presets a new entry from its parent, checks the input on OK in a fixed
+// order and writes every master-data field of the row at once (with the
+// repair orders following the identification number). A new entry is shown
+// in the window only until then: OK stores it together with its master data,
+// in one transaction, and Cancel takes it from the window again, so that no
+// entry is ever stored without them. The checks and the writing are the
+// plain functions of protocols/stammdaten.h.
 #pragma once
 
 #include <functional>
@@ -17,10 +19,11 @@ class ExplorerWindow;
 class frmProtokollKopf : public StammdatenDialog {
     Q_OBJECT
 public:
-    // Edits the current row of DataProtKopf (bolEdt True) or the entry just
-    // created there (False); frmCurr is the explorer window whose list shows
-    // the entry (the main window when none is given). Returns "OK" after a
-    // save, "Cancel" otherwise; after "OK" DataProtKopf stands on the row.
+    // Edits the current row of DataProtKopf (bolEdt True) or the new entry
+    // frmCurr shows and has not stored (False, its unsavedEntry); frmCurr is
+    // the explorer window whose list shows the entry (the main window when
+    // none is given). Returns "OK" after a save, "Cancel" otherwise; after
+    // "OK" DataProtKopf stands on the row.
     static QString zeig(db::DataControl& DataProtKopf, bool bolEdt, ExplorerWindow* frmCurr = nullptr);
 
     // Replaces the modal loop: the runner gets the shown dialog and returns
@@ -54,6 +57,8 @@ private:
     void Form_Load();
     void Form_Activate();
     void fokus(const QString& controlName);
+    // Whether the entry counts as a template for the user's right.
+    bool istVorlage() const;
     void beenden(const QString& tag);
 
     db::DataControl& data_;

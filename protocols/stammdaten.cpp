@@ -2,16 +2,18 @@
 
 #include "anlage/auftragspflege.h"
 #include "anlage/explorerrights.h"
-#include "anlage/positionsupkeep.h"
+#include "anlage/schluessel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/messages.h"
+#include "core/startup.h"
 #include "db/database.h"
 #include "db/datacontrol.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "explorer/ExplorerEditing.h"
 
 namespace stammdaten {
 
@@ -228,7 +230,8 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     if (e.Text.trimmed().isEmpty()) return stop(QStringLiteral("Bitte eine Benennung eingeben"), "dbcBenennung");
 
     // 2. Reference year and week of a plant entry.
-    const kopf::Bereich bereich = kopf::BereichVon(db, eintrag.FileIndex);
+    const kopf::Bereich bereich =
+        eintrag.FileIndex.isEmpty() ? kopf::BereichVon(eintrag) : kopf::BereichVon(db, eintrag.FileIndex);
     const bool komponente = eintrag.FileTyp == kopf::kTypKomponente;
     if (kopf::BezugPflicht(bereich)) {
         if (e.BezugsJahr.trimmed().isEmpty()) return stop(QStringLiteral("Bitte Bezugsjahr eingeben"), "txtBezugsJahr");
@@ -348,22 +351,51 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     return true;
 }
 
-bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex)
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
+    QString key;
+    bool ordnerWeg = false;
     try {
+        DataControlKeeper stand(DataProtKopf);
         db::Transaction tx(*db);
-        DeleteTePositionenNeu(*db, fileIndex);
-        DeleteTeAuftraege(*db, fileIndex);
-        db->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex});
-        tx.commit();
-        SetDataSnapshot(DataProtKopf);
-        return true;
+        // The folder chosen when the entry was made, by its key.
+        ordnerWeg = !kopf::OrdnerVorhanden(*db, e.FileAbove);
+        if (!ordnerWeg) {
+            db::Recordset rs = db->openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Dynaset);
+            key = NewFileIndex(rs);
+            rs.addNew();
+            rs.setValue(QStringLiteral("FileIndex"), key);
+            rs.setValue(QStringLiteral("FileAbove"), e.FileAbove);
+            rs.setValue(QStringLiteral("FileTyp"), e.FileTyp);
+            rs.setValue(QStringLiteral("Katalog"), e.Katalog);
+            for (const StammdatenFeld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
+            setzeWochen(rs, e);
+            rs.update();
+            rs.close();
+            // The control reads the table anew and stands on the new row; a
+            // row outside its query leaves it without a current row.
+            SetDataSnapshot(DataProtKopf);
+            db::Recordset& steuerung = DataProtKopf.recordset();
+            if (!steuerung.findFirst(kByIndex, {key}) && steuerung.hasCurrent()) {
+                steuerung.moveLast();
+                steuerung.moveNext();
+            }
+            tx.commit();
+            stand.keep();
+        }
+    } catch (const ProgramEnded&) {
+        throw;
     } catch (...) {
-        melden(DataProtKopf, QStringLiteral("Eintrag mit dem FileIndex: ") + fileIndex +
-                                 QStringLiteral(" konnte nicht gelöscht werden"));
-        return false;
+        const CurrentError err = currentError();
+        ShowErrorAborted(explorer::editing::textNewEntryNotCreated(), err.number, err.description);
+        return QString();
     }
+    if (ordnerWeg) {
+        ShowMessage(explorer::editing::textEntryGone(ordnerText), vbExclamation);
+        return QString();
+    }
+    return key;
 }
 
 // --- Mass change --------------------------------------------------------------

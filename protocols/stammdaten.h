@@ -1,7 +1,8 @@
 // The master data of plant-structure entries as the two master-data windows
 // handle them: who may change them, the presets of a new entry, the checks on
-// OK, writing one entry (with its repair orders) and several entries at once,
-// deleting a new entry again, and the checks of the maintenance-free weeks.
+// OK, writing one entry (with its repair orders), storing a new entry with its
+// master data, writing several entries at once, and the checks of the
+// maintenance-free weeks.
 // Plain functions that need no window; the windows show their messages
 // through ShowMessage and move the focus to the control named in the result.
 #pragma once
@@ -50,7 +51,8 @@ kopf::Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int 
 void LadeKopfFelder(const kopf::Komponente& row, kopf::Komponente& e);
 
 // The checks of OK of the single dialog, in their order, for the inputs e of
-// the entry eintrag (its stored FileIndex and FileTyp decide the area). e is
+// the entry eintrag (its stored FileIndex and FileTyp decide the area; for a
+// new entry, which has no FileIndex yet, its own FileTyp and Katalog). e is
 // brought into its stored form on the way: year "0000", week "00" for a plant
 // entry, and the four window weeks emptied when the user agrees to drop them.
 // Field sizes come from DataProtKopf's record set.
@@ -65,10 +67,16 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // changed, the error is reported and False returned.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt);
 
-// Deletes the entry fileIndex (a new one, with no rows below it) with its
-// protocol positions and planned orders, by its key, in one transaction;
-// DataProtKopf is queried anew. False (reported) on failure.
-bool LoescheNeuenEintrag(db::DataControl& DataProtKopf, const QString& fileIndex);
+// Stores a new entry: a row with the tree columns of e (FileAbove, FileTyp,
+// Katalog) and every master-data field of e, under a key drawn from the
+// table's counter row, all in one transaction. DataProtKopf is a read-only
+// snapshot again afterwards, standing on the new row (without a current row
+// when the row does not belong to its query). Returns the new key. On
+// failure nothing is stored, the failure is said ("Neuer Eintrag konnte
+// nicht angelegt werden"), the control is as before and "" is returned; so
+// also when the folder FileAbove has gone meanwhile ("'ordnerText' ist nicht
+// mehr vorhanden. Es wurde nichts gespeichert.").
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText);
 
 // --- Mass change --------------------------------------------------------------
 

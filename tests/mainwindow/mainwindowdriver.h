@@ -57,10 +57,15 @@ inline void selectRows(frmMain* m, const QStringList& texts)
 inline void saveNewMasterDataAsPreset()
 {
     frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
-        const QString key = d.Eingaben().FileIndex;
-        if (kopf::IdentNrRegelFuer(kopf::BereichVon(*db::Database::program(), key)) ==
-            kopf::IdentNrRegel::SollGegebenSein)
-            d.txtIdentNr->setText(QStringLiteral("N-") + key);
+        // A new entry has no key before it is stored: its area is that of its
+        // own columns, and its number is made unique by a count.
+        static int neue = 0;
+        const kopf::Komponente e = d.Eingaben();
+        const kopf::Bereich b =
+            e.FileIndex.isEmpty() ? kopf::BereichVon(e) : kopf::BereichVon(*db::Database::program(), e.FileIndex);
+        if (kopf::IdentNrRegelFuer(b) == kopf::IdentNrRegel::SollGegebenSein)
+            d.txtIdentNr->setText(QStringLiteral("N-") +
+                                  (e.FileIndex.isEmpty() ? QStringLiteral("neu") + QString::number(++neue) : e.FileIndex));
         d.cmdOk_Click();
     });
 }
