@@ -213,18 +213,59 @@ private slots:
         p.data.refresh();
         p.open(QStringLiteral("0000000001"));
 
+        const QStringList before = allRows(p.fx);
+        p.data.recordset().findFirst(QStringLiteral("FileIndex = ?"), {QStringLiteral("0000000002")});
+
         QVERIFY(folder ? NewFolderEntry(p.data, p.frm) : NewFileEntry(p.data, p.frm));
-        const QString key = keyOf(p.fx, QStringLiteral("0000000001"), name);
-        QVERIFY(!key.isEmpty());
-        QCOMPARE(field(p.fx, key, QStringLiteral("FileTyp")), folder ? QStringLiteral("O") : QStringLiteral("F"));
-        QCOMPARE(field(p.fx, key, QStringLiteral("Katalog")), QStringLiteral("0"));
-        // Listed, selected alone; the data control stands on it, read-only again.
-        QCOMPARE(p.frm.lvListView->selectedItems(), QList<QTreeWidgetItem*>{p.frm.lvListView->item(q(key))});
-        QCOMPARE(p.frm.lvListView->item(q(key))->text(0), name);
-        QCOMPARE(p.data.recordset().text(QStringLiteral("FileIndex")), key);
+        // Shown only: the row is stored with its master data, later.
+        QCOMPARE(allRows(p.fx), before);
+        QVERIFY(p.frm.unsavedEntry);
+        const UnsavedEntry neu = *p.frm.unsavedEntry;
+        QCOMPARE(neu.text, name);
+        QCOMPARE(neu.fileAbove, QStringLiteral("0000000001"));
+        QCOMPARE(neu.fileTyp, folder ? QStringLiteral("O") : QStringLiteral("F"));
+        QCOMPARE(neu.katalog, QStringLiteral("0"));
+        // Listed, selected alone; the data control stays where it stood.
+        QTreeWidgetItem* item = p.frm.lvListView->item(neu.key);
+        QVERIFY(item);
+        QCOMPARE(p.frm.lvListView->selectedItems(), QList<QTreeWidgetItem*>{item});
+        QCOMPARE(item->text(0), name);
+        QCOMPARE(item->data(0, explorer::ImageRole).toInt(), folder ? 13 : 12);
+        QCOMPARE(p.data.recordset().text(QStringLiteral("FileIndex")), QStringLiteral("0000000002"));
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
-        QCOMPARE(p.frm.tvTreeView->node(q(key)) != nullptr, folder);
+        QCOMPARE(p.frm.tvTreeView->node(neu.key) != nullptr, folder);
         QCOMPARE(p.frm.statusTexts, (QStringList{folder ? "Erstelle neuen Ordner-Eintrag" : "Erstelle neuen File-Eintrag", ""}));
+
+        // Once stored, item and node carry the row's key.
+        NewEntryStored(p.frm, QStringLiteral("0000000099"));
+        QVERIFY(!p.frm.unsavedEntry);
+        QCOMPARE(p.frm.lvListView->item(q("0000000099")), item);
+        QVERIFY(!p.frm.lvListView->item(neu.key));
+        QCOMPARE(KeyedItemView::key(item), q("0000000099"));
+        QCOMPARE(p.frm.tvTreeView->node(q("0000000099")) != nullptr, folder);
+        QVERIFY(!p.frm.tvTreeView->node(neu.key));
+    }
+
+    // A new entry not stored goes from list and tree; a second new entry
+    // takes the place of one still waiting.
+    void unsavedEntryGoesAgain()
+    {
+        Plant p;
+        p.open(QStringLiteral("0000000001"));
+        const QStringList before = allRows(p.fx);
+        const QStringList texts = p.listTexts();
+        QVERIFY(NewFolderEntry(p.data, p.frm));
+        const QString key = p.frm.unsavedEntry->key;
+        QVERIFY(p.frm.tvTreeView->node(key));
+        QVERIFY(NewFileEntry(p.data, p.frm));
+        QVERIFY(!p.frm.tvTreeView->node(key));
+        QCOMPARE(p.listTexts(), texts + QStringList{"File"});
+        DropNewEntry(p.frm);
+        QVERIFY(!p.frm.unsavedEntry);
+        QCOMPARE(p.listTexts(), texts);
+        QVERIFY(!p.frm.lvListView->item(key));
+        DropNewEntry(p.frm);
+        QCOMPARE(allRows(p.fx), before);
     }
 
     void newEntryBelowStandardsIsATemplate()
@@ -232,13 +273,12 @@ private slots:
         Plant p;
         p.open(QStringLiteral("0000000008"));
         QVERIFY(NewFileEntry(p.data, p.frm));
+        QCOMPARE(p.frm.unsavedEntry->katalog, QStringLiteral("1"));
+        QCOMPARE(p.frm.lvListView->item(p.frm.unsavedEntry->key)->data(0, explorer::ImageRole).toInt(), 19);
         QVERIFY(NewFolderEntry(p.data, p.frm));
-        const QString file = keyOf(p.fx, QStringLiteral("0000000008"), QStringLiteral("File"));
-        const QString folder = keyOf(p.fx, QStringLiteral("0000000008"), QStringLiteral("Ordner"));
-        QCOMPARE(field(p.fx, file, QStringLiteral("Katalog")), QStringLiteral("1"));
-        QCOMPARE(field(p.fx, folder, QStringLiteral("Katalog")), QStringLiteral("1"));
-        QCOMPARE(p.frm.lvListView->item(q(file))->data(0, explorer::ImageRole).toInt(), 19);
-        QCOMPARE(p.frm.tvTreeView->node(q(folder))->parent(), p.frm.tvTreeView->node(q("0000000008")));
+        QCOMPARE(p.frm.unsavedEntry->katalog, QStringLiteral("1"));
+        QCOMPARE(p.frm.unsavedEntry->fileAbove, QStringLiteral("0000000008"));
+        QCOMPARE(p.frm.tvTreeView->node(p.frm.unsavedEntry->key)->parent(), p.frm.tvTreeView->node(q("0000000008")));
     }
 
     void newEntryNeedsAListedFolder_data()
@@ -362,7 +402,12 @@ private slots:
         p.rec.answer({vbYes});
 
         if (command == QLatin1String("new")) {
+            // Shown when allowed; stored only later, with its master data.
             QCOMPARE(NewFileEntry(p.data, p.frm), message.isEmpty());
+            QCOMPARE(p.frm.unsavedEntry.has_value(), message.isEmpty());
+            QCOMPARE(p.rec.prompts(), message.isEmpty() ? QStringList{} : QStringList{message});
+            QCOMPARE(allRows(p.fx), before);
+            return;
         } else if (command == QLatin1String("rename")) {
             p.mark({entry});
             QString name = QStringLiteral("Neuer Name");

@@ -16,6 +16,11 @@
 #include "protocols/stammdaten.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "core/startup.h"
+#include "db/dberror.h"
+#include "tests/support/programmtest.h"
+#include "tests/support/pruefsumme.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -202,7 +207,176 @@ private slots:
                                  {QStringLiteral("Lüfter")}).toString(),
                  QStringLiteral("L-1"));
     }
+
+    // The program ends while the master-data dialog of a new installation or
+    // component is open: nothing of the entry had been stored, so nothing of
+    // it is left behind.
+    void programEndWithTheDialogOpenLeavesNoEntry()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        const qortest::EndProgramTrap trap;
+        QStringList waehrendOffen;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.dbcKostenstelle->setEditText(QStringLiteral("K 1"));
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            waehrendOffen << qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath()));
+            EndProgramNow();
+        });
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, m->mnuFileNeuOrdner_Click());
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, m->mnuFileNeuProtokoll_Click());
+        QCOMPARE(waehrendOffen, QStringList());
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(rec.count(), 0);
+    }
+
+    // "OK" in the master-data dialog of a new component while another program
+    // holds the database, and with its n-th write failing (n = 1, 2, …): one
+    // message each time, nothing stored, the dialog open with what was typed
+    // and the window as it was; then OK stores entry and master data together.
+    void okFailingStoresNothingUntilItGetsThrough()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        const auto fenster = [m] {
+            QStringList s{qortest::names(m->lvListView).join(QLatin1Char('|')),
+                          qortest::selectedNames(m->lvListView).join(QLatin1Char('|')), m->statusText(),
+                          m->DataProtokollKopf.recordsetType() == db::RecordsetType::Snapshot ? QStringLiteral("Snapshot")
+                                                                                            : QStringLiteral("Dynaset")};
+            if (m->DataProtokollKopf.recordset().hasCurrent())
+                s << m->DataProtokollKopf.recordset().text(QStringLiteral("FileIndex"));
+            if (m->unsavedEntry) s << m->unsavedEntry->text << KeyedItemView::key(m->lvListView->selectedItem());
+            return s;
+        };
+        const auto eingaben = [](frmProtokollKopf& d) {
+            return QStringList{d.dbcBenennung->currentText(), d.dbcKostenstelle->currentText(), d.txtIdentNr->text(),
+                               d.txtBezugsJahr->text(), d.txtBezugsWoche->text()};
+        };
+        int fehlschlaege = 0;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.dbcBenennung->setEditText(QStringLiteral("Gebläse"));
+            d.dbcKostenstelle->setEditText(QStringLiteral("K 1"));
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            const QStringList getippt = eingaben(d);
+            const QStringList stand = fenster();
+            QVERIFY(m->unsavedEntry);
+            const auto pruefe = [&](const QString& wo, const QString& beschreibung) {
+                QVERIFY2(rec.count() == 1, qPrintable(wo + rec.prompts().join(QStringLiteral(" | "))));
+                QVERIFY2(rec.last().contains(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden")), qPrintable(wo + rec.last()));
+                QVERIFY2(rec.last().contains(beschreibung), qPrintable(wo + rec.last()));
+                QVERIFY2(d.isVisible() && d.Tag.isEmpty(), qPrintable(wo));
+                QCOMPARE(eingaben(d), getippt);
+                QCOMPARE(fenster(), stand);
+                QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+                rec.clear();
+            };
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                d.cmdOk_Click();
+            }
+            pruefe(QStringLiteral("gehalten: "), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
+            for (int n = 1;; ++n) {
+                QVERIFY(n < 400);
+                const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
+                bool getroffen = false;
+                {
+                    qortest::Schreibfehler fehler(n, art);
+                    d.cmdOk_Click();
+                    getroffen = fehler.getroffen();
+                }
+                if (!getroffen) break;
+                ++fehlschlaege;
+                pruefe(QStringLiteral("Schreibvorgang %1: ").arg(n),
+                       db::errorDescription(art == qortest::Schreibfehler::Voll ? 3026 : 3043, QStringLiteral("QOR.mdb")));
+                if (QTest::currentTestFailed()) return;
+            }
+            QCOMPARE(d.Tag, QStringLiteral("OK"));
+        });
+        m->mnuFileNeuProtokoll_Click();
+        QVERIFY(fehlschlaege >= 4);
+        QCOMPARE(rec.count(), 0);
+
+        // Stored once, with its master data, under the key the counter gave.
+        const QString neu = QStringLiteral("0000000005");
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileAbove] = ?"), {kHalle}).toInt(), 3);
+        const QVariantList zeile = fx.db()
+                                       ->query(QStringLiteral("SELECT [Text],[FileTyp],[Katalog],[Kostenstelle],[IdentNr] "
+                                                              "FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileAbove] = ?"),
+                                               {neu, kHalle})
+                                       .value(0);
+        QCOMPARE(zeile, (QVariantList{QStringLiteral("Gebläse"), QStringLiteral("F"), QStringLiteral("0"), QStringLiteral("K 1"),
+                                      QStringLiteral("N-1")}));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'")).toString(),
+                 QStringLiteral("6"));
+        // The list shows it under its key, with the stored values.
+        QVERIFY(!m->unsavedEntry);
+        QTreeWidgetItem* item = m->lvListView->item(QuotedKey(neu));
+        QVERIFY(item);
+        QCOMPARE(item->text(0), QStringLiteral("Gebläse"));
+        QCOMPARE(item->text(1), QStringLiteral("K 1"));
+        QCOMPARE(m->lvListView->selectedItems(), QList<QTreeWidgetItem*>{item});
+    }
+
+    // Cancel after a failed OK: the new entry goes from the window, and
+    // nothing was stored.
+    void cancelAfterAFailedOkStoresNothing()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            {
+                qortest::Schreibfehler fehler(3, qortest::Schreibfehler::Voll);
+                d.cmdOk_Click();
+                QVERIFY(fehler.getroffen());
+            }
+            QCOMPARE(rec.count(), 1);
+            d.cmdCancle_Click();
+        });
+        m->mnuFileNeuOrdner_Click();
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QVERIFY(!m->unsavedEntry);
+        QCOMPARE(qortest::names(m->lvListView), (QStringList{"Motor M1", "Pumpe P1"}));
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
+    }
+
+    // The new entry's command while another program holds the database: the
+    // names it reads say so once; nothing is shown and no dialog opens.
+    void newEntryWhileHeldShowsNothing()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
+        const QStringList vorher = qortest::names(m->lvListView);
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            m->mnuFileNeuProtokoll_Click();
+            m->mnuFileNeuOrdner_Click();
+        }
+        QCOMPARE(opened_, QString());
+        QCOMPARE(rec.count(), 2);
+        QVERIFY(rec.last().contains(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden")));
+        QCOMPARE(qortest::names(m->lvListView), vorher);
+        QCOMPARE(qortest::selectedNames(m->lvListView), QStringList{"Pumpe P1"});
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
+        QVERIFY(!m->unsavedEntry);
+    }
 };
 
-QTEST_MAIN(TestStammdatenBefehl)
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestStammdatenBefehl)
 #include "tst_stammdatenbefehl.moc"

@@ -21,12 +21,15 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "explorer/modExplorerMain.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "core/twips.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
 #include "tests/support/eingabe.h"
+#include "tests/explorer/explorerwindows.h"
 #include "tests/support/gezeichnet.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/testsupport.h"
 
 using qortest::Fixture;
@@ -376,47 +379,125 @@ private slots:
         QCOMPARE(rec.last(), stammdaten::textNichtBerechtigt());
     }
 
-    void newEntryIsPresetAndGoesOnCancel()
+    // A new entry is preset from its folder, has no row while the dialog is
+    // open, and is stored with its master data on OK; Cancel stores nothing
+    // and takes it from the window.
+    void newEntryIsPresetAndStoredOnlyWithItsMasterData()
     {
         Fixture fx(Fixture::SampleRows);
         qortest::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+        qortest::setExplorerGlobals();
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [KeineWartung] = 'J', [KeineWartungWocheVon1] = '20', "
                                         "[KeineWartungWocheBis1] = '22', [BezugsJahr] = '' WHERE [FileIndex] = ?"),
                          {kHalle});
-        fx.addKopf(QStringLiteral("0000000005"), kHalle, QStringLiteral("F"), QStringLiteral("File"));
-        fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("File"));
-        fx.addPosition(QStringLiteral("0000000005"), QStringLiteral("000001"), QStringLiteral("0000"), QStringLiteral("x"));
+        // A key in use since the counter was set: the new key passes it by.
+        fx.addKopf(QStringLiteral("0000000005"), kHalle, QStringLiteral("F"), QStringLiteral("Lüfter"));
         Plant p;
         MessageRecorder rec;
+        qortest::PlantWindow w;
+        QVERIFY(RefreshAll(p.data, w));
+        const auto liste = [&w, &p](const QString& ordner) {
+            w.tvTreeView->selectNode(w.tvTreeView->node(qortest::q(ordner)));
+            RefreshListView(p.data, w, qortest::q(ordner));
+        };
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
 
-        p.auf(QStringLiteral("0000000005"));
-        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+        liste(kHalle);
+        const QStringList gezeigt = [&w] {
+            QStringList t;
+            for (int i = 0; i < w.lvListView->itemCount(); ++i) t << w.lvListView->itemAt(i)->text(0);
+            return t;
+        }();
+        QVERIFY(NewFileEntry(p.data, w));
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
             QCOMPARE(d.dbcBenennung->currentText(), QStringLiteral("File"));
             QCOMPARE(d.txtBezugsJahr->text(), QString());
             QVERIFY(d.chkKeineWartung->isChecked());
             QCOMPARE(d.txtWocheBis1->text(), QStringLiteral("22"));
             QCOMPARE(d.txtIdentNr->text(), QString());
+            // Nothing is stored while the dialog is open.
+            QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
             d.cmdCancle_Click();
         });
-        QCOMPARE(frmProtokollKopf::zeig(p.data, false, nullptr), QStringLiteral("Cancel"));
-        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000005'")).toInt(), 0);
-        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000005'")).toInt(), 0);
-        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf]")).toInt(), 6);
-        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollPositionen]")).toInt(), 2);
-        QVERIFY(!p.data.recordset().findFirst(QStringLiteral("[FileIndex] = ?"), {QStringLiteral("0000000005")}));
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, &w), QStringLiteral("Cancel"));
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QVERIFY(!w.unsavedEntry);
+        QStringList nachher;
+        for (int i = 0; i < w.lvListView->itemCount(); ++i) nachher << w.lvListView->itemAt(i)->text(0);
+        QCOMPARE(nachher, gezeigt);
 
-        // Below the plant root: the current year and week "01".
-        p.auf(QStringLiteral("0000000006"));
+        // Below the plant root: the current year and week "01"; OK stores
+        // entry and master data together under the next free key.
+        liste(QStringLiteral("ROOTProtok"));
+        QVERIFY(NewFileEntry(p.data, w));
         frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
             QCOMPARE(d.txtBezugsJahr->text(), QStringLiteral("2026"));
             QCOMPARE(d.txtBezugsWoche->text(), QStringLiteral("01"));
             QVERIFY(!d.chkKeineWartung->isChecked());
+            d.dbcBenennung->setEditText(QStringLiteral("Gebläse"));
             d.txtIdentNr->setText(QStringLiteral("N-1"));
             d.cmdOk_Click();
         });
-        QCOMPARE(frmProtokollKopf::zeig(p.data, false, nullptr), QStringLiteral("OK"));
-        QCOMPARE(feld(fx, QStringLiteral("0000000006"), QStringLiteral("BezugsJahr")), QStringLiteral("2026"));
-        QCOMPARE(feld(fx, QStringLiteral("0000000006"), QStringLiteral("KeineWartung")), QStringLiteral("N"));
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, &w), QStringLiteral("OK"));
+        const QString neu = QStringLiteral("0000000006");
+        QCOMPARE(feld(fx, neu, QStringLiteral("Text")), QStringLiteral("Gebläse"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("FileAbove")), QStringLiteral("ROOTProtok"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("FileTyp")), QStringLiteral("F"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("Katalog")), QStringLiteral("0"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("BezugsJahr")), QStringLiteral("2026"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("KeineWartung")), QStringLiteral("N"));
+        QCOMPARE(feld(fx, neu, QStringLiteral("IdentNr")), QStringLiteral("N-1"));
+        QCOMPARE(feld(fx, QStringLiteral("LastIndex"), QStringLiteral("Text")), QStringLiteral("7"));
+        QCOMPARE(rec.count(), 0);
+        // The window's item has the row's key; the control stands on the row.
+        QVERIFY(!w.unsavedEntry);
+        QVERIFY(w.lvListView->item(qortest::q(neu)));
+        QCOMPARE(w.lvListView->item(qortest::q(neu))->text(0), QStringLiteral("File"));
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+        QCOMPARE(p.data.recordset().text(QStringLiteral("FileIndex")), neu);
+
+        // A new template is checked as a template: no identification number.
+        liste(QStringLiteral("ROOTKatalo"));
+        QVERIFY(NewFolderEntry(p.data, w));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            d.txtBezugsWoche->clear();
+            d.cmdOk_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, &w), QStringLiteral("OK"));
+        QCOMPARE(feld(fx, QStringLiteral("0000000007"), QStringLiteral("Katalog")), QStringLiteral("1"));
+        QCOMPARE(feld(fx, QStringLiteral("0000000007"), QStringLiteral("FileTyp")), QStringLiteral("O"));
+        QVERIFY(w.tvTreeView->node(qortest::q(QStringLiteral("0000000007"))));
+        QCOMPARE(rec.count(), 0);
+    }
+
+    // The folder of a new entry removed by another user while the dialog was
+    // open: OK stores nothing and says so; the dialog stays for Cancel.
+    void newEntryInAFolderGoneIsNotStored()
+    {
+        Fixture fx(Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        Plant p;
+        MessageRecorder rec;
+        qortest::PlantWindow w;
+        QVERIFY(RefreshAll(p.data, w));
+        w.tvTreeView->selectNode(w.tvTreeView->node(qortest::q(kHalle)));
+        RefreshListView(p.data, w, qortest::q(kHalle));
+        QVERIFY(NewFileEntry(p.data, w));
+        fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] IN (?, ?, ?)"),
+                         {kHalle, kPumpe, kMotor});
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        bool offen = false;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            d.cmdOk_Click();
+            offen = d.isVisible() && d.Tag.isEmpty();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, false, &w), QStringLiteral("Cancel"));
+        QVERIFY(offen);
+        QCOMPARE(rec.prompts(), QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."});
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QVERIFY(!w.unsavedEntry);
+        QCOMPARE(w.lvListView->itemCount(), 2);
     }
 
     void massChangeTriState()
