@@ -1,6 +1,7 @@
 // The commands of the explorer: renaming in place, new folders and entries,
 // deleting, cut, copy and paste, in the main window and in a catalog window.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QTimer>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
 
@@ -179,13 +181,41 @@ class UmbenennenInDerListe : public Hauptfenster {
     }
 };
 
-// "Anlegen Technische Einrichtung" and "Anlegen Komponente", chosen in the menu.
+// "Anlegen Technische Einrichtung" and "Anlegen Komponente", chosen in the
+// menu: the list shows the new entry and its master-data dialog opens (its
+// own modal loop). A component gets its identification number typed. The
+// command is the dialog's "&OK", by Enter (its default button): only it
+// stores the entry, together with its master data; until then nothing of the
+// entry is stored.
 class Anlegen : public Hauptfenster {
 public:
     explicit Anlegen(bool ordner) : ordner_(ordner) {}
-    void ausfuehren() override
+    void laufen(const std::function<void()>& tabelle) override
     {
-        qortest::waehle(m, m->mnuFile, ordner_ ? m->mnuFileNeuOrdner : m->mnuFileNeuProtokoll);
+        frmProtokollKopf::setRunner({});
+        befehle::inModalemFenster(
+            [this] { qortest::waehle(m, m->mnuFile, ordner_ ? m->mnuFileNeuOrdner : m->mnuFileNeuProtokoll); },
+            QStringLiteral("frmProtokollKopf"), [&] {
+                d_ = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
+                QVERIFY(d_);
+                QVERIFY(qortest::aktiv(d_->txtIdentNr));
+                if (!ordner_) qortest::tippe(d_->txtIdentNr, QStringLiteral("N-10"));
+                QVERIFY(m->unsavedEntry);
+                tabelle();
+            });
+        d_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return d_; }
+    void ausfuehren() override { qortest::enter(d_->txtIdentNr); }
+    QStringList fensterstand() const override
+    {
+        QStringList s = Hauptfenster::fensterstand();
+        if (d_ && d_->isVisible()) {
+            (void)qortest::wiederAktiv(d_);
+            s << befehle::fokus() << d_->dbcBenennung->currentText() << d_->txtIdentNr->text()
+              << d_->txtBezugsJahr->text() << d_->txtBezugsWoche->text();
+        }
+        return s;
     }
     QString meldung() const override { return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"); }
     void gespeichert(qortest::Fixture& fx) override
@@ -196,12 +226,23 @@ public:
                         {name, kHalle, ordner_ ? QStringLiteral("O") : QStringLiteral("F")}),
                  1);
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] = ?"), {name}), 1);
+        // With its master data, under the key the counter gave.
+        const QString neu = QStringLiteral("0000000009");
+        QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), neu), name);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {neu}).toString(),
+                 ordner_ ? QString() : QStringLiteral("N-10"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [BezugsWoche] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {neu}).toString(),
+                 QStringLiteral("01"));
         QVERIFY(qortest::keineMeldungOffen());
-        QCOMPARE(befehle::auswahl(m->lvListView).contains(name), true);
+        QVERIFY(!m->unsavedEntry);
+        QVERIFY(m->lvListView->item(QuotedKey(neu)));
+        QCOMPARE(m->lvListView->selectedItems(), QList<QTreeWidgetItem*>{m->lvListView->item(QuotedKey(neu))});
+        QCOMPARE(m->tvTreeView->node(QuotedKey(neu)) != nullptr, ordner_);
     }
 
 private:
     bool ordner_;
+    frmProtokollKopf* d_ = nullptr;
 };
 
 // The toolbar's "Löschen" on a row of the list, or on the folder "Ebene 1"
