@@ -34,6 +34,14 @@ void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoMod
     QTest::keyClick(f ? f : fenster, key, mods);
 }
 
+// The window active again after a message, as the desktop makes it once the
+// message has gone: what the window shows includes where its focus is.
+void wiederAktiv(QWidget* fenster)
+{
+    if (fenster && fenster->isVisible())
+        (void)QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster->window(); }, 20000);
+}
+
 // ---------------------------------------------------------------------------
 // Planning
 
@@ -60,6 +68,7 @@ public:
     QStringList fensterstand() const override
     {
         const frmAuftragsplanung& f = *fenster_;
+        wiederAktiv(fenster_.get());
         return {befehle::fokus(),
                 f.lblTitel->text(),
                 QStringLiteral("%1/%2").arg(f.ProgressBar->value()).arg(f.ProgressBar->maximum()),
@@ -129,6 +138,7 @@ public:
     QStringList fensterstand() const override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
+        wiederAktiv(&w);
         QStringList s{befehle::fokus(), befehle::auswahl(w.tvTreeView), befehle::auswahl(w.lvListView), w.lblTitel->text()};
         for (QLineEdit* e : {w.txtIdentNr, w.txtJahr, w.txtWoche, w.txtObjekt, w.txtAnweisung, w.txtZeit, w.txtMaterialMenge,
                              w.txtAuftragstext})
