@@ -764,8 +764,11 @@ frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int kn
 {
     const std::shared_ptr<db::Database> d = db::Database::program();
     Gelesen g;
+    g.oeffnung = oeffnung;
+    // The components are read with every tree, and for a list when it names
+    // a component the window has not read yet (planned since).
+    if (oeffnung || baum) g.komponenten = Komponenten::laden(*d);
     if (oeffnung) {
-        g.komponenten = Komponenten::laden(*d);
         g.material = werteliste(*d, QStringLiteral("SELECT DISTINCT [Text] FROM [Material] WHERE [FileTyp] = 'F'"));
         g.kostenstellen = werteliste(*d, QStringLiteral("SELECT DISTINCT [Text] FROM [Kostenstellen] WHERE [FileTyp] = 'F'"));
     }
@@ -787,14 +790,22 @@ frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int kn
     g.auftraege.type = db::RecordsetType::Dynaset;
     g.auftraege.rs = d->openRecordset(q.sql, db::RecordsetType::Dynaset, q.params);
     (void)g.auftraege.rs.recordCount();   // the rows are read now
+    if (!g.komponenten && g.auftraege.rs.recordCount() > 0) {
+        db::Recordset r = g.auftraege.rs.clone();
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            if (!komponenten_.find(r.text(QStringLiteral("TeIndex")))) {
+                g.komponenten = Komponenten::laden(*d);
+                break;
+            }
+    }
     g.auftraege.rs.setKeyFields(AuftragsSchluesselFelder());
     return g;
 }
 
 void frmRueckmeldung::anwenden(const Gelesen& g)
 {
-    if (g.komponenten) {
-        komponenten_ = *g.komponenten;
+    if (g.komponenten) komponenten_ = *g.komponenten;
+    if (g.oeffnung) {
         wertelisteZeigen(dbcMaterial, g.material);
         wertelisteZeigen(dbcKostenstelle, g.kostenstellen);
         // Typing stops at the size of the order's field behind each box.

@@ -126,10 +126,11 @@ private:
     void Form_Load();
     void applyRoles();
     // What a read brings before anything the window shows changes: at an
-    // opening the components and the value lists of the two catalog boxes,
-    // when the tree is built anew its nodes, and always the orders of the
-    // node the list is to show. A read that fails changes nothing.
+    // opening the value lists of the two catalog boxes, with a tree its
+    // nodes and the components, and always the orders of the node the list
+    // is to show. A read that fails changes nothing.
     struct Gelesen {
+        bool oeffnung = false;
         std::optional<rueckmeldung::Komponenten> komponenten;
         QStringList material, kostenstellen;
         std::optional<QVector<rueckmeldung::BaumKnoten>> knoten;

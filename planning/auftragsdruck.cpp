@@ -271,9 +271,12 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
 
     sanduhr(true);
     PrinterF& P = PrinterF::instance();
+    // A read that fails leaves the status line as it was; once the rows are
+    // read, the run ends with "Warte auf Eingaben" whatever happens.
+    bool gelesen = false;
     print::PrintCommand cmd([&] {
         sanduhr(false);
-        status(kWarteAufEingaben);
+        if (gelesen) status(kWarteAufEingaben);
     });
     const bool fertig = cmd.run([&] {
         // Everything the sheets print is read before the job begins: a read
@@ -291,6 +294,7 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
                 const QString te = auftraege.text(QStringLiteral("TeIndex"));
                 if (!allePositionen.contains(te)) allePositionen.insert(te, positionenLaden(db, te));
             }
+        gelesen = true;
         P.PreviewMode = eingabe.vorschau;
 
         if (auftraege.recordCount() < 1) {
