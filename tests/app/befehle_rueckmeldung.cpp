@@ -510,10 +510,15 @@ public:
     void ausfuehren() override
     {
         gezeigt_.clear();
-        (void)oeffnenUndSehen([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"),
-                              [this](QWidget*) { gezeigt_ = angezeigt(frmRueckmeldung::instance()); });
+        offen_.clear();
+        (void)oeffnenUndSehen([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [this](QWidget*) {
+            gezeigt_ = angezeigt(frmRueckmeldung::instance());
+            offen_ = rueckmeldungsStand();
+        });
     }
-    QStringList fensterstand() const override { return rueckmeldungsStand(); }
+    // What the window showed when it came up (it is closed right after);
+    // nothing when it did not come up.
+    QStringList fensterstand() const override { return offen_; }
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
@@ -527,6 +532,7 @@ public:
 private:
     bool nochmal_;
     QStringList gezeigt_;
+    QStringList offen_;
 };
 
 // A read of the feedback window while it is shown, opened modally as the
@@ -695,12 +701,9 @@ public:
             for (int i = 0; i < w->dbcWoche->count(); ++i) gezeigt_ << QStringLiteral("Woche ") + w->dbcWoche->itemText(i);
         });
     }
-    // The window is made anew at each opening: after it, nothing is shown.
-    QStringList fensterstand() const override
-    {
-        auto* w = qobject_cast<frmAuftragsplanung*>(QApplication::activeModalWidget());
-        return w ? QStringList{w->txtJahr->text()} : QStringList();
-    }
+    // What the window showed when it came up (it is closed right after);
+    // nothing when it did not come up.
+    QStringList fensterstand() const override { return gezeigt_; }
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override
