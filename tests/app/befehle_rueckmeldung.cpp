@@ -8,16 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -57,23 +54,29 @@ void wiederAktiv(QWidget* fenster)
 // ---------------------------------------------------------------------------
 // Planning
 
+// The planning window of an administrator, year 2024 and week 05 typed.
+void planungsfenster(std::unique_ptr<frmAuftragsplanung>& fenster)
+{
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    fenster = std::make_unique<frmAuftragsplanung>();
+    fenster->Vorbereiten();
+    fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+    qortest::fokus(fenster->txtJahr);
+    qortest::markiere(fenster->txtJahr);
+    qortest::tippe(fenster->txtJahr, QStringLiteral("2024"));
+    qortest::fokus(fenster->dbcWoche);
+    qortest::tippe(fenster->dbcWoche, QStringLiteral("05"));
+    QCOMPARE(fenster->dbcWoche->currentText(), QStringLiteral("05"));
+}
+
 // "&Planen" by Enter in the week field, for week 05 of 2024: the sample
 // plant's pump has a weekly position.
 class Planen : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture&) override
     {
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-        fenster_ = std::make_unique<frmAuftragsplanung>();
-        fenster_->Vorbereiten();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
-        qortest::fokus(fenster_->txtJahr);
-        qortest::markiere(fenster_->txtJahr);
-        qortest::tippe(fenster_->txtJahr, QStringLiteral("2024"));
-        qortest::fokus(fenster_->dbcWoche);
-        qortest::tippe(fenster_->dbcWoche, QStringLiteral("05"));
-        QCOMPARE(fenster_->dbcWoche->currentText(), QStringLiteral("05"));
+        planungsfenster(fenster_);
     }
     void ausfuehren() override { taste(fenster_.get(), Qt::Key_Return); }
     QList<int> antworten(bool) const override { return {vbYes}; }
@@ -294,30 +297,6 @@ const befehle::Eintrag isAuftrag(QStringLiteral("Rückmeldung: IS-Auftrag aus ei
 
 namespace {
 
-// Opens a modal window through oeffnen (a menu item); when the window called
-// name comes up as the active modal window, sehen runs inside its loop and
-// the window is closed after it. False when it did not come up (a read that
-// failed keeps it closed).
-bool oeffnenUndSehen(const std::function<void()>& oeffnen, const QString& name, const std::function<void(QWidget*)>& sehen)
-{
-    bool gesehen = false;
-    QTimer warten;
-    warten.setInterval(10);
-    QObject::connect(&warten, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (gesehen || !m || m->objectName() != name || !m->isVisible()) return;
-        gesehen = true;
-        warten.stop();
-        const QPointer<QWidget> fenster(m);
-        (void)QTest::qWaitForWindowActive(m);
-        sehen(m);
-        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) d->done(QDialog::Rejected);
-    });
-    warten.start();
-    oeffnen();
-    return gesehen;
-}
-
 void menue(const char* name)
 {
     auto* eintrag = frmMain::instance()->findChild<QAction*>(QLatin1String(name));
@@ -495,8 +474,8 @@ public:
         frmRueckmeldung::Unload();
         QVERIFY(qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator")));
         // Opened and closed once before: the week chosen, as the user left it.
-        if (nochmal_) QVERIFY(oeffnenUndSehen([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"),
-                                              [](QWidget*) {}));
+        if (nochmal_)
+            befehle::inModalemFenster([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [] {});
     }
     void aendern(qortest::Fixture& fx) override
     {
@@ -511,7 +490,7 @@ public:
     {
         gezeigt_.clear();
         offen_.clear();
-        (void)oeffnenUndSehen([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [this](QWidget*) {
+        (void)befehle::wennModalesFenster([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [this] {
             gezeigt_ = angezeigt(frmRueckmeldung::instance());
             offen_ = rueckmeldungsStand();
         });
@@ -694,8 +673,8 @@ public:
     void ausfuehren() override
     {
         gezeigt_.clear();
-        (void)oeffnenUndSehen([] { menue("mnuAuftragGenerieren"); }, QStringLiteral("frmAuftragsplanung"), [this](QWidget* f) {
-            auto* w = qobject_cast<frmAuftragsplanung*>(f);
+        (void)befehle::wennModalesFenster([] { menue("mnuAuftragGenerieren"); }, QStringLiteral("frmAuftragsplanung"), [this] {
+            auto* w = qobject_cast<frmAuftragsplanung*>(QApplication::activeModalWidget());
             QVERIFY(w);
             gezeigt_ << QStringLiteral("Jahr ") + w->txtJahr->text();
             for (int i = 0; i < w->dbcWoche->count(); ++i) gezeigt_ << QStringLiteral("Woche ") + w->dbcWoche->itemText(i);
@@ -727,7 +706,6 @@ class PlanungDrucken : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        frmLogin::UserLevel = QStringLiteral("Administrator");
         const auto auftrag = [&](const char* te, const char* name, const char* anweisung, const char* text) {
             fbtest::addOrder(fx, {QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QStringLiteral("05"),
                                   QStringLiteral("000001"), QLatin1String(anweisung), QStringLiteral("Elektro"),
@@ -735,15 +713,7 @@ public:
         };
         auftrag("0000000002", "Pumpe P1", "0010", "Auftrag-Pumpe");
         auftrag("0000000003", "Motor M1", "0010", "Auftrag-Motor");
-        fenster_ = std::make_unique<frmAuftragsplanung>();
-        fenster_->Vorbereiten();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
-        qortest::fokus(fenster_->txtJahr);
-        qortest::markiere(fenster_->txtJahr);
-        qortest::tippe(fenster_->txtJahr, QStringLiteral("2024"));
-        qortest::fokus(fenster_->dbcWoche);
-        qortest::tippe(fenster_->dbcWoche, QStringLiteral("05"));
+        planungsfenster(fenster_);
     }
     void aendern(qortest::Fixture& fx) override
     {
