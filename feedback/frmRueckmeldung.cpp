@@ -747,17 +747,6 @@ QStringList werteliste(db::Database& db, const QString& sql)
     for (const QVariantList& r : db.query(sql)) l << r.value(0).toString();
     return l;
 }
-
-// The entries of a catalog box anew; the text it shows stays.
-void wertelisteZeigen(QComboBox* box, const QStringList& werte)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker still(box);
-    box->clear();
-    box->addItems(werte);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
 }  // namespace
 
 frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int knotenNr, int filterModus) const
@@ -806,8 +795,8 @@ void frmRueckmeldung::anwenden(const Gelesen& g)
 {
     if (g.komponenten) komponenten_ = *g.komponenten;
     if (g.oeffnung) {
-        wertelisteZeigen(dbcMaterial, g.material);
-        wertelisteZeigen(dbcKostenstelle, g.kostenstellen);
+        eingabe::eintraegeSetzen(dbcMaterial, g.material);
+        eingabe::eintraegeSetzen(dbcKostenstelle, g.kostenstellen);
         // Typing stops at the size of the order's field behind each box.
         const db::Recordset& rs = g.auftraege.rs;
         txtAuftragstext->setMaxLength(rs.fieldSize(QStringLiteral("Text")));

@@ -37,17 +37,6 @@ int feldgroesse(db::Database& db, const QString& tabelle, const QString& feld)
     return 0;
 }
 
-// Puts a list under an editable combo box and keeps its text.
-void liste(QComboBox* box, const QStringList& werte)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(werte);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
-
 QStringList spalte(const QList<QVariantList>& zeilen)
 {
     QStringList l;
@@ -223,7 +212,7 @@ void frmAuftragsplanung::Vorbereiten()
         txtJahr->setText(jahr);
     }
     dbcWoche->setEditText(QString());
-    liste(dbcWoche, wochen);
+    eingabe::eintraegeSetzen(dbcWoche, wochen);
 }
 
 void frmAuftragsplanung::zeig()
@@ -289,9 +278,9 @@ void frmAuftragsplanung::wochenListeLesen()
     // The weeks of another year are no weeks of this one: a list that cannot
     // be read is empty, and the user is told why.
     try {
-        liste(dbcWoche, wochenLesen(txtJahr->text()));
+        eingabe::eintraegeSetzen(dbcWoche, wochenLesen(txtJahr->text()));
     } catch (...) {
-        liste(dbcWoche, {});
+        eingabe::eintraegeSetzen(dbcWoche, {});
         ShowErrorAborted(QStringLiteral("Die geplanten Wochen des Jahres ") + txtJahr->text() +
                          QStringLiteral(" konnten nicht gelesen werden"));
     }
@@ -312,11 +301,11 @@ void frmAuftragsplanung::filterListenLesen()
                              std::pair{dbcLokalisierung, "Lokalisierung"}}) {
         const QString f = db::Database::quoteName(QLatin1String(feld));
         try {
-            liste(box, spalte(database().query(
+            eingabe::eintraegeSetzen(box, spalte(database().query(
                            QStringLiteral("SELECT DISTINCT %1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? ORDER BY %1").arg(f),
                            {jahr, woche})));
         } catch (const db::DbError&) {
-            liste(box, {});
+            eingabe::eintraegeSetzen(box, {});
         }
     }
 }
