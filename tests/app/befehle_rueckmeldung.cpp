@@ -44,11 +44,17 @@ void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoMod
 }
 
 // The window active again after a message, as the desktop makes it once the
-// message has gone: what the window shows includes where its focus is.
+// message has gone: what the window shows includes where its focus is. A
+// desktop that is slow to hand it back (a busy machine) gets the user's
+// click on the window.
 void wiederAktiv(QWidget* fenster)
 {
-    if (fenster && fenster->isVisible())
-        (void)QTest::qWaitFor([fenster] { return QApplication::activeWindow() == fenster->window(); }, 20000);
+    if (!fenster || !fenster->isVisible()) return;
+    const auto aktiv = [fenster] { return QApplication::activeWindow() == fenster->window(); };
+    if (!QTest::qWaitFor(aktiv, 5000)) {
+        fenster->window()->activateWindow();
+        (void)QTest::qWaitFor(aktiv, 20000);
+    }
 }
 
 // ---------------------------------------------------------------------------
