@@ -14,6 +14,7 @@
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
+#include <algorithm>
 #include <QtTest>
 
 #include "core/laufmarke.h"
@@ -210,7 +211,7 @@ private:
         {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte(b.antworten(true));
-            qortest::DatabaseHolder halter(datenbank);
+            qortest::DatabaseHolder halter(datenbank, b.nurGelesen());
             QVERIFY(halter.holding());
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
@@ -253,7 +254,15 @@ private:
                 getroffen = fehler.getroffen();
                 datei = fehler.ersteDatei();
             }
-            if (!getroffen) {
+            // Struck only while the journals of a commit over two files were
+            // cleared away (the first failed operation was on a journal):
+            // the command is through, said with no error.
+            const bool nachDemFestschreiben = getroffen && b.zweiDateienZugleich() &&
+                                              datei.endsWith(QStringLiteral("-journal")) &&
+                                              std::none_of(meldungen.prompts.cbegin(), meldungen.prompts.cend(), [](const QString& m) {
+                                                  return m.contains(QStringLiteral("Fehler"));
+                                              });
+            if (!getroffen || nachDemFestschreiben) {
                 for (const QString& m : meldungen.meldungen())
                     QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
                 break;

@@ -278,6 +278,10 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     QCOMPARE(r.datensaetze, 3);
     QCOMPARE(r.fehler, 1);
     QVERIFY(r.abgeschnitten);
+    // The report names the record left out, its line and its field.
+    QCOMPARE(r.abgelehnt, QStringList{"Datensatz 2 (Zeile 4): MaterialBezeichnung hat mehr als 1 MB, die Zeile wurde nicht gelesen"});
+    QVERIFY(altformat::Lesemeldung(r).startsWith("2 von insgesamt 3 Datensätzen importiert\n\nNicht übernommen:\nDatensatz 2 "
+                                                 "(Zeile 4): MaterialBezeichnung hat mehr als 1 MB"));
     QCOMPARE(alt->scalar("SELECT group_concat([Materialcode], ',') FROM [MaterialFile]").toString(), QString("M1,M3"));
     QCOMPARE(alt->scalar("SELECT length([MaterialBezeichnung]) FROM [MaterialFile] WHERE [Materialcode] = 'M3'").toInt(),
              255);
@@ -345,7 +349,8 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
     QTest::addColumn<int>("fehler");
     QTest::addColumn<QString>("text");
     const QString beschaedigt = "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
-    const QString fremd = "Nicht erkanntes Datenbankformat 'sqlite_fremd.mdb'.";
+    const QString fremd = "Die gewählte Datei 'sqlite_fremd.mdb' ist keine Datenbank, die QOR lesen kann: Sie ist "
+                          "beschädigt oder hat ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.";
     QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;
     QTest::newRow("foreign, list") << "sqlite_fremd.mdb" << true << int(db::errUnrecognizedFormat) << fremd;
     QTest::newRow("foreign, table") << "sqlite_fremd.mdb" << false << int(db::errUnrecognizedFormat) << fremd;
