@@ -49,12 +49,6 @@ public:
     // (a shared lock: the command may read it, but cannot commit), instead
     // of holding it exclusively.
     virtual bool nurGelesen() const { return false; }
-    // Whether the command commits two database files in one transaction
-    // (SQLite's super-journal over QOR.mdb and OldQor.mdb). A failure that
-    // strikes only after that commit, when SQLite clears the two journals
-    // away, is rightly ignored by SQLite: both files are then changed in
-    // full. In the third run such a run is the free one.
-    virtual bool zweiDateienZugleich() const { return false; }
     // The command by the user's keys or clicks. It is given twice: once while
     // another program holds the database, once with the database free.
     virtual void ausfuehren() = 0;

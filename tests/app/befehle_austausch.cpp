@@ -4,9 +4,12 @@
 // The file dialogs are answered through the exchange's dialog seam, the
 // table picker by a click on its first table and "&OK".
 #include <QDir>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,6 +33,7 @@
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/pruefsumme.h"
 
 namespace {
 
@@ -54,6 +58,36 @@ QString fokusDanach()
 {
     (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
     return befehle::fokus();
+}
+
+// A menu command of a window chosen with the mouse, by the captions of menu
+// and item: a click on the menu's title in the menu bar, then on the item.
+void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
+{
+    QMenuBar* leiste = fenster->menuBar();
+    QMenu* menue = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->text() == titel) menue = a->menu();
+    QVERIFY2(menue, qPrintable(titel));
+    QAction* eintrag = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text() == punkt) eintrag = a;
+    QVERIFY2(eintrag, qPrintable(punkt));
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menue->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([menue] { return menue->isVisible(); }));
+    const QPoint p = menue->actionGeometry(eintrag).center();
+    QTest::mouseMove(menue, p);
+    QTest::mouseClick(menue, Qt::LeftButton, {}, p);
+    QVERIFY(QTest::qWaitFor([menue] { return !menue->isVisible(); }));
+}
+
+// The stand of a database file as one line (a checksum per table).
+QString stand(const QString& pfad)
+{
+    const auto s = qortest::tabellenStand(pfad);
+    QStringList teile;
+    for (auto it = s.cbegin(); it != s.cend(); ++it) teile << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value());
+    return QFileInfo(pfad).fileName() + QStringLiteral(": ") + teile.join(QLatin1Char(' '));
 }
 
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
@@ -135,6 +169,62 @@ class AccessExport : public ImHauptfenster {
 class ExcelExport : public ImHauptfenster {
     void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.xlsx"); }
     void ausfuehren() override { waehle(m_->mnuFileExportExcelObjekt); }
+    QList<int> antworten(bool gehalten) const override
+    {
+        if (gehalten) return {vbNo};
+        return {vbNo, vbOK, vbNo};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        QVERIFY(QFileInfo(datei_).isFile());
+        QVERIFY(QFileInfo(datei_).size() > 0);
+    }
+};
+
+// "&Import Komponenten (Access-Format)" of an export of Pumpe P1 and Motor M1
+// without their positions.
+class KomponentenImportOhnePositionen : public ImHauptfenster {
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.mdb");
+        exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei_,
+                                          false);
+    }
+    void ausfuehren() override { waehle(m_->mnuFileImportObjekt); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000001' AND "
+                                           "[Text] IN ('Pumpe P1( 2)', 'Motor M1( 2)')")),
+                 2);
+        QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] IN (SELECT "
+                                           "[FileIndex] FROM [ProtokollKopf] WHERE [Text] LIKE '*( 2)')")),
+                 0);
+        QCOMPARE(m_->lvListView->itemCount(), 4);
+    }
+};
+
+// "Export markierte Komponenten mit Auftragsp&ositionen (Access-Format)" of
+// Pumpe P1: its row and its two positions; a failed run leaves no file.
+class AccessExportMitPositionen : public ImHauptfenster {
+    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.mdb"); }
+    void ausfuehren() override { waehle(m_->mnuFileExportAuftraege); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, exchange::kTabelleAuftraege);
+        QCOMPARE(t.zeilen.size(), 3);
+        QCOMPARE(t.zeilen[0].value(t.spalte(QStringLiteral("Objekt_Name"))).toString(), QStringLiteral("Pumpe P1"));
+        QCOMPARE(t.zeilen[2].value(t.spalte(QStringLiteral("Auftragsposition_Text"))).toString(), QStringLiteral("Lager prüfen"));
+    }
+};
+
+// "Export markierte Komponenten mit Auftragspositionen (Excel-For&mat)" of
+// Pumpe P1, without the header rows, the workbook not opened afterwards.
+class ExcelExportMitPositionen : public ImHauptfenster {
+    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.xlsx"); }
+    void ausfuehren() override { waehle(m_->mnuFileExportExcelAuftraege); }
     QList<int> antworten(bool gehalten) const override
     {
         if (gehalten) return {vbNo};
@@ -267,6 +357,175 @@ private:
     QString datei_;
 };
 
+// The protocol window of Pumpe P1 exports its two positions into a new
+// exchange file. Its menu item is hidden in the window's design: the
+// command is its handler. A failed run leaves no file.
+class PositionsExport : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx_ = &fx;
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
+        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_));
+        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
+        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Pumpe P1"), true));
+        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
+        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(fenster_);
+        QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000002"));
+        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
+    }
+    void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
+    QStringList fensterstand() const override
+    {
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
+                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
+               befehle::menues(fenster_->window());
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, QStringLiteral("Pumpe P1  -  0000000002"));
+        QCOMPARE(t.zeilen.size(), 2);
+        QCOMPARE(t.zeilen[1].value(t.spalte(QStringLiteral("Text"))).toString(), QStringLiteral("Lager prüfen"));
+    }
+    void aufraeumen() override
+    {
+        exchange::setDateiDialog({});
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+
+private:
+    qortest::Fixture* fx_ = nullptr;
+    frmMain* m_ = nullptr;
+    frmProtokoll* fenster_ = nullptr;
+    QString datei_;
+};
+
+// The old-format window "Import" beside the main window, with the old
+// tables holding one header (with a Zusatz row) and two designations, and
+// an older HilfsTabelle row; its table ProtokollKopf is shown. "&Verarbeiten"
+// and "&NeuProt" change QOR.mdb and OldQor.mdb in one commit: the window's
+// stand names both files' tables, so that the one the table does not hold
+// is compared as well.
+class ImAltformatFenster : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx_ = &fx;
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        altPfad_ = fx.folder() + QStringLiteral("/OldQor.mdb");
+        exchange::altformat::ErzeugeWennFehlt(fx.folder());
+        {
+            auto alt = db::Database::open(altPfad_);
+            namespace af = exchange::altformat;
+            af::Lesen(*alt, QStringLiteral("ProtokollKopf"), QByteArray("H1\r\n97\r\n05\r\n\r\n\r\nK1\r\n01\r\nS1\r\nA\r\n"
+                                                                        "Gebl\xe4se\r\nID-9\r\n\r\n\r\n"));
+            af::Lesen(*alt, QStringLiteral("Zusatz"), QByteArray("H1\r\n02\r\nS2\r\nB\r\n"));
+            af::Lesen(*alt, QStringLiteral("TeBenennung"), QByteArray("\r\nS1\r\nA\r\nPumpe\r\n\r\nS2\r\nB\r\nMotor\r\n"));
+            // The conversion needs the emptied plant.
+            if (verarbeiten()) af::NeuProt(*fx.db(), *alt);
+            alt->execute(QStringLiteral("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) "
+                                        "VALUES ('alt','01','x','S')"));
+        }
+        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_));
+        fenster_ = exchange::frmImport::zeig();
+        QVERIFY(fenster_);
+        fenster_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
+        qortest::fokus(fenster_->DBGrid1);
+    }
+    QString datenbank(qortest::Fixture& fx) const override
+    {
+        return nurGelesen() ? fx.folder() + QStringLiteral("/OldQor.mdb") : fx.dbPath();
+    }
+    void ausfuehren() override
+    {
+        if (verarbeiten())
+            menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+        else
+            menuePunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+    }
+    QList<int> antworten(bool) const override
+    {
+        if (verarbeiten()) return {};
+        return {vbYes};
+    }
+    QStringList fensterstand() const override
+    {
+        QStringList anlage;
+        if (QTreeWidgetItem* wurzel = m_->tvTreeView->node(QuotedKey(QStringLiteral("ROOTProtok"))))
+            for (int i = 0; i < wurzel->childCount(); ++i) anlage << wurzel->child(i)->text(0);
+        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(),
+                           QString::number(fenster_->modell->rowCount()),
+                           QStringLiteral("Positionen: ") + QString::number(fenster_->modellPositionen->rowCount()),
+                           QStringLiteral("Anlage: ") + anlage.join(QStringLiteral(", ")), stand(fx_->dbPath()),
+                           stand(altPfad_), fenster_->statusBar()->currentMessage()} +
+               befehle::menues(fenster_);
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        auto alt = db::Database::open(altPfad_);
+        QStringList anlage;
+        QTreeWidgetItem* wurzel = m_->tvTreeView->node(QuotedKey(QStringLiteral("ROOTProtok")));
+        QVERIFY(wurzel);
+        for (int i = 0; i < wurzel->childCount(); ++i) anlage << wurzel->child(i)->text(0);
+        if (verarbeiten()) {
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")), 5);
+            QCOMPARE(alt->scalar(QStringLiteral("SELECT count(*) FROM [HilfsTabelle]")).toInt(), 1 + 4);
+            // The main window shows what was stored.
+            QCOMPARE(anlage, QStringList{QStringLiteral("Gebläse")});
+        } else {
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")), 0);
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen]")), 0);
+            QCOMPARE(alt->scalar(QStringLiteral("SELECT count(*) FROM [HilfsTabelle]")).toInt(), 0);
+            // Neither the main window nor the grid of positions shows what was deleted.
+            QCOMPARE(anlage, QStringList());
+            QCOMPARE(fenster_->modellPositionen->rowCount(), 0);
+        }
+    }
+    void aufraeumen() override
+    {
+        delete fenster_.data();
+        delete frmMain::instance();
+    }
+
+protected:
+    virtual bool verarbeiten() const = 0;
+
+private:
+    qortest::Fixture* fx_ = nullptr;
+    frmMain* m_ = nullptr;
+    QPointer<exchange::frmImport> fenster_;
+    QString altPfad_;
+};
+
+class AltformatVerarbeiten : public ImAltformatFenster {
+    bool verarbeiten() const override { return true; }
+};
+class AltformatNeuProt : public ImAltformatFenster {
+    bool verarbeiten() const override { return false; }
+};
+// Another program only reads OldQor.mdb: the live database can be written,
+// the old one cannot be committed.
+class AltformatVerarbeitenLeser : public AltformatVerarbeiten {
+    bool nurGelesen() const override { return true; }
+};
+class AltformatNeuProtLeser : public AltformatNeuProt {
+    bool nurGelesen() const override { return true; }
+};
+
 const befehle::Eintrag komponentenImport(QStringLiteral("Austausch: Import Komponenten mit Auftragspositionen"),
                                          [] { return std::make_unique<KomponentenImport>(); });
 const befehle::Eintrag accessExport(QStringLiteral("Austausch: Export Komponenten (Access)"),
@@ -277,5 +536,21 @@ const befehle::Eintrag positionsImport(QStringLiteral("Austausch: Import der Pos
                                        [] { return std::make_unique<PositionsImport>(); });
 const befehle::Eintrag altformatImport(QStringLiteral("Austausch: Altformat-Import ProtokollKopf"),
                                        [] { return std::make_unique<AltformatImport>(); });
+const befehle::Eintrag komponentenImportOhne(QStringLiteral("Austausch: Import Komponenten ohne Positionen"),
+                                             [] { return std::make_unique<KomponentenImportOhnePositionen>(); });
+const befehle::Eintrag accessExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Access)"),
+                                       [] { return std::make_unique<AccessExportMitPositionen>(); });
+const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Excel)"),
+                                      [] { return std::make_unique<ExcelExportMitPositionen>(); });
+const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
+                                       [] { return std::make_unique<PositionsExport>(); });
+const befehle::Eintrag altformatVerarbeiten(QStringLiteral("Austausch: Altformat Verarbeiten"),
+                                            [] { return std::make_unique<AltformatVerarbeiten>(); });
+const befehle::Eintrag altformatNeuProt(QStringLiteral("Austausch: Altformat NeuProt"),
+                                        [] { return std::make_unique<AltformatNeuProt>(); });
+const befehle::Eintrag altformatVerarbeitenLeser(QStringLiteral("Austausch: Altformat Verarbeiten, OldQor.mdb gelesen"),
+                                                 [] { return std::make_unique<AltformatVerarbeitenLeser>(); });
+const befehle::Eintrag altformatNeuProtLeser(QStringLiteral("Austausch: Altformat NeuProt, OldQor.mdb gelesen"),
+                                             [] { return std::make_unique<AltformatNeuProtLeser>(); });
 
 }  // namespace

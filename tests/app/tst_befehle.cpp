@@ -14,7 +14,6 @@
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
-#include <algorithm>
 #include <QtTest>
 
 #include "core/laufmarke.h"
@@ -254,15 +253,7 @@ private:
                 getroffen = fehler.getroffen();
                 datei = fehler.ersteDatei();
             }
-            // Struck only while the journals of a commit over two files were
-            // cleared away (the first failed operation was on a journal):
-            // the command is through, said with no error.
-            const bool nachDemFestschreiben = getroffen && b.zweiDateienZugleich() &&
-                                              datei.endsWith(QStringLiteral("-journal")) &&
-                                              std::none_of(meldungen.prompts.cbegin(), meldungen.prompts.cend(), [](const QString& m) {
-                                                  return m.contains(QStringLiteral("Fehler"));
-                                              });
-            if (!getroffen || nachDemFestschreiben) {
+            if (!getroffen) {
                 for (const QString& m : meldungen.meldungen())
                     QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
                 break;

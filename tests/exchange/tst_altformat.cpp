@@ -350,9 +350,8 @@ void TstAltformat::bothFilesOrNeither()
 }
 
 // The disk failing at the n-th write of a command, for every n: the
-// command says so and neither file has changed, or (a failure only after
-// the commit, while the journals are cleared away) both have changed
-// completely. Then the command goes through.
+// command says so, naming both files, and neither file has changed. Then
+// the command goes through.
 void TstAltformat::bothFilesOrNeitherWithTheDiskFailing_data()
 {
     QTest::addColumn<bool>("neuProt");
@@ -376,8 +375,7 @@ void TstAltformat::bothFilesOrNeitherWithTheDiskFailing()
     if (!neuProt) NeuProt(*live, *alt);
     alt->execute("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES ('alt','01','x','S')");
     const BeideStaende vorher(fx.dbPath(), altPfad);
-    const QByteArray liveVorher = qortest::fileContents(fx.dbPath()), altVorher = qortest::fileContents(altPfad);
-    int fehlschlaege = 0, nachDemFestschreiben = 0;
+    int fehlschlaege = 0;
     for (int n = 1;; ++n) {
         QVERIFY2(n < 1000, "never got through");
         const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
@@ -408,7 +406,8 @@ void TstAltformat::bothFilesOrNeitherWithTheDiskFailing()
             QVERIFY2(g.isEmpty(), qPrintable(wo + g.join(", ")));
             continue;
         }
-        // Through: both files changed, completely.
+        // Through, with no failure: both files changed, completely.
+        QVERIFY2(!getroffen, qPrintable(wo + "struck, but not said"));
         if (neuProt) {
             QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 0);
             QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 0);
@@ -416,27 +415,11 @@ void TstAltformat::bothFilesOrNeitherWithTheDiskFailing()
             QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 600);
             QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 301);
         }
-        if (!getroffen) break;
-        // Struck only when the journals were cleared away after the commit.
-        QVERIFY2(datei.endsWith("-journal"), qPrintable(wo));
-        ++nachDemFestschreiben;
-        // Both files as before, for the next n.
-        live->close();
-        alt->close();
-        for (const auto& [pfad, inhalt] : {std::pair{fx.dbPath(), liveVorher}, std::pair{altPfad, altVorher}}) {
-            QFile::remove(pfad + "-journal");
-            QFile f(pfad);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(inhalt);
-        }
-        live = db::Database::open(fx.dbPath());
-        alt = db::Database::open(altPfad);
-        QCOMPARE(geaendert(vorher, BeideStaende(fx.dbPath(), altPfad)), QStringList());
+        break;
     }
     // The commit writes both journals, the super-journal and both files:
-    // many chances to fail half-way, and at most one per journal after it.
+    // many chances to fail half-way.
     QVERIFY2(fehlschlaege > 20, qPrintable(QString::number(fehlschlaege)));
-    QVERIFY2(nachDemFestschreiben <= 2, qPrintable(QString::number(nachDemFestschreiben)));
 }
 
 // Choosing a table while another program holds OldQor.mdb: said once, and
