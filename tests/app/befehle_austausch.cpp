@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -525,6 +526,212 @@ class AltformatVerarbeitenLeser : public AltformatVerarbeiten {
 class AltformatNeuProtLeser : public AltformatNeuProt {
     bool nurGelesen() const override { return true; }
 };
+
+// The rows of a grid over a record set, each as its values joined by '|'.
+QStringList zeilen(const db::RecordsetModel* modell, const QStringList& felder)
+{
+    QStringList z;
+    for (int r = 0; r < modell->rowCount(); ++r) {
+        QStringList werte;
+        for (const QString& f : felder) werte << modell->index(r, modell->columnOfField(f)).data().toString();
+        z << werte.join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+// The same rows from a query.
+QStringList zeilen(db::Database& db, const QString& sql)
+{
+    QStringList z;
+    for (const auto& row : db.query(sql)) {
+        QStringList werte;
+        for (const QVariant& v : row) werte << v.toString();
+        z << werte.join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+// The old-format window shows MaterialFile; the user chooses
+// "Protokoll&Kopf" in its menu "&Import". Meanwhile another program has
+// read two headers into OldQor.mdb and a further material.
+class AltformatTabellenwahl : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        altPfad_ = fx.folder() + QStringLiteral("/OldQor.mdb");
+        exchange::altformat::ErzeugeWennFehlt(fx.folder());
+        QVERIFY(qortest::sqliteAusfuehren(altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M1', 'Zahnrad')")}));
+        fenster_ = exchange::frmImport::zeig();
+        QVERIFY(fenster_);
+        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
+        QCOMPARE(fenster_->modell->rowCount(), 1);
+        // The user has clicked the material's row.
+        QTableView* grid = fenster_->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fenster_->modell->index(0, 1)).center());
+        QVERIFY(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
+    }
+    void aendern(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::sqliteAusfuehren(
+            altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"),
+                       QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
+                                      "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')")}));
+    }
+    QString datenbank(qortest::Fixture&) const override { return altPfad_; }
+    void ausfuehren() override { menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
+    QStringList fensterstand() const override
+    {
+        QStringList k;
+        for (int c = 0; c < fenster_->modell->columnCount(); ++c) k << fenster_->modell->headerData(c, Qt::Horizontal).toString();
+        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(), k.join(QLatin1Char('|')),
+                           befehle::auswahl(fenster_->DBGrid1)} +
+               zeilen(fenster_->modell, exchange::altformat::Felder(fenster_->tabelle));
+    }
+    QStringList gezeigt() const override
+    {
+        return QStringList{fenster_->lblGrid1->text(), fenster_->cmdDo->text()} +
+               zeilen(fenster_->modell, exchange::altformat::Felder(QStringLiteral("ProtokollKopf")));
+    }
+    QStringList abfrage(qortest::Fixture&) const override
+    {
+        QStringList felder;
+        for (const QString& f : exchange::altformat::Felder(QStringLiteral("ProtokollKopf")))
+            felder << QStringLiteral("ifnull([%1], '')").arg(f);
+        auto alt = db::Database::open(altPfad_, {false, true});
+        return QStringList{QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollKopf importieren")} +
+               zeilen(*alt, QStringLiteral("SELECT %1 FROM [ProtokollKopf] ORDER BY rowid").arg(felder.join(QLatin1Char(','))));
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete fenster_.data(); }
+
+private:
+    QPointer<exchange::frmImport> fenster_;
+    QString altPfad_;
+};
+
+// The protocol window of Motor M1 imports positions: the table picker lists
+// the tables of the chosen exchange file, into which another program has
+// meanwhile written a further table. The picker is left with "&Abbrechen".
+class Importtabellenwahl : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
+        exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
+        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_));
+        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
+        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Motor M1"), true));
+        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
+        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        QVERIFY(fenster_);
+        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
+        // The picker, when it comes: what it lists is noted, then "&Abbrechen".
+        QObject::connect(&picker_, &QTimer::timeout, &picker_, [this] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) return;
+            QStringList liste;
+            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
+            gesehen_ << liste.join(QStringLiteral(" | "));
+            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+        });
+        picker_.start(20);
+    }
+    void aendern(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::sqliteAusfuehren(datei_, {QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))")}));
+    }
+    QString datenbank(qortest::Fixture&) const override { return datei_; }
+    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
+    QStringList fensterstand() const override
+    {
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
+                           QStringLiteral("Auswahl gezeigt: ") + gesehen_.join(QStringLiteral(" / "))};
+    }
+    QStringList gezeigt() const override { return gesehen_; }
+    QStringList abfrage(qortest::Fixture&) const override
+    {
+        auto d = db::Database::open(datei_, {false, true});
+        QStringList namen = d->tableNames();
+        std::sort(namen.begin(), namen.end());
+        return {namen.join(QStringLiteral(" | "))};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override
+    {
+        picker_.stop();
+        exchange::setDateiDialog({});
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+
+private:
+    frmMain* m_ = nullptr;
+    frmProtokoll* fenster_ = nullptr;
+    QString datei_;
+    QTimer picker_;
+    QStringList gesehen_;
+};
+
+// The old-format window opened (as "QOR --altformat-import" does after the
+// login), a second time: its lower grid lists the live protocol positions,
+// to which another user has added one since the first opening.
+class AltformatFensterOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        QPointer<exchange::frmImport> erst = exchange::frmImport::zeig();
+        QVERIFY(erst);
+        QVERIFY(QTest::qWaitForWindowExposed(erst));
+        erst->close();
+        QVERIFY(QTest::qWaitFor([&erst] { return erst.isNull(); }));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
+    }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        fenster_ = exchange::frmImport::zeig();
+        if (fenster_) QVERIFY(QTest::qWaitForWindowExposed(fenster_));
+    }
+    QStringList fensterstand() const override
+    {
+        if (!fenster_ || !fenster_->isVisible()) return {};
+        return QStringList{fenster_->windowTitle()} + gezeigt();
+    }
+    QStringList gezeigt() const override
+    {
+        if (!fenster_) return {};
+        return zeilen(fenster_->modellPositionen, {QStringLiteral("TeNummer"), QStringLiteral("Objekt"),
+                                                   QStringLiteral("Anweisung"), QStringLiteral("Text")});
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return zeilen(*fx.db(), QStringLiteral("SELECT [TeNummer],[Objekt],[Anweisung],ifnull([Text], '') FROM "
+                                               "[ProtokollPositionen] ORDER BY rowid"));
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete fenster_.data(); }
+
+private:
+    QPointer<exchange::frmImport> fenster_;
+};
+
+const befehle::LesungEintrag altformatTabellenwahl(QStringLiteral("Austausch: Altformat-Fenster, Wahl einer Tabelle"),
+                                                   [] { return std::make_unique<AltformatTabellenwahl>(); });
+const befehle::LesungEintrag importtabellenwahl(QStringLiteral("Austausch: Auswahl der Import-Tabelle"),
+                                                [] { return std::make_unique<Importtabellenwahl>(); });
+const befehle::LesungEintrag altformatOeffnen(QStringLiteral("Austausch: Altformat-Fenster öffnen"),
+                                              [] { return std::make_unique<AltformatFensterOeffnen>(); });
 
 const befehle::Eintrag komponentenImport(QStringLiteral("Austausch: Import Komponenten mit Auftragspositionen"),
                                          [] { return std::make_unique<KomponentenImport>(); });
