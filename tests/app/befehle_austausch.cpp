@@ -91,6 +91,23 @@ QString stand(const QString& pfad)
     return QFileInfo(pfad).fileName() + QStringLiteral(": ") + teile.join(QLatin1Char(' '));
 }
 
+// The main window over "Halle 1" and the protocol window of the component
+// called name, opened by a double click on its row, active.
+frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
+{
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    m = qortest::openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
+    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
+    if (!qortest::klickeEintrag(m, name, true)) return nullptr;
+    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
+    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+    if (!fenster || !QTest::qWaitForWindowActive(fenster->window())) return nullptr;
+    return fenster;
+}
+
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
 // exports take it, the import adds to the folder.
 class ImHauptfenster : public befehle::Befehl {
@@ -113,6 +130,7 @@ public:
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
         exchange::setDateiDialog({});
@@ -128,17 +146,21 @@ protected:
     QString datei_;
 };
 
-// "Impo&rt Komponenten mit Auftragspositionen (Access-Format)" of an export
-// of Pumpe P1 and Motor M1 with Pumpe's two positions.
+// "&Import Komponenten (Access-Format)" or, mit, "Impo&rt Komponenten mit
+// Auftragspositionen (Access-Format)" of an export of Pumpe P1 and Motor M1
+// (with Pumpe's two positions).
 class KomponentenImport : public ImHauptfenster {
+public:
+    explicit KomponentenImport(bool mit) : mit_(mit) {}
+
+private:
     void dateiVorbereiten(qortest::Fixture& fx) override
     {
-        datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.mdb");
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
         exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei_,
-                                          true);
+                                          mit_);
     }
-    void ausfuehren() override { waehle(m_->mnuFileImportAuftraege); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileImportAuftraege : m_->mnuFileImportObjekt); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000001' AND "
@@ -146,97 +168,61 @@ class KomponentenImport : public ImHauptfenster {
                  2);
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = (SELECT "
                                            "[FileIndex] FROM [ProtokollKopf] WHERE [Text] = 'Pumpe P1( 2)')")),
-                 2);
+                 mit_ ? 2 : 0);
         QCOMPARE(m_->lvListView->itemCount(), 4);
     }
+    bool mit_;
 };
 
-// "&Export markierte Komponenten (Access-Format)" of Pumpe P1: the failed
-// run leaves no file, not even a temporary one.
+// "&Export markierte Komponenten (Access-Format)" or, mit, "Export markierte
+// Komponenten mit Auftragsp&ositionen (Access-Format)" of Pumpe P1: the
+// failed run leaves no file, not even a temporary one.
 class AccessExport : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.mdb"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportObjekt); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
-    void gespeichert(qortest::Fixture&) override
-    {
-        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, exchange::kTabelleObjekte);
-        QCOMPARE(t.zeilen.size(), 1);
-        QCOMPARE(t.zeilen[0].value(t.spalte(QStringLiteral("Name"))).toString(), QStringLiteral("Pumpe P1"));
-    }
-};
+public:
+    explicit AccessExport(bool mit) : mit_(mit) {}
 
-// "Export markierte Komponenten (E&xcel-Format)" of Pumpe P1, without the
-// header rows, the workbook not opened afterwards.
-class ExcelExport : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.xlsx"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportExcelObjekt); }
-    QList<int> antworten(bool gehalten) const override
-    {
-        if (gehalten) return {vbNo};
-        return {vbNo, vbOK, vbNo};
-    }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
-    void gespeichert(qortest::Fixture&) override
-    {
-        QVERIFY(QFileInfo(datei_).isFile());
-        QVERIFY(QFileInfo(datei_).size() > 0);
-    }
-};
-
-// "&Import Komponenten (Access-Format)" of an export of Pumpe P1 and Motor M1
-// without their positions.
-class KomponentenImportOhnePositionen : public ImHauptfenster {
+private:
     void dateiVorbereiten(qortest::Fixture& fx) override
     {
-        datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.mdb");
-        exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei_,
-                                          false);
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
     }
-    void ausfuehren() override { waehle(m_->mnuFileImportObjekt); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
-    void gespeichert(qortest::Fixture& fx) override
-    {
-        QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000001' AND "
-                                           "[Text] IN ('Pumpe P1( 2)', 'Motor M1( 2)')")),
-                 2);
-        QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] IN (SELECT "
-                                           "[FileIndex] FROM [ProtokollKopf] WHERE [Text] LIKE '*( 2)')")),
-                 0);
-        QCOMPARE(m_->lvListView->itemCount(), 4);
-    }
-};
-
-// "Export markierte Komponenten mit Auftragsp&ositionen (Access-Format)" of
-// Pumpe P1: its row and its two positions; a failed run leaves no file.
-class AccessExportMitPositionen : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.mdb"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportAuftraege); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportAuftraege : m_->mnuFileExportObjekt); }
     void gespeichert(qortest::Fixture&) override
     {
-        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, exchange::kTabelleAuftraege);
-        QCOMPARE(t.zeilen.size(), 3);
-        QCOMPARE(t.zeilen[0].value(t.spalte(QStringLiteral("Objekt_Name"))).toString(), QStringLiteral("Pumpe P1"));
-        QCOMPARE(t.zeilen[2].value(t.spalte(QStringLiteral("Auftragsposition_Text"))).toString(), QStringLiteral("Lager prüfen"));
+        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, mit_ ? exchange::kTabelleAuftraege : exchange::kTabelleObjekte);
+        QCOMPARE(t.zeilen.size(), mit_ ? 3 : 1);
+        QCOMPARE(t.zeilen[0].value(t.spalte(mit_ ? QStringLiteral("Objekt_Name") : QStringLiteral("Name"))).toString(),
+                 QStringLiteral("Pumpe P1"));
+        if (mit_)
+            QCOMPARE(t.zeilen[2].value(t.spalte(QStringLiteral("Auftragsposition_Text"))).toString(), QStringLiteral("Lager prüfen"));
     }
+    bool mit_;
 };
 
-// "Export markierte Komponenten mit Auftragspositionen (Excel-For&mat)" of
-// Pumpe P1, without the header rows, the workbook not opened afterwards.
-class ExcelExportMitPositionen : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.xlsx"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportExcelAuftraege); }
+// "Export markierte Komponenten (E&xcel-Format)" or, mit, "Export markierte
+// Komponenten mit Auftragspositionen (Excel-For&mat)" of Pumpe P1, without
+// the header rows, the workbook not opened afterwards.
+class ExcelExport : public ImHauptfenster {
+public:
+    explicit ExcelExport(bool mit) : mit_(mit) {}
+
+private:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.xlsx") : QStringLiteral("/QOR_Objekte.xlsx"));
+    }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportExcelAuftraege : m_->mnuFileExportExcelObjekt); }
     QList<int> antworten(bool gehalten) const override
     {
         if (gehalten) return {vbNo};
         return {vbNo, vbOK, vbNo};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
     {
         QVERIFY(QFileInfo(datei_).isFile());
         QVERIFY(QFileInfo(datei_).size() > 0);
     }
+    bool mit_;
 };
 
 // The protocol window of Motor M1 imports the table of Pumpe P1's two
@@ -246,21 +232,12 @@ class PositionsImport : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_));
-        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
-        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Motor M1"), true));
-        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
-        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
         QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000003"));
-        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
         // The table picker, when it comes: a click on the first table, "&OK".
         QObject::connect(&picker_, &QTimer::timeout, &picker_, [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
@@ -317,16 +294,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_));
-        QMenuBar* leiste = fenster_->menuBar();
-        QMenu* menue = nullptr;
-        for (QAction* a : leiste->actions())
-            if (a->text() == QStringLiteral("&Import")) menue = a->menu();
-        QVERIFY(menue);
-        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menue->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([menue] { return menue->isVisible(); }));
-        for (QAction* a : menue->actions())
-            if (a->text() == QStringLiteral("Protokoll&Kopf")) QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(a).center());
-        QVERIFY(QTest::qWaitFor([menue] { return !menue->isVisible(); }));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
         qortest::fokus(fenster_->cmdDo);
@@ -366,20 +334,11 @@ public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         fx_ = &fx;
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_));
-        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
-        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Pumpe P1"), true));
-        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
-        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        fenster_ = protokollfenster(m_, QStringLiteral("Pumpe P1"));
         QVERIFY(fenster_);
         QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000002"));
-        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
     }
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     QStringList fensterstand() const override
@@ -618,20 +577,11 @@ class Importtabellenwahl : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_));
-        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
-        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Motor M1"), true));
-        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
-        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
-        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
         // The picker, when it comes: what it lists is noted, then "&Abbrechen".
         QObject::connect(&picker_, &QTimer::timeout, &picker_, [this] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
@@ -734,21 +684,21 @@ const befehle::LesungEintrag altformatOeffnen(QStringLiteral("Austausch: Altform
                                               [] { return std::make_unique<AltformatFensterOeffnen>(); });
 
 const befehle::Eintrag komponentenImport(QStringLiteral("Austausch: Import Komponenten mit Auftragspositionen"),
-                                         [] { return std::make_unique<KomponentenImport>(); });
+                                         [] { return std::make_unique<KomponentenImport>(true); });
 const befehle::Eintrag accessExport(QStringLiteral("Austausch: Export Komponenten (Access)"),
-                                    [] { return std::make_unique<AccessExport>(); });
+                                    [] { return std::make_unique<AccessExport>(false); });
 const befehle::Eintrag excelExport(QStringLiteral("Austausch: Export Komponenten (Excel)"),
-                                   [] { return std::make_unique<ExcelExport>(); });
+                                   [] { return std::make_unique<ExcelExport>(false); });
 const befehle::Eintrag positionsImport(QStringLiteral("Austausch: Import der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsImport>(); });
 const befehle::Eintrag altformatImport(QStringLiteral("Austausch: Altformat-Import ProtokollKopf"),
                                        [] { return std::make_unique<AltformatImport>(); });
 const befehle::Eintrag komponentenImportOhne(QStringLiteral("Austausch: Import Komponenten ohne Positionen"),
-                                             [] { return std::make_unique<KomponentenImportOhnePositionen>(); });
+                                             [] { return std::make_unique<KomponentenImport>(false); });
 const befehle::Eintrag accessExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Access)"),
-                                       [] { return std::make_unique<AccessExportMitPositionen>(); });
+                                       [] { return std::make_unique<AccessExport>(true); });
 const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Excel)"),
-                                      [] { return std::make_unique<ExcelExportMitPositionen>(); });
+                                      [] { return std::make_unique<ExcelExport>(true); });
 const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsExport>(); });
 const befehle::Eintrag altformatVerarbeiten(QStringLiteral("Austausch: Altformat Verarbeiten"),
