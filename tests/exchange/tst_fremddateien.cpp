@@ -4,6 +4,7 @@
 // goes on.
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "core/hilfsprozess.h"
@@ -58,6 +59,7 @@ private slots:
     void tableWithoutRowidReadInKeyOrder();
     void unreadableSqliteFilesInTheProgramsWords_data();
     void unreadableSqliteFilesInTheProgramsWords();
+    void heldImportFileInTheOneWording();
 };
 
 void TstFremddateien::hostileFilesReported_data()
@@ -372,6 +374,34 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords()
         QCOMPARE(e.number(), fehler);
         QCOMPARE(e.description(), text);
     }
+}
+
+// An import file that another program holds is said in the program's one
+// wording of a held file, naming the chosen file; once it is free, it is read.
+void TstFremddateien::heldImportFileInTheOneWording()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    const QString datei = fx.folder() + "/QOR_Objekte.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, datei, false);
+    sqlite3* halter = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(datei).constData(), &halter, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(halter, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; SELECT count(*) FROM sqlite_master",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    for (const bool liste : {true, false}) {
+        try {
+            if (liste)
+                Tabellen(datei);
+            else
+                TabelleLesen(datei, kTabelleObjekte);
+            QFAIL("read");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), int(db::errLocked));
+            QCOMPARE(e.description(), db::errorDescription(db::errLocked, "QOR_Objekte.mdb"));
+        }
+    }
+    sqlite3_close(halter);
+    QCOMPARE(TabelleLesen(datei, kTabelleObjekte).zeilen.size(), 1);
 }
 
 QTEST_MAIN(TstFremddateien)
