@@ -42,6 +42,25 @@ QTreeWidgetItem* row(frmMain* m, const QString& text)
     return nullptr;
 }
 
+// The sample plant in the main window of a Master, "Halle 1" listed and
+// "Pumpe P1" selected, with the stand of its tables then.
+struct HalleGelistet {
+    qortest::Fixture fx{qortest::Fixture::SampleRows};
+    qortest::MessageRecorder rec;
+    frmMain* m = nullptr;
+    QMap<QString, QByteArray> vorher;
+
+    HalleGelistet()
+    {
+        m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        selectRows(m, {QStringLiteral("Pumpe P1")});
+        vorher = qortest::tabellenStand(fx.dbPath());
+    }
+    // The tables changed since.
+    QStringList geaendert() const { return qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())); }
+};
+
 }  // namespace
 
 class TestStammdatenBefehl : public QObject {
@@ -213,24 +232,21 @@ private slots:
     // it is left behind.
     void programEndWithTheDialogOpenLeavesNoEntry()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
-        listFolder(m, QuotedKey(kHalle));
-        selectRows(m, {QStringLiteral("Pumpe P1")});
-        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        HalleGelistet h;
+        qortest::MessageRecorder& rec = h.rec;
+        frmMain* m = h.m;
         const qortest::EndProgramTrap trap;
         QStringList waehrendOffen;
         frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
             d.dbcKostenstelle->setEditText(QStringLiteral("K 1"));
             d.txtIdentNr->setText(QStringLiteral("N-1"));
-            waehrendOffen << qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath()));
+            waehrendOffen << h.geaendert();
             EndProgramNow();
         });
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, m->mnuFileNeuOrdner_Click());
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, m->mnuFileNeuProtokoll_Click());
         QCOMPARE(waehrendOffen, QStringList());
-        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(h.geaendert(), QStringList());
         QCOMPARE(rec.count(), 0);
     }
 
@@ -240,12 +256,10 @@ private slots:
     // and the window as it was; then OK stores entry and master data together.
     void okFailingStoresNothingUntilItGetsThrough()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
-        listFolder(m, QuotedKey(kHalle));
-        selectRows(m, {QStringLiteral("Pumpe P1")});
-        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        HalleGelistet h;
+        qortest::Fixture& fx = h.fx;
+        qortest::MessageRecorder& rec = h.rec;
+        frmMain* m = h.m;
         const auto fenster = [m] {
             QStringList s{qortest::names(m->lvListView).join(QLatin1Char('|')),
                           qortest::selectedNames(m->lvListView).join(QLatin1Char('|')), m->statusText(),
@@ -275,7 +289,7 @@ private slots:
                 QVERIFY2(d.isVisible() && d.Tag.isEmpty(), qPrintable(wo));
                 QCOMPARE(eingaben(d), getippt);
                 QCOMPARE(fenster(), stand);
-                QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+                QCOMPARE(h.geaendert(), QStringList());
                 rec.clear();
             };
             {
@@ -330,12 +344,9 @@ private slots:
     // nothing was stored.
     void cancelAfterAFailedOkStoresNothing()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
-        listFolder(m, QuotedKey(kHalle));
-        selectRows(m, {QStringLiteral("Pumpe P1")});
-        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        HalleGelistet h;
+        qortest::MessageRecorder& rec = h.rec;
+        frmMain* m = h.m;
         frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
             {
                 qortest::Schreibfehler fehler(3, qortest::Schreibfehler::Voll);
@@ -346,7 +357,7 @@ private slots:
             d.cmdCancle_Click();
         });
         m->mnuFileNeuOrdner_Click();
-        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(h.geaendert(), QStringList());
         QVERIFY(!m->unsavedEntry);
         QCOMPARE(qortest::names(m->lvListView), (QStringList{"Motor M1", "Pumpe P1"}));
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
@@ -356,11 +367,10 @@ private slots:
     // names it reads say so once; nothing is shown and no dialog opens.
     void newEntryWhileHeldShowsNothing()
     {
-        qortest::Fixture fx(qortest::Fixture::SampleRows);
-        qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
-        listFolder(m, QuotedKey(kHalle));
-        selectRows(m, {QStringLiteral("Pumpe P1")});
+        HalleGelistet h;
+        qortest::Fixture& fx = h.fx;
+        qortest::MessageRecorder& rec = h.rec;
+        frmMain* m = h.m;
         const QStringList vorher = qortest::names(m->lvListView);
         {
             qortest::DatabaseHolder halter(fx.dbPath());
