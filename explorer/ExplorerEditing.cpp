@@ -546,7 +546,6 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     // was. A plant entry is only named here and shown: its row is stored
     // together with its master data, when they are entered.
     try {
-        DataControlKeeper stand(DataCurr);
         // The template flag is that of the branch the new row lands in.
         templateRow = plant && landsInTemplateBranch(*DataCurr.database(), *tv, target);
         if (!mayChange(kind, templateRow)) return false;
@@ -559,6 +558,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
             folderGone = !isRootKey(parent) && !t.row(parent).found;
             if (!folderGone) name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
         } else {
+            DataControlKeeper stand(DataCurr);
             db::Transaction tx(*DataCurr.database());
             SetDataDynaset(DataCurr);
             const TreeTable t(DataCurr, kind);
@@ -648,8 +648,14 @@ void unsavedEntryStored(ExplorerWindow& frm, const QString& fileIndex)
     const QString was = frm.unsavedEntry->key;
     frm.unsavedEntry.reset();
     const QString quoted = QuotedKey(fileIndex);
-    if (QTreeWidgetItem* item = frm.lvListView->item(was)) frm.lvListView->changeKey(item, quoted);
-    if (QTreeWidgetItem* node = frm.tvTreeView->node(was)) frm.tvTreeView->changeKey(node, quoted);
+    // The key is new in the table: an item that still shows it belongs to a
+    // row gone since it was listed.
+    for (KeyedItemView* view : {static_cast<KeyedItemView*>(frm.lvListView), static_cast<KeyedItemView*>(frm.tvTreeView)}) {
+        QTreeWidgetItem* item = view->find(was);
+        if (!item) continue;
+        delete view->find(quoted);
+        view->changeKey(item, quoted);
+    }
 }
 
 void dropUnsavedEntry(ExplorerWindow& frm)
