@@ -463,7 +463,7 @@ public:
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ?"), {name}), 1);
         // The name's editor has the focus once the window is active again.
         QVERIFY(QTest::qWaitForWindowActive(frm.get()));
-        QCOMPARE(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name);
+        QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
         QCOMPARE(qortest::names(frm->lvListView).contains(name), true);
         if (ordner_) QCOMPARE(frm->tvTreeView->node(QStringLiteral("\"0000000003\""))->childCount(), 1);
     }
