@@ -348,6 +348,41 @@ inline QList<QList<qortest::PdfWort>> seiten(const QString& pdf)
     return out;
 }
 
+// The printed pages as the user reads them: every number named stands
+// on some page as a word of its own (every digit there, nothing joined
+// to it), and no two words of a line touch or lie over each other (the
+// lines of underscores that a worker writes on, and the rules, aside).
+inline QStringList lesen(const QString& pdf, const QStringList& zahlen)
+{
+    static const QRegularExpression linie(QStringLiteral("^(_+|-+|\\*+)$"));
+    QStringList fehler;
+    QSet<QString> woerter;
+    const auto alle = seiten(pdf);
+    if (alle.isEmpty()) return {QStringLiteral("keine Seite gedruckt")};
+    for (int s = 0; s < alle.size(); ++s) {
+        const QList<qortest::PdfWort>& ws = alle[s];
+        for (const qortest::PdfWort& w : ws) woerter.insert(w.text);
+        for (int i = 0; i < ws.size(); ++i) {
+            const qortest::PdfWort& a = ws[i];
+            if (linie.match(a.text).hasMatch()) continue;
+            for (int j = i + 1; j < ws.size(); ++j) {
+                const qortest::PdfWort& b = ws[j];
+                if (linie.match(b.text).hasMatch()) continue;
+                const double hoch = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                if (hoch < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
+                // Apart: at least half a blank (about a point) between them.
+                const double abstand = std::max(a.xMin, b.xMin) - std::min(a.xMax, b.xMax);
+                if (abstand < 0.5)
+                    fehler << QStringLiteral("Seite %1: '%2' und '%3' berühren sich (%4 pt)")
+                                  .arg(s + 1).arg(a.text, b.text).arg(abstand, 0, 'f', 2);
+            }
+        }
+    }
+    for (const QString& z : zahlen)
+        if (!woerter.contains(z)) fehler << QStringLiteral("'%1' steht nicht als eigenes Wort auf dem Blatt").arg(z);
+    return fehler;
+}
+
 // The structure listing of a folder with one component in it.
 inline void strukturDrucken(Lauf& l, const QString& ordner, const QString& komponente)
 {
@@ -383,6 +418,54 @@ inline bool ohneSchmaleSchrift(QProcess& p, const QStringList& argumente, QTempo
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), argumente);
     return p.waitForFinished(300000);
+}
+
+// One place where a text stands whole on a printed page: the words it is
+// printed in, in reading order.
+using Fundstelle = QList<const qortest::PdfWort*>;
+
+// Where the text stands whole on the page, read as a worker reads it: its
+// words along a line, and on from the start of the line below (every line
+// of a wrapped column begins at one X); a word broken at a line's end goes
+// on at the start of the next line. Blanks aside, the words read must give
+// the whole text: a piece cut off, a "…" or a piece elsewhere is no match.
+inline QList<Fundstelle> ganzGelesen(const QList<qortest::PdfWort>& ws, const QString& text)
+{
+    QString ziel = text;
+    ziel.remove(QLatin1Char(' '));
+    QList<Fundstelle> out;
+    if (ziel.isEmpty()) return out;
+    for (const qortest::PdfWort& a : ws) {
+        if (a.text.isEmpty() || !ziel.startsWith(a.text)) continue;
+        const double hoehe = a.yMax - a.yMin;
+        Fundstelle f{&a};
+        QString gelesen = a.text;
+        double zeileOben = a.yMin;
+        while (gelesen.size() < ziel.size()) {
+            const qortest::PdfWort* letztes = f.last();
+            const qortest::PdfWort* weiter = nullptr;
+            // The next word of the line: right after this one, a blank apart.
+            for (const qortest::PdfWort& b : ws)
+                if (std::abs(b.yMin - letztes->yMin) < 0.3 * hoehe && b.xMin > letztes->xMax &&
+                    b.xMin - letztes->xMax < 0.6 * hoehe && ziel.startsWith(gelesen + b.text) &&
+                    (!weiter || b.xMin < weiter->xMin))
+                    weiter = &b;
+            // Else the first word of the line below, where the first line began.
+            if (!weiter)
+                for (const qortest::PdfWort& b : ws)
+                    if (b.yMin - zeileOben > 0.5 * hoehe && b.yMin - zeileOben < 1.6 * hoehe &&
+                        std::abs(b.xMin - a.xMin) < 1.5 && ziel.startsWith(gelesen + b.text)) {
+                        weiter = &b;
+                        break;
+                    }
+            if (!weiter || weiter->text.isEmpty()) break;
+            if (weiter->yMin - zeileOben > 0.5 * hoehe) zeileOben = weiter->yMin;
+            f << weiter;
+            gelesen += weiter->text;
+        }
+        if (gelesen == ziel) out << f;
+    }
+    return out;
 }
 
 }  // namespace drucktest

@@ -12,8 +12,11 @@ class TestDruckspalten : public QObject {
     Q_OBJECT
 
     // The printed page: no text on a grid's lines reaches into the next
-    // column, and at least one value is cut visibly.
-    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster)
+    // column; nothing on the position lines is cut (instructions, notes and
+    // codes are read whole), and, where the sheet has a component block, at
+    // least one of its labels is cut visibly.
+    static void keineUeberlaeufe(const Lauf& l, double h, const QList<qortest::Raster>& raster, const QList<int>& positionsZeilen,
+                                 bool gekappteBeschriftung)
     {
         const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
         QVERIFY(!ws.isEmpty());
@@ -21,10 +24,13 @@ class TestDruckspalten : public QObject {
         QList<qortest::PdfWort> texte;
         for (const qortest::PdfWort& w : ws)
             if (!ganz.match(w.text).hasMatch()) texte << w;
-        const QStringList ueber = qortest::inNaechsteSpalte(texte, h, raster);
+        QStringList ueber = qortest::inNaechsteSpalte(texte, h, raster);
+        ueber << lesen(l.datei, {});
         QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join(QLatin1Char('\n'))));
-        QVERIFY2(std::any_of(ws.begin(), ws.end(), [](const qortest::PdfWort& w) { return w.text.endsWith(QChar(0x2026)); }),
-                 "no value was cut visibly");
+        const auto gekappt = [](const qortest::PdfWort& w) { return w.text.endsWith(QChar(0x2026)); };
+        for (const qortest::PdfWort& w : ws)
+            if (gekappt(w)) QVERIFY2(!positionsZeilen.contains(qRound((w.yMin - 18) * 20 / h)), qPrintable(w.text));
+        QCOMPARE(std::any_of(ws.begin(), ws.end(), gekappt), gekappteBeschriftung);
     }
 
     // The lines the rows of a position record set take from line zeile on,
@@ -52,9 +58,13 @@ private slots:
 
     // Values as long as their fields allow, on the real print device: in
     // every layout with a column grid, each text ends before the next column
-    // (or the next slot) starts, read from the printed PDF; a text cut to
-    // its column ends in "…". Numbers and interval codes stay whole and may
-    // stand left of their column: tst_druckzahlen reads them.
+    // (or the next slot) starts, read from the printed PDF; a label cut to
+    // its column ends in "…". On the position lines the number keeps to
+    // its column; the figures stay whole and may stand left of their column
+    // (tst_druckzahlen reads them), and so may a text read whole (a safety
+    // note, a material code, wrapped in its column) where the widest
+    // figures press it, into room the value before it leaves free: there
+    // every word stands apart from the next.
     void spaltenImRaster_data() { hochUndQuer("layout", {"protokoll", "auftragsblatt", "befunde"}); }
 
     void spaltenImRaster()
@@ -71,6 +81,7 @@ private slots:
                      s6 = P.XPos_Anweisung_Spalte6(), s7 = P.XPos_Anweisung_Spalte7(), s8 = P.XPos_Anweisung_Spalte8(),
                      s9 = P.XPos_Anweisung_Spalte9();
         QList<qortest::Raster> raster;
+        QList<int> positionsZeilen;
         if (layout == QLatin1String("protokoll")) {
             db::DataControl kopf;
             fuellen(kopf, kKomponentenFelder, {langeKomponente()});
@@ -85,10 +96,10 @@ private slots:
             zeile += n + 1;
             db::DataControl pos;
             fuellen(pos, kPositionsFelder, langePositionen());
-            raster << qortest::Raster{zeilenDerPositionen(zeile, pos.recordset(), [&](int& z) { return Print_Protokoll_Zeile(pos, z); }),
-                                      spalten};
+            positionsZeilen = zeilenDerPositionen(zeile, pos.recordset(), [&](int& z) { return Print_Protokoll_Zeile(pos, z); });
+            raster << qortest::Raster{positionsZeilen, {s0, s1, W}};
         } else if (layout == QLatin1String("auftragsblatt")) {
-            const double mat = s6 + P.TextWidth(QStringLiteral("=====")), ticks = s7 + P.TextWidth(QStringLiteral("===="));
+            const double mat = s6 + P.TextWidth(QStringLiteral("====="));
             // The heads of the last column stand over all of it.
             raster << qortest::Raster{{5, 6}, {s0, s1, s3 - (s4 - s3), s3, s4, s5, s6, mat, W}};
             db::Recordset komp = zeilen(l.fx, kKomponentenFelder, {langeKomponente()});
@@ -103,9 +114,8 @@ private slots:
             zeile += n;
             db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen());
             double zeit = 0;
-            // The safety note stands right-aligned between the text's margin and column 3.
-            raster << qortest::Raster{zeilenDerPositionen(zeile, pos, [&](int& z) { return print::Print_AnweisungsZeile(pos, z, zeit); }),
-                                      {s0, s1, s2 - (s3 - s2) / 2, s3, s4, s5, s6, mat, s7, ticks, W}};
+            positionsZeilen = zeilenDerPositionen(zeile, pos, [&](int& z) { return print::Print_AnweisungsZeile(pos, z, zeit); });
+            raster << qortest::Raster{positionsZeilen, {s0, s1, W}};
         } else {
             QList<double> spalten{P.XPos_Rueckmeldung_Spalte0() - 70, P.XPos_Rueckmeldung_Spalte1(), P.XPos_Rueckmeldung_Spalte2(),
                                   P.XPos_Rueckmeldung_Spalte3(), P.XPos_Rueckmeldung_Spalte4(), P.XPos_Rueckmeldung_Spalte5(),
@@ -113,16 +123,16 @@ private slots:
             rueckmeldung::Print_Rueckmeldung_Kopf(P, 1, QStringLiteral("07"), QStringLiteral("2025"));
             db::Recordset pos = zeilen(l.fx, kPositionsFelder, langePositionen().mid(1));
             int zeile = 8;
-            raster << qortest::Raster{
-                zeilenDerPositionen(zeile, pos, [&](int& z) { return rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, z); }),
-                spalten};
+            positionsZeilen =
+                zeilenDerPositionen(zeile, pos, [&](int& z) { return rueckmeldung::Print_Rueckmeldung_BefundZeile(P, pos, z); });
+            raster << qortest::Raster{positionsZeilen, {spalten[0], spalten[1], W}};
             // The head of the text column begins six blanks into it.
             spalten[1] += P.TextWidth(QStringLiteral("      "));
             raster << qortest::Raster{{5, 6}, spalten};
         }
         for (const qortest::Raster& r : std::as_const(raster)) QVERIFY(!r.zeilen.contains(-1));
         P.zeig();
-        keineUeberlaeufe(l, h, raster);
+        keineUeberlaeufe(l, h, raster, positionsZeilen, layout != QLatin1String("befunde"));
     }
 };
 

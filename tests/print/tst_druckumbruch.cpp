@@ -5,7 +5,60 @@
 // Set QOR_DRUCKBREITE_PDF to a folder to keep the PDF files for a look.
 #include "tests/print/druckgeraet.h"
 
+#include "planning/auftragsdruck.h"
+#include "planning/planungslauf.h"
+
 using namespace drucktest;
+
+namespace {
+
+const QString kHinweis = QStringLiteral("Freischalten, gegen Wiedereinschalten sichern, Spannungsfreiheit feststellen");
+const QString kCode = QStringLiteral("DICHTUNGSSATZ-KREISELPUMPE-DN8");   // as long as the field holds
+
+// The values of the positions of a case.
+struct Werte {
+    QString hinweis, code, planzeit, menge, personen;
+    QStringList intervalle;   // in turn
+    bool geplant;             // the orders by the planning run, else written as they stand
+};
+
+// A component in a folder under the plant's root, with n positions of one
+// object carrying the values, and the orders of week 13/2025 for them, each
+// reported with a finding.
+void anlage(qortest::Fixture& fx, const Werte& w, int n)
+{
+    fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Kesselhaus"));
+    fx.addKopf(QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Kreiselpumpe P1"),
+               QStringLiteral("0"), QStringLiteral("P-101"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [BezugsJahr] = '2025', [BezugsWoche] = '01', [KeineWartung] = 'N' "
+                                    "WHERE [FileIndex] = '0000000002'"));
+    fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000010"), QStringLiteral("0000"), QStringLiteral("Pumpe"));
+    for (int i = 1; i <= n; ++i) {
+        const QString anweisung = QStringLiteral("%1").arg(i * 10, 4, 10, QLatin1Char('0'));
+        const QString intervall = w.intervalle.at((i - 1) % w.intervalle.size());
+        fx.db()->execute(QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],"
+                                        "[Betriebszustand],[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],"
+                                        "[MaterialCode],[MaterialMenge],[Intervalltyp]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                         {QStringLiteral("0000000002"), QStringLiteral("000010"), anweisung, QStringLiteral("Dichtung wechseln"),
+                          QStringLiteral("Mechanik"), QStringLiteral("R"), w.personen, w.hinweis, intervall, w.planzeit, w.code,
+                          w.menge, intervall.endsWith(QLatin1Char('T')) ? QStringLiteral("K") : QStringLiteral("L")});
+        if (w.geplant) continue;
+        fx.db()->execute(QStringLiteral("INSERT INTO [Auftrag] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Ausfuehrender],"
+                                        "[KompBezeichnung],[Betriebszustand],[PlanZeit],[Materialcode],[Materialmenge],[Text],"
+                                        "[Intervall],[AnzahlPersonen],[SicherheitsHinweis],[KeineWartung],[Rückmeldung]) "
+                                        "VALUES ('0000000002','2025','13','000010',?,'Mechanik','Kreiselpumpe P1','R',?,?,?,"
+                                        "'Dichtung wechseln',?,?,?,'N','N')"),
+                         {anweisung, w.planzeit, w.code, w.menge, intervall, w.personen, w.hinweis});
+    }
+    if (w.geplant) {
+        const planung::PlanungsErgebnis e =
+            planung::Planen(*fx.db(), {QStringLiteral("2025"), QStringLiteral("13"), QStringLiteral("Administrator"), QString()});
+        QCOMPARE(e.geschrieben, n);
+    }
+    fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'F', [Verbal] = 'I'"));
+}
+
+}  // namespace
 
 class TestDruckumbruch : public QObject {
     Q_OBJECT
@@ -102,10 +155,111 @@ private slots:
         strRootWIRundgang = QStringLiteral("WI-Rundgang");
     }
 
+    // The safety note and the material code on every sheet that prints
+    // them, printed by its command on the real print device: each stands
+    // whole, wrapped in its column between words where a word fits, the row
+    // growing; a page ends before a row that no longer fits, so every row
+    // stands whole on one page, above the page's foot. Beside the widest
+    // planned time, and with the widest value each field holds, the figures
+    // stay whole and apart and nothing on the sheet is cut.
+    void hinweisUndCodeGanz_data()
+    {
+        QTest::addColumn<QString>("blatt");
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("format");
+        for (const char* blatt : {"auftragsblatt", "befunde", "protokoll"})
+            for (const char* fall : {"geplant", "breiteste Planzeit", "breiteste Werte"})
+                for (const int format : {1, 2})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3").arg(QLatin1String(blatt), QLatin1String(fall),
+                                                                             format == 1 ? QLatin1String("hoch") : QLatin1String("quer"))))
+                        << QString::fromLatin1(blatt) << QString::fromLatin1(fall) << format;
+    }
+    void hinweisUndCodeGanz()
+    {
+        QFETCH(QString, blatt);
+        QFETCH(QString, fall);
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("ganz-") + blatt + QLatin1Char('-') + QString(fall).replace(QLatin1Char(' '), QLatin1Char('-')));
+        PrinterF& P = PrinterF::instance();
+        const double h = P.TextHeight(QStringLiteral("O"));
+        const double H = P.ScaleHeight();
+        Werte w{kHinweis, kCode, QStringLiteral("30"), QStringLiteral("2"), QStringLiteral("2"), {QStringLiteral("1W")}, true};
+        QStringList zahlen{QStringLiteral("30,0")};
+        if (fall != QLatin1String("geplant")) {
+            w.geplant = false;
+            w.planzeit = QStringLiteral("9999999999");
+            zahlen = QStringList{QStringLiteral("9999999999,0")};
+        }
+        if (fall == QLatin1String("breiteste Werte")) {
+            w.hinweis = lang(kHinweis, 100);
+            w.menge = QStringLiteral("9999999999");
+            w.personen = QStringLiteral("999");
+            w.intervalle = QStringList{QStringLiteral("1T"), QStringLiteral("52W12"), QStringLiteral("1W")};
+        }
+        const int n = 24;
+        qortest::MessageRecorder msg;
+        msg.answer({vbYes, vbYes});   // plan the week, print it
+        anlage(l.fx, w, n);
+        double unten = H - 3 * h;   // where the listing's rows end
+        if (blatt == QLatin1String("auftragsblatt")) {
+            planung::DruckEingabe e;
+            e.jahr = QStringLiteral("2025");
+            e.woche = QStringLiteral("13");
+            e.userLevel = QStringLiteral("Administrator");
+            e.vorschau = false;
+            print::KopfwechselFelder kw;
+            QCOMPARE(planung::Print_Auftraege(*l.fx.db(), e, kw).ende, planung::DruckErgebnis::Gedruckt);
+            unten = H - 6 * h;
+            zahlen << (w.personen == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("999"));
+        } else if (blatt == QLatin1String("befunde")) {
+            QVERIFY(rueckmeldung::BefundeDrucken(P, *l.fx.db(), false, QStringLiteral("2025"), QStringLiteral("13"),
+                                                 rueckmeldung::StandardLayouts(*l.fx.db())));
+            unten = H - 5 * h;
+            zahlen << QStringLiteral("F") << QStringLiteral("I");
+            if (w.menge != QLatin1String("2")) zahlen << QStringLiteral("9999999999,0");
+        } else {
+            db::DataControl kopf, positionen;
+            kopf.setRecordSource(hauptdruck::kDruckQuelle);
+            kopf.refresh();
+            hauptdruck::ProtokollDruck druck(kopf, positionen, [](const QString&) { return QStringLiteral("WI-Rundgang\\Kesselhaus"); });
+            druck.ErsterKopf();
+            druck.PrintEntryProtocols(QStringLiteral("0000000002"));
+            druck.Abschluss();
+            P.zeig();
+            zahlen << (w.personen == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("999"));
+        }
+        QCOMPARE(P.Seite(), 0);
+        QStringList fehler = lesen(l.datei, zahlen);
+        const auto alle = seiten(l.datei);
+        if (alle.size() < 2) fehler << QStringLiteral("die Zeilen füllen nur eine Seite");
+        int hinweise = 0, codes = 0;
+        for (int s = 0; s < alle.size(); ++s) {
+            for (const qortest::PdfWort& x : alle[s])
+                if (x.text.contains(QChar(0x2026))) fehler << QStringLiteral("Seite %1: '%2' gekappt").arg(s + 1).arg(x.text);
+            const QList<Fundstelle> h1 = ganzGelesen(alle[s], w.hinweis), c1 = ganzGelesen(alle[s], w.code);
+            hinweise += int(h1.size());
+            codes += int(c1.size());
+            for (const Fundstelle& f : h1 + c1)
+                for (const qortest::PdfWort* x : f)
+                    if (x->yMax > unten / 20 + 18 + 0.5)
+                        fehler << QStringLiteral("Seite %1: '%2' im Fuß der Seite").arg(s + 1).arg(x->text);
+        }
+        // The findings sheet has no safety note.
+        const bool mitHinweis = blatt != QLatin1String("befunde");
+        if (hinweise != (mitHinweis ? n : 0))
+            fehler << QStringLiteral("der Sicherheitshinweis steht %1 von %2 Mal ganz auf dem Blatt").arg(hinweise).arg(n);
+        if (codes != n) fehler << QStringLiteral("der Materialcode steht %1 von %2 Mal ganz auf dem Blatt").arg(codes).arg(n);
+        // Where the note's column holds its words, none is broken.
+        if (mitHinweis) fehler << gebrocheneWoerter(l.datei, {w.hinweis});
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    }
+
     // Every sheet that word-wraps a text (running texts at blanks, paths at
     // "\"), with texts as long as their fields hold: a word that fits a line
-    // is never broken; in a column left too narrow beside the widest figures
-    // a code is cut ("…"), never set a character or two a line.
+    // is never broken; a code is never cut: in a column left too narrow
+    // beside the widest figures it is broken inside, never leaving a piece of
+    // one or two characters on a line, and stands whole.
     void woerterGanz_data()
     {
         hochUndQuer("blatt", {"protokoll", "auftragsblatt", "befunde", "keinewartung", "katalog", "einzelauftrag",
@@ -224,11 +378,18 @@ private slots:
         }
         if (PrinterF::instance().Seite() > 0) PrinterF::instance().zeig();
         QStringList fehler = gebrocheneWoerter(l.datei, texte, {QString(30, QLatin1Char('M')), QStringLiteral("LGEP2-400")});
-        // The code beside the widest figures: cut, or at least four characters a line.
-        static const QRegularExpression stummel(QStringLiteral("^M{1,3}$"));
-        for (const auto& seite : seiten(l.datei))
+        // The code beside the widest figures: whole, and at least three characters a line.
+        static const QRegularExpression stummel(QStringLiteral("^M{1,2}$"));
+        const auto alle = seiten(l.datei);
+        for (const auto& seite : alle)
             for (const qortest::PdfWort& w : seite)
                 if (stummel.match(w.text).hasMatch()) fehler << QStringLiteral("'%1': eine Zeile von %2 Zeichen").arg(w.text).arg(w.text.size());
+        if (blatt == QLatin1String("protokoll") || blatt == QLatin1String("auftragsblatt") || blatt == QLatin1String("befunde"))
+            for (const QString& code : {QString(30, QLatin1Char('M')), QStringLiteral("LGEP2-400")}) {
+                int ganz = 0;
+                for (const auto& seite : alle) ganz += int(ganzGelesen(seite, code).size());
+                if (ganz == 0) fehler << QStringLiteral("'%1' steht nicht ganz auf dem Blatt").arg(code);
+            }
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     }
 };

@@ -12,41 +12,6 @@ using namespace drucktest;
 class TestDruckzahlen : public QObject {
     Q_OBJECT
 
-    // The printed pages as the user reads them: every number named stands
-    // on some page as a word of its own (every digit there, nothing joined
-    // to it), and no two words of a line touch or lie over each other (the
-    // lines of underscores that a worker writes on, and the rules, aside).
-    static QStringList lesen(const QString& pdf, const QStringList& zahlen)
-    {
-        static const QRegularExpression linie(QStringLiteral("^(_+|-+|\\*+)$"));
-        QStringList fehler;
-        QSet<QString> woerter;
-        const auto alle = seiten(pdf);
-        if (alle.isEmpty()) return {QStringLiteral("keine Seite gedruckt")};
-        for (int s = 0; s < alle.size(); ++s) {
-            const QList<qortest::PdfWort>& ws = alle[s];
-            for (const qortest::PdfWort& w : ws) woerter.insert(w.text);
-            for (int i = 0; i < ws.size(); ++i) {
-                const qortest::PdfWort& a = ws[i];
-                if (linie.match(a.text).hasMatch()) continue;
-                for (int j = i + 1; j < ws.size(); ++j) {
-                    const qortest::PdfWort& b = ws[j];
-                    if (linie.match(b.text).hasMatch()) continue;
-                    const double hoch = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-                    if (hoch < 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin)) continue;
-                    // Apart: at least half a blank (about a point) between them.
-                    const double abstand = std::max(a.xMin, b.xMin) - std::min(a.xMax, b.xMax);
-                    if (abstand < 0.5)
-                        fehler << QStringLiteral("Seite %1: '%2' und '%3' berühren sich (%4 pt)")
-                                      .arg(s + 1).arg(a.text, b.text).arg(abstand, 0, 'f', 2);
-                }
-            }
-        }
-        for (const QString& z : zahlen)
-            if (!woerter.contains(z)) fehler << QStringLiteral("'%1' steht nicht als eigenes Wort auf dem Blatt").arg(z);
-        return fehler;
-    }
-
     // The widest value of each numeric field (the field sizes of the
     // schema) and the cases of the reports, printed through the layouts.
     static QList<QStringList> breitePositionen()
