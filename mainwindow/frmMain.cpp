@@ -530,6 +530,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 // The close handling: asks, closes the other windows, saves the user's settings.
 void frmMain::Form_Unload(int& Cancel)
 {
+    // A name being edited is stored or refused first, with its own message,
+    // whichever way the window is closed (close box, Alt+F4, "&Beenden").
+    endLabelEdit();
     if (ShowMessage(QStringLiteral("Wollen Sie QOR wirklich verlassen?"), vbYesNo) != vbYes) {
         Cancel = 1;
         return;

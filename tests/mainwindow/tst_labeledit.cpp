@@ -528,7 +528,7 @@ private slots:
             // would open its name by itself a moment later.
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
             pruefe(*m, [&] {
-                if (weg == QLatin1String("Menü")) {
+                if (weg == QStringLiteral("Menü")) {
                     qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
                     return;
                 }
