@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 
 #include "core/eingaberegel.h"
+#include "core/errorreport.h"
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/frmLogin.h"
 #include "core/hourglass.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "explorer/frmKatalog.h"
 #include "planning/auftragsdruck.h"
 #include "planning/planungslauf.h"
@@ -218,13 +220,20 @@ void frmAuftragsplanung::Vorbereiten()
 {
     const core::WaitPointer warten;
     txtJahr->setText(Format(QVariant(Today().year()), QStringLiteral("0000")));
-    wochenListeLesen();
+    wochenListeLesen(true);
 }
 
 void frmAuftragsplanung::zeig()
 {
     frmAuftragsplanung w;
-    w.Vorbereiten();
+    // The planned weeks are read before the window shows: when the database
+    // cannot give them, that is said once and the window does not open.
+    try {
+        w.Vorbereiten();
+    } catch (const db::DbError&) {
+        ShowUnexpectedError();
+        return;
+    }
     // The window is used with the normal pointer, whatever its caller shows.
     print::restoreNormalPointer();
     w.setModal(true);
@@ -267,7 +276,7 @@ void frmAuftragsplanung::fortschritt(int wert)
     }
 }
 
-void frmAuftragsplanung::wochenListeLesen()
+void frmAuftragsplanung::wochenListeLesen(bool werfen)
 {
     try {
         liste(dbcWoche, spalte(database().query(
@@ -275,6 +284,7 @@ void frmAuftragsplanung::wochenListeLesen()
                             {txtJahr->text()})));
     } catch (const db::DbError&) {
         liste(dbcWoche, {});
+        if (werfen) throw;
     }
 }
 
