@@ -259,6 +259,36 @@ private:
     frmPasswort* fenster() const { return qobject_cast<frmPasswort*>(w_.data()); }
 };
 
+// "Ansicht → Optionen..." chosen in the main window, the column
+// "Hersteller" cleared by a click on its box, "&OK".
+void herstellerAbwaehlen(frmMain* haupt)
+{
+    befehle::inModalemFenster([haupt] { qortest::waehle(haupt, haupt->mnuView, haupt->mnuViewOptions); },
+                              QStringLiteral("frmOptions"), [] {
+                                  frmOptions* f = frmOptions::instance();
+                                  QTRY_VERIFY(f->isActiveWindow());
+                                  QCOMPARE(f->tbsOptions->currentIndex(), 0);
+                                  QVERIFY(f->chkSpalten[8]->isChecked());
+                                  QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
+                                  QVERIFY(!f->chkSpalten[8]->isChecked());
+                                  QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+                              });
+}
+
+// The main window's list after the options: selection, headings, rows with
+// their cells, and the options as the program holds and stores them.
+QStringList listeUndOptionen(frmMain* haupt)
+{
+    const ExplorerList* lv = haupt->lvListView;
+    QStringList kopf;
+    for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
+    QStringList spalten;
+    for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
+    return QStringList{befehle::auswahl(lv), kopf.join(QLatin1Char('|'))} + qortest::listRows(lv) +
+           QStringList{QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
+                       QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+}
+
 // "Optionen": the column "Hersteller" cleared by a click on its box, "&OK".
 // The main window's list then shows the columns chosen; held, the options
 // stay as they were, in the program and in the user's settings.
@@ -275,33 +305,12 @@ public:
     }
     void ausfuehren() override
     {
-        auto* eintrag = haupt_->findChild<QAction*>(QStringLiteral("mnuViewOptions"));
-        QVERIFY(eintrag && eintrag->isVisible() && eintrag->isEnabled());
-        befehle::inModalemFenster([eintrag] { eintrag->trigger(); }, QStringLiteral("frmOptions"), [] {
-            frmOptions* f = frmOptions::instance();
-            QTRY_VERIFY(f->isActiveWindow());
-            QCOMPARE(f->tbsOptions->currentIndex(), 0);
-            QVERIFY(f->chkSpalten[8]->isChecked());
-            QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
-            QVERIFY(!f->chkSpalten[8]->isChecked());
-            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-        });
+        QVERIFY(haupt_->mnuViewOptions->isVisible() && haupt_->mnuViewOptions->isEnabled());
+        herstellerAbwaehlen(haupt_);
     }
     QStringList fensterstand() const override
     {
-        const ExplorerList* lv = haupt_->lvListView;
-        QStringList kopf, zeilen;
-        for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-            QStringList zellen;
-            for (int c = 0; c < lv->columnCount(); ++c) zellen << lv->topLevelItem(i)->text(c);
-            zeilen << zellen.join(QLatin1Char('/'));
-        }
-        QStringList spalten;
-        for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
-        return {befehle::auswahl(lv), befehle::auswahl(haupt_->tvTreeView), befehle::fokus(), kopf.join(QLatin1Char('|')),
-                zeilen.join(QLatin1Char(' ')), QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
-                QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+        return listeUndOptionen(haupt_) << befehle::auswahl(haupt_->tvTreeView) << befehle::fokus();
     }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
@@ -407,31 +416,11 @@ public:
         QCOMPARE(qortest::names(haupt_->lvListView), QStringList{QStringLiteral("Pumpe P1")});
     }
     bool schreibt() const override { return false; }
-    void ausfuehren() override
-    {
-        befehle::inModalemFenster([this] { qortest::waehle(haupt_, haupt_->mnuView, haupt_->mnuViewOptions); },
-                                  QStringLiteral("frmOptions"), [] {
-                                      frmOptions* f = frmOptions::instance();
-                                      QTRY_VERIFY(f->isActiveWindow());
-                                      QCOMPARE(f->tbsOptions->currentIndex(), 0);
-                                      QVERIFY(f->chkSpalten[8]->isChecked());
-                                      QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
-                                      QVERIFY(!f->chkSpalten[8]->isChecked());
-                                      QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-                                  });
-    }
+    void ausfuehren() override { herstellerAbwaehlen(haupt_); }
     QStringList fensterstand() const override
     {
-        const ExplorerList* lv = haupt_->lvListView;
-        QStringList kopf;
-        for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
-        QStringList spalten;
-        for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
-        return QStringList{befehle::auswahl(lv), kopf.join(QLatin1Char('|'))} + qortest::listRows(lv) +
-               QStringList{QStringLiteral("Status '") + haupt_->statusText() + QLatin1Char('\''),
-                           haupt_->filterTexts().join(QLatin1Char('|')), haupt_->windowTitle(),
-                           QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
-                           QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+        return listeUndOptionen(haupt_) << QStringLiteral("Status '") + haupt_->statusText() + QLatin1Char('\'')
+                                        << haupt_->filterTexts().join(QLatin1Char('|')) << haupt_->windowTitle();
     }
     QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override

@@ -266,6 +266,15 @@ QStringList gedruckt()
     return out;
 }
 
+// The printed lines that name a component by its path in the plant.
+QStringList komponentenZeilen()
+{
+    QStringList out;
+    for (const QString& t : gedruckt())
+        if (t.startsWith(QLatin1String("WI-Rundgang\\"))) out << t;
+    return out;
+}
+
 // The components of "Halle 1" by name, with their folder's path.
 QStringList hallenKomponenten(qortest::Fixture& fx, const QString& vorne)
 {
@@ -296,13 +305,7 @@ public:
     }
     QList<int> antworten(bool) const override { return {vbYes}; }
     bool druckt() const override { return true; }
-    QStringList gezeigt() const override
-    {
-        QStringList out;
-        for (const QString& t : gedruckt())
-            if (t.startsWith(QLatin1String("WI-Rundgang\\"))) out << t;
-        return out;
-    }
+    QStringList gezeigt() const override { return komponentenZeilen(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return hallenKomponenten(fx, QStringLiteral("WI-Rundgang\\Halle 1\\")); }
     QString meldung() const override { return QStringLiteral("3260"); }
 
@@ -339,13 +342,7 @@ public:
     void ausfuehren() override { QTest::mouseClick(m_->cmdSucheDrucken, Qt::LeftButton); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     bool druckt() const override { return true; }
-    QStringList gezeigt() const override
-    {
-        QStringList out;
-        for (const QString& t : gedruckt())
-            if (t.startsWith(QLatin1String("WI-Rundgang\\"))) out << t;
-        return out;
-    }
+    QStringList gezeigt() const override { return komponentenZeilen(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return hallenKomponenten(fx, QStringLiteral("WI-Rundgang\\Halle 1\\")); }
     QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
 };

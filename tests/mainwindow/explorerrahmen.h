@@ -9,10 +9,16 @@
 //   QVERIFY(qortest::waehleZeile(m->lvListView, "Pumpe P1"));  // selected alone, the list has the focus
 #pragma once
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
+#include "core/messages.h"
 #include "core/modGlobal.h"
 #include "explorer/frmKatalogEigenschaften.h"
 #include "explorer/ExplorerWindow.h"
@@ -20,6 +26,7 @@
 #include "protocols/frmProtokollKopf.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/eingabe.h"
 
 namespace qortest {
 
@@ -65,6 +72,42 @@ inline void klickeKnoten(ExplorerTree* tv, QTreeWidgetItem* node)
     tv->scrollToItem(node);
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
 }
+
+// The open name editor of the view's current item.
+inline QLineEdit* editorOf(KeyedItemView* view)
+{
+    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+}
+
+// Empties the open name editor of the view with Backspace, as a user does.
+inline QPointer<QLineEdit> leereNamen(KeyedItemView* view)
+{
+    QPointer<QLineEdit> box = editorOf(view);
+    if (!box) return box;
+    QTest::keyClick(box, Qt::Key_End);
+    for (int n = int(box->text().size()); n > 0; --n) rueck(box);
+    return box;
+}
+
+// The most message windows that stood open at once while it lives.
+class Gleichzeitig {
+public:
+    Gleichzeitig()
+    {
+        takt_.setInterval(1);
+        QObject::connect(&takt_, &QTimer::timeout, [this] {
+            int offen = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && msg::istMeldungsfenster(w)) ++offen;
+            hoechstens = std::max(hoechstens, offen);
+        });
+        takt_.start();
+    }
+    int hoechstens = 0;
+
+private:
+    QTimer takt_;
+};
 
 // A click on the main window's toolbar button with that key.
 inline void klickeSymbol(frmMain* m, const QString& schluessel)

@@ -34,17 +34,11 @@ namespace {
 
 const QString kHalle = QStringLiteral("0000000001");
 
-// The open editor of the view's current item.
-QLineEdit* editorOf(KeyedItemView* view)
-{
-    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-}
-
 // Types text into the open editor (replacing the selected name) and ends
 // the edit with key.
 bool typeAndEnd(KeyedItemView* view, const QString& text, Qt::Key key)
 {
-    QLineEdit* box = editorOf(view);
+    QLineEdit* box = qortest::editorOf(view);
     if (!box || !view->labelEditing()) return false;
     box->selectAll();
     for (const QChar c : text) {
@@ -75,36 +69,6 @@ void addKostenstellen(qortest::Fixture& fx, frmKatalog& frm)
     qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
     frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
 }
-
-// Empties the open name editor of the view with Backspace, as a user does.
-QPointer<QLineEdit> leereNamen(KeyedItemView* view)
-{
-    QPointer<QLineEdit> box = editorOf(view);
-    if (!box) return box;
-    QTest::keyClick(box, Qt::Key_End);
-    for (int n = int(box->text().size()); n > 0; --n) qortest::rueck(box);
-    return box;
-}
-
-// The most message windows that stood open at once while it lives.
-class Gleichzeitig {
-public:
-    Gleichzeitig()
-    {
-        takt_.setInterval(1);
-        QObject::connect(&takt_, &QTimer::timeout, [this] {
-            int offen = 0;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && msg::istMeldungsfenster(w)) ++offen;
-            hoechstens = std::max(hoechstens, offen);
-        });
-        takt_.start();
-    }
-    int hoechstens = 0;
-
-private:
-    QTimer takt_;
-};
 
 QList<QVariantList> rowsNamed(qortest::Fixture& fx, const QString& text)
 {
@@ -228,7 +192,7 @@ private slots:
         tv->selectNode(tv->node(QuotedKey(kRootProtok)));
         tv->setFocus();
         QTest::keyClick(tv, Qt::Key_F2);
-        QLineEdit* box = editorOf(tv);
+        QLineEdit* box = qortest::editorOf(tv);
         QVERIFY(box);
         box->clear();
         if (!typed.isEmpty()) QTest::keyClicks(box, typed);
@@ -317,7 +281,7 @@ private slots:
             QVERIFY(item);
             QCOMPARE(item->text(0), name);
             QTest::keyClick(view, Qt::Key_F2);
-            const QPointer<QLineEdit> box = editorOf(view);
+            const QPointer<QLineEdit> box = qortest::editorOf(view);
             QVERIFY(box && view->labelEditing());
             // Cleared as a user clears it: to the end, then Backspace over every character.
             QTest::keyClick(box, Qt::Key_End);
@@ -431,7 +395,7 @@ private slots:
             qortest::klickeKnoten(tv, tv->node(ordner));
             QCOMPARE(w.lvListView->Tag, ordner);
             QTest::keyClick(tv, Qt::Key_F2);
-            const QPointer<QLineEdit> box = leereNamen(tv);
+            const QPointer<QLineEdit> box = qortest::leereNamen(tv);
             QVERIFY(box && box->text().isEmpty());
             QTreeWidgetItem* ziel = tv->node(anderer);
             QVERIFY(ziel);
@@ -510,8 +474,8 @@ private slots:
             ExplorerList* lv = w.lvListView;
             QTest::keyClick(lv, Qt::Key_F2);
             QVERIFY(lv->labelEditing());
-            QVERIFY(leereNamen(lv));
-            const Gleichzeitig gleichzeitig;
+            QVERIFY(qortest::leereNamen(lv));
+            const qortest::Gleichzeitig gleichzeitig;
             befehl();
             QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= 2; }));
             QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));

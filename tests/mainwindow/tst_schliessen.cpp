@@ -4,7 +4,6 @@
 // the closing question follows it, never inside it. The close box needs the
 // desktop's window manager: QOR_TEST_MIT_FENSTERMANAGER.
 #include <QPointer>
-#include <QTimer>
 #include <QtTest>
 #include <xcb/xcb.h>
 
@@ -43,36 +42,6 @@ bool schliessfeld(QWidget* w)
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
     return true;
-}
-
-// The most message windows that stood open at once while it lives.
-class Gleichzeitig {
-public:
-    Gleichzeitig()
-    {
-        takt_.setInterval(1);
-        QObject::connect(&takt_, &QTimer::timeout, [this] {
-            int offen = 0;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && msg::istMeldungsfenster(w)) ++offen;
-            hoechstens = std::max(hoechstens, offen);
-        });
-        takt_.start();
-    }
-    int hoechstens = 0;
-
-private:
-    QTimer takt_;
-};
-
-// Empties the open name editor of the view with Backspace, as a user does.
-bool leereNamen(KeyedItemView* view)
-{
-    auto* box = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-    if (!box) return false;
-    QTest::keyClick(box, Qt::Key_End);
-    for (int n = int(box->text().size()); n > 0; --n) qortest::rueck(box);
-    return box->text().isEmpty();
 }
 
 }  // namespace
@@ -114,10 +83,11 @@ private slots:
         QVERIFY(view->labelEditing());
         const QString vorher = view->currentItem()->text(0);
         const QString key = StoredKey(KeyedItemView::key(view->currentItem()));
-        QVERIFY(leereNamen(view));
+        const QPointer<QLineEdit> box = qortest::leereNamen(view);
+        QVERIFY(box && box->text().isEmpty());
 
         QPointer<frmMain> offen(m);
-        const Gleichzeitig gleichzeitig;
+        const qortest::Gleichzeitig gleichzeitig;
         if (weg == QLatin1String("Schliessfeld"))
             QVERIFY(schliessfeld(m));
         else
