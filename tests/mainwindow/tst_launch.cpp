@@ -156,16 +156,18 @@ private slots:
     void reopenedWhileHeld_data()
     {
         QTest::addColumn<QString>("command");
-        // The windows of the launch table that read when they open. The
-        // statistics windows but the distribution of effort read nothing
-        // until the user asks (they show no rows), nor do options, about,
-        // pictures and the handbook; the feedback window and the catalogs
-        // have tests of their own.
+        // The windows of the launch table that read when they open, the
+        // eleven catalogs among them. The statistics windows but the
+        // distribution of effort read nothing until the user asks (they show
+        // no rows), nor do options, about, pictures and the handbook; the
+        // feedback window has tests of its own.
         for (const char* c : {"mnuAuftragGenerieren", "mnuAuftraegeISAuftragBearbeiten", "mnuAuftragstabelle",
                               "mnuStatistikAufwandsverteilung", "mnuViewUser", "mnuViewPasswort"}) {
             QVERIFY(Find(QLatin1String(c)));
             QTest::newRow(c) << QString::fromLatin1(c);
         }
+        for (const Launch& row : Table())
+            if (QByteArray(row.command).startsWith("mnuKatalog")) QTest::newRow(row.command) << QString::fromLatin1(row.command);
     }
 
     void reopenedWhileHeld()
