@@ -40,8 +40,8 @@ public:
     // Tests: replaces the modal loop; the runner gets the prepared window.
     static void setModalRunner(std::function<void(frmAuftragsplanung&)> runner);
 
-    // What zeig does before showing: hourglass, current year, week list. A
-    // week list the database cannot give raises its error.
+    // What zeig does before showing: hourglass, current year, week list.
+    // Reads before it shows anything; a read that fails throws.
     void Vorbereiten();
 
     // The group-change fields of the last order print, and the comment that
@@ -98,9 +98,8 @@ private:
     void Print_Auftraege(bool vorschau);
     void filterZuruecksetzen();
     void filterListenLesen();
-    // The planned weeks of the year typed; a list that cannot be read stays
-    // empty, or raises its error when werfen is set.
-    void wochenListeLesen(bool werfen = false);
+    void wochenListeLesen();
+    QStringList wochenLesen(const QString& jahr) const;
     // The run's and the print's way to show the hourglass: held in warten,
     // which the command holds, so that it goes with the command.
     static std::function<void(bool)> sanduhr(std::optional<core::WaitPointer>& warten);

@@ -200,5 +200,9 @@ QString editor(const QAbstractItemView* view);
 // drin runs inside its loop. A window drin leaves open is closed after it
 // (QDialog::done), so that oeffnen returns.
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
+// The same for an opening that may fail (a read while another program
+// holds the database keeps the window closed): false when the window did
+// not come up, and drin did not run.
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 
 }  // namespace befehle
