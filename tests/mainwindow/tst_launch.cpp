@@ -159,9 +159,8 @@ private slots:
         // The windows of the launch table that read when they open, the
         // eleven catalogs among them. The statistics windows but the
         // distribution of effort read nothing until the user asks (they show
-        // no rows), nor do options, about, pictures and the handbook; the
-        // feedback window has tests of its own.
-        for (const char* c : {"mnuAuftragGenerieren", "mnuAuftraegeISAuftragBearbeiten", "mnuAuftragstabelle",
+        // no rows), nor do options, about, pictures and the handbook.
+        for (const char* c : {"mnuAuftragGenerieren", "mnuAuftraegeRueckmeldungen", "mnuAuftraegeISAuftragBearbeiten", "mnuAuftragstabelle",
                               "mnuStatistikAufwandsverteilung", "mnuViewUser", "mnuViewPasswort"}) {
             QVERIFY(Find(QLatin1String(c)));
             QTest::newRow(c) << QString::fromLatin1(c);
