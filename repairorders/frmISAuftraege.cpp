@@ -290,8 +290,13 @@ void frmISAuftraege::Form_Load()
 
 void frmISAuftraege::zeig(const QString& strIndex)
 {
-    uebersichtAbgesichert([&] {
-        // Loading runs the query of the open orders already; it is not run twice.
+    // The orders are read before the window shows: when the database cannot
+    // give them, that is said once and the window does not open (with no
+    // rows, or with the rows it held before).
+    zeilenGelesen_ = false;
+    const bool gelesen = uebersichtAbgesichert([&] {
+        // Loading runs the query of the open orders already (and says its
+        // failure); it is not run twice.
         const bool geladen = !s_loaded;
         if (geladen) Form_Load();
         setProperty("Tag", strIndex.mid(1, 10));
@@ -300,8 +305,9 @@ void frmISAuftraege::zeig(const QString& strIndex)
         readOnly_ = !privilegiert;
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
-        if (!geladen) mnuViewRefresh_Click();
+        if (!geladen) abfrageAusfuehren(gezeigteOption_);
     });
+    if (!gelesen || !zeilenGelesen_) return;
     show();
     raise();
     activateWindow();
@@ -324,6 +330,7 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
         ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
     zeigeAbfrage(a, a.strSQLOrder);
     gezeigteOption_ = option;
+    zeilenGelesen_ = true;
 }
 
 void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QString& order)
