@@ -161,12 +161,48 @@ QString AuftragsFolge::text(const QString& feld) const
     return hasCurrent() ? zeile_.text(feld) : QString();
 }
 
-void AuftragsFolge::deleteRow()
+bool AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreiben)
 {
-    if (!hasCurrent()) return;
-    zeile_.deleteRow();
+    if (!hasCurrent()) return false;
+    // Written through a record set read under the write lock; the one held
+    // so far stays as it was when the write fails.
+    db::Recordset neu;
+    qint64 zeile = -1;
+    {
+        db::Transaction tx(*db_);
+        zeile = AuftragsZeile(*db_, schluessel_, rowid_);
+        if (zeile < 0) return false;
+        neu = AuftragsZeileOeffnen(db_, zeile);
+        if (!neu.hasCurrent()) return false;
+        neu.edit();
+        schreiben(neu);
+        neu.update();
+        tx.commit();
+    }
+    zeile_ = neu;
+    rowid_ = rowidSchluessel_ = zeile;
+    return true;
+}
+
+bool AuftragsFolge::deleteRow()
+{
+    if (!hasCurrent()) return false;
+    {
+        db::Transaction tx(*db_);
+        const qint64 zeile = AuftragsZeile(*db_, schluessel_, rowid_);
+        if (zeile < 0) return false;
+        db_->execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = ?"), {zeile});
+        tx.commit();
+        rowidSchluessel_ = zeile;
+    }
     geloescht_ = true;
     anzahl_ = -1;
+    return true;
+}
+
+Schluessel AuftragsFolge::schluessel() const
+{
+    return {schluessel_.value(0).toString(), schluessel_.value(1).toString(), schluessel_.value(2).toString()};
 }
 
 }  // namespace erfassung

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "db/recordset.h"
@@ -39,8 +40,16 @@ public:
     // record set of the same fields when there is none.
     db::Recordset& zeile() { return zeile_; }
     QString text(const QString& feld) const;
+    // The changes of the current order find it again by the key it was read
+    // with, inside one transaction (see AuftragsZeile): its row may since
+    // hold another order. False, with nothing written, when no row holds
+    // that key any more.
+    // Stores the fields schreiben sets (on the row in edit mode).
+    bool speichern(const std::function<void(db::Recordset&)>& schreiben);
     // Deletes the current order; the set then stands on no order until a move.
-    void deleteRow();
+    bool deleteRow();
+    // The key of the current order (or of the one just deleted).
+    Schluessel schluessel() const;
 
 private:
     enum class Lage { Bof, Row, Eof };

@@ -158,6 +158,52 @@ QString NeuenAuftragAnlegen(db::Database& d, const NeuerAuftrag& a, const QDate&
     return nr;
 }
 
+qint64 AuftragsZeile(db::Database& d, const QVariantList& schluessel, qint64 bevorzugt)
+{
+    const auto r = d.query(QStringLiteral("SELECT _rowid_ FROM [Erfassung] WHERE [Name] IS ? AND [IdentNr] IS ? AND "
+                                          "[LaufendeNummer] IS ? ORDER BY _rowid_ = ? DESC, _rowid_ LIMIT 1"),
+                           {schluessel.value(0), schluessel.value(1), schluessel.value(2), bevorzugt});
+    return r.isEmpty() ? -1 : r.first().value(0).toLongLong();
+}
+
+qint64 AuftragsZeile(db::Database& d, const Schluessel& k)
+{
+    return AuftragsZeile(d, QVariantList{k.Name, k.IdentNr, k.LaufendeNummer});
+}
+
+db::Recordset AuftragsZeileOeffnen(const std::shared_ptr<db::Database>& d, qint64 zeile)
+{
+    return db::Recordset::open(d, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"), db::RecordsetType::Dynaset,
+                               {zeile});
+}
+
+bool AuftragLoeschen(db::Database& d, const Schluessel& k)
+{
+    const qint64 zeile = AuftragsZeile(d, k);
+    if (zeile < 0) return false;
+    d.execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = ?"), {zeile});
+    return true;
+}
+
+QString SchluesselText(const Schluessel& k)
+{
+    return QStringLiteral("'%1 / %2 / %3'").arg(k.Name, k.IdentNr, k.LaufendeNummer);
+}
+
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, bool loeschen)
+{
+    // A long list names its first orders.
+    constexpr int kGenannt = 10;
+    QStringList namen;
+    for (int i = 0; i < fehlend.size() && i < kGenannt; ++i) namen << SchluesselText(fehlend.at(i));
+    QString liste = namen.join(QStringLiteral(", "));
+    if (fehlend.size() > kGenannt) liste += QStringLiteral(" und %1 weitere").arg(fehlend.size() - kGenannt);
+    const QString wer = fehlend.size() == 1 ? QStringLiteral("Den IS-Auftrag %1 gibt es nicht mehr: er wurde")
+                                            : QStringLiteral("Die IS-Aufträge %1 gibt es nicht mehr: sie wurden");
+    return wer.arg(liste) + QStringLiteral(" inzwischen gelöscht, oder die Ident-Nr. der Komponente wurde geändert. ") +
+           (loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert."));
+}
+
 bool DarfLoeschen(const QString& userLevel)
 {
     return userLevel == QLatin1String("Administrator") || userLevel == QLatin1String("Master");

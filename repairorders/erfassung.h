@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,6 +17,7 @@
 
 namespace db {
 class Database;
+class Recordset;
 }
 
 namespace erfassung {
@@ -94,6 +96,28 @@ struct Schluessel {
     QString IdentNr;
     QString LaufendeNummer;
 };
+
+// Writes find their order by its key, never by a row number, a bookmark or
+// a grid position kept while the user thought: meanwhile another program
+// (or another window) may have deleted the order, and its row may since
+// hold another order. The caller runs these inside its transaction, so that
+// the row found is the row written.
+//
+// The stored row of the order of this key: `bevorzugt` when that row holds
+// the key, else the first that does; -1 when no row holds it.
+qint64 AuftragsZeile(db::Database& d, const QVariantList& schluessel, qint64 bevorzugt = -1);
+qint64 AuftragsZeile(db::Database& d, const Schluessel& k);
+// A writable record set on one stored row (without a current row for -1).
+db::Recordset AuftragsZeileOeffnen(const std::shared_ptr<db::Database>& d, qint64 zeile);
+// Deletes one order of this key; false when no row holds the key.
+bool AuftragLoeschen(db::Database& d, const Schluessel& k);
+
+// The order of a key in words: "'Pumpe P1 / P-001 / 00002'".
+QString SchluesselText(const Schluessel& k);
+// What the user is told when the order a window showed is no longer stored
+// under its key (deleted meanwhile, or re-keyed with its component):
+// nothing was stored (loeschen: nothing was deleted).
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, bool loeschen);
 
 // Deleting an existing order is for "Administrator" and "Master" only.
 bool DarfLoeschen(const QString& userLevel);

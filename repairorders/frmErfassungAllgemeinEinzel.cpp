@@ -191,24 +191,42 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     // What the boxes refuse is refused here too.
     if (!F->CheckNumericFields()) return false;
     const QString erledigtAm = F->txtErledigtAm->text();
-    rs_.edit();
+    // An order saved as not done has no completion date (also when the
+    // priority is refused).
+    if (!F->chkErledigtJN->isChecked()) F->txtErledigtAm->clear();
+    if (!F->CheckPrioritaetWert()) return false;
+    // The order is found again by its key, under the write lock: the row
+    // read when the dialog opened may since hold another order. The record
+    // set held so far stays as it was when the write fails.
+    const std::shared_ptr<db::Database> d = db::Database::program();
+    db::Recordset neu;
     try {
-        F->writeFields(rs_);
-        if (!F->CheckPrioritaetWert()) {
-            rs_.cancelUpdate();
-            return false;
+        db::Transaction tx(*d);
+        const qint64 zeile = AuftragsZeile(*d, Schluessel{name_, identNr_, lfdNr_});
+        if (zeile >= 0) {
+            neu = AuftragsZeileOeffnen(d, zeile);
+            neu.edit();
+            F->writeFields(neu);
+            neu.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
+            neu.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+            neu.update();
+            tx.commit();
         }
-        rs_.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
-        rs_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
-        rs_.update();
     } catch (...) {
         // Not stored: the boxes stay as the user left them.
-        if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
         throw;
     }
+    if (!neu.isOpen()) {
+        // Gone meanwhile: nothing is written, the user is told, and the
+        // caller learns that the order is no longer there.
+        F->txtErledigtAm->setText(erledigtAm);
+        ergebnis().bolDeleted = true;
+        ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, false), vbExclamation);
+        return false;
+    }
+    rs_ = neu;
     F->setDoneLock(F->chkErledigtJN->isChecked());
-    rs_.setBookmark(rs_.lastModified());
     ergebnis().bolUpdated = true;
     return true;
 }
@@ -270,10 +288,20 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
         }
         if (rs_.isOpen() && rs_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            rs_.deleteRow();
+            // Found again by its key: the row read when the dialog opened
+            // may since hold another order.
+            const Schluessel k{name_, identNr_, lfdNr_};
+            bool geloescht = false;
+            {
+                db::Database& d = *db::Database::program();
+                db::Transaction tx(d);
+                geloescht = AuftragLoeschen(d, k);
+                if (geloescht) tx.commit();
+            }
             // The caller learns that the order is gone, never "updated".
             ergebnis().bolUpdated = false;
             ergebnis().bolDeleted = true;
+            if (!geloescht) ShowMessage(TextAuftragFehlt({k}, true), vbExclamation);
         }
     });
     if (gelaufen) schliessen();

@@ -86,6 +86,10 @@ private:
     // The shown query read again in its order (the current row lost, as a
     // refresh loses it); the rows shown stay when the read fails.
     void neuLesen();
+    db::Recordset leseZeilen() const;
+    // The key of a row of the grid, and the first row that shows a key (-1: none).
+    erfassung::Schluessel schluesselIn(int row) const;
+    int zeileMit(const erfassung::Schluessel& k) const;
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 

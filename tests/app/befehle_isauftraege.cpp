@@ -93,10 +93,26 @@ void ersetze(QWidget* box, const QString& text)
     QCOMPARE(qortest::text(box), text);
 }
 
+// Waits until the window is active again with the focus in it: after a
+// message the window manager hands the activation back when it gets to it,
+// later on a busy machine. A window that never gets it back shows so in
+// its stand.
+void aktivAbwarten(QWidget* fenster)
+{
+    if (!fenster || !fenster->isVisible()) return;
+    (void)QTest::qWaitFor(
+        [fenster] {
+            const QWidget* f = QApplication::focusWidget();
+            return fenster->isActiveWindow() && f && f->window() == fenster;
+        },
+        5000);
+}
+
 // The window that holds the focus: after a message it is the command's
 // window again (a click on a button has moved the focus onto the button).
-QString fokusFenster()
+QString fokusFenster(QWidget* fenster)
 {
+    aktivAbwarten(fenster);
     const QWidget* f = QApplication::focusWidget();
     return QStringLiteral("Fokus in ") + (f ? f->window()->objectName() : QStringLiteral("-"));
 }
@@ -118,6 +134,7 @@ public:
     }
     QStringList fensterstand() const override
     {
+        aktivAbwarten(w_);
         QStringList s{befehle::fokus(), befehle::auswahl(w_->DBGridAuftraege), zeilen().join(QLatin1Char(' '))};
         return s + befehle::menues(w_);
     }
@@ -265,7 +282,7 @@ public:
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
-        return QStringList{fokusFenster(), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
+        return QStringList{fokusFenster(w_), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
                            w_->dbcLaufendeNummer->currentText(), w_->strAktLaufendeNummer} +
                boxen(*w_->F);
     }
@@ -331,7 +348,7 @@ public:
     QStringList fensterstand() const override
     {
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};
-        return QStringList{fokusFenster(), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()} + boxen(*d_->F);
+        return QStringList{fokusFenster(d_), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()} + boxen(*d_->F);
     }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
 
