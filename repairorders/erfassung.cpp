@@ -190,7 +190,7 @@ QString SchluesselText(const Schluessel& k)
     return QStringLiteral("'%1 / %2 / %3'").arg(k.Name, k.IdentNr, k.LaufendeNummer);
 }
 
-QString TextAuftragFehlt(const QList<Schluessel>& fehlend, bool loeschen)
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang)
 {
     // A long list names its first orders.
     constexpr int kGenannt = 10;
@@ -201,7 +201,9 @@ QString TextAuftragFehlt(const QList<Schluessel>& fehlend, bool loeschen)
     const QString wer = fehlend.size() == 1 ? QStringLiteral("Den IS-Auftrag %1 gibt es nicht mehr: er wurde")
                                             : QStringLiteral("Die IS-Aufträge %1 gibt es nicht mehr: sie wurden");
     return wer.arg(liste) + QStringLiteral(" inzwischen gelöscht, oder die Ident-Nr. der Komponente wurde geändert. ") +
-           (loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert."));
+           (ausgang == NichtsGespeichert ? QStringLiteral("Es wurde nichts gespeichert.")
+            : ausgang == NichtsGeloescht ? QStringLiteral("Es wurde nichts gelöscht.")
+                                         : QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht."));
 }
 
 bool DarfLoeschen(const QString& userLevel)

@@ -114,10 +114,11 @@ bool AuftragLoeschen(db::Database& d, const Schluessel& k);
 
 // The order of a key in words: "'Pumpe P1 / P-001 / 00002'".
 QString SchluesselText(const Schluessel& k);
-// What the user is told when the order a window showed is no longer stored
-// under its key (deleted meanwhile, or re-keyed with its component):
-// nothing was stored (loeschen: nothing was deleted).
-QString TextAuftragFehlt(const QList<Schluessel>& fehlend, bool loeschen);
+// What the user is told when orders a window showed are no longer stored
+// under their keys (deleted meanwhile, or re-keyed with their component),
+// and what became of the command.
+enum Ausgang { NichtsGespeichert, NichtsGeloescht, UebrigeGeloescht };
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang);
 
 // Deleting an existing order is for "Administrator" and "Master" only.
 bool DarfLoeschen(const QString& userLevel);

@@ -554,7 +554,7 @@ bool frmErfassungAllgemein::SaveErfassung()
     }
     if (!gespeichert) {
         F->txtErledigtAm->setText(erledigtAm);
-        ShowMessage(TextAuftragFehlt({folge_.schluessel()}, false), vbExclamation);
+        ShowMessage(TextAuftragFehlt({folge_.schluessel()}, NichtsGespeichert), vbExclamation);
         return false;
     }
     F->setDoneLock(F->chkErledigtJN->isChecked());
@@ -631,7 +631,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
     // stands also when the filter could not be read.
     if (gelaufen) bewegen([&] { SetErfassungFilter(); });
     ShowErfassung();
-    if (!fehlt.isEmpty()) ShowMessage(TextAuftragFehlt(fehlt, true), vbExclamation);
+    if (!fehlt.isEmpty()) ShowMessage(TextAuftragFehlt(fehlt, NichtsGeloescht), vbExclamation);
 }
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()

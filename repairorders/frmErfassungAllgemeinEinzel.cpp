@@ -222,7 +222,7 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         // caller learns that the order is no longer there.
         F->txtErledigtAm->setText(erledigtAm);
         ergebnis().bolDeleted = true;
-        ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, false), vbExclamation);
+        ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, NichtsGespeichert), vbExclamation);
         return false;
     }
     rs_ = neu;
@@ -301,7 +301,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             // The caller learns that the order is gone, never "updated".
             ergebnis().bolUpdated = false;
             ergebnis().bolDeleted = true;
-            if (!geloescht) ShowMessage(TextAuftragFehlt({k}, true), vbExclamation);
+            if (!geloescht) ShowMessage(TextAuftragFehlt({k}, NichtsGeloescht), vbExclamation);
         }
     });
     if (gelaufen) schliessen();

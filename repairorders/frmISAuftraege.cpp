@@ -32,7 +32,6 @@
 #include "core/twips.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "db/textcompare.h"
 #include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 
@@ -472,17 +471,6 @@ Schluessel frmISAuftraege::schluesselIn(int row) const
             model_.text(row, QStringLiteral("LaufendeNummer"))};
 }
 
-int frmISAuftraege::zeileMit(const Schluessel& k) const
-{
-    for (int r = 0; r < model_.rowCount(); ++r) {
-        const Schluessel z = schluesselIn(r);
-        if (db::compareText(z.Name, k.Name) == 0 && db::compareText(z.IdentNr, k.IdentNr) == 0 &&
-            db::compareText(z.LaufendeNummer, k.LaufendeNummer) == 0)
-            return r;
-    }
-    return -1;
-}
-
 void frmISAuftraege::mnuPopUpDelete_Click()
 {
     uebersichtAbgesichert([&] {
@@ -509,9 +497,9 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             auftraege << schluesselIn(row);
         }
         // Each order found again by its key, in one transaction: a row kept
-        // in the grid may since hold another order. When one of them is no
-        // longer stored, nothing is deleted. The rows are read again before
-        // the grid changes, so that a failure leaves the grid as it was.
+        // in the grid may since hold another order. An order no longer
+        // stored is gone already; the user is told. The rows are read again
+        // before the grid changes, so that a failure leaves the grid as it was.
         const std::shared_ptr<db::Database> d = db::Database::program();
         QList<Schluessel> fehlt;
         db::Recordset neu;
@@ -519,38 +507,21 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             db::Transaction tx(*d);
             for (const Schluessel& k : auftraege)
                 if (!AuftragLoeschen(*d, k)) fehlt << k;
-            if (fehlt.isEmpty()) {
-                neu = leseZeilen();
-                tx.commit();
-            }
-        }
-        if (!fehlt.isEmpty()) {
-            // The grid shows what is stored, the orders still there marked
-            // as before, and the user is told.
             neu = leseZeilen();
-            const Schluessel aktuell = row >= 0 && row < model_.rowCount() ? schluesselIn(row) : Schluessel{};
-            model_.setRecordset(neu);
-            DBGridAuftraege->clearSelection();
-            const int z = zeileMit(aktuell);
-            if (z >= 0) DBGridAuftraege->setCurrentIndex(model_.index(z, std::max(0, DBGridAuftraege->currentIndex().column())));
-            if (mehrere)
-                for (const Schluessel& k : auftraege) {
-                    const int m = zeileMit(k);
-                    if (m >= 0)
-                        DBGridAuftraege->selectionModel()->select(model_.index(m, 0),
-                                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                }
-            ShowMessage(TextAuftragFehlt(fehlt, true), vbExclamation);
-            return;
+            tx.commit();
         }
         model_.setRecordset(neu);
         if (mehrere) {
             if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
-            return;
+        } else {
+            DBGridAuftraege->setFocus();
+            // The grid stands on the order before the deleted one.
+            if (model_.rowCount() > 0)
+                DBGridAuftraege->setCurrentIndex(model_.index(std::min(std::max(0, row - 1), model_.rowCount() - 1), 0));
         }
-        DBGridAuftraege->setFocus();
-        // The grid stands on the order before the deleted one.
-        if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::min(std::max(0, row - 1), model_.rowCount() - 1), 0));
+        if (!fehlt.isEmpty())
+            ShowMessage(TextAuftragFehlt(fehlt, fehlt.size() == auftraege.size() ? NichtsGeloescht : UebrigeGeloescht),
+                        vbExclamation);
     });
 }
 

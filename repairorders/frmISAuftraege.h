@@ -87,9 +87,8 @@ private:
     // refresh loses it); the rows shown stay when the read fails.
     void neuLesen();
     db::Recordset leseZeilen() const;
-    // The key of a row of the grid, and the first row that shows a key (-1: none).
+    // The key of a row of the grid.
     erfassung::Schluessel schluesselIn(int row) const;
-    int zeileMit(const erfassung::Schluessel& k) const;
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 
