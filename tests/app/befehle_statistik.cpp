@@ -174,7 +174,11 @@ public:
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
     }
-    void ausfuehren() override { klick(knopf()); }
+    void ausfuehren() override
+    {
+        ++laeufe_;
+        klick(knopf());
+    }
     QStringList fensterstand() const override
     {
         QStringList gewaehlt;
@@ -188,6 +192,9 @@ public:
         // The planned effort's Access table takes its field sizes from the
         // database; the exports of the reported effort write what the list shows.
         if (knopf_ == Erstellen || (knopf_ == Access && !rueckgemeldet_)) return QStringLiteral("Fehler Nummer: 3260");
+        // Held, the file is written; a write of the file failing (the runs
+        // after the first) is said with the failure's number.
+        if (knopf_ == Access && laeufe_ > 1) return QStringLiteral("Fehler Nummer: 3260");
         return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
@@ -213,6 +220,7 @@ private:
     Dateien dateien_;
     std::unique_ptr<frmStatistikAufwand> fenster_;
     QString vorher_;
+    int laeufe_ = 0;
 };
 
 const befehle::Eintrag geplantErstellen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
@@ -244,7 +252,11 @@ public:
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
     }
-    void ausfuehren() override { klick(knopf()); }
+    void ausfuehren() override
+    {
+        ++laeufe_;
+        klick(knopf());
+    }
     QStringList fensterstand() const override
     {
         return {fokusIn(fenster_.get()), liste(fenster_->modell), fenster_->txtJahr->text(), fenster_->txtWocheVon->text(),
@@ -252,7 +264,11 @@ public:
     }
     QString meldung() const override
     {
-        return knopf_ == Erstellen ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Die Statistik wurde exportiert");
+        // The exports write only the list: held, the file is written; a
+        // write of the Access file failing (the runs after the first) is
+        // said with the failure's number.
+        if (knopf_ == Erstellen || (knopf_ == Access && laeufe_ > 1)) return QStringLiteral("Fehler Nummer: 3260");
+        return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
     {
@@ -277,6 +293,7 @@ private:
     Dateien dateien_;
     std::unique_ptr<frmStatistik> fenster_;
     QString vorher_;
+    int laeufe_ = 0;
 };
 
 const befehle::Eintrag ausgewaehltErstellen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
