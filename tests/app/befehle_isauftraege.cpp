@@ -68,12 +68,27 @@ QString feld(qortest::Fixture& fx, const QString& auftrag, const char* name)
         .toString();
 }
 
+// Waits until the window is active again with the focus in it: after a
+// message the window manager hands the activation back when it gets to it,
+// later on a busy machine. A window that never gets it back shows so in
+// its stand.
+void aktivAbwarten(QWidget* fenster)
+{
+    if (!fenster || !fenster->isVisible()) return;
+    (void)QTest::qWaitFor(
+        [fenster] {
+            const QWidget* f = QApplication::focusWidget();
+            return fenster->isActiveWindow() && f && f->window() == fenster;
+        },
+        10000);
+}
+
 // A key with the text the keyboard sends with it (Ctrl+D: "\x04"), once its
-// window is the active one: the window's shortcuts answer only then, and a
-// busy desktop may hand the activation back late after a message.
+// window is the active one with the focus in it: the window's shortcuts
+// answer only then.
 void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mod)
 {
-    if (!w->window()->isActiveWindow()) (void)QTest::qWaitForWindowActive(w->window());
+    aktivAbwarten(w->window());
     QTest::sendKeyEvent(QTest::Press, w, key, text, mod);
     QTest::sendKeyEvent(QTest::Release, w, key, text, mod);
 }
@@ -91,21 +106,6 @@ void ersetze(QWidget* box, const QString& text)
     qortest::markiere(box);
     qortest::tippe(box, text);
     QCOMPARE(qortest::text(box), text);
-}
-
-// Waits until the window is active again with the focus in it: after a
-// message the window manager hands the activation back when it gets to it,
-// later on a busy machine. A window that never gets it back shows so in
-// its stand.
-void aktivAbwarten(QWidget* fenster)
-{
-    if (!fenster || !fenster->isVisible()) return;
-    (void)QTest::qWaitFor(
-        [fenster] {
-            const QWidget* f = QApplication::focusWidget();
-            return fenster->isActiveWindow() && f && f->window() == fenster;
-        },
-        5000);
 }
 
 // The window that holds the focus: after a message it is the command's
