@@ -282,17 +282,22 @@ void frmISAuftraege::Form_Load()
     if (werker) txtGewerk->setText(strWerkerGewerk);
     txtGewerk->setEnabled(!werker);
     for (QLineEdit* b : {txtMeldedatumVon, txtMeldedatumBis, txtZuErledigenVon, txtZuErledigenBis}) b->clear();
-    if (optNichtZurueckgemeldet->isChecked()) optNichtZurueckgemeldet_Click();
-    else optNichtZurueckgemeldet->setChecked(true);
+    {
+        const QSignalBlocker c(optNichtZurueckgemeldet);
+        optNichtZurueckgemeldet->setChecked(true);
+    }
+    // The option's query; a read that fails ends the loading (the window
+    // is not shown).
+    abfrageAusfuehren(FilterOffen);
     const bool beschraenkt = frmLogin::UserLevel == QLatin1String("Auswerter") || werker;
     mnuPopUpDelete->setEnabled(!beschraenkt);
 }
 
 void frmISAuftraege::zeig(const QString& strIndex)
 {
-    uebersichtAbgesichert([&] {
-        // Loading runs the query of the open orders already; it is not run twice.
-        const bool geladen = !s_loaded;
+    // Loading runs the query of the open orders already; it is not run twice.
+    const bool geladen = !s_loaded;
+    const bool gelesen = uebersichtAbgesichert([&] {
         if (geladen) Form_Load();
         setProperty("Tag", strIndex.mid(1, 10));
         const QString level = frmLogin::UserLevel;
@@ -302,6 +307,12 @@ void frmISAuftraege::zeig(const QString& strIndex)
         mnuPopUpDelete->setEnabled(!readOnly_);
         if (!geladen) mnuViewRefresh_Click();
     });
+    // An opening whose orders could not be read shows no window (a window
+    // already open keeps the rows it shows).
+    if (geladen && !gelesen) {
+        s_loaded = false;
+        return;
+    }
     show();
     raise();
     activateWindow();

@@ -121,7 +121,8 @@ QString editor(const QAbstractItemView* view)
     return QStringLiteral("kein Editor");
 }
 
-void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+bool inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin,
+                      bool mussAufgehen)
 {
     bool gelaufen = false;
     QTimer warten;
@@ -137,7 +138,9 @@ void inModalemFenster(const std::function<void()>& oeffnen, const QString& name,
     });
     warten.start();
     oeffnen();
-    QVERIFY2(gelaufen, qPrintable(name + QStringLiteral(" ging nicht auf")));
+    warten.stop();
+    if (mussAufgehen && !gelaufen) QTest::qFail(qPrintable(name + QStringLiteral(" ging nicht auf")), __FILE__, __LINE__);
+    return gelaufen;
 }
 
 }  // namespace befehle
