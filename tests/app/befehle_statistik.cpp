@@ -6,6 +6,7 @@
 // leaves its window as it was; an export that writes only the list the
 // window shows does not need the database and writes its file while another
 // program holds it.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,17 +17,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "anlage/intervalle.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "exchange/dateiwahl.h"
 #include "print/PrinterF.h"
+#include "statistics/aufwand.h"
+#include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
 #include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmRohdatenexport.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
+#include "statistics/verteilung.h"
 #include "tests/app/befehle.h"
 #include "tests/support/aufwaende.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
 
 namespace {
 
@@ -385,3 +392,252 @@ private:
 const befehle::Eintrag rohdaten(QStringLiteral("Rohdatenexport: Exportieren (Excel)"), [] { return std::make_unique<Rohdaten>(); });
 
 }  // namespace
+
+// ---- the reads of the statistics ------------------------------------------------
+// Each run reads again what another user changed since the window's last
+// run: held, it says so once and the list stays as it was; free, the list
+// is what a fresh run over the database gives.
+
+QString listeText(const statistik::Statistikliste& l)
+{
+    statistik::StatistikModell m;
+    m.setListe(l);
+    return liste(m);
+}
+
+// The planned positions and the booked year changed: the Elektro position
+// takes longer, the motor's position went to another trade, and two more
+// feedback rows were booked (one a fault found).
+void aufwaendeAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [PlanZeit] = '45' WHERE [TeNummer] = '0000000002'"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Mechanik' WHERE [TeNummer] = '0000000003'"));
+    fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
+                                    "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
+                                    "('0000000002','2025','08','000001','0010','F','60','1W','L','Elektro'),"
+                                    "('0000000003','2025','09','000001','0010','R','15','1W','L','Mechanik')"));
+}
+
+// A run of an effort window, the key "Gewerk" chosen, run once before.
+class AufwandLesung : public befehle::Lesung {
+public:
+    explicit AufwandLesung(bool rueckgemeldet) : rueckgemeldet_(rueckgemeldet) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        if (rueckgemeldet_)
+            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
+        else
+            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
+        QCOMPARE(gewerk.size(), 1);
+        QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
+                          fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
+        klick(fenster_->cmdRight);
+        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);
+        qortest::fokus(fenster_->cmdStatistik);
+    }
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    void ausfuehren() override { klick(fenster_->cmdStatistik); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), liste(fenster_->modell), fortschritt(fenster_->ProgressBar),
+                fenster_->txtJahrVon->text(), QString::number(fenster_->isVisible())};
+    }
+    QStringList gezeigt() const override { return {liste(fenster_->modell)}; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        if (rueckgemeldet_) {
+            statistik::RueckParameter p;
+            p.jahr = QStringLiteral("2025");
+            p.vonWoche = fenster_->txtWocheVon->text();
+            p.bisWoche = fenster_->txtWocheBis->text();
+            p.schluessel = fenster_->gewaehlt();
+            return {listeText(statistik::RueckgemeldeterAufwand(*fx.db(), p))};
+        }
+        statistik::GeplantParameter p;
+        p.vonJahr = fenster_->txtJahrVon->text().toLongLong();
+        p.bisJahr = fenster_->txtJahrBis->text().toLongLong();
+        p.vonWoche = fenster_->txtWocheVon->text().toInt();
+        p.bisWoche = fenster_->txtWocheBis->text().toInt();
+        p.schluessel = fenster_->gewaehlt();
+        return {listeText(statistik::GeplanterAufwand(*fx.db(), p))};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    const bool rueckgemeldet_;
+    std::unique_ptr<frmStatistikAufwand> fenster_;
+};
+
+const befehle::LesungEintrag geplantLesen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
+                                          [] { return std::make_unique<AufwandLesung>(false); });
+const befehle::LesungEintrag rueckLesen(QStringLiteral("Statistik zurückgemeldeter Aufwand: Statistik erstellen"),
+                                        [] { return std::make_unique<AufwandLesung>(true); });
+
+// The main window as the statistics of selected entries see it: the hall
+// selected in the tree.
+class HalleGewaehlt : public hauptfenster::Hauptfenster {
+public:
+    HalleGewaehlt() { hauptfenster::anmelden(this); }
+    ~HalleGewaehlt() override { hauptfenster::abmelden(this); }
+    QWidget* fenster() override { return nullptr; }
+    db::DataControl* protokollKopfReferenz() override { return nullptr; }
+    hauptfenster::Auswahl auswahl() override { return {true, QStringLiteral("0000000001"), {}}; }
+    bool baumPfad(const QString& fileIndex, QString& pfad) override
+    {
+        pfad = QStringLiteral("WI-Rundgang\\") + fileIndex;
+        return true;
+    }
+    void auffrischen() override {}
+    void stufeGeaendert() override {}
+};
+
+class AusgewaehltLesung : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        oeffnen<frmStatistik>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdAuswerten), 0);
+        QCOMPARE(fenster_->modell.rowCount(), 3);   // the two components and the sum line
+        qortest::fokus(fenster_->cmdAuswerten);
+    }
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    void ausfuehren() override { klick(fenster_->cmdAuswerten); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), liste(fenster_->modell), fenster_->txtJahr->text(),
+                QString::number(fenster_->isVisible())};
+    }
+    QStringList gezeigt() const override { return {liste(fenster_->modell)}; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        statistik::AusgewaehltParameter p{QStringLiteral("2025"), fenster_->txtWocheVon->text(), fenster_->txtWocheBis->text(),
+                                          halle_.auswahl(), statistik::OrdnerPfadImBaum};
+        statistik::StatistikModell m;
+        m.setListe(statistik::StatistikAusgewaehlt(*fx.db(), p));
+        m.sort(0);
+        return {liste(m)};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    mutable HalleGewaehlt halle_;
+    std::unique_ptr<frmStatistik> fenster_;
+};
+
+const befehle::LesungEintrag ausgewaehltLesen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
+                                              [] { return std::make_unique<AusgewaehltLesung>(); });
+
+// "An&zeigen" of the effort distribution for the trade typed: the preview
+// shows the weeks of a fresh read ("Daten im Excel-Format exportieren?"
+// answered "Nein"); held, no preview.
+class VerteilungLesung : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        PrinterF::setPreviewRunner([this](PrinterF& p) {
+            ++vorschauen_;
+            seite_.clear();
+            for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) seite_ << t.Text;
+        });
+        oeffnen<frmAufwandsverteilung>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        fenster_->trageLaden();
+        qortest::fokus(fenster_->dbcAusfuehrender);
+        qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
+        qortest::fokus(fenster_->cmdAnzeigen);
+    }
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
+    QList<int> antworten(bool) const override { return {vbNo}; }
+    bool druckt() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), fenster_->dbcAusfuehrender->currentText(), fenster_->txtJahr->text(),
+                QString::number(fenster_->isVisible()), QStringLiteral("Vorschauen %1").arg(vorschauen_)};
+    }
+    // The page without its print time.
+    QStringList gezeigt() const override { return ohneZeit(seite_); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        const QString jahr = fenster_->txtJahr->text();
+        const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(*fx.db());
+        statistik::Wochen minuten{};
+        for (const statistik::VerteilungsZeile& z : statistik::VerteilungsZeilen(*fx.db(), QStringLiteral("Elektro")))
+            statistik::VerteileAufwand(z, jahr, tabellen, minuten);
+        PrinterF p(std::make_unique<qortest::FakePrinter>());
+        p.PreviewMode = true;
+        p.InitPrinter();
+        statistik::VerteilungDrucken(p, QStringLiteral("Elektro"), jahr, minuten);
+        QStringList l;
+        for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) l << t.Text;
+        return ohneZeit(l);
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override
+    {
+        fenster_.reset();
+        PrinterF::setPreviewRunner({});
+    }
+
+private:
+    static QStringList ohneZeit(QStringList l)
+    {
+        l.removeIf([](const QString& t) { return t.contains(QLatin1String("Gedruckt")); });
+        return l;
+    }
+    std::unique_ptr<frmAufwandsverteilung> fenster_;
+    int vorschauen_ = 0;
+    QStringList seite_;
+};
+
+const befehle::LesungEintrag verteilungLesen(QStringLiteral("Aufwandsverteilung: Anzeigen"),
+                                             [] { return std::make_unique<VerteilungLesung>(); });
+
+// The effort distribution opened from the main window's menu: the trades
+// of its list are read before it shows; held, it does not open.
+class VerteilungOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserLevel = QStringLiteral("User");
+        qortest::aufwaende(fx);
+    }
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        befehle::inModalemFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
+                                  [this] {
+                                      auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
+                                      if (!f) return;
+                                      for (int i = 0; i < f->dbcAusfuehrender->count(); ++i)
+                                          gewerke_ << f->dbcAusfuehrender->itemText(i);
+                                  },
+                                  false);
+    }
+    // The window is open only while the read runs.
+    QStringList fensterstand() const override { return gewerke_; }
+    QStringList gezeigt() const override { return gewerke_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        for (const QVariantList& z : fx.db()->query(QStringLiteral(
+                 "SELECT [Ausfuehrender] FROM [ProtokollPositionen] GROUP BY [Ausfuehrender] ORDER BY [Ausfuehrender]")))
+            l << z.value(0).toString();
+        return l;
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+
+private:
+    QStringList gewerke_;
+};
+
+const befehle::LesungEintrag verteilungOeffnen(QStringLiteral("Aufwandsverteilung: Fenster öffnen"),
+                                               [] { return std::make_unique<VerteilungOeffnen>(); });
