@@ -127,16 +127,38 @@ QString fokusFenster(QWidget* fenster)
 // ---------------------------------------------------------------------------
 // The overview, opened as the main window's menu opens it.
 
+// The five orders stored, the overview opened as the main window's menu
+// opens it.
+frmISAuftraege* uebersichtGeoeffnet(qortest::Fixture& fx)
+{
+    auftraegeAnlegen(fx);
+    erfassung::SortierungZuruecksetzen();
+    frmISAuftraege* w = &frmISAuftraege::instance();
+    w->zeig(QString());
+    [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->model().rowCount(), kAuftraege.size());
+    }();
+    return w;
+}
+
+// The rows of the grid: number and running number ("P-001/00002"), with
+// the labour cost when mitLohn ("P-001/00002 10").
+QStringList gridZeilen(frmISAuftraege& w, bool mitLohn)
+{
+    QStringList l;
+    for (int r = 0; r < w.model().rowCount(); ++r)
+        l << w.model().text(r, QStringLiteral("IdentNr")) + QLatin1Char('/') + w.model().text(r, QStringLiteral("LaufendeNummer")) +
+                 (mitLohn ? QLatin1Char(' ') + w.model().text(r, QStringLiteral("Lohnkosten")) : QString());
+    return l;
+}
+
 class Uebersicht : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        auftraegeAnlegen(fx);
-        erfassung::SortierungZuruecksetzen();
-        w_ = &frmISAuftraege::instance();
-        w_->zeig(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(w_));
-        QCOMPARE(w_->model().rowCount(), kAuftraege.size());
+        w_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
         waehlen();
     }
     QStringList fensterstand() const override
@@ -160,14 +182,7 @@ protected:
         QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, mod,
                           w_->DBGridAuftraege->visualRect(w_->model().index(row, 1)).center());
     }
-    QStringList zeilen() const
-    {
-        QStringList l;
-        for (int r = 0; r < w_->model().rowCount(); ++r)
-            l << w_->model().text(r, QStringLiteral("IdentNr")) + QLatin1Char('/') +
-                     w_->model().text(r, QStringLiteral("LaufendeNummer"));
-        return l;
-    }
+    QStringList zeilen() const { return gridZeilen(*w_, false); }
     QPointer<frmISAuftraege> w_;
 };
 
@@ -456,12 +471,8 @@ class UebersichtLesung : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        auftraegeAnlegen(fx);
-        erfassung::SortierungZuruecksetzen();
-        w_ = &frmISAuftraege::instance();
-        w_->zeig(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(w_));
-        QCOMPARE(w_->model().rowCount(), kAuftraege.size());
+        w_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
         QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
                           w_->DBGridAuftraege->visualRect(w_->model().index(2, 1)).center());
         waehlen();
@@ -489,16 +500,7 @@ public:
 
 protected:
     virtual void waehlen() {}
-    // The rows of the grid: number, running number and labour cost.
-    QStringList zeilen() const
-    {
-        QStringList l;
-        for (int r = 0; r < w_->model().rowCount(); ++r)
-            l << w_->model().text(r, QStringLiteral("IdentNr")) + QLatin1Char('/') +
-                     w_->model().text(r, QStringLiteral("LaufendeNummer")) + QLatin1Char(' ') +
-                     w_->model().text(r, QStringLiteral("Lohnkosten"));
-        return l;
-    }
+    QStringList zeilen() const { return gridZeilen(*w_, true); }
     QPointer<frmISAuftraege> w_;
 };
 
@@ -642,7 +644,6 @@ class EinzelOeffnen : public UebersichtLesung {
         return auftraegeAus(fx, QStringLiteral("WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00002'")) +
                QStringList{feld(fx, kAuftraege.at(2), "Bemerkung")};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
 
     QStringList gezeigt_;
 };

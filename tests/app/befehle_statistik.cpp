@@ -157,6 +157,23 @@ int erstellt(QPushButton* knopf)
 
 // ---- the effort windows -----------------------------------------------------
 
+// An effort window opened, the key "Gewerk" chosen and its statistics made.
+void gewerkErstellt(qortest::Fixture& fx, bool rueckgemeldet, std::unique_ptr<frmStatistikAufwand>& fenster)
+{
+    if (rueckgemeldet)
+        oeffnen<frmStatistikRueckgemeldet>(fx, fenster);
+    else
+        oeffnen<frmStatistikGeplant>(fx, fenster);
+    if (QTest::currentTestFailed()) return;
+    const QList<QListWidgetItem*> gewerk = fenster->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
+    QCOMPARE(gewerk.size(), 1);
+    QTest::mouseClick(fenster->lvQuelle->viewport(), Qt::LeftButton, {}, fenster->lvQuelle->visualItemRect(gewerk.first()).center());
+    klick(fenster->cmdRight);
+    if (rueckgemeldet) tippeIn(fenster->txtJahrVon, QStringLiteral("2025"));
+    QCOMPARE(erstellt(fenster->cmdStatistik), 1);   // "… wurde erstellt"
+    QVERIFY(fenster->modell.rowCount() > 0);
+}
+
 // An effort window with the key "Gewerk" chosen and its statistics made,
 // the focus on the button the command is given by.
 class Aufwand : public befehle::Befehl {
@@ -165,19 +182,8 @@ public:
 
     void vorbereiten(qortest::Fixture& fx) override
     {
-        if (rueckgemeldet_)
-            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
-        else
-            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        gewerkErstellt(fx, rueckgemeldet_, fenster_);
         if (QTest::currentTestFailed()) return;
-        const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
-        QCOMPARE(gewerk.size(), 1);
-        QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
-                          fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
-        klick(fenster_->cmdRight);
-        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
-        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);   // "… wurde erstellt"
-        QVERIFY(fenster_->modell.rowCount() > 0);
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
     }
@@ -418,27 +424,28 @@ void aufwaendeAendern(qortest::Fixture& fx)
                                     "('0000000003','2025','09','000001','0010','R','15','1W','L','Mechanik')"));
 }
 
+// A read of a statistics window that the row opens.
+template <class Fenster>
+class StatistikLesung : public befehle::Lesung {
+public:
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+protected:
+    std::unique_ptr<Fenster> fenster_;
+};
+
 // A run of an effort window, the key "Gewerk" chosen, run once before.
-class AufwandLesung : public befehle::Lesung {
+class AufwandLesung : public StatistikLesung<frmStatistikAufwand> {
 public:
     explicit AufwandLesung(bool rueckgemeldet) : rueckgemeldet_(rueckgemeldet) {}
     void vorbereiten(qortest::Fixture& fx) override
     {
-        if (rueckgemeldet_)
-            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
-        else
-            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        gewerkErstellt(fx, rueckgemeldet_, fenster_);
         if (QTest::currentTestFailed()) return;
-        const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
-        QCOMPARE(gewerk.size(), 1);
-        QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
-                          fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
-        klick(fenster_->cmdRight);
-        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
-        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);
         qortest::fokus(fenster_->cmdStatistik);
     }
-    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
     void ausfuehren() override { klick(fenster_->cmdStatistik); }
     QStringList fensterstand() const override
     {
@@ -464,12 +471,9 @@ public:
         p.schluessel = fenster_->gewaehlt();
         return {listeText(statistik::GeplanterAufwand(*fx.db(), p))};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
-    void aufraeumen() override { fenster_.reset(); }
 
 private:
     const bool rueckgemeldet_;
-    std::unique_ptr<frmStatistikAufwand> fenster_;
 };
 
 const befehle::LesungEintrag geplantLesen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
@@ -495,7 +499,7 @@ public:
     void stufeGeaendert() override {}
 };
 
-class AusgewaehltLesung : public befehle::Lesung {
+class AusgewaehltLesung : public StatistikLesung<frmStatistik> {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
@@ -506,7 +510,6 @@ public:
         QCOMPARE(fenster_->modell.rowCount(), 3);   // the two components and the sum line
         qortest::fokus(fenster_->cmdAuswerten);
     }
-    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
     void ausfuehren() override { klick(fenster_->cmdAuswerten); }
     QStringList fensterstand() const override
     {
@@ -523,12 +526,9 @@ public:
         m.sort(0);
         return {liste(m)};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
-    void aufraeumen() override { fenster_.reset(); }
 
 private:
     mutable HalleGewaehlt halle_;
-    std::unique_ptr<frmStatistik> fenster_;
 };
 
 const befehle::LesungEintrag ausgewaehltLesen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
@@ -537,7 +537,7 @@ const befehle::LesungEintrag ausgewaehltLesen(QStringLiteral("Statistik ausgewä
 // "An&zeigen" of the effort distribution for the trade typed: the preview
 // shows the weeks of a fresh read ("Daten im Excel-Format exportieren?"
 // answered "Nein"); held, no preview.
-class VerteilungLesung : public befehle::Lesung {
+class VerteilungLesung : public StatistikLesung<frmAufwandsverteilung> {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
@@ -553,7 +553,6 @@ public:
         qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
         qortest::fokus(fenster_->cmdAnzeigen);
     }
-    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
     void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
     QList<int> antworten(bool) const override { return {vbNo}; }
     bool druckt() const override { return true; }
@@ -579,7 +578,6 @@ public:
         for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) l << t.Text;
         return ohneZeit(l);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
         fenster_.reset();
@@ -592,7 +590,6 @@ private:
         l.removeIf([](const QString& t) { return t.contains(QLatin1String("Gedruckt")); });
         return l;
     }
-    std::unique_ptr<frmAufwandsverteilung> fenster_;
     int vorschauen_ = 0;
     QStringList seite_;
 };
@@ -602,14 +599,13 @@ const befehle::LesungEintrag verteilungLesen(QStringLiteral("Aufwandsverteilung:
 
 // The effort distribution opened from the main window's menu: the trades
 // of its list are read before it shows; held, it does not open.
-class VerteilungOeffnen : public befehle::Lesung {
+class VerteilungOeffnen : public StatistikLesung<frmAufwandsverteilung> {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         frmLogin::UserLevel = QStringLiteral("User");
         qortest::aufwaende(fx);
     }
-    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
@@ -633,7 +629,6 @@ public:
             l << z.value(0).toString();
         return l;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
 
 private:
     QStringList gewerke_;
