@@ -166,19 +166,9 @@ bool AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreib
     if (!hasCurrent()) return false;
     // Written through a record set read under the write lock; the one held
     // so far stays as it was when the write fails.
-    db::Recordset neu;
     qint64 zeile = -1;
-    {
-        db::Transaction tx(*db_);
-        zeile = AuftragsZeile(*db_, schluessel_, rowid_);
-        if (zeile < 0) return false;
-        neu = AuftragsZeileOeffnen(db_, zeile);
-        if (!neu.hasCurrent()) return false;
-        neu.edit();
-        schreiben(neu);
-        neu.update();
-        tx.commit();
-    }
+    const db::Recordset neu = AuftragSchreiben(db_, schluessel_, rowid_, schreiben, &zeile);
+    if (!neu.isOpen()) return false;
     zeile_ = neu;
     rowid_ = rowidSchluessel_ = zeile;
     return true;

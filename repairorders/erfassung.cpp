@@ -171,10 +171,20 @@ qint64 AuftragsZeile(db::Database& d, const Schluessel& k)
     return AuftragsZeile(d, QVariantList{k.Name, k.IdentNr, k.LaufendeNummer});
 }
 
-db::Recordset AuftragsZeileOeffnen(const std::shared_ptr<db::Database>& d, qint64 zeile)
+db::Recordset AuftragSchreiben(const std::shared_ptr<db::Database>& d, const QVariantList& schluessel, qint64 bevorzugt,
+                               const std::function<void(db::Recordset&)>& schreiben, qint64* zeile)
 {
-    return db::Recordset::open(d, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"), db::RecordsetType::Dynaset,
-                               {zeile});
+    db::Transaction tx(*d);
+    const qint64 z = AuftragsZeile(*d, schluessel, bevorzugt);
+    if (z < 0) return db::Recordset();
+    db::Recordset rs = db::Recordset::open(d, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
+                                           db::RecordsetType::Dynaset, {z});
+    rs.edit();
+    schreiben(rs);
+    rs.update();
+    tx.commit();
+    if (zeile) *zeile = z;
+    return rs;
 }
 
 bool AuftragLoeschen(db::Database& d, const Schluessel& k)

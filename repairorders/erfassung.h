@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "core/errorreport.h"
@@ -107,8 +108,12 @@ struct Schluessel {
 // the key, else the first that does; -1 when no row holds it.
 qint64 AuftragsZeile(db::Database& d, const QVariantList& schluessel, qint64 bevorzugt = -1);
 qint64 AuftragsZeile(db::Database& d, const Schluessel& k);
-// A writable record set on one stored row (without a current row for -1).
-db::Recordset AuftragsZeileOeffnen(const std::shared_ptr<db::Database>& d, qint64 zeile);
+// Stores one order found again by its key, in one transaction of its own:
+// schreiben sets the fields of its row (in edit mode). Returns a record set
+// on the stored row and its row in *zeile; a closed record set, with
+// nothing written, when no row holds the key.
+db::Recordset AuftragSchreiben(const std::shared_ptr<db::Database>& d, const QVariantList& schluessel, qint64 bevorzugt,
+                               const std::function<void(db::Recordset&)>& schreiben, qint64* zeile = nullptr);
 // Deletes one order of this key; false when no row holds the key.
 bool AuftragLoeschen(db::Database& d, const Schluessel& k);
 

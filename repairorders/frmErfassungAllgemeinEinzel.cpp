@@ -198,20 +198,13 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     // The order is found again by its key, under the write lock: the row
     // read when the dialog opened may since hold another order. The record
     // set held so far stays as it was when the write fails.
-    const std::shared_ptr<db::Database> d = db::Database::program();
     db::Recordset neu;
     try {
-        db::Transaction tx(*d);
-        const qint64 zeile = AuftragsZeile(*d, Schluessel{name_, identNr_, lfdNr_});
-        if (zeile >= 0) {
-            neu = AuftragsZeileOeffnen(d, zeile);
-            neu.edit();
-            F->writeFields(neu);
-            neu.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
-            neu.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
-            neu.update();
-            tx.commit();
-        }
+        neu = AuftragSchreiben(db::Database::program(), {name_, identNr_, lfdNr_}, -1, [&](db::Recordset& rs) {
+            F->writeFields(rs);
+            rs.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
+            rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        });
     } catch (...) {
         // Not stored: the boxes stay as the user left them.
         F->txtErledigtAm->setText(erledigtAm);
