@@ -20,6 +20,7 @@
 #include "db/database.h"
 #include "print/PrinterF.h"
 #include "repairorders/erfassungfelder.h"
+#include "repairorders/erfassungstart.h"
 #include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
@@ -345,6 +346,40 @@ const befehle::Eintrag erfassungUebernehmen(QStringLiteral("IS-Auftrag: Überneh
                                             [] { return std::make_unique<ErfassungUebernehmen>(); });
 const befehle::Eintrag erfassungLoeschen(QStringLiteral("IS-Auftrag: Löschen im Erfassungsfenster"),
                                          [] { return std::make_unique<ErfassungLoeschen>(); });
+
+// A new order for the component "Pumpe P1", as the main window's list
+// popup starts it: the order is numbered and stored, then the recording
+// window shows it. Held or failing, no order is stored and no window shows.
+class Neuanlage : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void ausfuehren() override
+    {
+        befehle::inModalemFenster([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); },
+                                  QStringLiteral("frmErfassungAllgemein"),
+                                  [this] {
+                                      const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
+                                      gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') +
+                                                      w.strAktLaufendeNummer;
+                                  },
+                                  false);
+    }
+    // The window is open only while the command runs: what it showed.
+    QStringList fensterstand() const override { return gezeigt_; }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(gezeigt_, QStringList{QStringLiteral("Pumpe P1/P-001/00005")});
+        QCOMPARE(feld(fx, QStringLiteral("Pumpe P1/P-001/00005"), "Prioritaet"), QStringLiteral("0"));
+        QCOMPARE(geloeschteAuftraege(fx), QStringList());
+    }
+
+private:
+    QStringList gezeigt_;
+};
+
+const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
+                                 [] { return std::make_unique<Neuanlage>(); });
 
 // ---------------------------------------------------------------------------
 // The single order, opened from the overview by Enter on the chosen row
