@@ -45,6 +45,10 @@ public:
     // own unless the command writes another (the old-format import writes
     // "OldQor.mdb").
     virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
+    // Whether the other program only reads that database in the first run
+    // (a shared lock: the command may read it, but cannot commit), instead
+    // of holding it exclusively.
+    virtual bool nurGelesen() const { return false; }
     // The command by the user's keys or clicks. It is given twice: once while
     // another program holds the database, once with the database free.
     virtual void ausfuehren() = 0;
