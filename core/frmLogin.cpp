@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "core/dialoglayout.h"
+#include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/password.h"
+#include "db/dberror.h"
 
 QString frmLogin::UserLevel;
 QString frmLogin::UserName;
@@ -23,6 +25,7 @@ frmLogin::frmLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       DataUser(QStringLiteral("User"), db::RecordsetType::Dynaset)
 {
+    setObjectName(QStringLiteral("frmLogin"));
     lblLabels[0] = new QLabel(this);
     lblLabels[1] = new QLabel(this);
     txtUserName = new QLineEdit(this);
@@ -142,6 +145,13 @@ void frmLogin::cmdOk_Click()
 {
     try {
         checkLogin();
+    } catch (const db::DbError& e) {
+        // The users could not be read, or a plain password's hash not be
+        // stored (another program holds the database, the disk is full):
+        // said once, nothing stored, no failed attempt counted. The dialog
+        // stays with what was typed, so that "&OK" can be given again.
+        DataUser.cancelPendingEdit();
+        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
     } catch (...) {
         error_ = std::current_exception();
         LoginSucceeded = false;

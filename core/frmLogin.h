@@ -33,8 +33,9 @@ public:
     QPushButton* cmdCancel;
     db::DataControl DataUser;
 
-    // An error of the database while checking a login ends the dialog; the
-    // caller raises it again once the dialog is gone.
+    // An error of the database while checking a login is said, and the
+    // dialog stays for another try; any other error ends the dialog, and
+    // the caller raises it again once the dialog is gone.
     void rethrowError();
 
 public slots:

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "core/dialoglayout.h"
 #include "core/errorreport.h"
@@ -55,13 +56,21 @@ void frmPasswort::Form_Load()
     cmdCancel->setText(QStringLiteral("&Abbrechen"));
 }
 
+void frmPasswort::zeig(QWidget* owner)
+{
+    frmPasswort dlg(owner);
+    if (!dlg.Form_Activate()) return;
+    dlg.gelesen_ = true;
+    dlg.exec();
+}
+
 void frmPasswort::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Activate();
+    if (!event->spontaneous() && !std::exchange(gelesen_, false)) Form_Activate();
 }
 
-void frmPasswort::Form_Activate()
+bool frmPasswort::Form_Activate()
 {
     try {
         const int size = DataUser.recordset().fieldSize(kPasswort);
@@ -69,9 +78,11 @@ void frmPasswort::Form_Activate()
             txtPasswort->setMaxLength(size);
             txtConfirm->setMaxLength(size);
         }
+        return true;
     } catch (...) {
         const CurrentError e = currentError();
         ShowMessage(textStartError(e.number, e.description), vbCritical);
+        return false;
     }
 }
 

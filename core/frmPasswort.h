@@ -17,6 +17,11 @@ class frmPasswort : public QDialog {
 public:
     explicit frmPasswort(QWidget* parent = nullptr);
 
+    // Opens the dialog modally once what it reads (the size of the password
+    // field) has been read; when the database cannot give it, that is said
+    // once and the dialog does not open.
+    static void zeig(QWidget* owner);
+
     QLabel* lblLabels[2];
     QLineEdit* txtPasswort;
     QLineEdit* txtConfirm;
@@ -35,8 +40,11 @@ protected:
 
 private:
     void Form_Load();
-    void Form_Activate();
+    // Reads the field size; false when that failed (said once).
+    bool Form_Activate();
     bool txtPasswort_KeyPress(int key);
     bool txtConfirm_KeyPress(int key);
     void changePassword();
+
+    bool gelesen_ = false;   // read just before it was shown
 };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 #include <QTreeWidget>
 #include <QFontMetrics>
 #include <algorithm>
@@ -200,18 +201,28 @@ void frmUser::Form_Load()
 void frmUser::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Form_Activate();
+    if (!event->spontaneous() && !std::exchange(gelesen_, false)) Form_Activate();
 }
 
-void frmUser::Form_Activate()
+void frmUser::zeig(QWidget* owner)
+{
+    frmUser dlg(owner);
+    if (!dlg.Form_Activate()) return;
+    dlg.gelesen_ = true;
+    dlg.exec();
+}
+
+bool frmUser::Form_Activate()
 {
     try {
         txtName->setMaxLength(DataUser.recordset().fieldSize(kFeldName));
         txtPasswort->setMaxLength(DataUser.recordset().fieldSize(kPasswortFeld));
         LadeBenutzerliste();
+        return true;
     } catch (...) {
         const CurrentError e = currentError();
         ShowMessage(textStartError(e.number, e.description), vbCritical);
+        return false;
     }
 }
 

@@ -41,6 +41,11 @@ class frmUser : public QDialog {
 public:
     explicit frmUser(QWidget* parent = nullptr);
 
+    // Opens the user administration modally once its users have been read;
+    // when the database cannot give them, that is said once and it does not
+    // open.
+    static void zeig(QWidget* owner);
+
     QTreeWidget* lvListView;
     QLabel* lblName;
     QLineEdit* txtName;
@@ -67,7 +72,9 @@ protected:
 
 private:
     void Form_Load();
-    void Form_Activate();
+    // Reads the field sizes and the users; false when that failed (said once).
+    bool Form_Activate();
+    bool gelesen_ = false;   // read just before it was shown
     bool eventFilter(QObject* watched, QEvent* event) override;
     void lvListView_ItemClick();
 

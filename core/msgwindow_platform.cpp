@@ -41,9 +41,17 @@ int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
     QMessageBox::StandardButtons all;
     for (const B& b : bs) all |= b.b;
     box->setStandardButtons(all);
-    // "Abbrechen" with its access key, as in the program's own window ("&Ja"
-    // and "&Nein" come so from the platform's German texts).
-    if (QAbstractButton* abbrechen = box->button(QMessageBox::Cancel)) abbrechen->setText(QStringLiteral("&Abbrechen"));
+    // Every button in German with its access key, as in the program's own
+    // window, whatever texts the platform gives: the printer-error question
+    // is answered by A, W or I as a question by J or N.
+    const struct {
+        QMessageBox::StandardButton b;
+        const char* text;
+    } texte[] = {{QMessageBox::Ok, "O&K"},           {QMessageBox::Cancel, "&Abbrechen"}, {QMessageBox::Yes, "&Ja"},
+                 {QMessageBox::No, "&Nein"},         {QMessageBox::Abort, "&Abbrechen"},  {QMessageBox::Retry, "&Wiederholen"},
+                 {QMessageBox::Ignore, "&Ignorieren"}};
+    for (const auto& t : texte)
+        if (QAbstractButton* knopf = box->button(t.b)) knopf->setText(QString::fromUtf8(t.text));
     const int standard = (style >> 8) & 0x3;
     if (standard < bs.size()) box->setDefaultButton(bs[standard].b);
     const auto pressed = box->exec();

@@ -65,13 +65,40 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     const QString text = DataCurr.text(QStringLiteral("Text"));
     const QString bem = DataCurr.text(QStringLiteral("Bemerkung"));
     const QString bemText = bem.size() > 1 ? QLatin1Char('\'') + bem + QLatin1Char('\'') : QString();
+
+    // Every value ends a blank before the next column; the numbers stay
+    // whole (moving left into the room before them, where the code beside
+    // them gives way); the material code is read whole: wrapped in its
+    // column onto the lines below, the row growing.
+    using print::Spaltenwert;
+    const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
+                 c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
+                 c7 = P.XPos_Rueckmeldung_Spalte7();
+    auto feld = [&](const char* name) { return DataCurr.text(QString::fromUtf8(name)); };
+    const QString menge = feld("Materialmenge"), zeit = feld("PlanZeit");
+    QVector<Spaltenwert> werte{
+        {Spaltenwert::Zahl, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")), P.XPos_Rueckmeldung_Spalte0() - 70, c1}};
+    // The instruction text's column, when the row has a text.
+    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), c1, c2};
+    // An interval code is read as a whole: it stays whole like a number.
+    werte << Spaltenwert{Spaltenwert::Zahl, feld("Intervall"), c2, c3} << Spaltenwert::umbrochen(feld("Materialcode"), c3, c4);
+    if (!menge.isEmpty()) werte << Spaltenwert::zahlOderText(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
+    werte << Spaltenwert::zahlOderText(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::umbrochen(feld("Befund"), c6, c7)
+          << Spaltenwert::umbrochen(feld("Verbal"), c7, P.ScaleWidth());
+    const QVector<print::Druckstueck> stuecke = P.SpaltenSetzen(werte);
+
+    // All measured together: nothing of the row is printed unless the text,
+    // the remark below it and the columns fit (the rule of PrintText: fewer
+    // lines than the space holds).
     const int tl = text.isEmpty() ? 1 : qMax(1, int(P.TextLines(text, c1, c2, sep).size()));
     const int bl = bemText.isEmpty() ? 0 : qMax(1, int(P.TextLines(bemText, c1, c2, sep).size()));
-    // Both measured together: nothing of the row is printed unless all fits
-    // (the same rule as PrintText: fewer lines than the space holds).
+    const int spalten = PrinterF::SpaltenZeilen(stuecke);
     const double space = std::floor(B) - std::floor(Y);
-    const bool fits = tl + bl < space / h;
+    const bool fits = std::max(tl + bl, spalten) < space / h;
     if (!fits && !abschneiden) return 0;
+    // A row too big even for a fresh page: what fits of it.
+    int frei = 1;
+    while (frei + 1 < space / h) ++frei;
 
     int t = tl;
     int m = 0;
@@ -90,29 +117,9 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
             P.setFontBold(false);
         }
     }
-    // Every value ends a blank before the next column; the numbers stay
-    // whole (moving left into the room before them, where the code beside
-    // them gives way), a text is cut visibly.
-    using print::Spaltenwert;
-    const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
-                 c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
-                 c7 = P.XPos_Rueckmeldung_Spalte7();
-    auto feld = [&](const char* name) { return DataCurr.text(QString::fromUtf8(name)); };
-    const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
-    const QString menge = feld("Materialmenge"), zeit = feld("PlanZeit");
-    QVector<Spaltenwert> werte{
-        {Spaltenwert::Zahl, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")), P.XPos_Rueckmeldung_Spalte0() - 70, c1}};
-    // The instruction text's column, when the row has a text.
-    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), c1, c2};
-    // An interval code is read as a whole: it stays whole like a number.
-    werte << Spaltenwert{Spaltenwert::Zahl, feld("Intervall"), c2, c3}
-          << Spaltenwert{Spaltenwert::Text, feld("Materialcode"), c3, c4};
-    if (!menge.isEmpty()) werte << Spaltenwert{art(menge), QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5};
-    werte << Spaltenwert{art(zeit), print::GespeicherteZahl(zeit), c5, c6} << Spaltenwert{Spaltenwert::Text, feld("Befund"), c6, c7}
-          << Spaltenwert{Spaltenwert::Text, feld("Verbal"), c7, P.ScaleWidth()};
-    P.SpaltenDrucken(P.SpaltenSetzen(werte), Y);
+    const int gedruckt = P.SpaltenDrucken(stuecke, Y, fits ? spalten : frei);
     DataCurr.moveNext();
-    return t + m;
+    return std::max(t + m, gedruckt);
 }
 
 void Print_Rueckmeldung_Fusszeile(PrinterF& P)

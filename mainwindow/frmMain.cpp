@@ -530,6 +530,9 @@ void frmMain::closeEvent(QCloseEvent* event)
 // The close handling: asks, closes the other windows, saves the user's settings.
 void frmMain::Form_Unload(int& Cancel)
 {
+    // A name being edited is stored or refused first, with its own message,
+    // whichever way the window is closed (close box, Alt+F4, "&Beenden").
+    endLabelEdit();
     if (ShowMessage(QStringLiteral("Wollen Sie QOR wirklich verlassen?"), vbYesNo) != vbYes) {
         Cancel = 1;
         return;
@@ -750,26 +753,74 @@ void frmMain::listenSpaltenEinrichten()
 // said once.
 void frmMain::optionsApplied()
 {
+    if (mainMode != 0) {
+        optionenInSuchansicht();
+        return;
+    }
     const QStringList texte = filterTexts();
     for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kEmpty);
-    bool gelesen = false;
     try {
-        gelesen = RefreshListViewSubs();
+        RefreshListViewSubs();
     } catch (const db::DbError& e) {
         ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
-    }
-    if (!gelesen) {
         frmOptions::OkZuruecknehmen();
         for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(texte.value(i));
         listenSpaltenEinrichten();
-        if (mainMode != 0) listeAusTreffern();
         return;
     }
+    filterBoxenNeuBinden();
+}
+
+// In a search view the hits for the new columns are read first, with the
+// name box's filter alone (the field boxes are emptied). When the database
+// cannot give them, that is said once and the options are taken back: the
+// columns, the boxes, the hits and the status text stay as they were. When
+// the name box's pattern cannot be read, the options are kept: the new
+// columns list the hits last read, and the message says why no others are.
+void frmMain::optionenInSuchansicht()
+{
+    const QStringList texte = filterTexts();
+    QStringList neu;
+    for (int i = 0; i < kFilterBoxes; ++i) neu << (i == 0 ? texte.value(0) : kEmpty);
+    QString musterFehler;
+    try {
+        mainwindow::suche::CheckPatterns(mainwindow::suche::BuildSearchQuery(mainMode, neu, intKopfIndex));
+    } catch (const db::DbError& e) {
+        musterFehler = mainwindow::suche::SearchErrorText(e.number(), e.description());
+    }
+    int count = 0;
+    if (musterFehler.isEmpty() && !sucheLesen(mainMode, neu, count)) {
+        frmOptions::OkZuruecknehmen();
+        return;
+    }
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kEmpty);
+    listenSpaltenEinrichten();
+    if (musterFehler.isEmpty()) {
+        trefferZeigen(count);
+    } else {
+        ShowMessage(musterFehler, vbCritical);
+        ExplorerList* lv = lvListView;
+        const QString markiert = lv->selectedItem() ? KeyedItemView::key(lv->selectedItem()) : QString();
+        try {
+            listeAusTreffern();
+            if (QTreeWidgetItem* item = lv->item(markiert)) lv->selectItemAlone(item);
+        } catch (const db::DbError&) {
+            // The hits last read cannot be listed again: the list shows none.
+            lv->clearItems();
+            setStatusText(kEmpty);
+        }
+    }
+    filterBoxenNeuBinden();
+}
+
+// The field boxes after new options: each keeps listing its own field; the
+// next layout places the boxes of the shown columns.
+void frmMain::filterBoxenNeuBinden()
+{
     for (int i = 1; i < kFilterBoxes; ++i) {
         dbcParameter[i]->resize(0, dbcParameter[i]->height());
         dbcParameter[i]->hide();
     }
-    // The boxes keep listing their own fields; the next layout places them.
     for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->show();
 }
 
@@ -821,8 +872,21 @@ void frmMain::lvListView_KeyPress(int KeyAscii)
 }
 
 // Opens the list's current row: a folder is selected in the tree and listed,
-// a component gets a protocol window of its own.
+// a component gets a protocol window of its own. The double click, Enter,
+// "&Öffnen" and the popup's "Ö&ffnen" all come here: a row that cannot be
+// read (another program holds the database) is said once, and nothing opens.
 void frmMain::lvListView_DblClick()
+{
+    try {
+        zeileOeffnen();
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        ShowUnexpectedError();
+    }
+}
+
+void frmMain::zeileOeffnen()
 {
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;

@@ -147,7 +147,8 @@ public:
     QStringList filterTexts() const;
     // After the options were applied: empties the field filter boxes (the name
     // box keeps its text), rebuilds the list columns and binds the boxes again.
-    // A list that cannot be read takes the options back (frmOptions).
+    // A list that the database cannot give for them takes the options back
+    // (frmOptions); a name filter whose pattern cannot be read keeps them.
     virtual void optionsApplied();
 
     // The splitter position (left edge of the grip) in twips.
@@ -253,7 +254,8 @@ public slots:
     void cmdSucheDrucken_Click();
     void dbcParameter_KeyPress(int Index, int KeyAscii);
     // Runs the search of the current search view and lists the hits; true
-    // when the search ran (a failed one is reported).
+    // when the hits were read. A failed search is reported once and leaves
+    // the list and the status text as they were.
     bool RefreshSearchView();
 
     // The window's function keys: F2 rename, F8 master data.
@@ -270,7 +272,13 @@ protected:
 private:
     void buildMenus();
     void listenSpaltenEinrichten();
+    // The search in two steps: the hits read (a failure said once, nothing
+    // changed), then listed.
+    bool sucheLesen(int mode, const QStringList& texte, int& count);
+    void trefferZeigen(int count);
     void listeAusTreffern();
+    void optionenInSuchansicht();
+    void filterBoxenNeuBinden();
     void buildToolbar();
     void buildPanes();
     void Form_Load();
@@ -300,6 +308,7 @@ private:
     // be read stays to read, with the boxes after it. Returns the error
     // number (0 when every list was read) and its description.
     int readPendingFilterBoxes(QString* beschreibung = nullptr);
+    void zeileOeffnen();
     void openProtocolWindow(const QString& key, const QString& caption);
     void pressViewButton(int mode);
     void ansichtMarkieren(int Index);

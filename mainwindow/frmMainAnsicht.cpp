@@ -55,15 +55,22 @@ void frmMain::mnuViewMode_Click(int Index)
     ansichtMarkieren(Index);
     if (Index == mainMode) return;
     if (Index != 0) {
+        // The hits of the new view are read before it is shown: a search
+        // that fails is said once, and the view shown stays as it was, with
+        // its list, its mode checked and its button pressed.
+        int count = 0;
+        if (!sucheLesen(Index, filterTexts(), count)) {
+            ansichtMarkieren(vorher);
+            return;
+        }
         mainMode = Index;
         ShowViewControls();
         SizeControls(gripLeft_);
         repaint();
-        // The value lists are read anew after the search; when the search
-        // could not run, the database has said why, once, and the lists are
-        // read once it can be read again.
-        const bool gesucht = RefreshSearchView();
-        bindFilterBoxes(gesucht);
+        trefferZeigen(count);
+        // The value lists are read anew; a list that cannot be read is said
+        // once and read when the database answers again.
+        bindFilterBoxes(true);
         return;
     }
     // The structure view reads the plant and the folder to list before the
@@ -121,49 +128,66 @@ QStringList frmMain::filterTexts() const
     return texts;
 }
 
-// Runs the search of the current search view and lists its hits. A failed
-// search is reported; the list then shows the hits it showed before. True
-// when the search ran.
+// Runs the search of the current search view and lists its hits. The hits
+// are read before the list changes: a search that fails (a pattern that
+// cannot be read, a database another program holds) is said once, and the
+// list, its selection and the status text stay as they were. True when the
+// hits were read.
 bool frmMain::RefreshSearchView()
 {
     const core::WaitPointer wait;
-    ExplorerList* lv = lvListView;
-    setStatusText(QStringLiteral("Lade Einträge neu"));
-    lv->hide();
-    const auto zeigen = qScopeGuard([lv] { lv->show(); });
-
-
     int count = 0;
-    bool found = false;
-    try {
-        const mainwindow::suche::SearchQuery query =
-            mainwindow::suche::BuildSearchQuery(mainMode, filterTexts(), intKopfIndex);
-        count = mainwindow::suche::RunSearch(DataProtokollKopf, query).recordCount();
-        listeAusTreffern();
-        found = true;
-    } catch (const db::DbError& e) {
-        lv->show();
-        setStatusText(kAnsichtLeer);
-        ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
-        try {
-            listeAusTreffern();
-        } catch (const db::DbError&) {
-            lv->clearItems();
-        }
-    }
+    if (!sucheLesen(mainMode, filterTexts(), count)) return false;
+    trefferZeigen(count);
+    return true;
+}
 
-    lv->show();
+// Reads the hits of the search in that mode with those filter texts into
+// DataProtokollKopf. A failure is said once; then the data control, the list
+// and the status text are as before, and the result is false.
+bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count)
+{
+    const QString status = statusText();
+    setStatusText(QStringLiteral("Lade Einträge neu"));
+    try {
+        const mainwindow::suche::SearchQuery query = mainwindow::suche::BuildSearchQuery(mode, texte, intKopfIndex);
+        db::Recordset& rs = mainwindow::suche::RunSearch(DataProtokollKopf, query);
+        // Counting reads every row, so that listing them reads no more.
+        count = rs.recordCount();
+        return true;
+    } catch (const db::DbError& e) {
+        setStatusText(status);
+        ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
+        return false;
+    }
+}
+
+// Lists the hits just read, selects the first and shows its folder; the
+// status bar counts them.
+void frmMain::trefferZeigen(int count)
+{
+    ExplorerList* lv = lvListView;
+    lv->hide();
+    {
+        const auto zeigen = qScopeGuard([lv] { lv->show(); });
+        listeAusTreffern();
+    }
+    setStatusText(mainwindow::suche::FoundText(count));
     if (lv->itemCount() > 0) {
         QTreeWidgetItem* first = lv->itemAt(0);
         lv->selectItemAlone(first);
         lv->scrollToItem(first);
-        lvListView_ItemClick(first);
+        // The caption follows the first hit; a folder that cannot be read
+        // now is said, the hits stay listed.
+        try {
+            lvListView_ItemClick(first);
+        } catch (const db::DbError& e) {
+            ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
+        }
     }
-    setStatusText(found ? mainwindow::suche::FoundText(count) : kAnsichtLeer);
     // Value lists that could not be read before are read now that the
     // database answers again.
-    if (found) readPendingFilterBoxes();
-    return found;
+    readPendingFilterBoxes();
 }
 
 // The list filled from the data control's record set; the folder shown
@@ -197,12 +221,19 @@ void frmMain::mnuViewRefresh_Click()
 // refreshes. Boxes of fields that are not shown keep their text.
 void frmMain::cmdAlleOptionenLoeschen_Click()
 {
+    const QStringList texte = filterTexts();
     dbcParameter[0]->setEditText(kAnsichtLeer);
     for (int i = 1; i < intKopfIndex.size(); ++i) {
         const int k = intKopfIndex[i];
         if (k >= 1 && k < kFilterBoxes) dbcParameter[k]->setEditText(kAnsichtLeer);
     }
-    mnuViewRefresh_Click();
+    if (mainMode == 0) {
+        mnuViewRefresh_Click();
+        return;
+    }
+    // The filters stay with the hits they found when no others can be read.
+    if (!RefreshSearchView())
+        for (int i = 0; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(texte.value(i));
 }
 
 // Enter in a filter box searches; every other key is the box's.

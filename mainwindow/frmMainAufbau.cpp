@@ -417,21 +417,19 @@ void frmMain::buildPanes()
     lv->installEventFilter(this);
     lv->viewport()->installEventFilter(this);
     connect(lv->header(), &QHeaderView::sectionClicked, this, &frmMain::lvListView_ColumnClick);
-    // A click shows the component's folder in the caption, a double click
-    // opens the row: a read that fails before (another program holds the
-    // database) is said, and nothing changes.
-    auto gesagt = [](const std::function<void()>& befehl) {
+    // A double click opens the row (the command says itself what fails). A
+    // click shows the component's folder in the caption: a read that fails
+    // (another program holds the database) is said, and nothing changes.
+    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { lvListView_DblClick(); });
+    connect(lv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         try {
-            befehl();
+            lvListView_ItemClick(item);
         } catch (const ProgramEnded&) {
             throw;
         } catch (...) {
             ShowUnexpectedError();
         }
-    };
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this, gesagt] { gesagt([this] { lvListView_DblClick(); }); });
-    connect(lv, &QTreeWidget::itemClicked, this,
-            [this, gesagt](QTreeWidgetItem* item) { gesagt([this, item] { lvListView_ItemClick(item); }); });
+    });
 
     ExplorerTree* tv = tvTreeView;
     tv->setEditTriggers(QAbstractItemView::NoEditTriggers);

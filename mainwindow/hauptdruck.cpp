@@ -520,23 +520,32 @@ void mnuTEStrukturDruck(frmMain& m, int Index)
 void cmdSucheDrucken(frmMain& m)
 {
     PrinterF& P = PrinterF::instance();
-    m.RefreshSearchView();
+    // The print goes on only with the hits just read: a search that fails
+    // has said why, and nothing is printed.
+    if (!m.RefreshSearchView()) return;
     P.PreviewMode = ShowMessage(QStringLiteral("Direkt auf Drucker drucken?"), vbYesNo) != vbYes;
 
-    // Afterwards the list holds the current hits again, the first selected.
-    const auto nachher = [&m] {
-        m.RefreshSearchView();
+    // A job that ends early leaves the list as it was: the hit selected,
+    // the caption and the status text; the hits are not read once more.
+    ExplorerList* lv = m.lvListView;
+    const QString markiert = lv->selectedItem() ? KeyedItemView::key(lv->selectedItem()) : QString();
+    const QString titel = m.windowTitle();
+    const QString status = m.statusText();
+    const QString pfad = strKomponentenPfad;
+    const auto zurueck = [&m, lv, markiert, titel, status, pfad] {
+        if (QTreeWidgetItem* item = lv->item(markiert)) lv->selectItemAlone(item);
+        m.setWindowTitle(titel);
+        m.setStatusText(status);
+        strKomponentenPfad = pfad;
         print::restoreNormalPointer();
     };
-    Druckauftrag job(m, nachher);
+    Druckauftrag job(m, zurueck);
     print::PrintCommand& cmd = job.cmd;
     cmd.run([&] {
-        cmd.step([&] { P.InitPrinter(); });
-
         // Each hit handled as clicked gives the path of its folder; a hit
-        // whose folder is not in the tree has none.
+        // whose folder is not in the tree has none. The paths are read
+        // before the job begins.
         QList<Treffer> treffer;
-        ExplorerList* lv = m.lvListView;
         const int n = lv->itemCount();
         for (int i = 0; i < n; ++i) {
             QTreeWidgetItem* item = lv->itemAt(i);
@@ -545,10 +554,13 @@ void cmdSucheDrucken(frmMain& m)
             m.lvListView_ItemClick(item);
             treffer << Treffer{strKomponentenPfad, item->text(0)};
         }
+        cmd.step([&] { P.InitPrinter(); });
         DruckeSuchergebnis(m.filterTexts(), treffer, [&](const std::function<void()>& f) { cmd.step(f); });
         cmd.step([&] { P.zeig(); });
         job.busy.aus();
-        nachher();
+        // Afterwards the list holds the current hits again, the first selected.
+        m.RefreshSearchView();
+        print::restoreNormalPointer();
     });
 }
 

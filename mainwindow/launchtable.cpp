@@ -66,15 +66,13 @@ bool openOptions(frmMain& main, QWidget* owner, const QString&)
 bool openUser(frmMain&, QWidget* owner, const QString&)
 {
     if (frmLogin::UserLevel != QLatin1String("Administrator")) return false;
-    frmUser dlg(owner);
-    dlg.exec();
+    frmUser::zeig(owner);
     return true;
 }
 
 bool openPasswort(frmMain&, QWidget* owner, const QString&)
 {
-    frmPasswort dlg(owner);
-    dlg.exec();
+    frmPasswort::zeig(owner);
     return true;
 }
 

@@ -48,11 +48,9 @@ SearchQuery BuildSearchQuery(int mainMode, const QStringList& boxTexts, const QV
     return q;
 }
 
-namespace {
-
 // A pattern the engine cannot read fails here, also when no row would ever
 // reach its comparison.
-void checkPatterns(const SearchQuery& query)
+void CheckPatterns(const SearchQuery& query)
 {
     for (int i = 1; i < query.params.size(); ++i) {
         const QString pattern = query.params[i].toString();
@@ -65,17 +63,15 @@ void checkPatterns(const SearchQuery& query)
     }
 }
 
-}  // namespace
-
 db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const SearchQuery& query)
 {
-    checkPatterns(query);
+    CheckPatterns(query);
     return database->openRecordset(query.sql, db::RecordsetType::Snapshot, query.params);
 }
 
 db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query)
 {
-    checkPatterns(query);
+    CheckPatterns(query);
     const QString oldSource = data.recordSource();
     const QVariantList oldParams = data.parameters();
     const db::RecordsetType oldType = data.recordsetType();

@@ -53,6 +53,10 @@ struct SearchQuery {
 // A mode other than 1..3 searches like mode 1.
 SearchQuery BuildSearchQuery(int mainMode, const QStringList& boxTexts, const QVector<int>& kopfIndex);
 
+// Raises db::DbError 3075 when a filter's pattern cannot be read (an open
+// "[", an empty "[]"); reads nothing.
+void CheckPatterns(const SearchQuery& query);
+
 // Runs the query as a read-only snapshot. A malformed pattern (an open "[",
 // an empty "[]") is found before the query runs and raises db::DbError 3075,
 // as any other failure of the engine raises its DbError.

@@ -54,7 +54,8 @@ namespace print {
 // One value of a line of columns, for PrinterF::SpaltenSetzen.
 struct Spaltenwert {
     enum Art {
-        Text,     // a name, code or remark: cut visibly ("…") or wrapped in its column
+        Text,     // a label, cut visibly ("…"), or, wrapped (umbrechen), a text read whole
+                  // (an instruction, a note, a code): never cut
         Zahl,     // a number, date or figure with its unit: printed whole, never cut
         Fest,     // printed whole and never moved left (a tick line, a bar, a fixed label)
         Belegt,   // x to xEnde is taken by something the layout prints itself
@@ -66,6 +67,17 @@ struct Spaltenwert {
     bool fett = false;
     bool umbrechen = false;       // a text wraps onto the lines below instead of being cut
     bool rechtsbuendig = false;   // a text ends a blank before xEnde
+
+    // A text that is read whole, wrapped in its column and never cut.
+    static Spaltenwert umbrochen(const QString& text, double x, double xEnde)
+    {
+        Spaltenwert w{Text, text, x, xEnde};
+        w.umbrechen = true;
+        return w;
+    }
+    // A figure, whole as a number; a text in a field of figures is read
+    // whole too.
+    static Spaltenwert zahlOderText(const QString& text, double x, double xEnde);
 };
 
 // A laid-out piece of a line: a value, or one line of a wrapped text.
@@ -127,6 +139,9 @@ public:
                          const QString& Trennzeichen);
     // The lines that PrintText would print (an empty text gives no line).
     QStringList TextLines(const QString& strText, double xPos, double xMax, const QString& Trennzeichen) const;
+    // The width of the widest of the lines in the current font, blanks at
+    // their ends not counted (they print nothing).
+    double BreitesteZeile(const QStringList& zeilen) const;
     // The text when it is not wider than breite twips in the current font;
     // otherwise its longest beginning that fits together with "…", followed
     // by "…": a value cut visibly to its column.
@@ -138,9 +153,11 @@ public:
     // left into free space (the blanks before it, an empty column, room left
     // by the value before it), and a text before it gives way; where even
     // that is not enough it keeps its digits and what follows it gives way
-    // (moves right). Only texts are cut ("…") or, when asked, wrapped onto
-    // the lines below within their column; a column left narrower than
-    // "MMMM" cuts instead of wrapping. Measured in each value's weight.
+    // (moves right). Only labels are cut ("…"); a text read whole
+    // (umbrechen) is wrapped onto the lines below, between words where a
+    // word fits, and keeps at least the room of "MMMM" (or its own width),
+    // moving left of its column into free room where its column is left
+    // narrower. Measured in each value's weight.
     QVector<print::Druckstueck> SpaltenSetzen(const QVector<print::Spaltenwert>& werte);
     // Prints the pieces on the line with top y, the further lines of a
     // wrapped text one TextHeight("O") lower each, at most maxZeilen lines;
@@ -149,6 +166,12 @@ public:
     int SpaltenDrucken(const QVector<print::Druckstueck>& stuecke, double y, int maxZeilen = 32767,
                        const std::function<void(int wert)>& vorher = {});
     static int SpaltenZeilen(const QVector<print::Druckstueck>& stuecke);
+    // How many of a row's `zeilen` lines from line top y to print above
+    // unten: all when they fit (fewer than the room holds, the rule of
+    // PrintText), else 0, or, with `abschneiden` (a fresh page, where
+    // waiting for more room is pointless), as many as fit, at least one. A
+    // row of one line without a text of its own stands wherever it is.
+    int ZeilenAufSeite(int zeilen, bool mitText, double y, double unten, bool abschneiden) const;
     // A rule: "---" again and again on line top y, from X 100 while X is
     // less than ScaleWidth - 100.
     void PrintRule(double y);

@@ -268,35 +268,29 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     const Spalten sp(P);
     const double s0 = sp.s[0], s1 = sp.s[1], s2 = sp.s[2], s3 = sp.s[3], s4 = sp.s[4], s5 = sp.s[5], s6 = sp.s[6],
                  s7 = sp.s[7];
-
-    if (!text.isEmpty()) {
-        const double rechts = s2 - (s3 - s2) / 2;
-        r = P.PrintText(text, s1, rechts, Y, H - 6 * h, QStringLiteral(" "));
-        if (r == 0 && abschneiden) r = P.PrintTextClipped(text, s1, rechts, Y, H - 6 * h, QStringLiteral(" "));
-        if (r == 0) return 0;
-    }
+    const double textRand = s2 - (s3 - s2) / 2;
 
     // Every value ends a blank before the next column; the numbers stay
     // whole (moving left into the room before them, where the text beside
-    // them gives way), a text is cut visibly.
+    // them gives way); the safety note and the material code are read
+    // whole: wrapped in their columns onto the lines below, the row growing.
     using print::Spaltenwert;
     P.setFontBold(false);
     const double W = P.ScaleWidth();
-    const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
     QVector<Spaltenwert> werte{{Spaltenwert::Zahl, QStringLiteral("    ") + anweisung, s0, s1}};
-    const double textRand = s2 - (s3 - s2) / 2;
-    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), s1, textRand};
+    // The instruction text takes its column as far as its widest line.
+    const QStringList textzeilen = P.TextLines(text, s1, textRand, QStringLiteral(" "));
+    if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), s1, s1 + P.BreitesteZeile(textzeilen)};
     // The safety note ends where every note ends, two blank widths right of
     // an "I" at its head; a long one begins after the instruction text's column.
     const double ende = sp.sh() + P.TextWidth(QStringLiteral("I")) + P.TextWidth(QStringLiteral("  "));
     const double blank = P.TextWidth(QStringLiteral(" "));
-    Spaltenwert sh{Spaltenwert::Text, DataCurr.text(QStringLiteral("SicherheitsHinweis")), textRand + blank, ende + blank};
+    Spaltenwert sh = Spaltenwert::umbrochen(DataCurr.text(QStringLiteral("SicherheitsHinweis")), textRand + blank, ende + blank);
     sh.rechtsbuendig = true;
     werte << sh;
-    const QString personen = DataCurr.text(QStringLiteral("AnzahlPersonen"));
-    werte << Spaltenwert{art(personen), personen, s3, s4};
+    werte << Spaltenwert::zahlOderText(DataCurr.text(QStringLiteral("AnzahlPersonen")), s3, s4);
     const QString bz = DataCurr.text(QStringLiteral("Betriebszustand"));
-    if (bz != QLatin1String("X")) werte << Spaltenwert{Spaltenwert::Text, bz, s4, s5};
+    if (bz != QLatin1String("X")) werte << Spaltenwert::umbrochen(bz, s4, s5);
     const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
     // An interval code is read as a whole: it stays whole like a number.
     werte << Spaltenwert{Spaltenwert::Zahl, intervall, s5, s6};
@@ -306,7 +300,6 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     const int zeitWert = int(werte.size());
     werte << Spaltenwert{Spaltenwert::Zahl,
                          planzeitText.trimmed().isEmpty() ? QStringLiteral("0,0") : GespeicherteZahl(planzeitText), s6, mat};
-    Zeitaufwand += planzeit;
 
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
     const QString ticks = Wochentagszeile(intervall);
@@ -314,11 +307,29 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     if (!materialcode.isEmpty()) {
         const QString mengeText = DataCurr.text(QStringLiteral("Materialmenge"));
         const double menge = zahl(mengeText);
-        werte << Spaltenwert{Spaltenwert::Text, materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks};
+        werte << Spaltenwert::umbrochen(materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks);
         if (menge > 0) werte << Spaltenwert{Spaltenwert::Zahl, GespeicherteZahl(mengeText), s7, xTicks};
     }
     werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
     const QVector<Druckstueck> stuecke = P.SpaltenSetzen(werte);
+
+    // The row is printed only when all its lines, those of the instruction
+    // text and of the columns, stay above the last six lines of the page; a
+    // row without text and with columns of one line is printed wherever it
+    // stands. A row too big even for a fresh page: what fits of it.
+    const double unten = H - 6 * h;
+    const int textZeilen = text.isEmpty() ? 1 : std::max(1, int(textzeilen.size()));
+    const int zeilen = std::max(textZeilen, PrinterF::SpaltenZeilen(stuecke));
+    const int passend = P.ZeilenAufSeite(zeilen, !text.isEmpty(), Y, unten, abschneiden);
+    if (passend == 0) return 0;
+    if (!text.isEmpty()) {
+        if (passend == zeilen)
+            P.PrintText(text, s1, textRand, Y, unten, QStringLiteral(" "));
+        else
+            P.PrintTextClipped(text, s1, textRand, Y, unten, QStringLiteral(" "));
+    }
+    r = passend;
+    Zeitaufwand += planzeit;
 
     if (!intervall.endsWith(QLatin1Char('T'))) {
         // The remarks line; a planned time too wide for its column shortens
@@ -330,7 +341,7 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
         const int weg = int(std::ceil((x - mat) / P.TextWidth(strich)));
         if (weg < 40) druckeBei(P, mat + weg * P.TextWidth(strich), Y, strich.repeated(40 - weg));
     }
-    P.SpaltenDrucken(stuecke, Y);
+    P.SpaltenDrucken(stuecke, Y, passend);
 
     DataCurr.moveNext();
     return r;

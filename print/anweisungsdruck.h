@@ -63,10 +63,12 @@ int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const K
 
 // The order line for the current row of DataCurr (an order row) from line
 // Zeile on: instruction number, text, safety note, persons, operating state,
-// interval, planned time, remarks line or material, weekday tick line. Adds
-// the planned time to Zeitaufwand and moves DataCurr to the next row. Returns
-// the lines used, or 0 when the text does not fit above a bottom reserve of
-// 6 lines (nothing printed, nothing changed). With `abschneiden` a text that
+// interval, planned time, remarks line or material, weekday tick line. The
+// safety note and the material code are printed whole, wrapped in their
+// columns; the row takes as many lines as its longest column. Adds the
+// planned time to Zeitaufwand and moves DataCurr to the next row. Returns
+// the lines used, or 0 when the row does not fit above a bottom reserve of
+// 6 lines (nothing printed, nothing changed). With `abschneiden` a row that
 // does not fit is printed as far as it goes.
 int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwand, bool abschneiden = false);
 

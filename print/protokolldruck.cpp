@@ -256,12 +256,8 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
         // the text beside them gives way), and a text too long for its
         // column goes on on the lines below, within it.
         using print::Spaltenwert;
-        const auto art = [](const QString& t) { return IsNumeric(t) ? Spaltenwert::Zahl : Spaltenwert::Text; };
-        const auto umbrochen = [](const QString& t, double x, double xEnde) {
-            Spaltenwert w{Spaltenwert::Text, t, x, xEnde};
-            w.umbrechen = true;
-            return w;
-        };
+        const auto umbrochen = &Spaltenwert::umbrochen;
+        const auto zahl = &Spaltenwert::zahlOderText;
         const QString anweisung = rs.text(QStringLiteral("Anweisung"));
         const QString sicherheit = rs.text(QStringLiteral("SicherheitsHinweis"));
         const QString personen = rs.text(QStringLiteral("AnzahlPersonen"));
@@ -273,17 +269,19 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
                                    QStringLiteral("0011"), QStringLiteral("0012"), QStringLiteral("0013"),
                                    QStringLiteral("0014")};
         schritt = QStringLiteral("0005");
+        // The instruction text takes its column as far as its widest line.
+        const QStringList textzeilen = P.TextLines(text, x1, rechts, kBlank);
         const QVector<Spaltenwert> werte{
             {Spaltenwert::Zahl, QStringLiteral("    ") + anweisung, x0, x1},
-            {Spaltenwert::Belegt, QString(), x1, text.isEmpty() ? x1 : rechts},
+            {Spaltenwert::Belegt, QString(), x1, x1 + P.BreitesteZeile(textzeilen)},
             umbrochen(sicherheit.isEmpty() ? QString() : QStringLiteral("  ") + sicherheit, x2, x3),
-            {art(personen), personen, x3, x4},
+            zahl(personen, x3, x4),
             umbrochen(rs.text(QStringLiteral("Betriebszustand")), x4, x5),
             // An interval code is read as a whole: it stays whole like a number.
             {Spaltenwert::Zahl, rs.text(QStringLiteral("Intervall")), x5, x6},
             umbrochen(rs.text(QStringLiteral("Materialcode")), x6, x7),
-            {art(menge), print::GespeicherteZahl(menge), x7, x8},
-            {art(zeit), print::GespeicherteZahl(zeit), x8, x9},
+            zahl(print::GespeicherteZahl(menge), x7, x8),
+            zahl(print::GespeicherteZahl(zeit), x8, x9),
             umbrochen(rs.text(QStringLiteral("Ausfuehrender")), x9, P.ScaleWidth())};
         const QVector<print::Druckstueck> spalten = P.SpaltenSetzen(werte);
 
@@ -292,19 +290,12 @@ int Print_Protokoll_Zeile(db::DataControl& DataCurr, int& Zeile, bool bolKappen)
         // lines of the page; a row without text and with columns of one
         // line is printed wherever it stands.
         schritt = QStringLiteral("0004");
-        const int textZeilen = text.isEmpty() ? 1 : std::max(1, int(P.TextLines(text, x1, rechts, kBlank).size()));
+        const int textZeilen = text.isEmpty() ? 1 : std::max(1, int(textzeilen.size()));
         const int zeilen = std::max(textZeilen, PrinterF::SpaltenZeilen(spalten));
         const double unten = H - 3 * h;
-        int passend = zeilen;
-        if (!text.isEmpty() || zeilen > 1) {
-            const double platz = double(long(RoundHalfEven(unten)) - long(RoundHalfEven(Y)));
-            if (zeilen >= platz / h) {
-                if (!bolKappen) return 0;
-                // A row too big even for a fresh page: what fits of it.
-                passend = 1;
-                while (passend + 1 < platz / h && passend < zeilen) ++passend;
-            }
-        }
+        // A row too big even for a fresh page: what fits of it.
+        const int passend = P.ZeilenAufSeite(zeilen, !text.isEmpty(), Y, unten, bolKappen);
+        if (passend == 0) return 0;
         if (!text.isEmpty()) {
             if (passend == zeilen)
                 P.PrintText(text, x1, rechts, Y, unten, kBlank);

@@ -1,6 +1,7 @@
 // The line of columns that every report layout prints its values in: where
 // each value stands, and what of a text is cut or wrapped so that numbers
-// stay whole and no two values touch.
+// stay whole, texts that are read (instructions, notes, codes) stay whole
+// and no two values touch.
 #include <cmath>
 #include <limits>
 
@@ -42,7 +43,7 @@ struct Wert {
     double vorlauf = 0;    // the width of those blanks
     double breite = 0;     // the width of kern, trailing blanks not counted
     double wunsch = 0;     // where kern begins when nothing presses
-    double minBreite = 0;  // the least a text keeps when others need its room
+    double minBreite = 0;  // the least a value keeps when others need its room
     double minLinks = 0;   // the furthest left it can begin, the values before it at their least
     double links = 0;
     double rechts = 0;
@@ -50,6 +51,18 @@ struct Wert {
 };
 
 }  // namespace
+
+double PrinterF::BreitesteZeile(const QStringList& zeilen) const
+{
+    double breitest = 0;
+    for (const QString& z : zeilen) breitest = std::max(breitest, TextWidth(ohneEndBlanks(z)));
+    return breitest;
+}
+
+print::Spaltenwert print::Spaltenwert::zahlOderText(const QString& text, double x, double xEnde)
+{
+    return IsNumeric(text) ? Spaltenwert{Zahl, text, x, xEnde} : umbrochen(text, x, xEnde);
+}
 
 QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
 {
@@ -61,6 +74,12 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
     setFontBold(false);
     const double blank = TextWidth(QStringLiteral(" "));
     const QString zeichen = QStringLiteral("\u2026");
+    // The least room a wrapped text keeps: a few characters a line, never
+    // one or two.
+    const auto wenigstens = [&](const Wert& e) {
+        setFontBold(e.w->fett);
+        return std::min(e.breite, TextWidth(QStringLiteral("MMMM")));
+    };
 
     // Values of blanks only take no room; they are printed where they stand.
     QVector<Wert> v;
@@ -80,7 +99,12 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         e.vorlauf = n > 0 ? TextWidth(s.text.left(n)) : 0;
         e.breite = breiteIn(e.kern, s.fett);
         e.wunsch = s.rechtsbuendig ? std::max(s.x, s.xEnde - blank - e.breite) : s.x + e.vorlauf;
-        e.minBreite = s.art == Spaltenwert::Text ? std::min(e.breite, breiteIn(e.kern.left(1) + zeichen, s.fett)) : e.breite;
+        if (s.art != Spaltenwert::Text)
+            e.minBreite = e.breite;
+        else if (s.umbrechen)
+            e.minBreite = wenigstens(e);
+        else
+            e.minBreite = std::min(e.breite, breiteIn(e.kern.left(1) + zeichen, s.fett));
         v << e;
     }
 
@@ -92,25 +116,28 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         case Spaltenwert::Belegt: e.minLinks = s.x; break;
         case Spaltenwert::Zahl: e.minLinks = vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank; break;
         case Spaltenwert::Fest: e.minLinks = std::max(e.wunsch, vorEnde + blank); break;
-        case Spaltenwert::Text: e.minLinks = std::max(s.x, vorEnde + blank); break;
+        case Spaltenwert::Text:
+            // A wrapped text may begin left of its column, as a number does,
+            // where its column is too narrow for it.
+            e.minLinks = !s.umbrechen ? std::max(s.x, vorEnde + blank)
+                         : vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank;
+            break;
         }
         vorEnde = std::max(vorEnde, e.minLinks + e.minBreite);
     }
 
-    // A text in the room from links to grenze: cut visibly or wrapped.
+    // A text in the room from links to grenze: wrapped, or, a label, cut visibly.
     const auto textSetzen = [&](Wert& e, double grenze) {
         const Spaltenwert& s = *e.w;
         setFontBold(s.fett);
         const double platz = std::max(grenze - e.links, e.minBreite);
-        // A column too narrow for a few characters a line cuts its text
-        // instead of setting it a character or two a line down the page.
-        if (s.umbrechen && (e.breite <= platz || platz >= TextWidth(QStringLiteral("MMMM"))))
+        if (s.umbrechen)
             e.zeilen = print::wrapText(e.kern, platz, QStringLiteral(" "), [this](const QString& t) { return TextWidth(t); });
         else
             e.zeilen = QStringList{TextBis(e.kern, platz)};
-        double breitest = 0;
-        for (const QString& z : std::as_const(e.zeilen)) breitest = std::max(breitest, TextWidth(ohneEndBlanks(z)));
-        if (s.rechtsbuendig && !s.umbrechen) e.links = std::max(e.links, grenze - breitest);
+        const double breitest = BreitesteZeile(e.zeilen);
+        // Right-aligned, a wrapped text's widest line ends where a short one ends.
+        if (s.rechtsbuendig) e.links = std::max(e.links, grenze - breitest);
         e.rechts = e.links + breitest;
     };
 
@@ -138,11 +165,17 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
             e.rechts = e.links + e.breite;
             e.zeilen = QStringList{e.kern};
             break;
-        default:
-            e.links = s.rechtsbuendig ? std::max(e.minLinks, grenze - e.breite)
-                                      : std::max(e.minLinks, std::min(e.wunsch, std::max(s.x, grenze - e.breite)));
+        default: {
+            // A wrapped text pressed from the right moves left with its
+            // column's width, as far as free room allows, and keeps at least
+            // its least room; a label stays in its column.
+            const double links = s.umbrechen ? std::min(s.x, grenze - std::max(e.minBreite, s.xEnde - blank - s.x)) : s.x;
+            e.links = s.rechtsbuendig && s.umbrechen ? std::max(e.minLinks, links)
+                      : s.rechtsbuendig ? std::max(e.minLinks, grenze - e.breite)
+                                        : std::max(e.minLinks, std::min(e.wunsch, std::max(links, grenze - e.breite)));
             textSetzen(e, grenze);
             break;
+        }
         }
         naechste = e.links;
     }
@@ -197,6 +230,18 @@ int PrinterF::SpaltenZeilen(const QVector<Druckstueck>& stuecke)
     int n = 0;
     for (const Druckstueck& d : stuecke) n = std::max(n, d.zeile + 1);
     return n;
+}
+
+int PrinterF::ZeilenAufSeite(int zeilen, bool mitText, double y, double unten, bool abschneiden) const
+{
+    if (!mitText && zeilen <= 1) return zeilen;
+    const double h = TextHeight(QStringLiteral("O"));
+    const double platz = double(long(RoundHalfEven(unten)) - long(RoundHalfEven(y)));
+    if (zeilen < platz / h) return zeilen;
+    if (!abschneiden) return 0;
+    int passend = 1;
+    while (passend + 1 < platz / h && passend < zeilen) ++passend;
+    return passend;
 }
 
 int PrinterF::SpaltenDrucken(const QVector<Druckstueck>& stuecke, double y, int maxZeilen,

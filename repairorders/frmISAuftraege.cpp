@@ -282,22 +282,22 @@ void frmISAuftraege::Form_Load()
     if (werker) txtGewerk->setText(strWerkerGewerk);
     txtGewerk->setEnabled(!werker);
     for (QLineEdit* b : {txtMeldedatumVon, txtMeldedatumBis, txtZuErledigenVon, txtZuErledigenBis}) b->clear();
-    {
-        const QSignalBlocker c(optNichtZurueckgemeldet);
-        optNichtZurueckgemeldet->setChecked(true);
-    }
-    // The option's query; a read that fails ends the loading (the window
-    // is not shown).
-    abfrageAusfuehren(FilterOffen);
+    if (optNichtZurueckgemeldet->isChecked()) optNichtZurueckgemeldet_Click();
+    else optNichtZurueckgemeldet->setChecked(true);
     const bool beschraenkt = frmLogin::UserLevel == QLatin1String("Auswerter") || werker;
     mnuPopUpDelete->setEnabled(!beschraenkt);
 }
 
 void frmISAuftraege::zeig(const QString& strIndex)
 {
-    // Loading runs the query of the open orders already; it is not run twice.
-    const bool geladen = !s_loaded;
+    // The orders are read before the window shows: when the database cannot
+    // give them, that is said once and the window does not open (with no
+    // rows, or with the rows it held before).
+    zeilenGelesen_ = false;
     const bool gelesen = uebersichtAbgesichert([&] {
+        // Loading runs the query of the open orders already (and says its
+        // failure); it is not run twice.
+        const bool geladen = !s_loaded;
         if (geladen) Form_Load();
         setProperty("Tag", strIndex.mid(1, 10));
         const QString level = frmLogin::UserLevel;
@@ -305,14 +305,9 @@ void frmISAuftraege::zeig(const QString& strIndex)
         readOnly_ = !privilegiert;
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
-        if (!geladen) mnuViewRefresh_Click();
+        if (!geladen) abfrageAusfuehren(gezeigteOption_);
     });
-    // An opening whose orders could not be read shows no window (a window
-    // already open keeps the rows it shows).
-    if (geladen && !gelesen) {
-        s_loaded = false;
-        return;
-    }
+    if (!gelesen || !zeilenGelesen_) return;
     show();
     raise();
     activateWindow();
@@ -335,6 +330,7 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
         ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
     zeigeAbfrage(a, a.strSQLOrder);
     gezeigteOption_ = option;
+    zeilenGelesen_ = true;
 }
 
 void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QString& order)

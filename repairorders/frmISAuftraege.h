@@ -96,6 +96,7 @@ private:
     erfassung::UebersichtAbfrage abfrage_;
     QString aktuelleOrder_;
     erfassung::Filter gezeigteOption_ = erfassung::FilterOffen;   // the option whose rows are shown
+    bool zeilenGelesen_ = false;   // the last query read its rows
     bool readOnly_ = true;
     int anker_ = 0;
     // Sizes as read from the settings (twips) and as shown (pixels): a size

@@ -29,12 +29,13 @@ run_packages=(
 )
 # Only the tests: QtTest, a headless X server with a window manager (window
 # frames, placement and focus as on a desktop) with xprop (x11-utils) to read
-# what a window tells the window manager, PDF readers (poppler-utils,
+# what a window tells the window manager and libxcb to ask it to close a
+# window as its close box does, PDF readers (poppler-utils,
 # already among the build packages) and workbook readers,
 # the sqlite3 shell, gzip for packed fixtures, and a real Jet file (the ODBC
 # examples of fp-units-db).
 test_packages=(
-  libqt6test6 xvfb xauth openbox x11-utils sqlite3 unzip gzip fp-units-db
+  libqt6test6 xvfb xauth openbox x11-utils libxcb1-dev sqlite3 unzip gzip fp-units-db
 )
 
 mode=${1:-test}

@@ -89,7 +89,7 @@ QImage auftragsblatt(QString& fehler)
     }
     // The head of the sheet and its first components, readable at the width
     // of the handbook's page; the rest of the demo's sheet is empty paper.
-    QImage bild = seite.copy(0, 0, seite.width(), seite.height() * 36 / 100);
+    QImage bild = seite.copy(0, 0, seite.width(), seite.height() * 39 / 100);
     return bild;
 }
 

@@ -86,7 +86,7 @@ const Position kPositionen[] = {
     {"0000000004", "000010", "0000", "Motor", "", "", "", "", "", "", "", ""},
     {"0000000004", "000010", "0010", "Stromaufnahme messen", "Elektro", "L", "4W", "L", "10,0", "", "0,0", ""},
     {"0000000004", "000010", "0020", "Klemmkasten auf festen Sitz prüfen", "Elektro", "X", "6W", "L", "20,0", "", "0,0",
-     "Freischalten und gegen Wiedereinschalten sichern"},
+     "Freischalten, gegen Wiedereinschalten sichern, Spannungsfreiheit feststellen"},
     {"0000000006", "000010", "0000", "Filter", "", "", "", "", "", "", "", ""},
     {"0000000006", "000010", "0010", "Differenzdruck ablesen", "Mechanik", "L", "1W", "L", "5,0", "", "0,0", ""},
     {"0000000006", "000010", "0020", "Filter rückspülen", "Mechanik", "R", "2W", "L", "30,0", "", "0,0", ""},
@@ -179,7 +179,8 @@ QString LegeDemoanlageAn(const QString& ordner)
         katalog(*db, QStringLiteral("Gewerke"), {QStringLiteral("Elektro"), QStringLiteral("Mechanik")});
         katalog(*db, QStringLiteral("Material"), {t("Wälzlagerfett"), QStringLiteral("Pumpenschlauch")});
         katalog(*db, QStringLiteral("SHinweise"),
-                {QStringLiteral("Gegen Wiedereinschalten sichern"), QStringLiteral("Freischalten und gegen Wiedereinschalten sichern")});
+                {QStringLiteral("Gegen Wiedereinschalten sichern"),
+                 QStringLiteral("Freischalten, gegen Wiedereinschalten sichern, Spannungsfreiheit feststellen")});
         katalog(*db, QStringLiteral("Kostenstellen"), {QStringLiteral("4711"), QStringLiteral("4712")});
         katalog(*db, QStringLiteral("Lokalisierungen"), {QStringLiteral("Kesselhaus Ebene 0"), QStringLiteral("Wasseraufbereitung")});
         katalog(*db, QStringLiteral("Hersteller"),

@@ -121,8 +121,12 @@ QString editor(const QAbstractItemView* view)
     return QStringLiteral("kein Editor");
 }
 
-bool inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin,
-                      bool mussAufgehen)
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
+    QVERIFY2(wennModalesFenster(oeffnen, name, drin), qPrintable(name + QStringLiteral(" ging nicht auf")));
+}
+
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
 {
     bool gelaufen = false;
     QTimer warten;
@@ -138,8 +142,6 @@ bool inModalemFenster(const std::function<void()>& oeffnen, const QString& name,
     });
     warten.start();
     oeffnen();
-    warten.stop();
-    if (mussAufgehen && !gelaufen) QTest::qFail(qPrintable(name + QStringLiteral(" ging nicht auf")), __FILE__, __LINE__);
     return gelaufen;
 }
 

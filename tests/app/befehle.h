@@ -198,10 +198,11 @@ QString editor(const QAbstractItemView* view);
 // For laufen of a modal window: oeffnen opens the window (and returns when
 // it has closed); once the window called name is the active modal window,
 // drin runs inside its loop. A window drin leaves open is closed after it
-// (QDialog::done), so that oeffnen returns. Unless mussAufgehen, the window
-// may stay closed (a read that opens it and fails); the result says whether
-// drin ran.
-bool inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin,
-                      bool mussAufgehen = true);
+// (QDialog::done), so that oeffnen returns.
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
+// The same for an opening that may fail (a read while another program
+// holds the database keeps the window closed): false when the window did
+// not come up, and drin did not run.
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 
 }  // namespace befehle

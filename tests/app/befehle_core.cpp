@@ -23,7 +23,8 @@
 #include "core/settings.h"
 #include "mainwindow/frmMain.h"
 #include "tests/app/befehle.h"
-#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "tests/support/eingabe.h"
 
 namespace {
@@ -67,6 +68,17 @@ void huberAnlegen(qortest::Fixture& fx)
 {
     fx.db()->execute(QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('Huber', ?, 'Benutzer')"),
                      {hashPassword(QStringLiteral("alt"))});
+}
+
+// After a message over the window has closed, the desktop makes the window
+// the active one again and gives its focus back; the window's stand counts
+// from then on (a window that closed has nothing to wait for).
+void wiederAktiv(QWidget* fenster)
+{
+    const QPointer<QWidget> w(fenster);
+    QVERIFY(QTest::qWaitFor(
+        [w] { return !w || !w->isVisible() || (w->isActiveWindow() && w->isAncestorOf(QApplication::focusWidget())); },
+        5000));
 }
 
 // A window of the menu "Ansicht" of the main window, opened through its menu
@@ -170,7 +182,11 @@ public:
         QCOMPARE(f->cmbLevel->currentText(), QStringLiteral("Master"));
         tabBis(f->cmdUpdate);
     }
-    void ausfuehren() override { QTest::mouseClick(fenster()->cmdUpdate, Qt::LeftButton); }
+    void ausfuehren() override
+    {
+        QTest::mouseClick(fenster()->cmdUpdate, Qt::LeftButton);
+        wiederAktiv(w_);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         const QList<QVariantList> zeilen =
@@ -193,7 +209,11 @@ public:
         if (QTest::currentTestFailed()) return;
         tabBis(fenster()->cmdLoeschen);
     }
-    void ausfuehren() override { QTest::mouseClick(fenster()->cmdLoeschen, Qt::LeftButton); }
+    void ausfuehren() override
+    {
+        QTest::mouseClick(fenster()->cmdLoeschen, Qt::LeftButton);
+        wiederAktiv(w_);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name] FROM [User]")), (QList<QVariantList>{{QStringLiteral("Administrator")}}));
@@ -216,7 +236,11 @@ public:
         QCOMPARE(QApplication::focusWidget(), f->txtConfirm);
         qortest::tippe(f->txtConfirm, QStringLiteral("neu123"));
     }
-    void ausfuehren() override { qortest::enter(w_); }
+    void ausfuehren() override
+    {
+        qortest::enter(w_);
+        wiederAktiv(w_);
+    }
     QStringList fensterstand() const override
     {
         const frmPasswort* f = fenster();
@@ -235,6 +259,36 @@ private:
     frmPasswort* fenster() const { return qobject_cast<frmPasswort*>(w_.data()); }
 };
 
+// "Ansicht → Optionen..." chosen in the main window, the column
+// "Hersteller" cleared by a click on its box, "&OK".
+void herstellerAbwaehlen(frmMain* haupt)
+{
+    befehle::inModalemFenster([haupt] { qortest::waehle(haupt, haupt->mnuView, haupt->mnuViewOptions); },
+                              QStringLiteral("frmOptions"), [] {
+                                  frmOptions* f = frmOptions::instance();
+                                  QTRY_VERIFY(f->isActiveWindow());
+                                  QCOMPARE(f->tbsOptions->currentIndex(), 0);
+                                  QVERIFY(f->chkSpalten[8]->isChecked());
+                                  QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
+                                  QVERIFY(!f->chkSpalten[8]->isChecked());
+                                  QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+                              });
+}
+
+// The main window's list after the options: selection, headings, rows with
+// their cells, and the options as the program holds and stores them.
+QStringList listeUndOptionen(frmMain* haupt)
+{
+    const ExplorerList* lv = haupt->lvListView;
+    QStringList kopf;
+    for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
+    QStringList spalten;
+    for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
+    return QStringList{befehle::auswahl(lv), kopf.join(QLatin1Char('|'))} + qortest::listRows(lv) +
+           QStringList{QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
+                       QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+}
+
 // "Optionen": the column "Hersteller" cleared by a click on its box, "&OK".
 // The main window's list then shows the columns chosen; held, the options
 // stay as they were, in the program and in the user's settings.
@@ -251,33 +305,12 @@ public:
     }
     void ausfuehren() override
     {
-        auto* eintrag = haupt_->findChild<QAction*>(QStringLiteral("mnuViewOptions"));
-        QVERIFY(eintrag && eintrag->isVisible() && eintrag->isEnabled());
-        befehle::inModalemFenster([eintrag] { eintrag->trigger(); }, QStringLiteral("frmOptions"), [] {
-            frmOptions* f = frmOptions::instance();
-            QTRY_VERIFY(f->isActiveWindow());
-            QCOMPARE(f->tbsOptions->currentIndex(), 0);
-            QVERIFY(f->chkSpalten[8]->isChecked());
-            QTest::mouseClick(f->chkSpalten[8], Qt::LeftButton, {}, f->chkSpalten[8]->rect().center());
-            QVERIFY(!f->chkSpalten[8]->isChecked());
-            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-        });
+        QVERIFY(haupt_->mnuViewOptions->isVisible() && haupt_->mnuViewOptions->isEnabled());
+        herstellerAbwaehlen(haupt_);
     }
     QStringList fensterstand() const override
     {
-        const ExplorerList* lv = haupt_->lvListView;
-        QStringList kopf, zeilen;
-        for (int c = 0; c < lv->columnCount(); ++c) kopf << lv->headerItem()->text(c);
-        for (int i = 0; i < lv->topLevelItemCount(); ++i) {
-            QStringList zellen;
-            for (int c = 0; c < lv->columnCount(); ++c) zellen << lv->topLevelItem(i)->text(c);
-            zeilen << zellen.join(QLatin1Char('/'));
-        }
-        QStringList spalten;
-        for (int i = 1; i < intKopfIndex.size(); ++i) spalten << QString::number(intKopfIndex[i]);
-        return {befehle::auswahl(lv), befehle::auswahl(haupt_->tvTreeView), befehle::fokus(), kopf.join(QLatin1Char('|')),
-                zeilen.join(QLatin1Char(' ')), QStringLiteral("Optionen ") + spalten.join(QLatin1Char(',')),
-                QStringLiteral("gespeichert ") + GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString())};
+        return listeUndOptionen(haupt_) << befehle::auswahl(haupt_->tvTreeView) << befehle::fokus();
     }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
@@ -295,6 +328,124 @@ private:
     QPointer<frmMain> haupt_;
 };
 
+// The login of a user whose password is still stored as plain text (a
+// database taken over from elsewhere): name typed, Enter, password typed,
+// Enter. The login replaces the password by its hash. While the users
+// cannot be read or the hash not be stored, the dialog says so once and
+// stays with what was typed.
+class AnmeldungKlartext : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::LoginSucceeded = false;
+        frmLogin::UserName.clear();
+        fx.db()->execute(QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('Alt', 'Klartext', 'Benutzer')"));
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster(
+            [] {
+                // As the start procedure shows it.
+                frmLogin login;
+                login.exec();
+                login.rethrowError();
+            },
+            QStringLiteral("frmLogin"), [&] {
+                w_ = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+                QVERIFY(w_);
+                QTRY_VERIFY(w_->isActiveWindow());
+                QCOMPARE(QApplication::focusWidget(), w_->txtUserName);
+                qortest::tippe(w_->txtUserName, QStringLiteral("Alt"));
+                qortest::enter(w_);
+                QCOMPARE(QApplication::focusWidget(), w_->txtPassword);
+                qortest::tippe(w_->txtPassword, QStringLiteral("Klartext"));
+                tabelle();
+            });
+    }
+    QWidget* modalesFenster() const override { return w_; }
+    void ausfuehren() override
+    {
+        qortest::enter(w_);
+        wiederAktiv(w_);
+    }
+    QStringList fensterstand() const override
+    {
+        if (!w_ || !w_->isVisible()) return {QStringLiteral("zu")};
+        return {befehle::fokus(), w_->txtUserName->text(), w_->txtPassword->text(),
+                QStringLiteral("angemeldet %1").arg(frmLogin::LoginSucceeded), QStringLiteral("Fehlversuche %1").arg(w_->intFehlversuche)};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QVERIFY(frmLogin::LoginSucceeded);
+        QCOMPARE(frmLogin::UserName, QStringLiteral("Alt"));
+        const QString gespeichert =
+            fx.db()->scalar(QStringLiteral("SELECT [Paßwort] FROM [User] WHERE [Name] = 'Alt'")).toString();
+        QVERIFY(isPasswordHash(gespeichert));
+        QVERIFY(verifyPassword(QStringLiteral("Klartext"), gespeichert));
+        QCOMPARE(fensterstand(), QStringList{QStringLiteral("zu")});
+    }
+
+private:
+    QPointer<frmLogin> w_;
+};
+
+// "Optionen" in the search view: the column "Hersteller" cleared, "&OK".
+// The hits for the new columns are read before anything changes: while the
+// database is held, the options are taken back, and the columns, the hits,
+// the filters and the status text stay as they were.
+class OptionenInDerSuchansicht : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmOptions::LadeOptionen();
+        fx.addKopf(QStringLiteral("0000000009"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Pumpe P2"));
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Hersteller] = 'KSB' WHERE [FileIndex] = '0000000002'"));
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator"));
+        QVERIFY(haupt_);
+        QVERIFY(intKopfIndex.contains(8));
+        qortest::klickeSymbol(haupt_, QStringLiteral("AnsichtSuchOhne"));
+        QComboBox* name = haupt_->dbcParameter[0];
+        qortest::fokus(name);
+        qortest::tippe(name, QStringLiteral("Pumpe*"));
+        QComboBox* hersteller = haupt_->dbcParameter[8];
+        qortest::fokus(hersteller);
+        qortest::tippe(hersteller, QStringLiteral("KSB"));
+        qortest::enter(hersteller);
+        QCOMPARE(qortest::names(haupt_->lvListView), QStringList{QStringLiteral("Pumpe P1")});
+    }
+    bool schreibt() const override { return false; }
+    void ausfuehren() override { herstellerAbwaehlen(haupt_); }
+    QStringList fensterstand() const override
+    {
+        return listeUndOptionen(haupt_) << QStringLiteral("Status '") + haupt_->statusText() + QLatin1Char('\'')
+                                        << haupt_->filterTexts().join(QLatin1Char('|')) << haupt_->windowTitle();
+    }
+    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        QVERIFY(!intKopfIndex.contains(8));
+        QCOMPARE(GetSetting(options::section(), QStringLiteral("KopfIndexAnzahl"), QString()), QStringLiteral("17"));
+        const ExplorerList* lv = haupt_->lvListView;
+        QCOMPARE(lv->columnCount(), 18);
+        for (int c = 0; c < lv->columnCount(); ++c) QVERIFY(lv->headerItem()->text(c) != QLatin1String("Hersteller"));
+        // The field filters are emptied, the name filter kept: both pumps.
+        QCOMPARE(haupt_->dbcParameter[8]->currentText(), QString());
+        QCOMPARE(haupt_->dbcParameter[0]->currentText(), QStringLiteral("Pumpe*"));
+        QCOMPARE(qortest::names(lv), (QStringList{QStringLiteral("Pumpe P1"), QStringLiteral("Pumpe P2")}));
+        QCOMPARE(haupt_->statusText(), QStringLiteral("2 Einträge gefunden."));
+    }
+    void aufraeumen() override { delete frmMain::instance(); }
+
+private:
+    QPointer<frmMain> haupt_;
+};
+
+const befehle::Eintrag anmeldungKlartext(QStringLiteral("Anmeldung: Klartext-Passwort durch Hash ersetzt"),
+                                         [] { return std::make_unique<AnmeldungKlartext>(); });
+const befehle::Eintrag optionenSuchansicht(QStringLiteral("Optionen in der Suchansicht"),
+                                           [] { return std::make_unique<OptionenInDerSuchansicht>(); });
 const befehle::Eintrag optionenSpeichern(QStringLiteral("Optionen speichern"), [] { return std::make_unique<OptionenSpeichern>(); });
 const befehle::Eintrag benutzerAktualisieren(QStringLiteral("Benutzer: Aktualisieren"),
                                              [] { return std::make_unique<BenutzerAktualisieren>(); });

@@ -355,14 +355,13 @@ public:
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void ausfuehren() override
     {
-        befehle::inModalemFenster([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); },
+        befehle::wennModalesFenster([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); },
                                   QStringLiteral("frmErfassungAllgemein"),
                                   [this] {
                                       const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
                                       gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') +
                                                       w.strAktLaufendeNummer;
-                                  },
-                                  false);
+                                  });
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
@@ -661,7 +660,7 @@ class UebersichtStatistik : public UebersichtLesung {
 class EinzelOeffnen : public UebersichtLesung {
     void ausfuehren() override
     {
-        befehle::inModalemFenster([this] { qortest::enter(w_->DBGridAuftraege); }, QStringLiteral("frmErfassungAllgemeinEinzel"),
+        befehle::wennModalesFenster([this] { qortest::enter(w_->DBGridAuftraege); }, QStringLiteral("frmErfassungAllgemeinEinzel"),
                                   [this] {
                                       auto* d = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
                                       if (!d) return;
@@ -670,8 +669,7 @@ class EinzelOeffnen : public UebersichtLesung {
                                                              d->F->txtLohnkosten->text(),
                                                              d->F->txtBeschreibung->toPlainText()};
                                       klicke(d->cmdAbbruch);
-                                  },
-                                  false);
+                                  });
     }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override
@@ -707,15 +705,14 @@ public:
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
-        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
+        befehle::wennModalesFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
                                   QStringLiteral("frmErfassungAllgemein"),
                                   [this] {
                                       const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
                                       gezeigt_ = QStringList{w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer +
                                                                  QLatin1Char(' ') + w.F->txtLohnkosten->text(),
                                                              w.F->txtBeschreibung->toPlainText()};
-                                  },
-                                  false);
+                                  });
     }
     // The window is open only while the read runs.
     QStringList fensterstand() const override { return gezeigt_; }

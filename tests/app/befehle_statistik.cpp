@@ -609,14 +609,13 @@ public:
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
-        befehle::inModalemFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
+        befehle::wennModalesFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
                                   [this] {
                                       auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
                                       if (!f) return;
                                       for (int i = 0; i < f->dbcAusfuehrender->count(); ++i)
                                           gewerke_ << f->dbcAusfuehrender->itemText(i);
-                                  },
-                                  false);
+                                  });
     }
     // The window is open only while the read runs.
     QStringList fensterstand() const override { return gewerke_; }

@@ -42,6 +42,14 @@ bool keinFensterOffen(const T& b)
         10000);
 }
 
+// Once a message has closed, a desktop gives the window that was active
+// back its activation and the focus; the window's stand is read after that,
+// as the user sees it.
+void zurueckImFenster()
+{
+    QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 5000);
+}
+
 template <class T>
 struct Aufraeumen {
     T* b;
@@ -173,6 +181,7 @@ private:
             QVERIFY(keinFensterOffen(l));
             QTest::qWait(50);
             QVERIFY(keinFensterOffen(l));
+            zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(l.meldung()), qPrintable(gemeldet.first()));
@@ -217,6 +226,7 @@ private:
             QVERIFY(keinFensterOffen(b));
             QTest::qWait(50);
             QVERIFY(keinFensterOffen(b));
+            zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
@@ -259,6 +269,7 @@ private:
                 break;
             }
             QVERIFY(keinFensterOffen(b));
+            zurueckImFenster();
             const QString wo = lauf + QStringLiteral(" in ") + datei + QStringLiteral(": ");
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(wo + QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));

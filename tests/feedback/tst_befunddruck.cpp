@@ -137,6 +137,71 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("ende")));
     }
 
+    // The material code stands whole on the sheet, wrapped in its column:
+    // the finding takes as many lines as the code needs, the next begins
+    // right below it, and a page ends before a finding that no longer fits
+    // above the legend, portrait and landscape.
+    void codeWrapsTheFindingGrows_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("hoch") << 1;
+        QTest::newRow("quer") << 2;
+    }
+    void codeWrapsTheFindingGrows()
+    {
+        QFETCH(int, format);
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        intOptionDruckFormat = format;
+        const QString code = QStringLiteral("DICHTUNGSSATZ-KREISELPUMPE-DN8");
+        const int n = 60;
+        for (int i = 1; i <= n; ++i) finding(fx, QStringLiteral("000200"), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Dichtung"));
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Materialcode] = ?, [Materialmenge] = '2'"), {code});
+        QList<QVector<DruckText>> seiten;
+        PrinterF::setPreviewRunner([&seiten](PrinterF& p) {
+            for (const DruckSeite& s : p.DruckSeiten()) seiten << s.DruckTexte;
+        });
+        QStringList calls;
+        BefundeDrucken(PrinterF::instance(), *fx.db(), true, QStringLiteral("2016"), QStringLiteral("05"), layouts(calls));
+        PrinterF::setPreviewRunner({});
+        intOptionDruckFormat = 1;
+        const float H = format == 2 ? 11000 : 15000;
+        const float zh = format == 2 ? 225 : 200;   // a line at 9 and at 8 points
+        QVERIFY(seiten.size() > 1);
+        int befunde = 0;
+        for (int s = 0; s < seiten.size(); ++s) {
+            const QVector<DruckText>& t = seiten[s];
+            QList<float> ys;
+            float xc = -1;
+            for (const DruckText& x : t) {
+                if (QRegularExpression(QStringLiteral("^    \\d{4}$")).match(x.Text).hasMatch()) ys << x.Y;
+                if (x.Text.startsWith(QLatin1String("DICHT"))) xc = x.X;
+            }
+            std::sort(ys.begin(), ys.end());
+            for (int k = 0; k < ys.size(); ++k) {
+                const float von = ys[k], bis = k + 1 < ys.size() ? ys[k + 1] : H - 6 * zh;   // above the legend's rule
+                QString c;
+                float unten = von;
+                for (const DruckText& x : t)
+                    if (x.X == xc && x.Y >= von && x.Y < bis) {
+                        c += x.Text;
+                        unten = qMax(unten, x.Y);
+                    }
+                QCOMPARE(c, code);
+                const int z = qRound((unten - von) / zh) + 1;
+                QVERIFY(z > 1);
+                if (k + 1 < ys.size()) QCOMPARE(ys[k + 1], von + zh * z);
+                QVERIFY(unten + zh <= H - 5 * zh);
+                // The page ended because the next finding did not fit.
+                if (k + 1 == ys.size() && s + 1 < seiten.size()) QVERIFY(unten + zh * (z + 1) >= H - 5 * zh);
+                ++befunde;
+            }
+        }
+        QCOMPARE(befunde, n);
+        QCOMPARE(msgs.count(), 0);
+    }
+
     // A remark typed with Return (LF) and a text with CR LF print as two
     // lines each on the sheet.
     void lineBreaksOnTheSheet()

@@ -339,7 +339,7 @@ private slots:
             QCOMPARE(erste, (QStringList{"Left=0", "Top=0", "Width=14000", "Height=12000", "WindowState=<keiner>"}));
             QCOMPARE(gespeicherteLagePx(f), QRect(0, 0, 933, 800));
         }
-        if (fenster == QLatin1String("IS-Aufträge"))
+        if (fenster == QStringLiteral("IS-Aufträge"))
             QCOMPARE(erste, (QStringList{"Left=0", "Top=0", "Width=14000", "Height=12000", "WindowState=2"}));
     }
 

@@ -20,7 +20,7 @@
 #include "protocols/frmProtokollKopf.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
-#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
@@ -44,13 +44,6 @@ void addEbene(qortest::Fixture& fx)
     fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
 }
 
-void klickeSymbol(frmMain* m, const QString& schluessel)
-{
-    QWidget* b = m->Toolbar->widgetForAction(m->toolbarButton(schluessel));
-    QVERIFY(b && b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // Tree and list as the user sees them.
 QStringList fenster(ExplorerWindow* w)
 {
@@ -68,18 +61,8 @@ class TestGehalten : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
-        qortest::saveNewMasterDataAsPreset();
-    }
-
-    void cleanup()
-    {
-        delete frmMain::instance();
-        frmProtokollKopf::setRunner({});
-    }
+    void init() { qortest::explorerRahmenEinrichten(); }
+    void cleanup() { qortest::explorerRahmenAufraeumen(); }
 
     // "Ebene 1" clicked in the tree, renamed in place while the database is
     // held: the rename is refused with its own message. Afterwards the
@@ -118,7 +101,7 @@ private slots:
                      QStringLiteral("Ebene 3"));
         } else if (danach == QLatin1String("loeschen")) {
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
-            klickeSymbol(m, QString::fromUtf8("löschen"));
+            qortest::klickeSymbol(m, QString::fromUtf8("löschen"));
             QVERIFY(qortest::keineMeldungOffen());
             QCOMPARE(zeilen(fx, kVentil), 0);
             QCOMPARE(zeilen(fx, kEbene), 1);
@@ -137,52 +120,90 @@ private slots:
     }
 
     // Switching into a search view while the database is held: the search
-    // says the lock once, in its own words. Once the database is free, the
-    // filter lists are read: when a box opens its list, and at the next
-    // search.
-    void suchansichtGehalten_data()
-    {
-        QTest::addColumn<bool>("aufklappen");
-        QTest::newRow("Liste aufklappen") << true;
-        QTest::newRow("Enter im Filter") << false;
-    }
-
+    // says the lock once, in its own words, and the structure view stays as
+    // it was: tree, folder listed, its mode checked and its button pressed.
+    // Once the database is free, the switch lists the hits and the filter
+    // boxes offer their values.
     void suchansichtGehalten()
     {
-        QFETCH(bool, aufklappen);
         intKopfIndex = {0, 3};
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Kostenstelle] = 'K-100' WHERE [FileIndex] = '0000000002'"));
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        const QStringList vorher = fenster(m);
         {
             qortest::DatabaseHolder halter(fx.dbPath());
             QVERIFY(halter.holding());
-            klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+            qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
             QVERIFY(qortest::keineMeldungOffen());
-            QTest::qWait(50);
         }
-        QCOMPARE(m->mainMode, 1);
         QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: ")),
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
                  qPrintable(meldungen.meldungen().first()));
         QVERIFY(!meldungen.meldungen().first().contains(QStringLiteral("  Beschreibung")));
+        QCOMPARE(m->mainMode, 0);
+        QVERIFY(m->mnuViewMode[0]->isChecked() && !m->mnuViewMode[1]->isChecked());
+        QVERIFY(m->toolbarButton(QStringLiteral("AnsichtStruktur"))->isChecked());
+        QVERIFY(m->tvTreeView->isVisible() && !m->fraParameter->isVisible());
+        QCOMPARE(fenster(m), vorher);
 
-        QComboBox* name = m->dbcParameter[0];
-        QComboBox* kostenstelle = m->dbcParameter[3];
-        if (aufklappen) {
-            qortest::fokus(kostenstelle);
-            QTest::keyClick(kostenstelle, Qt::Key_Down, Qt::AltModifier);
-            QVERIFY(QTest::qWaitFor([kostenstelle] { return kostenstelle->view()->isVisible(); }));
-            kostenstelle->hidePopup();
-        } else {
-            qortest::fokus(name);
-            qortest::enter(name);
+        qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        QCOMPARE(m->mainMode, 1);
+        QVERIFY(m->fraParameter->isVisible());
+        QCOMPARE(m->lvListView->itemCount(), 3);
+        QVERIFY(m->dbcParameter[3]->findText(QStringLiteral("K-100")) >= 0);
+        QVERIFY(m->dbcParameter[0]->findText(QStringLiteral("Pumpe P1")) >= 0);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // Refresh and Enter in a search view while the database is held: the
+    // search says it once; hits, selection, caption and status text stay.
+    // Afterwards the same keys search again.
+    void sucheGehalten_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Ansicht Aktualisieren") << "Menue";
+        QTest::newRow("Enter im Filter") << "Enter";
+        QTest::newRow("Symbol Aktualisieren") << "Symbol";
+    }
+
+    void sucheGehalten()
+    {
+        QFETCH(QString, weg);
+        intKopfIndex = {0, 3};
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::EchteMeldungen meldungen;
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+        qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        const QStringList vorher = fenster(m);
+        QVERIFY(qortest::names(m->lvListView).size() == 3);
+        const auto suchen = [&] {
+            if (weg == QLatin1String("Menue")) {
+                qortest::waehle(m, m->mnuView, m->mnuViewRefresh);
+            } else if (weg == QLatin1String("Enter")) {
+                qortest::fokus(m->dbcParameter[0]);
+                qortest::enter(m->dbcParameter[0]);
+            } else {
+                qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
+            }
             QVERIFY(qortest::keineMeldungOffen());
-            QCOMPARE(m->lvListView->itemCount(), 3);
+        };
+        fx.addKopf(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Neu N1"));
+        {
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            suchen();
         }
-        QCOMPARE(kostenstelle->findText(QStringLiteral("K-100")) >= 0, true);
-        QCOMPARE(name->findText(QStringLiteral("Pumpe P1")) >= 0, true);
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(fenster(m), vorher);
+        suchen();
+        QCOMPARE(qortest::names(m->lvListView).size(), 4);
+        QCOMPARE(m->statusText(), QStringLiteral("4 Einträge gefunden."));
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
@@ -196,7 +217,7 @@ private slots:
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
-        klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
         qortest::fokus(m->dbcParameter[0]);
         qortest::enter(m->dbcParameter[0]);
         QVERIFY(m->lvListView->itemCount() > 0);
@@ -220,30 +241,67 @@ private slots:
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
-    // A double click on a folder row while the database is held: the row
-    // cannot be read, which is said once by the double click itself; the
-    // list stays on its folder. Afterwards the folder opens.
+    // A folder row opened while the database is held, by a double click,
+    // Enter, "Bearbeiten → Öffnen" or the popup's "Öffnen": the row cannot be
+    // read, which the command says once itself (no error leaves it); the
+    // list stays on its folder. Afterwards the same way opens the folder.
+    void zeileOeffnenGehalten_data()
+    {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Doppelklick") << "Doppelklick";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Bearbeiten Öffnen") << "Menue";
+        QTest::newRow("Kontextmenü Öffnen") << "Popup";
+    }
+
     void zeileOeffnenGehalten()
     {
+        QFETCH(QString, weg);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         addEbene(fx);
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        ExplorerList* lv = m->lvListView;
+        const auto oeffnen = [&] {
+            // The listing selected the folder's first row, "Ebene 1"; a
+            // click on it would open its name for editing.
+            QTreeWidgetItem* zeile = qortest::zeileNamens(lv, QStringLiteral("Ebene 1"));
+            QVERIFY(zeile && zeile->isSelected());
+            qortest::fokus(lv);
+            if (weg == QLatin1String("Doppelklick")) {
+                QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
+            } else if (weg == QLatin1String("Enter")) {
+                qortest::enter(lv);
+            } else if (weg == QLatin1String("Menue")) {
+                qortest::waehle(m, m->mnuEdit, m->mnuEditOpen);
+            } else if (weg == QLatin1String("Popup")) {
+                const QPoint p = qortest::namensfeld(lv, zeile);
+                QTest::mouseClick(lv->viewport(), Qt::RightButton, {}, p);
+                QVERIFY(QTest::qWaitFor([m] { return m->mnuPopUpLv1->isVisible(); }));
+                const QPoint o = m->mnuPopUpLv1->actionGeometry(m->mnuPopUpLv1Open).center();
+                QTest::mouseMove(m->mnuPopUpLv1, o);
+                QTest::mouseClick(m->mnuPopUpLv1, Qt::LeftButton, {}, o);
+                QVERIFY(QTest::qWaitFor([m] { return !m->mnuPopUpLv1->isVisible(); }));
+            }
+            QVERIFY(qortest::keineMeldungOffen());
+        };
         int entwichen = 0;
         Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
         const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
         {
             qortest::DatabaseHolder halter(fx.dbPath());
             QVERIFY(halter.holding());
-            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
-            QVERIFY(qortest::keineMeldungOffen());
+            oeffnen();
         }
         QCOMPARE(entwichen, 0);
         QCOMPARE(meldungen.meldungen().size(), 1);
-        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
-        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ebene 1"), true));
-        QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
+        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(lv->Tag, QuotedKey(kHalle));
+        oeffnen();
+        QCOMPARE(lv->Tag, QuotedKey(kEbene));
+        QCOMPARE(qortest::names(lv), QStringList{QStringLiteral("Ventil V1")});
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
@@ -291,7 +349,7 @@ private slots:
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
         qortest::fokus(m->dbcParameter[0]);
         qortest::enter(m->dbcParameter[0]);
         QVERIFY(m->lvListView->itemCount() > 0);
@@ -303,7 +361,7 @@ private slots:
         {
             qortest::DatabaseHolder halter(fx.dbPath());
             QVERIFY(halter.holding());
-            klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
+            qortest::klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
             QVERIFY(qortest::keineMeldungOffen());
         }
         QCOMPARE(entwichen, 0);
@@ -318,7 +376,7 @@ private slots:
         QCOMPARE(qortest::names(m->lvListView), treffer);
         QCOMPARE(m->lvListView->Tag, tag);
 
-        klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
+        qortest::klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
         QCOMPARE(meldungen.meldungen().size(), 1);
         QCOMPARE(m->mainMode, 0);
         QVERIFY(m->mnuViewMode[0]->isChecked());
@@ -342,7 +400,7 @@ private slots:
         {
             qortest::DatabaseHolder halter(fx.dbPath());
             QVERIFY(halter.holding());
-            klickeSymbol(m, QStringLiteral("Aktualisieren"));
+            qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
             QVERIFY(qortest::keineMeldungOffen());
         }
         QCOMPARE(meldungen.meldungen().size(), 1);
@@ -350,7 +408,7 @@ private slots:
                  qPrintable(meldungen.meldungen().first()));
         QCOMPARE(fenster(m), vorher);
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
-        klickeSymbol(m, QStringLiteral("Aktualisieren"));
+        qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Halle A"));
         QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
         delete m;

@@ -643,6 +643,34 @@ private slots:
         QCOMPARE(d.fake->documents().size(), 1);
         QVERIFY(hasText(d.fake->documents().first().first(), QStringLiteral("Ergebnis:")));
     }
+
+    // A filter whose pattern cannot be read: the search says so once, and
+    // nothing is asked or printed; the list keeps the hits it read. The
+    // print goes on only with hits just read.
+    void searchResultNotPrintedAfterAFailedSearch()
+    {
+        Druck d;
+        int previews = 0;
+        PrinterF::setPreviewRunner([&](PrinterF&) { ++previews; });
+        frmMain* m = openMain();
+        m->mnuViewMode_Click(2);
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe*"));
+        QVERIFY(m->RefreshSearchView());
+        const QStringList treffer = qortest::names(m->lvListView);
+        QCOMPARE(treffer, QStringList{QStringLiteral("Pumpe P1")});
+        const QString status = m->statusText();
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe [P"));
+        d.rec.answer({vbNo});
+        m->cmdSucheDrucken->click();
+        QCOMPARE(d.rec.count(), 1);
+        QVERIFY(d.rec.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3075")));
+        QCOMPARE(previews, 0);
+        QCOMPARE(d.fake->documents().size(), 0);
+        QVERIFY(d.fake->current().isEmpty());
+        QCOMPARE(qortest::names(m->lvListView), treffer);
+        QCOMPARE(m->statusText(), status);
+        QVERIFY(!QApplication::overrideCursor());
+    }
 };
 
 QTEST_MAIN(TestHauptDruck)

@@ -22,7 +22,7 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
-#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "mainwindow/menustate.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
@@ -34,46 +34,11 @@ namespace {
 
 const QString kHalle = QStringLiteral("0000000001");
 
-frmMain* openMain(const QString& level)
-{
-    return qortest::openMainWindow(level);
-}
-
-QTreeWidgetItem* rowNamed(ExplorerList* lv, const QString& text)
-{
-    for (int i = 0; i < lv->itemCount(); ++i)
-        if (lv->itemAt(i)->text(0) == text) return lv->itemAt(i);
-    return nullptr;
-}
-
-// Lists the folder of the node with the quoted key as a click on the node does.
-void listNode(frmMain* m, const QString& quoted)
-{
-    QTreeWidgetItem* node = m->tvTreeView->node(quoted);
-    m->tvTreeView->selectNode(node);
-    m->tvTreeView_NodeClick(node);
-}
-
-// Selects the row alone and gives the list the focus.
-QTreeWidgetItem* selectRow(ExplorerList* lv, const QString& text)
-{
-    QTreeWidgetItem* row = rowNamed(lv, text);
-    if (row) lv->selectItemAlone(row);
-    lv->setFocus();
-    return row;
-}
-
-// The open editor of the view's current item.
-QLineEdit* editorOf(KeyedItemView* view)
-{
-    return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
-}
-
 // Types text into the open editor (replacing the selected name) and ends
 // the edit with key.
 bool typeAndEnd(KeyedItemView* view, const QString& text, Qt::Key key)
 {
-    QLineEdit* box = editorOf(view);
+    QLineEdit* box = qortest::editorOf(view);
     if (!box || !view->labelEditing()) return false;
     box->selectAll();
     for (const QChar c : text) {
@@ -105,44 +70,6 @@ void addKostenstellen(qortest::Fixture& fx, frmKatalog& frm)
     frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
 }
 
-// A node clicked as the user clicks it (the folders above it opened first).
-void klickeKnoten(ExplorerTree* tv, QTreeWidgetItem* node)
-{
-    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
-    tv->scrollToItem(node);
-    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(node).center());
-}
-
-// Empties the open name editor of the view with Backspace, as a user does.
-QPointer<QLineEdit> leereNamen(KeyedItemView* view)
-{
-    QPointer<QLineEdit> box = editorOf(view);
-    if (!box) return box;
-    QTest::keyClick(box, Qt::Key_End);
-    for (int n = int(box->text().size()); n > 0; --n) qortest::rueck(box);
-    return box;
-}
-
-// The most message windows that stood open at once while it lives.
-class Gleichzeitig {
-public:
-    Gleichzeitig()
-    {
-        takt_.setInterval(1);
-        QObject::connect(&takt_, &QTimer::timeout, [this] {
-            int offen = 0;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && msg::istMeldungsfenster(w)) ++offen;
-            hoechstens = std::max(hoechstens, offen);
-        });
-        takt_.start();
-    }
-    int hoechstens = 0;
-
-private:
-    QTimer takt_;
-};
-
 QList<QVariantList> rowsNamed(qortest::Fixture& fx, const QString& text)
 {
     return fx.db()->query(QStringLiteral("SELECT [FileAbove],[Katalog],[FileTyp] FROM [ProtokollKopf] WHERE [Text] = ?"),
@@ -155,20 +82,8 @@ class TestLabelEdit : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
-        // A new entry's master data are saved as preset.
-        qortest::saveNewMasterDataAsPreset();
-    }
-
-    void cleanup()
-    {
-        delete frmMain::instance();
-        frmKatalogEigenschaften::setRunner({});
-        frmProtokollKopf::setRunner({});
-    }
+    void init() { qortest::explorerRahmenEinrichten(); }
+    void cleanup() { qortest::explorerRahmenAufraeumen(); }
 
     // ---- the main window's list and tree -------------------------------------
 
@@ -179,17 +94,17 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         ExplorerList* lv = m->lvListView;
-        listNode(m, QuotedKey(kRootProtok));
-        QVERIFY(selectRow(lv, QStringLiteral("Halle 1")));
+        qortest::listFolder(m, QuotedKey(kRootProtok));
+        QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Halle 1")));
 
         QTest::keyClick(lv, Qt::Key_F2);
         QVERIFY(lv->labelEditing());
         QVERIFY(typeAndEnd(lv, QStringLiteral("Pumpen"), Qt::Key_Return));
         QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Pumpen"));
         QCOMPARE(lv->Tag, QuotedKey(kRootProtok));   // not opened
-        QCOMPARE(rowNamed(lv, QStringLiteral("Pumpen")) != nullptr, true);
+        QCOMPARE(qortest::zeileNamens(lv, QStringLiteral("Pumpen")) != nullptr, true);
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Pumpen"));
 
         QTest::keyClick(lv, Qt::Key_F2);
@@ -202,7 +117,7 @@ private slots:
         QCOMPARE(lv->Tag, QuotedKey(kHalle));
 
         // Tab: stored, and no editor on the next row.
-        QVERIFY(selectRow(lv, QStringLiteral("Motor M1")));
+        QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Motor M1")));
         QTest::keyClick(lv, Qt::Key_F2);
         QVERIFY(typeAndEnd(lv, QStringLiteral("Motor M2"), Qt::Key_Tab));
         QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000003")), QStringLiteral("Motor M2"));
@@ -217,15 +132,15 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("User"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("User"));
         ExplorerList* lv = m->lvListView;
-        listNode(m, QuotedKey(kHalle));
-        QVERIFY(selectRow(lv, QStringLiteral("Pumpe P1")));
+        qortest::listFolder(m, QuotedKey(kHalle));
+        QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Pumpe P1")));
         QTest::keyClick(lv, Qt::Key_F2);
         QVERIFY(typeAndEnd(lv, QStringLiteral("Pumpe P1"), Qt::Key_Return));
         // A template row, which a User may not rename: no refusal either.
-        listNode(m, QuotedKey(kRootKatalo));
-        QVERIFY(selectRow(lv, QStringLiteral("Vorlage Pumpe")));
+        qortest::listFolder(m, QuotedKey(kRootKatalo));
+        QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Vorlage Pumpe")));
         m->mnuFileEdit_Click();
         QVERIFY(typeAndEnd(lv, QStringLiteral("Vorlage Pumpe"), Qt::Key_Return));
         ExplorerTree* tv = m->tvTreeView;
@@ -245,18 +160,18 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("User"));
-        listNode(m, QuotedKey(kRootKatalo));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("User"));
+        qortest::listFolder(m, QuotedKey(kRootKatalo));
         QVERIFY(!m->lvListView->labelEdit());
         QVERIFY(!m->mnuFileEdit->isEnabled());
-        QVERIFY(selectRow(m->lvListView, QStringLiteral("Vorlage Pumpe")));
+        QVERIFY(qortest::waehleZeile(m->lvListView, QStringLiteral("Vorlage Pumpe")));
         QTest::keyClick(m->lvListView, Qt::Key_F2);
         QVERIFY(m->lvListView->labelEditing());
         QVERIFY(typeAndEnd(m->lvListView, QStringLiteral("Vorlage Motor"), Qt::Key_Return));
         QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren")});
         QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000004")),
                  QStringLiteral("Vorlage Pumpe"));
-        QCOMPARE(rowNamed(m->lvListView, QStringLiteral("Vorlage Pumpe")) != nullptr, true);
+        QCOMPARE(qortest::zeileNamens(m->lvListView, QStringLiteral("Vorlage Pumpe")) != nullptr, true);
     }
 
     // The roots keep their names without a message, whatever was typed.
@@ -272,12 +187,12 @@ private slots:
         QFETCH(QString, typed);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Administrator"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         ExplorerTree* tv = m->tvTreeView;
         tv->selectNode(tv->node(QuotedKey(kRootProtok)));
         tv->setFocus();
         QTest::keyClick(tv, Qt::Key_F2);
-        QLineEdit* box = editorOf(tv);
+        QLineEdit* box = qortest::editorOf(tv);
         QVERIFY(box);
         box->clear();
         if (!typed.isEmpty()) QTest::keyClicks(box, typed);
@@ -295,8 +210,8 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Administrator"));
-        listNode(m, QuotedKey(kHalle));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        qortest::listFolder(m, QuotedKey(kHalle));
         ExplorerTree* tv = m->tvTreeView;
         QTreeWidgetItem* standards = tv->node(QuotedKey(kRootKatalo));
         tv->selectNode(standards);
@@ -310,10 +225,10 @@ private slots:
 
         m->mnuFileNeuProtokoll->trigger();
         QCOMPARE(rowsNamed(fx, QStringLiteral("File")), (QList<QVariantList>{{kHalle, QStringLiteral("0"), QStringLiteral("F")}}));
-        QVERIFY(rowNamed(m->lvListView, QStringLiteral("File")));
+        QVERIFY(qortest::zeileNamens(m->lvListView, QStringLiteral("File")));
 
         // The other way round: the template root listed, a plant folder selected.
-        listNode(m, QuotedKey(kRootKatalo));
+        qortest::listFolder(m, QuotedKey(kRootKatalo));
         tv->selectNode(tv->node(QuotedKey(kHalle)));
         m->mnuFileNeuOrdner->trigger();
         m->mnuFileNeuProtokoll->trigger();
@@ -366,7 +281,7 @@ private slots:
             QVERIFY(item);
             QCOMPARE(item->text(0), name);
             QTest::keyClick(view, Qt::Key_F2);
-            const QPointer<QLineEdit> box = editorOf(view);
+            const QPointer<QLineEdit> box = qortest::editorOf(view);
             QVERIFY(box && view->labelEditing());
             // Cleared as a user clears it: to the end, then Backspace over every character.
             QTest::keyClick(box, Qt::Key_End);
@@ -415,17 +330,17 @@ private slots:
         };
 
         if (!katalog) {
-            frmMain* m = openMain(QStringLiteral("Master"));
-            listNode(m, QuotedKey(kRootProtok));
+            frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
+            qortest::listFolder(m, QuotedKey(kRootProtok));
             ExplorerList* lv = m->lvListView;
             ExplorerTree* tv = m->tvTreeView;
             if (baum) {
                 tv->selectNode(tv->node(QuotedKey(kHalle)));
                 tv->setFocus();
                 pruefe(*m, QStringLiteral("ProtokollKopf"), tv, lv, kHalle, QStringLiteral("Halle 1"),
-                       rowNamed(lv, QStringLiteral("Halle 1")));
+                       qortest::zeileNamens(lv, QStringLiteral("Halle 1")));
             } else {
-                QVERIFY(selectRow(lv, QStringLiteral("Halle 1")));
+                QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Halle 1")));
                 pruefe(*m, QStringLiteral("ProtokollKopf"), lv, tv, kHalle, QStringLiteral("Halle 1"),
                        tv->node(QuotedKey(kRootKatalo)));
             }
@@ -446,9 +361,9 @@ private slots:
                 QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(elektro).center());
                 QCOMPARE(lv->Tag, QStringLiteral("\"0000000004\""));
                 pruefe(w, QStringLiteral("Material"), tv, lv, QStringLiteral("0000000004"), QStringLiteral("Elektro"),
-                       rowNamed(lv, QStringLiteral("Pruefer")));
+                       qortest::zeileNamens(lv, QStringLiteral("Pruefer")));
             } else {
-                QVERIFY(selectRow(lv, QStringLiteral("Hammer")));
+                QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Hammer")));
                 for (QTreeWidgetItem* p = elektro->parent(); p; p = p->parent()) p->setExpanded(true);
                 pruefe(w, QStringLiteral("Material"), lv, tv, QStringLiteral("0000000003"), QStringLiteral("Hammer"), elektro);
             }
@@ -477,10 +392,10 @@ private slots:
         qortest::EchteMeldungen meldungen;
         const auto pruefe = [&](ExplorerWindow& w, const QString& ordner, const QString& anderer) {
             ExplorerTree* tv = w.tvTreeView;
-            klickeKnoten(tv, tv->node(ordner));
+            qortest::klickeKnoten(tv, tv->node(ordner));
             QCOMPARE(w.lvListView->Tag, ordner);
             QTest::keyClick(tv, Qt::Key_F2);
-            const QPointer<QLineEdit> box = leereNamen(tv);
+            const QPointer<QLineEdit> box = qortest::leereNamen(tv);
             QVERIFY(box && box->text().isEmpty());
             QTreeWidgetItem* ziel = tv->node(anderer);
             QVERIFY(ziel);
@@ -498,7 +413,7 @@ private slots:
         };
 
         if (!katalog) {
-            frmMain* m = openMain(QStringLiteral("User"));
+            frmMain* m = qortest::openMainWindow(QStringLiteral("User"));
             pruefe(*m, QuotedKey(kHalle), QuotedKey(kRootKatalo));
             QTreeWidgetItem* markiert = m->tvTreeView->selectedNode();
             QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - ") + ExplorerTree::fullPath(markiert));
@@ -559,8 +474,8 @@ private slots:
             ExplorerList* lv = w.lvListView;
             QTest::keyClick(lv, Qt::Key_F2);
             QVERIFY(lv->labelEditing());
-            QVERIFY(leereNamen(lv));
-            const Gleichzeitig gleichzeitig;
+            QVERIFY(qortest::leereNamen(lv));
+            const qortest::Gleichzeitig gleichzeitig;
             befehl();
             QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= 2; }));
             QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
@@ -571,13 +486,13 @@ private slots:
         };
 
         if (weg != QLatin1String("Katalog")) {
-            frmMain* m = openMain(QStringLiteral("Master"));
+            frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
             QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
             // Not the first row, which is selected already: a click on it
             // would open its name by itself a moment later.
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
             pruefe(*m, [&] {
-                if (weg == QLatin1String("Menü")) {
+                if (weg == QStringLiteral("Menü")) {
                     qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
                     return;
                 }
@@ -585,7 +500,7 @@ private slots:
                 QTest::mouseClick(b, Qt::LeftButton);
             });
             QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000002")), QStringLiteral("Pumpe P1"));
-            QVERIFY(rowNamed(m->lvListView, QStringLiteral("Pumpe P1")));
+            QVERIFY(qortest::zeileNamens(m->lvListView, QStringLiteral("Pumpe P1")));
             return;
         }
         frmKatalog frm;
@@ -593,8 +508,8 @@ private slots:
         qortest::whileShown(frm, false, [&](frmKatalog& w) {
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
-            QVERIFY(selectRow(w.lvListView, QStringLiteral("K-100")));
+            qortest::klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
+            QVERIFY(qortest::waehleZeile(w.lvListView, QStringLiteral("K-100")));
             pruefe(w, [&] {
                 QMenuBar* leiste = w.menuBar();
                 QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(w.mnuFile->menuAction()).center());
@@ -623,7 +538,7 @@ private slots:
         QFETCH(QString, level);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(level);
+        frmMain* m = qortest::openMainWindow(level);
         const auto check = [m](const char* where) {
             int buttons = 0;
             for (QAction* b : m->Toolbar->actions()) {
@@ -646,11 +561,11 @@ private slots:
             m->mnuViewMode_Click(mode);
             check(qPrintable(QStringLiteral("view %1").arg(mode)));
         }
-        listNode(m, QuotedKey(kRootKatalo));
+        qortest::listFolder(m, QuotedKey(kRootKatalo));
         check("template branch");
-        listNode(m, QuotedKey(kHalle));
+        qortest::listFolder(m, QuotedKey(kHalle));
         check("plant folder");
-        QVERIFY(selectRow(m->lvListView, QStringLiteral("Pumpe P1")));
+        QVERIFY(qortest::waehleZeile(m->lvListView, QStringLiteral("Pumpe P1")));
         check("row selected");
 
         // On a plant row only the restricted levels find "löschen" disabled.
@@ -666,7 +581,7 @@ private slots:
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::addWerkzeuge(fx);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("User"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("User"));
         ExplorerTree* tv = m->tvTreeView;
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
         QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
@@ -713,7 +628,7 @@ private slots:
         frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
         qortest::whileShown(frm, false, [&](frmKatalog& w) {
             ExplorerList* lv = w.lvListView;
-            QVERIFY(selectRow(lv, QStringLiteral("Hammer")));
+            QVERIFY(qortest::waehleZeile(lv, QStringLiteral("Hammer")));
             QTest::keyClick(lv, Qt::Key_F2);
             QVERIFY(typeAndEnd(lv, QString::fromUtf8("Sichtprüfung"), Qt::Key_Return));
             QCOMPARE(textOf(fx, QStringLiteral("Material"), QStringLiteral("0000000003")), QString::fromUtf8("Sichtprüfung"));

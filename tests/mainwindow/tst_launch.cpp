@@ -3,6 +3,7 @@
 // after-steps), rows of windows still to come stay disabled but visible, the
 // toolbar forwards by key, and the documentation command.
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "core/docopener.h"
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
+#include "core/anwendung.h"
 #include "core/settings.h"
 #include "core/userlevel.h"
 #include "explorer/modExplorerStd.h"
@@ -25,6 +27,7 @@
 #include "repairorders/frmISAuftraege.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 
 using namespace mainwindow::launch;
@@ -143,6 +146,94 @@ private slots:
         QCOMPARE(checked.size(), 21);
         QVERIFY(checked.contains(QStringLiteral("mnuViewPasswort")));
         QCOMPARE(messages.count(), 0);
+    }
+
+    // Every window the main window launches, opened again while another
+    // program holds the database: the read that fills it comes before the
+    // window shows; it fails, which is said once, and the window is not
+    // shown with what it held before. No error leaves the command. Free
+    // again, the same command opens it.
+    void reopenedWhileHeld_data()
+    {
+        QTest::addColumn<QString>("command");
+        // The windows of the launch table that read when they open, the
+        // eleven catalogs among them. The statistics windows but the
+        // distribution of effort read nothing until the user asks (they show
+        // no rows), nor do options, about, pictures and the handbook.
+        for (const char* c : {"mnuAuftragGenerieren", "mnuAuftraegeRueckmeldungen", "mnuAuftraegeISAuftragBearbeiten", "mnuAuftragstabelle",
+                              "mnuStatistikAufwandsverteilung", "mnuViewUser", "mnuViewPasswort"}) {
+            QVERIFY(Find(QLatin1String(c)));
+            QTest::newRow(c) << QString::fromLatin1(c);
+        }
+        for (const Launch& row : Table())
+            if (QByteArray(row.command).startsWith("mnuKatalog")) QTest::newRow(row.command) << QString::fromLatin1(row.command);
+    }
+
+    void reopenedWhileHeld()
+    {
+        QFETCH(QString, command);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain();
+        if (command == QLatin1String("mnuViewPasswort")) {
+            frmLogin::UserLevel = QStringLiteral("Master");
+            ApplyUserLevel();
+        }
+        QAction* item = m->findChild<QAction*>(command);
+        QVERIFY(item && item->isVisible() && item->isEnabled());
+        // A repair order to edit: one raised for "Pumpe P1".
+        if (command == QLatin1String("mnuAuftraegeISAuftragBearbeiten")) {
+            m->tvTreeView_NodeClick(m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001"))));
+            for (int i = 0; i < m->lvListView->itemCount(); ++i)
+                if (m->lvListView->itemAt(i)->text(0) == QLatin1String("Pumpe P1")) m->lvListView->selectItemAlone(m->lvListView->itemAt(i));
+            frmErfassungAllgemein::setModalRunner([](frmErfassungAllgemein&) {});
+            m->mnuAuftraegeISAuftragErstellen->trigger();
+            frmErfassungAllgemein::setModalRunner({});
+            QCOMPARE(messages.count(), 0);
+        }
+
+        // The windows that come up: a modal one is closed as soon as it is
+        // seen, a modeless one after the command.
+        QStringList seen;
+        QTimer watch;
+        watch.setInterval(5);
+        const auto look = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w == m || !w->isVisible() || qobject_cast<QMenu*>(w) || w->windowType() == Qt::Popup ||
+                    w->windowType() == Qt::ToolTip || w->objectName() == QLatin1String("frmSplash"))
+                    continue;
+                const QString name = QString::fromLatin1(w->metaObject()->className());
+                if (!seen.contains(name)) seen << name;
+                w->close();
+            }
+        };
+        QObject::connect(&watch, &QTimer::timeout, look);
+        watch.start();
+        const auto open = [&] {
+            seen.clear();
+            item->trigger();
+            look();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+
+        open();
+        QVERIFY2(!seen.isEmpty(), "not opened the first time");
+        const int before = messages.count();
+        int escaped = 0;
+        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++escaped; });
+        const auto noWitness = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+        {
+            qortest::DatabaseHolder holder(fx.dbPath());
+            QVERIFY(holder.holding());
+            open();
+        }
+        QCOMPARE(escaped, 0);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1Char(' '))));
+        QCOMPARE(messages.count() - before, 1);
+        QVERIFY2(messages.last().contains(QStringLiteral("3260")), qPrintable(messages.last()));
+        open();
+        QVERIFY2(!seen.isEmpty(), "not opened once the database is free");
+        QCOMPARE(messages.count() - before, 1);
     }
 
     void repairOrderCommands()
@@ -304,5 +395,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLaunch)
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestLaunch)
 #include "tst_launch.moc"

@@ -12,29 +12,17 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
-#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-frmMain* openMain(const QString& level)
-{
-    return qortest::openMainWindow(level);
-}
-
 // Lists the folder "Halle 1" of the sample plant and selects one of its rows.
 QTreeWidgetItem* selectInHalle(frmMain* m, const QString& text)
 {
-    QTreeWidgetItem* node = m->tvTreeView->node(QuotedKey(QStringLiteral("0000000001")));
-    m->tvTreeView->selectNode(node);
-    m->tvTreeView_NodeClick(node);
-    QTreeWidgetItem* hit = nullptr;
-    for (int i = 0; i < m->lvListView->itemCount(); ++i)
-        if (m->lvListView->itemAt(i)->text(0) == text) hit = m->lvListView->itemAt(i);
-    if (hit) m->lvListView->selectItemAlone(hit);
-    m->lvListView->setFocus();
-    return hit;
+    qortest::listFolder(m, QuotedKey(QStringLiteral("0000000001")));
+    return qortest::waehleZeile(m->lvListView, text);
 }
 
 int countNamed(qortest::Fixture& fx, const QString& text)
@@ -48,25 +36,14 @@ class TestMainEditing : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
-        // A new entry's master data are saved as preset.
-        qortest::saveNewMasterDataAsPreset();
-    }
-
-    void cleanup()
-    {
-        frmProtokollKopf::setRunner({});
-        delete frmMain::instance();
-    }
+    void init() { qortest::explorerRahmenEinrichten(); }
+    void cleanup() { qortest::explorerRahmenAufraeumen(); }
 
     void administratorCopiesPastesAndDeletes()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Administrator"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         QVERIFY(selectInHalle(m, QStringLiteral("Motor M1")));
         QVERIFY(m->mnuEditPaste->isEnabled());
         QVERIFY(m->mnuFileDelete->isEnabled());
@@ -87,7 +64,7 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Master"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         selectInHalle(m, QStringLiteral("Pumpe P1"));
         m->mnuFileNeuOrdner_Click();
         const int created = fx.db()
@@ -122,7 +99,7 @@ private slots:
         QFETCH(QString, level);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(level);
+        frmMain* m = qortest::openMainWindow(level);
         QVERIFY(selectInHalle(m, QStringLiteral("Motor M1")));
         QVERIFY(!m->mnuFileDelete->isEnabled());
         QVERIFY(!m->mnuEditPaste->isEnabled());
@@ -144,7 +121,7 @@ private slots:
     {
         qortest::Fixture fx;
         qortest::MessageRecorder rec;
-        frmMain* m = openMain(QStringLiteral("Administrator"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         Q_UNUSED(m);
         QVERIFY(frmKatalogGewerk);
         frmKatalogGewerk->mnuFileNewOrdner_Click();

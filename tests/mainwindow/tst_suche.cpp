@@ -336,11 +336,51 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
         QCOMPARE(messages.shown().last().style, 16);
-        // The list, the pointer and the status bar come back.
+        // The list keeps the hits it read, with their count; the pointer
+        // comes back.
         QVERIFY(lv->isVisible());
         QCOMPARE(lv->topLevelItemCount(), 7);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(m->statusText(), QString());
+        QCOMPARE(m->statusText(), QStringLiteral("7 Einträge gefunden."));
+    }
+
+    // "OK" in the options while the name box holds a pattern that cannot
+    // be read: the options are kept and stored, the list gets the new
+    // columns over the hits it read last, and the one message is about the
+    // pattern. With a readable pattern the next search lists the new columns.
+    void optionsKeptWithAnUnreadablePattern()
+    {
+        qortest::Fixture fx;
+        addSearchPlant(fx);
+        qortest::MessageRecorder messages;
+        frmMain* m = openMain(2);
+        ExplorerList* lv = m->lvListView;
+        m->dbcParameter[0]->setEditText(QStringLiteral("P*"));
+        m->dbcParameter[3]->setEditText(QStringLiteral("47*"));
+        QVERIFY(m->RefreshSearchView());
+        const QStringList treffer = names(lv);
+        QCOMPARE(treffer.size(), 2);   // Pumpe and PUMPE
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe [P"));
+        intKopfIndex = {0, 4, 3};   // the options' new choice: IdentNr, then Kostenstelle
+        m->optionsApplied();
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3075")));
+        QVERIFY(messages.last().contains(QStringLiteral("Pumpe [P")));
+        QCOMPARE(intKopfIndex, (QVector<int>{0, 4, 3}));
+        QCOMPARE(lv->headerItem()->text(1), QStringLiteral("IdentNr"));
+        QCOMPARE(lv->headerItem()->text(2), QStringLiteral("Kostenstelle"));
+        QCOMPARE(names(lv), treffer);
+        QStringList kostenstellen{lv->topLevelItem(0)->text(2), lv->topLevelItem(1)->text(2)};
+        kostenstellen.sort();
+        QCOMPARE(kostenstellen, (QStringList{QStringLiteral("4711"), QStringLiteral("4712")}));
+        QCOMPARE(m->statusText(), QStringLiteral("2 Einträge gefunden."));
+        QCOMPARE(m->dbcParameter[3]->currentText(), QString());
+        QCOMPARE(m->dbcParameter[0]->currentText(), QStringLiteral("Pumpe [P"));
+
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe*"));
+        m->mnuViewRefresh_Click();
+        QCOMPARE(lv->topLevelItemCount(), 3);   // Pumpe, PUMPE, Pumpenhaus
+        QCOMPARE(messages.count(), 1);
     }
 
     void goToComponentInStructureView()

@@ -392,6 +392,76 @@ private slots:
                  qPrintable(m));
     }
 
+    // The safety note and the material code stand whole on the sheet,
+    // wrapped in their columns: the order line takes as many lines as its
+    // longest column, the next begins right below it, and a page ends before
+    // an order line that no longer fits above the foot, portrait and
+    // landscape.
+    void noteAndCodeWrapTheLineGrows_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("hoch") << 1;
+        QTest::newRow("quer") << 2;
+    }
+    void noteAndCodeWrapTheLineGrows()
+    {
+        QFETCH(int, format);
+        Druck d;
+        intOptionDruckFormat = format;
+        const QString hinweis = QStringLiteral("Freischalten, gegen Wiedereinschalten sichern, Spannungsfreiheit feststellen");
+        const QString code = QStringLiteral("DICHTUNGSSATZ-KREISELPUMPE-DN8");
+        const int n = 40;
+        for (int i = 0; i < n; ++i) d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("30"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [SicherheitsHinweis] = ?, [Materialcode] = ?, [Materialmenge] = '2'"),
+                           {hinweis, code});
+        qortest::MessageRecorder msg;
+        d.drucken();
+        const double H = format == 2 ? 11000 : 15000;
+        const float zh = format == 2 ? 225 : 200;   // a line at 9 and at 8 points
+        QVERIFY(d.seiten.size() > 1);
+        int zeilen = 0, auftraege = 0;
+        for (int s = 0; s < d.seiten.size(); ++s) {
+            const Seite& t = d.seiten[s].DruckTexte;
+            // The order lines of the page, top down, and where note and code begin.
+            QList<float> ys;
+            float xh = -1, xc = -1;
+            for (const DruckText& x : t) {
+                if (QRegularExpression(QStringLiteral("^    \\d{4}$")).match(x.Text).hasMatch()) ys << x.Y;
+                if (x.Text.startsWith(QLatin1String("Freischalten"))) xh = x.X;
+                if (x.Text.startsWith(QLatin1String("DICHT"))) xc = x.X;
+            }
+            QVERIFY(!ys.isEmpty());
+            std::sort(ys.begin(), ys.end());
+            for (int k = 0; k < ys.size(); ++k) {
+                const float von = ys[k], bis = k + 1 < ys.size() ? ys[k + 1] : float(H);
+                QString h, c;
+                float unten = von;
+                for (const DruckText& x : t) {
+                    if (x.Y < von || x.Y >= bis) continue;
+                    // The remarks line stands under the code's first line.
+                    if (x.Text.startsWith(QLatin1Char('_'))) continue;
+                    if (x.X == xh) h += x.Text;
+                    if (x.X == xc) c += x.Text;
+                    if (x.X == xh || x.X == xc) unten = qMax(unten, x.Y);
+                }
+                QCOMPARE(h, hinweis);
+                QCOMPARE(c, code);
+                const int z = qRound((unten - von) / zh) + 1;
+                QVERIFY(z > 1);
+                if (zeilen == 0) zeilen = z;
+                QCOMPARE(z, zeilen);
+                // The next order line right below; the last above the foot.
+                if (k + 1 < ys.size()) QCOMPARE(ys[k + 1], von + zh * z);
+                QVERIFY(unten + zh <= H - 6 * zh);
+                ++auftraege;
+            }
+            // The page ended because the next order line did not fit.
+            if (s + 1 < d.seiten.size()) QVERIFY(ys.last() + 2 * zh * zeilen >= H - 6 * zh);
+        }
+        QCOMPARE(auftraege, n);
+        QCOMPARE(d.summen().last(), summe(QString::number(30 * n)));
+    }
+
     void orderLineThatNeverFits()
     {
         Druck d;

@@ -178,9 +178,10 @@ private slots:
     // ends a blank before the next column and the next value; a number is
     // never cut but moves left, the text before it giving way, or, where
     // even that is not enough, what follows moves right; a text is cut with
-    // "…" or wrapped. Values: kind (T text, Z number, F fixed, B taken, W
-    // wrapped text, R right-aligned text), text, x, xEnde; pieces: x, line,
-    // text.
+    // "…" (a label) or wrapped (a text read whole), and a wrapped text keeps
+    // a few characters a line. Values: kind (T text, Z number, F fixed, B
+    // taken, W wrapped text, R right-aligned text, V right-aligned wrapped
+    // text), text, x, xEnde; pieces: x, line, text.
     void spaltenSetzen_data()
     {
         QTest::addColumn<QStringList>("werte");
@@ -208,10 +209,18 @@ private slots:
         QTest::newRow("a wrapped text goes on below, within its column")
             << QStringList{"W|Vorsicht Hochspannung|1000|2100", "Z|2|2100|2400"}
             << QStringList{"1000|0|Vorsicht ", "1000|1|Hochspann", "1000|2|ung", "2100|0|2"};
-        // Pushed by a wide number to less than "MMMM": cut, never a character or two a line.
-        QTest::newRow("a column too narrow for a few characters cuts its text")
+        // Pushed by a wide number to less than "MMMM": the text keeps four
+        // characters a line, never one or two, and is never cut; with no room
+        // before it, the number gives way to the right.
+        QTest::newRow("a text read whole keeps four characters a line")
             << QStringList{"W|LGEP2-400-Hochdruckfett|1000|1400", "Z|123456|1400|1700"}
-            << QStringList{"1000|0|L…", "1300|0|123456"};
+            << QStringList{"1000|0|LGEP", "1000|1|2-40", "1000|2|0-Ho", "1000|3|chdr", "1000|4|uckf", "1000|5|ett",
+                           "1500|0|123456"};
+        QTest::newRow("a text read whole moves left into room before its column")
+            << QStringList{"Z|12|0|1000", "W|ABCDEFGH|1000|1400", "Z|123456|1400|1700"}
+            << QStringList{"0|0|12", "500|0|ABCD", "500|1|EFGH", "1000|0|123456"};
+        QTest::newRow("a right-aligned text read whole: its widest line ends a blank before its end")
+            << QStringList{"V|AB CDEFG|1000|1700", "Z|1|1700|1900"} << QStringList{"1100|0|AB ", "1100|1|CDEFG", "1700|0|1"};
         QTest::newRow("a code wrapped in its column keeps three characters on its last line")
             << QStringList{"W|LGEP2-400|1000|1900", "Z|1|1900|2100"}
             << QStringList{"1000|0|LGEP2-", "1000|1|400", "1900|0|1"};
@@ -240,8 +249,8 @@ private slots:
                     : art == QLatin1Char('F') ? print::Spaltenwert::Fest
                     : art == QLatin1Char('B') ? print::Spaltenwert::Belegt
                                               : print::Spaltenwert::Text;
-            s.umbrechen = art == QLatin1Char('W');
-            s.rechtsbuendig = art == QLatin1Char('R');
+            s.umbrechen = art == QLatin1Char('W') || art == QLatin1Char('V');
+            s.rechtsbuendig = art == QLatin1Char('R') || art == QLatin1Char('V');
             s.text = f[1];
             s.x = f[2].toDouble();
             s.xEnde = f[3].toDouble();
