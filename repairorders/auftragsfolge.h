@@ -40,13 +40,13 @@ public:
     // record set of the same fields when there is none.
     db::Recordset& zeile() { return zeile_; }
     QString text(const QString& feld) const;
-    // The changes of the current order find it again by the key it was read
-    // with, inside one transaction (see AuftragsZeile): its row may since
-    // hold another order. False, with nothing written, when no row holds
-    // that key any more.
+    // The changes of the current order write its row only while that row
+    // still holds the order's key: meanwhile the order may have gone and its
+    // row taken another. False, with nothing written, when it does not.
     // Stores the fields schreiben sets (on the row in edit mode).
     bool speichern(const std::function<void(db::Recordset&)>& schreiben);
-    // Deletes the current order; the set then stands on no order until a move.
+    // Deletes the current order; the set then stands on no order until a move
+    // (also when the order was gone already).
     bool deleteRow();
     // The key of the current order (or of the one just deleted).
     Schluessel schluessel() const;

@@ -158,41 +158,17 @@ QString NeuenAuftragAnlegen(db::Database& d, const NeuerAuftrag& a, const QDate&
     return nr;
 }
 
-qint64 AuftragsZeile(db::Database& d, const QVariantList& schluessel, qint64 bevorzugt)
+QStringList SchluesselFelder()
 {
-    const auto r = d.query(QStringLiteral("SELECT _rowid_ FROM [Erfassung] WHERE [Name] IS ? AND [IdentNr] IS ? AND "
-                                          "[LaufendeNummer] IS ? ORDER BY _rowid_ = ? DESC, _rowid_ LIMIT 1"),
-                           {schluessel.value(0), schluessel.value(1), schluessel.value(2), bevorzugt});
-    return r.isEmpty() ? -1 : r.first().value(0).toLongLong();
-}
-
-qint64 AuftragsZeile(db::Database& d, const Schluessel& k)
-{
-    return AuftragsZeile(d, QVariantList{k.Name, k.IdentNr, k.LaufendeNummer});
-}
-
-db::Recordset AuftragSchreiben(const std::shared_ptr<db::Database>& d, const QVariantList& schluessel, qint64 bevorzugt,
-                               const std::function<void(db::Recordset&)>& schreiben, qint64* zeile)
-{
-    db::Transaction tx(*d);
-    const qint64 z = AuftragsZeile(*d, schluessel, bevorzugt);
-    if (z < 0) return db::Recordset();
-    db::Recordset rs = db::Recordset::open(d, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
-                                           db::RecordsetType::Dynaset, {z});
-    rs.edit();
-    schreiben(rs);
-    rs.update();
-    tx.commit();
-    if (zeile) *zeile = z;
-    return rs;
+    return {QStringLiteral("Name"), QStringLiteral("IdentNr"), QStringLiteral("LaufendeNummer")};
 }
 
 bool AuftragLoeschen(db::Database& d, const Schluessel& k)
 {
-    const qint64 zeile = AuftragsZeile(d, k);
-    if (zeile < 0) return false;
-    d.execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = ?"), {zeile});
-    return true;
+    d.execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = (SELECT _rowid_ FROM [Erfassung] WHERE [Name] = ? AND "
+                             "[IdentNr] = ? AND [LaufendeNummer] = ? ORDER BY _rowid_ LIMIT 1)"),
+              {k.Name, k.IdentNr, k.LaufendeNummer});
+    return d.rowsAffected() == 1;
 }
 
 QString SchluesselText(const Schluessel& k)

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 #include <memory>
 
 #include "core/errorreport.h"
@@ -18,7 +17,6 @@
 
 namespace db {
 class Database;
-class Recordset;
 }
 
 namespace erfassung {
@@ -98,23 +96,13 @@ struct Schluessel {
     QString LaufendeNummer;
 };
 
-// Writes find their order by its key, never by a row number, a bookmark or
-// a grid position kept while the user thought: meanwhile another program
-// (or another window) may have deleted the order, and its row may since
-// hold another order. The caller runs these inside its transaction, so that
-// the row found is the row written.
-//
-// The stored row of the order of this key: `bevorzugt` when that row holds
-// the key, else the first that does; -1 when no row holds it.
-qint64 AuftragsZeile(db::Database& d, const QVariantList& schluessel, qint64 bevorzugt = -1);
-qint64 AuftragsZeile(db::Database& d, const Schluessel& k);
-// Stores one order found again by its key, in one transaction of its own:
-// schreiben sets the fields of its row (in edit mode). Returns a record set
-// on the stored row and its row in *zeile; a closed record set, with
-// nothing written, when no row holds the key.
-db::Recordset AuftragSchreiben(const std::shared_ptr<db::Database>& d, const QVariantList& schluessel, qint64 bevorzugt,
-                               const std::function<void(db::Recordset&)>& schreiben, qint64* zeile = nullptr);
-// Deletes one order of this key; false when no row holds the key.
+// The key fields of an order, for a record set's check of the row it
+// writes (db::Recordset::setKeyFields): meanwhile another program (or
+// another window) may have deleted the order, and its row may since hold
+// another order.
+QStringList SchluesselFelder();
+// Deletes one order of this key (the first row that holds it); false when
+// no row holds the key.
 bool AuftragLoeschen(db::Database& d, const Schluessel& k);
 
 // The order of a key in words: "'Pumpe P1 / P-001 / 00002'".

@@ -157,6 +157,8 @@ void frmErfassungAllgemeinEinzel::OpenErfassung()
                               QStringLiteral("SELECT * FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
                                              "[LaufendeNummer] = ? ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
                               db::RecordsetType::Dynaset, {name_, identNr_, lfdNr_});
+    // Its row is written only while it holds the order read.
+    rs_.setKeyFields(SchluesselFelder());
     if (rs_.recordCount() > 0) rs_.moveFirst();
     F->reloadCatalogLists();
     txtName->setText(name_);
@@ -195,31 +197,30 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     // priority is refused).
     if (!F->chkErledigtJN->isChecked()) F->txtErledigtAm->clear();
     if (!F->CheckPrioritaetWert()) return false;
-    // The order is found again by its key, under the write lock: the row
-    // read when the dialog opened may since hold another order. The record
-    // set held so far stays as it was when the write fails.
-    db::Recordset neu;
+    bool gegangen = false;
     try {
-        neu = AuftragSchreiben(db::Database::program(), {name_, identNr_, lfdNr_}, -1, [&](db::Recordset& rs) {
-            F->writeFields(rs);
-            rs.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
-            rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
-        });
+        rs_.edit();
+        F->writeFields(rs_);
+        rs_.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
+        rs_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        rs_.update();
     } catch (...) {
         // Not stored: the boxes stay as the user left them.
+        if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
-        throw;
+        if (currentError().number != db::errRecordDeleted) throw;
+        gegangen = true;
     }
-    if (!neu.isOpen()) {
-        // Gone meanwhile: nothing is written, the user is told, and the
-        // caller learns that the order is no longer there.
-        F->txtErledigtAm->setText(erledigtAm);
+    if (gegangen) {
+        // Gone meanwhile, or its row holds another order now: nothing is
+        // written, the user is told, and the caller learns that the order
+        // is no longer there.
         ergebnis().bolDeleted = true;
         ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, NichtsGespeichert), vbExclamation);
         return false;
     }
-    rs_ = neu;
     F->setDoneLock(F->chkErledigtJN->isChecked());
+    rs_.setBookmark(rs_.lastModified());
     ergebnis().bolUpdated = true;
     return true;
 }
@@ -281,15 +282,15 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
         }
         if (rs_.isOpen() && rs_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            // Found again by its key: the row read when the dialog opened
-            // may since hold another order.
+            // Gone meanwhile, or its row holds another order now: nothing
+            // is deleted.
             const Schluessel k{name_, identNr_, lfdNr_};
-            bool geloescht = false;
-            {
-                db::Database& d = *db::Database::program();
-                db::Transaction tx(d);
-                geloescht = AuftragLoeschen(d, k);
-                if (geloescht) tx.commit();
+            bool geloescht = true;
+            try {
+                rs_.deleteRow();
+            } catch (const db::DbError& e) {
+                if (e.number() != db::errRecordDeleted) throw;
+                geloescht = false;
             }
             // The caller learns that the order is gone, never "updated".
             ergebnis().bolUpdated = false;

@@ -91,6 +91,18 @@ void aktivAbwarten(QWidget* fenster)
         10000);
 }
 
+// The main window behind a command that opens a window of its own: the
+// window the desktop makes active again when the command's message closes.
+struct Hauptfenster : QWidget {
+    Hauptfenster()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        show();
+        activateWindow();
+        if (QTest::qWaitForWindowActive(this)) setFocus();
+    }
+};
+
 // A key with the text the keyboard sends with it (Ctrl+D: "\x04"), once its
 // window is the active one with the focus in it: the window's shortcuts
 // answer only then.
@@ -347,34 +359,49 @@ const befehle::Eintrag erfassungUebernehmen(QStringLiteral("IS-Auftrag: Überneh
 const befehle::Eintrag erfassungLoeschen(QStringLiteral("IS-Auftrag: Löschen im Erfassungsfenster"),
                                          [] { return std::make_unique<ErfassungLoeschen>(); });
 
+// Runs oeffnen; when the recording window comes up, what it shows (the
+// order's number, running number and labour cost, its description) is
+// kept and the window closed. Empty when it did not come up.
+QStringList erfassungsfensterZeigt(const std::function<void()>& oeffnen)
+{
+    QStringList gezeigt;
+    befehle::wennModalesFenster(oeffnen, QStringLiteral("frmErfassungAllgemein"), [&] {
+        const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
+        gezeigt = QStringList{w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer + QLatin1Char(' ') +
+                                  w.F->txtLohnkosten->text(),
+                              w.F->txtBeschreibung->toPlainText()};
+    });
+    return gezeigt;
+}
+
 // A new order for the component "Pumpe P1", as the main window's list
 // popup starts it: the order is numbered and stored, then the recording
 // window shows it. Held or failing, no order is stored and no window shows.
 class Neuanlage : public befehle::Befehl {
 public:
-    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        auftraegeAnlegen(fx);
+        haupt_ = std::make_unique<Hauptfenster>();
+    }
     void ausfuehren() override
     {
-        befehle::wennModalesFenster([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); },
-                                  QStringLiteral("frmErfassungAllgemein"),
-                                  [this] {
-                                      const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-                                      gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') +
-                                                      w.strAktLaufendeNummer;
-                                  });
+        gezeigt_ = erfassungsfensterZeigt([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); });
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
     QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    void aufraeumen() override { haupt_.reset(); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(gezeigt_, QStringList{QStringLiteral("Pumpe P1/P-001/00005")});
+        QCOMPARE(gezeigt_.value(0), QStringLiteral("P-001/00005 0"));
         QCOMPARE(feld(fx, QStringLiteral("Pumpe P1/P-001/00005"), "Prioritaet"), QStringLiteral("0"));
         QCOMPARE(geloeschteAuftraege(fx), QStringList());
     }
 
 private:
     QStringList gezeigt_;
+    std::unique_ptr<Hauptfenster> haupt_;
 };
 
 const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
@@ -546,6 +573,7 @@ public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().close();
+        haupt_ = std::make_unique<Hauptfenster>();
         if (!nochmal_) {
             auftraegeAnlegen(fx);
             erfassung::SortierungZuruecksetzen();
@@ -562,9 +590,15 @@ public:
         w_ = &frmISAuftraege::instance();
         w_->zeig(QString());
     }
+    void aufraeumen() override
+    {
+        UebersichtLesung::aufraeumen();
+        haupt_.reset();
+    }
 
 private:
     const bool nochmal_;
+    std::unique_ptr<Hauptfenster> haupt_;
 };
 
 // Enter in the name filter: the option's query read again.
@@ -700,19 +734,17 @@ const befehle::LesungEintrag einzelOeffnen(QStringLiteral("IS-Auftrag: Einzelauf
 // bearbeiten": it shows the first order; a read that fails shows no window.
 class ErfassungOeffnen : public befehle::Lesung {
 public:
-    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        auftraegeAnlegen(fx);
+        haupt_ = std::make_unique<Hauptfenster>();
+    }
+    void aufraeumen() override { haupt_.reset(); }
     void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
-        befehle::wennModalesFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                  QStringLiteral("frmErfassungAllgemein"),
-                                  [this] {
-                                      const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-                                      gezeigt_ = QStringList{w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer +
-                                                                 QLatin1Char(' ') + w.F->txtLohnkosten->text(),
-                                                             w.F->txtBeschreibung->toPlainText()};
-                                  });
+        gezeigt_ = erfassungsfensterZeigt([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); });
     }
     // The window is open only while the read runs.
     QStringList fensterstand() const override { return gezeigt_; }
@@ -729,6 +761,7 @@ public:
 
 private:
     QStringList gezeigt_;
+    std::unique_ptr<Hauptfenster> haupt_;
 };
 
 // The order sheet printed from the recording window ("IS-Auftrag &Druck",

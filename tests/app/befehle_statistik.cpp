@@ -605,6 +605,12 @@ public:
     {
         frmLogin::UserLevel = QStringLiteral("User");
         qortest::aufwaende(fx);
+        // The main window the menu is in: the desktop makes it active again
+        // when the message closes.
+        haupt_.setFocusPolicy(Qt::StrongFocus);
+        haupt_.show();
+        haupt_.activateWindow();
+        if (QTest::qWaitForWindowActive(&haupt_)) haupt_.setFocus();
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
@@ -631,6 +637,7 @@ public:
 
 private:
     QStringList gewerke_;
+    QWidget haupt_;
 };
 
 const befehle::LesungEintrag verteilungOeffnen(QStringLiteral("Aufwandsverteilung: Fenster öffnen"),
