@@ -1,5 +1,6 @@
 #include "repairorders/auftragsfolge.h"
 
+#include "db/dberror.h"
 #include "db/textcompare.h"
 
 namespace erfassung {
@@ -104,8 +105,11 @@ qint64 AuftragsFolge::erste(const QString& zusatz, const QVariantList& werte, bo
 void AuftragsFolge::lade(qint64 rowid, Lage sonst)
 {
     // Read first: a read that fails leaves the set on its order.
-    const db::Recordset zeile = db::Recordset::open(db_, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
-                                                    db::RecordsetType::Dynaset, {rowid});
+    db::Recordset zeile = db::Recordset::open(db_, QStringLiteral("SELECT * FROM [Erfassung] WHERE _rowid_ = ?"),
+                                              db::RecordsetType::Dynaset, {rowid});
+    // Its row is written only while it holds the order read: another
+    // program may delete the order meanwhile, and its row take another.
+    zeile.setKeyFields(SchluesselFelder());
     zeile_ = zeile;
     rowid_ = rowid;
     geloescht_ = false;
@@ -161,12 +165,43 @@ QString AuftragsFolge::text(const QString& feld) const
     return hasCurrent() ? zeile_.text(feld) : QString();
 }
 
-void AuftragsFolge::deleteRow()
+bool AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreiben)
 {
-    if (!hasCurrent()) return;
-    zeile_.deleteRow();
+    if (!hasCurrent()) return false;
+    try {
+        zeile_.edit();
+        schreiben(zeile_);
+        zeile_.update();
+    } catch (const db::DbError& e) {
+        if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
+        if (e.number() == db::errRecordDeleted) return false;
+        throw;
+    } catch (...) {
+        if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
+        throw;
+    }
+    return true;
+}
+
+bool AuftragsFolge::deleteRow()
+{
+    if (!hasCurrent()) return false;
+    bool geloescht = true;
+    try {
+        zeile_.deleteRow();
+    } catch (const db::DbError& e) {
+        // Gone meanwhile, or its row holds another order now: nothing was deleted.
+        if (e.number() != db::errRecordDeleted) throw;
+        geloescht = false;
+    }
     geloescht_ = true;
     anzahl_ = -1;
+    return geloescht;
+}
+
+Schluessel AuftragsFolge::schluessel() const
+{
+    return {schluessel_.value(0).toString(), schluessel_.value(1).toString(), schluessel_.value(2).toString()};
 }
 
 }  // namespace erfassung

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 #include "db/recordset.h"
@@ -39,8 +40,16 @@ public:
     // record set of the same fields when there is none.
     db::Recordset& zeile() { return zeile_; }
     QString text(const QString& feld) const;
-    // Deletes the current order; the set then stands on no order until a move.
-    void deleteRow();
+    // The changes of the current order write its row only while that row
+    // still holds the order's key: meanwhile the order may have gone and its
+    // row taken another. False, with nothing written, when it does not.
+    // Stores the fields schreiben sets (on the row in edit mode).
+    bool speichern(const std::function<void(db::Recordset&)>& schreiben);
+    // Deletes the current order; the set then stands on no order until a move
+    // (also when the order was gone already).
+    bool deleteRow();
+    // The key of the current order (or of the one just deleted).
+    Schluessel schluessel() const;
 
 private:
     enum class Lage { Bof, Row, Eof };

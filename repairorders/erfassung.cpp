@@ -158,6 +158,40 @@ QString NeuenAuftragAnlegen(db::Database& d, const NeuerAuftrag& a, const QDate&
     return nr;
 }
 
+QStringList SchluesselFelder()
+{
+    return {QStringLiteral("Name"), QStringLiteral("IdentNr"), QStringLiteral("LaufendeNummer")};
+}
+
+bool AuftragLoeschen(db::Database& d, const Schluessel& k)
+{
+    d.execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = (SELECT _rowid_ FROM [Erfassung] WHERE [Name] = ? AND "
+                             "[IdentNr] = ? AND [LaufendeNummer] = ? ORDER BY _rowid_ LIMIT 1)"),
+              {k.Name, k.IdentNr, k.LaufendeNummer});
+    return d.rowsAffected() == 1;
+}
+
+QString SchluesselText(const Schluessel& k)
+{
+    return QStringLiteral("'%1 / %2 / %3'").arg(k.Name, k.IdentNr, k.LaufendeNummer);
+}
+
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang)
+{
+    // A long list names its first orders.
+    constexpr int kGenannt = 10;
+    QStringList namen;
+    for (int i = 0; i < fehlend.size() && i < kGenannt; ++i) namen << SchluesselText(fehlend.at(i));
+    QString liste = namen.join(QStringLiteral(", "));
+    if (fehlend.size() > kGenannt) liste += QStringLiteral(" und %1 weitere").arg(fehlend.size() - kGenannt);
+    const QString wer = fehlend.size() == 1 ? QStringLiteral("Den IS-Auftrag %1 gibt es nicht mehr: er wurde")
+                                            : QStringLiteral("Die IS-Aufträge %1 gibt es nicht mehr: sie wurden");
+    return wer.arg(liste) + QStringLiteral(" inzwischen gelöscht, oder die Ident-Nr. der Komponente wurde geändert. ") +
+           (ausgang == NichtsGespeichert ? QStringLiteral("Es wurde nichts gespeichert.")
+            : ausgang == NichtsGeloescht ? QStringLiteral("Es wurde nichts gelöscht.")
+                                         : QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht."));
+}
+
 bool DarfLoeschen(const QString& userLevel)
 {
     return userLevel == QLatin1String("Administrator") || userLevel == QLatin1String("Master");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -94,6 +95,23 @@ struct Schluessel {
     QString IdentNr;
     QString LaufendeNummer;
 };
+
+// The key fields of an order, for a record set's check of the row it
+// writes (db::Recordset::setKeyFields): meanwhile another program (or
+// another window) may have deleted the order, and its row may since hold
+// another order.
+QStringList SchluesselFelder();
+// Deletes one order of this key (the first row that holds it); false when
+// no row holds the key.
+bool AuftragLoeschen(db::Database& d, const Schluessel& k);
+
+// The order of a key in words: "'Pumpe P1 / P-001 / 00002'".
+QString SchluesselText(const Schluessel& k);
+// What the user is told when orders a window showed are no longer stored
+// under their keys (deleted meanwhile, or re-keyed with their component),
+// and what became of the command.
+enum Ausgang { NichtsGespeichert, NichtsGeloescht, UebrigeGeloescht };
+QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang);
 
 // Deleting an existing order is for "Administrator" and "Master" only.
 bool DarfLoeschen(const QString& userLevel);

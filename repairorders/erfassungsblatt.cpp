@@ -51,7 +51,11 @@ KomponentenAngaben KomponenteZurIdentNr(const QString& identNr)
 
 void Print_Erfassung_Auftrag_Kopf(PrinterF& P, const AuftragsBlatt& b)
 {
-    const KomponentenAngaben k = KomponenteZurIdentNr(b.IdentNr);
+    Print_Erfassung_Auftrag_Kopf(P, b, KomponenteZurIdentNr(b.IdentNr));
+}
+
+void Print_Erfassung_Auftrag_Kopf(PrinterF& P, const AuftragsBlatt& b, const KomponentenAngaben& k)
+{
     const double h = P.TextHeight(QStringLiteral("O"));
     const double p = 1.5 * h;
     const double W = P.ScaleWidth();
@@ -114,8 +118,12 @@ void DruckeAuftragsBlatt(const AuftragsBlatt& b, bool vorschau)
         return;
     print::PrintCommand cmd([] { print::restoreNormalPointer(); });
     cmd.run([&] {
+        // The component's master data are read before the job begins: a
+        // read that fails prints nothing.
+        KomponentenAngaben k;
+        cmd.step([&] { k = KomponenteZurIdentNr(b.IdentNr); });
         cmd.step([&] { P.InitPrinter(); });
-        cmd.step([&] { Print_Erfassung_Auftrag_Kopf(P, b); });
+        cmd.step([&] { Print_Erfassung_Auftrag_Kopf(P, b, k); });
         cmd.step([&] { P.zeig(); });
     });
 }

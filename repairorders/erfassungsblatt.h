@@ -38,8 +38,10 @@ struct KomponentenAngaben {
 };
 KomponentenAngaben KomponenteZurIdentNr(const QString& identNr);
 
-// Composes the sheet on the current page of the job that InitPrinter started.
+// Composes the sheet on the current page of the job that InitPrinter started,
+// with the component's data read (KomponenteZurIdentNr) or given.
 void Print_Erfassung_Auftrag_Kopf(PrinterF& P, const AuftragsBlatt& b);
+void Print_Erfassung_Auftrag_Kopf(PrinterF& P, const AuftragsBlatt& b, const KomponentenAngaben& k);
 
 // The print and preview commands of both windows: the preview starts at once,
 // printing asks "Wollen Sie den IS-Auftrag jetzt ausdrucken?" first. Errors

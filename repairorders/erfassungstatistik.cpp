@@ -235,12 +235,13 @@ void DruckeStatistik(bool vorschau, const Abfrage& auswahl, const CodeTexte& cod
     if (!vorschau && ShowMessage(QStringLiteral("Wollen Sie die Statistik jetzt ausdrucken?"), vbYesNo) != vbYes) return;
     print::PrintCommand cmd([] { print::restoreNormalPointer(); });
     cmd.run([&] {
-        cmd.step([&] { P.InitPrinter(); });
-        cmd.step([&] { Print_Erfassung_Kopf(P, auswahlZeile); });
+        // The orders are read before the job begins: a read that fails prints nothing.
         db::Recordset rs;
         cmd.step([&] {
             rs = db::Recordset::open(db::Database::program(), auswahl.sql, db::RecordsetType::Snapshot, auswahl.params);
         });
+        cmd.step([&] { P.InitPrinter(); });
+        cmd.step([&] { Print_Erfassung_Kopf(P, auswahlZeile); });
         int zeile = 1;
         // Groups change as the selection sorts: without regard to case, a
         // number without a value as the empty text. A first group whose

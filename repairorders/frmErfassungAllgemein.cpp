@@ -528,34 +528,36 @@ bool frmErfassungAllgemein::SaveErfassung()
     if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
     // What the boxes refuse is refused here too, whichever command stores.
     if (!F->CheckNumericFields()) return false;
-    db::Recordset& rs = folge_.zeile();
     const QString erledigtAm = F->txtErledigtAm->text();
-    rs.edit();
+    // An order saved as not done has no completion date (also when a check
+    // below refuses it).
+    if (!F->chkErledigtJN->isChecked()) F->txtErledigtAm->clear();
+    if (!F->CheckPrioritaetWert()) return false;
+    const QString faellig = GespeichertesDatum(F->txtZuErledigenBis->text());
+    if (bolNeueErfassung && faellig < dateYMD(Today())) {
+        ShowMessage(QStringLiteral("Das Datum 'zu erledigen bis' muß in der Zukunft liegen"), vbExclamation);
+        F->txtZuErledigenBis->setEnabled(true);
+        F->txtZuErledigenBis->setFocus();
+        return false;
+    }
+    bool gespeichert = false;
     try {
-        F->writeFields(rs);
-        if (!F->CheckPrioritaetWert()) {
-            rs.cancelUpdate();
-            return false;
-        }
-        const QString faellig = GespeichertesDatum(F->txtZuErledigenBis->text());
-        rs.setValue(QStringLiteral("ZuErledigenBis"), faellig);
-        rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
-        if (bolNeueErfassung && faellig < dateYMD(Today())) {
-            rs.cancelUpdate();
-            ShowMessage(QStringLiteral("Das Datum 'zu erledigen bis' muß in der Zukunft liegen"), vbExclamation);
-            F->txtZuErledigenBis->setEnabled(true);
-            F->txtZuErledigenBis->setFocus();
-            return false;
-        }
-        rs.update();
+        gespeichert = folge_.speichern([&](db::Recordset& rs) {
+            F->writeFields(rs);
+            rs.setValue(QStringLiteral("ZuErledigenBis"), faellig);
+            rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
+        });
     } catch (...) {
         // Not stored: the boxes stay as the user left them.
-        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
         throw;
     }
+    if (!gespeichert) {
+        F->txtErledigtAm->setText(erledigtAm);
+        ShowMessage(TextAuftragFehlt({folge_.schluessel()}, NichtsGespeichert), vbExclamation);
+        return false;
+    }
     F->setDoneLock(F->chkErledigtJN->isChecked());
-    rs.setBookmark(rs.lastModified());
     F->merkeStand();   // stored: nothing left to ask about
     return true;
 }
@@ -589,6 +591,7 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
             zu = false;
             if (!folge_.isOpen() || !folge_.hasCurrent()) return;
             if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
+            // A new order no longer stored under its key is gone already.
             folge_.deleteRow();
             zu = true;
         }
@@ -600,6 +603,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
 {
     bool berechtigt = false;
     bool geloescht = false;
+    QList<Schluessel> fehlt;
     const bool gelaufen = abgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
@@ -608,7 +612,12 @@ void frmErfassungAllgemein::cmdDelete_Click()
         berechtigt = true;
         if (folge_.isOpen() && folge_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            folge_.deleteRow();
+            // No longer stored under its key: nothing is deleted, the
+            // window shows what is stored, and the user is told.
+            if (!folge_.deleteRow()) {
+                fehlt << folge_.schluessel();
+                return;
+            }
             geloescht = true;
             if (folge_.recordCount() > 0) {
                 folge_.movePrevious();
@@ -622,6 +631,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
     // stands also when the filter could not be read.
     if (gelaufen) bewegen([&] { SetErfassungFilter(); });
     ShowErfassung();
+    if (!fehlt.isEmpty()) ShowMessage(TextAuftragFehlt(fehlt, NichtsGeloescht), vbExclamation);
 }
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()

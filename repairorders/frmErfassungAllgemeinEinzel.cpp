@@ -157,6 +157,8 @@ void frmErfassungAllgemeinEinzel::OpenErfassung()
                               QStringLiteral("SELECT * FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
                                              "[LaufendeNummer] = ? ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
                               db::RecordsetType::Dynaset, {name_, identNr_, lfdNr_});
+    // Its row is written only while it holds the order read.
+    rs_.setKeyFields(SchluesselFelder());
     if (rs_.recordCount() > 0) rs_.moveFirst();
     F->reloadCatalogLists();
     txtName->setText(name_);
@@ -191,13 +193,14 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     // What the boxes refuse is refused here too.
     if (!F->CheckNumericFields()) return false;
     const QString erledigtAm = F->txtErledigtAm->text();
-    rs_.edit();
+    // An order saved as not done has no completion date (also when the
+    // priority is refused).
+    if (!F->chkErledigtJN->isChecked()) F->txtErledigtAm->clear();
+    if (!F->CheckPrioritaetWert()) return false;
+    bool gegangen = false;
     try {
+        rs_.edit();
         F->writeFields(rs_);
-        if (!F->CheckPrioritaetWert()) {
-            rs_.cancelUpdate();
-            return false;
-        }
         rs_.setValue(QStringLiteral("ZuErledigenBis"), GespeichertesDatum(F->txtZuErledigenBis->text()));
         rs_.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
         rs_.update();
@@ -205,7 +208,16 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         // Not stored: the boxes stay as the user left them.
         if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
-        throw;
+        if (currentError().number != db::errRecordDeleted) throw;
+        gegangen = true;
+    }
+    if (gegangen) {
+        // Gone meanwhile, or its row holds another order now: nothing is
+        // written, the user is told, and the caller learns that the order
+        // is no longer there.
+        ergebnis().bolDeleted = true;
+        ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, NichtsGespeichert), vbExclamation);
+        return false;
     }
     F->setDoneLock(F->chkErledigtJN->isChecked());
     rs_.setBookmark(rs_.lastModified());
@@ -270,10 +282,20 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
         }
         if (rs_.isOpen() && rs_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            rs_.deleteRow();
+            // Gone meanwhile, or its row holds another order now: nothing
+            // is deleted.
+            const Schluessel k{name_, identNr_, lfdNr_};
+            bool geloescht = true;
+            try {
+                rs_.deleteRow();
+            } catch (const db::DbError& e) {
+                if (e.number() != db::errRecordDeleted) throw;
+                geloescht = false;
+            }
             // The caller learns that the order is gone, never "updated".
             ergebnis().bolUpdated = false;
             ergebnis().bolDeleted = true;
+            if (!geloescht) ShowMessage(TextAuftragFehlt({k}, NichtsGeloescht), vbExclamation);
         }
     });
     if (gelaufen) schliessen();

@@ -26,7 +26,7 @@ public:
 
     struct Ergebnis {
         bool bolUpdated = false;
-        bool bolDeleted = false;   // the order was deleted in this opening
+        bool bolDeleted = false;   // the order is gone: deleted in this opening, or no longer stored under its key
         int intPrioritaet = 0;
         QString strZuErledigenBis;
         QString strStunden;

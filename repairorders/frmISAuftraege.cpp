@@ -346,11 +346,15 @@ void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QStrin
     if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
 }
 
+db::Recordset frmISAuftraege::leseZeilen() const
+{
+    return db::Recordset::open(db::Database::program(), abfrage_.sql(aktuelleOrder_), db::RecordsetType::Dynaset,
+                               abfrage_.params);
+}
+
 void frmISAuftraege::neuLesen()
 {
-    auto rs = db::Recordset::open(db::Database::program(), abfrage_.sql(aktuelleOrder_), db::RecordsetType::Dynaset,
-                                  abfrage_.params);
-    model_.setRecordset(rs);
+    model_.setRecordset(leseZeilen());
 }
 
 void frmISAuftraege::filterWaehlen(Filter option)
@@ -468,6 +472,12 @@ void frmISAuftraege::mnuPopUpMarkieren_Click()
     DBGridAuftraege->selectAll();
 }
 
+Schluessel frmISAuftraege::schluesselIn(int row) const
+{
+    return {model_.text(row, QStringLiteral("Name")), model_.text(row, QStringLiteral("IdentNr")),
+            model_.text(row, QStringLiteral("LaufendeNummer"))};
+}
+
 void frmISAuftraege::mnuPopUpDelete_Click()
 {
     uebersichtAbgesichert([&] {
@@ -475,70 +485,50 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
+        // The orders the user pointed at, by their keys: the marked rows, or
+        // the current one.
         const QModelIndexList markiert = DBGridAuftraege->selectionModel()->selectedRows();
-        db::Recordset& rs = model_.recordset();
-        if (markiert.size() >= 2) {
+        const int row = DBGridAuftraege->currentIndex().row();
+        const bool mehrere = markiert.size() >= 2;
+        QList<Schluessel> auftraege;
+        if (mehrere) {
             if (ShowMessage(QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?"), vbYesNo) != vbYes)
                 return;
-            // The marked rows are the orders the user pointed at, by their identity.
-            QList<db::Bookmark> marken;
-            for (const QModelIndex& i : markiert) marken << model_.bookmarkAt(i.row());
-            const QModelIndex aktuell = DBGridAuftraege->currentIndex();
-            int gestrichen = 0;   // rows the record set holds for deleted
-            try {
-                db::Transaction tx(*db::Database::program());
-                for (const db::Bookmark& b : marken) {
-                    rs.setBookmark(b);
-                    try {
-                        rs.deleteRow();
-                    } catch (const db::DbError& e) {
-                        // An order deleted elsewhere meanwhile is gone already.
-                        if (e.number() != db::errRecordDeleted) throw;
-                    }
-                    ++gestrichen;
-                }
-                tx.commit();
-            } catch (...) {
-                // Nothing was deleted. Rows the record set already dropped
-                // are read again, and the same rows marked as before.
-                if (gestrichen > 0) {
-                    try {
-                        neuLesen();
-                    } catch (...) {
-                        model_.reload();
-                    }
-                    for (const QModelIndex& i : markiert)
-                        DBGridAuftraege->selectionModel()->select(model_.index(i.row(), 0),
-                                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-                    DBGridAuftraege->selectionModel()->setCurrentIndex(model_.index(aktuell.row(), aktuell.column()),
-                                                                       QItemSelectionModel::NoUpdate);
-                }
-                throw;
-            }
-            // Deleted: the grid drops the rows at once, then reads its query again.
-            model_.reload();
-            neuLesen();
+            QList<int> zeilen;
+            for (const QModelIndex& i : markiert) zeilen << i.row();
+            std::sort(zeilen.begin(), zeilen.end());
+            for (int r : zeilen) auftraege << schluesselIn(r);
+        } else {
+            if (row < 0 || row >= model_.rowCount()) return;
+            if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
+            auftraege << schluesselIn(row);
+        }
+        // Each order found again by its key, in one transaction: a row kept
+        // in the grid may since hold another order. An order no longer
+        // stored is gone already; the user is told. The rows are read again
+        // before the grid changes, so that a failure leaves the grid as it was.
+        const std::shared_ptr<db::Database> d = db::Database::program();
+        QList<Schluessel> fehlt;
+        db::Recordset neu;
+        {
+            db::Transaction tx(*d);
+            for (const Schluessel& k : auftraege)
+                if (!AuftragLoeschen(*d, k)) fehlt << k;
+            neu = leseZeilen();
+            tx.commit();
+        }
+        model_.setRecordset(neu);
+        if (mehrere) {
             if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
-            return;
+        } else {
+            DBGridAuftraege->setFocus();
+            // The grid stands on the order before the deleted one.
+            if (model_.rowCount() > 0)
+                DBGridAuftraege->setCurrentIndex(model_.index(std::min(std::max(0, row - 1), model_.rowCount() - 1), 0));
         }
-        const int row = DBGridAuftraege->currentIndex().row();
-        if (row < 0 || row >= model_.rowCount()) return;
-        if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
-        rs.setAbsolutePosition(row);
-        try {
-            rs.deleteRow();
-        } catch (const db::DbError& e) {
-            // Not deleted (the database held by another program): the grid
-            // stays as it is, on the same row, and the error is told.
-            if (e.number() != db::errRecordDeleted) throw;
-            // Deleted elsewhere meanwhile: the grid drops it, the error is told.
-            model_.reload();
-            if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::min(row, model_.rowCount() - 1), 0));
-            throw;
-        }
-        model_.reload();
-        DBGridAuftraege->setFocus();
-        if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(std::max(0, row - 1), 0));
+        if (!fehlt.isEmpty())
+            ShowMessage(TextAuftragFehlt(fehlt, fehlt.size() == auftraege.size() ? NichtsGeloescht : UebrigeGeloescht),
+                        vbExclamation);
     });
 }
 

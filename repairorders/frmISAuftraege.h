@@ -86,6 +86,9 @@ private:
     // The shown query read again in its order (the current row lost, as a
     // refresh loses it); the rows shown stay when the read fails.
     void neuLesen();
+    db::Recordset leseZeilen() const;
+    // The key of a row of the grid.
+    erfassung::Schluessel schluesselIn(int row) const;
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 

@@ -20,6 +20,7 @@
 
 frmAufwandsverteilung::frmAufwandsverteilung(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmAufwandsverteilung"));
     setWindowTitle(QStringLiteral("Aufwandsverteilung"));
     dbcAusfuehrender = new QComboBox;
     dbcAusfuehrender->setEditable(true);

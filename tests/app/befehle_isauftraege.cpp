@@ -1,26 +1,34 @@
 // The commands of the repair orders: deleting and sorting in the overview
 // "IS - Aufträge", saving and deleting in the recording window and in the
-// single order.
+// single order; and the reads of the repair orders (below).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
 
 #include "core/clock.h"
 #include "core/frmLogin.h"
+#include "core/modGlobal.h"
 #include "db/database.h"
+#include "print/PrinterF.h"
 #include "repairorders/erfassungfelder.h"
+#include "repairorders/erfassungstart.h"
+#include "repairorders/erfassungstatistik.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/app/befehle.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
 
 namespace {
 
@@ -68,12 +76,39 @@ QString feld(qortest::Fixture& fx, const QString& auftrag, const char* name)
         .toString();
 }
 
+// Waits until the window is active again with the focus in it: after a
+// message the window manager hands the activation back when it gets to it,
+// later on a busy machine. A window that never gets it back shows so in
+// its stand.
+void aktivAbwarten(QWidget* fenster)
+{
+    if (!fenster || !fenster->isVisible()) return;
+    (void)QTest::qWaitFor(
+        [fenster] {
+            const QWidget* f = QApplication::focusWidget();
+            return fenster->isActiveWindow() && f && f->window() == fenster;
+        },
+        10000);
+}
+
+// The main window behind a command that opens a window of its own: the
+// window the desktop makes active again when the command's message closes.
+struct Hauptfenster : QWidget {
+    Hauptfenster()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        show();
+        activateWindow();
+        if (QTest::qWaitForWindowActive(this)) setFocus();
+    }
+};
+
 // A key with the text the keyboard sends with it (Ctrl+D: "\x04"), once its
-// window is the active one: the window's shortcuts answer only then, and a
-// busy desktop may hand the activation back late after a message.
+// window is the active one with the focus in it: the window's shortcuts
+// answer only then.
 void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers mod)
 {
-    if (!w->window()->isActiveWindow()) (void)QTest::qWaitForWindowActive(w->window());
+    aktivAbwarten(w->window());
     QTest::sendKeyEvent(QTest::Press, w, key, text, mod);
     QTest::sendKeyEvent(QTest::Release, w, key, text, mod);
 }
@@ -95,8 +130,9 @@ void ersetze(QWidget* box, const QString& text)
 
 // The window that holds the focus: after a message it is the command's
 // window again (a click on a button has moved the focus onto the button).
-QString fokusFenster()
+QString fokusFenster(QWidget* fenster)
 {
+    aktivAbwarten(fenster);
     const QWidget* f = QApplication::focusWidget();
     return QStringLiteral("Fokus in ") + (f ? f->window()->objectName() : QStringLiteral("-"));
 }
@@ -104,20 +140,43 @@ QString fokusFenster()
 // ---------------------------------------------------------------------------
 // The overview, opened as the main window's menu opens it.
 
+// The five orders stored, the overview opened as the main window's menu
+// opens it.
+frmISAuftraege* uebersichtGeoeffnet(qortest::Fixture& fx)
+{
+    auftraegeAnlegen(fx);
+    erfassung::SortierungZuruecksetzen();
+    frmISAuftraege* w = &frmISAuftraege::instance();
+    w->zeig(QString());
+    [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->model().rowCount(), kAuftraege.size());
+    }();
+    return w;
+}
+
+// The rows of the grid: number and running number ("P-001/00002"), with
+// the labour cost when mitLohn ("P-001/00002 10").
+QStringList gridZeilen(frmISAuftraege& w, bool mitLohn)
+{
+    QStringList l;
+    for (int r = 0; r < w.model().rowCount(); ++r)
+        l << w.model().text(r, QStringLiteral("IdentNr")) + QLatin1Char('/') + w.model().text(r, QStringLiteral("LaufendeNummer")) +
+                 (mitLohn ? QLatin1Char(' ') + w.model().text(r, QStringLiteral("Lohnkosten")) : QString());
+    return l;
+}
+
 class Uebersicht : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        auftraegeAnlegen(fx);
-        erfassung::SortierungZuruecksetzen();
-        w_ = &frmISAuftraege::instance();
-        w_->zeig(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(w_));
-        QCOMPARE(w_->model().rowCount(), kAuftraege.size());
+        w_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
         waehlen();
     }
     QStringList fensterstand() const override
     {
+        aktivAbwarten(w_);
         QStringList s{befehle::fokus(), befehle::auswahl(w_->DBGridAuftraege), zeilen().join(QLatin1Char(' '))};
         return s + befehle::menues(w_);
     }
@@ -136,14 +195,7 @@ protected:
         QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, mod,
                           w_->DBGridAuftraege->visualRect(w_->model().index(row, 1)).center());
     }
-    QStringList zeilen() const
-    {
-        QStringList l;
-        for (int r = 0; r < w_->model().rowCount(); ++r)
-            l << w_->model().text(r, QStringLiteral("IdentNr")) + QLatin1Char('/') +
-                     w_->model().text(r, QStringLiteral("LaufendeNummer"));
-        return l;
-    }
+    QStringList zeilen() const { return gridZeilen(*w_, false); }
     QPointer<frmISAuftraege> w_;
 };
 
@@ -265,7 +317,7 @@ public:
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
-        return QStringList{fokusFenster(), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
+        return QStringList{fokusFenster(w_), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
                            w_->dbcLaufendeNummer->currentText(), w_->strAktLaufendeNummer} +
                boxen(*w_->F);
     }
@@ -307,6 +359,54 @@ const befehle::Eintrag erfassungUebernehmen(QStringLiteral("IS-Auftrag: Überneh
 const befehle::Eintrag erfassungLoeschen(QStringLiteral("IS-Auftrag: Löschen im Erfassungsfenster"),
                                          [] { return std::make_unique<ErfassungLoeschen>(); });
 
+// Runs oeffnen; when the recording window comes up, what it shows (the
+// order's number, running number and labour cost, its description) is
+// kept and the window closed. Empty when it did not come up.
+QStringList erfassungsfensterZeigt(const std::function<void()>& oeffnen)
+{
+    QStringList gezeigt;
+    befehle::wennModalesFenster(oeffnen, QStringLiteral("frmErfassungAllgemein"), [&] {
+        const frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
+        gezeigt = QStringList{w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer + QLatin1Char(' ') +
+                                  w.F->txtLohnkosten->text(),
+                              w.F->txtBeschreibung->toPlainText()};
+    });
+    return gezeigt;
+}
+
+// A new order for the component "Pumpe P1", as the main window's list
+// popup starts it: the order is numbered and stored, then the recording
+// window shows it. Held or failing, no order is stored and no window shows.
+class Neuanlage : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        auftraegeAnlegen(fx);
+        haupt_ = std::make_unique<Hauptfenster>();
+    }
+    void ausfuehren() override
+    {
+        gezeigt_ = erfassungsfensterZeigt([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); });
+    }
+    // The window is open only while the command runs: what it showed.
+    QStringList fensterstand() const override { return gezeigt_; }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    void aufraeumen() override { haupt_.reset(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(gezeigt_.value(0), QStringLiteral("P-001/00005 0"));
+        QCOMPARE(feld(fx, QStringLiteral("Pumpe P1/P-001/00005"), "Prioritaet"), QStringLiteral("0"));
+        QCOMPARE(geloeschteAuftraege(fx), QStringList());
+    }
+
+private:
+    QStringList gezeigt_;
+    std::unique_ptr<Hauptfenster> haupt_;
+};
+
+const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
+                                 [] { return std::make_unique<Neuanlage>(); });
+
 // ---------------------------------------------------------------------------
 // The single order, opened from the overview by Enter on the chosen row
 // (Pumpe P1 P-001/00002), its labour cost typed and "Erledigt?" ticked.
@@ -331,7 +431,7 @@ public:
     QStringList fensterstand() const override
     {
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};
-        return QStringList{fokusFenster(), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()} + boxen(*d_->F);
+        return QStringList{fokusFenster(d_), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()} + boxen(*d_->F);
     }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
 
@@ -367,3 +467,367 @@ const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Ei
                                       [] { return std::make_unique<EinzelLoeschen>(); });
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The reads of the repair orders: the overview opened, refreshed, filtered
+// and sorted, the recording window and the single order opened, and the
+// order sheet and the statistics previewed. Between the window's last read
+// and the read tried, another user's work changed the orders: one order is
+// done now, one has another labour cost, a new one sorts first and was
+// reported last.
+
+void auftraegeAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [ErledigtJN] = 1, [erledigtam] = '2016.07.01' "
+                                    "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00001'"));
+    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '99', [Bemerkung] = 'geändert', "
+                                    "[AuftragsHerkunft] = '2', [Schadensart] = '3' WHERE [IdentNr] = 'M-001'"));
+    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '77', [Bemerkung] = 'neu bewertet' "
+                                    "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00002'"));
+    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+                                    "[ZuErledigenBis],[Stunden],[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],"
+                                    "[AuftragsHerkunft],[Auftragsart],[Schadensart],[SchadensUrsache],[Bemerkung],"
+                                    "[Kostenstelle],[Gewerk],[ErledigtJN],[erledigtam]) VALUES ('Anlage A1','A-001',"
+                                    "'00001','2016.09.01','0','2016.10.01','2','0','5','0','0','1','0','0','4',"
+                                    "'Leck','K7','',0,'')"));
+}
+
+// Orders in words as the rows below compare them.
+QStringList auftraegeAus(qortest::Fixture& fx, const QString& bedingungUndOrdnung)
+{
+    QStringList l;
+    for (const QVariantList& z : fx.db()->query(
+             QStringLiteral("SELECT [IdentNr] || '/' || [LaufendeNummer] || ' ' || [Lohnkosten] FROM [Erfassung] ") +
+             bedingungUndOrdnung))
+        l << z.value(0).toString();
+    return l;
+}
+
+const QString kOffenNachSchluessel = QStringLiteral("WHERE [ErledigtJN] = 0 ORDER BY [Name],[IdentNr],[LaufendeNummer]");
+
+// The pages of the last document printed (the command table puts a test
+// printer in place), as texts.
+QList<QStringList> gedruckteSeiten()
+{
+    QList<QStringList> seiten;
+    auto* p = dynamic_cast<qortest::FakePrinter*>(&PrinterF::instance().printer());
+    if (!p || p->documents().isEmpty()) return seiten;
+    for (const qortest::FakePrinter::Page& s : p->documents().last()) {
+        QStringList t;
+        for (const qortest::FakePrinter::Item& i : s) t << i.text;
+        seiten << t;
+    }
+    return seiten;
+}
+
+int gedruckteDokumente()
+{
+    auto* p = dynamic_cast<qortest::FakePrinter*>(&PrinterF::instance().printer());
+    return p ? int(p->documents().size()) : 0;
+}
+
+// The overview, opened as the main window's menu opens it, on the third
+// order.
+class UebersichtLesung : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        w_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w_->DBGridAuftraege->visualRect(w_->model().index(2, 1)).center());
+        waehlen();
+    }
+    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    QStringList fensterstand() const override
+    {
+        if (!w_ || !w_->isVisible()) return {};
+        aktivAbwarten(w_);
+        QStringList optionen;
+        for (const QRadioButton* o : {w_->optNichtZurueckgemeldet, w_->optZurueckgemeldet, w_->optAlleAuftraege})
+            if (o->isChecked()) optionen << o->text();
+        return QStringList{befehle::fokus(), befehle::auswahl(w_->DBGridAuftraege), zeilen().join(QLatin1Char(' ')),
+                           optionen.join(QLatin1Char(',')), w_->windowTitle(),
+                           QStringLiteral("nächste Sortierung:") + erfassung::SortierungFuerSpalte(3)} +
+               befehle::menues(w_);
+    }
+    QStringList gezeigt() const override { return zeilen(); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return auftraegeAus(fx, kOffenNachSchluessel); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override
+    {
+        if (w_) w_->close();
+    }
+
+protected:
+    virtual void waehlen() {}
+    QStringList zeilen() const { return gridZeilen(*w_, true); }
+    QPointer<frmISAuftraege> w_;
+};
+
+// Opened from the main window's menu, for the first time or again after it
+// was closed: a read that fails shows no window.
+class UebersichtOeffnen : public UebersichtLesung {
+public:
+    explicit UebersichtOeffnen(bool nochmal) : nochmal_(nochmal) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().close();
+        haupt_ = std::make_unique<Hauptfenster>();
+        if (!nochmal_) {
+            auftraegeAnlegen(fx);
+            erfassung::SortierungZuruecksetzen();
+            w_ = &frmISAuftraege::instance();
+            return;
+        }
+        UebersichtLesung::vorbereiten(fx);
+        w_->close();
+        QVERIFY(!w_->isVisible());
+    }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        w_ = &frmISAuftraege::instance();
+        w_->zeig(QString());
+    }
+    void aufraeumen() override
+    {
+        UebersichtLesung::aufraeumen();
+        haupt_.reset();
+    }
+
+private:
+    const bool nochmal_;
+    std::unique_ptr<Hauptfenster> haupt_;
+};
+
+// Enter in the name filter: the option's query read again.
+class UebersichtEnter : public UebersichtLesung {
+    void waehlen() override { qortest::fokus(w_->txtName); }
+    void ausfuehren() override { qortest::enter(w_->txtName); }
+};
+
+// A click on "Alle Aufträge" (the focus already on it).
+class UebersichtAlle : public UebersichtLesung {
+    void waehlen() override { qortest::fokus(w_->optAlleAuftraege); }
+    void ausfuehren() override { klicke(w_->optAlleAuftraege); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return auftraegeAus(fx, QStringLiteral("ORDER BY [Name],[IdentNr],[LaufendeNummer]"));
+    }
+};
+
+// A click on the heading "Meldedatum": the latest report first.
+class UebersichtSortieren : public UebersichtLesung {
+    void ausfuehren() override
+    {
+        QHeaderView* kopf = w_->DBGridAuftraege->horizontalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(kopf->sectionViewportPosition(3) + kopf->sectionSize(3) / 2, kopf->height() / 2));
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return auftraegeAus(fx, QStringLiteral("WHERE [ErledigtJN] = 0 ORDER BY [Datum] DESC"));
+    }
+};
+
+// "D&ruck", answered "Ja": the statistics of the orders listed, with the
+// page of finding frequencies. A failed read begins no job.
+class UebersichtStatistik : public UebersichtLesung {
+    void waehlen() override { qortest::fokus(w_->cmdStatistik[1]); }
+    void ausfuehren() override { klicke(w_->cmdStatistik[1]); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    bool druckt() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        return UebersichtLesung::fensterstand() << QStringLiteral("Dokumente %1").arg(gedruckteDokumente());
+    }
+    // The component headings and running numbers of the report, and the
+    // lines of the frequency page.
+    QStringList gezeigt() const override
+    {
+        QStringList l;
+        static const QRegularExpression nummer(QStringLiteral("^\\d{5}$"));
+        const QList<QStringList> seiten = gedruckteSeiten();
+        for (const QString& t : seiten.value(0))
+            if (t.contains(QLatin1String("IdentNr.:")) || nummer.match(t).hasMatch()) l << t;
+        for (const QString& t : seiten.value(1))
+            if (t.contains(QLatin1String("  *  "))) l << t.trimmed();
+        return l;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        QString gruppe;
+        bool erste = true;
+        const auto zeilen = fx.db()->query(QStringLiteral(
+            "SELECT [Name],[IdentNr],[LaufendeNummer],[Kostenstelle] FROM [Erfassung] WHERE [ErledigtJN] = 0 "
+            "ORDER BY [Name],[IdentNr],[LaufendeNummer]"));
+        for (const QVariantList& z : zeilen) {
+            if (erste || z.value(1).toString().toUpper() != gruppe) {
+                l << z.value(0).toString() + QStringLiteral("       -    IdentNr.:   ") + z.value(1).toString() +
+                         QStringLiteral("       -    Kostenstelle:   ") + z.value(3).toString();
+                gruppe = z.value(1).toString().toUpper();
+                erste = false;
+            }
+            l << z.value(2).toString();
+        }
+        const erfassung::CodeTexte kurz = erfassung::CodeTexte::Kurz();
+        const std::pair<const QStringList*, const char*> bloecke[] = {
+            {&kurz.Herkunft, "AuftragsHerkunft"}, {&kurz.Schadensart, "Schadensart"}, {&kurz.Ursache, "SchadensUrsache"}};
+        for (const auto& b : bloecke)
+            for (int i = 0; i < b.first->size(); ++i)
+                l << QStringLiteral("%1  *  %2")
+                         .arg(fx.db()
+                                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung] WHERE [ErledigtJN] = 0 AND [%1] = ?")
+                                               .arg(QLatin1String(b.second)),
+                                           {QString::number(i)})
+                                  .toInt())
+                         .arg(b.first->at(i))
+                         .trimmed();
+        return l;
+    }
+};
+
+// Enter on the third order opens it in the single order; a read that
+// fails opens no dialog and leaves the overview as it was.
+class EinzelOeffnen : public UebersichtLesung {
+    void ausfuehren() override
+    {
+        befehle::wennModalesFenster([this] { qortest::enter(w_->DBGridAuftraege); }, QStringLiteral("frmErfassungAllgemeinEinzel"),
+                                  [this] {
+                                      auto* d = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
+                                      if (!d) return;
+                                      gezeigt_ = QStringList{d->txtIdentNr->text() + QLatin1Char('/') +
+                                                             d->txtLaufendeNummer->text() + QLatin1Char(' ') +
+                                                             d->F->txtLohnkosten->text(),
+                                                             d->F->txtBeschreibung->toPlainText()};
+                                      klicke(d->cmdAbbruch);
+                                  });
+    }
+    QStringList gezeigt() const override { return gezeigt_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return auftraegeAus(fx, QStringLiteral("WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00002'")) +
+               QStringList{feld(fx, kAuftraege.at(2), "Bemerkung")};
+    }
+
+    QStringList gezeigt_;
+};
+
+const befehle::LesungEintrag uebersichtOeffnen(QStringLiteral("IS-Aufträge: Übersicht öffnen"),
+                                               [] { return std::make_unique<UebersichtOeffnen>(false); });
+const befehle::LesungEintrag uebersichtNochmal(QStringLiteral("IS-Aufträge: Übersicht wieder öffnen"),
+                                               [] { return std::make_unique<UebersichtOeffnen>(true); });
+const befehle::LesungEintrag uebersichtEnter(QStringLiteral("IS-Aufträge: Enter im Namensfilter"),
+                                             [] { return std::make_unique<UebersichtEnter>(); });
+const befehle::LesungEintrag uebersichtAlle(QStringLiteral("IS-Aufträge: Alle Aufträge"),
+                                            [] { return std::make_unique<UebersichtAlle>(); });
+const befehle::LesungEintrag uebersichtSortieren(QStringLiteral("IS-Aufträge: nach Meldedatum sortieren"),
+                                                 [] { return std::make_unique<UebersichtSortieren>(); });
+const befehle::LesungEintrag uebersichtStatistik(QStringLiteral("IS-Aufträge: Statistik drucken"),
+                                                 [] { return std::make_unique<UebersichtStatistik>(); });
+const befehle::LesungEintrag einzelOeffnen(QStringLiteral("IS-Auftrag: Einzelauftrag öffnen"),
+                                           [] { return std::make_unique<EinzelOeffnen>(); });
+
+// The recording window opened from the main window's menu "IS-Aufträge
+// bearbeiten": it shows the first order; a read that fails shows no window.
+class ErfassungOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        auftraegeAnlegen(fx);
+        haupt_ = std::make_unique<Hauptfenster>();
+    }
+    void aufraeumen() override { haupt_.reset(); }
+    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        gezeigt_ = erfassungsfensterZeigt([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); });
+    }
+    // The window is open only while the read runs.
+    QStringList fensterstand() const override { return gezeigt_; }
+    QStringList gezeigt() const override { return gezeigt_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        const QStringList erste = auftraegeAus(fx, QStringLiteral("ORDER BY [Name],[IdentNr],[LaufendeNummer] LIMIT 1"));
+        return erste + QStringList{fx.db()
+                                       ->scalar(QStringLiteral("SELECT [Bemerkung] FROM [Erfassung] ORDER BY [Name],"
+                                                               "[IdentNr],[LaufendeNummer] LIMIT 1"))
+                                       .toString()};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+
+private:
+    QStringList gezeigt_;
+    std::unique_ptr<Hauptfenster> haupt_;
+};
+
+// The order sheet printed from the recording window ("IS-Auftrag &Druck",
+// answered "Ja"), on the third order:
+// the component's place and master data are read for it. Another user
+// moved the component meanwhile (its hall renamed, another location and
+// route).
+class Auftragsblatt : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
+                                  QStringLiteral("frmErfassungAllgemein"), [&] {
+                                      w_ = &frmErfassungAllgemein::instance();
+                                      klicke(w_->cmdMoveNext);
+                                      klicke(w_->cmdMoveNext);
+                                      QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00002"));
+                                      qortest::fokus(w_->cmdDruck);
+                                      tabelle();
+                                  });
+    }
+    QWidget* modalesFenster() const override { return w_; }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle 9' WHERE [FileIndex] = '0000000001'"));
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = 'Keller', [Option1] = 'Runde 7' "
+                                        "WHERE [IdentNr] = 'P-001'"));
+    }
+    void ausfuehren() override { klicke(w_->cmdDruck); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    bool druckt() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        if (!w_) return {QStringLiteral("zu")};
+        return QStringList{fokusFenster(w_), w_->dbcIdentNr->currentText(), w_->dbcLaufendeNummer->currentText(),
+                           QStringLiteral("Dokumente %1").arg(gedruckteDokumente())} +
+               boxen(*w_->F);
+    }
+    // The sheet's lines of the component: its path and its master data.
+    QStringList gezeigt() const override
+    {
+        QStringList l;
+        for (const QString& t : gedruckteSeiten().value(0))
+            if (t.startsWith(strRootWIRundgang + QLatin1Char('\\')) || t.startsWith(QLatin1String("Ident-Nr: "))) l << t;
+        return l;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        const QVariantList k = fx.db()
+                                   ->query(QStringLiteral("SELECT k.[Text], k.[Lokalisierung], k.[Option1], o.[Text] FROM "
+                                                          "[ProtokollKopf] k, [ProtokollKopf] o WHERE k.[IdentNr] = 'P-001' "
+                                                          "AND o.[FileIndex] = k.[FileAbove]"))
+                                   .value(0);
+        const QString trenner = QStringLiteral("       -        ");
+        return {strRootWIRundgang + QLatin1Char('\\') + k.value(3).toString() + QLatin1Char('\\') + k.value(0).toString(),
+                QStringLiteral("Ident-Nr: P-001") + trenner + QStringLiteral("Lokalisierung: ") + k.value(1).toString() +
+                    trenner + QStringLiteral("Laufweg: ") + k.value(2).toString()};
+    }
+    QString meldung() const override { return QStringLiteral("3260"); }
+
+private:
+    QPointer<frmErfassungAllgemein> w_;
+};
+
+const befehle::LesungEintrag erfassungOeffnen(QStringLiteral("IS-Auftrag: Erfassungsfenster öffnen"),
+                                              [] { return std::make_unique<ErfassungOeffnen>(); });
+const befehle::LesungEintrag auftragsblatt(QStringLiteral("IS-Auftrag: Auftragsblatt drucken"),
+                                           [] { return std::make_unique<Auftragsblatt>(); });

@@ -6,6 +6,7 @@
 // leaves its window as it was; an export that writes only the list the
 // window shows does not need the database and writes its file while another
 // program holds it.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,17 +17,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "anlage/intervalle.h"
 #include "core/frmLogin.h"
+#include "core/hauptfenster.h"
 #include "exchange/dateiwahl.h"
 #include "print/PrinterF.h"
+#include "statistics/aufwand.h"
+#include "statistics/ausgewaehlt.h"
 #include "statistics/export.h"
 #include "statistics/frmAufwandsverteilung.h"
 #include "statistics/frmRohdatenexport.h"
 #include "statistics/frmStatistik.h"
 #include "statistics/frmStatistikAufwand.h"
+#include "statistics/verteilung.h"
 #include "tests/app/befehle.h"
 #include "tests/support/aufwaende.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
 
 namespace {
 
@@ -150,6 +157,23 @@ int erstellt(QPushButton* knopf)
 
 // ---- the effort windows -----------------------------------------------------
 
+// An effort window opened, the key "Gewerk" chosen and its statistics made.
+void gewerkErstellt(qortest::Fixture& fx, bool rueckgemeldet, std::unique_ptr<frmStatistikAufwand>& fenster)
+{
+    if (rueckgemeldet)
+        oeffnen<frmStatistikRueckgemeldet>(fx, fenster);
+    else
+        oeffnen<frmStatistikGeplant>(fx, fenster);
+    if (QTest::currentTestFailed()) return;
+    const QList<QListWidgetItem*> gewerk = fenster->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
+    QCOMPARE(gewerk.size(), 1);
+    QTest::mouseClick(fenster->lvQuelle->viewport(), Qt::LeftButton, {}, fenster->lvQuelle->visualItemRect(gewerk.first()).center());
+    klick(fenster->cmdRight);
+    if (rueckgemeldet) tippeIn(fenster->txtJahrVon, QStringLiteral("2025"));
+    QCOMPARE(erstellt(fenster->cmdStatistik), 1);   // "… wurde erstellt"
+    QVERIFY(fenster->modell.rowCount() > 0);
+}
+
 // An effort window with the key "Gewerk" chosen and its statistics made,
 // the focus on the button the command is given by.
 class Aufwand : public befehle::Befehl {
@@ -158,23 +182,16 @@ public:
 
     void vorbereiten(qortest::Fixture& fx) override
     {
-        if (rueckgemeldet_)
-            oeffnen<frmStatistikRueckgemeldet>(fx, fenster_);
-        else
-            oeffnen<frmStatistikGeplant>(fx, fenster_);
+        gewerkErstellt(fx, rueckgemeldet_, fenster_);
         if (QTest::currentTestFailed()) return;
-        const QList<QListWidgetItem*> gewerk = fenster_->lvQuelle->findItems(QStringLiteral("Gewerk"), Qt::MatchExactly);
-        QCOMPARE(gewerk.size(), 1);
-        QTest::mouseClick(fenster_->lvQuelle->viewport(), Qt::LeftButton, {},
-                          fenster_->lvQuelle->visualItemRect(gewerk.first()).center());
-        klick(fenster_->cmdRight);
-        if (rueckgemeldet_) tippeIn(fenster_->txtJahrVon, QStringLiteral("2025"));
-        QCOMPARE(erstellt(fenster_->cmdStatistik), 1);   // "… wurde erstellt"
-        QVERIFY(fenster_->modell.rowCount() > 0);
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
     }
-    void ausfuehren() override { klick(knopf()); }
+    void ausfuehren() override
+    {
+        ++laeufe_;
+        klick(knopf());
+    }
     QStringList fensterstand() const override
     {
         QStringList gewaehlt;
@@ -188,6 +205,9 @@ public:
         // The planned effort's Access table takes its field sizes from the
         // database; the exports of the reported effort write what the list shows.
         if (knopf_ == Erstellen || (knopf_ == Access && !rueckgemeldet_)) return QStringLiteral("Fehler Nummer: 3260");
+        // Held, the file is written; a write of the file failing (the runs
+        // after the first) is said with the failure's number.
+        if (knopf_ == Access && laeufe_ > 1) return QStringLiteral("Fehler Nummer: 3260");
         return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
@@ -213,6 +233,7 @@ private:
     Dateien dateien_;
     std::unique_ptr<frmStatistikAufwand> fenster_;
     QString vorher_;
+    int laeufe_ = 0;
 };
 
 const befehle::Eintrag geplantErstellen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
@@ -244,7 +265,11 @@ public:
         vorher_ = liste(fenster_->modell);
         qortest::fokus(knopf());
     }
-    void ausfuehren() override { klick(knopf()); }
+    void ausfuehren() override
+    {
+        ++laeufe_;
+        klick(knopf());
+    }
     QStringList fensterstand() const override
     {
         return {fokusIn(fenster_.get()), liste(fenster_->modell), fenster_->txtJahr->text(), fenster_->txtWocheVon->text(),
@@ -252,7 +277,11 @@ public:
     }
     QString meldung() const override
     {
-        return knopf_ == Erstellen ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Die Statistik wurde exportiert");
+        // The exports write only the list: held, the file is written; a
+        // write of the Access file failing (the runs after the first) is
+        // said with the failure's number.
+        if (knopf_ == Erstellen || (knopf_ == Access && laeufe_ > 1)) return QStringLiteral("Fehler Nummer: 3260");
+        return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
     {
@@ -277,6 +306,7 @@ private:
     Dateien dateien_;
     std::unique_ptr<frmStatistik> fenster_;
     QString vorher_;
+    int laeufe_ = 0;
 };
 
 const befehle::Eintrag ausgewaehltErstellen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
@@ -368,3 +398,247 @@ private:
 const befehle::Eintrag rohdaten(QStringLiteral("Rohdatenexport: Exportieren (Excel)"), [] { return std::make_unique<Rohdaten>(); });
 
 }  // namespace
+
+// ---- the reads of the statistics ------------------------------------------------
+// Each run reads again what another user changed since the window's last
+// run: held, it says so once and the list stays as it was; free, the list
+// is what a fresh run over the database gives.
+
+QString listeText(const statistik::Statistikliste& l)
+{
+    statistik::StatistikModell m;
+    m.setListe(l);
+    return liste(m);
+}
+
+// The planned positions and the booked year changed: the Elektro position
+// takes longer, the motor's position went to another trade, and two more
+// feedback rows were booked (one a fault found).
+void aufwaendeAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [PlanZeit] = '45' WHERE [TeNummer] = '0000000002'"));
+    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Mechanik' WHERE [TeNummer] = '0000000003'"));
+    fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
+                                    "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
+                                    "('0000000002','2025','08','000001','0010','F','60','1W','L','Elektro'),"
+                                    "('0000000003','2025','09','000001','0010','R','15','1W','L','Mechanik')"));
+}
+
+// A read of a statistics window that the row opens.
+template <class Fenster>
+class StatistikLesung : public befehle::Lesung {
+public:
+    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+protected:
+    std::unique_ptr<Fenster> fenster_;
+};
+
+// A run of an effort window, the key "Gewerk" chosen, run once before.
+class AufwandLesung : public StatistikLesung<frmStatistikAufwand> {
+public:
+    explicit AufwandLesung(bool rueckgemeldet) : rueckgemeldet_(rueckgemeldet) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        gewerkErstellt(fx, rueckgemeldet_, fenster_);
+        if (QTest::currentTestFailed()) return;
+        qortest::fokus(fenster_->cmdStatistik);
+    }
+    void ausfuehren() override { klick(fenster_->cmdStatistik); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), liste(fenster_->modell), fortschritt(fenster_->ProgressBar),
+                fenster_->txtJahrVon->text(), QString::number(fenster_->isVisible())};
+    }
+    QStringList gezeigt() const override { return {liste(fenster_->modell)}; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        if (rueckgemeldet_) {
+            statistik::RueckParameter p;
+            p.jahr = QStringLiteral("2025");
+            p.vonWoche = fenster_->txtWocheVon->text();
+            p.bisWoche = fenster_->txtWocheBis->text();
+            p.schluessel = fenster_->gewaehlt();
+            return {listeText(statistik::RueckgemeldeterAufwand(*fx.db(), p))};
+        }
+        statistik::GeplantParameter p;
+        p.vonJahr = fenster_->txtJahrVon->text().toLongLong();
+        p.bisJahr = fenster_->txtJahrBis->text().toLongLong();
+        p.vonWoche = fenster_->txtWocheVon->text().toInt();
+        p.bisWoche = fenster_->txtWocheBis->text().toInt();
+        p.schluessel = fenster_->gewaehlt();
+        return {listeText(statistik::GeplanterAufwand(*fx.db(), p))};
+    }
+
+private:
+    const bool rueckgemeldet_;
+};
+
+const befehle::LesungEintrag geplantLesen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
+                                          [] { return std::make_unique<AufwandLesung>(false); });
+const befehle::LesungEintrag rueckLesen(QStringLiteral("Statistik zurückgemeldeter Aufwand: Statistik erstellen"),
+                                        [] { return std::make_unique<AufwandLesung>(true); });
+
+// The main window as the statistics of selected entries see it: the hall
+// selected in the tree.
+class HalleGewaehlt : public hauptfenster::Hauptfenster {
+public:
+    HalleGewaehlt() { hauptfenster::anmelden(this); }
+    ~HalleGewaehlt() override { hauptfenster::abmelden(this); }
+    QWidget* fenster() override { return nullptr; }
+    db::DataControl* protokollKopfReferenz() override { return nullptr; }
+    hauptfenster::Auswahl auswahl() override { return {true, QStringLiteral("0000000001"), {}}; }
+    bool baumPfad(const QString& fileIndex, QString& pfad) override
+    {
+        pfad = QStringLiteral("WI-Rundgang\\") + fileIndex;
+        return true;
+    }
+    void auffrischen() override {}
+    void stufeGeaendert() override {}
+};
+
+class AusgewaehltLesung : public StatistikLesung<frmStatistik> {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        oeffnen<frmStatistik>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
+        QCOMPARE(erstellt(fenster_->cmdAuswerten), 0);
+        QCOMPARE(fenster_->modell.rowCount(), 3);   // the two components and the sum line
+        qortest::fokus(fenster_->cmdAuswerten);
+    }
+    void ausfuehren() override { klick(fenster_->cmdAuswerten); }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), liste(fenster_->modell), fenster_->txtJahr->text(),
+                QString::number(fenster_->isVisible())};
+    }
+    QStringList gezeigt() const override { return {liste(fenster_->modell)}; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        statistik::AusgewaehltParameter p{QStringLiteral("2025"), fenster_->txtWocheVon->text(), fenster_->txtWocheBis->text(),
+                                          halle_.auswahl(), statistik::OrdnerPfadImBaum};
+        statistik::StatistikModell m;
+        m.setListe(statistik::StatistikAusgewaehlt(*fx.db(), p));
+        m.sort(0);
+        return {liste(m)};
+    }
+
+private:
+    mutable HalleGewaehlt halle_;
+};
+
+const befehle::LesungEintrag ausgewaehltLesen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
+                                              [] { return std::make_unique<AusgewaehltLesung>(); });
+
+// "An&zeigen" of the effort distribution for the trade typed: the preview
+// shows the weeks of a fresh read ("Daten im Excel-Format exportieren?"
+// answered "Nein"); held, no preview.
+class VerteilungLesung : public StatistikLesung<frmAufwandsverteilung> {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        PrinterF::setPreviewRunner([this](PrinterF& p) {
+            ++vorschauen_;
+            seite_.clear();
+            for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) seite_ << t.Text;
+        });
+        oeffnen<frmAufwandsverteilung>(fx, fenster_);
+        if (QTest::currentTestFailed()) return;
+        fenster_->trageLaden();
+        qortest::fokus(fenster_->dbcAusfuehrender);
+        qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
+        qortest::fokus(fenster_->cmdAnzeigen);
+    }
+    void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
+    QList<int> antworten(bool) const override { return {vbNo}; }
+    bool druckt() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        return {fokusIn(fenster_.get()), fenster_->dbcAusfuehrender->currentText(), fenster_->txtJahr->text(),
+                QString::number(fenster_->isVisible()), QStringLiteral("Vorschauen %1").arg(vorschauen_)};
+    }
+    // The page without its print time.
+    QStringList gezeigt() const override { return ohneZeit(seite_); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        const QString jahr = fenster_->txtJahr->text();
+        const planung::Intervalltabellen tabellen = planung::Intervalltabellen::laden(*fx.db());
+        statistik::Wochen minuten{};
+        for (const statistik::VerteilungsZeile& z : statistik::VerteilungsZeilen(*fx.db(), QStringLiteral("Elektro")))
+            statistik::VerteileAufwand(z, jahr, tabellen, minuten);
+        PrinterF p(std::make_unique<qortest::FakePrinter>());
+        p.PreviewMode = true;
+        p.InitPrinter();
+        statistik::VerteilungDrucken(p, QStringLiteral("Elektro"), jahr, minuten);
+        QStringList l;
+        for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) l << t.Text;
+        return ohneZeit(l);
+    }
+    void aufraeumen() override
+    {
+        fenster_.reset();
+        PrinterF::setPreviewRunner({});
+    }
+
+private:
+    static QStringList ohneZeit(QStringList l)
+    {
+        l.removeIf([](const QString& t) { return t.contains(QLatin1String("Gedruckt")); });
+        return l;
+    }
+    int vorschauen_ = 0;
+    QStringList seite_;
+};
+
+const befehle::LesungEintrag verteilungLesen(QStringLiteral("Aufwandsverteilung: Anzeigen"),
+                                             [] { return std::make_unique<VerteilungLesung>(); });
+
+// The effort distribution opened from the main window's menu: the trades
+// of its list are read before it shows; held, it does not open.
+class VerteilungOeffnen : public StatistikLesung<frmAufwandsverteilung> {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserLevel = QStringLiteral("User");
+        qortest::aufwaende(fx);
+        // The main window the menu is in: the desktop makes it active again
+        // when the message closes.
+        haupt_.setFocusPolicy(Qt::StrongFocus);
+        haupt_.show();
+        haupt_.activateWindow();
+        if (QTest::qWaitForWindowActive(&haupt_)) haupt_.setFocus();
+    }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        befehle::wennModalesFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
+                                  [this] {
+                                      auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
+                                      if (!f) return;
+                                      for (int i = 0; i < f->dbcAusfuehrender->count(); ++i)
+                                          gewerke_ << f->dbcAusfuehrender->itemText(i);
+                                  });
+    }
+    // The window is open only while the read runs.
+    QStringList fensterstand() const override { return gewerke_; }
+    QStringList gezeigt() const override { return gewerke_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        for (const QVariantList& z : fx.db()->query(QStringLiteral(
+                 "SELECT [Ausfuehrender] FROM [ProtokollPositionen] GROUP BY [Ausfuehrender] ORDER BY [Ausfuehrender]")))
+            l << z.value(0).toString();
+        return l;
+    }
+
+private:
+    QStringList gewerke_;
+    QWidget haupt_;
+};
+
+const befehle::LesungEintrag verteilungOeffnen(QStringLiteral("Aufwandsverteilung: Fenster öffnen"),
+                                               [] { return std::make_unique<VerteilungOeffnen>(); });

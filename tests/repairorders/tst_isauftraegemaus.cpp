@@ -64,15 +64,22 @@ private slots:
         msgs.answer({vbYes});
         w.mnuPopUpDelete_Click();
         QCOMPARE(msgs.count(), 2);
-        QVERIFY2(msgs.last().contains(QStringLiteral("3167")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("Den IS-Auftrag 'A / 1 / 00001' gibt es nicht mehr")),
+                 qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().endsWith(QStringLiteral("Es wurde nichts gelöscht.")), qPrintable(msgs.last()));
         QCOMPARE(w.model().rowCount(), 4);
-        // Several marked, one of them gone meanwhile: the others are deleted.
+        // Several marked, one of them gone meanwhile: the others are deleted,
+        // and the one gone is named.
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, mitte(0, 1));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, mitte(2, 1));
         const QString weg = w.model().text(1, QStringLiteral("Name"));
         fx.db()->execute(QStringLiteral("DELETE FROM [Erfassung] WHERE [Name] = ?"), {weg});
+        msgs.clear();
         msgs.answer({vbYes});
         w.mnuPopUpDelete_Click();
+        QCOMPARE(msgs.count(), 2);
+        QVERIFY2(msgs.last().contains(QStringLiteral("'%1 / 1 / 00001'").arg(weg)), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().endsWith(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(msgs.last()));
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 1);
         QCOMPARE(w.model().rowCount(), 1);
         w.close();
