@@ -53,6 +53,8 @@ struct RecordsetData {
     mutable QHash<QString, int> colBySpelling;
     mutable QHash<const QChar*, std::pair<QString, int>> colByLiteral;
     std::vector<Row> rows;
+    // Fields that name a row (see Recordset::setKeyFields).
+    std::vector<int> keyCols;
     int live = 0;
     int deletedCount = 0;
     Fetch fetch = Fetch::OnOpen;
@@ -99,7 +101,8 @@ struct RecordsetData {
         } else {
             QStringList sets;
             for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')));
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(','))) +
+                  keyCondition();
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray u = sql.toUtf8();
@@ -107,6 +110,21 @@ struct RecordsetData {
         if (rc != SQLITE_OK) db->throwError(rc, sql);
         cache.emplace(mask, st);
         return st;
+    }
+
+    // The row's key as read, after its identity: a row that another one
+    // has taken the place of is not the row read.
+    QString keyCondition() const
+    {
+        QString c;
+        for (int k : keyCols) c += QStringLiteral(" AND ") + Database::quoteName(cols[size_t(k)].name) + QStringLiteral(" IS ?");
+        return c;
+    }
+
+    // Binds the key values read for row r from position p + 1 on.
+    void bindKey(sqlite3_stmt* st, int p, const Row& r) const
+    {
+        for (int k : keyCols) db->bindValue(st, ++p, r.v[size_t(k)]);
     }
 
     int column(const QString& name) const
@@ -874,9 +892,11 @@ void Recordset::update()
             const UnbindAfter unbind{st};
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
+            d.bindKey(st, p + 1, r);
             d.db->stepDone(st, d.table);
-            // Another record set (another window) may have deleted the row:
-            // nothing was written then, and the edit stays pending.
+            // Another record set (another window) may have deleted the row,
+            // and another row may have its place with another key: nothing
+            // was written then, and the edit stays pending.
             if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             for (int i = 0; i < int(d.cols.size()); ++i) {
                 if (!c.dirty[i]) continue;
@@ -902,9 +922,11 @@ void Recordset::deleteRow()
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     Row& r = d.rows[c.pos];
     if (r.deleted) raise(errRecordDeleted);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table)) + d.keyCondition();
     sqlite3_stmt* st = d.db->cachedStatement(sql);
-    d.db->bind(st, {QVariant(qlonglong(r.rowid))});
+    QVariantList werte{QVariant(qlonglong(r.rowid))};
+    for (int k : d.keyCols) werte << r.v[size_t(k)];
+    d.db->bind(st, werte);
     d.db->stepDone(st, sql);
     const bool gone = d.db->rowsAffected() != 1;
     r.deleted = true;
@@ -913,6 +935,21 @@ void Recordset::deleteRow()
     // The row was deleted elsewhere before: it is gone here as well, and
     // the caller learns that its delete did nothing.
     if (gone) raise(errRecordDeleted);
+}
+
+void Recordset::setKeyFields(const QStringList& names)
+{
+    Cursor& c = meta();
+    std::vector<int> keys;
+    for (const QString& n : names) {
+        const int i = c.d->column(n);
+        if (i < 0) raise(errItemNotFound, n);
+        keys.push_back(i);
+    }
+    if (keys == c.d->keyCols) return;
+    // The writes prepared so far name the row without its key.
+    c.d->finalizeStatements();
+    c.d->keyCols = std::move(keys);
 }
 
 Recordset Recordset::clone() const
@@ -953,6 +990,7 @@ void Recordset::requery(Fetch wann)
     d->type = c.d->type;
     d->fetch = c.d->fetch;
     openSource(*d);
+    d->keyCols = c.d->keyCols;
     // The old rows go (unless a clone still uses them) before the new are
     // read; a read that fails puts the cursor back on the old rows, as it was.
     const Cursor vorher = c;

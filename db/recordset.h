@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -81,6 +82,13 @@ public:
     QString text(int index) const;
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
+
+    // The fields that name a row (a table's key). Once set, a change or a
+    // delete of a row reaches the stored row only while it still holds the
+    // values read for these fields: a row deleted meanwhile, whose place
+    // another row with another key has taken, is never written; the write
+    // fails as for a deleted row (errRecordDeleted). Kept by requery.
+    void setKeyFields(const QStringList& names);
 
     // Changes
     void addNew();

@@ -317,6 +317,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     // The tables the grid's checks read, read now: a check never has to.
     intervalle_ = planung::Intervalltabellen::laden(*db);
     db::Recordset& rs = DataProtokollPosition.recordset();
+    // A row is written or deleted only while it is still the row shown: its
+    // place may have gone to another component's row meanwhile.
+    rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     if (rs.recordCount() > 0) {
         rs.moveLast();
         Merken(Zustand, protokoll::Position::ausDatensatz(rs));

@@ -54,6 +54,7 @@ void frmProtokollPosition::setModalRunner(std::function<void(frmProtokollPositio
 
 frmProtokollPosition::frmProtokollPosition()
 {
+    setObjectName(QStringLiteral("frmProtokollPosition"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Auftrags-Position"));

@@ -329,6 +329,47 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("a2"));
     }
 
+    // The last row deleted by another record set, and a new row with
+    // another key inserted: it takes the deleted row's place in the table.
+    // With its key fields set, the first record set's change or delete of
+    // its old row reaches no row; without them it would write the new one.
+    // A row whose key is the one read is written, also a change of the key.
+    void keyFieldsKeepAWriteOffAnotherRow()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        Recordset alt = d->openRecordset(QStringLiteral("SELECT * FROM [T] ORDER BY [Name]"));
+        alt.setKeyFields({QStringLiteral("Name")});
+        Recordset anderer = d->openRecordset(QStringLiteral("T"));
+        QVERIFY(anderer.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        const QVariant platz = d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'"));
+        anderer.deleteRow();
+        insertNames(*d, {QStringLiteral("c")});
+        QCOMPARE(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'c'")), platz);
+        alt.moveLast();
+        alt.edit();
+        alt.setValue(QStringLiteral("Name"), QStringLiteral("b2"));
+        QCOMPARE(errorOf([&] { alt.update(); }), int(errRecordDeleted));
+        alt.cancelUpdate();
+        QCOMPARE(errorOf([&] { alt.deleteRow(); }), int(errRecordDeleted));
+        QCOMPARE(column(d->openRecordset(QStringLiteral("SELECT * FROM T ORDER BY _rowid_")), QStringLiteral("Name")),
+                 (QStringList{"a", "c"}));
+        // Requeried, the keys still hold; a row read as it is stored is written.
+        alt.requery();
+        QVERIFY(alt.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("c")}));
+        d->execute(QStringLiteral("UPDATE T SET Name = 'c2' WHERE Name = 'c'"));
+        alt.edit();
+        alt.setValue(QStringLiteral("Name"), QStringLiteral("c3"));
+        QCOMPARE(errorOf([&] { alt.update(); }), int(errRecordDeleted));
+        alt.cancelUpdate();
+        alt.moveFirst();
+        alt.edit();
+        alt.setValue(QStringLiteral("Name"), QStringLiteral("a2"));
+        alt.update();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T ORDER BY _rowid_")).toString(), QStringLiteral("a2"));
+    }
+
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()
     {
         QTemporaryDir dir;

@@ -1,7 +1,8 @@
 // Rows of the protocol grid as a user leaves them: a row the database
 // refuses (a pair that exists) left by every key, Esc twice after it, a
-// row deleted in another window meanwhile, and what a paste and a
-// replacement leave in view.
+// row deleted in another window meanwhile (closed over; its place taken by
+// another component's row), and what a paste and a replacement leave in
+// view.
 //
 // Runs with a window manager (QOR_TEST_MIT_FENSTERMANAGER): a click moves
 // the focus only in an active window, as on a desktop.
@@ -160,6 +161,83 @@ private slots:
         QTRY_VERIFY(!sub || !sub->isVisible());
         QCOMPARE(paare(fx), QStringList{"000001/0000"});
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Welle'")).toInt(), 0);
+    }
+
+    // A row shown in one window is deleted in another, and its place in the
+    // table goes to a new row of another component ("Motor M1"). Changed in
+    // the first window (a cell, the position editor's "&OK") or deleted
+    // there, the old row reaches no row: it is said once, and nothing is
+    // stored or deleted.
+    void alteZeileTrifftKeineAndere_data()
+    {
+        QTest::addColumn<QString>("weg");
+        for (const char* w : {"Zelle", "Bearbeiten", "Löschen"}) QTest::newRow(w) << QString::fromUtf8(w);
+    }
+    void alteZeileTrifftKeineAndere()
+    {
+        QFETCH(QString, weg);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const QString motor = QStringLiteral("0000000003");
+        const QString platz = QStringLiteral("SELECT _rowid_ FROM ProtokollPositionen WHERE TeNummer = ? AND Anweisung = ?");
+        const QVariant alterPlatz = fx.db()->scalar(platz, {kPumpe, QStringLiteral("0010")});
+        frmProtokoll* alt = oeffne(kPumpe);
+        frmProtokoll* a = oeffne(kPumpe);
+        QVERIFY(alt && a);
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbYes});
+            klick(a->dbGrid, 1, spText);
+            taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        }
+        frmProtokoll* m = oeffne(motor);
+        QVERIFY(m);
+        klick(m->dbGrid, 0, spText);
+        qortest::tippe(m->dbGrid, QStringLiteral("Welle prüfen"));
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        const QStringList motorZeilen{QStringLiteral("000000/0010 Welle prüfen")};
+        const auto motorStand = [&fx, &motor] {
+            QStringList z;
+            for (const QVariantList& r : fx.db()->query(
+                     QStringLiteral("SELECT Objekt, Anweisung, Text FROM ProtokollPositionen WHERE TeNummer = ?"), {motor}))
+                z << r.value(0).toString() + QLatin1Char('/') + r.value(1).toString() + QLatin1Char(' ') + r.value(2).toString();
+            return z;
+        };
+        QCOMPARE(motorStand(), motorZeilen);
+        // (The new row has the deleted row's place.)
+        QCOMPARE(fx.db()->scalar(platz, {motor, QStringLiteral("0010")}), alterPlatz);
+
+        frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(alt->parentWidget()));
+        QVERIFY(aktiv(alt->dbGrid));
+        klick(alt->dbGrid, 1, spText);
+        QCOMPARE(alt->gridModel->data(alt->gridModel->index(1, spText)).toString(), QStringLiteral("Lager prüfen"));
+        qortest::EchteMeldungen meldungen;
+        if (weg == QLatin1String("Zelle")) {
+            qortest::tippe(alt->dbGrid, QStringLiteral("Lager fetten"));
+            taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        } else if (weg == QLatin1String("Löschen")) {
+            meldungen.antworte({vbYes});
+            taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
+        } else {
+            qortest::inModalemFenster([alt] { qortest::waehleImRahmen(alt->mnuPopUp, alt->mnuPopUpEdit); },
+                                      QStringLiteral("frmProtokollPosition"), [] {
+                                          auto* d = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                                          QVERIFY(d && aktiv(d->txtText));
+                                          qortest::markiere(d->txtText);
+                                          qortest::tippe(d->txtText, QStringLiteral("Lager fetten"));
+                                          QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+                                          QVERIFY(QTest::qWaitFor([d] { return QApplication::activeModalWidget() == d; }));
+                                          QVERIFY(d->isVisible());
+                                      });
+        }
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().contains(db::errorDescription(db::errRecordDeleted)),
+                 qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(motorStand(), motorZeilen);
+        QCOMPARE(paare(fx), QStringList{"000001/0000"});
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Lager fetten'")).toInt(), 0);
     }
 
     // A paste says its count with the pasted rows in the grid; after a
