@@ -720,6 +720,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         return;
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
+    const ProtokollGrid::Ansicht ansicht = dbGrid->ansicht();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     try {
         db::Transaction tx(*DataProtokollPosition.database());
@@ -735,13 +736,11 @@ void frmProtokoll::mnuPopUpDelete_Click()
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted: the grid shows the stored rows again, with
-        // its selection, unless no row had gone from it.
+        // Nothing was deleted, and the record set holds its rows again: the
+        // grid shows them as it did, with its selection.
         if (geloescht > 0) {
-            try {
-                gridModel->requery();
-            } catch (const db::DbError&) {
-            }
+            gridModel->reload();
+            dbGrid->zurueck(ansicht);
         }
         ShowMessage(MeldungFehlerNummer(e), vbCritical);
         return;
