@@ -752,8 +752,16 @@ void frmProtokoll::mnuViewRefresh_Click()
 {
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (!rs.isOpen()) return;
+    // A row being edited is written first; one that cannot be says so itself.
     if (!zeileSchreiben()) return;
-    gridModel->requery();
+    // The rows are read before anything changes: a read that fails is said
+    // once, and the grid keeps its rows and its cursor.
+    try {
+        gridModel->requery();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+        return;
+    }
     if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
 }
 
@@ -799,7 +807,10 @@ bool frmProtokoll::Form_Unload()
         if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
     } else if (!geschrieben && komponenteDa()) {
         if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
-        ShowMessage(kMeldung3426, vbCritical);
+        // The pair is named only when the row was refused for what it holds
+        // (by the row rules, or the database finding its pair twice); a
+        // database that cannot be written is said by its own error alone.
+        if (schreibfehler_ == 0 || schreibfehler_ == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
         return false;
     }
     gridModel->cancelPending();

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
+#include "tests/support/schreibfehler.h"
 
 using namespace raster;
 
@@ -119,13 +120,23 @@ private slots:
         QCOMPARE(frmMDIProtokolle::instanceIfAny()->children().size(), 2);
     }
 
-    // Closed while another process holds the database, with a row edited:
-    // the row cannot be written, and whether its component is still there
-    // cannot be read either. The row is kept and the window stays open with
-    // the write's messages; no error leaves the close. Closed again with the
-    // database free, the row is stored and the window closes.
+    // Closed with a row edited while another process holds the database,
+    // or while the disk is full or failing: the row cannot be written, and
+    // whether its component is still there cannot be read either. The real
+    // error is said once (nothing about a pair that is there twice); the row
+    // is kept and the window stays open; no error leaves the close. Closed
+    // again once the database can be written, the row is stored and the
+    // window closes.
+    void schliessenGehalten_data()
+    {
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("gehalten") << int(db::errLocked);
+        QTest::newRow("Datenträger voll") << 3026;
+        QTest::newRow("Datenträger defekt") << 3043;
+    }
     void schliessenGehalten()
     {
+        QFETCH(int, fehler);
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
         frmProtokoll* w = oeffne(kPumpe);
@@ -135,14 +146,19 @@ private slots:
         taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
         const QPointer<QWidget> sub = w->parentWidget();
         {
-            auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-            QVERIFY(halter->holding());
+            std::unique_ptr<qortest::DatabaseHolder> halter;
+            std::unique_ptr<qortest::Schreibfehler> platte;
+            if (fehler == db::errLocked) {
+                halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+                QVERIFY(halter->holding());
+            } else {
+                platte = std::make_unique<qortest::Schreibfehler>(
+                    1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
+            }
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_Q, Qt::ControlModifier);
-            QTest::qWait(50);
-            QCOMPARE(meldungen.prompts.size(), 2);
-            QCOMPARE(meldungen.prompts.first(), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
-            QVERIFY(meldungen.prompts.last().startsWith(QStringLiteral("Die gerade bearbeitete Zeile")));
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(fehler, QStringLiteral("QOR.mdb"))});
         }
         QVERIFY(sub && sub->isVisible());
         QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
