@@ -611,7 +611,13 @@ void frmProtokoll::positionEditor(int insert)
     else if (rs.recordCount() > 0)
         rs.moveLast();
     const db::Bookmark vorher = rs.lastModified();
-    frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    try {
+        frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    } catch (const db::DbError& e) {
+        // What the dialog offers could not be read: it is not shown.
+        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        return;
+    }
     const db::Bookmark neu = rs.lastModified();
     if (insert != 0 && neu.isValid() && neu != vorher) {
         // An inserted row is shown in its place among the others; the grid
@@ -619,7 +625,12 @@ void frmProtokoll::positionEditor(int insert)
         db::Recordset leser = rs.clone();
         leser.setBookmark(row >= 0 ? gridModel->bookmarkAt(row) : neu);
         const QVariantList paar{leser.value(QStringLiteral("Objekt")), leser.value(QStringLiteral("Anweisung"))};
-        gridModel->requery();
+        try {
+            gridModel->requery();
+        } catch (const db::DbError&) {
+            // Stored all the same: the record set holds the new row at its end.
+            gridModel->reload();
+        }
         const int zeile = rs.findFirst(QStringLiteral("Objekt = ? AND Anweisung = ?"), paar) ? rs.absolutePosition() : row;
         restoreCurrent(zeile, cur.isValid() ? cur.column() : spObjekt);
         syncRecordset();

@@ -1,8 +1,9 @@
 // The commands of the component master data and the protocols: a protocol
 // cell (the first check of a newly opened window, and a later one), paste
-// and copy through the position buffer, deleting a row, a row and a delete
-// in the maintenance-free periods editor, the master-data dialog's "&OK" and
-// the mass change's.
+// and copy through the position buffer, deleting a row, search and replace,
+// the refresh with a row being edited, the position editor's "&OK" (edit,
+// insert before, insert after), a row and a delete in the maintenance-free
+// periods editor, the master-data dialog's "&OK" and the mass change's.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -16,10 +17,12 @@
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/frmProtokollPosition.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
@@ -71,11 +74,13 @@ void klickKopf(QTableView* g, int row)
     QCoreApplication::processEvents();
 }
 
-// A key as the keyboard sends it, with its text, to the widget with the focus.
+// A key as the keyboard sends it, with its text, to the widget with the
+// focus (once the desktop has given the window its focus back).
 void taste(int key, Qt::KeyboardModifiers mods, const QString& text)
 {
+    QVERIFY2(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 20000),
+             "no widget has the focus to take the key");
     QWidget* f = QApplication::focusWidget();
-    QVERIFY2(f, "no widget has the focus to take the key");
     const QPointer<QWidget> gedrueckt(f);
     QTest::sendKeyEvent(QTest::Press, f, Qt::Key(key), text, mods);
     QWidget* los = gedrueckt ? gedrueckt.data() : QApplication::focusWidget();
@@ -235,6 +240,122 @@ public:
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(qortest::positionsPaare(fx, kPumpe), QStringList{"000001/0000"}); }
 };
 
+// "Lager" found in "Lager prüfen" through "S&uchen" (Ctrl+F; the search
+// text, the replacement "Welle" typed, "&Suchen" clicked), then "E&rsetzen"
+// (Ctrl+H): the replacement is written with its row. A row that cannot be
+// written takes the replacement back; the cell keeps its text and its mark.
+class SuchenErsetzen : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 0, spObjekt);
+        taste(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+        frmDBGridSuchen* s = w_->frmSuchen;
+        QVERIFY(s->isVisible() && aktiv(s->txtSuchen));
+        qortest::tippe(s->txtSuchen, QStringLiteral("Lager"));
+        qortest::tab(s->txtSuchen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->txtErsetzen));
+        qortest::tippe(s->txtErsetzen, QStringLiteral("Welle"));
+        QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        wiederAktiv(w_);
+        QCOMPARE(w_->dbGrid->currentIndex(), w_->gridModel->index(1, spText));
+        QCOMPARE(w_->dbGrid->selLength(), 5);
+    }
+    void ausfuehren() override { taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08")); }
+    QStringList fensterstand() const override
+    {
+        return Protokollbefehl::fensterstand()
+               << QStringLiteral("Markierung %1/%2").arg(w_->dbGrid->selStart()).arg(w_->dbGrid->selLength());
+    }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Welle prüfen"));
+        QVERIFY(!w_->gridModel->hasPending());
+    }
+};
+
+// "Ansicht → Aktualisieren" chosen in the menu while the text of "Lager
+// prüfen" is changed and the cursor stands in the next cell's editor: the
+// row is written first, then the rows are read again.
+class AktualisierenMitOffenerZeile : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 1, spText);
+        qortest::tippe(w_->dbGrid, QStringLiteral("Lager fetten"));
+        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        QVERIFY(w_->gridModel->hasPending());
+    }
+    void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        QVERIFY(!w_->gridModel->hasPending());
+        QCOMPARE(w_->gridModel->text(1, QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+    }
+};
+
+// The position editor over "Lager prüfen", opened by "&Bearbeiten", "Da&vor
+// einfügen" or "Da&nach einfügen" in the menu "&Zeile" as the user does;
+// both runs go while it is open (its own modal loop): a text typed over
+// the box's text, Enter (its default button "&OK").
+class Positionseditor : public Protokollbefehl {
+public:
+    Positionseditor(QAction* frmProtokoll::*eintrag, QString text, QStringList paare)
+        : eintrag_(eintrag), text_(std::move(text)), paare_(std::move(paare))
+    {
+    }
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 1, spText);
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        qortest::inModalemFenster([this] { qortest::waehleImRahmen(w_->mnuPopUp, w_->*eintrag_); },
+                                  QStringLiteral("frmProtokollPosition"), [&] {
+                                      dialog_ = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                                      QVERIFY(dialog_ && aktiv(dialog_->txtText));
+                                      qortest::markiere(dialog_->txtText);
+                                      qortest::tippe(dialog_->txtText, text_);
+                                      tabelle();
+                                  });
+        dialog_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return dialog_; }
+    void ausfuehren() override { qortest::enter(dialog_->txtText); }
+    QStringList fensterstand() const override
+    {
+        wiederAktiv(dialog_);
+        return {befehle::fokus(),
+                dialog_->txtObjekt->text() + QLatin1Char('/') + dialog_->txtAnweisung->text(),
+                dialog_->txtText->text(),
+                QString::number(dialog_->isVisible()),
+                befehle::auswahl(w_->dbGrid),
+                QString::number(w_->gridModel->rowCount())};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::positionsPaare(fx, kPumpe), paare_);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = ?"), {text_}).toInt(), 1);
+    }
+
+private:
+    QAction* frmProtokoll::*eintrag_;
+    QString text_;
+    QStringList paare_;
+    frmProtokollPosition* dialog_ = nullptr;
+};
+
 // --- Maintenance-free periods editor ---------------------------------------
 
 class Zeitenbefehl : public befehle::Befehl {
@@ -392,5 +513,20 @@ const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { re
 const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
 const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
+const befehle::Eintrag e10(QStringLiteral("Protokoll: Suchen und Ersetzen"), [] { return std::make_unique<SuchenErsetzen>(); });
+const befehle::Eintrag e11(QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),
+                           [] { return std::make_unique<AktualisierenMitOffenerZeile>(); });
+const befehle::Eintrag e12(QStringLiteral("Protokoll: Positionseditor, Bearbeiten"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpEdit, QStringLiteral("Lager fetten"),
+                                             QStringList{"000001/0000", "000001/0010"});
+});
+const befehle::Eintrag e13(QStringLiteral("Protokoll: Positionseditor, Davor einfügen"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpInsertBefore, QStringLiteral("Dichtung prüfen"),
+                                             QStringList{"000001/0000", "000001/0005", "000001/0010"});
+});
+const befehle::Eintrag e14(QStringLiteral("Protokoll: Positionseditor, Danach einfügen"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpInsertAfter, QStringLiteral("Dichtung prüfen"),
+                                             QStringList{"000001/0000", "000001/0010", "000001/0020"});
+});
 
 }  // namespace
