@@ -275,12 +275,15 @@ frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& capt
             sub->close();
             return nullptr;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (sub)
             delete sub;
         else
             delete w;
-        ShowUnexpectedError();
+        if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+            ShowMessage(dbe->description(), vbExclamation);
+        else
+            ShowUnexpectedError();
         return nullptr;
     }
     frame->show();

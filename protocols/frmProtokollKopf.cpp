@@ -90,26 +90,36 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
 
     frmProtokollKopf dlg(DataProtKopf, bolEdt, frmCurr);
     dlg.eintrag_ = row;
+    // What the dialog shows is read before it is shown: a read that fails is
+    // said once, and the dialog does not open (a new entry goes again, as
+    // on Cancel).
+    kopf::Komponente e;
+    bool vorlage = false;
+    try {
+        vorlage = kopf::IstVorlage(*DataProtKopf.database(), row.FileIndex);
+        if (bolEdt) {
+            e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
+            stammdaten::LadeKopfFelder(row, e);
+        } else {
+            // The name the list shows for the new entry; its own name when the
+            // list does not show it (a folder made in the tree's selected folder).
+            QString name = row.Text;
+            if (frmCurr)
+                if (QTreeWidgetItem* item = frmCurr->lvListView->item(QuotedKey(row.FileIndex))) name = item->text(0);
+            e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
+        }
+    } catch (const db::DbError& err) {
+        ShowMessage(err.description(), vbExclamation);
+        dlg.cmdCancle_Click();
+        return dlg.Tag;
+    }
     // The dialog checks the user's right itself, whoever opened it.
-    if (!stammdaten::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(*DataProtKopf.database(), row.FileIndex))) {
+    if (!stammdaten::DarfAendern(frmLogin::UserLevel, vorlage)) {
         ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
         dlg.cmdCancle_Click();
         return dlg.Tag;
     }
-
-    kopf::Komponente e;
-    if (bolEdt) {
-        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
-        stammdaten::LadeKopfFelder(row, e);
-        dlg.identNrAlt_ = row.IdentNr;
-    } else {
-        // The name the list shows for the new entry; its own name when the
-        // list does not show it (a folder made in the tree's selected folder).
-        QString name = row.Text;
-        if (frmCurr)
-            if (QTreeWidgetItem* item = frmCurr->lvListView->item(QuotedKey(row.FileIndex))) name = item->text(0);
-        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
-    }
+    if (bolEdt) dlg.identNrAlt_ = row.IdentNr;
     dlg.ZeigeWerte(e);
     dlg.Form_Activate();
 

@@ -144,13 +144,29 @@ void frmWartungsfreieZeit::Form_Load()
 
 void frmWartungsfreieZeit::zeig()
 {
-    if (!g_zeitenEditor) g_zeitenEditor = new frmWartungsfreieZeit;
+    const bool neu = !g_zeitenEditor;
+    if (neu) g_zeitenEditor = new frmWartungsfreieZeit;
     frmWartungsfreieZeit* w = g_zeitenEditor;
+    // Opened again, the row in hand is written before the rows are read
+    // again; a row that cannot be written says so and stays as it is.
+    if (!neu && !w->DBGrid1->zeileSchreiben()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    // The rows are read before anything changes: a read that fails is said
+    // once, and the window stays as it was (a new one is not shown).
+    try {
+        w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));
+        w->DataWartungsfreieZeiten.refresh();
+        w->DataWartungsfreieZeiten.recordset().setKeyFields(kZeilenFelder);
+    } catch (const db::DbError& e) {
+        if (neu) delete w;
+        ShowMessage(e.description(), vbExclamation);
+        return;
+    }
     // Only users who may change master data change the ranges.
     w->model->setEditable(explorer::editRightFor(frmLogin::UserLevel) != explorer::EditRight::None);
-    w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));
-    w->DataWartungsfreieZeiten.refresh();
-    w->DataWartungsfreieZeiten.recordset().setKeyFields(kZeilenFelder);
     w->model->setRecordset(w->DataWartungsfreieZeiten.recordset());
     w->show();
     w->raise();

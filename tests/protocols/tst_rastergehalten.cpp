@@ -110,7 +110,7 @@ private slots:
                 qortest::EchteMeldungen meldungen;
                 QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
                 QTest::qWait(50);
-                QCOMPARE(meldungen.prompts, QStringList{textUnexpectedError(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")))});
+                QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
             }
             QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
                      rahmenOffen ? 1 : 0);
