@@ -86,16 +86,20 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     db::Recordset& rs = DataProtKopf.recordset();
     if (!rs.hasCurrent()) return QStringLiteral("Cancel");
-    const kopf::Komponente row = kopf::Komponente::ausDatensatz(rs);
+    kopf::Komponente row = kopf::Komponente::ausDatensatz(rs);
 
     frmProtokollKopf dlg(DataProtKopf, bolEdt, frmCurr);
     dlg.eintrag_ = row;
-    // What the dialog shows is read before it is shown: a read that fails is
-    // said once, and the dialog does not open (a new entry goes again, as
-    // on Cancel).
+    // What the dialog shows is read before it is shown, the entry's row as
+    // stored now (the list may have been read a while ago): a read that
+    // fails is said once, and the dialog does not open (a new entry goes
+    // again, as on Cancel).
     kopf::Komponente e;
     bool vorlage = false;
     try {
+        db::Recordset jetzt = DataProtKopf.database()->openRecordset(
+            QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
+        if (jetzt.hasCurrent()) dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
         vorlage = kopf::IstVorlage(*DataProtKopf.database(), row.FileIndex);
         if (bolEdt) {
             e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
