@@ -292,4 +292,29 @@ inline void schritte(QTableView* g, const QStringList& liste)
     }
 }
 
+// Every test of these grids starts as the program does (its style; windows
+// with frames under the window manager) and runs for a user who may change
+// everything.
+inline void wieDasProgramm()
+{
+    programmstilEinrichten();
+    QVERIFY(qortest::fensterHabenRahmen());
+}
+
+inline void anmelden()
+{
+    frmLogin::UserName = QStringLiteral("Tester");
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+}
+
 }  // namespace raster
+
+// The test program; it can also hold a database open for another test process.
+#define RASTER_TEST_MAIN(Klasse)                                       \
+    int main(int argc, char* argv[])                                   \
+    {                                                                  \
+        if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;        \
+        QApplication app(argc, argv);                                  \
+        Klasse t;                                                      \
+        return QTest::qExec(&t, argc, argv);                           \
+    }

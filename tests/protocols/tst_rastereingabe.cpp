@@ -17,16 +17,8 @@ class TestRasterEingabe : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        QVERIFY(qortest::fensterHabenRahmen());
-    }
-    void init()
-    {
-        frmLogin::UserName = QStringLiteral("Tester");
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-    }
+    void initTestCase() { wieDasProgramm(); }
+    void init() { anmelden(); }
 
     // A text the cell check refuses, typed into a stored row and into the
     // add row of each window on the grid, and the cell left by every way
@@ -371,13 +363,6 @@ private slots:
     }
 };
 
-// The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestRasterEingabe t;
-    return QTest::qExec(&t, argc, argv);
-}
+RASTER_TEST_MAIN(TestRasterEingabe)
 
 #include "tst_rastereingabe.moc"

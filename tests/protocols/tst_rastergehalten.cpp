@@ -16,16 +16,8 @@ class TestRasterGehalten : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        QVERIFY(qortest::fensterHabenRahmen());
-    }
-    void init()
-    {
-        frmLogin::UserName = QStringLiteral("Tester");
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-    }
+    void initTestCase() { wieDasProgramm(); }
+    void init() { anmelden(); }
 
     // A cell check that cannot run (the database cannot be read) refuses
     // the entry with the database's message, once; the editor keeps the
@@ -204,13 +196,6 @@ private slots:
     }
 };
 
-// The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestRasterGehalten t;
-    return QTest::qExec(&t, argc, argv);
-}
+RASTER_TEST_MAIN(TestRasterGehalten)
 
 #include "tst_rastergehalten.moc"

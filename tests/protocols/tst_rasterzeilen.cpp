@@ -16,16 +16,8 @@ class TestRasterZeilen : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        QVERIFY(qortest::fensterHabenRahmen());
-    }
-    void init()
-    {
-        frmLogin::UserName = QStringLiteral("Tester");
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-    }
+    void initTestCase() { wieDasProgramm(); }
+    void init() { anmelden(); }
 
     // 20/11 changed to 20/10, a pair that exists: every key that leaves the
     // row is refused once by the database, and cursor and highlight stay
@@ -306,13 +298,6 @@ private slots:
     }
 };
 
-// The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestRasterZeilen t;
-    return QTest::qExec(&t, argc, argv);
-}
+RASTER_TEST_MAIN(TestRasterZeilen)
 
 #include "tst_rasterzeilen.moc"

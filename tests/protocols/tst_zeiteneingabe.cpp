@@ -15,16 +15,8 @@ class TestZeitenEingabe : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        programmstilEinrichten();   // as the program starts
-        QVERIFY(qortest::fensterHabenRahmen());
-    }
-    void init()
-    {
-        frmLogin::UserName = QStringLiteral("Tester");
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-    }
+    void initTestCase() { wieDasProgramm(); }
+    void init() { anmelden(); }
 
     // The periods editor as the user met it: a week of 53 in a stored row,
     // Enter; in the add row, 53, Tab, and typing on as if the cursor had
@@ -218,13 +210,6 @@ private slots:
     }
 };
 
-// The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestZeitenEingabe t;
-    return QTest::qExec(&t, argc, argv);
-}
+RASTER_TEST_MAIN(TestZeitenEingabe)
 
 #include "tst_zeiteneingabe.moc"
