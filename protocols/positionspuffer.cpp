@@ -2,6 +2,7 @@
 
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "core/conv.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -44,11 +45,22 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
     if (rs.isOpen() && rs.recordCount() > 0) {
         db::Recordset leser = rs.clone();
         const QString sql = einfuegeSql();
+        QStringList namen;
+        for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
+        const QString gespeichert =
+            QStringLiteral("SELECT %1 FROM %2 WHERE [TeNummer] = ? AND [Objekt] = ? AND [Anweisung] = ?")
+                .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
+            // The row as stored now, found by its key: one deleted in another
+            // window meanwhile is copied nowhere, and nothing is copied.
+            const QList<QVariantList> zeile = db.queryCached(
+                gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
+                              leser.value(QStringLiteral("Anweisung"))});
+            if (zeile.isEmpty()) db::raise(db::errRecordDeleted);
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
-                const QString wert = i < leser.fieldCount() ? leser.text(i) : QString();
+                const QString wert = Nz(zeile.first().value(i));
                 werte << (wert.isEmpty() ? QStringLiteral(" ") : wert);
             }
             db.execute(sql, werte);

@@ -157,13 +157,13 @@ private slots:
 
     // A row shown in one window is deleted in another, and its place in the
     // table goes to a new row of another component ("Motor M1"). Changed in
-    // the first window (a cell, the position editor's "&OK") or deleted
-    // there, the old row reaches no row: it is said once, and nothing is
-    // stored or deleted.
+    // the first window (a cell, the position editor's "&OK"), deleted there
+    // or copied into the buffer, the old row reaches no row: it is said
+    // once, and nothing is stored, deleted or copied.
     void alteZeileTrifftKeineAndere_data()
     {
         QTest::addColumn<QString>("weg");
-        for (const char* w : {"Zelle", "Bearbeiten", "Löschen"}) QTest::newRow(w) << QString::fromUtf8(w);
+        for (const char* w : {"Zelle", "Bearbeiten", "Löschen", "Kopieren"}) QTest::newRow(w) << QString::fromUtf8(w);
     }
     void alteZeileTrifftKeineAndere()
     {
@@ -211,6 +211,8 @@ private slots:
         } else if (weg == QLatin1String("Löschen")) {
             meldungen.antworte({vbYes});
             taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
+        } else if (weg == QLatin1String("Kopieren")) {
+            taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         } else {
             qortest::inModalemFenster([alt] { qortest::waehleImRahmen(alt->mnuPopUp, alt->mnuPopUpEdit); },
                                       QStringLiteral("frmProtokollPosition"), [] {
@@ -230,6 +232,7 @@ private slots:
         QCOMPARE(motorStand(), motorZeilen);
         QCOMPARE(paare(fx), QStringList{"000001/0000"});
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Lager fetten'")).toInt(), 0);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kPufferTabelle).toInt(), 0);
     }
 
     // A paste says its count with the pasted rows in the grid; after a
