@@ -83,7 +83,13 @@ void klickKopf(QTableView* g, int row)
 // focus (once the desktop has given the window its focus back).
 void taste(int key, Qt::KeyboardModifiers mods, const QString& text)
 {
-    QVERIFY2(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 20000),
+    // (A window's shortcuts act only while it is the active window.)
+    QVERIFY2(QTest::qWaitFor(
+                 [] {
+                     QWidget* f = QApplication::focusWidget();
+                     return f && f->window() == QApplication::activeWindow();
+                 },
+                 20000),
              "no widget has the focus to take the key");
     QWidget* f = QApplication::focusWidget();
     const QPointer<QWidget> gedrueckt(f);
@@ -263,6 +269,7 @@ public:
         qortest::tab(s->txtSuchen);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->txtErsetzen));
         qortest::tippe(s->txtErsetzen, QStringLiteral("Welle"));
+        QCOMPARE(s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text(), QStringLiteral("Lager>Welle"));
         QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
         QVERIFY(!s->isVisible());
         wiederAktiv(w_);
@@ -272,8 +279,11 @@ public:
     void ausfuehren() override { taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08")); }
     QStringList fensterstand() const override
     {
+        frmDBGridSuchen* s = w_->frmSuchen;
         return Protokollbefehl::fensterstand()
-               << QStringLiteral("Markierung %1/%2").arg(w_->dbGrid->selStart()).arg(w_->dbGrid->selLength());
+               << QStringLiteral("Markierung %1/%2").arg(w_->dbGrid->selStart()).arg(w_->dbGrid->selLength())
+               << (s->isVisible() ? QStringLiteral("Suchen gezeigt") : QStringLiteral("Suchen verborgen"))
+               << s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text();
     }
     QString meldung() const override { return gesperrt(); }
     void gespeichert(qortest::Fixture& fx) override
