@@ -53,14 +53,14 @@ struct RecordsetData {
     mutable QHash<QString, int> colBySpelling;
     mutable QHash<const QChar*, std::pair<QString, int>> colByLiteral;
     std::vector<Row> rows;
-    // Fields that name a row (see Recordset::setKeyFields).
-    std::vector<int> keyCols;
     int live = 0;
     int deletedCount = 0;
     Fetch fetch = Fetch::OnOpen;
     bool loaded = false;   // rows read; until then only the columns are known
     QHash<int, QHash<QString, std::vector<int>>> indexes;
     QHash<QString, std::shared_ptr<const Criterion>> criteria;
+    // The key fields a write checks (setKeyFields).
+    std::vector<int> keyCols;
     // Prepared writes, by the set of columns they write.
     std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
 
@@ -101,8 +101,8 @@ struct RecordsetData {
         } else {
             QStringList sets;
             for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(','))) +
-                  keyCondition();
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')))
+                  + keyCondition();
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray u = sql.toUtf8();
@@ -142,19 +142,12 @@ struct RecordsetData {
         --deletedCount;
     }
 
-    // The row's key as read, after its identity: a row that another one
-    // has taken the place of is not the row read.
+    // The check of the key values read, behind "WHERE _rowid_=?".
     QString keyCondition() const
     {
         QString c;
-        for (int k : keyCols) c += QStringLiteral(" AND ") + Database::quoteName(cols[size_t(k)].name) + QStringLiteral(" IS ?");
+        for (int k : keyCols) c += QStringLiteral(" AND %1 IS ?").arg(Database::quoteName(cols[size_t(k)].name));
         return c;
-    }
-
-    // Binds the key values read for row r from position p + 1 on.
-    void bindKey(sqlite3_stmt* st, int p, const Row& r) const
-    {
-        for (int k : keyCols) db->bindValue(st, ++p, r.v[size_t(k)]);
     }
 
     int column(const QString& name) const
@@ -854,6 +847,21 @@ void Recordset::cancelUpdate()
 
 EditMode Recordset::editMode() const { return meta().mode; }
 
+void Recordset::setKeyFields(const QStringList& fields)
+{
+    RecordsetData& d = *meta().d;
+    std::vector<int> cols;
+    for (const QString& f : fields) {
+        const int i = d.column(f);
+        if (i < 0) raise(errItemNotFound, f);
+        cols.push_back(i);
+    }
+    d.keyCols = std::move(cols);
+    // The prepared updates carry the check in their text.
+    for (auto& e : d.updateStmts) sqlite3_finalize(e.second);
+    d.updateStmts.clear();
+}
+
 namespace {
 // Texts bound without a copy must not stay bound beyond their lifetime.
 struct UnbindAfter {
@@ -926,7 +934,7 @@ void Recordset::update()
             const UnbindAfter unbind{st};
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
-            d.bindKey(st, p + 1, r);
+            for (size_t k = 0; k < d.keyCols.size(); ++k) d.db->bindValue(st, p + 2 + int(k), r.v[size_t(d.keyCols[k])]);
             d.db->stepDone(st, d.table);
             // Another record set (another window) may have deleted the row,
             // and another row may have its place with another key: nothing
@@ -978,21 +986,6 @@ void Recordset::deleteRow()
     if (gone) raise(errRecordDeleted);
 }
 
-void Recordset::setKeyFields(const QStringList& names)
-{
-    Cursor& c = meta();
-    std::vector<int> keys;
-    for (const QString& n : names) {
-        const int i = c.d->column(n);
-        if (i < 0) raise(errItemNotFound, n);
-        keys.push_back(i);
-    }
-    if (keys == c.d->keyCols) return;
-    // The writes prepared so far name the row without its key.
-    c.d->finalizeStatements();
-    c.d->keyCols = std::move(keys);
-}
-
 Recordset Recordset::clone() const
 {
     const Cursor& c = meta();
@@ -1030,8 +1023,8 @@ void Recordset::requery(Fetch wann)
     d->params = c.d->params;
     d->type = c.d->type;
     d->fetch = c.d->fetch;
-    openSource(*d);
     d->keyCols = c.d->keyCols;
+    openSource(*d);
     // The old rows go (unless a clone still uses them) before the new are
     // read; a read that fails puts the cursor back on the old rows, as it was.
     const Cursor vorher = c;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -83,13 +82,6 @@ public:
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
 
-    // The fields that name a row (a table's key). Once set, a change or a
-    // delete of a row reaches the stored row only while it still holds the
-    // values read for these fields: a row deleted meanwhile, whose place
-    // another row with another key has taken, is never written; the write
-    // fails as for a deleted row (errRecordDeleted). Kept by requery.
-    void setKeyFields(const QStringList& names);
-
     // Changes
     void addNew();
     void edit();
@@ -97,6 +89,12 @@ public:
     void cancelUpdate();
     void deleteRow();
     EditMode editMode() const;
+    // The fields that name a row (its key). Once given, an update or delete
+    // writes the row only while the database row still holds the key values
+    // this record set read for it: a row that has gone or now holds another
+    // record (its place taken since the read) is not written, and
+    // errRecordDeleted is raised.
+    void setKeyFields(const QStringList& fields);
 
     Recordset clone() const;
     // A second cursor on the same rows that stands where this one stands (on

@@ -125,4 +125,9 @@ void inModalemFenster(const std::function<void()>& oeffnen, const QString& name,
     qortest::inModalemFenster(oeffnen, name, drin);
 }
 
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
+    return qortest::wennModalesFenster(oeffnen, name, drin);
+}
+
 }  // namespace befehle

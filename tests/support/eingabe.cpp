@@ -193,6 +193,11 @@ void waehle(QMenuBar* leiste, QMenu* menu, QAction* item)
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
 {
+    QVERIFY2(wennModalesFenster(oeffnen, name, drin), qPrintable(name + QStringLiteral(" ging nicht auf")));
+}
+
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
     bool gelaufen = false;
     QTimer warten;
     warten.setInterval(10);
@@ -207,7 +212,7 @@ void inModalemFenster(const std::function<void()>& oeffnen, const QString& name,
     });
     warten.start();
     oeffnen();
-    QVERIFY2(gelaufen, qPrintable(name + QStringLiteral(" ging nicht auf")));
+    return gelaufen;
 }
 
 QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QString& eingabe)

@@ -60,6 +60,8 @@ void waehle(QMenuBar* leiste, QMenu* menu, QAction* item);
 // loop. A dialog drin leaves open is closed after it (rejected), so that
 // oeffnen returns.
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
+// The same for an opening that may fail: false when the window did not open.
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 // The text of a line edit or of an editable combo box.
 QString text(QWidget* w);
 // One case of a table of inputs: w (a line edit or an editable combo box)
