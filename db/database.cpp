@@ -533,12 +533,28 @@ void Database::commitTrans()
     else
         execute(QStringLiteral("RELEASE qor_sp%1").arg(transLevel_ - 1));
     --transLevel_;
+    // Stored for good, or now part of the enclosing level's changes.
+    if (transLevel_ == 0)
+        undo_.clear();
+    else
+        for (auto& u : undo_) u.first = std::min(u.first, transLevel_);
+}
+
+void Database::onRollback(std::function<void()> undo)
+{
+    if (transLevel_ > 0) undo_.emplace_back(transLevel_, std::move(undo));
 }
 
 void Database::rollback()
 {
     if (transLevel_ == 0) return;
     --transLevel_;
+    // The record sets' rows as the database holds them again, latest change first.
+    while (!undo_.empty() && undo_.back().first > transLevel_) {
+        const std::function<void()> undo = std::move(undo_.back().second);
+        undo_.pop_back();
+        undo();
+    }
     if (transLevel_ == 0)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     else

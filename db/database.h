@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "db/dberror.h"
 
@@ -111,6 +113,10 @@ public:
     void commitTrans();
     void rollback();
     int transactionLevel() const { return transLevel_; }
+    // Internal: what a record set puts back in the rows it holds when the
+    // transaction in which it changed them is rolled back, so that its rows
+    // show what the database holds again. Kept only inside a transaction.
+    void onRollback(std::function<void()> undo);
 
     // A table or field name, validated and bracketed for SQL text.
     static QString quoteName(const QString& name);
@@ -132,6 +138,8 @@ private:
     QString path_;
     int changes_ = 0;
     int transLevel_ = 0;
+    // The undo steps of onRollback, each with the level it was made at.
+    std::vector<std::pair<int, std::function<void()>>> undo_;
     QHash<QString, sqlite3_stmt*> stmtCache_;
 };
 

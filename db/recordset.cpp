@@ -112,6 +112,36 @@ struct RecordsetData {
         return st;
     }
 
+    // A field of a row set to a value, its index kept.
+    void setzeWert(int slot, int col, const QVariant& v)
+    {
+        const QVariant old = rows[size_t(slot)].v[size_t(col)];
+        rows[size_t(slot)].v[size_t(col)] = v;
+        if (indexes.contains(col)) {
+            indexRemove(col, slot, old);
+            indexInsert(col, slot);
+        }
+    }
+
+    // A row gone from the rows (a rolled-back add) or there again (a
+    // rolled-back delete).
+    void zeileWeg(int slot)
+    {
+        Row& r = rows[size_t(slot)];
+        if (r.deleted) return;
+        r.deleted = true;
+        --live;
+        ++deletedCount;
+    }
+    void zeileWieder(int slot)
+    {
+        Row& r = rows[size_t(slot)];
+        if (!r.deleted) return;
+        r.deleted = false;
+        ++live;
+        --deletedCount;
+    }
+
     // The check of the key values read, behind "WHERE _rowid_=?".
     QString keyCondition() const
     {
@@ -893,6 +923,10 @@ void Recordset::update()
             for (auto it = d.indexes.cbegin(); it != d.indexes.cend(); ++it) d.indexInsert(it.key(), slot);
         ++d.live;
         c.lastModified = slot;
+        // Rolled back, the row was never added.
+        d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot] {
+            if (auto p = w.lock()) p->zeileWeg(slot);
+        });
     } else {
         Row& r = d.rows[c.pos];
         if (anyDirty) {
@@ -902,18 +936,21 @@ void Recordset::update()
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
             for (size_t k = 0; k < d.keyCols.size(); ++k) d.db->bindValue(st, p + 2 + int(k), r.v[size_t(d.keyCols[k])]);
             d.db->stepDone(st, d.table);
-            // Another record set (another window) may have deleted the row:
-            // nothing was written then, and the edit stays pending.
+            // Another record set (another window) may have deleted the row,
+            // and another row may have its place with another key: nothing
+            // was written then, and the edit stays pending.
             if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
+            std::vector<std::pair<int, QVariant>> vorher;
             for (int i = 0; i < int(d.cols.size()); ++i) {
                 if (!c.dirty[i]) continue;
-                const QVariant old = r.v[i];
-                r.v[i] = c.buf[i];
-                if (d.indexes.contains(i)) {
-                    d.indexRemove(i, c.pos, old);
-                    d.indexInsert(i, c.pos);
-                }
+                vorher.emplace_back(i, r.v[i]);
+                d.setzeWert(c.pos, i, c.buf[i]);
             }
+            // Rolled back, the row holds its old values again.
+            d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos, vorher = std::move(vorher)] {
+                if (auto p = w.lock())
+                    for (const auto& [i, v] : vorher) p->setzeWert(slot, i, v);
+            });
         }
         c.lastModified = c.pos;
     }
@@ -939,6 +976,11 @@ void Recordset::deleteRow()
     r.deleted = true;
     --d.live;
     ++d.deletedCount;
+    // Rolled back, a row this delete took is there again.
+    if (!gone)
+        d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos] {
+            if (auto p = w.lock()) p->zeileWieder(slot);
+        });
     // The row was deleted elsewhere before: it is gone here as well, and
     // the caller learns that its delete did nothing.
     if (gone) raise(errRecordDeleted);

@@ -125,6 +125,10 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         if (e.number() == db::errNoCurrentRecord) {
             if (m.mainMode != 0) m.RefreshSearchView();
             m.setStatusText(QString(QLatin1String("")));
+        } else {
+            // The entry could not be read (another program holds the
+            // database): said once, nothing opens.
+            ShowMessage(e.description(), vbExclamation);
         }
     }
 }

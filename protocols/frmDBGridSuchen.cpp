@@ -180,23 +180,37 @@ void frmDBGridSuchen::cmdErsetzen_Click()
 {
     if (!Grid) return;
     if (darfErsetzen && !darfErsetzen()) return;
-    const auto neu = protokoll::ErsetzeAuswahl(Grid->cellText(), Grid->selStart(), Grid->selLength(), txtSuchen->text(),
-                                               txtErsetzen->text());
+    const QString alt = Grid->cellText();
+    const int selStart = Grid->selStart(), selLength = Grid->selLength();
+    const auto neu = protokoll::ErsetzeAuswahl(alt, selStart, selLength, txtSuchen->text(), txtErsetzen->text());
+    db::RecordsetModel* m = Grid->recordsetModel();
+    const int zeileVorher = m ? m->pendingRow() : -1;
+    const QMap<int, QVariant> vorher = m ? m->pendingCells() : QMap<int, QVariant>();
+    const bool imEditor = Grid->isEditing();
     // A replacement the cell refuses (too long, say) stops here, with the cell's message.
     if (neu && !Grid->setCellText(*neu)) return;
-    SearchInGrid();
+    if (SearchInGrid() || !neu) return;
+    // The row could not be written (its message is out): the replacement is
+    // taken back, and the cell shows its text and its mark as before.
+    if (imEditor) {
+        Grid->setCellText(alt);
+    } else if (m) {
+        m->cancelPending();
+        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) m->setPendingCell(zeileVorher, it.key(), it.value());
+    }
+    Grid->setCellSelection(selStart, selLength);
 }
 
-void frmDBGridSuchen::SearchInGrid()
+bool frmDBGridSuchen::SearchInGrid()
 {
     const QString such = txtSuchen->text();
-    if (such.trimmed().isEmpty() || !Grid || !DataCurr) return;
+    if (such.trimmed().isEmpty() || !Grid || !DataCurr) return true;
     db::RecordsetModel* model = Grid->recordsetModel();
-    if (!model) return;
+    if (!model) return true;
     // Moving through the record set writes the row being edited first.
-    if (!Grid->zeileSchreiben()) return;
+    if (!Grid->zeileSchreiben()) return false;
     db::Recordset& rs = DataCurr->recordset();
-    if (!rs.isOpen() || rs.recordCount() == 0) return;
+    if (!rs.isOpen() || rs.recordCount() == 0) return true;
     const QModelIndex cur = Grid->currentIndex();
     int col = cur.isValid() ? cur.column() : 0;
     if (cur.isValid() && cur.row() < rs.recordCount())
@@ -217,4 +231,5 @@ void frmDBGridSuchen::SearchInGrid()
     } else if (e.art == protokoll::Suchergebnis::NichtGefunden) {
         ShowMessage(protokoll::MeldungNichtGefunden(such), vbExclamation);
     }
+    return true;
 }

@@ -54,7 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SearchInGrid();
+    // False when the row being edited could not be written (nothing searched).
+    bool SearchInGrid();
 
     ProtokollGrid* Grid = nullptr;
     db::DataControl* DataCurr = nullptr;

@@ -275,12 +275,15 @@ frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& capt
             sub->close();
             return nullptr;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (sub)
             delete sub;
         else
             delete w;
-        ShowUnexpectedError();
+        if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+            ShowMessage(dbe->description(), vbExclamation);
+        else
+            ShowUnexpectedError();
         return nullptr;
     }
     frame->show();
@@ -317,6 +320,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     // The tables the grid's checks read, read now: a check never has to.
     intervalle_ = planung::Intervalltabellen::laden(*db);
     db::Recordset& rs = DataProtokollPosition.recordset();
+    // A row is written or deleted only while it is still the row shown: its
+    // place may have gone to another component's row meanwhile.
+    rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     if (rs.recordCount() > 0) {
         rs.moveLast();
         Merken(Zustand, protokoll::Position::ausDatensatz(rs));
@@ -608,7 +614,13 @@ void frmProtokoll::positionEditor(int insert)
     else if (rs.recordCount() > 0)
         rs.moveLast();
     const db::Bookmark vorher = rs.lastModified();
-    frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    try {
+        frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
+    } catch (const db::DbError& e) {
+        // What the dialog offers could not be read: it is not shown.
+        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        return;
+    }
     const db::Bookmark neu = rs.lastModified();
     if (insert != 0 && neu.isValid() && neu != vorher) {
         // An inserted row is shown in its place among the others; the grid
@@ -616,7 +628,12 @@ void frmProtokoll::positionEditor(int insert)
         db::Recordset leser = rs.clone();
         leser.setBookmark(row >= 0 ? gridModel->bookmarkAt(row) : neu);
         const QVariantList paar{leser.value(QStringLiteral("Objekt")), leser.value(QStringLiteral("Anweisung"))};
-        gridModel->requery();
+        try {
+            gridModel->requery();
+        } catch (const db::DbError&) {
+            // Stored all the same: the record set holds the new row at its end.
+            gridModel->reload();
+        }
         const int zeile = rs.findFirst(QStringLiteral("Objekt = ? AND Anweisung = ?"), paar) ? rs.absolutePosition() : row;
         restoreCurrent(zeile, cur.isValid() ? cur.column() : spObjekt);
         syncRecordset();
@@ -717,6 +734,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         return;
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
+    const ProtokollGrid::Ansicht ansicht = dbGrid->ansicht();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     try {
         db::Transaction tx(*DataProtokollPosition.database());
@@ -732,13 +750,11 @@ void frmProtokoll::mnuPopUpDelete_Click()
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted: the grid shows the stored rows again, with
-        // its selection, unless no row had gone from it.
+        // Nothing was deleted, and the record set holds its rows again: the
+        // grid shows them as it did, with its selection.
         if (geloescht > 0) {
-            try {
-                gridModel->requery();
-            } catch (const db::DbError&) {
-            }
+            gridModel->reload();
+            dbGrid->zurueck(ansicht);
         }
         ShowMessage(MeldungFehlerNummer(e), vbCritical);
         return;
@@ -750,8 +766,16 @@ void frmProtokoll::mnuViewRefresh_Click()
 {
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (!rs.isOpen()) return;
+    // A row being edited is written first; one that cannot be says so itself.
     if (!zeileSchreiben()) return;
-    gridModel->requery();
+    // The rows are read before anything changes: a read that fails is said
+    // once, and the grid keeps its rows and its cursor.
+    try {
+        gridModel->requery();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+        return;
+    }
     if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
 }
 
@@ -797,7 +821,10 @@ bool frmProtokoll::Form_Unload()
         if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
     } else if (!geschrieben && komponenteDa()) {
         if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
-        ShowMessage(kMeldung3426, vbCritical);
+        // The pair is named only when the row was refused for what it holds
+        // (by the row rules, or the database finding its pair twice); a
+        // database that cannot be written is said by its own error alone.
+        if (schreibfehler_ == 0 || schreibfehler_ == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
         return false;
     }
     gridModel->cancelPending();

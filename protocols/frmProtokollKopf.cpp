@@ -104,25 +104,37 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
 
     frmProtokollKopf dlg(DataProtKopf, bolEdt, frmCurr);
     dlg.eintrag_ = row;
-    // The dialog checks the user's right itself, whoever opened it.
-    if (!stammdaten::DarfAendern(frmLogin::UserLevel, dlg.istVorlage())) {
-        ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+    // What the dialog shows is read before it is shown, the entry's row as
+    // stored now (the list may have been read a while ago): a read that
+    // fails is said once, and the dialog does not open (a new entry goes
+    // again, as on Cancel).
+    kopf::Komponente e;
+    try {
+        if (bolEdt) {
+            db::Recordset jetzt = DataProtKopf.database()->openRecordset(
+                QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
+            if (jetzt.hasCurrent()) dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
+            e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
+            stammdaten::LadeKopfFelder(row, e);
+        } else {
+            // The name the list shows for the new entry; its own name when the
+            // list does not show it (a folder made in the tree's selected folder).
+            QString name = row.Text;
+            if (QTreeWidgetItem* item = frmCurr->lvListView->item(frmCurr->unsavedEntry->key)) name = item->text(0);
+            e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
+        }
+        // The dialog checks the user's right itself, whoever opened it.
+        if (!stammdaten::DarfAendern(frmLogin::UserLevel, dlg.istVorlage())) {
+            ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
+            dlg.cmdCancle_Click();
+            return dlg.Tag;
+        }
+    } catch (const db::DbError& err) {
+        ShowMessage(err.description(), vbExclamation);
         dlg.cmdCancle_Click();
         return dlg.Tag;
     }
-
-    kopf::Komponente e;
-    if (bolEdt) {
-        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
-        stammdaten::LadeKopfFelder(row, e);
-        dlg.identNrAlt_ = row.IdentNr;
-    } else {
-        // The name the list shows for the new entry; its own name when the
-        // list does not show it (a folder made in the tree's selected folder).
-        QString name = row.Text;
-        if (QTreeWidgetItem* item = frmCurr->lvListView->item(frmCurr->unsavedEntry->key)) name = item->text(0);
-        e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), row.FileAbove, Today().year(), name);
-    }
+    if (bolEdt) dlg.identNrAlt_ = row.IdentNr;
     dlg.ZeigeWerte(e);
     dlg.Form_Activate();
 

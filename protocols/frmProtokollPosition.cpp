@@ -54,6 +54,7 @@ void frmProtokollPosition::setModalRunner(std::function<void(frmProtokollPositio
 
 frmProtokollPosition::frmProtokollPosition()
 {
+    setObjectName(QStringLiteral("frmProtokollPosition"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("Auftrags-Position"));
@@ -144,10 +145,11 @@ frmProtokollPosition::frmProtokollPosition()
 void frmProtokollPosition::fillList(QComboBox* box, const QString& table)
 {
     const QString text = box->currentText();
-    box->clear();
+    // Read first: a list that cannot be read stays as it was.
     const auto rows = DataPos->database()->query(QStringLiteral("SELECT [Text] FROM %1 WHERE [FileTyp] = ? GROUP BY [Text]")
                                                      .arg(db::Database::quoteName(table)),
                                                  {QStringLiteral("F")});
+    box->clear();
     for (const QVariantList& r : rows) box->addItem(Nz(r.value(0)));
     box->setCurrentText(text);
 }
@@ -174,6 +176,11 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
 {
     db::Recordset& rs = dataPos->recordset();
     if (Insert == 0 && !rs.hasCurrent()) return;
+    // The interval codes offered are read first: a read that fails leaves
+    // the dialog as it was, unshown.
+    QStringList intervalle;
+    for (const QVariantList& r : dataPos->database()->query(QStringLiteral("SELECT [Intervall] FROM [Intervalle]")))
+        intervalle << Nz(r.value(0));
     DataPos = dataPos;
     currProt = prot;
     modus_ = protokoll::Editormodus(qBound(0, Insert, 2));
@@ -185,8 +192,7 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
     txtMaterialMenge->setText(QStringLiteral("0,0"));
     cmbBetriebszustand->setCurrentIndex(0);
     dbcIntervall->clear();
-    for (const QVariantList& r : dataPos->database()->query(QStringLiteral("SELECT [Intervall] FROM [Intervalle]")))
-        dbcIntervall->addItem(Nz(r.value(0)));
+    dbcIntervall->addItems(intervalle);
     dbcIntervall->setCurrentText(QStringLiteral("1W"));
     for (QComboBox* c : {dbcGewerk, dbcSicherheitshinweis, dbcMaterialCode}) c->setCurrentText(QString());
 

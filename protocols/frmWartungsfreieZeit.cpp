@@ -26,6 +26,8 @@ frmWartungsfreieZeit* g_zeitenEditor = nullptr;
 constexpr int kSpalte1Twips = 1100;   // the first column keeps this width
 const QString kVon = QStringLiteral("WocheVon");
 const QString kBis = QStringLiteral("WocheBis");
+// The table has no key: a row is the row shown while it holds what was read.
+const QStringList kZeilenFelder{kVon, kBis, QStringLiteral("Kommentar")};
 
 int px(int twips)
 {
@@ -142,12 +144,29 @@ void frmWartungsfreieZeit::Form_Load()
 
 void frmWartungsfreieZeit::zeig()
 {
-    if (!g_zeitenEditor) g_zeitenEditor = new frmWartungsfreieZeit;
+    const bool neu = !g_zeitenEditor;
+    if (neu) g_zeitenEditor = new frmWartungsfreieZeit;
     frmWartungsfreieZeit* w = g_zeitenEditor;
+    // Opened again, the row in hand is written before the rows are read
+    // again; a row that cannot be written says so and stays as it is.
+    if (!neu && !w->DBGrid1->zeileSchreiben()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
+    // The rows are read before anything changes: a read that fails is said
+    // once, and the window stays as it was (a new one is not shown).
+    try {
+        w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));
+        w->DataWartungsfreieZeiten.refresh();
+        w->DataWartungsfreieZeiten.recordset().setKeyFields(kZeilenFelder);
+    } catch (const db::DbError& e) {
+        if (neu) delete w;
+        ShowMessage(e.description(), vbExclamation);
+        return;
+    }
     // Only users who may change master data change the ranges.
     w->model->setEditable(explorer::editRightFor(frmLogin::UserLevel) != explorer::EditRight::None);
-    w->DataWartungsfreieZeiten.setRecordSource(QStringLiteral("Select * from WartungsfreieZeit"));
-    w->DataWartungsfreieZeiten.refresh();
     w->model->setRecordset(w->DataWartungsfreieZeiten.recordset());
     w->show();
     w->raise();
@@ -218,6 +237,7 @@ void frmWartungsfreieZeit::zeilenLoeschen()
             return;
     }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
+    const ProtokollGrid::Ansicht ansicht = DBGrid1->ansicht();
     db::Recordset& rs = model->recordset();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     try {
@@ -229,15 +249,11 @@ void frmWartungsfreieZeit::zeilenLoeschen()
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted. The rows are read again only when one had
-        // gone from the record set; else the grid stays as it was, with the
-        // rows still marked.
+        // Nothing was deleted, and the record set holds its rows again: the
+        // grid shows them as it did, with the rows still marked.
         if (geloescht > 0) {
-            try {
-                DataWartungsfreieZeiten.refresh();
-                model->setRecordset(DataWartungsfreieZeiten.recordset());
-            } catch (const db::DbError&) {
-            }
+            model->reload();
+            DBGrid1->zurueck(ansicht);
         }
         ShowMessage(e.description(), vbCritical);
         return;

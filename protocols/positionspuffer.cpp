@@ -2,6 +2,7 @@
 
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "core/conv.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -44,11 +45,22 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
     if (rs.isOpen() && rs.recordCount() > 0) {
         db::Recordset leser = rs.clone();
         const QString sql = einfuegeSql();
+        QStringList namen;
+        for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
+        const QString gespeichert =
+            QStringLiteral("SELECT %1 FROM %2 WHERE [TeNummer] = ? AND [Objekt] = ? AND [Anweisung] = ?")
+                .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
+            // The row as stored now, found by its key: one deleted in another
+            // window meanwhile is copied nowhere, and nothing is copied.
+            const QList<QVariantList> zeile = db.queryCached(
+                gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
+                              leser.value(QStringLiteral("Anweisung"))});
+            if (zeile.isEmpty()) db::raise(db::errRecordDeleted);
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
-                const QString wert = i < leser.fieldCount() ? leser.text(i) : QString();
+                const QString wert = Nz(zeile.first().value(i));
                 werte << (wert.isEmpty() ? QStringLiteral(" ") : wert);
             }
             db.execute(sql, werte);
@@ -79,7 +91,6 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
 {
     Einfuegeergebnis e;
     const ProtokollZustand vorher = zustand;
-    int geschrieben = 0;   // rows the record set has taken (gone again on a failure)
     try {
         QStringList namen;
         for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
@@ -96,50 +107,51 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             e.fehler = true;
             return e;
         }
+        // The rows are added through a record set of their own over the
+        // table: the protocol's stays as it is until the paste is stored,
+        // and a paste that fails leaves it, and the grid on it, untouched.
+        db::Recordset neu = db::Recordset::open(
+            rs.database(), QStringLiteral("SELECT * FROM %1 WHERE 0").arg(db::Database::quoteName(rs.tableName())),
+            db::RecordsetType::Dynaset);
         // Every field but the interval type, which the row rules derive.
         int feld[kFeldAnzahl - 1];
         for (int i = 0; i < kFeldAnzahl - 1; ++i) {
-            feld[i] = rs.fieldIndex(QLatin1String(kFelder[i]));
+            feld[i] = neu.fieldIndex(QLatin1String(kFelder[i]));
             if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
         }
-        const Positionsfelder felder(rs);
+        const Positionsfelder felder(neu);
         db::Transaction tx(db);
         for (const QVariantList& zeile : puffer) {
-            rs.addNew();
-            for (int i = 0; i < kFeldAnzahl - 1; ++i) rs.setValue(feld[i], zeile.value(i));
+            neu.addNew();
+            for (int i = 0; i < kFeldAnzahl - 1; ++i) neu.setValue(feld[i], zeile.value(i));
             // The pasted row counts as the last one, as if it had been typed.
             Position gemerkt;
-            gemerkt.Objekt = rs.text(feld[kObjekt]);
-            gemerkt.Anweisung = rs.text(feld[kAnweisung]);
+            gemerkt.Objekt = neu.text(feld[kObjekt]);
+            gemerkt.Anweisung = neu.text(feld[kAnweisung]);
             Merken(zustand, gemerkt);
             bool ok = false;
             try {
-                ok = ZeileSpeichern(rs, zustand, tabellen, felder);
+                ok = ZeileSpeichern(neu, zustand, tabellen, felder);
             } catch (const db::DbError& err) {
                 if (err.number() != db::errDuplicateKey) throw;
             }
-            if (ok) {
-                ++geschrieben;
-            } else {
-                if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+            if (!ok) {
+                if (neu.editMode() != db::EditMode::None) neu.cancelUpdate();
                 ++e.abgewiesen;
             }
         }
         tx.commit();
-        rs.requery();
     } catch (const db::DbError& err) {
-        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
         zustand = vorher;
         e.fehler = true;
-        // Rows the record set took before the failure are not stored: it is
-        // read again. Nothing taken, it is as it was and is left alone.
-        if (geschrieben > 0) {
-            try {
-                rs.requery();
-            } catch (const db::DbError&) {
-            }
-        }
         ShowMessage(MeldungFehlerNummer(err), vbCritical);
+        return e;
+    }
+    // Stored: the protocol shows its rows anew. A read that fails now keeps
+    // the rows shown before; the next refresh brings the pasted ones.
+    try {
+        rs.requery();
+    } catch (const db::DbError&) {
     }
     return e;
 }

@@ -27,8 +27,10 @@ inline const QString kMeldungPufferLeer = QStringLiteral("Der Puffer is leer");
 void PufferLeeren(db::Database& db);
 
 // Empties the buffer and copies the rows of rs given by their bookmarks, in
-// that order, field by field; an empty value is stored as " ". One
-// transaction. Returns the number of rows copied; rs stays on its row.
+// that order, field by field, each as it is stored now (found by its key);
+// an empty value is stored as " ". One transaction: a row no longer stored
+// (errRecordDeleted) copies nothing. Returns the number of rows copied; rs
+// stays on its row.
 int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen);
 
 struct Einfuegeergebnis {

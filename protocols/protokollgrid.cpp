@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
 #include <utility>
 
@@ -482,6 +483,34 @@ void ProtokollGrid::selectionChanged(const QItemSelection& selected, const QItem
 bool ProtokollGrid::zeilenMarkiert() const
 {
     return kopfAuswahl_ && selectionModel() && !selectionModel()->selectedRows().isEmpty();
+}
+
+ProtokollGrid::Ansicht ProtokollGrid::ansicht() const
+{
+    Ansicht a;
+    const QModelIndex cur = currentIndex();
+    a.zeile = cur.row();
+    a.spalte = cur.column();
+    if (selectionModel())
+        for (const QModelIndex& i : selectionModel()->selectedRows()) a.markiert << i.row();
+    a.kopf = kopfAuswahl_;
+    a.oben = verticalScrollBar()->value();
+    return a;
+}
+
+void ProtokollGrid::zurueck(const Ansicht& a)
+{
+    QAbstractItemModel* m = model();
+    if (!m || !selectionModel()) return;
+    const core::Laufmarke zurueck(reverting_);
+    if (a.zeile >= 0 && a.zeile < m->rowCount())
+        selectionModel()->setCurrentIndex(m->index(a.zeile, qMax(0, a.spalte)), QItemSelectionModel::NoUpdate);
+    QItemSelection auswahl;
+    for (int r : a.markiert)
+        if (r < m->rowCount()) auswahl.select(m->index(r, 0), m->index(r, m->columnCount() - 1));
+    selectionModel()->select(auswahl, QItemSelectionModel::ClearAndSelect);
+    kopfAuswahl_ = a.kopf;
+    verticalScrollBar()->setValue(a.oben);
 }
 
 int ProtokollGrid::selStart() const

@@ -87,6 +87,19 @@ public:
     // drag over cells or the keys).
     bool zeilenMarkiert() const;
 
+    // What the grid shows of its rows: the cursor, the marked rows (and
+    // whether by their header) and the first row in view. A command that
+    // read the rows again after a failure, the same rows as before, puts
+    // the view back with zurueck; nothing is written on the way.
+    struct Ansicht {
+        int zeile = -1, spalte = -1;
+        QList<int> markiert;
+        bool kopf = false;
+        int oben = 0;
+    };
+    Ansicht ansicht() const;
+    void zurueck(const Ansicht& a);
+
     // Rows the grid shows at once.
     int visibleRows() const;
     // The row under a point of the viewport; -1 when none.

@@ -3,16 +3,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <algorithm>
+
+#include "tests/support/eingabe.h"
 
 namespace befehle {
 
@@ -123,26 +122,12 @@ QString editor(const QAbstractItemView* view)
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
 {
-    QVERIFY2(wennModalesFenster(oeffnen, name, drin), qPrintable(name + QStringLiteral(" ging nicht auf")));
+    qortest::inModalemFenster(oeffnen, name, drin);
 }
 
 bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
 {
-    bool gelaufen = false;
-    QTimer warten;
-    warten.setInterval(10);
-    QObject::connect(&warten, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (gelaufen || !m || m->objectName() != name || !m->isVisible()) return;
-        gelaufen = true;
-        warten.stop();
-        const QPointer<QWidget> fenster(m);
-        drin();
-        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) d->done(QDialog::Rejected);
-    });
-    warten.start();
-    oeffnen();
-    return gelaufen;
+    return qortest::wennModalesFenster(oeffnen, name, drin);
 }
 
 }  // namespace befehle

@@ -1,30 +1,38 @@
 // The commands of the component master data and the protocols: a protocol
 // cell (the first check of a newly opened window, and a later one), paste
-// and copy through the position buffer, deleting a row, a row and a delete
-// in the maintenance-free periods editor, the master-data dialog's "&OK" and
-// the mass change's.
+// and copy through the position buffer, deleting a row, search and replace,
+// the refresh with a row being edited, the position editor's "&OK" (edit,
+// insert before, insert after), a row and a delete in the maintenance-free
+// periods editor, the master-data dialog's "&OK" and the mass change's.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "anlage/schluessel.h"
 #include "core/frmLogin.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
+#include "protocols/frmProtokollPosition.h"
 #include "protocols/frmWartungsfreieZeit.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
 #include "tests/app/befehle.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
@@ -71,11 +79,19 @@ void klickKopf(QTableView* g, int row)
     QCoreApplication::processEvents();
 }
 
-// A key as the keyboard sends it, with its text, to the widget with the focus.
+// A key as the keyboard sends it, with its text, to the widget with the
+// focus (once the desktop has given the window its focus back).
 void taste(int key, Qt::KeyboardModifiers mods, const QString& text)
 {
+    // (A window's shortcuts act only while it is the active window.)
+    QVERIFY2(QTest::qWaitFor(
+                 [] {
+                     QWidget* f = QApplication::focusWidget();
+                     return f && f->window() == QApplication::activeWindow();
+                 },
+                 20000),
+             "no widget has the focus to take the key");
     QWidget* f = QApplication::focusWidget();
-    QVERIFY2(f, "no widget has the focus to take the key");
     const QPointer<QWidget> gedrueckt(f);
     QTest::sendKeyEvent(QTest::Press, f, Qt::Key(key), text, mods);
     QWidget* los = gedrueckt ? gedrueckt.data() : QApplication::focusWidget();
@@ -235,6 +251,126 @@ public:
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(qortest::positionsPaare(fx, kPumpe), QStringList{"000001/0000"}); }
 };
 
+// "Lager" found in "Lager prüfen" through "S&uchen" (Ctrl+F; the search
+// text, the replacement "Welle" typed, "&Suchen" clicked), then "E&rsetzen"
+// (Ctrl+H): the replacement is written with its row. A row that cannot be
+// written takes the replacement back; the cell keeps its text and its mark.
+class SuchenErsetzen : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 0, spObjekt);
+        taste(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+        frmDBGridSuchen* s = w_->frmSuchen;
+        QVERIFY(s->isVisible() && aktiv(s->txtSuchen));
+        qortest::tippe(s->txtSuchen, QStringLiteral("Lager"));
+        qortest::tab(s->txtSuchen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->txtErsetzen));
+        qortest::tippe(s->txtErsetzen, QStringLiteral("Welle"));
+        QCOMPARE(s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text(), QStringLiteral("Lager>Welle"));
+        QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        wiederAktiv(w_);
+        QCOMPARE(w_->dbGrid->currentIndex(), w_->gridModel->index(1, spText));
+        QCOMPARE(w_->dbGrid->selLength(), 5);
+    }
+    void ausfuehren() override { taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08")); }
+    QStringList fensterstand() const override
+    {
+        frmDBGridSuchen* s = w_->frmSuchen;
+        return Protokollbefehl::fensterstand()
+               << QStringLiteral("Markierung %1/%2").arg(w_->dbGrid->selStart()).arg(w_->dbGrid->selLength())
+               << (s->isVisible() ? QStringLiteral("Suchen gezeigt") : QStringLiteral("Suchen verborgen"))
+               << s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text();
+    }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Welle prüfen"));
+        QVERIFY(!w_->gridModel->hasPending());
+    }
+};
+
+// "Ansicht → Aktualisieren" chosen in the menu while the text of "Lager
+// prüfen" is changed and the cursor stands in the next cell's editor: the
+// row is written first, then the rows are read again.
+class AktualisierenMitOffenerZeile : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 1, spText);
+        qortest::tippe(w_->dbGrid, QStringLiteral("Lager fetten"));
+        taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        QVERIFY(w_->gridModel->hasPending());
+    }
+    void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
+    QString meldung() const override { return gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        QVERIFY(!w_->gridModel->hasPending());
+        QCOMPARE(w_->gridModel->text(1, QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+    }
+};
+
+// The position editor over "Lager prüfen", opened by "&Bearbeiten", "Da&vor
+// einfügen" or "Da&nach einfügen" in the menu "&Zeile" as the user does;
+// both runs go while it is open (its own modal loop): a text typed over
+// the box's text, Enter (its default button "&OK").
+class Positionseditor : public Protokollbefehl {
+public:
+    Positionseditor(QAction* frmProtokoll::*eintrag, QString text, QStringList paare)
+        : eintrag_(eintrag), text_(std::move(text)), paare_(std::move(paare))
+    {
+    }
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(w_);
+        klick(w_->dbGrid, 1, spText);
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        qortest::inModalemFenster([this] { qortest::waehleImRahmen(w_->mnuPopUp, w_->*eintrag_); },
+                                  QStringLiteral("frmProtokollPosition"), [&] {
+                                      dialog_ = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                                      QVERIFY(dialog_ && aktiv(dialog_->txtText));
+                                      qortest::markiere(dialog_->txtText);
+                                      qortest::tippe(dialog_->txtText, text_);
+                                      tabelle();
+                                  });
+        dialog_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return dialog_; }
+    void ausfuehren() override { qortest::enter(dialog_->txtText); }
+    QStringList fensterstand() const override
+    {
+        wiederAktiv(dialog_);
+        return {befehle::fokus(),
+                dialog_->txtObjekt->text() + QLatin1Char('/') + dialog_->txtAnweisung->text(),
+                dialog_->txtText->text(),
+                QString::number(dialog_->isVisible()),
+                befehle::auswahl(w_->dbGrid),
+                QString::number(w_->gridModel->rowCount())};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::positionsPaare(fx, kPumpe), paare_);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = ?"), {text_}).toInt(), 1);
+    }
+
+private:
+    QAction* frmProtokoll::*eintrag_;
+    QString text_;
+    QStringList paare_;
+    frmProtokollPosition* dialog_ = nullptr;
+};
+
 // --- Maintenance-free periods editor ---------------------------------------
 
 class Zeitenbefehl : public befehle::Befehl {
@@ -382,6 +518,403 @@ public:
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), (QStringList{"T-100", "T-100"})); }
 };
 
+// --- Reads ---------------------------------------------------------------------
+
+// The rows a protocol window shows, "000001/0010 Lager prüfen", and the
+// same words from the database.
+QStringList gezeigteZeilen(const frmProtokoll* w)
+{
+    QStringList z;
+    const db::RecordsetModel* m = w->gridModel;
+    for (int r = 0; r < m->storedRowCount(); ++r)
+        z << m->index(r, spObjekt).data().toString() + QLatin1Char('/') + m->index(r, spAnweisung).data().toString() +
+                 QLatin1Char(' ') + m->index(r, spText).data().toString();
+    return z;
+}
+
+QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te)
+{
+    QStringList z;
+    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT Objekt, Anweisung, Text FROM ProtokollPositionen "
+                                                               "WHERE TeNummer = ? ORDER BY Objekt, Anweisung"),
+                                                {te}))
+        z << Nz(r.value(0)) + QLatin1Char('/') + Nz(r.value(1)) + QLatin1Char(' ') + Nz(r.value(2));
+    return z;
+}
+
+// Another user's work on "Pumpe P1": "Lager prüfen" renamed, an object added.
+void pumpeAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Lager fetten' WHERE TeNummer = ? AND "
+                                    "Anweisung = '0010'"),
+                     {kPumpe});
+    fx.addPosition(kPumpe, QStringLiteral("000002"), QStringLiteral("0000"), QStringLiteral("Welle"), QString(), QString());
+}
+
+// A protocol window in words: cursor, editor, focus, the row being
+// edited, its rows.
+QStringList protokollStand(frmProtokoll* w)
+{
+    QStringList s{befehle::auswahl(w->dbGrid), befehle::editor(w->dbGrid), befehle::fokus(), offen(w->gridModel)};
+    return s << gezeigteZeilen(w);
+}
+
+// A modal window the read opens, met as the user meets it: once it is the
+// active window, fasse takes what it shows and schliesse closes it.
+void wennOffen(const std::function<QWidget*()>& fenster, const std::function<void()>& fasse,
+               const std::function<void()>& schliesse, QTimer& warten)
+{
+    warten.setInterval(10);
+    QObject::connect(&warten, &QTimer::timeout, [fenster, fasse, schliesse, &warten] {
+        QWidget* f = fenster();
+        if (!f || QApplication::activeModalWidget() != f || !f->isActiveWindow()) return;
+        warten.stop();
+        fasse();
+        schliesse();
+    });
+    warten.start();
+}
+
+// A protocol window opened by a double click on "Pumpe P1" in the main
+// window's list, for the first time or again (a window of the component
+// opened before stays open, with the rows it read then).
+class ProtokollOeffnen : public befehle::Lesung {
+public:
+    explicit ProtokollOeffnen(bool wieder) : wieder_(wieder) {}
+    void vorbereiten(qortest::Fixture&) override
+    {
+        qortest::setExplorerGlobals();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
+        if (!wieder_) return;
+        ausfuehren();
+        QCOMPARE(fenster().size(), 1);
+    }
+    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void ausfuehren() override
+    {
+        // The user goes back to the main window for it.
+        haupt_->activateWindow();
+        QVERIFY(qortest::aktiv(haupt_->lvListView));
+        QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1"), true));
+    }
+    bool oeffnet() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        QStringList s;
+        for (frmProtokoll* w : fenster()) s << w->windowTitle() << gezeigteZeilen(w);
+        return s;
+    }
+    QStringList gezeigt() const override { return fenster().isEmpty() ? QStringList() : gezeigteZeilen(fenster().last()); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
+    QString meldung() const override { return gesperrt(); }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    // The protocol windows shown, in the order they were opened.
+    static QList<frmProtokoll*> fenster()
+    {
+        frmMDIProtokolle* f = frmMDIProtokolle::instanceIfAny();
+        return f && f->isVisible() ? f->children() : QList<frmProtokoll*>();
+    }
+    bool wieder_;
+    frmMain* haupt_ = nullptr;
+};
+
+// "Ansicht → Aktualisieren" in the protocol window of "Pumpe P1", the
+// cursor on "Lager prüfen".
+class ProtokollAktualisieren : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        anmelden();
+        w_ = qortest::oeffneImRahmen(kPumpe);
+        QVERIFY(w_ && aktiv(w_->dbGrid));
+        klick(w_->dbGrid, 1, spText);
+    }
+    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
+    QStringList fensterstand() const override
+    {
+        wiederAktiv(w_);
+        return protokollStand(w_);
+    }
+    QStringList gezeigt() const override { return gezeigteZeilen(w_); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
+    QString meldung() const override { return gesperrt(); }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmMDIProtokolle::instanceIfAny();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    frmProtokoll* w_ = nullptr;
+};
+
+// The master-data dialog of "Pumpe P1", opened from the main window's menu
+// ("Datei → Eigenschaften"); the user looks at it and cancels.
+class StammdatenOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        qortest::setExplorerGlobals();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
+        QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
+                                        "WHERE FileIndex = ?"),
+                         {kPumpe});
+    }
+    void ausfuehren() override
+    {
+        gesehen_.clear();
+        QTimer warten;
+        wennOffen([] { return qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget()); },
+                  [this] {
+                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
+                      gesehen_ = {d->dbcBenennung->currentText(), d->txtBezugsJahr->text(), d->txtBezugsWoche->text(),
+                                  d->dbcTyp->currentText(), d->dbcHersteller->currentText()};
+                  },
+                  [] {
+                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
+                      QTest::mouseClick(d->cmdCancle, Qt::LeftButton);
+                  },
+                  warten);
+        qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften);
+    }
+    bool oeffnet() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        // Between the reads the dialog is closed; the list as the user left it.
+        return {befehle::auswahl(haupt_->lvListView)};
+    }
+    QStringList gezeigt() const override { return gesehen_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        const QVariantList r = fx.db()->query(QStringLiteral("SELECT Text, BezugsJahr, BezugsWoche, Typ, Hersteller FROM "
+                                                             "ProtokollKopf WHERE FileIndex = ?"),
+                                              {kPumpe})
+                                   .value(0);
+        QStringList z;
+        for (const QVariant& v : r) z << Nz(v);
+        return z;
+    }
+    QString meldung() const override { return gesperrt(); }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmMain::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    frmMain* haupt_ = nullptr;
+    QStringList gesehen_;
+};
+
+// The maintenance-free periods editor opened by the main window's command,
+// for the first time, or again while it is open (it reads its rows anew).
+class ZeitenOeffnen : public befehle::Lesung {
+public:
+    explicit ZeitenOeffnen(bool wieder) : wieder_(wieder) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES "
+                                        "('05','07','Urlaub'), ('30','31','Inventur')"));
+        qortest::setExplorerGlobals();
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
+        if (!wieder_) return;
+        ausfuehren();
+        QVERIFY(frmWartungsfreieZeit::instance() && aktiv(frmWartungsfreieZeit::instance()->DBGrid1));
+        klick(frmWartungsfreieZeit::instance()->DBGrid1, 1, 2);
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("UPDATE WartungsfreieZeit SET Kommentar = 'Stillstand' WHERE WocheVon = '30'"));
+        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('40','41','Revision')"));
+    }
+    // The main window's command (its menu item is hidden: the program
+    // reaches the editor through the command alone).
+    void ausfuehren() override { haupt_->mnuWartungsfreieZeiten->trigger(); }
+    bool oeffnet() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        if (!w || !w->isVisible()) return {};
+        wiederAktiv(w);
+        return QStringList{befehle::auswahl(w->DBGrid1), befehle::editor(w->DBGrid1), befehle::fokus()} << gezeigt();
+    }
+    QStringList gezeigt() const override
+    {
+        QStringList z;
+        frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        if (!w) return z;
+        for (int r = 0; r < w->model->storedRowCount(); ++r)
+            z << w->model->index(r, 0).data().toString() + QLatin1Char('-') + w->model->index(r, 1).data().toString() +
+                     QLatin1Char('-') + w->model->index(r, 2).data().toString();
+        return z;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
+    QString meldung() const override { return gesperrt(); }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmWartungsfreieZeit::instance();
+        delete frmMain::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    bool wieder_;
+    frmMain* haupt_ = nullptr;
+};
+
+// A catalog as a picker of the protocol window, first opened: by Ctrl+K in
+// the cell "Text" of "Lager prüfen", by the button of the cell
+// "Materialcode", or by the safety note's button "K" of the position
+// editor over that row. The user looks at it and closes it.
+class Katalogwahl : public befehle::Lesung {
+public:
+    enum Weg { StrgK, Zellknopf, Positionseditor };
+    explicit Katalogwahl(Weg weg) : weg_(weg) {}
+    QString tabelle() const
+    {
+        return weg_ == StrgK ? QStringLiteral("Texte") : weg_ == Zellknopf ? QStringLiteral("Material") : QStringLiteral("SHinweise");
+    }
+    frmKatalog* katalog() const
+    {
+        return weg_ == StrgK ? frmKatalogAnweisung : weg_ == Zellknopf ? frmKatalogMaterial : frmKatalogSicherheitshinweis;
+    }
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        CreateKatalogForms();
+        const QString t = tabelle();
+        qortest::addKatalogRow(fx, t, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), QStringLiteral("Pumpen"));
+        qortest::addKatalogRow(fx, t, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Dichtung"));
+        qortest::addKatalogRow(fx, t, QStringLiteral("0000000003"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Allgemein"));
+        anmelden();
+        w_ = qortest::oeffneImRahmen(kPumpe);
+        QVERIFY(w_ && aktiv(w_->dbGrid));
+        klick(w_->dbGrid, 1, weg_ == Zellknopf ? int(spMaterialCode) : int(spText));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        const QString t = tabelle();
+        fx.db()->execute(QStringLiteral("UPDATE %1 SET Text = 'Allgemeines' WHERE FileIndex = '0000000003'")
+                             .arg(db::Database::quoteName(t)));
+        qortest::addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Neu"));
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        if (weg_ != Positionseditor) {
+            tabelle();
+            return;
+        }
+        qortest::inModalemFenster([this] { qortest::waehleImRahmen(w_->mnuPopUp, w_->mnuPopUpEdit); },
+                                  QStringLiteral("frmProtokollPosition"), [&] {
+                                      editor_ = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                                      QVERIFY(editor_ && aktiv(editor_->txtText));
+                                      // The user is in the safety note's box (the button
+                                      // puts the focus there before it opens the catalog).
+                                      QTest::mouseClick(editor_->dbcSicherheitshinweis->lineEdit(), Qt::LeftButton);
+                                      QVERIFY(editor_->dbcSicherheitshinweis->lineEdit()->hasFocus());
+                                      tabelle();
+                                  });
+        editor_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return editor_; }
+    void ausfuehren() override
+    {
+        gesehen_.clear();
+        frmKatalog* k = katalog();
+        QTimer warten;
+        wennOffen([k]() -> QWidget* { return k; },
+                  [this, k] {
+                      ++gezeigtMal_;
+                      gesehen_ = QStringList{QStringLiteral("Liste ") + k->lvListView->Tag};
+                      for (int i = 0; i < k->lvListView->itemCount(); ++i) gesehen_ << k->lvListView->itemAt(i)->text(0);
+                  },
+                  [k] { k->close(); }, warten);
+        if (weg_ == StrgK) {
+            taste(Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+        } else if (weg_ == Zellknopf) {
+            ProtokollGrid* g = w_->dbGrid;
+            const QRect knopf = ZellknopfDelegate::knopfRect(g->visualRect(g->currentIndex()));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, knopf.center());
+        } else {
+            QTest::mouseClick(editor_->cmdSicherheitshinweis, Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor([k] { return !k->isVisible(); }));
+    }
+    QStringList fensterstand() const override
+    {
+        QStringList s{katalog()->isVisible() ? QStringLiteral("Katalog gezeigt") : QStringLiteral("Katalog verborgen"),
+                      QStringLiteral("%1-mal gezeigt").arg(gezeigtMal_)};
+        if (editor_) {
+            wiederAktiv(editor_);
+            return s << befehle::fokus() << editor_->dbcSicherheitshinweis->currentText() << protokollStand(w_);
+        }
+        wiederAktiv(w_);
+        return s << protokollStand(w_);
+    }
+    QStringList gezeigt() const override { return gesehen_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        // The listed folder: its folders first, then its entries, each by name.
+        const frmKatalog* k = katalog();
+        QStringList z{QStringLiteral("Liste ") + k->lvListView->Tag};
+        for (const QString typ : {QStringLiteral("O"), QStringLiteral("F")})
+            for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [Text] FROM %1 WHERE [FileAbove] = ? AND "
+                                                                       "[FileTyp] = ? ORDER BY [Text]")
+                                                            .arg(db::Database::quoteName(tabelle())),
+                                                        {StoredKey(k->lvListView->Tag), typ}))
+                z << Nz(r.value(0));
+        return z;
+    }
+    QString meldung() const override { return QString(); }
+    void aufraeumen() override
+    {
+        qortest::MessageRecorder still;
+        delete frmMDIProtokolle::instanceIfAny();
+        UnloadKatalogForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    Weg weg_;
+    frmProtokoll* w_ = nullptr;
+    frmProtokollPosition* editor_ = nullptr;
+    QStringList gesehen_;
+    int gezeigtMal_ = 0;
+};
+
+const befehle::LesungEintrag l1(QStringLiteral("Protokoll: Fenster öffnen"), [] { return std::make_unique<ProtokollOeffnen>(false); });
+const befehle::LesungEintrag l2(QStringLiteral("Protokoll: Fenster noch einmal öffnen"),
+                                [] { return std::make_unique<ProtokollOeffnen>(true); });
+const befehle::LesungEintrag l3(QStringLiteral("Protokoll: Aktualisieren"), [] { return std::make_unique<ProtokollAktualisieren>(); });
+const befehle::LesungEintrag l4(QStringLiteral("Stammdaten: Dialog öffnen"), [] { return std::make_unique<StammdatenOeffnen>(); });
+const befehle::LesungEintrag l5(QStringLiteral("Wartungsfreie Zeiten: Fenster öffnen"), [] { return std::make_unique<ZeitenOeffnen>(false); });
+const befehle::LesungEintrag l6(QStringLiteral("Wartungsfreie Zeiten: Fenster noch einmal öffnen"),
+                                [] { return std::make_unique<ZeitenOeffnen>(true); });
+const befehle::LesungEintrag l7(QStringLiteral("Protokoll: Katalog über Strg+K"),
+                                [] { return std::make_unique<Katalogwahl>(Katalogwahl::StrgK); });
+const befehle::LesungEintrag l8(QStringLiteral("Protokoll: Katalog über den Zellknopf"),
+                                [] { return std::make_unique<Katalogwahl>(Katalogwahl::Zellknopf); });
+const befehle::LesungEintrag l9(QStringLiteral("Positionseditor: Katalog über den Knopf"),
+                                [] { return std::make_unique<Katalogwahl>(Katalogwahl::Positionseditor); });
+
 const befehle::Eintrag e1(QStringLiteral("Protokoll: Zelle, erste Prüfung im neuen Fenster"),
                           [] { return std::make_unique<Zelle>(false); });
 const befehle::Eintrag e2(QStringLiteral("Protokoll: Zelle, spätere Prüfung"), [] { return std::make_unique<Zelle>(true); });
@@ -392,5 +925,20 @@ const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { re
 const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
 const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
+const befehle::Eintrag e10(QStringLiteral("Protokoll: Suchen und Ersetzen"), [] { return std::make_unique<SuchenErsetzen>(); });
+const befehle::Eintrag e11(QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),
+                           [] { return std::make_unique<AktualisierenMitOffenerZeile>(); });
+const befehle::Eintrag e12(QStringLiteral("Protokoll: Positionseditor, Bearbeiten"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpEdit, QStringLiteral("Lager fetten"),
+                                             QStringList{"000001/0000", "000001/0010"});
+});
+const befehle::Eintrag e13(QStringLiteral("Protokoll: Positionseditor, Davor einfügen"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpInsertBefore, QStringLiteral("Dichtung prüfen"),
+                                             QStringList{"000001/0000", "000001/0005", "000001/0010"});
+});
+const befehle::Eintrag e14(QStringLiteral("Protokoll: Positionseditor, Danach einfügen"), [] {
+    return std::make_unique<Positionseditor>(&frmProtokoll::mnuPopUpInsertAfter, QStringLiteral("Dichtung prüfen"),
+                                             QStringList{"000001/0000", "000001/0010", "000001/0020"});
+});
 
 }  // namespace

@@ -530,6 +530,59 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM [T]")).toInt(), 2);
     }
 
+    // A record set that added, changed and deleted rows inside a
+    // transaction that is rolled back shows what the database holds again:
+    // an inner level rolled back takes only its own changes back, an inner
+    // level stored goes with the outer one.
+    void rollbackPutsTheRecordsetsRowsBack()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM [T] ORDER BY [Name]"));
+        const QStringList vorher{"a", "b", "c"};
+        {
+            Transaction tx(*d);
+            QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
+            rs.deleteRow();
+            {
+                Transaction inner(*d);
+                QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+                rs.edit();
+                rs.setValue(QStringLiteral("Name"), QStringLiteral("b2"));
+                rs.update();
+                inner.commit();
+            }
+            {
+                Transaction inner(*d);
+                rs.addNew();
+                rs.setValue(QStringLiteral("Name"), QStringLiteral("d"));
+                rs.update();
+                QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("c")}));
+                rs.deleteRow();
+                QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "d"}));
+                // (rolled back here)
+            }
+            QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "c"}));
+        }
+        QCOMPARE(column(rs, QStringLiteral("Name")), vorher);
+        QCOMPARE(rs.recordCount(), 3);
+        QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        QVERIFY(!rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b2")}));
+        QCOMPARE(column(d->openRecordset(QStringLiteral("SELECT * FROM [T] ORDER BY [Name]")), QStringLiteral("Name")), vorher);
+        // Stored for good, nothing is taken back later.
+        {
+            Transaction tx(*d);
+            rs.moveFirst();
+            rs.deleteRow();
+            tx.commit();
+        }
+        {
+            Transaction tx(*d);
+        }
+        QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b", "c"}));
+    }
+
     void tablesCanBeListedCreatedAndDropped()
     {
         qortest::Fixture fx;

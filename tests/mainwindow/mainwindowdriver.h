@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
+#include "tests/support/eingabe.h"
 
 namespace qortest {
 
@@ -110,13 +111,7 @@ inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool dopp
 // menu bar, then on the item.
 inline void waehle(frmMain* m, QMenu* menu, QAction* item)
 {
-    QMenuBar* leiste = m->menuBar();
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    const QPoint p = menu->actionGeometry(item).center();
-    QTest::mouseMove(menu, p);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, p);
-    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    waehle(m->menuBar(), menu, item);
 }
 
 // Waits until no message window is open any more.

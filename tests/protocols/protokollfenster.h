@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QtTest>
 
@@ -30,6 +31,13 @@ inline frmProtokoll* oeffneImRahmen(const QString& key)
         frame->mdiArea()->setActiveSubWindow(sub);
     }
     return w;
+}
+
+// A command of the protocol window's menus, chosen with the mouse in the
+// frame's menu bar.
+inline void waehleImRahmen(QMenu* menu, QAction* item)
+{
+    waehle(frmMDIProtokolle::instanceIfAny()->menuBar(), menu, item);
 }
 
 // The window of w active and the focus in w, as before the user types

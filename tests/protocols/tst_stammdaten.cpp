@@ -379,6 +379,30 @@ private slots:
         QCOMPARE(rec.last(), stammdaten::textNichtBerechtigt());
     }
 
+    // Another user changed the entry after the list was read: the dialog
+    // shows it as stored now, and its repair orders follow the number
+    // stored now when the number is changed.
+    void dialogShowsTheEntryAsStoredNow()
+    {
+        Fixture fx(Fixture::SampleRows);
+        Plant p;
+        MessageRecorder rec;
+        p.auf(kPumpe);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Typ] = 'T-200', [IdentNr] = 'P-002' WHERE [FileIndex] = ?"),
+                         {kPumpe});
+        addRepairOrder(fx, QStringLiteral("P-002"), QStringLiteral("00001"));
+        QStringList gesehen;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            gesehen << d.dbcTyp->currentText() << d.txtIdentNr->text();
+            d.txtIdentNr->setText(QStringLiteral("P-003"));
+            d.cmdOk_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, true, nullptr), QStringLiteral("OK"));
+        QCOMPARE(gesehen, (QStringList{"T-200", "P-002"}));
+        QCOMPARE(repairOrders(fx), QStringList{"P-003|00001"});
+        QCOMPARE(rec.count(), 0);
+    }
+
     // A new entry is preset from its folder, has no row while the dialog is
     // open, and is stored with its master data on OK; Cancel stores nothing
     // and takes it from the window.

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -176,6 +179,40 @@ QString text(QWidget* w)
     if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
     if (QLineEdit* e = zeile(w)) return e->text();
     return QString();
+}
+
+void waehle(QMenuBar* leiste, QMenu* menu, QAction* item)
+{
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    const QPoint p = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, p);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, p);
+    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+}
+
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
+    QVERIFY2(wennModalesFenster(oeffnen, name, drin), qPrintable(name + QStringLiteral(" ging nicht auf")));
+}
+
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
+    bool gelaufen = false;
+    QTimer warten;
+    warten.setInterval(10);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (gelaufen || !m || m->objectName() != name || !m->isVisible()) return;
+        gelaufen = true;
+        warten.stop();
+        const QPointer<QWidget> fenster(m);
+        drin();
+        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) d->done(QDialog::Rejected);
+    });
+    warten.start();
+    oeffnen();
+    return gelaufen;
 }
 
 QString gibEin(QWidget* w, const QString& weg, const QString& vorher, const QString& eingabe)

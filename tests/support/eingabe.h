@@ -9,9 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 #include "core/messages.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace qortest {
@@ -47,6 +51,17 @@ void esc(QWidget* w);
 // hand lets go while the message comes up (a release sent straight to w
 // would still reach it).
 void klickeDurchsFenster(QWidget* w, const QPoint& p);
+// A menu command chosen with the mouse: a click on the menu's title in the
+// menu bar, then on the item.
+void waehle(QMenuBar* leiste, QMenu* menu, QAction* item);
+// A command that opens a modal window, run as the user meets it: oeffnen
+// opens the window (and returns once it has closed); as soon as the window
+// called name is shown as the active modal window, drin runs inside its
+// loop. A dialog drin leaves open is closed after it (rejected), so that
+// oeffnen returns.
+void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
+// The same for an opening that may fail: false when the window did not open.
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 // The text of a line edit or of an editable combo box.
 QString text(QWidget* w);
 // One case of a table of inputs: w (a line edit or an editable combo box)
