@@ -8,9 +8,16 @@
 // inside whatever loop the action opens.
 //
 // The walk is deterministic for a seed: its choices depend on the seed and
-// on what the windows show, never on the clock; the program's periodic
-// timers (the main window's, the recording window's) do not run by
-// themselves but once after every step.
+// on what the windows show once their events are handled, never on the
+// clock. The program's periodic timers (the main window's, the recording
+// window's) do not run by themselves but once after every step. The delays
+// of the toolkit and the program that wait for a user's hand to rest (the
+// name editor after a slow second click on a selected row, the scroll to a
+// pressed row, the click of a button by its access key, a submenu, a delay
+// of the program's own) never run by the clock either: they all pass
+// between two steps, as if the hand had rested there. The reading helper's
+// waiting window stays hidden and the walk waits for the helper's end,
+// except in the walk of that window.
 //
 // Every step is written in words to the protocol before it is done, so that
 // the last lines tell what led to a crash.
@@ -106,6 +113,12 @@ public:
     void setzeHeim(const Heim& heim);
     // The folder whose files the file dialogs offer.
     void setzeDateiordner(const QString& ordner) { dateiordner_ = ordner; }
+    // Whether the reading helper's waiting window is walked (its own walk,
+    // where the helper never ends by itself): then it comes up after its
+    // delay; otherwise the walk waits for the helper's end.
+    void setzeWartefensterBegehen(bool ja) { wartefensterBegehen_ = ja; }
+    // A busy machine: the process stands still ms after every step.
+    void setzeBremse(int ms) { bremseMs_ = ms; }
     // Starts the walk: its first step comes from the event loop.
     void starte();
     // Called once when the walk has ended and its windows are closed.
@@ -147,6 +160,8 @@ private:
     void aktiviere(QWidget* w);
     void fahreUhren();
     void merkeUhren(QWidget* fenster);
+    void verzoegerungenAblaufen();
+    void liefereTimer(QObject* o, int id);
 
     // The kinds of steps.
     void schrittImFenster(QWidget* w);
@@ -215,7 +230,9 @@ private:
     int generation_ = 0;
     int neueDateien_ = 0;
     bool beendet_ = false;
-    bool liefert_ = false;
+    const QEvent* liefert_ = nullptr;   // the timer event the walk delivers itself
+    bool wartefensterBegehen_ = false;
+    int bremseMs_ = 0;
     bool gleichtAb_ = false;
     Protokoll& protokoll_;
     Heim heim_;

@@ -452,6 +452,13 @@ int kindLauf(int argc, char* argv[])
 
     Laeufer laeufer(saat, schritte, protokoll);
     laeufer.setzeDateiordner(programmordner);
+    laeufer.setzeWartefensterBegehen(name == QLatin1String("Wartefenster"));
+    laeufer.setzeBremse(qEnvironmentVariableIntValue(kKindBremse));
+    // Letters typed into a list search it from its current row on; the
+    // toolkit starts a new search once the keys paused for a while, by the
+    // clock. In the walk they never pause: what is typed into a list adds
+    // to its search, as on every run.
+    QApplication::setKeyboardInputInterval(24 * 3600 * 1000);
     laeufer.fertig = [] { QCoreApplication::exit(0); };
     protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3, Störungen %4")
                         .arg(name, stufe)

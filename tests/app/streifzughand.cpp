@@ -35,8 +35,15 @@ namespace {
 // never by the wall clock, and far enough after a click that the next one
 // is no double click.
 ulong g_zeit = 100000;
+// Where the last button went down, on the screen.
+QPoint g_druck;
 
 }  // namespace
+
+QPoint letzterDruck()
+{
+    return g_druck;
+}
 
 QString ohneKuerzel(QString t)
 {
@@ -162,6 +169,7 @@ void maus(QWidget* w, QPoint p, QEvent::Type typ, Qt::MouseButton knopf, Qt::Mou
     if (!win) return;
     const QPointF lokal = w->mapTo(w->window(), p);
     const QPointF global = win->mapToGlobal(lokal.toPoint());
+    if (typ == QEvent::MouseButtonPress) g_druck = global.toPoint();
     qt_handleMouseEvent(win, lokal, global, gedrueckt, knopf, typ, mod, int(++g_zeit));
 }
 

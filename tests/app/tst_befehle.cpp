@@ -26,6 +26,7 @@
 #include "tests/support/fakeprinter.h"
 #include "print/PrinterF.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ private:
             l.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(l));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(l));
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
@@ -215,7 +216,7 @@ private:
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(b));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(b));
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));

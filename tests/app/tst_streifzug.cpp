@@ -68,6 +68,7 @@ struct Lauf {
     Wahl wahl;
     quint64 saat = 0;   // the window's own seed
     int schritteSoll = 0;
+    int bremseMs = 0;     // a busy machine, made (see kKindBremse)
     std::unique_ptr<QTemporaryDir> ordner;
     std::unique_ptr<QProcess> prozess;
     qint64 groesse = -1;
@@ -232,7 +233,11 @@ private slots:
         QVERIFY(meldungen.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
     }
 
-    // The same seed walks the same steps: what a finding prints replays it.
+    // The same seed walks the same steps, on a quiet machine as on a busy
+    // one: what a finding prints replays it. The busy machine is made: its
+    // walk stands still after every step, longer than any delay of the
+    // toolkit or the program that waits for the user's hand (a second click
+    // on a selected row opens its name editor after the double-click time).
     void gleicheSaatGleicherWeg()
     {
         if (qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) QSKIP("only the chosen windows are walked");
@@ -241,6 +246,7 @@ private slots:
             if (x.name == QLatin1String("Hauptfenster (Administrator)")) f = &x;
         QVERIFY(f);
         QList<std::shared_ptr<Lauf>> laeufe{neuerLauf(*f, 20), neuerLauf(*f, 20)};
+        laeufe[1]->bremseMs = QApplication::doubleClickInterval() + 300;
         laufen(laeufe);
         QVERIFY(laeufe[0]->schritte > 0);
         QCOMPARE(laeufe[1]->alleSchritte, laeufe[0]->alleSchritte);
@@ -316,6 +322,7 @@ private:
         env.insert(QString::fromLatin1(kKindOrdner), l.programmordner());
         env.insert(QString::fromLatin1(kKindStufe), l.wahl.stufe);
         env.insert(QString::fromLatin1(kKindProtokoll), l.protokoll());
+        if (l.bremseMs > 0) env.insert(QString::fromLatin1(kKindBremse), QString::number(l.bremseMs));
         // A report of undefined behaviour says where it happened.
         if (!env.contains(QStringLiteral("UBSAN_OPTIONS"))) env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"));
         // The same screen for every walk.
@@ -465,6 +472,11 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
+    // The walk of every window watches its own walks for a stall
+    // (kStillstandMs); in the checking build it takes longer than QtTest's
+    // five minutes for one test function. CTest's limit for the whole test
+    // stays the last word.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);

@@ -24,6 +24,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ private slots:
             QVERIFY(halter.holding());
             klickeSymbol(m, QStringLiteral("AnsichtSuch"));
             QVERIFY(qortest::keineMeldungOffen());
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
         }
         QCOMPARE(m->mainMode, 1);
         QCOMPARE(meldungen.meldungen().size(), 1);

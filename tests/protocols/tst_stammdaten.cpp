@@ -28,6 +28,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using qortest::Fixture;
 using qortest::MessageRecorder;
@@ -678,7 +679,7 @@ private slots:
              {}, {{"Hersteller", "Sie"}}},
             {"the name is selected on focus: typing replaces it", [&](frmProtokollKopf& d) {
                  qortest::fokus(d.dbcBenennung);
-                 QTest::qWait(20);
+                 QVERIFY(qortest::warteAufRuhe());
                  qortest::tippe(d.dbcBenennung, QStringLiteral("Neu"));
              },
              {}, {{"Text", "Neu"}}},
@@ -703,7 +704,8 @@ private slots:
             frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
                 c.eingabe(d);
                 if (!geklickt) qortest::enter(&d);
-                QTest::qWait(150);   // a default button may click with a delay
+                // A default button may click a moment later.
+                QVERIFY(qortest::warteAufKnoepfe(&d) && qortest::warteAufRuhe());
                 offen = d.isVisible();
                 if (offen) d.cmdCancle_Click();
             });
@@ -732,7 +734,7 @@ private slots:
             qortest::fokus(d.txtWocheVon1);
             qortest::tippe(d.txtWocheVon1, QStringLiteral("53"));
             qortest::enter(&d);
-            QTest::qWait(150);
+            QVERIFY(qortest::warteAufKnoepfe(&d) && qortest::warteAufRuhe());
             QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Woche muss >= 1 und <= 52 sein")});
             QVERIFY(d.isVisible());
             // Pasted letters do not reach the year; set by the program they are refused on OK.
@@ -796,7 +798,7 @@ private slots:
         };
         auto verlasse = [&](int row) {
             g->setCurrentIndex(w->model->index(row, 2));
-            QTest::qWait(20);
+            QVERIFY(qortest::warteAufRuhe());
         };
         auto tabelle = [&] {
             QStringList out;

@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 
 #include "tests/support/schreibfehler.h"
+#include "tests/support/warten.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -172,13 +173,13 @@ DatabaseHolder::DatabaseHolder(const QString& path)
     env.insert(QString::fromLatin1(kHoldVariable), path);
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});
-    holding_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "held";
+    holding_ = process_.waitForReadyRead(kWarteGrenzeMs) && process_.readLine().trimmed() == "held";
 }
 
 DatabaseHolder::~DatabaseHolder()
 {
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) process_.kill();
+    if (!process_.waitForFinished(kWarteGrenzeMs)) process_.kill();
 }
 
 bool holdDatabaseIfAsked(int argc, char* argv[])
@@ -258,10 +259,10 @@ bool fensterHabenRahmen()
     probe.resize(200, 100);
     probe.show();
     if (!QTest::qWaitForWindowExposed(&probe)) return false;
-    // The frame comes with the window manager's first configure events.
-    for (int i = 0; i < 50 && probe.frameGeometry().height() <= probe.geometry().height(); ++i)
-        QTest::qWait(20);
-    return probe.frameGeometry().height() > probe.geometry().height();
+    // The frame comes with the window manager's first configure events;
+    // without a window manager it never comes (a short limit then).
+    return warteBis([&] { return probe.frameGeometry().height() > probe.geometry().height(); },
+                    qEnvironmentVariableIsSet("QOR_FENSTERMANAGER") ? kWarteGrenzeMs : 1000);
 }
 
 QString quellordner()
