@@ -505,8 +505,17 @@ void Laeufer::takt()
     }
     if (mitHeim_ && !heimOffen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
         aktiviere(w);
+        // Opened again, the window meets a failure as often as a window
+        // just opened does: a reopening that cannot read must not show it.
+        const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFrischProzent);
+        if (stoeren) {
+            int n = 1;
+            const Stoerung art = waehleStoerung(&n);
+            stoerungBeginnen(art, n);
+        }
         schritt(QString(), QStringLiteral("open: ") + heim_.wie());
         heim_.oeffnen();
+        if (stoeren) stoerungBeenden();
         fahreUhren();
         return;
     }

@@ -179,16 +179,24 @@ private:
 
     // Failures and the commands whose effect the walk checks.
     void fehlerschritt(QWidget* f);
-    void stoerungBeginnen(Stoerung art);
+    Stoerung waehleStoerung(int* n);
+    void stoerungBeginnen(Stoerung art, int n);
     void stoerungBeenden();
+    void listenNachStoerungPruefen();
     QList<Kandidat> gepruefteBefehle(QWidget* f);
     void loeschen(QAbstractItemView* v);
     void loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals);
     void umbenennen(QAbstractItemView* v);
     void umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& name, bool nochmals);
+    void zweiterKlick(QAbstractItemView* v);
     void zelleingabe(QAbstractItemView* v);
     void zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& text, int abschluss,
                         bool nochmals);
+    // A write on a chosen row, checked: what changed in the database is that
+    // row, and a text shown as changed is stored.
+    struct Schreibziel;
+    std::shared_ptr<Schreibziel> schreibzielMerken(QAbstractItemView* v, const QModelIndex& i);
+    void schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QString& eingegeben);
     QList<Zeile> zeilen(QAbstractItemView* v, bool* vollstaendig = nullptr) const;
     QList<Zeile> gewaehlteZeilen(QAbstractItemView* v) const;
     Zeile zeileVon(const QModelIndex& i) const;
@@ -216,8 +224,11 @@ private:
     // The failure of the step running, and what it is checked against.
     std::unique_ptr<Stoerfall> stoerfall_;
     Stoerung stoerung_ = Stoerung::Gehalten;
+    int stoerungAb_ = 0;            // the write it strikes first (full or failing disk)
     QMap<QString, QByteArray> standVorher_;
     int meldungenVorher_ = 0;
+    QList<QPointer<QWidget>> fensterVorher_;                   // the windows shown before the step
+    QMap<QAbstractItemView*, QStringList> listenVorher_;        // the rows of the lists over record sets
     int stoerTiefe_ = 0;            // the depth of steps the failure came at
     // The same command once more, at the next step in a window at the depth
     // it was given at.

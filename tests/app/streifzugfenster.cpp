@@ -411,6 +411,10 @@ int kindLauf(int argc, char* argv[])
 {
     // The walk ends with the test that started it, also when that is killed.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The disk under the program's databases can be made to fail (a full
+    // or failing disk for a step): the file layer goes in before the first
+    // database is opened.
+    stoerungenEinrichten();
     // As QOR starts: the program's application object and set-up.
     Anwendung app(argc, argv);
     ProgrammEinrichten();

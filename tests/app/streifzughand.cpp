@@ -253,8 +253,10 @@ QList<QModelIndex> sichtbareZellen(QAbstractItemView* v)
         for (int s = 0; s < kopf->count(); ++s) {
             const int logisch = kopf->logicalIndex(s);
             if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) < 4) continue;
-            const int x = kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch) / 2;
-            if (x > 0 && x < r.width()) xs << x;
+            // The middle of the part of the column that can be seen.
+            const int links = qMax(0, kopf->sectionViewportPosition(logisch));
+            const int rechts = qMin(r.width(), kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch));
+            if (rechts - links >= 4) xs << (links + rechts) / 2;
         }
     }
     if (xs.isEmpty()) xs << qMin(r.width() - 1, 30) << r.width() / 2;

@@ -134,6 +134,7 @@ public:
 private slots:
     void initTestCase()
     {
+        stoerungenEinrichten();
         saat = qEnvironmentVariableIsSet("QOR_STREIFZUG_SAAT") ? qEnvironmentVariable("QOR_STREIFZUG_SAAT").toULongLong() : kSaat;
         schritteJeFenster_ = qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE") ? qEnvironmentVariableIntValue("QOR_STREIFZUG_SCHRITTE")
                                                                                : kSchritte;
@@ -170,7 +171,9 @@ private slots:
 
     // The failures a step meets are real: while one is in place the
     // program's connection stores nothing, with the error a user would see
-    // then; afterwards the same change is stored.
+    // then, and the failure says it struck; afterwards the same change is
+    // stored. A disk that fails from a later write on lets the earlier ones
+    // through and strikes only a command that writes that often.
     void stoerungenWirken()
     {
         QTemporaryDir ordner;
@@ -183,15 +186,22 @@ private slots:
         auto speichern = [&] {
             return qortest::errorOf([&] { d->execute(QStringLiteral("CREATE TABLE [Probe%1] ([Wert] TEXT)").arg(n)); });
         };
-        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll}) {
+        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll, Stoerung::EinAusgabe}) {
             ++n;
             {
                 const Stoerfall stoerung(art);
                 QVERIFY2(stoerung.wirkt(), qPrintable(inWorten(art)));
-                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : 3026);
+                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : art == Stoerung::Voll ? 3026 : 3043);
+                QVERIFY(stoerung.getroffen());
             }
             QVERIFY(!d->tableExists(QStringLiteral("Probe%1").arg(n)));
             QCOMPARE(speichern(), 0);
+        }
+        {
+            ++n;
+            const Stoerfall spaet(Stoerung::Voll, 1000);
+            QCOMPARE(speichern(), 0);
+            QVERIFY(!spaet.getroffen());
         }
         d.reset();
         db::Database::setProgramDatabasePath(QString());
