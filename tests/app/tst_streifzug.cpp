@@ -11,12 +11,15 @@
 //   QOR_STREIFZUG_SAAT       the seed (default 4711)
 //   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
 //   QOR_STREIFZUG_FENSTER    the windows to walk: a window's name, or a part
-//                            of the names ("Hauptfenster", "Katalog")
+//                            of the names ("Hauptfenster", "Katalog"); in
+//                            gleicheSaatGleicherWeg the windows walked twice
+//                            and compared, once on a made busy machine
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
 //   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
 //   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
 //   QOR_STREIFZUG_FEHLER     0: no failures; 1 (default): some steps meet a
-//                            database held by another program or a full disk
+//                            database held by another program or a full or
+//                            failing disk
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -248,30 +251,40 @@ private slots:
     // walk stands still after every step, longer than any delay of the
     // toolkit or the program that waits for the user's hand (a second click
     // on a selected row opens its name editor after the double-click time).
+    // The administrator's main window for 20 steps; QOR_STREIFZUG_FENSTER
+    // chooses other windows to compare, QOR_STREIFZUG_SCHRITTE their steps.
     void gleicheSaatGleicherWeg()
     {
-        if (qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) QSKIP("only the chosen windows are walked");
-        const Fenster* f = nullptr;
-        for (const Fenster& x : alleFenster())
-            if (x.name == QLatin1String("Hauptfenster (Administrator)")) f = &x;
-        QVERIFY(f);
-        QList<std::shared_ptr<Lauf>> laeufe{neuerLauf(*f, 20), neuerLauf(*f, 20)};
-        laeufe[1]->bremseMs = QApplication::doubleClickInterval() + 300;
+        QList<Fenster> fenster = gewaehlteFenster();
+        int schritte = schritteJeFenster_;
+        if (!qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) {
+            fenster.clear();
+            for (const Fenster& x : alleFenster())
+                if (x.name == QLatin1String("Hauptfenster (Administrator)")) fenster << x;
+            if (!qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE")) schritte = 20;
+        }
+        QVERIFY(!fenster.isEmpty());
+        QList<std::shared_ptr<Lauf>> laeufe;
+        for (const Fenster& f : fenster) {
+            laeufe << neuerLauf(f, schritte) << neuerLauf(f, schritte);
+            laeufe.last()->bremseMs = QApplication::doubleClickInterval() + 300;
+        }
         laufen(laeufe);
-        QVERIFY(laeufe[0]->schritte > 0);
-        QCOMPARE(laeufe[1]->alleSchritte, laeufe[0]->alleSchritte);
+        for (int i = 0; i + 1 < laeufe.size(); i += 2) {
+            QVERIFY2(laeufe[i]->schritte > 0, qPrintable(laeufe[i]->fenster.name));
+            if (laeufe[i + 1]->alleSchritte == laeufe[i]->alleSchritte) continue;
+            int n = 0;
+            while (n < laeufe[i]->alleSchritte.size() && laeufe[i]->alleSchritte.value(n) == laeufe[i + 1]->alleSchritte.value(n)) ++n;
+            QFAIL(qPrintable(QStringLiteral("%1: ruhig '%2', beschäftigt '%3'")
+                                 .arg(laeufe[i]->fenster.name, laeufe[i]->alleSchritte.value(n, QStringLiteral("(Ende)")),
+                                      laeufe[i + 1]->alleSchritte.value(n, QStringLiteral("(Ende)")))));
+        }
     }
 
     void streifzug()
     {
-        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
         QList<std::shared_ptr<Lauf>> laeufe;
-        for (const Fenster& f : alleFenster()) {
-            const bool genau = std::any_of(alleFenster().cbegin(), alleFenster().cend(),
-                                           [&](const Fenster& x) { return x.name == filter; });
-            if (!filter.isEmpty() && (genau ? f.name != filter : !f.name.contains(filter, Qt::CaseInsensitive))) continue;
-            laeufe << neuerLauf(f, schritteJeFenster_);
-        }
+        for (const Fenster& f : gewaehlteFenster()) laeufe << neuerLauf(f, schritteJeFenster_);
         QVERIFY2(!laeufe.isEmpty(), "no window's name contains QOR_STREIFZUG_FENSTER");
         laufen(laeufe);
         QStringList berichte;
@@ -303,6 +316,19 @@ private slots:
     }
 
 private:
+    // The windows QOR_STREIFZUG_FENSTER names (its whole name, or a part of
+    // the names), every window without it.
+    static QList<Fenster> gewaehlteFenster()
+    {
+        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
+        const bool genau =
+            std::any_of(alleFenster().cbegin(), alleFenster().cend(), [&](const Fenster& x) { return x.name == filter; });
+        QList<Fenster> l;
+        for (const Fenster& f : alleFenster())
+            if (filter.isEmpty() || (genau ? f.name == filter : f.name.contains(filter, Qt::CaseInsensitive))) l << f;
+        return l;
+    }
+
     std::shared_ptr<Lauf> neuerLauf(const Fenster& f, int schritte)
     {
         auto l = std::make_shared<Lauf>();
