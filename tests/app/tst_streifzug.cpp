@@ -11,7 +11,8 @@
 //   QOR_STREIFZUG_SAAT       the seed (default 4711)
 //   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
 //   QOR_STREIFZUG_FENSTER    the windows to walk: a window's name, or a part
-//                            of the names ("Hauptfenster", "Katalog"); in
+//                            of the names ("Hauptfenster", "Katalog"), "*"
+//                            every window; in
 //                            gleicheSaatGleicherWeg the windows walked twice
 //                            and compared, once on a made busy machine
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
@@ -325,7 +326,9 @@ private:
             std::any_of(alleFenster().cbegin(), alleFenster().cend(), [&](const Fenster& x) { return x.name == filter; });
         QList<Fenster> l;
         for (const Fenster& f : alleFenster())
-            if (filter.isEmpty() || (genau ? f.name == filter : f.name.contains(filter, Qt::CaseInsensitive))) l << f;
+            if (filter.isEmpty() || filter == QLatin1String("*") ||
+                (genau ? f.name == filter : f.name.contains(filter, Qt::CaseInsensitive)))
+                l << f;
         return l;
     }
 
