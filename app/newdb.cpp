@@ -5,11 +5,16 @@
 //   qor-newdb [--if-missing] PATH
 //   qor-newdb --help
 //
+// --if-missing is the first set-up of a program folder (make run): it
+// creates the database only when the folder holds neither it nor a monthly
+// copy; a lost database is never replaced by an empty one.
+//
 // The administrator's password comes from QOR_ADMIN_PASSWORD; when that is
 // unset, a random password is generated and printed once.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "core/password.h"
@@ -24,12 +29,26 @@ static const char kAufruf[] =
     "und dem Benutzer \"Administrator\" an, und daneben die Datenbank des alten\n"
     "Formats OldQor.mdb, wenn sie fehlt. Eine vorhandene Datei bleibt unverändert.\n"
     "\n"
-    "  --if-missing  ist DATEI schon vorhanden, ohne Meldung nichts tun\n"
+    "  --if-missing  nur bei der ersten Einrichtung anlegen: ist DATEI schon\n"
+    "                vorhanden, ohne Meldung nichts tun; fehlt sie, aber liegt eine\n"
+    "                Monatskopie (QOR_JJJJMM.mdb) daneben, nichts anlegen und sagen,\n"
+    "                dass die Datenbank aus einer Monatskopie zurückzuholen ist\n"
     "  --help, -h    diesen Text zeigen\n"
     "\n"
     "Das Passwort des Administrators kommt aus der Umgebungsvariablen\n"
     "QOR_ADMIN_PASSWORD; ist sie nicht gesetzt, wird ein zufälliges Passwort\n"
     "erzeugt und einmal angezeigt.\n";
+
+// The monthly copies of the database beside path (QOR_yyyyMM.mdb), newest
+// first: the folder has been set up before.
+static QStringList monatskopien(const QString& path)
+{
+    static const QRegularExpression muster(QStringLiteral("^QOR_[0-9]{6}\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    QStringList kopien;
+    for (const QString& name : QFileInfo(path).absoluteDir().entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        if (muster.match(name).hasMatch()) kopien << name;
+    return kopien;
+}
 
 int main(int argc, char* argv[])
 {
@@ -58,6 +77,18 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString path = paths.first();
+    if (ifMissing && !QFileInfo::exists(path)) {
+        const QStringList kopien = monatskopien(path);
+        if (!kopien.isEmpty()) {
+            std::fprintf(stderr,
+                         "Die Datenbank %s fehlt, aber daneben liegen Monatskopien (die jüngste: %s).\n"
+                         "Hier war QOR schon eingerichtet: es wird keine neue, leere Datenbank angelegt.\n"
+                         "Holen Sie die Datenbank aus einer Monatskopie zurück (Handbuch, Kapitel „Start, Anmeldung\n"
+                         "und Benutzer“, Abschnitt „Die Datenbank aus einer Monatskopie zurückholen“).\n",
+                         qPrintable(QFileInfo(path).absoluteFilePath()), qPrintable(kopien.first()));
+            return 0;
+        }
+    }
     try {
         if (exchange::altformat::ErzeugeWennFehlt(QFileInfo(path).absolutePath()))
             std::printf("Neue Datenbank angelegt: %s\n",

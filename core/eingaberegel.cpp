@@ -232,6 +232,16 @@ void ohneErgaenzung(QComboBox* box)
     if (box && box->isEditable()) box->setCompleter(nullptr);
 }
 
+void eintraegeSetzen(QComboBox* box, const QStringList& eintraege)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker still(box);
+    box->clear();
+    box->addItems(eintraege);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
 void markiereBeimFokus(QWidget* box)
 {
     if (BoxRegeln* r = BoxRegeln::von(box, true)) r->markieren = true;

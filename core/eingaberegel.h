@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -51,6 +52,9 @@ int piepZahl();
 
 // An editable combo box keeps its text as typed: no inline completion.
 void ohneErgaenzung(QComboBox* box);
+// An editable combo box gets new entries (a value list read anew): the text
+// it shows stays, and no entry is chosen.
+void eintraegeSetzen(QComboBox* box, const QStringList& eintraege);
 
 // The box (a line edit or an editable combo box) selects its whole text when
 // it gets the focus, also by a click.

@@ -19,9 +19,10 @@ db::DbError currentDbError()
 
 QString textDatabaseInUse()
 {
-    return QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden") + QStringLiteral(". ") +
-           QStringLiteral("Datenbank wird wahrscheinlich gerade benutzt") +
-           QStringLiteral(": Die Datenbank 'QOR.mdb' wird von einem anderen Programm verwendet (etwa einer "
+    // Whoever holds the file, a second QOR or another program, the user
+    // learns it and what to do.
+    return QStringLiteral("Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade "
+                          "benutzt: Die Datenbank 'QOR.mdb' wird von einem anderen Programm verwendet (etwa einer "
                           "Datensicherung oder einem zweiten QOR). Bitte starten Sie QOR in einem Moment noch einmal "
                           "(Fehler 3045).");
 }

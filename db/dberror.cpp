@@ -5,36 +5,30 @@
 
 namespace db {
 
-namespace {
-
-// What a storage failure means for the user's work, and what to do.
-const char* const kNichtsGespeichert = " Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.";
-
-QString datenbank(const QString& name)
-{
-    return name.isEmpty() ? QStringLiteral("Die Datenbank") : QStringLiteral("Die Datenbank '%1'").arg(name);
-}
-
-}  // namespace
-
 QString errorDescription(int number, const QString& arg)
 {
+    // The failures of the storage under a database: what happened to the
+    // user's work and what to do, in the same words wherever they come from.
     switch (number) {
     case errLocked:
-        return datenbank(arg) + QStringLiteral(" wird gerade von einem anderen Programm verwendet (etwa einer "
-                                               "Datensicherung).") +
-               QString::fromUtf8(kNichtsGespeichert) + QStringLiteral(" Bitte versuchen Sie es in einem Moment noch einmal.");
+        return arg.isEmpty()
+                   ? QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet (etwa einer "
+                                    "Datensicherung). Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt "
+                                    "erhalten. Bitte versuchen Sie es in einem Moment noch einmal.")
+                   : QStringLiteral("Die Datenbank '%1' wird gerade von einem anderen Programm verwendet (etwa einer "
+                                    "Datensicherung). Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt "
+                                    "erhalten. Bitte versuchen Sie es in einem Moment noch einmal.")
+                         .arg(arg);
     case 3026:
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für ") +
-               (arg.isEmpty() ? QStringLiteral("die Datenbank") : QStringLiteral("'%1'").arg(arg)) + QStringLiteral(".") +
-               QString::fromUtf8(kNichtsGespeichert) +
-               QStringLiteral(" Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann noch einmal.");
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für '%1'. Es wurde nichts gespeichert; was "
+                              "Sie eingegeben haben, bleibt erhalten. Bitte schaffen Sie Platz auf dem Datenträger und "
+                              "versuchen Sie es dann noch einmal.")
+            .arg(arg.isEmpty() ? QStringLiteral("QOR.mdb") : arg);
     case 3043:
-        return QStringLiteral("Beim Schreiben ") +
-               (arg.isEmpty() ? QStringLiteral("der Datenbank") : QStringLiteral("von '%1'").arg(arg)) +
-               QStringLiteral(" meldet der Datenträger einen Fehler.") + QString::fromUtf8(kNichtsGespeichert) +
-               QStringLiteral(" Bitte versuchen Sie es noch einmal; kommt die Meldung wieder, verständigen Sie den "
-                              "Administrator.");
+        return QStringLiteral("Beim Schreiben von '%1' meldet der Datenträger einen Fehler. Es wurde nichts gespeichert; "
+                              "was Sie eingegeben haben, bleibt erhalten. Bitte versuchen Sie es noch einmal; kommt die "
+                              "Meldung wieder, verständigen Sie den Administrator.")
+            .arg(arg.isEmpty() ? QStringLiteral("QOR.mdb") : arg);
     default: break;
     }
     QString d;

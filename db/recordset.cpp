@@ -59,6 +59,8 @@ struct RecordsetData {
     bool loaded = false;   // rows read; until then only the columns are known
     QHash<int, QHash<QString, std::vector<int>>> indexes;
     QHash<QString, std::shared_ptr<const Criterion>> criteria;
+    // The key fields a write checks (setKeyFields).
+    std::vector<int> keyCols;
     // Prepared writes, by the set of columns they write.
     std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
 
@@ -99,7 +101,8 @@ struct RecordsetData {
         } else {
             QStringList sets;
             for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')));
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')))
+                  + keyCondition();
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray u = sql.toUtf8();
@@ -107,6 +110,14 @@ struct RecordsetData {
         if (rc != SQLITE_OK) db->throwError(rc, sql);
         cache.emplace(mask, st);
         return st;
+    }
+
+    // The check of the key values read, behind "WHERE _rowid_=?".
+    QString keyCondition() const
+    {
+        QString c;
+        for (int k : keyCols) c += QStringLiteral(" AND %1 IS ?").arg(Database::quoteName(cols[size_t(k)].name));
+        return c;
     }
 
     int column(const QString& name) const
@@ -806,6 +817,21 @@ void Recordset::cancelUpdate()
 
 EditMode Recordset::editMode() const { return meta().mode; }
 
+void Recordset::setKeyFields(const QStringList& fields)
+{
+    RecordsetData& d = *meta().d;
+    std::vector<int> cols;
+    for (const QString& f : fields) {
+        const int i = d.column(f);
+        if (i < 0) raise(errItemNotFound, f);
+        cols.push_back(i);
+    }
+    d.keyCols = std::move(cols);
+    // The prepared updates carry the check in their text.
+    for (auto& e : d.updateStmts) sqlite3_finalize(e.second);
+    d.updateStmts.clear();
+}
+
 namespace {
 // Texts bound without a copy must not stay bound beyond their lifetime.
 struct UnbindAfter {
@@ -874,6 +900,7 @@ void Recordset::update()
             const UnbindAfter unbind{st};
             const int p = bindDirty(st);
             d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
+            for (size_t k = 0; k < d.keyCols.size(); ++k) d.db->bindValue(st, p + 2 + int(k), r.v[size_t(d.keyCols[k])]);
             d.db->stepDone(st, d.table);
             // Another record set (another window) may have deleted the row:
             // nothing was written then, and the edit stays pending.
@@ -902,9 +929,11 @@ void Recordset::deleteRow()
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     Row& r = d.rows[c.pos];
     if (r.deleted) raise(errRecordDeleted);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table)) + d.keyCondition();
     sqlite3_stmt* st = d.db->cachedStatement(sql);
-    d.db->bind(st, {QVariant(qlonglong(r.rowid))});
+    QVariantList werte{QVariant(qlonglong(r.rowid))};
+    for (int k : d.keyCols) werte << r.v[size_t(k)];
+    d.db->bind(st, werte);
     d.db->stepDone(st, sql);
     const bool gone = d.db->rowsAffected() != 1;
     r.deleted = true;
@@ -952,6 +981,7 @@ void Recordset::requery(Fetch wann)
     d->params = c.d->params;
     d->type = c.d->type;
     d->fetch = c.d->fetch;
+    d->keyCols = c.d->keyCols;
     openSource(*d);
     // The old rows go (unless a clone still uses them) before the new are
     // read; a read that fails puts the cursor back on the old rows, as it was.

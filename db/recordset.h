@@ -89,6 +89,12 @@ public:
     void cancelUpdate();
     void deleteRow();
     EditMode editMode() const;
+    // The fields that name a row (its key). Once given, an update or delete
+    // writes the row only while the database row still holds the key values
+    // this record set read for it: a row that has gone or now holds another
+    // record (its place taken since the read) is not written, and
+    // errRecordDeleted is raised.
+    void setKeyFields(const QStringList& fields);
 
     Recordset clone() const;
     // A second cursor on the same rows that stands where this one stands (on

@@ -30,8 +30,11 @@ AccessDateiSchreiber::AccessDateiSchreiber(const QString& ziel) : ziel_(QFileInf
         throw db::DbError(db::errInvalidPath, QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(ziel_));
     temp_ = t.fileName();
     t.close();
-    if (sqlite3_open_v2(QFile::encodeName(temp_).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(temp_).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
         fehler(QStringLiteral("Anlegen"));
+    }
     exec("PRAGMA journal_mode=OFF");
     exec("PRAGMA synchronous=OFF");
     exec("BEGIN");
@@ -57,8 +60,15 @@ void AccessDateiSchreiber::exec(const char* sql)
 
 void AccessDateiSchreiber::fehler(const QString& wo)
 {
-    const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("Datei nicht lesbar");
-    throw db::DbError(db::errGeneral, wo + QStringLiteral(": ") + text);
+    // A full or failing disk, or the file held, in the program's own words
+    // and under the name the user chose, never under the temporary one.
+    const int rc = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(ziel_).fileName());
+    if ((rc & 0xff) == SQLITE_CANTOPEN)
+        throw db::DbError(db::errInvalidPath, QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(QFileInfo(ziel_).fileName()));
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_)).replace(temp_, ziel_);
+    throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden (%2: %3).")
+                                          .arg(QFileInfo(ziel_).fileName(), wo, text));
 }
 
 void AccessDateiSchreiber::tabelle(const QString& name, const QList<Spalte>& spalten)

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
+#include <algorithm>
+#include <optional>
 
 #include "core/hilfsprozess.h"
 #include "db/database.h"
@@ -326,7 +329,20 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
             ++r.datensaetze;
             texte.clear();
             for (const QVariant& w : std::as_const(werte)) texte << w.toString();
-            if (verworfen || !pruefung.pruefe(texte, r.datensaetze, (r.datensaetze - 1) * n + 1, r)) {
+            const qint64 ersteZeile = (r.datensaetze - 1) * n + 1;
+            if (verworfen) {
+                // The first line over the limit names the record; its value
+                // was never read.
+                const qsizetype k = std::find_if(werte.cbegin(), werte.cend(), [](const QVariant& w) { return !w.isValid(); }) -
+                                    werte.cbegin();
+                r.abgelehnt << QStringLiteral("Datensatz %1 (Zeile %2): %3 hat mehr als 1 MB, die Zeile wurde nicht gelesen")
+                                   .arg(r.datensaetze)
+                                   .arg(ersteZeile + k)
+                                   .arg(felder.value(int(k)));
+                ++r.fehler;
+                continue;
+            }
+            if (!pruefung.pruefe(texte, r.datensaetze, ersteZeile, r)) {
                 ++r.fehler;
                 continue;
             }
@@ -375,7 +391,7 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
     auto oeffnen = [&]() -> QIODevice& {
         const QString grund = core::DateiOeffnen(f, path);
         if (!grund.isEmpty())
-            throw db::DbError(kDateizugriff, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2").arg(path, grund));
+            throw db::DbError(kDateizugriff, TextNichtLesbar(path, grund));
         return f;
     };
     return lesenAus(alt, table, oeffnen,
@@ -383,12 +399,16 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
 }
 
 
+QString TextNichtLesbar(const QString& path, const QString& grund)
+{
+    return QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
+}
+
 QString Lesemeldung(const Leseergebnis& r)
 {
     QString m = QString::number(r.datensaetze - r.fehler) + QStringLiteral(" von insgesamt ") +
                 QString::number(r.datensaetze) + QStringLiteral(" Datensätzen importiert");
-    if (!r.abgelehnt.isEmpty())
-        m += QStringLiteral("\n\nNicht übernommen (Wert zu lang für sein Feld):") + liste(r.abgelehnt);
+    if (!r.abgelehnt.isEmpty()) m += QStringLiteral("\n\nNicht übernommen:") + liste(r.abgelehnt);
     if (!r.hinweise.isEmpty()) m += QStringLiteral("\n\nZu lang für die Anlagenstruktur:") + liste(r.hinweise);
     return m;
 }
@@ -404,6 +424,80 @@ QString NeuProtFrage()
 
 namespace {
 
+// The old database while a command changes it together with the live one:
+// attached to the live connection as "qor_alt", so that one transaction
+// covers both files. SQLite then commits them together (a super-journal
+// beside QOR.mdb names both journals), and both change or neither, also
+// when the disk fails in the middle of the commit or a reader of
+// OldQor.mdb keeps the commit from being made.
+QString alt(const char* tabelle)
+{
+    return QStringLiteral("[qor_alt].[%1]").arg(QLatin1String(tabelle));
+}
+
+class Angehaengt {
+public:
+    Angehaengt(db::Database& live, const QString& altPfad) : live_(live)
+    {
+        live_.execute(QStringLiteral("ATTACH DATABASE ? AS [qor_alt]"), {altPfad});
+    }
+    ~Angehaengt()
+    {
+        try {
+            live_.execute(QStringLiteral("DETACH DATABASE [qor_alt]"));
+        } catch (...) {
+        }
+    }
+    Angehaengt(const Angehaengt&) = delete;
+    Angehaengt& operator=(const Angehaengt&) = delete;
+
+private:
+    db::Database& live_;
+};
+
+// Whether another connection holds the file so that it cannot be written
+// (a reader's shared lock is enough): tried with an exclusive lock that is
+// let go at once.
+bool vonAnderenGehalten(const QString& path)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return false;
+    }
+    const int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return db::storageError(rc) == db::errLocked;
+}
+
+// Runs a command over both databases. Its errors name the file they are
+// about: the live connection would name QOR.mdb in all of them, also when
+// OldQor.mdb is held, is no database, or when the disk fails under either.
+template <class F>
+auto ueberBeide(db::Database& live, const QString& altPfad, F&& f)
+{
+    const QString liveName = QFileInfo(live.path()).fileName(), altName = QFileInfo(altPfad).fileName();
+    std::optional<Angehaengt> angehaengt;
+    try {
+        // Attaching reads the old database's schema.
+        angehaengt.emplace(live, altPfad);
+    } catch (const db::DbError& e) {
+        if (e.number() == db::errLocked || e.number() == db::errUnrecognizedFormat) db::raise(e.number(), altName);
+        throw;
+    }
+    try {
+        return f();
+    } catch (const db::DbError& e) {
+        // The command's transaction is rolled back here; what remains held
+        // is held by others.
+        if (e.number() == db::errLocked) db::raise(db::errLocked, vonAnderenGehalten(altPfad) ? altName : liveName);
+        // SQLite does not say under which of the two files the disk failed.
+        if (e.number() == 3026 || e.number() == 3043) db::raise(e.number(), liveName + QStringLiteral("' und '") + altName);
+        throw;
+    }
+}
+
 // The highest entry key that rows outside the plant structure still refer to
 // (positions, planned orders, booked feedback); 0 when none.
 qint64 hoechsterVerwendeterSchluessel(db::Database& live)
@@ -411,7 +505,7 @@ qint64 hoechsterVerwendeterSchluessel(db::Database& live)
     qint64 hoechster = 0;
     auto pruefe = [&](const QString& tabelle, const QString& feld) {
         const QString f = db::Database::quoteName(feld);
-        const QVariant v = live.scalar(QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*'")
+        const QVariant v = live.scalar(QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM [main].%2 WHERE %1 <> '' AND %1 NOT GLOB '*[^0-9]*'")
                                            .arg(f, db::Database::quoteName(tabelle)));
         if (!db::isNull(v)) hoechster = qMax(hoechster, v.toLongLong());
     };
@@ -429,28 +523,28 @@ QString kennung(const QString& s, const QString& k) { return db::foldKey(s) + QC
 
 }  // namespace
 
-void NeuProt(db::Database& live, db::Database& alt)
+void NeuProt(db::Database& live, db::Database& altDb)
 {
-    {
+    ueberBeide(live, altDb.path(), [&] {
         db::Transaction tx(live);
-        live.execute(QStringLiteral("DELETE FROM [ProtokollPositionen]"));
-        if (live.tableExists(QStringLiteral("Auftrag"))) live.execute(QStringLiteral("DELETE FROM [Auftrag]"));
-        live.execute(QStringLiteral("DELETE FROM [ProtokollKopf]"));
+        live.execute(QStringLiteral("DELETE FROM [main].[ProtokollPositionen]"));
+        if (live.tableExists(QStringLiteral("Auftrag"))) live.execute(QStringLiteral("DELETE FROM [main].[Auftrag]"));
+        live.execute(QStringLiteral("DELETE FROM [main].[ProtokollKopf]"));
         // The counter row stays, above every key that booked feedback still
         // uses: entries made from now on never take such a key.
-        live.execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Text]) "
+        live.execute(QStringLiteral("INSERT INTO [main].[ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Text]) "
                                     "VALUES ('LastIndex','NONE','X',?)"),
                      {QString::number(hoechsterVerwendeterSchluessel(live) + 1)});
+        live.execute(QStringLiteral("DELETE FROM ") + alt("HilfsTabelle"));
         tx.commit();
-    }
-    db::Transaction tx(alt);
-    alt.execute(QStringLiteral("DELETE FROM [HilfsTabelle]"));
-    tx.commit();
+    });
 }
 
-Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt)
+namespace {
+
+Umwandlung verarbeiten(db::Database& live, const Fortschritt& fortschritt)
 {
-    if (live.scalar(QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")).toLongLong() > 0)
+    if (live.scalar(QStringLiteral("SELECT count(*) FROM [main].[ProtokollKopf] WHERE [FileTyp] <> 'X'")).toLongLong() > 0)
         throw db::DbError(db::errDuplicateKey,
                           QStringLiteral("Die Anlagenstruktur ist nicht leer; bitte zuerst 'NeuProt' ausführen."));
     const Grenzen g = grenzenVon(live);
@@ -460,10 +554,14 @@ Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt&
         ++u.gekuerzt;
         return kuerzen(n, g.text);
     };
+    // One transaction from the first read on: what is converted is what the
+    // old tables hold at that moment.
+    db::Transaction tx(live);
     // Designations by Schluessel and Kennzeichen, compared as the database
     // compares text (the first row wins).
     QHash<QString, QString> benennung;
-    const auto te = alt.query(QStringLiteral("SELECT [Schluessel],[Kennzeichen],[Benennung] FROM [TeBenennung] ORDER BY rowid"));
+    const auto te =
+        live.query(QStringLiteral("SELECT [Schluessel],[Kennzeichen],[Benennung] FROM %1 ORDER BY rowid").arg(alt("TeBenennung")));
     for (const auto& row : te) {
         const QString k = kennung(row.value(0).toString(), row.value(1).toString());
         if (!benennung.contains(k)) benennung.insert(k, row.value(2).toString());
@@ -475,26 +573,24 @@ Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt&
     };
     // The Zusatz rows of each header, read in one pass.
     QHash<QString, QList<QVariantList>> zusatz;
-    for (auto& z : alt.query(QStringLiteral("SELECT [TeNummer],[Ze],[Schluessel],[Kennzeichen] FROM [Zusatz] ORDER BY rowid")))
+    for (auto& z : live.query(QStringLiteral("SELECT [TeNummer],[Ze],[Schluessel],[Kennzeichen] FROM %1 ORDER BY rowid").arg(alt("Zusatz"))))
         zusatz[db::foldKey(z.value(0).toString())].append(z);
 
     const QString insKopf = QStringLiteral(
-        "INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr],[BezugsWoche],"
+        "INSERT INTO [main].[ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[BezugsJahr],[BezugsWoche],"
         "[Kostenstelle],[IdentNr]) VALUES (?,?,?,?,?,?,?,?,?)");
     const QString insVorlage = QStringLiteral(
-        "INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text]) VALUES (?,?,'F','1',?)");
+        "INSERT INTO [main].[ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text]) VALUES (?,?,'F','1',?)");
     const QString insHilfe =
-        QStringLiteral("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES (?,?,?,?)");
+        QStringLiteral("INSERT INTO %1 ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES (?,?,?,?)").arg(alt("HilfsTabelle"));
 
     qint64 zaehler = hoechsterVerwendeterSchluessel(live) + 1;
     u.ersterSchluessel = zaehler;
     QSet<QString> identVergeben;
     const QString leer = QLatin1String("");
-    db::Transaction txLive(live);
-    db::Transaction txAlt(alt);
-    const auto koepfe = alt.query(QStringLiteral(
+    const auto koepfe = live.query(QStringLiteral(
         "SELECT [TeNummer],[Ze],[BezugsJahr],[BezugsWoche],[Kostenstelle],[IdentNr],[Schluessel],[Kennzeichen],"
-        "[Benennung] FROM [ProtokollKopf] ORDER BY rowid"));
+        "[Benennung] FROM %1 ORDER BY rowid").arg(alt("ProtokollKopf")));
     u.koepfe = int(koepfe.size());
     int nr = 0;
     for (const auto& h : koepfe) {
@@ -525,30 +621,35 @@ Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt&
         const QString ordner = schluessel(zaehler++);
         Ausfuehren(live, insKopf, {ordner, QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("0"), text, jahr, woche, kst, leer});
         const QString komp = schluessel(zaehler++);
-        Ausfuehren(alt, insHilfe, {teNummer, h.value(1).toString(), komp, h.value(6).toString()});
+        Ausfuehren(live, insHilfe, {teNummer, h.value(1).toString(), komp, h.value(6).toString()});
         Ausfuehren(live, insKopf, {komp, ordner, QStringLiteral("F"), QStringLiteral("0"), text, jahr, woche, kst, ident});
         for (const auto& z : zusatz.value(db::foldKey(teNummer))) {
             const QString k = schluessel(zaehler++);
-            Ausfuehren(alt, insHilfe, {z.value(0).toString(), z.value(1).toString(), k, z.value(2).toString()});
+            Ausfuehren(live, insHilfe, {z.value(0).toString(), z.value(1).toString(), k, z.value(2).toString()});
             Ausfuehren(live, insKopf, {k, ordner, QStringLiteral("F"), QStringLiteral("0"), name(bez(z.value(2), z.value(3))), jahr, woche, kst, leer});
         }
     }
     for (const auto& t : te) {
         const QString k = schluessel(zaehler++);
         const QString text = t.value(2).toString().isEmpty() ? QStringLiteral("[???]") : name(t.value(2).toString());
-        Ausfuehren(alt, insHilfe, {t.value(0).toString(), t.value(1).toString(), k, t.value(0).toString()});
+        Ausfuehren(live, insHilfe, {t.value(0).toString(), t.value(1).toString(), k, t.value(0).toString()});
         Ausfuehren(live, insVorlage, {k, QStringLiteral("ROOTKatalo"), text});
     }
     // A counter row left in the table goes on after the last key.
-    live.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
+    live.execute(QStringLiteral("UPDATE [main].[ProtokollKopf] SET [Text] = ? WHERE [FileIndex] = 'LastIndex'"),
                  {QString::number(zaehler)});
-    // The plant structure first: when it cannot be stored, neither is the
-    // HilfsTabelle, whose rows would name entries that are not there.
-    txLive.commit();
-    txAlt.commit();
+    // The plant structure and its HilfsTabelle rows in one commit.
+    tx.commit();
     u.eintraege = int(zaehler - u.ersterSchluessel);
     if (fortschritt) fortschritt(u.koepfe, u.koepfe);
     return u;
+}
+
+}  // namespace
+
+Umwandlung Verarbeiten(db::Database& live, db::Database& altDb, const Fortschritt& fortschritt)
+{
+    return ueberBeide(live, altDb.path(), [&] { return verarbeiten(live, fortschritt); });
 }
 
 QString Verarbeitungsmeldung(const Umwandlung& u, int& style)

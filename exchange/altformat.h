@@ -38,8 +38,9 @@ struct Leseergebnis {
     qint64 fehler = 0;        // records whose store failed (counted once each)
     bool abgeschnitten = false;   // the file ended inside a record
     // Records refused because a value is longer than its field of the old
-    // table, and values the conversion will cut or refuse, each naming the
-    // record (its number in the file) and the field.
+    // table or a line is longer than 1 MB, and values the conversion will
+    // cut or refuse, each naming the record (its number in the file), the
+    // line and the field.
     QStringList abgelehnt;
     QStringList hinweise;
 };
@@ -59,16 +60,23 @@ struct Leseergebnis {
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QByteArray& inhalt, db::Database* live = nullptr);
 Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db::Database* live = nullptr);
 // The file at path, opened by the reading thread; a file that cannot be
-// read, and one that is no plain file, is refused with 75 naming it.
+// read, and one that is no plain file, is refused with 75 naming it
+// (TextNichtLesbar).
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path, db::Database* live = nullptr);
+
+// "Die Datei '<name>' kann nicht gelesen werden: <grund>.", the file named
+// as the other imports name it (without its folder).
+QString TextNichtLesbar(const QString& path, const QString& grund);
 
 // The closing message of a reading: "n von insgesamt m Datensätzen importiert",
 // followed by the refused records and the hints, when there are any.
 QString Lesemeldung(const Leseergebnis& r);
 
 // "&NeuProt": empties the live plant structure with its protocol positions
-// and planned orders, and HilfsTabelle of the old database, in one transaction
-// each. Repair orders (Erfassung) and the booked feedback archives stay; the
+// and planned orders, and HilfsTabelle of the old database, in one
+// transaction over both files: both change or neither (also when another
+// program only reads OldQor.mdb, or the disk fails half-way). A held file
+// is named in the error (3260); a failing disk names both (3026, 3043). Repair orders (Erfassung) and the booked feedback archives stay; the
 // counter row is left one above the highest key that booked feedback still
 // uses (1 when none), so that no new entry takes such a key.
 void NeuProt(db::Database& live, db::Database& alt);
@@ -101,8 +109,8 @@ using Fortschritt = std::function<void(int done, int total)>;
 // Schluessel and Kennzeichen without regard to case. Names longer than the
 // field Text are cut; a header with a year, week, cost centre or IdentNr too
 // long for its field is skipped with its Zusatz rows, counted and named.
-// Refused (3022) when the live ProtokollKopf holds rows. One transaction on
-// each database.
+// Refused (3022) when the live ProtokollKopf holds rows. One transaction
+// over both databases, as NeuProt.
 Umwandlung Verarbeiten(db::Database& live, db::Database& alt, const Fortschritt& fortschritt = {});
 
 // The closing message of a conversion and its style (0, or 48 when headers

@@ -103,12 +103,6 @@ frmImport::frmImport(QWidget* parent) : QMainWindow(parent)
     connect(cmdDo, &QPushButton::clicked, this, &frmImport::cmdDo_Click);
     setCentralWidget(w);
     statusBar();   // the conversion's progress
-    try {
-        zeigePositionen();
-    } catch (...) {
-        const db::DbError e = currentDbError();
-        fehler(e);
-    }
     resize(px(ImportEntwurf::kGrid2Left + ImportEntwurf::kGrid2Width), px(ImportEntwurf::kGrid2Top + ImportEntwurf::kGrid2Height + 1050 - ImportEntwurf::kRahmenHoehe));
 }
 
@@ -141,6 +135,15 @@ frmImport* frmImport::zeig()
         return nullptr;
     }
     auto* f = new frmImport;
+    // The live positions are read before the window is shown: when they
+    // cannot be read, it is said once and the window does not open.
+    try {
+        f->zeigePositionen();
+    } catch (...) {
+        fehler(currentDbError());
+        delete f;
+        return nullptr;
+    }
     f->showMaximized();
     return f;
 }
@@ -161,12 +164,21 @@ void spaltenEinpassen(QTableView* grid)
 }
 }  // namespace
 
-void frmImport::zeigeTabelle()
+void frmImport::zeigeTabelle(const QString& table)
 {
+    // Read first: caption, button, headings and rows change together, and
+    // only once the rows are there.
+    db::Recordset rs = alt()->openRecordset(table, db::RecordsetType::Snapshot);
+    for (const Eintrag& e : kEintraege) {
+        if (table != QLatin1String(e.table)) continue;
+        cmdDo->setText(QString::fromUtf8(e.button));
+        lblGrid1->setText(QString::fromUtf8(e.grid));
+    }
+    tabelle = table;
     QVector<db::RecordsetModel::Column> cols;
-    for (const QString& f : altformat::Felder(tabelle)) cols.append({f, f});
+    for (const QString& f : altformat::Felder(table)) cols.append({f, f});
     modell->setColumns(cols);
-    modell->setRecordset(alt()->openRecordset(tabelle, db::RecordsetType::Snapshot));
+    modell->setRecordset(rs);
     spaltenEinpassen(DBGrid1);
 }
 
@@ -186,17 +198,27 @@ void frmImport::zeigePositionen()
 
 void frmImport::waehleTabelle(const QString& table)
 {
-    for (const Eintrag& e : kEintraege) {
-        if (table != QLatin1String(e.table)) continue;
-        tabelle = table;
-        cmdDo->setText(QString::fromUtf8(e.button));
-        lblGrid1->setText(QString::fromUtf8(e.grid));
-    }
+    bool bekannt = false;
+    for (const Eintrag& e : kEintraege) bekannt = bekannt || table == QLatin1String(e.table);
+    if (!bekannt) return;
     try {
-        zeigeTabelle();
+        zeigeTabelle(table);
     } catch (...) {
-        const db::DbError e = currentDbError();
-        fehler(e);
+        // The window stays as it was: the table shown before, under its own
+        // caption and headings.
+        fehler(currentDbError());
+    }
+}
+
+void frmImport::fensterAuffrischen()
+{
+    // The main window shows the plant as it is stored now; so do both grids.
+    hauptfenster::auffrischen();
+    try {
+        if (!tabelle.isEmpty()) zeigeTabelle(tabelle);
+        zeigePositionen();
+    } catch (...) {
+        fehler(currentDbError());
     }
 }
 
@@ -209,11 +231,11 @@ void frmImport::cmdDo_Click()
     // device is refused at once.
     const QFileInfo fi(datei);
     if (!fi.exists()) {
-        fehler(db::DbError(53, QStringLiteral("Datei nicht gefunden")));
+        fehler(db::DbError(53, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(fi.fileName())));
         return;
     }
     if (const QString grund = core::KeineGewoehnlicheDatei(datei); !grund.isEmpty()) {
-        fehler(db::DbError(75, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2").arg(datei, grund)));
+        fehler(db::DbError(75, altformat::TextNichtLesbar(datei, grund)));
         return;
     }
     altformat::Leseergebnis r;
@@ -230,14 +252,17 @@ void frmImport::cmdDo_Click()
         if (e.number() != db::errCancelled) fehler(e);
         return;
     }
+    QString nichtGezeigt;
     try {
-        zeigeTabelle();
+        zeigeTabelle(tabelle);
     } catch (...) {
-        fehler(currentDbError());
-        return;
+        // Stored all the same: the closing message says so, and why the
+        // grid does not show it yet.
+        const db::DbError e = currentDbError();
+        nichtGezeigt = QStringLiteral("\n\nDie Tabelle kann nicht neu angezeigt werden: ") + e.description();
     }
     if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);
-    ShowMessage(altformat::Lesemeldung(r), vbExclamation);
+    ShowMessage(altformat::Lesemeldung(r) + nichtGezeigt, vbExclamation);
 }
 
 void frmImport::mnuVerarbeiten_Click()
@@ -254,7 +279,7 @@ void frmImport::mnuVerarbeiten_Click()
         fehler(currentDbError());
         return;
     }
-    hauptfenster::auffrischen();   // the main window shows the new structure
+    fensterAuffrischen();
     int style = 0;
     const QString m = altformat::Verarbeitungsmeldung(u, style);
     ShowMessage(m, style);
@@ -267,13 +292,11 @@ void frmImport::mnuClearNeuProt_Click()
     try {
         core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
-        hauptfenster::auffrischen();   // the main window no longer shows what was deleted
-        if (!tabelle.isEmpty()) zeigeTabelle();
-        zeigePositionen();
     } catch (...) {
-        const db::DbError e = currentDbError();
-        fehler(e);
+        fehler(currentDbError());
+        return;
     }
+    fensterAuffrischen();   // no window shows what was deleted
 }
 
 }  // namespace exchange

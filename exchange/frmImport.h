@@ -45,8 +45,11 @@ protected:
 
 private:
     std::shared_ptr<db::Database> alt();
-    void zeigeTabelle();
+    // Reads the rows first; caption, button and headings change only then.
+    void zeigeTabelle(const QString& table);
     void zeigePositionen();
+    // After a change of the plant: the main window and both grids read again.
+    void fensterAuffrischen();
 };
 
 }  // namespace exchange

@@ -28,10 +28,11 @@ constexpr int kWertGrenze = 65536;
 // schema computes.
 constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
 
+// A chosen file that is no database this program reads: damaged, or of
+// another kind. Said of that file, so that nobody takes it for QOR.mdb.
 [[noreturn]] void unbekannt(const QString& path)
 {
-    throw db::DbError(db::errUnrecognizedFormat,
-                      QStringLiteral("Nicht erkanntes Datenbankformat '%1'.").arg(QFileInfo(path).fileName()));
+    throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path));
 }
 
 // The words for a failure of SQLite on an import file: the program's, with
@@ -51,9 +52,8 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     case SQLITE_IOERR: grund = QStringLiteral("beim Lesen trat ein Fehler auf"); break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        number = db::errLocked;
-        grund = QStringLiteral("sie ist gesperrt");
-        break;
+        // The one wording of a file another program holds.
+        db::raise(db::errLocked, QFileInfo(path).fileName());
     case SQLITE_READONLY:
         throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
     case SQLITE_CANTOPEN:
@@ -188,7 +188,8 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
         if (r.value(2).toInt() != 0)
             throw db::DbError(db::errUnrecognizedFormat,
-                              QStringLiteral("Die Tabelle '%1' hat berechnete oder verborgene Spalten.").arg(stored));
+                              QStringLiteral("Die Tabelle '%1' der Datei '%2' hat berechnete oder verborgene Spalten.")
+                                  .arg(stored, QFileInfo(l.path).fileName()));
         db::FieldType type;
         int size = 0;
         db::parseDeclaredType(r.value(1).toString(), type, size);
@@ -412,6 +413,13 @@ QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
 #endif
 
 }  // namespace
+
+QString TextKeineImportdatei(const QString& path)
+{
+    return QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: Sie ist beschädigt oder hat "
+                          "ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.")
+        .arg(QFileInfo(path).fileName());
+}
 
 int ImportTabelle::spalte(const QString& n) const
 {

@@ -38,6 +38,11 @@ struct ImportTabelle {
     int spalte(const QString& name) const;
 };
 
+// The description of error 3343 for a chosen import file that is no
+// database the program reads (damaged, or of another kind); it names the
+// file and says that the program's own database is not concerned.
+QString TextKeineImportdatei(const QString& path);
+
 // The kind of file by its first bytes; the file is opened without waiting
 // on it (never on the GUI thread: the functions below call it on their
 // worker thread). 3024 the file is missing, 3051 it cannot be read or is no

@@ -60,7 +60,7 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
             sqlite3* d = nullptr;
             if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
                 sqlite3_close(d);
-                throw db::DbError(db::errUnrecognizedFormat, QStringLiteral("Nicht erkanntes Datenbankformat."));
+                throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path));
             }
             // Closed, and the interruption taken back, however the writing ends.
             const auto schliessen = qScopeGuard([&] {
@@ -69,9 +69,14 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
             });
             l.unterbrechenMit([d] { sqlite3_interrupt(d); });
             auto fehler = [&] {
+                const int rc = sqlite3_extended_errcode(d);
                 const QString m = QString::fromUtf8(sqlite3_errmsg(d));
                 sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw db::DbError(db::errGeneral, m);
+                // Held by another program, a full or failing disk: the
+                // program's words, naming the chosen file.
+                if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(path).fileName());
+                throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
+                                                      .arg(QFileInfo(path).fileName(), m));
             };
             auto exec = [&](const QString& sql) {
                 if (sqlite3_exec(d, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler();

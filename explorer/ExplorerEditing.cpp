@@ -69,6 +69,21 @@ bool mayChange(TreeKind kind, bool templateRow)
     return true;
 }
 
+// Whether a node beside node (or node itself) carries the text: the name
+// test of a rename in the tree, against the edited node's siblings.
+bool siblingTextExists(ExplorerWindow& frm, const QTreeWidgetItem* node, const QString& text)
+{
+    if (!node || node == frm.tvTreeView->selectedNode()) return TreeTextExists(frm, text);
+    const QString t = UCase(text);
+    const QTreeWidgetItem* parent = node->parent();
+    const int n = parent ? parent->childCount() : frm.tvTreeView->topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        const QTreeWidgetItem* c = parent ? parent->child(i) : frm.tvTreeView->topLevelItem(i);
+        if (UCase(c->text(0)) == t) return true;
+    }
+    return false;
+}
+
 // Inside a catch block: the error being handled reported with the action
 // that was given up. The command's data control is back as it was before
 // by then (its DataControlKeeper went with the try block).
@@ -257,10 +272,11 @@ void deleteUnclaimedRepairOrders(const TreeTable& t, const QStringList& identNrs
 
 struct Marked {
     QString quoted;
-    Entry entry;
+    Entry entry;   // not found: the row has gone already, only its item goes
 };
 
-// The marked entries the user may delete; refusals in the list are told.
+// The marked entries the user may delete, each looked up by its key;
+// refusals in the list are told.
 QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& fromTree)
 {
     QList<Marked> marked;
@@ -296,7 +312,7 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
             if (!item->isSelected()) continue;
             const QString quoted = KeyedItemView::key(item);
             const Entry e = t.row(StoredKey(quoted));
-            if (e.found && allowed(e, true)) marked << Marked{quoted, e};
+            if (!e.found || allowed(e, true)) marked << Marked{quoted, e};
         }
         break;
     case ExplorerWindow::ActiveControl::Tree:
@@ -304,7 +320,7 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
             const QString quoted = KeyedItemView::key(node);
             if (isPlantRootKey(quoted)) break;
             const Entry e = t.row(StoredKey(quoted));
-            if (e.found && allowed(e, false)) {
+            if (!e.found || allowed(e, false)) {
                 marked << Marked{quoted, e};
                 fromTree = true;
             }
@@ -447,6 +463,11 @@ void moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, con
 
 // ---------------------------------------------------------------------------
 
+QString textEntryGone(const QString& name)
+{
+    return QStringLiteral("'") + name + QStringLiteral("' ist nicht mehr vorhanden. Es wurde nichts gespeichert.");
+}
+
 QString NewEntryName(const QString& base, int n)
 {
     if (n <= 1) return base;
@@ -499,6 +520,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
 
     const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
     QString newKey, name;
+    bool folderGone = false;
     // The row is stored and the data control read anew in one transaction:
     // a failure stores nothing and leaves the control as it was.
     try {
@@ -511,27 +533,38 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
-        db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
-        newKey = NewFileIndex(rs);
-        rs.addNew();
-        rs.setValue(QStringLiteral("FileIndex"), newKey);
-        rs.setValue(QStringLiteral("FileAbove"), parent);
-        rs.setValue(QStringLiteral("FileTyp"), folder ? kFolder : kFile);
-        rs.setValue(QStringLiteral("Text"), name);
-        if (kind == TreeKind::Plant) rs.setValue(QStringLiteral("Katalog"), templateRow ? QStringLiteral("1") : QStringLiteral("0"));
-        rs.update();
-        rs.close();
-        SetDataSnapshot(DataCurr);
-        // The data control stands on the new row from here on.
-        DataCurr.recordset().findFirst(kByIndex, {newKey});
-        tx.commit();
-        stand.keep();
+        // The folder chosen before is looked up by its key: a folder that has
+        // gone meanwhile gets no entry.
+        folderGone = !isRootKey(parent) && !t.row(parent).found;
+        if (!folderGone) {
+            name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
+            db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+            newKey = NewFileIndex(rs);
+            rs.addNew();
+            rs.setValue(QStringLiteral("FileIndex"), newKey);
+            rs.setValue(QStringLiteral("FileAbove"), parent);
+            rs.setValue(QStringLiteral("FileTyp"), folder ? kFolder : kFile);
+            rs.setValue(QStringLiteral("Text"), name);
+            if (kind == TreeKind::Plant) rs.setValue(QStringLiteral("Katalog"), templateRow ? QStringLiteral("1") : QStringLiteral("0"));
+            rs.update();
+            rs.close();
+            SetDataSnapshot(DataCurr);
+            // The data control stands on the new row from here on.
+            DataCurr.recordset().findFirst(kByIndex, {newKey});
+            tx.commit();
+            stand.keep();
+        }
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         frm.setStatusText(kEmpty);
         reportAborted(QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"));
+        return false;
+    }
+    if (folderGone) {
+        frm.setStatusText(kEmpty);
+        const QTreeWidgetItem* node = tv->node(target);
+        ShowMessage(textEntryGone(node ? node->text(0) : parent), vbExclamation);
         return false;
     }
 
@@ -580,7 +613,11 @@ bool newFolderEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kin
 bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString, TreeKind kind)
 {
     const bool tree = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
-    QTreeWidgetItem* item = tree ? frm.tvTreeView->selectedNode() : frm.lvListView->selectedItem();
+    // The entry whose name was edited, by its key: the item the editor stood
+    // on, whichever item is current by the time the edit ends.
+    KeyedItemView* view = tree ? static_cast<KeyedItemView*>(frm.tvTreeView) : frm.lvListView;
+    QTreeWidgetItem* item = view->committingItem();
+    if (!item) item = tree ? frm.tvTreeView->selectedNode() : frm.lvListView->selectedItem();
     const QString quoted = KeyedItemView::key(item);
     // The plant roots keep their captions, whatever was typed, without a message.
     if (kind == TreeKind::Plant && isPlantRootKey(quoted)) return true;
@@ -589,7 +626,7 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         return true;
     }
     if (!item) return true;
-    if (tree ? TreeTextExists(frm, NewString) : ListTextExists(frm, NewString)) {
+    if (tree ? siblingTextExists(frm, item, NewString) : ListTextExists(frm, NewString)) {
         ShowMessage(QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon"), vbExclamation);
         return true;
     }
@@ -630,8 +667,11 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         return true;
     }
     frm.setStatusText(kEmpty);
-    // Nothing to store: the entry is gone.
-    if (!e.found) return true;
+    // Nothing stored: the entry has gone meanwhile.
+    if (!e.found) {
+        ShowMessage(textEntryGone(item->text(0)), vbExclamation);
+        return true;
+    }
     if (e.typ == kFolder) {
         if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
         // The listed folder, or one above it, may be the one renamed.
@@ -672,6 +712,7 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
         if (!marked.isEmpty()) {
             QStringList identNrs;
             for (const Marked& m : std::as_const(marked)) {
+                if (!m.entry.found) continue;
                 current = m.entry.index;
                 deleteWithSubtree(t, m.entry, identNrs);
             }
@@ -705,7 +746,8 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
             }
         } else {
             for (const Marked& m : std::as_const(marked)) {
-                if (m.entry.typ == kFolder) delete tv->node(m.quoted);
+                // A row gone already takes its node with it, if it had one.
+                if (m.entry.typ == kFolder || !m.entry.found) delete tv->node(m.quoted);
                 delete lv->item(m.quoted);
             }
         }
@@ -740,6 +782,10 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
 
     frm.setStatusText(QStringLiteral("Füge Daten ein"));
     QString current = StoredKey(ClipboardKeys[1]);
+    // Target and entries are looked up by their keys: what has gone since
+    // the entries were cut or copied, or the folder chosen, gets nothing.
+    bool targetGone = false;
+    int entriesGone = 0;
     // One transaction for the whole paste, the data control read anew inside
     // it: a failure stores nothing and leaves the window, its control and the
     // clipboard as they were.
@@ -749,11 +795,15 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
         db::Recordset rows;
-        if (!cut) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
-        for (int i = 1; i < ClipboardKeys.size(); ++i) {
+        targetGone = !isRootKey(targetKey) && !t.row(targetKey).found;
+        if (!cut && !targetGone) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+        for (int i = 1; i < ClipboardKeys.size() && !targetGone; ++i) {
             current = StoredKey(ClipboardKeys[i]);
             const Entry e = t.row(current);
-            if (!e.found) continue;
+            if (!e.found) {
+                ++entriesGone;
+                continue;
+            }
             if (cut) {
                 moveEntry(t, e, targetKey, targetText, katalog);
             } else {
@@ -761,10 +811,12 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
                 if (!s.rows.empty()) insertCopy(t, rows, s, 0, targetKey, katalog, true);
             }
         }
-        if (!cut) rows.close();
-        SetDataSnapshot(DataCurr);
-        tx.commit();
-        stand.keep();
+        if (!targetGone) {
+            if (!cut) rows.close();
+            SetDataSnapshot(DataCurr);
+            tx.commit();
+            stand.keep();
+        }
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
@@ -774,6 +826,18 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
                            : QStringLiteral(" konnte nicht eingefügt werden")));
         return;
     }
+    if (targetGone) {
+        frm.setStatusText(kEmpty);
+        ShowMessage(textEntryGone(targetText), vbExclamation);
+        return;
+    }
+    if (entriesGone > 0)
+        ShowMessage(entriesGone == 1 ? QStringLiteral("Ein Eintrag des Zwischenspeichers ist nicht mehr vorhanden; "
+                                                      "er wurde nicht eingefügt.")
+                                     : QString::number(entriesGone) +
+                                           QStringLiteral(" Einträge des Zwischenspeichers sind nicht mehr vorhanden; "
+                                                          "sie wurden nicht eingefügt."),
+                    vbExclamation);
     if (cut) ClipboardKeys = QStringList{kEmpty};
     listing::refreshAll(DataCurr, frm, kind);
     frm.setStatusText(kEmpty);

@@ -25,6 +25,10 @@ namespace explorer::editing {
 
 using listing::TreeKind;
 
+// Said when an entry the window shows (or the folder chosen for a new one)
+// has no row any more, looked up by its key: nothing was written for it.
+QString textEntryGone(const QString& name);
+
 // The n-th name for a new entry: base for 1, then base + "( 2)", "( 3)", ...
 QString NewEntryName(const QString& base, int n);
 

@@ -329,7 +329,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     buildTree(frm, kind, rows::folders(DataCurr));
 }
 
-void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     ExplorerTree* tv = frm.tvTreeView;
     frm.setStatusText(QStringLiteral("Aktualisiere alle Einträge"));
@@ -376,7 +376,9 @@ void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
     } catch (const db::DbError& e) {
         frm.setStatusText(kEmpty);
         ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+        return false;
     }
+    return true;
 }
 
 }  // namespace explorer::listing

@@ -30,6 +30,9 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
 // Run when the folder is listed and when a folder on its path is renamed.
 void showListedFolder(ExplorerWindow& frm, TreeKind kind);
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
-void refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+// Re-reads the table, then rebuilds tree and list on the folder selected
+// before. False when the read failed (it was said): tree, list and data
+// control are then as they were.
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 
 }  // namespace explorer::listing

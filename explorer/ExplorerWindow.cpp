@@ -190,13 +190,20 @@ public:
         }
     }
 
+    // Only the name has an editor; the view opens none elsewhere.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != 0) return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        Q_UNUSED(model);
         auto* box = qobject_cast<QLineEdit*>(editor);
-        if (!box || index.column() != 0) {
-            QStyledItemDelegate::setModelData(editor, model, index);
-            return;
-        }
+        // Nothing but the name is stored from an editor, so nothing else is
+        // shown as changed either.
+        if (!box || index.column() != 0) return;
         view_->commitLabel(editor, index, box->text());
     }
 
@@ -469,6 +476,17 @@ bool KeyedItemView::StartLabelEdit(QTreeWidgetItem* item)
     return labelEditing();
 }
 
+bool KeyedItemView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (index.isValid() && index.column() != 0) return false;
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+QTreeWidgetItem* KeyedItemView::committingItem() const
+{
+    return committing_ && committingAt_.isValid() ? itemFromIndex(committingAt_) : nullptr;
+}
+
 void KeyedItemView::commitLabel(QWidget* editor, const QModelIndex& index, const QString& text)
 {
     // Only kept here: the after-edit hook may show a message, whose event
@@ -484,6 +502,7 @@ void KeyedItemView::renameLabel(const QPersistentModelIndex& at, QString text)
     if (QTreeWidgetItem* item = itemFromIndex(at); !item || item->text(0) == text) return;
     bool cancel = false;
     {
+        const QScopedValueRollback wo(committingAt_, at);
         const core::Laufmarke lauf(committing_);
         if (afterLabelEdit_) afterLabelEdit_(itemFromIndex(at), cancel, text);
     }

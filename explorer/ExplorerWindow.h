@@ -149,7 +149,17 @@ public:
     // of the mouse.
     void editorLosesFocusToPress() { endingByPress_ = true; }
 
+    // The item whose name the after-edit hook is storing (while it runs), or
+    // nullptr: the rename is written for this item, whichever item is
+    // current by then.
+    QTreeWidgetItem* committingItem() const;
+
 protected:
+    // Only the name (column 0) is edited in place: a click, key or command
+    // that would open an editor in a further column opens none, as nothing
+    // typed there would be stored.
+    using QTreeWidget::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool event(QEvent* event) override;
     // A press whose way into a view ended a name editor with a message (its
@@ -188,6 +198,7 @@ private:
     bool updatesWereEnabled_ = true;
     bool labelEdit_ = false;
     bool committing_ = false;
+    QPersistentModelIndex committingAt_;
     bool endedByCommand_ = false;
     bool endingByPress_ = false;
     bool pressDropped_ = false;

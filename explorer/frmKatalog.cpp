@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHash>
+#include <QPair>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -10,7 +12,10 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
+#include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
 #include "core/hourglass.h"
@@ -376,26 +381,66 @@ void frmKatalog::InsertSubItem(QTreeWidgetItem* tmpItem)
     }
 }
 
-void frmKatalog::InitFenster()
+bool frmKatalog::InitFenster()
 {
+    // The rows first: a read that fails (said once) leaves the window unbuilt
+    // and not set up, so that the next showing reads again.
+    if (!RefreshAllKat(DataKatalog, *this)) return false;
+    if (QTreeWidgetItem* node = tvTreeView->selectedNode())
+        RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(node));
+
     const QString section = katalog::settingsSection(strKatalogTitel);
     fensterlageLesen(this, section, katalogLage());
     deviderGelesen_ = katalog::readDevider(section, windowWidthTwips());
     deviderGezeigtPx_ = twipsToPx(deviderGelesen_);
     imgSplitter->move(deviderGezeigtPx_, imgSplitter->y());
-
-    RefreshAllKat(DataKatalog, *this);
-    if (QTreeWidgetItem* node = tvTreeView->selectedNode())
-        RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(node));
     bolFensterInitialisiert = true;
+    return true;
+}
+
+bool frmKatalog::liesNeu()
+{
+    // What the user left: the open folders, the list's marked entries and
+    // its current one, by their keys.
+    QStringList offen;
+    for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
+        if ((*it)->isExpanded()) offen << KeyedItemView::key(*it);
+    QStringList markiert;
+    for (int i = 0; i < lvListView->itemCount(); ++i)
+        if (lvListView->itemAt(i)->isSelected()) markiert << KeyedItemView::key(lvListView->itemAt(i));
+    const QString aktuell = KeyedItemView::key(lvListView->currentItem());
+    const QString gelistet = lvListView->Tag;
+
+    if (!RefreshAllKat(DataKatalog, *this)) return false;
+
+    {
+        // Opened again as the program opens them, without listing anything.
+        const QSignalBlocker still(tvTreeView);
+        for (const QString& key : std::as_const(offen))
+            if (QTreeWidgetItem* node = tvTreeView->node(key)) node->setExpanded(true);
+    }
+    // The same folder still listed: its entries marked as they were.
+    if (lvListView->Tag == gelistet) {
+        if (QTreeWidgetItem* item = lvListView->item(aktuell))
+            lvListView->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        lvListView->clearSelection();
+        for (const QString& key : std::as_const(markiert))
+            if (QTreeWidgetItem* item = lvListView->item(key)) item->setSelected(true);
+        if (QTreeWidgetItem* item = lvListView->currentItem()) lvListView->scrollToItem(item);
+    }
+    return true;
 }
 
 void frmKatalog::zeig(QWidget* frmCurr, bool bolSelectMode)
 {
     Q_UNUSED(frmCurr);
-    if (!bolFensterInitialisiert) InitFenster();
-    selectMode = bolSelectMode;
     Tag = kKatalogLeer;
+    // Every showing reads the catalog anew, so that it shows what the table
+    // holds now; the first one builds the window, a later one keeps the
+    // user's folder, marks and sort. A read that fails is said once, and the
+    // window is not shown.
+    if (!(bolFensterInitialisiert ? liesNeu() : InitFenster())) return;
+    selectMode = bolSelectMode;
     showModal();
 }
 
@@ -870,30 +915,56 @@ void frmKatalog::druckeListe(bool alle, int Index)
     P.PreviewMode = Index != 0;
 
     QStringList rows;   // FileIndex of the selected rows to print
-    if (alle) {
-        // The counter row is no catalog entry.
-        if (!DataKatalog.recordset().findFirst(QStringLiteral("FileTyp <> ?"), {QStringLiteral("X")})) {
-            ShowMessage(QStringLiteral("Keine zu druckenden Einträge vorhanden"), vbExclamation);
-            return;
+    if (!alle) {
+        if (activeControl() == ActiveControl::Tree) {
+            QTreeWidgetItem* node = tvTreeView->selectedNode();
+            if (!node) return;
+            rows << StoredKey(KeyedItemView::key(node));
+        } else {
+            for (int i = 0; i < lvListView->itemCount(); ++i)
+                if (lvListView->itemAt(i)->isSelected()) rows << StoredKey(KeyedItemView::key(lvListView->itemAt(i)));
         }
-    } else if (activeControl() == ActiveControl::Tree) {
-        QTreeWidgetItem* node = tvTreeView->selectedNode();
-        if (!node) return;
-        rows << StoredKey(KeyedItemView::key(node));
-    } else {
-        for (int i = 0; i < lvListView->itemCount(); ++i)
-            if (lvListView->itemAt(i)->isSelected()) rows << StoredKey(KeyedItemView::key(lvListView->itemAt(i)));
     }
 
-    const QString source = DataKatalog.recordSource();
-    const QVariantList params = DataKatalog.parameters();
-    bool printSource = false;
-    const auto ownSource = [&] {
-        if (!printSource) return;
-        printSource = false;
-        DataKatalog.setRecordSource(source, params);
-        DataKatalog.refresh();
+    // The rows are read before the job begins, in the print's order, and the
+    // listing is made of them alone (the folders' paths too): a read that
+    // fails is said once and prints nothing.
+    db::Recordset rs;
+    QHash<QString, QPair<QString, QString>> ordner;   // FileIndex: FileAbove, Text
+    try {
+        const core::WaitPointer warten;
+        rs = DataKatalog.database()->openRecordset(katalog::druckQuelle(strKatalogTabelle), db::RecordsetType::Snapshot);
+        if (rs.recordCount() > 0)
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("O"))
+                    ordner.insert(rs.text(QStringLiteral("FileIndex")),
+                                  {rs.text(QStringLiteral("FileAbove")), rs.text(QStringLiteral("Text"))});
+    } catch (const ProgramEnded&) {
+        throw;
+    } catch (...) {
+        const CurrentError e = currentError();
+        print::reportPrintError(e.number, e.description);
+        return;
+    }
+    // The counter row is no catalog entry.
+    if (alle && !rs.findFirst(QStringLiteral("FileTyp <> ?"), {QStringLiteral("X")})) {
+        ShowMessage(QStringLiteral("Keine zu druckenden Einträge vorhanden"), vbExclamation);
+        return;
+    }
+    // A folder's path: the names from the top level down; empty for a
+    // folder that does not reach the top level.
+    const auto pfad = [&ordner](const QString& fileAbove) {
+        QStringList namen;
+        QString k = fileAbove;
+        while (k != kRootKatalog) {
+            const auto it = ordner.constFind(k);
+            if (it == ordner.constEnd() || namen.size() > ordner.size()) return kKatalogLeer;
+            namen.prepend(it->second);
+            k = it->first;
+        }
+        return namen.join(QLatin1Char('\\'));
     };
+
     const auto busy = [&](bool on) {
         if (on) {
             setStatusText(QStringLiteral("Erstelle Druckauftrag"));
@@ -907,35 +978,21 @@ void frmKatalog::druckeListe(bool alle, int Index)
     // A command that ends early leaves the window as it was and no half job.
     print::PrintCommand cmd([&] {
         if (!P.PreviewMode) P.printer().killDoc();
-        try {
-            ownSource();
-        } catch (const db::DbError&) {
-        }
         busy(false);
     });
 
-    katalog::KatalogDruck druck(DataKatalog.recordset(), strKatalogTitel, [this](const QString& fileAbove) {
-        QTreeWidgetItem* folder = tvTreeView->node(QuotedKey(fileAbove));
-        return folder ? ExplorerTree::fullPath(folder) : kKatalogLeer;
-    });
+    katalog::KatalogDruck druck(rs, strKatalogTitel, pfad);
     const auto begin = [&] {
         cmd.step([&] { P.InitPrinter(); });
         druck.intDruckZeile = 5;
         druck.bolPfadDrucken = true;
         cmd.step([&] { druck.DruckeKopf(); });
     };
-    const auto setPrintSource = [&] {
-        DataKatalog.setRecordSource(katalog::druckQuelle(strKatalogTabelle));
-        printSource = true;
-        DataKatalog.refresh();
-    };
 
     cmd.run([&] {
         if (alle) {
             begin();
             busy(true);
-            setPrintSource();
-            db::Recordset& rs = DataKatalog.recordset();
             const QString top = QStringLiteral("FileAbove = ?");
             bool found = rs.findFirst(top, {kRootKatalog});
             while (found) {
@@ -946,13 +1003,10 @@ void frmKatalog::druckeListe(bool alle, int Index)
                 found = rs.findNext(top, {kRootKatalog});
             }
             cmd.step([&] { P.zeig(); });
-            ownSource();
         } else {
             busy(true);
-            setPrintSource();
             begin();
             for (const QString& fileIndex : std::as_const(rows)) cmd.step([&] { druck.DruckeEintrag(fileIndex); });
-            ownSource();
             cmd.step([&] { P.zeig(); });
         }
         busy(false);

@@ -193,7 +193,13 @@ protected:
 
 private:
     void Form_Load();
-    void InitFenster();
+    // The first showing's set-up: tree and list read and built, then the
+    // stored placement. False when the catalog could not be read.
+    bool InitFenster();
+    // A later showing: the catalog read anew, the user's folder, open
+    // folders, marks and sort kept. False when it could not be read (the
+    // window is then as it was).
+    bool liesNeu();
     void Form_Resize();
     bool Form_QueryUnload(int UnloadMode);
     void Form_Unload();

@@ -18,6 +18,7 @@
 #include "db/database.h"
 #include "db/datacontrol.h"
 #include "db/textcompare.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/katalog.h"
 
@@ -70,6 +71,8 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
     Form_Load();
 
     db::Recordset& rs = data_.recordset();
+    fileIndex_ = rs.text(QStringLiteral("FileIndex"));
+    name_ = rs.text(kText);
     addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
     for (int i = 1; i < rs.fieldCount(); ++i) {
         const QString name = rs.fieldName(i);
@@ -212,25 +215,36 @@ void frmKatalogEigenschaften::cmdOK_Click()
     // transaction: a value the engine refuses, or a database that another
     // program holds, writes nothing and leaves the control as it was; the
     // dialog stays open with the values typed, to be corrected or tried again.
+    bool gone = false;
     try {
         if (!valuesFit()) return;
         DataControlKeeper stand(data_);
         db::Transaction tx(*data_.database());
-        // The entry has gone meanwhile: nothing is written, the dialog closes.
-        if (!SetDataDynaset(data_)) {
-            db::Recordset& rs = data_.recordset();
+        SetDataDynaset(data_);
+        // The values go to the entry shown, found by its key; when it has
+        // gone meanwhile nothing is written, the user is told and the
+        // dialog closes.
+        db::Recordset& rs = data_.recordset();
+        gone = !(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_) &&
+               !rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex_});
+        if (!gone) {
             rs.edit();
             for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
             rs.update();
+            SetDataSnapshot(data_);
+            tx.commit();
+            stand.keep();
         }
-        SetDataSnapshot(data_);
-        tx.commit();
-        stand.keep();
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
         const CurrentError e = currentError();
         ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
+        return;
+    }
+    if (gone) {
+        ShowMessage(explorer::editing::textEntryGone(name_), vbExclamation);
+        reject();
         return;
     }
     accept();

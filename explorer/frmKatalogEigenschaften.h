@@ -65,5 +65,8 @@ private:
     bool valuesFit();
 
     db::DataControl& data_;
+    // The entry shown, by its key: OK writes to this row or to none.
+    QString fileIndex_;
+    QString name_;
     int heightTwips_ = 0;
 };

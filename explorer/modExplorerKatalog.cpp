@@ -20,9 +20,9 @@ void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm)
     explorer::listing::refreshTreeView(DataCurr, frm, TreeKind::Katalog);
 }
 
-void RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm)
+bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm)
 {
-    explorer::listing::refreshAll(DataCurr, frm, TreeKind::Katalog);
+    return explorer::listing::refreshAll(DataCurr, frm, TreeKind::Katalog);
 }
 
 bool NewFileEntryKat(db::DataControl& DataCurr, ExplorerWindow& frm)

@@ -26,7 +26,8 @@ void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm);
 
 // Re-reads the table, rebuilds tree and list and returns to the selected
 // folder with its expansion; an error is reported and ends the refresh.
-void RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+// False when the table could not be read: tree and list are as they were.
+bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm);
 
 // The editing operations of a catalog; a user of level "Werker", "Auswerter"
 // or an unknown level may change nothing. Each change runs in one

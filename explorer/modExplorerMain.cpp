@@ -20,9 +20,9 @@ void RefreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm)
     explorer::listing::refreshTreeView(DataCurr, frm, TreeKind::Plant);
 }
 
-void RefreshAll(db::DataControl& DataCurr, ExplorerWindow& frm)
+bool RefreshAll(db::DataControl& DataCurr, ExplorerWindow& frm)
 {
-    explorer::listing::refreshAll(DataCurr, frm, TreeKind::Plant);
+    return explorer::listing::refreshAll(DataCurr, frm, TreeKind::Plant);
 }
 
 bool NewFileEntry(db::DataControl& DataCurr, ExplorerWindow& frm)

@@ -26,7 +26,7 @@ void RefreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm);
 
 // Re-reads the table, rebuilds tree and list and returns to the selected
 // folder with its expansion; an error is reported and ends the refresh.
-void RefreshAll(db::DataControl& DataCurr, ExplorerWindow& frm);
+bool RefreshAll(db::DataControl& DataCurr, ExplorerWindow& frm);
 
 // The editing operations below check the logged-in user's level themselves:
 // "Administrator" and "Master" may change every row, "User" plant rows but no

@@ -1,6 +1,7 @@
 #include "feedback/befundeingabe.h"
 
 #include "core/conv.h"
+#include "db/dberror.h"
 
 namespace rueckmeldung {
 
@@ -76,9 +77,22 @@ bool EingabeGeaendert(const Eingabe& e, const Anzeige& a)
            zeilen(e.bemerkung) != zeilen(a.bemerkung);
 }
 
-void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e)
+QStringList AuftragsSchluesselFelder()
 {
-    rs.setBookmark(bookmark);
+    return {QStringLiteral("TeIndex"), QStringLiteral("Woche"), QStringLiteral("Jahr"), QStringLiteral("Objekt"),
+            QStringLiteral("Anweisung")};
+}
+
+QVariantList AuftragsSchluessel(const db::Recordset& rs)
+{
+    QVariantList k;
+    for (const QString& f : AuftragsSchluesselFelder()) k << rs.text(f);
+    return k;
+}
+
+namespace {
+void schreiben(db::Recordset& rs, const Eingabe& e)
+{
     rs.edit();
     try {
         rs.setValue(QStringLiteral("Rückmeldung"), QStringLiteral("J"));
@@ -98,6 +112,41 @@ void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Ein
         rs.cancelUpdate();
         throw;
     }
+}
+}  // namespace
+
+Ablage SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e)
+{
+    rs.setBookmark(bookmark);
+    // Written in the row read for the order only while that row still holds
+    // the order: each write is one statement, so that the record set shows
+    // the new values only once they are stored.
+    rs.setKeyFields(AuftragsSchluesselFelder());
+    try {
+        schreiben(rs, e);
+        return Ablage::Zeile;
+    } catch (const db::DbError& f) {
+        if (f.number() != db::errRecordDeleted) throw;
+    }
+    // The row's place was taken since the read: the order is looked up by
+    // its key, and written where it stands now.
+    db::Recordset frisch = rs.database()->openRecordset(
+        QStringLiteral("SELECT * FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ? AND [Jahr] = ? AND [Objekt] = ? "
+                       "AND [Anweisung] = ?"),
+        db::RecordsetType::Dynaset, AuftragsSchluessel(rs));
+    if (frisch.recordCount() < 1) return Ablage::Nirgends;
+    frisch.setKeyFields(AuftragsSchluesselFelder());
+    schreiben(frisch, e);
+    return Ablage::Anderswo;
+}
+
+QString AuftragFehltText(const db::Recordset& rs)
+{
+    return QStringLiteral("Der Auftrag der Woche %1/%2 (Objekt %3, Anweisung %4) ist nicht mehr geplant: er wurde inzwischen "
+                          "gelöscht oder neu geplant. Es wurde nichts gespeichert. Wählen Sie die Woche im Baum neu, um "
+                          "die geplanten Aufträge zu sehen.")
+        .arg(rs.text(QStringLiteral("Jahr")), rs.text(QStringLiteral("Woche")), rs.text(QStringLiteral("Objekt")),
+             rs.text(QStringLiteral("Anweisung")));
 }
 
 }  // namespace rueckmeldung

@@ -45,12 +45,28 @@ Pruefung PruefeEingabe(const Eingabe& e);
 // True when the entered values differ from those shown for the stored row.
 bool EingabeGeaendert(const Eingabe& e, const Anzeige& a);
 
-// Writes the report into the order of rs that bookmark names (its identity),
-// in the order Rückmeldung, Verbal, Befund, PlanZeit, Materialmenge,
+// The key of an order: TeIndex, Woche, Jahr, Objekt, Anweisung; and its
+// values in the current row of an order record set.
+QStringList AuftragsSchluesselFelder();
+QVariantList AuftragsSchluessel(const db::Recordset& rs);
+
+// Where a report was stored.
+enum class Ablage {
+    Zeile,      // in the row the record set read for the order (it shows the stored values)
+    Anderswo,   // the order stands in another row of the table now; the record set's row is old
+    Nirgends,   // no order of that key is planned any more: nothing written
+};
+
+// Writes the report into the order of rs that bookmark names, found by its
+// key (rs's row only while the database row still holds that order), in
+// the order Rückmeldung, Verbal, Befund, PlanZeit, Materialmenge,
 // Kostenstelle, Materialcode, Text, Bemerkung; an empty or non-numeric time
 // or quantity is stored as "0,0". Leaves rs on that order. Errors of the
-// database (no such row, a value too long) reach the caller and nothing is
-// written.
-void SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e);
+// database (a value too long, a held database) reach the caller and
+// nothing is written.
+Ablage SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e);
+
+// What the user is told when the order shown is no longer planned.
+QString AuftragFehltText(const db::Recordset& rs);
 
 }  // namespace rueckmeldung

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/conv.h"
 #include "core/eingaberegel.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
@@ -135,27 +136,24 @@ frmRueckmeldung::frmRueckmeldung() : QDialog(nullptr)
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    // The order record set opens without rows but with Auftrag's field sizes.
+    // The order record set opens without rows; creating the window reads
+    // nothing: each opening reads the orders, the components, the value lists
+    // and the field sizes before the window is shown.
     DataAuftraege.setRecordSource(LeereAbfrage().sql);
     DataAuftraege.setRecordsetType(db::RecordsetType::Dynaset);
     buildControls();
     Form_Load();
 
-    db::Recordset& rs = DataAuftraege.recordset();
-    txtAuftragstext->setMaxLength(rs.fieldSize(QStringLiteral("Text")));
-    txtMaterialMenge->setMaxLength(rs.fieldSize(QStringLiteral("Materialmenge")));
-    txtZeit->setMaxLength(rs.fieldSize(QStringLiteral("PlanZeit")));
     // Time and quantity take digits and the decimal comma, the two catalog
     // boxes no more than their fields hold, whatever way the text arrives.
     eingabe::setzeRegel(txtZeit, eingabe::Art::Dezimal);
     eingabe::setzeRegel(txtMaterialMenge, eingabe::Art::Dezimal);
-    eingabe::setzeRegel(dbcKostenstelle, eingabe::Art::Text, rs.fieldSize(QStringLiteral("Kostenstelle")));
-    eingabe::setzeRegel(dbcMaterial, eingabe::Art::Text, rs.fieldSize(QStringLiteral("Materialcode")));
-    const int bemSize = rs.fieldSize(QStringLiteral("Bemerkung"));
-    connect(txtBemerkung, &QPlainTextEdit::textChanged, this, [this, bemSize] {
-        if (bemSize > 0 && txtBemerkung->toPlainText().size() > bemSize) {
+    eingabe::setzeRegel(dbcKostenstelle, eingabe::Art::Text);
+    eingabe::setzeRegel(dbcMaterial, eingabe::Art::Text);
+    connect(txtBemerkung, &QPlainTextEdit::textChanged, this, [this] {
+        if (bemerkungLaenge_ > 0 && txtBemerkung->toPlainText().size() > bemerkungLaenge_) {
             QSignalBlocker b(txtBemerkung);
-            txtBemerkung->setPlainText(txtBemerkung->toPlainText().left(bemSize));
+            txtBemerkung->setPlainText(txtBemerkung->toPlainText().left(bemerkungLaenge_));
             txtBemerkung->moveCursor(QTextCursor::End);
         }
     });
@@ -246,24 +244,18 @@ void frmRueckmeldung::buildControls()
     grid->addWidget(label(QStringLiteral("Material-&Menge"), txtMaterialMenge), 3, 2);
     grid->addWidget(txtMaterialMenge, 3, 3);
 
-    auto catalogBox = [this](const char* name, const QString& sql) {
+    auto catalogBox = [this](const char* name) {
         auto* c = new QComboBox(fraLeft);
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         eingabe::ohneErgaenzung(c);
         c->lineEdit()->installEventFilter(this);
-        try {
-            for (const QVariantList& r : db::Database::program()->query(sql)) c->addItem(r.value(0).toString());
-        } catch (const db::DbError&) {
-            // The value list stays empty; typing still works.
-        }
         c->setEditText(QString());
         return c;
     };
-    dbcMaterial = catalogBox("dbcMaterial", QStringLiteral("SELECT DISTINCT [Text] FROM [Material] WHERE [FileTyp] = 'F'"));
-    dbcKostenstelle =
-        catalogBox("dbcKostenstelle", QStringLiteral("SELECT DISTINCT [Text] FROM [Kostenstellen] WHERE [FileTyp] = 'F'"));
+    dbcMaterial = catalogBox("dbcMaterial");
+    dbcKostenstelle = catalogBox("dbcKostenstelle");
     cmdMaterialCode = new QPushButton(QStringLiteral("K"), fraLeft);
     cmdMaterialCode->setToolTip(QStringLiteral(" Material-Katalog "));
     cmdKostenstelle = new QPushButton(QStringLiteral("K"), fraLeft);
@@ -293,7 +285,7 @@ void frmRueckmeldung::buildControls()
     auto* g1 = new QHBoxLayout(Frame1);
     const char* opts[] = {"&beide", "nur &offene Aufträge", "nur zur&ückgemeldete Aufträge"};
     for (int i = 0; i < 3; ++i) {
-        optOption[i] = new QRadioButton(QString::fromUtf8(opts[i]), Frame1);
+        optOption[i] = new Filteroption(QString::fromUtf8(opts[i]), Frame1);
         g1->addWidget(optOption[i]);
         connect(optOption[i], &QRadioButton::clicked, this, [this, i] { optOption_Click(i); });
     }
@@ -481,16 +473,19 @@ void frmRueckmeldung::zeig()
 {
     {
         const core::WaitPointer warten;
-        intFilterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
+        const int filterModus = optOption[0]->isChecked() ? 0 : optOption[1]->isChecked() ? 1 : 2;
+        // Everything the window shows is read first: a read that fails is
+        // said, and the window is not shown with what it showed last time.
+        Gelesen g;
         try {
-            komponenten_ = Komponenten::laden(*db::Database::program());
-            const core::Laufmarke lauf(eigeneBewegung_);
-            BuildAuftragsTree();
-            RefreshAuftraege();
+            g = lesen(true, true, -1, filterModus);
         } catch (...) {
             reportError();
+            return;
         }
-        bolRepositionAktiv = true;
+        intFilterModus = filterModus;
+        const core::Laufmarke lauf(eigeneBewegung_);
+        anwenden(g);
     }
     QWidget* owner = hauptfenster::fenster();
     if (owner && parentWidget() != owner) setParent(owner, windowFlags() | Qt::Dialog);
@@ -618,18 +613,25 @@ void frmRueckmeldung::cmbView_Click()
 }
 
 // Tree and list built anew; the first order shown, or the detail fields
-// emptied when the list is empty.
+// emptied when the list is empty. A read that fails changes nothing.
 void frmRueckmeldung::neuAufbauen()
 {
+    const Gelesen g = lesen(false, true, -1, intFilterModus);
     {
         const core::Laufmarke lauf(eigeneBewegung_);
-        BuildAuftragsTree();
-        RefreshAuftraege();
+        anwenden(g);
     }
     if (listRowCount() > 0)
         ShowAuftrag(1);
     else
         DataAuftraege_Reposition();
+}
+
+// The list of the node shown read anew, the tree as it is.
+void frmRueckmeldung::listeNeuLesen()
+{
+    const Gelesen g = lesen(false, false, gewaehlterKnoten(), intFilterModus);
+    anwenden(g);
 }
 
 void frmRueckmeldung::cmbAuftraege_Click()
@@ -647,15 +649,18 @@ void frmRueckmeldung::cmbAuftraege_Click()
         lvListView2->setVisible(m == 1);
         fraLeft->setVisible(m == 0);
     };
-    if (visibleForHandlers_ && modus != vorher) {
-        // Asked over the list the user leaves; "Abbrechen" keeps it.
-        zeige(vorher);
-        if (!darfWeiter()) return;
+    if (!visibleForHandlers_) {
+        zeige(modus);
+        return;
     }
-    zeige(modus);
-    if (!visibleForHandlers_) return;
+    // Asked over the list the user leaves; "Abbrechen" keeps it, and so
+    // does a read that fails.
+    zeige(vorher);
+    if (modus != vorher && !darfWeiter()) return;
     try {
-        RefreshAuftraege();
+        const Gelesen g = lesen(false, false, gewaehlterKnoten(), intFilterModus);
+        zeige(modus);
+        anwenden(g);
     } catch (...) {
         reportError();
         zeige(vorher);
@@ -664,15 +669,18 @@ void frmRueckmeldung::cmbAuftraege_Click()
 
 void frmRueckmeldung::optOption_Click(int Index)
 {
+    // The option of the list shown stays checked until the list of the new
+    // one has been read.
     const int vorher = intFilterModus;
     try {
         if (!aenderungenUebernehmen()) {
-            optOption[vorher]->setChecked(true);   // the option of the list shown
+            optOption[vorher]->setChecked(true);
             return;
         }
+        const Gelesen g = lesen(false, false, gewaehlterKnoten(), Index);
         intFilterModus = Index;
         optOption[Index]->setChecked(true);
-        RefreshAuftraege();
+        anwenden(g);
     } catch (...) {
         reportError();
         intFilterModus = vorher;
@@ -687,11 +695,15 @@ void frmRueckmeldung::tvTreeView_NodeClick(QTreeWidgetItem* Node)
             zeigeListenKnoten();
             return;
         }
-        if (Node && Node != tvTreeView->currentItem()) {
+        if (!Node) Node = tvTreeView->currentItem();
+        const int k = Node ? Node->data(0, Qt::UserRole).toInt() : -1;
+        // The node's orders are read before the tree marks it.
+        const Gelesen g = lesen(false, false, k >= 0 && k < knoten_.size() ? k : -1, intFilterModus);
+        if (Node != tvTreeView->currentItem()) {
             const QSignalBlocker still(tvTreeView);
             tvTreeView->setCurrentItem(Node);
         }
-        RefreshAuftraege();
+        anwenden(g);
     } catch (...) {
         reportError();
         zeigeListenKnoten();
@@ -721,15 +733,96 @@ static Benutzer aktuellerBenutzer()
     return Benutzer{frmLogin::UserLevel, strWerkerGewerk};
 }
 
-void frmRueckmeldung::BuildAuftragsTree()
+int frmRueckmeldung::gewaehlterKnoten() const
+{
+    QTreeWidgetItem* node = tvTreeView->currentItem();
+    const int i = node ? node->data(0, Qt::UserRole).toInt() : -1;
+    return i >= 0 && i < knoten_.size() ? i : -1;
+}
+
+namespace {
+QStringList werteliste(db::Database& db, const QString& sql)
+{
+    QStringList l;
+    for (const QVariantList& r : db.query(sql)) l << r.value(0).toString();
+    return l;
+}
+}  // namespace
+
+frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int knotenNr, int filterModus) const
+{
+    const std::shared_ptr<db::Database> d = db::Database::program();
+    Gelesen g;
+    g.oeffnung = oeffnung;
+    // The components are read with every tree, and for a list when it names
+    // a component the window has not read yet (planned since).
+    if (oeffnung || baum) g.komponenten = Komponenten::laden(*d);
+    if (oeffnung) {
+        g.material = werteliste(*d, QStringLiteral("SELECT DISTINCT [Text] FROM [Material] WHERE [FileTyp] = 'F'"));
+        g.kostenstellen = werteliste(*d, QStringLiteral("SELECT DISTINCT [Text] FROM [Kostenstellen] WHERE [FileTyp] = 'F'"));
+    }
+    const Komponenten& komp = g.komponenten ? *g.komponenten : komponenten_;
+    const QVector<BaumKnoten>* knoten = &knoten_;
+    if (baum && cmbView->currentIndex() >= 0) {
+        g.gruppierung = cmbView->currentIndex();
+        g.knoten = rueckmeldung::BuildAuftragsTree(*d, g.gruppierung, aktuellerBenutzer(), komp);
+        knoten = &*g.knoten;
+        // The tree selects its first node (the first one added).
+        knotenNr = g.knoten->isEmpty() ? -1 : 0;
+    }
+    g.knotenNr = knotenNr >= 0 && knotenNr < knoten->size() ? knotenNr : -1;
+    // An empty tree gives an empty list: never the whole table.
+    const ListenAbfrage q =
+        g.knotenNr >= 0 ? AuftragsAbfrage((*knoten)[g.knotenNr].filter, filterModus, aktuellerBenutzer()) : LeereAbfrage();
+    g.auftraege.source = q.sql;
+    g.auftraege.params = q.params;
+    g.auftraege.type = db::RecordsetType::Dynaset;
+    g.auftraege.rs = d->openRecordset(q.sql, db::RecordsetType::Dynaset, q.params);
+    (void)g.auftraege.rs.recordCount();   // the rows are read now
+    if (!g.komponenten && g.auftraege.rs.recordCount() > 0) {
+        db::Recordset r = g.auftraege.rs.clone();
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            if (!komponenten_.find(r.text(QStringLiteral("TeIndex")))) {
+                g.komponenten = Komponenten::laden(*d);
+                break;
+            }
+    }
+    g.auftraege.rs.setKeyFields(AuftragsSchluesselFelder());
+    return g;
+}
+
+void frmRueckmeldung::anwenden(const Gelesen& g)
+{
+    if (g.komponenten) komponenten_ = *g.komponenten;
+    if (g.oeffnung) {
+        eingabe::eintraegeSetzen(dbcMaterial, g.material);
+        eingabe::eintraegeSetzen(dbcKostenstelle, g.kostenstellen);
+        // Typing stops at the size of the order's field behind each box.
+        const db::Recordset& rs = g.auftraege.rs;
+        txtAuftragstext->setMaxLength(rs.fieldSize(QStringLiteral("Text")));
+        txtMaterialMenge->setMaxLength(rs.fieldSize(QStringLiteral("Materialmenge")));
+        txtZeit->setMaxLength(rs.fieldSize(QStringLiteral("PlanZeit")));
+        eingabe::setzeLaenge(dbcKostenstelle, rs.fieldSize(QStringLiteral("Kostenstelle")));
+        eingabe::setzeLaenge(dbcMaterial, rs.fieldSize(QStringLiteral("Materialcode")));
+        bemerkungLaenge_ = rs.fieldSize(QStringLiteral("Bemerkung"));
+    }
+    if (g.knoten) BuildAuftragsTree(*g.knoten, g.gruppierung);
+    DataAuftraege.restore(g.auftraege);
+    listenKnoten_ = g.knotenNr;
+    bolRepositionAktiv = true;
+    if (cmbAuftraege->currentIndex() == 0)
+        FillListAuftraege();
+    else
+        FillListUebersicht();
+}
+
+void frmRueckmeldung::BuildAuftragsTree(const QVector<BaumKnoten>& knoten, int gruppierung)
 {
     const core::WaitPointer warten;
     tvTreeView->hide();
     const auto zeigen = qScopeGuard([this] { tvTreeView->show(); });
-    if (cmbView->currentIndex() < 0) return;
-    knoten_ = rueckmeldung::BuildAuftragsTree(*db::Database::program(), cmbView->currentIndex(), aktuellerBenutzer(),
-                                              komponenten_);
-    gruppierung_ = cmbView->currentIndex();
+    knoten_ = knoten;
+    gruppierung_ = gruppierung;
     QSignalBlocker block(tvTreeView);
     knotenItems_.clear();
     listenKnoten_ = -1;
@@ -752,34 +845,7 @@ void frmRueckmeldung::BuildAuftragsTree()
         items << it;
     }
     tvTreeView->addTopLevelItems(top);
-    if (tvTreeView->topLevelItemCount() > 0) tvTreeView->setCurrentItem(tvTreeView->topLevelItem(0));
-}
-
-void frmRueckmeldung::RefreshAuftraege()
-{
-    QTreeWidgetItem* node = tvTreeView->currentItem();
-    ListenAbfrage q = LeereAbfrage();
-    int knoten = -1;
-    if (node) {
-        const int i = node->data(0, Qt::UserRole).toInt();
-        if (i >= 0 && i < knoten_.size()) {
-            q = AuftragsAbfrage(knoten_[i].filter, intFilterModus, aktuellerBenutzer());
-            knoten = i;
-        }
-    }
-    // An empty tree gives an empty list: never the whole table. A refresh
-    // that fails keeps the rows listed before.
-    {
-        const core::Laufmarke lauf(eigeneBewegung_);
-        DataAuftraege.setRecordSource(q.sql, q.params);
-        DataAuftraege.refresh();
-    }
-    listenKnoten_ = knoten;
-    bolRepositionAktiv = true;
-    if (cmbAuftraege->currentIndex() == 0)
-        FillListAuftraege();
-    else
-        FillListUebersicht();
+    if (!knotenItems_.isEmpty()) tvTreeView->setCurrentItem(knotenItems_.first());
 }
 
 void frmRueckmeldung::FillListAuftraege()
@@ -1035,14 +1101,37 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             }
             const core::WaitPointer warten;
             const db::Bookmark b = rs.bookmark();
+            Ablage wo;
             {
                 const core::Laufmarke lauf(eigeneBewegung_);
-                SaveRueckmeldung(rs, b, e);
+                wo = SaveRueckmeldung(rs, b, e);
             }
-            // The list's row shows the stored values; place and sort stay.
-            const int row = listModel_->rowOf(b);
-            if (row >= 0)
-                emit listModel_->dataChanged(listModel_->index(row, 0), listModel_->index(row, listModel_->columnCount() - 1));
+            if (wo == Ablage::Nirgends) {
+                // Nothing stored, nothing shown as reported: the typed
+                // entries stay for the user.
+                ShowMessage(AuftragFehltText(rs), vbExclamation);
+                return;
+            }
+            if (wo == Ablage::Anderswo) {
+                // The list read the order's old row: it is read anew and
+                // shows the order as stored.
+                const QVariantList schluessel = AuftragsSchluessel(rs);
+                listeNeuLesen();
+                for (int n = 1; n <= listRowCount(); ++n) {
+                    const int row = listProxy_->mapToSource(listProxy_->index(n - 1, 0)).row();
+                    QVariantList k;
+                    for (const QString& f : AuftragsSchluesselFelder()) k << listModel_->text(row, f);
+                    if (k == schluessel) {
+                        ShowAuftrag(n);
+                        break;
+                    }
+                }
+            } else {
+                // The list's row shows the stored values; place and sort stay.
+                const int row = listModel_->rowOf(b);
+                if (row >= 0)
+                    emit listModel_->dataChanged(listModel_->index(row, 0), listModel_->index(row, listModel_->columnCount() - 1));
+            }
             DataAuftraege_Reposition();
         }
     } catch (...) {
@@ -1088,10 +1177,20 @@ void frmRueckmeldung::cmdISAuftrag_Click()
     try {
         db::Recordset& rs = DataAuftraege.recordset();
         if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
+        // The order as stored now, found by its key: its component and text
+        // are those of the order the user sees, or none when it has gone.
+        const QList<QVariantList> auftrag = db::Database::program()->query(
+            QStringLiteral("SELECT [TeIndex], [Text] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ? AND [Jahr] = ? "
+                           "AND [Objekt] = ? AND [Anweisung] = ?"),
+            AuftragsSchluessel(rs));
+        if (auftrag.isEmpty()) {
+            ShowMessage(AuftragFehltText(rs), vbExclamation);
+            return;
+        }
         // The recording window starts a repair order from a finding: origin
         // "WI", kind "Befundbearbeitung WI", the order's text as description.
-        const QString teIndex = rs.text(QStringLiteral("TeIndex"));
-        const QString text = rs.text(QStringLiteral("Text"));
+        const QString teIndex = Nz(auftrag.first().value(0));
+        const QString text = Nz(auftrag.first().value(1));
         frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
         w.VorbelegenNeu(QString(), QString(), true, text);
         w.zeig(this, teIndex);

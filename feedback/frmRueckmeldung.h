@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 #include "db/datacontrol.h"
 #include "feedback/auftragsbaum.h"
@@ -124,8 +125,30 @@ private:
     void buildControls();
     void Form_Load();
     void applyRoles();
-    void BuildAuftragsTree();
-    void RefreshAuftraege();
+    // What a read brings before anything the window shows changes: at an
+    // opening the value lists of the two catalog boxes, with a tree its
+    // nodes and the components, and always the orders of the node the list
+    // is to show. A read that fails changes nothing.
+    struct Gelesen {
+        bool oeffnung = false;
+        std::optional<rueckmeldung::Komponenten> komponenten;
+        QStringList material, kostenstellen;
+        std::optional<QVector<rueckmeldung::BaumKnoten>> knoten;
+        int gruppierung = -1;
+        int knotenNr = -1;        // the node whose orders were read; -1 none
+        db::DataControl::State auftraege;
+    };
+    // oeffnung: components and value lists too; baum: the tree of the
+    // grouping chosen, and the orders of its first node; otherwise the orders
+    // of node knotenNr of the tree shown, with the filter mode given.
+    Gelesen lesen(bool oeffnung, bool baum, int knotenNr, int filterModus) const;
+    // Shows what was read: tree, list and detail fields. Reads nothing.
+    void anwenden(const Gelesen& g);
+    // Tree and list of the node shown, read anew (after a change of the orders).
+    void listeNeuLesen();
+    void BuildAuftragsTree(const QVector<rueckmeldung::BaumKnoten>& knoten, int gruppierung);
+    // The tree's node whose orders a read takes: the selected one; -1 none.
+    int gewaehlterKnoten() const;
     void FillListAuftraege();
     void FillListUebersicht();
     void leereDetails();
@@ -163,4 +186,5 @@ private:
     int listenKnoten_ = -1;       // the node whose orders are listed
     int listenModus_ = 0;         // the list mode shown (cmbAuftraege)
     int gruppierung_ = -1;        // the grouping the tree shows (cmbView)
+    int bemerkungLaenge_ = 0;     // the size of the field behind txtBemerkung
 };

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTreeWidget>
@@ -161,6 +162,17 @@ public:
 protected:
     bool aufSchalter(const QPoint& p, const QModelIndex& index) const override;
     void doppelklick(const QModelIndex& index) override;
+};
+
+// An option of the list's filter: a click, its access key or a cursor key
+// does not check it by itself; the window checks it once the user has let
+// the shown order go and the list of the option has been read.
+class Filteroption : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
 };
 
 }  // namespace rueckmeldung

@@ -1,5 +1,6 @@
 #include "planning/auftragsdruck.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -189,15 +190,21 @@ Auswahl AuftragsAuswahl(db::Database& db, const DruckEingabe& e, const QString& 
     return a;
 }
 
-long Print_KeineWartungAuftraege(db::Database& db, const DruckEingabe& eingabe, const QString& jahr,
-                                 const QString& woche, const print::KopfwechselFelder& kw,
-                                 const print::Komponentenpfade& pfade, print::PrintCommand& cmd)
+db::Recordset KeineWartungLesen(db::Database& db, const DruckEingabe& eingabe, const QString& jahr, const QString& woche,
+                                const print::KopfwechselFelder& kw)
 {
-    PrinterF& P = PrinterF::instance();
     const Auswahl a = AuftragsAuswahl(db, eingabe, jahr, woche, kw, true);
     db::Recordset rs = db.openRecordset(a.sql, db::RecordsetType::Snapshot, a.werte);
-    if (rs.eof()) return -1;
-    db::Recordset kopf = db.openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot);
+    (void)rs.recordCount();
+    return rs;
+}
+
+long Print_KeineWartungAuftraege(db::Recordset& rs, db::Recordset& kopf, const QString& jahr, const QString& woche,
+                                 const print::KopfwechselFelder& kw, const print::Komponentenpfade& pfade,
+                                 print::PrintCommand& cmd)
+{
+    PrinterF& P = PrinterF::instance();
+    if (rs.recordCount() < 1) return -1;
 
     int Zeile = 1;
     long ergebnis = 0;
@@ -264,30 +271,46 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
 
     sanduhr(true);
     PrinterF& P = PrinterF::instance();
+    // A read that fails leaves the status line as it was; once the rows are
+    // read, the run ends with "Warte auf Eingaben" whatever happens.
+    bool gelesen = false;
     print::PrintCommand cmd([&] {
         sanduhr(false);
-        status(kWarteAufEingaben);
+        if (gelesen) status(kWarteAufEingaben);
     });
     const bool fertig = cmd.run([&] {
-        P.PreviewMode = eingabe.vorschau;
+        // Everything the sheets print is read before the job begins: a read
+        // that fails prints nothing.
         const print::Komponentenpfade pfade = print::Komponentenpfade::laden(db);
         const Auswahl a = AuftragsAuswahl(db, eingabe, jahr, woche, kw, false);
         db::Recordset auftraege = db.openRecordset(a.sql, db::RecordsetType::Snapshot, a.werte);
+        (void)auftraege.recordCount();
+        db::Recordset ohneWartung = KeineWartungLesen(db, eingabe, jahr, woche, kw);
+        db::Recordset kopf = db.openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot);
+        (void)kopf.recordCount();
+        QHash<QString, QVector<Position>> allePositionen;
+        if (auftraege.recordCount() > 0)
+            for (auftraege.moveFirst(); !auftraege.eof(); auftraege.moveNext()) {
+                const QString te = auftraege.text(QStringLiteral("TeIndex"));
+                if (!allePositionen.contains(te)) allePositionen.insert(te, positionenLaden(db, te));
+            }
+        gelesen = true;
+        P.PreviewMode = eingabe.vorschau;
 
-        if (auftraege.eof()) {
+        if (auftraege.recordCount() < 1) {
             e.ende = DruckErgebnis::Leer;
             ShowMessage(QStringLiteral("Es sind keine Aufträge mit diesen Angaben vorhanden"), vbExclamation);
-            e.keineWartung = Print_KeineWartungAuftraege(db, eingabe, jahr, woche, kw, pfade, cmd);
+            e.keineWartung = Print_KeineWartungAuftraege(ohneWartung, kopf, jahr, woche, kw, pfade, cmd);
             if (e.keineWartung > -1) cmd.step([&] { P.zeig(); });
             return;
         }
+        auftraege.moveFirst();
 
         e.auftraege = auftraege.recordCount();
         status(QStringLiteral("Woche ") + woche + QStringLiteral("/") + jahr + QStringLiteral(" wird gedruckt") +
                QStringLiteral(" (") + QString::number(e.auftraege) + QStringLiteral(" Aufträge)"));
         cmd.step([&] { P.InitPrinter(); });
 
-        db::Recordset kopf = db.openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Snapshot);
         int Zeile = 1;
         double Zeitaufwand = 0;
         QStringList gruppenKey = gruppe(auftraege, kw);
@@ -310,7 +333,7 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
             const QString te = auftraege.text(QStringLiteral("TeIndex"));
             const QString objekt = auftraege.text(QStringLiteral("Objekt"));
             if (!geladenGesetzt || te != geladen) {
-                positionen = positionenLaden(db, te);
+                positionen = allePositionen.value(te);
                 geladen = te;
                 geladenGesetzt = true;
             }
@@ -386,7 +409,7 @@ DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, pri
             frisch = false;
         }
         cmd.step([&] { print::Print_AnweisungsFusszeile(Zeitaufwand); });
-        e.keineWartung = Print_KeineWartungAuftraege(db, eingabe, jahr, woche, kw, pfade, cmd);
+        e.keineWartung = Print_KeineWartungAuftraege(ohneWartung, kopf, jahr, woche, kw, pfade, cmd);
         cmd.step([&] { P.zeig(); });
         e.ende = DruckErgebnis::Gedruckt;
     });

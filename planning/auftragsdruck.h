@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "db/recordset.h"
 #include "planning/planungslauf.h"
 #include "print/anweisungsdruck.h"
 
@@ -78,11 +79,16 @@ Auswahl AuftragsAuswahl(db::Database& db, const DruckEingabe& e, const QString& 
 DruckErgebnis Print_Auftraege(db::Database& db, const DruckEingabe& eingabe, print::KopfwechselFelder& kw,
                               const DruckAnzeige& anzeige = {});
 
+// The rows of the list of components without maintenance, read before the
+// job begins.
+db::Recordset KeineWartungLesen(db::Database& db, const DruckEingabe& eingabe, const QString& jahr, const QString& woche,
+                                const print::KopfwechselFelder& kw);
+
 // The list of components without maintenance as part of the running
-// command: -1 when its selection is empty (nothing printed), else 1. It
-// never ends the job.
-long Print_KeineWartungAuftraege(db::Database& db, const DruckEingabe& eingabe, const QString& jahr,
-                                 const QString& woche, const print::KopfwechselFelder& kw,
-                                 const print::Komponentenpfade& pfade, print::PrintCommand& cmd);
+// command, from the rows read before (kopf: ProtokollKopf): -1 when there
+// are none (nothing printed), else 1. It never ends the job.
+long Print_KeineWartungAuftraege(db::Recordset& rs, db::Recordset& kopf, const QString& jahr, const QString& woche,
+                                 const print::KopfwechselFelder& kw, const print::Komponentenpfade& pfade,
+                                 print::PrintCommand& cmd);
 
 }  // namespace planung

@@ -17,6 +17,7 @@
 #include "core/clock.h"
 #include "core/conv.h"
 #include "core/frmLogin.h"
+#include "core/errorreport.h"
 #include "core/hourglass.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
@@ -34,17 +35,6 @@ int feldgroesse(db::Database& db, const QString& tabelle, const QString& feld)
     for (const db::FieldDef& f : db.tableDef(tabelle).fields)
         if (f.name.compare(feld, Qt::CaseInsensitive) == 0) return f.size;
     return 0;
-}
-
-// Puts a list under an editable combo box and keeps its text.
-void liste(QComboBox* box, const QStringList& werte)
-{
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(werte);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
 }
 
 QStringList spalte(const QList<QVariantList>& zeilen)
@@ -190,16 +180,6 @@ void frmAuftragsplanung::Form_Load()
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
 
-    // Typing stops at the size of the field behind each filter.
-    try {
-        dbcGewerk->lineEdit()->setMaxLength(qMax(1, feldgroesse(database(), QStringLiteral("Auftrag"), QStringLiteral("Ausfuehrender"))));
-        dbcKostenstelle->lineEdit()->setMaxLength(
-            qMax(1, feldgroesse(database(), QStringLiteral("ProtokollKopf"), QStringLiteral("Kostenstelle"))));
-        dbcLokalisierung->lineEdit()->setMaxLength(
-            qMax(1, feldgroesse(database(), QStringLiteral("ProtokollKopf"), QStringLiteral("Lokalisierung"))));
-    } catch (const db::DbError&) {
-    }
-
     const QString level = frmLogin::UserLevel;
     if (level == QLatin1String("Auswerter")) cmdPlanen->setEnabled(false);
     if (werker()) {
@@ -217,14 +197,34 @@ bool frmAuftragsplanung::werker() const
 void frmAuftragsplanung::Vorbereiten()
 {
     const core::WaitPointer warten;
-    txtJahr->setText(Format(QVariant(Today().year()), QStringLiteral("0000")));
-    wochenListeLesen();
+    // Read first: the field sizes and the planned weeks of the year.
+    const QString jahr = Format(QVariant(Today().year()), QStringLiteral("0000"));
+    const int gewerk = feldgroesse(database(), QStringLiteral("Auftrag"), QStringLiteral("Ausfuehrender"));
+    const int kostenstelle = feldgroesse(database(), QStringLiteral("ProtokollKopf"), QStringLiteral("Kostenstelle"));
+    const int lokalisierung = feldgroesse(database(), QStringLiteral("ProtokollKopf"), QStringLiteral("Lokalisierung"));
+    const QStringList wochen = wochenLesen(jahr);
+    // Typing stops at the size of the field behind each filter.
+    dbcGewerk->lineEdit()->setMaxLength(qMax(1, gewerk));
+    dbcKostenstelle->lineEdit()->setMaxLength(qMax(1, kostenstelle));
+    dbcLokalisierung->lineEdit()->setMaxLength(qMax(1, lokalisierung));
+    {
+        const QSignalBlocker still(txtJahr);
+        txtJahr->setText(jahr);
+    }
+    dbcWoche->setEditText(QString());
+    eingabe::eintraegeSetzen(dbcWoche, wochen);
 }
 
 void frmAuftragsplanung::zeig()
 {
     frmAuftragsplanung w;
-    w.Vorbereiten();
+    // A window whose weeks cannot be read is not shown.
+    try {
+        w.Vorbereiten();
+    } catch (...) {
+        ShowErrorAborted(QStringLiteral("Die Auftragsplanung wurde nicht geöffnet"));
+        return;
+    }
     // The window is used with the normal pointer, whatever its caller shows.
     print::restoreNormalPointer();
     w.setModal(true);
@@ -267,14 +267,22 @@ void frmAuftragsplanung::fortschritt(int wert)
     }
 }
 
+QStringList frmAuftragsplanung::wochenLesen(const QString& jahr) const
+{
+    return spalte(database().query(QStringLiteral("SELECT DISTINCT [Woche] FROM [Auftrag] WHERE [Jahr] = ? ORDER BY [Woche]"),
+                                   {jahr}));
+}
+
 void frmAuftragsplanung::wochenListeLesen()
 {
+    // The weeks of another year are no weeks of this one: a list that cannot
+    // be read is empty, and the user is told why.
     try {
-        liste(dbcWoche, spalte(database().query(
-                            QStringLiteral("SELECT DISTINCT [Woche] FROM [Auftrag] WHERE [Jahr] = ? ORDER BY [Woche]"),
-                            {txtJahr->text()})));
-    } catch (const db::DbError&) {
-        liste(dbcWoche, {});
+        eingabe::eintraegeSetzen(dbcWoche, wochenLesen(txtJahr->text()));
+    } catch (...) {
+        eingabe::eintraegeSetzen(dbcWoche, {});
+        ShowErrorAborted(QStringLiteral("Die geplanten Wochen des Jahres ") + txtJahr->text() +
+                         QStringLiteral(" konnten nicht gelesen werden"));
     }
 }
 
@@ -293,11 +301,11 @@ void frmAuftragsplanung::filterListenLesen()
                              std::pair{dbcLokalisierung, "Lokalisierung"}}) {
         const QString f = db::Database::quoteName(QLatin1String(feld));
         try {
-            liste(box, spalte(database().query(
+            eingabe::eintraegeSetzen(box, spalte(database().query(
                            QStringLiteral("SELECT DISTINCT %1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? ORDER BY %1").arg(f),
                            {jahr, woche})));
         } catch (const db::DbError&) {
-            liste(box, {});
+            eingabe::eintraegeSetzen(box, {});
         }
     }
 }

@@ -41,6 +41,7 @@ public:
     static void setModalRunner(std::function<void(frmAuftragsplanung&)> runner);
 
     // What zeig does before showing: hourglass, current year, week list.
+    // Reads before it shows anything; a read that fails throws.
     void Vorbereiten();
 
     // The group-change fields of the last order print, and the comment that
@@ -98,6 +99,7 @@ private:
     void filterZuruecksetzen();
     void filterListenLesen();
     void wochenListeLesen();
+    QStringList wochenLesen(const QString& jahr) const;
     // The run's and the print's way to show the hourglass: held in warten,
     // which the command holds, so that it goes with the command.
     static std::function<void(bool)> sanduhr(std::optional<core::WaitPointer>& warten);

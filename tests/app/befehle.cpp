@@ -123,6 +123,11 @@ QString editor(const QAbstractItemView* view)
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
 {
+    QVERIFY2(wennModalesFenster(oeffnen, name, drin), qPrintable(name + QStringLiteral(" ging nicht auf")));
+}
+
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
+{
     bool gelaufen = false;
     QTimer warten;
     warten.setInterval(10);
@@ -137,7 +142,7 @@ void inModalemFenster(const std::function<void()>& oeffnen, const QString& name,
     });
     warten.start();
     oeffnen();
-    QVERIFY2(gelaufen, qPrintable(name + QStringLiteral(" ging nicht auf")));
+    return gelaufen;
 }
 
 }  // namespace befehle

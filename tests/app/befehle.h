@@ -45,6 +45,10 @@ public:
     // own unless the command writes another (the old-format import writes
     // "OldQor.mdb").
     virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
+    // Whether the other program only reads that database in the first run
+    // (a shared lock: the command may read it, but cannot commit), instead
+    // of holding it exclusively.
+    virtual bool nurGelesen() const { return false; }
     // The command by the user's keys or clicks. It is given twice: once while
     // another program holds the database, once with the database free.
     virtual void ausfuehren() = 0;
@@ -196,5 +200,9 @@ QString editor(const QAbstractItemView* view);
 // drin runs inside its loop. A window drin leaves open is closed after it
 // (QDialog::done), so that oeffnen returns.
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
+// The same for an opening that may fail (a read while another program
+// holds the database keeps the window closed): false when the window did
+// not come up, and drin did not run.
+bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin);
 
 }  // namespace befehle

@@ -4,13 +4,17 @@
 // The file dialogs are answered through the exchange's dialog seam, the
 // table picker by a click on its first table and "&OK".
 #include <QDir>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -30,6 +34,7 @@
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/pruefsumme.h"
 
 namespace {
 
@@ -56,6 +61,53 @@ QString fokusDanach()
     return befehle::fokus();
 }
 
+// A menu command of a window chosen with the mouse, by the captions of menu
+// and item: a click on the menu's title in the menu bar, then on the item.
+void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
+{
+    QMenuBar* leiste = fenster->menuBar();
+    QMenu* menue = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->text() == titel) menue = a->menu();
+    QVERIFY2(menue, qPrintable(titel));
+    QAction* eintrag = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text() == punkt) eintrag = a;
+    QVERIFY2(eintrag, qPrintable(punkt));
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menue->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([menue] { return menue->isVisible(); }));
+    const QPoint p = menue->actionGeometry(eintrag).center();
+    QTest::mouseMove(menue, p);
+    QTest::mouseClick(menue, Qt::LeftButton, {}, p);
+    QVERIFY(QTest::qWaitFor([menue] { return !menue->isVisible(); }));
+}
+
+// The stand of a database file as one line (a checksum per table).
+QString stand(const QString& pfad)
+{
+    const auto s = qortest::tabellenStand(pfad);
+    QStringList teile;
+    for (auto it = s.cbegin(); it != s.cend(); ++it) teile << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value());
+    return QFileInfo(pfad).fileName() + QStringLiteral(": ") + teile.join(QLatin1Char(' '));
+}
+
+// The main window over "Halle 1" and the protocol window of the component
+// called name, opened by a double click on its row, active.
+frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
+{
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    m = qortest::openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
+    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
+    if (!qortest::klickeEintrag(m, name, true)) return nullptr;
+    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
+    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+    if (!fenster || !QTest::qWaitForWindowActive(fenster->window())) return nullptr;
+    return fenster;
+}
+
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
 // exports take it, the import adds to the folder.
 class ImHauptfenster : public befehle::Befehl {
@@ -78,6 +130,7 @@ public:
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
         exchange::setDateiDialog({});
@@ -93,17 +146,21 @@ protected:
     QString datei_;
 };
 
-// "Impo&rt Komponenten mit Auftragspositionen (Access-Format)" of an export
-// of Pumpe P1 and Motor M1 with Pumpe's two positions.
+// "&Import Komponenten (Access-Format)" or, mit, "Impo&rt Komponenten mit
+// Auftragspositionen (Access-Format)" of an export of Pumpe P1 and Motor M1
+// (with Pumpe's two positions).
 class KomponentenImport : public ImHauptfenster {
+public:
+    explicit KomponentenImport(bool mit) : mit_(mit) {}
+
+private:
     void dateiVorbereiten(qortest::Fixture& fx) override
     {
-        datei_ = fx.folder() + QStringLiteral("/QOR_Auftraege.mdb");
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
         exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei_,
-                                          true);
+                                          mit_);
     }
-    void ausfuehren() override { waehle(m_->mnuFileImportAuftraege); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileImportAuftraege : m_->mnuFileImportObjekt); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000001' AND "
@@ -111,41 +168,61 @@ class KomponentenImport : public ImHauptfenster {
                  2);
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = (SELECT "
                                            "[FileIndex] FROM [ProtokollKopf] WHERE [Text] = 'Pumpe P1( 2)')")),
-                 2);
+                 mit_ ? 2 : 0);
         QCOMPARE(m_->lvListView->itemCount(), 4);
     }
+    bool mit_;
 };
 
-// "&Export markierte Komponenten (Access-Format)" of Pumpe P1: the failed
-// run leaves no file, not even a temporary one.
+// "&Export markierte Komponenten (Access-Format)" or, mit, "Export markierte
+// Komponenten mit Auftragsp&ositionen (Access-Format)" of Pumpe P1: the
+// failed run leaves no file, not even a temporary one.
 class AccessExport : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.mdb"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportObjekt); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+public:
+    explicit AccessExport(bool mit) : mit_(mit) {}
+
+private:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
+    }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportAuftraege : m_->mnuFileExportObjekt); }
     void gespeichert(qortest::Fixture&) override
     {
-        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, exchange::kTabelleObjekte);
-        QCOMPARE(t.zeilen.size(), 1);
-        QCOMPARE(t.zeilen[0].value(t.spalte(QStringLiteral("Name"))).toString(), QStringLiteral("Pumpe P1"));
+        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, mit_ ? exchange::kTabelleAuftraege : exchange::kTabelleObjekte);
+        QCOMPARE(t.zeilen.size(), mit_ ? 3 : 1);
+        QCOMPARE(t.zeilen[0].value(t.spalte(mit_ ? QStringLiteral("Objekt_Name") : QStringLiteral("Name"))).toString(),
+                 QStringLiteral("Pumpe P1"));
+        if (mit_)
+            QCOMPARE(t.zeilen[2].value(t.spalte(QStringLiteral("Auftragsposition_Text"))).toString(), QStringLiteral("Lager prüfen"));
     }
+    bool mit_;
 };
 
-// "Export markierte Komponenten (E&xcel-Format)" of Pumpe P1, without the
-// header rows, the workbook not opened afterwards.
+// "Export markierte Komponenten (E&xcel-Format)" or, mit, "Export markierte
+// Komponenten mit Auftragspositionen (Excel-For&mat)" of Pumpe P1, without
+// the header rows, the workbook not opened afterwards.
 class ExcelExport : public ImHauptfenster {
-    void dateiVorbereiten(qortest::Fixture& fx) override { datei_ = fx.folder() + QStringLiteral("/QOR_Objekte.xlsx"); }
-    void ausfuehren() override { waehle(m_->mnuFileExportExcelObjekt); }
+public:
+    explicit ExcelExport(bool mit) : mit_(mit) {}
+
+private:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.xlsx") : QStringLiteral("/QOR_Objekte.xlsx"));
+    }
+    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportExcelAuftraege : m_->mnuFileExportExcelObjekt); }
     QList<int> antworten(bool gehalten) const override
     {
         if (gehalten) return {vbNo};
         return {vbNo, vbOK, vbNo};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
     {
         QVERIFY(QFileInfo(datei_).isFile());
         QVERIFY(QFileInfo(datei_).size() > 0);
     }
+    bool mit_;
 };
 
 // The protocol window of Motor M1 imports the table of Pumpe P1's two
@@ -155,21 +232,12 @@ class PositionsImport : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_));
-        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
-        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Motor M1"), true));
-        frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-        QVERIFY(rahmen && rahmen->mdiArea()->activeSubWindow());
-        fenster_ = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+        fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
         QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000003"));
-        QVERIFY(QTest::qWaitForWindowActive(fenster_->window()));
         // The table picker, when it comes: a click on the first table, "&OK".
         QObject::connect(&picker_, &QTimer::timeout, &picker_, [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
@@ -226,16 +294,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_));
-        QMenuBar* leiste = fenster_->menuBar();
-        QMenu* menue = nullptr;
-        for (QAction* a : leiste->actions())
-            if (a->text() == QStringLiteral("&Import")) menue = a->menu();
-        QVERIFY(menue);
-        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menue->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([menue] { return menue->isVisible(); }));
-        for (QAction* a : menue->actions())
-            if (a->text() == QStringLiteral("Protokoll&Kopf")) QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(a).center());
-        QVERIFY(QTest::qWaitFor([menue] { return !menue->isVisible(); }));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
         qortest::fokus(fenster_->cmdDo);
@@ -267,15 +326,388 @@ private:
     QString datei_;
 };
 
+// The protocol window of Pumpe P1 exports its two positions into a new
+// exchange file. Its menu item is hidden in the window's design: the
+// command is its handler. A failed run leaves no file.
+class PositionsExport : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx_ = &fx;
+        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
+        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        fenster_ = protokollfenster(m_, QStringLiteral("Pumpe P1"));
+        QVERIFY(fenster_);
+        QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000002"));
+    }
+    void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
+    QStringList fensterstand() const override
+    {
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
+                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
+               befehle::menues(fenster_->window());
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture&) override
+    {
+        const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, QStringLiteral("Pumpe P1  -  0000000002"));
+        QCOMPARE(t.zeilen.size(), 2);
+        QCOMPARE(t.zeilen[1].value(t.spalte(QStringLiteral("Text"))).toString(), QStringLiteral("Lager prüfen"));
+    }
+    void aufraeumen() override
+    {
+        exchange::setDateiDialog({});
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+
+private:
+    qortest::Fixture* fx_ = nullptr;
+    frmMain* m_ = nullptr;
+    frmProtokoll* fenster_ = nullptr;
+    QString datei_;
+};
+
+// The old-format window "Import" beside the main window, with the old
+// tables holding one header (with a Zusatz row) and two designations, and
+// an older HilfsTabelle row; its table ProtokollKopf is shown. "&Verarbeiten"
+// and "&NeuProt" change QOR.mdb and OldQor.mdb in one commit: the window's
+// stand names both files' tables, so that the one the table does not hold
+// is compared as well.
+class ImAltformatFenster : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx_ = &fx;
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        altPfad_ = fx.folder() + QStringLiteral("/OldQor.mdb");
+        exchange::altformat::ErzeugeWennFehlt(fx.folder());
+        {
+            auto alt = db::Database::open(altPfad_);
+            namespace af = exchange::altformat;
+            af::Lesen(*alt, QStringLiteral("ProtokollKopf"), QByteArray("H1\r\n97\r\n05\r\n\r\n\r\nK1\r\n01\r\nS1\r\nA\r\n"
+                                                                        "Gebl\xe4se\r\nID-9\r\n\r\n\r\n"));
+            af::Lesen(*alt, QStringLiteral("Zusatz"), QByteArray("H1\r\n02\r\nS2\r\nB\r\n"));
+            af::Lesen(*alt, QStringLiteral("TeBenennung"), QByteArray("\r\nS1\r\nA\r\nPumpe\r\n\r\nS2\r\nB\r\nMotor\r\n"));
+            // The conversion needs the emptied plant.
+            if (verarbeiten()) af::NeuProt(*fx.db(), *alt);
+            alt->execute(QStringLiteral("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) "
+                                        "VALUES ('alt','01','x','S')"));
+        }
+        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_));
+        fenster_ = exchange::frmImport::zeig();
+        QVERIFY(fenster_);
+        fenster_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
+        qortest::fokus(fenster_->DBGrid1);
+    }
+    QString datenbank(qortest::Fixture& fx) const override
+    {
+        return nurGelesen() ? fx.folder() + QStringLiteral("/OldQor.mdb") : fx.dbPath();
+    }
+    void ausfuehren() override
+    {
+        if (verarbeiten())
+            menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+        else
+            menuePunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+    }
+    QList<int> antworten(bool) const override
+    {
+        if (verarbeiten()) return {};
+        return {vbYes};
+    }
+    QStringList fensterstand() const override
+    {
+        QStringList anlage;
+        if (QTreeWidgetItem* wurzel = m_->tvTreeView->node(QuotedKey(QStringLiteral("ROOTProtok"))))
+            for (int i = 0; i < wurzel->childCount(); ++i) anlage << wurzel->child(i)->text(0);
+        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(),
+                           QString::number(fenster_->modell->rowCount()),
+                           QStringLiteral("Positionen: ") + QString::number(fenster_->modellPositionen->rowCount()),
+                           QStringLiteral("Anlage: ") + anlage.join(QStringLiteral(", ")), stand(fx_->dbPath()),
+                           stand(altPfad_), fenster_->statusBar()->currentMessage()} +
+               befehle::menues(fenster_);
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        auto alt = db::Database::open(altPfad_);
+        QStringList anlage;
+        QTreeWidgetItem* wurzel = m_->tvTreeView->node(QuotedKey(QStringLiteral("ROOTProtok")));
+        QVERIFY(wurzel);
+        for (int i = 0; i < wurzel->childCount(); ++i) anlage << wurzel->child(i)->text(0);
+        if (verarbeiten()) {
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")), 5);
+            QCOMPARE(alt->scalar(QStringLiteral("SELECT count(*) FROM [HilfsTabelle]")).toInt(), 1 + 4);
+            // The main window shows what was stored.
+            QCOMPARE(anlage, QStringList{QStringLiteral("Gebläse")});
+        } else {
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'")), 0);
+            QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen]")), 0);
+            QCOMPARE(alt->scalar(QStringLiteral("SELECT count(*) FROM [HilfsTabelle]")).toInt(), 0);
+            // Neither the main window nor the grid of positions shows what was deleted.
+            QCOMPARE(anlage, QStringList());
+            QCOMPARE(fenster_->modellPositionen->rowCount(), 0);
+        }
+    }
+    void aufraeumen() override
+    {
+        delete fenster_.data();
+        delete frmMain::instance();
+    }
+
+protected:
+    virtual bool verarbeiten() const = 0;
+
+private:
+    qortest::Fixture* fx_ = nullptr;
+    frmMain* m_ = nullptr;
+    QPointer<exchange::frmImport> fenster_;
+    QString altPfad_;
+};
+
+class AltformatVerarbeiten : public ImAltformatFenster {
+    bool verarbeiten() const override { return true; }
+};
+class AltformatNeuProt : public ImAltformatFenster {
+    bool verarbeiten() const override { return false; }
+};
+// Another program only reads OldQor.mdb: the live database can be written,
+// the old one cannot be committed.
+class AltformatVerarbeitenLeser : public AltformatVerarbeiten {
+    bool nurGelesen() const override { return true; }
+};
+class AltformatNeuProtLeser : public AltformatNeuProt {
+    bool nurGelesen() const override { return true; }
+};
+
+// The rows of a grid over a record set, each as its values joined by '|'.
+QStringList zeilen(const db::RecordsetModel* modell, const QStringList& felder)
+{
+    QStringList z;
+    for (int r = 0; r < modell->rowCount(); ++r) {
+        QStringList werte;
+        for (const QString& f : felder) werte << modell->index(r, modell->columnOfField(f)).data().toString();
+        z << werte.join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+// The same rows from a query.
+QStringList zeilen(db::Database& db, const QString& sql)
+{
+    QStringList z;
+    for (const auto& row : db.query(sql)) {
+        QStringList werte;
+        for (const QVariant& v : row) werte << v.toString();
+        z << werte.join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+// The old-format window shows MaterialFile; the user chooses
+// "Protokoll&Kopf" in its menu "&Import". Meanwhile another program has
+// read two headers into OldQor.mdb and a further material.
+class AltformatTabellenwahl : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        altPfad_ = fx.folder() + QStringLiteral("/OldQor.mdb");
+        exchange::altformat::ErzeugeWennFehlt(fx.folder());
+        QVERIFY(qortest::sqliteAusfuehren(altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M1', 'Zahnrad')")}));
+        fenster_ = exchange::frmImport::zeig();
+        QVERIFY(fenster_);
+        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
+        QCOMPARE(fenster_->modell->rowCount(), 1);
+        // The user has clicked the material's row.
+        QTableView* grid = fenster_->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fenster_->modell->index(0, 1)).center());
+        QVERIFY(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
+    }
+    void aendern(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::sqliteAusfuehren(
+            altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"),
+                       QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
+                                      "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')")}));
+    }
+    QString datenbank(qortest::Fixture&) const override { return altPfad_; }
+    void ausfuehren() override { menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
+    QStringList fensterstand() const override
+    {
+        QStringList k;
+        for (int c = 0; c < fenster_->modell->columnCount(); ++c) k << fenster_->modell->headerData(c, Qt::Horizontal).toString();
+        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(), k.join(QLatin1Char('|')),
+                           befehle::auswahl(fenster_->DBGrid1)} +
+               zeilen(fenster_->modell, exchange::altformat::Felder(fenster_->tabelle));
+    }
+    QStringList gezeigt() const override
+    {
+        return QStringList{fenster_->lblGrid1->text(), fenster_->cmdDo->text()} +
+               zeilen(fenster_->modell, exchange::altformat::Felder(QStringLiteral("ProtokollKopf")));
+    }
+    QStringList abfrage(qortest::Fixture&) const override
+    {
+        QStringList felder;
+        for (const QString& f : exchange::altformat::Felder(QStringLiteral("ProtokollKopf")))
+            felder << QStringLiteral("ifnull([%1], '')").arg(f);
+        auto alt = db::Database::open(altPfad_, {false, true});
+        return QStringList{QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollKopf importieren")} +
+               zeilen(*alt, QStringLiteral("SELECT %1 FROM [ProtokollKopf] ORDER BY rowid").arg(felder.join(QLatin1Char(','))));
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete fenster_.data(); }
+
+private:
+    QPointer<exchange::frmImport> fenster_;
+    QString altPfad_;
+};
+
+// The protocol window of Motor M1 imports positions: the table picker lists
+// the tables of the chosen exchange file, into which another program has
+// meanwhile written a further table. The picker is left with "&Abbrechen".
+class Importtabellenwahl : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
+        exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
+        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
+        QVERIFY(fenster_);
+        // The picker, when it comes: what it lists is noted, then "&Abbrechen".
+        QObject::connect(&picker_, &QTimer::timeout, &picker_, [this] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) return;
+            QStringList liste;
+            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
+            gesehen_ << liste.join(QStringLiteral(" | "));
+            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+        });
+        picker_.start(20);
+    }
+    void aendern(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::sqliteAusfuehren(datei_, {QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))")}));
+    }
+    QString datenbank(qortest::Fixture&) const override { return datei_; }
+    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
+    QStringList fensterstand() const override
+    {
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
+                           QStringLiteral("Auswahl gezeigt: ") + gesehen_.join(QStringLiteral(" / "))};
+    }
+    QStringList gezeigt() const override { return gesehen_; }
+    QStringList abfrage(qortest::Fixture&) const override
+    {
+        auto d = db::Database::open(datei_, {false, true});
+        QStringList namen = d->tableNames();
+        std::sort(namen.begin(), namen.end());
+        return {namen.join(QStringLiteral(" | "))};
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override
+    {
+        picker_.stop();
+        exchange::setDateiDialog({});
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+
+private:
+    frmMain* m_ = nullptr;
+    frmProtokoll* fenster_ = nullptr;
+    QString datei_;
+    QTimer picker_;
+    QStringList gesehen_;
+};
+
+// The old-format window opened (as "QOR --altformat-import" does after the
+// login), a second time: its lower grid lists the live protocol positions,
+// to which another user has added one since the first opening.
+class AltformatFensterOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        QPointer<exchange::frmImport> erst = exchange::frmImport::zeig();
+        QVERIFY(erst);
+        QVERIFY(QTest::qWaitForWindowExposed(erst));
+        erst->close();
+        QVERIFY(QTest::qWaitFor([&erst] { return erst.isNull(); }));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
+    }
+    bool oeffnet() const override { return true; }
+    void ausfuehren() override
+    {
+        fenster_ = exchange::frmImport::zeig();
+        if (fenster_) QVERIFY(QTest::qWaitForWindowExposed(fenster_));
+    }
+    QStringList fensterstand() const override
+    {
+        if (!fenster_ || !fenster_->isVisible()) return {};
+        return QStringList{fenster_->windowTitle()} + gezeigt();
+    }
+    QStringList gezeigt() const override
+    {
+        if (!fenster_) return {};
+        return zeilen(fenster_->modellPositionen, {QStringLiteral("TeNummer"), QStringLiteral("Objekt"),
+                                                   QStringLiteral("Anweisung"), QStringLiteral("Text")});
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return zeilen(*fx.db(), QStringLiteral("SELECT [TeNummer],[Objekt],[Anweisung],ifnull([Text], '') FROM "
+                                               "[ProtokollPositionen] ORDER BY rowid"));
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete fenster_.data(); }
+
+private:
+    QPointer<exchange::frmImport> fenster_;
+};
+
+const befehle::LesungEintrag altformatTabellenwahl(QStringLiteral("Austausch: Altformat-Fenster, Wahl einer Tabelle"),
+                                                   [] { return std::make_unique<AltformatTabellenwahl>(); });
+const befehle::LesungEintrag importtabellenwahl(QStringLiteral("Austausch: Auswahl der Import-Tabelle"),
+                                                [] { return std::make_unique<Importtabellenwahl>(); });
+const befehle::LesungEintrag altformatOeffnen(QStringLiteral("Austausch: Altformat-Fenster öffnen"),
+                                              [] { return std::make_unique<AltformatFensterOeffnen>(); });
+
 const befehle::Eintrag komponentenImport(QStringLiteral("Austausch: Import Komponenten mit Auftragspositionen"),
-                                         [] { return std::make_unique<KomponentenImport>(); });
+                                         [] { return std::make_unique<KomponentenImport>(true); });
 const befehle::Eintrag accessExport(QStringLiteral("Austausch: Export Komponenten (Access)"),
-                                    [] { return std::make_unique<AccessExport>(); });
+                                    [] { return std::make_unique<AccessExport>(false); });
 const befehle::Eintrag excelExport(QStringLiteral("Austausch: Export Komponenten (Excel)"),
-                                   [] { return std::make_unique<ExcelExport>(); });
+                                   [] { return std::make_unique<ExcelExport>(false); });
 const befehle::Eintrag positionsImport(QStringLiteral("Austausch: Import der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsImport>(); });
 const befehle::Eintrag altformatImport(QStringLiteral("Austausch: Altformat-Import ProtokollKopf"),
                                        [] { return std::make_unique<AltformatImport>(); });
+const befehle::Eintrag komponentenImportOhne(QStringLiteral("Austausch: Import Komponenten ohne Positionen"),
+                                             [] { return std::make_unique<KomponentenImport>(false); });
+const befehle::Eintrag accessExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Access)"),
+                                       [] { return std::make_unique<AccessExport>(true); });
+const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Excel)"),
+                                      [] { return std::make_unique<ExcelExport>(true); });
+const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
+                                       [] { return std::make_unique<PositionsExport>(); });
+const befehle::Eintrag altformatVerarbeiten(QStringLiteral("Austausch: Altformat Verarbeiten"),
+                                            [] { return std::make_unique<AltformatVerarbeiten>(); });
+const befehle::Eintrag altformatNeuProt(QStringLiteral("Austausch: Altformat NeuProt"),
+                                        [] { return std::make_unique<AltformatNeuProt>(); });
+const befehle::Eintrag altformatVerarbeitenLeser(QStringLiteral("Austausch: Altformat Verarbeiten, OldQor.mdb gelesen"),
+                                                 [] { return std::make_unique<AltformatVerarbeitenLeser>(); });
+const befehle::Eintrag altformatNeuProtLeser(QStringLiteral("Austausch: Altformat NeuProt, OldQor.mdb gelesen"),
+                                             [] { return std::make_unique<AltformatNeuProtLeser>(); });
 
 }  // namespace

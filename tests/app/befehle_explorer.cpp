@@ -1,6 +1,8 @@
 // The commands of the explorer: renaming in place, new folders and entries,
 // deleting, cut, copy and paste, in the main window and in a catalog window.
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,15 +13,18 @@
 #include "core/modGlobal.h"
 #include "explorer/frmKatalog.h"
 #include "explorer/frmKatalogEigenschaften.h"
+#include "explorer/KatalogDruck.h"
 #include "explorer/katalog.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "print/PrinterF.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/app/befehle.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
 
 namespace {
 
@@ -48,6 +53,26 @@ QString steuerung(db::DataControl& d)
     if (d.hasRecordset() && d.recordset().isLoaded())
         s += QStringLiteral(" auf ") + (d.recordset().hasCurrent() ? d.recordset().text(QStringLiteral("FileIndex")) : QStringLiteral("-"));
     return s;
+}
+
+// A command of a window's menu bar chosen with the mouse: a click on the
+// menu's title, then (through the submenu unter, when given) on the item.
+void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
+{
+    QMenuBar* leiste = w->menuBar();
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QMenu* offen = menu;
+    if (unter) {
+        const QPoint u = menu->actionGeometry(unter->menuAction()).center();
+        QTest::mouseMove(menu, u);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, u);
+        QVERIFY(QTest::qWaitFor([unter] { return unter->isVisible(); }));
+        offen = unter;
+    }
+    const QPoint p = offen->actionGeometry(item).center();
+    QTest::mouseMove(offen, p);
+    QTest::mouseClick(offen, Qt::LeftButton, {}, p);
 }
 
 // The explorer window in words: the widget that has the focus in it (which
@@ -337,15 +362,7 @@ private:
 // "Datei > Löschen" on the row "K-210", answered "Ja".
 class KatalogLoeschen : public Katalog {
     void waehlen() override { zeile(QStringLiteral("K-210")); }
-    void ausfuehren() override
-    {
-        QMenuBar* leiste = frm->menuBar();
-        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(frm->mnuFile->menuAction()).center());
-        QVERIFY(QTest::qWaitFor([this] { return frm->mnuFile->isVisible(); }));
-        const QPoint p = frm->mnuFile->actionGeometry(frm->mnuFileDelete).center();
-        QTest::mouseMove(frm->mnuFile, p);
-        QTest::mouseClick(frm->mnuFile, Qt::LeftButton, {}, p);
-    }
+    void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileDelete); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
     void gespeichert(qortest::Fixture& fx) override
@@ -384,6 +401,323 @@ class KatalogEigenschaften : public Katalog {
         Katalog::aufraeumen();
     }
 };
+
+// "Datei > Neu > Ordner" or "Datei > Neu > Text" in the folder "Werk": the
+// new entry is listed and its name opens for editing.
+class KatalogNeu : public Katalog {
+public:
+    explicit KatalogNeu(bool ordner) : ordner_(ordner) {}
+    void ausfuehren() override
+    {
+        waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
+    }
+    QString meldung() const override { return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const QString name = ordner_ ? QStringLiteral("Ordner") : QStringLiteral("File");
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ? AND [FileAbove] = ? "
+                                           "AND [FileTyp] = ?"),
+                        {name, QStringLiteral("0000000003"), ordner_ ? QStringLiteral("O") : QStringLiteral("F")}),
+                 1);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ?"), {name}), 1);
+        // The name's editor has the focus once the window is active again.
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QCOMPARE(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name);
+        QCOMPARE(qortest::names(frm->lvListView).contains(name), true);
+        if (ordner_) QCOMPARE(frm->tvTreeView->node(QStringLiteral("\"0000000003\""))->childCount(), 1);
+    }
+    void aufraeumen() override
+    {
+        if (frm && frm->lvListView->labelEditing()) qortest::esc(frm->lvListView);
+        Katalog::aufraeumen();
+    }
+
+private:
+    bool ordner_;
+};
+
+// The row "K-210" cut (Ctrl+X) or copied (Ctrl+C), the folder "Zentrale"
+// clicked in the tree, then "Bearbeiten > Einfügen".
+class KatalogEinfuegen : public Katalog {
+public:
+    explicit KatalogEinfuegen(bool ausschneiden) : ausschneiden_(ausschneiden) {}
+    void waehlen() override
+    {
+        zeile(QStringLiteral("K-210"));
+        QTest::keyClick(frm->lvListView, ausschneiden_ ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(frm->ClipboardKeys, (QStringList{QString(), QStringLiteral("\"0000000005\"")}));
+        ExplorerTree* tv = frm->tvTreeView;
+        QTreeWidgetItem* zentrale = tv->node(QStringLiteral("\"0000000006\""));
+        QVERIFY(zentrale);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(zentrale).center());
+        QCOMPARE(frm->lvListView->Tag, QStringLiteral("\"0000000006\""));
+    }
+    void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuEdit, frm->mnuEditPaste); }
+    QString meldung() const override
+    {
+        return ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden") : QStringLiteral("konnte nicht eingefügt werden");
+    }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const auto unter = [&fx](const QString& ordner) {
+            return zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = 'K-210' AND [FileAbove] = ?"),
+                          {ordner});
+        };
+        QCOMPARE(unter(QStringLiteral("0000000006")), 1);
+        QCOMPARE(unter(QStringLiteral("0000000003")), ausschneiden_ ? 0 : 1);
+        // The moved row keeps its key; a copy gets a new one.
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileIndex] = '0000000005' AND "
+                                           "[FileAbove] = ?"),
+                        {ausschneiden_ ? QStringLiteral("0000000006") : QStringLiteral("0000000003")}),
+                 1);
+        QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-210")});
+        QCOMPARE(frm->ClipboardKeys.size(), ausschneiden_ ? 1 : 2);
+    }
+
+private:
+    bool ausschneiden_;
+};
+
+// The folder "Ebene 1" clicked in the tree and cut (Ctrl+X), the root
+// "Standards" clicked, then "Bearbeiten > Einfügen": the folder and its
+// component become templates.
+class OrdnerVerschieben : public Hauptfenster {
+    void waehlen(qortest::Fixture&) override
+    {
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+        QTest::keyClick(m->tvTreeView, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kEbene)}));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootKatalo)));
+    }
+    void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
+    QString meldung() const override { return QStringLiteral("konnte nicht verschoben werden"); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileAbove] = ? "
+                                           "AND [Katalog] = '1'"),
+                        {kEbene, kRootKatalo}),
+                 1);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000008' AND "
+                                           "[FileAbove] = ? AND [Katalog] = '1'"),
+                        {kEbene}),
+                 1);
+        QTreeWidgetItem* ebene = m->tvTreeView->node(QuotedKey(kEbene));
+        QVERIFY(ebene && ebene->parent() == m->tvTreeView->node(QuotedKey(kRootKatalo)));
+        QCOMPARE(m->ClipboardKeys, QStringList{QString()});
+    }
+};
+
+// ---- reads of a catalog --------------------------------------------------------
+
+// The catalog's tree as the window would build it from the table now:
+// folders below "ROOT" depth first, each level by name.
+QStringList katalogBaum(qortest::Fixture& fx, const QString& tabelle, const QString& ueber = QStringLiteral("ROOT"),
+                        int tiefe = 0)
+{
+    QStringList aus;
+    for (const QVariantList& r : fx.db()->query(
+             QStringLiteral("SELECT [FileIndex],[Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = 'O' ORDER BY [Text]")
+                 .arg(db::Database::quoteName(tabelle)),
+             {ueber})) {
+        aus << QString(tiefe, QLatin1Char(' ')) + r.value(1).toString();
+        aus << katalogBaum(fx, tabelle, r.value(0).toString(), tiefe + 1);
+    }
+    return aus;
+}
+
+// A folder's rows as its list shows them: folders first, then entries, each
+// by name, with the description.
+QStringList katalogListe(qortest::Fixture& fx, const QString& tabelle, const QString& ordner)
+{
+    QStringList aus;
+    for (const QString typ : {QStringLiteral("O"), QStringLiteral("F")})
+        for (const QVariantList& r : fx.db()->query(
+                 QStringLiteral("SELECT [Text],[BESCHREIBUNG] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = ? ORDER BY [Text]")
+                     .arg(db::Database::quoteName(tabelle)),
+                 {ordner, typ}))
+            if (!r.value(0).toString().isEmpty()) aus << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
+    return aus;
+}
+
+// What the catalog window shows: its tree and the listed folder's rows.
+QStringList katalogGezeigt(const frmKatalog* k)
+{
+    QStringList aus = qortest::treeOutline(k->tvTreeView);
+    aus << QStringLiteral("Liste ") + k->lvListView->Tag;
+    for (int i = 0; i < k->lvListView->itemCount(); ++i)
+        aus << k->lvListView->itemAt(i)->text(0) + QLatin1Char('|') + k->lvListView->itemAt(i)->text(1);
+    return aus;
+}
+
+QStringList katalogAbfrage(qortest::Fixture& fx, const frmKatalog* k)
+{
+    QStringList aus = katalogBaum(fx, k->strKatalogTabelle);
+    aus << QStringLiteral("Liste ") + k->lvListView->Tag;
+    aus << katalogListe(fx, k->strKatalogTabelle, StoredKey(k->lvListView->Tag));
+    return aus;
+}
+
+// Another user's work on the cost centres: "Werk" renamed, an entry added
+// beside K-100, K-200 gone.
+void kostenstellenAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [Text] = 'Werk Nord' WHERE [FileIndex] = '0000000003'"));
+    fx.db()->execute(QStringLiteral("DELETE FROM [Kostenstellen] WHERE [FileIndex] = '0000000004'"));
+    qortest::addKatalogRow(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000007"), QStringLiteral("0000000001"),
+                           QStringLiteral("F"), QStringLiteral("K-110"), {QStringLiteral("Lager")},
+                           {QStringLiteral("BESCHREIBUNG")});
+    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [BESCHREIBUNG] = 'Werkstatt' WHERE [FileIndex] = '0000000005'"));
+}
+
+// The cost-centre catalog opened from the main window's menu "Kataloge"
+// (a user of level Administrator), for the first time or again after it
+// was opened and closed once. The user closes it through its title bar
+// once it is shown.
+class KatalogOeffnen : public befehle::Lesung {
+public:
+    explicit KatalogOeffnen(bool nochmal) : nochmal_(nochmal) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        intKopfIndex = {0};
+        qortest::addKostenstellen(fx);
+        m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(m);
+        k = frmKatalogKostenstelle;
+        QVERIFY(k && !k->bolFensterInitialisiert);
+        if (nochmal_) {
+            ausfuehren();
+            QVERIFY(k->bolFensterInitialisiert);
+            // The user left it on "Werk", with K-210 marked.
+            QTreeWidgetItem* werk = k->tvTreeView->node(QStringLiteral("\"0000000003\""));
+            QVERIFY(werk);
+            k->tvTreeView->selectNode(werk);
+            k->tvTreeView_NodeClick(werk);
+            k->lvListView->selectItemAlone(k->lvListView->item(QStringLiteral("\"0000000005\"")));
+        }
+    }
+    void aendern(qortest::Fixture& fx) override { kostenstellenAendern(fx); }
+    void ausfuehren() override
+    {
+        QTimer zu;
+        zu.setInterval(10);
+        QObject::connect(&zu, &QTimer::timeout, [this, &zu] {
+            if (QApplication::activeModalWidget() != k || !k->isActiveWindow()) return;
+            zu.stop();
+            k->close();
+        });
+        zu.start();
+        qortest::waehle(m, m->mnuKatalog, m->mnuKatalogKostenstellen);
+        QVERIFY(QTest::qWaitFor([this] { return !k->isVisible(); }));
+    }
+    bool oeffnet() const override { return true; }
+    QStringList fensterstand() const override
+    {
+        QStringList s{k->isVisible() ? QStringLiteral("gezeigt") : QStringLiteral("verborgen"),
+                      k->bolFensterInitialisiert ? QStringLiteral("eingerichtet") : QStringLiteral("nicht eingerichtet"),
+                      befehle::auswahl(k->tvTreeView), befehle::auswahl(k->lvListView), k->lblTitle[1]->text()};
+        return s << katalogGezeigt(k);
+    }
+    QStringList gezeigt() const override { return katalogGezeigt(k); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return katalogAbfrage(fx, k); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete frmMain::instance(); }
+
+private:
+    bool nochmal_;
+    frmMain* m = nullptr;
+    frmKatalog* k = nullptr;
+};
+
+// "Ansicht > Aktualisieren" in the cost-centre catalog, "Werk" listed.
+class KatalogAktualisieren : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        katalog.vorbereiten(fx);
+        frm = katalog.fenster();
+    }
+    void aendern(qortest::Fixture& fx) override { kostenstellenAendern(fx); }
+    void ausfuehren() override { waehleImMenue(frm, frm->mnuView, frm->mnuViewRefresh); }
+    QStringList fensterstand() const override { return katalog.fensterstand(); }
+    QStringList gezeigt() const override { return katalogGezeigt(frm); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return katalogAbfrage(fx, frm); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { katalog.aufraeumen(); }
+
+protected:
+    struct OffenerKatalog : Katalog {
+        void ausfuehren() override {}
+        QString meldung() const override { return QString(); }
+        void gespeichert(qortest::Fixture&) override {}
+        frmKatalog* fenster() const { return frm.get(); }
+    } katalog;
+    frmKatalog* frm = nullptr;
+};
+
+// "Datei > Drucken > alle" in the cost-centre catalog: the listing holds the
+// catalog as the table holds it now, paths included.
+class KatalogDrucken : public KatalogAktualisieren {
+    void ausfuehren() override { waehleImMenue(frm, frm->mnuFile, frm->mnuFileDruckenAlle[0], frm->mnuFileDrucken); }
+    bool druckt() const override { return true; }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QStringList gezeigt() const override
+    {
+        auto* drucker = dynamic_cast<qortest::FakePrinter*>(&PrinterF::instance().printer());
+        QStringList aus;
+        if (!drucker || drucker->documents().isEmpty()) return aus;
+        for (const auto& seite : drucker->documents().last())
+            for (const auto& stueck : seite) {
+                const QString t = stueck.text;
+                if (t == katalog::kopfTitel(frm->strKatalogTitel) || t.startsWith(QStringLiteral("               Blatt")) ||
+                    t.startsWith(QStringLiteral("   Gedruckt")) || t == QLatin1String("---"))
+                    continue;
+                aus << t;
+            }
+        return aus;
+    }
+    // The listing from the table: under each folder its path, its entries
+    // by name with their description, then its folders by name.
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList aus;
+        std::function<void(const QString&, const QString&)> ordner = [&](const QString& key, const QString& pfad) {
+            bool pfadGedruckt = false;
+            for (const QVariantList& r : fx.db()->query(
+                     QStringLiteral("SELECT [Text],[BESCHREIBUNG] FROM [Kostenstellen] WHERE [FileAbove] = ? AND [FileTyp] = 'F' "
+                                    "ORDER BY [Text]"),
+                     {key})) {
+                if (!pfadGedruckt) aus << pfad;
+                pfadGedruckt = true;
+                const QString b = r.value(1).toString();
+                aus << QStringLiteral("-") + r.value(0).toString() +
+                           (b.trimmed().isEmpty() ? QString() : QStringLiteral("     ---     ") + b);
+            }
+            for (const QVariantList& r : fx.db()->query(
+                     QStringLiteral("SELECT [FileIndex],[Text] FROM [Kostenstellen] WHERE [FileAbove] = ? AND [FileTyp] = 'O' "
+                                    "ORDER BY [Text]"),
+                     {key}))
+                ordner(r.value(0).toString(),
+                       (pfad.isEmpty() ? QString() : pfad + QLatin1Char('\\')) + r.value(1).toString());
+        };
+        ordner(QStringLiteral("ROOT"), QString());
+        return aus;
+    }
+};
+
+const befehle::LesungEintrag l1(QStringLiteral("Katalog: erstes Öffnen aus dem Menü Kataloge"),
+                                [] { return std::make_unique<KatalogOeffnen>(false); });
+const befehle::LesungEintrag l2(QStringLiteral("Katalog: erneutes Öffnen aus dem Menü Kataloge"),
+                                [] { return std::make_unique<KatalogOeffnen>(true); });
+const befehle::LesungEintrag l3(QStringLiteral("Katalog: Aktualisieren"), [] { return std::make_unique<KatalogAktualisieren>(); });
+const befehle::LesungEintrag l4(QStringLiteral("Katalog: Drucken, alle"), [] { return std::make_unique<KatalogDrucken>(); });
+
+const befehle::Eintrag e13(QStringLiteral("Katalog: Neu, Ordner"), [] { return std::make_unique<KatalogNeu>(true); });
+const befehle::Eintrag e14(QStringLiteral("Katalog: Neu, Text"), [] { return std::make_unique<KatalogNeu>(false); });
+const befehle::Eintrag e15(QStringLiteral("Katalog: Ausschneiden und Einfügen"), [] { return std::make_unique<KatalogEinfuegen>(true); });
+const befehle::Eintrag e16(QStringLiteral("Katalog: Kopieren und Einfügen"), [] { return std::make_unique<KatalogEinfuegen>(false); });
+const befehle::Eintrag e17(QStringLiteral("Hauptfenster: Ordner im Baum ausschneiden und einfügen"),
+                           [] { return std::make_unique<OrdnerVerschieben>(); });
 
 const befehle::Eintrag e1(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<UmbenennenImBaum>(); });
 const befehle::Eintrag e2(QStringLiteral("Hauptfenster: Umbenennen in der Liste"),

@@ -1,26 +1,35 @@
 // The commands of order planning and feedback: the planning run, a finding
 // reported, booking and deleting an order week, a repair order raised from a
-// finding. Each is driven by its keys: Enter in the week field, the buttons'
+// finding; and their reads: the openings, the refresh of tree and list, the
+// findings print and the order sheets. Each is driven by its keys: Enter in the week field, the buttons'
 // access keys in the feedback window (a click would move the focus onto the
 // button).
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "core/clock.h"
 #include "core/frmLogin.h"
 #include "feedback/frmRueckmeldung.h"
+#include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
+#include "print/PrinterF.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/app/befehle.h"
 #include "tests/feedback/feedbackfixture.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fakeprinter.h"
 
 namespace {
 
@@ -34,8 +43,38 @@ void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoMod
     QTest::keyClick(f ? f : fenster, key, mods);
 }
 
+// The window active again after a message, as the desktop makes it once the
+// message has gone: what the window shows includes where its focus is. A
+// desktop that is slow to hand it back (a busy machine) gets the user's
+// click on the window.
+void wiederAktiv(QWidget* fenster)
+{
+    if (!fenster || !fenster->isVisible()) return;
+    const auto aktiv = [fenster] { return QApplication::activeWindow() == fenster->window(); };
+    if (!QTest::qWaitFor(aktiv, 5000)) {
+        fenster->window()->activateWindow();
+        (void)QTest::qWaitFor(aktiv, 20000);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Planning
+
+// The planning window of an administrator, year 2024 and week 05 typed.
+void planungsfenster(std::unique_ptr<frmAuftragsplanung>& fenster)
+{
+    frmLogin::UserLevel = QStringLiteral("Administrator");
+    fenster = std::make_unique<frmAuftragsplanung>();
+    fenster->Vorbereiten();
+    fenster->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+    qortest::fokus(fenster->txtJahr);
+    qortest::markiere(fenster->txtJahr);
+    qortest::tippe(fenster->txtJahr, QStringLiteral("2024"));
+    qortest::fokus(fenster->dbcWoche);
+    qortest::tippe(fenster->dbcWoche, QStringLiteral("05"));
+    QCOMPARE(fenster->dbcWoche->currentText(), QStringLiteral("05"));
+}
 
 // "&Planen" by Enter in the week field, for week 05 of 2024: the sample
 // plant's pump has a weekly position.
@@ -43,23 +82,14 @@ class Planen : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture&) override
     {
-        frmLogin::UserLevel = QStringLiteral("Administrator");
-        fenster_ = std::make_unique<frmAuftragsplanung>();
-        fenster_->Vorbereiten();
-        fenster_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(fenster_.get()));
-        qortest::fokus(fenster_->txtJahr);
-        qortest::markiere(fenster_->txtJahr);
-        qortest::tippe(fenster_->txtJahr, QStringLiteral("2024"));
-        qortest::fokus(fenster_->dbcWoche);
-        qortest::tippe(fenster_->dbcWoche, QStringLiteral("05"));
-        QCOMPARE(fenster_->dbcWoche->currentText(), QStringLiteral("05"));
+        planungsfenster(fenster_);
     }
     void ausfuehren() override { taste(fenster_.get(), Qt::Key_Return); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QStringList fensterstand() const override
     {
         const frmAuftragsplanung& f = *fenster_;
+        wiederAktiv(fenster_.get());
         return {befehle::fokus(),
                 f.lblTitel->text(),
                 QStringLiteral("%1/%2").arg(f.ProgressBar->value()).arg(f.ProgressBar->maximum()),
@@ -129,6 +159,7 @@ public:
     QStringList fensterstand() const override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
+        wiederAktiv(&w);
         QStringList s{befehle::fokus(), befehle::auswahl(w.tvTreeView), befehle::auswahl(w.lvListView), w.lblTitel->text()};
         for (QLineEdit* e : {w.txtIdentNr, w.txtJahr, w.txtWoche, w.txtObjekt, w.txtAnweisung, w.txtZeit, w.txtMaterialMenge,
                              w.txtAuftragstext})
@@ -261,5 +292,486 @@ const befehle::Eintrag wocheLoeschen(QStringLiteral("Rückmeldung: Woche lösche
                                      [] { return std::make_unique<WocheLoeschen>(); });
 const befehle::Eintrag isAuftrag(QStringLiteral("Rückmeldung: IS-Auftrag aus einem Befund"),
                                  [] { return std::make_unique<ISAuftrag>(); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reads of the feedback and planning windows: the openings (from the main
+// window's menu), the refresh of tree and list by a node, a grouping, a
+// filter option and the list mode, and the prints. Rows changed behind the
+// window after it read them must never be shown as current.
+
+namespace {
+
+void menue(const char* name)
+{
+    auto* eintrag = frmMain::instance()->findChild<QAction*>(QLatin1String(name));
+    QVERIFY(eintrag && eintrag->isVisible() && eintrag->isEnabled());
+    eintrag->trigger();
+}
+
+QStringList zeilen(qortest::Fixture& fx, const QString& sql, const QVariantList& werte = {})
+{
+    QStringList z;
+    for (const QVariantList& r : fx.db()->query(sql, werte)) {
+        QStringList zellen;
+        for (const QVariant& v : r) zellen << v.toString();
+        z << zellen.join(QLatin1Char('|'));
+    }
+    return z;
+}
+
+QStringList sortiert(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+// The tree's nodes from the top, each indented by its depth.
+void knotenText(const QTreeWidgetItem* item, int tiefe, QStringList& aus)
+{
+    aus << QStringLiteral("Baum ") + QString(tiefe * 2, QLatin1Char(' ')) + item->text(0);
+    for (int i = 0; i < item->childCount(); ++i) knotenText(item->child(i), tiefe + 1, aus);
+}
+
+// What the window shows of the plant's orders: the tree, and the rows of
+// the list in view (sorted: the list's own order is its sort column's).
+QStringList angezeigt(frmRueckmeldung& w)
+{
+    QStringList s;
+    for (int i = 0; i < w.tvTreeView->topLevelItemCount(); ++i) knotenText(w.tvTreeView->topLevelItem(i), 0, s);
+    QStringList z;
+    const bool uebersicht = w.cmbAuftraege->currentIndex() == 1;
+    const int n = uebersicht ? w.overviewRowCount() : w.listRowCount();
+    for (int r = 1; r <= n; ++r) {
+        QStringList zellen;
+        for (int c = 0; c < 6; ++c) zellen << (uebersicht ? w.overviewText(r, c) : w.listText(r, c));
+        z << (uebersicht ? QStringLiteral("Übersicht ") : QStringLiteral("Liste ")) + zellen.join(QLatin1Char('|'));
+    }
+    return s + sortiert(z);
+}
+
+// The tree as shown: for a read of the list alone, which keeps it.
+QStringList angezeigterBaum()
+{
+    QStringList baum;
+    for (const QString& z : angezeigt(frmRueckmeldung::instance()))
+        if (z.startsWith(QLatin1String("Baum "))) baum << z;
+    return baum;
+}
+
+// The same from a fresh query: the tree of grouping 1 (week, component) or
+// 0 (component, week), and the orders of the condition as the list or the
+// overview shows them.
+QStringList baumAbfrage(qortest::Fixture& fx, int gruppierung)
+{
+    const QString sql = QStringLiteral(
+        "SELECT DISTINCT A.[Jahr] || '/' || A.[Woche], K.[Text], A.[KompBezeichnung], A.[TeIndex], A.[Jahr], A.[Woche] "
+        "FROM [Auftrag] A JOIN [ProtokollKopf] K ON K.[FileIndex] = A.[TeIndex] ORDER BY %1")
+        .arg(gruppierung == 1 ? QStringLiteral("A.[Jahr], A.[Woche], A.[KompBezeichnung], A.[TeIndex]")
+                              : QStringLiteral("A.[KompBezeichnung], A.[TeIndex], A.[Jahr], A.[Woche]"));
+    QStringList s;
+    QString oben;
+    for (const QVariantList& r : fx.db()->query(sql)) {
+        const QString woche = r[0].toString(), komponente = r[1].toString();
+        const QString gruppe = gruppierung == 1 ? woche : r[3].toString() + r[2].toString();
+        if (gruppe != oben) s << QStringLiteral("Baum ") + (gruppierung == 1 ? woche : komponente);
+        s << QStringLiteral("Baum   ") + (gruppierung == 1 ? komponente : woche);
+        oben = gruppe;
+    }
+    return s;
+}
+
+QStringList listeAbfrage(qortest::Fixture& fx, const QString& bedingung)
+{
+    return sortiert(zeilen(fx, QStringLiteral("SELECT 'Liste ' || COALESCE(K.[Text], 'Diese Komponente existiert nicht mehr!'), "
+                                              "A.[Jahr] || '--' || A.[Woche], A.[Objekt], A.[Anweisung], "
+                                              "COALESCE(A.[Kostenstelle], ' '), A.[Rückmeldung] FROM [Auftrag] A "
+                                              "LEFT JOIN [ProtokollKopf] K ON K.[FileIndex] = A.[TeIndex] WHERE ") +
+                                   bedingung + QStringLiteral(" AND A.[KeineWartung] = 'N'")));
+}
+
+QStringList uebersichtAbfrage(qortest::Fixture& fx, const QString& bedingung)
+{
+    const QString von = QStringLiteral(" FROM [Auftrag] A LEFT JOIN [ProtokollKopf] K ON K.[FileIndex] = A.[TeIndex] WHERE ") +
+                        bedingung + QStringLiteral(" AND A.[KeineWartung] = 'N'");
+    const QString zahlen = QStringLiteral("COUNT(*), SUM(A.[Rückmeldung] <> 'N'), SUM(UPPER(COALESCE(A.[Befund], '')) IN ('F', 'R')), "
+                                          "SUM(CAST(A.[PlanZeit] AS INTEGER))");
+    QStringList z = zeilen(fx, QStringLiteral("SELECT 'Übersicht ' || COALESCE(K.[Text], 'Diese Komponente existiert nicht mehr!') "
+                                              "|| ' - ' || A.[Jahr] || '--' || A.[Woche], ") +
+                                   zahlen + QStringLiteral(", MAX(COALESCE(A.[Datum], ''))") + von +
+                                   QStringLiteral(" GROUP BY A.[TeIndex], A.[Jahr], A.[Woche]"));
+    z += zeilen(fx, QStringLiteral("SELECT 'Übersicht   GESAMT:', ") + zahlen + QStringLiteral(", ''") + von);
+    return sortiert(z);
+}
+
+const QString kWoche05 = QStringLiteral("A.[Jahr] = '2024' AND A.[Woche] = '05'");
+
+// The orders the feedback reads start from: week 05 of 2024 with the
+// orders of the pump (reported, finding "R") and of the motor, week 06 with
+// the pump's.
+void rueckmeldungsAuftraege(qortest::Fixture& fx)
+{
+    const auto auftrag = [&](const char* te, const char* name, const char* woche, const char* text) {
+        fbtest::addOrder(fx, {QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QLatin1String(woche),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("PlanZeit"), QStringLiteral("2")}, {QStringLiteral("Text"), QLatin1String(text)}}});
+    };
+    auftrag("0000000002", "Pumpe P1", "05", "Befund-Pumpe");
+    auftrag("0000000003", "Motor M1", "05", "Befund-Motor");
+    auftrag("0000000002", "Pumpe P1", "06", "Lager prüfen");
+    fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'R' WHERE [TeIndex] = '0000000002' "
+                                    "AND [Woche] = '05'"));
+}
+
+// Another user's work since the window read its rows: the motor's order of
+// week 05 reported with a finding, a second order of the pump in week 05,
+// the motor planned in weeks 06 and 07.
+void rueckmeldungsAuftraegeAendern(qortest::Fixture& fx)
+{
+    fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'F' WHERE [TeIndex] = '0000000003' "
+                                    "AND [Woche] = '05'"));
+    const auto auftrag = [&](const char* te, const char* name, const char* woche, const char* anweisung, const char* zeit) {
+        fbtest::addOrder(fx, {QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QLatin1String(woche),
+                              QStringLiteral("000001"), QLatin1String(anweisung), QStringLiteral("Elektro"),
+                              {{QStringLiteral("PlanZeit"), QLatin1String(zeit)}, {QStringLiteral("Text"), QStringLiteral("Neu")}}});
+    };
+    auftrag("0000000002", "Pumpe P1", "05", "0020", "3");
+    auftrag("0000000003", "Motor M1", "06", "0010", "1");
+    auftrag("0000000003", "Motor M1", "07", "0010", "1");
+}
+
+// The feedback window as the user sees it: focus, tree, lists, captions,
+// choices and detail fields; nothing while it is not shown.
+QStringList rueckmeldungsStand()
+{
+    frmRueckmeldung& w = frmRueckmeldung::instance();
+    if (!w.isVisible()) return {};
+    wiederAktiv(&w);
+    QStringList s{befehle::fokus(),
+                  befehle::auswahl(w.tvTreeView),
+                  befehle::auswahl(w.lvListView),
+                  befehle::auswahl(w.lvListView2),
+                  w.lblTitel->text(),
+                  w.lblTreeView->text(),
+                  w.cmbView->currentText(),
+                  w.cmbAuftraege->currentText(),
+                  QStringLiteral("Liste %1, Übersicht %2").arg(w.lvListView->isVisible()).arg(w.lvListView2->isVisible())};
+    for (int i = 0; i < 3; ++i) s << w.optOption[i]->text() + (w.optOption[i]->isChecked() ? QStringLiteral(" gesetzt") : QString());
+    for (QLineEdit* e : {w.txtIdentNr, w.txtJahr, w.txtWoche, w.txtObjekt, w.txtAnweisung, w.txtZeit, w.txtMaterialMenge,
+                         w.txtAuftragstext})
+        s << e->objectName() + QLatin1Char('=') + e->text();
+    s << w.cmbMeldungsCode->currentText() << w.cmbVerbal->currentText() << w.lblStatus->text();
+    // The rows in the order shown.
+    for (int n = 1; n <= w.listRowCount(); ++n) s << QStringLiteral("Zeile ") + w.listText(n, 0) + QLatin1Char('|') + w.listText(n, 5);
+    for (int n = 1; n <= w.overviewRowCount(); ++n)
+        s << QStringLiteral("Übersicht ") + w.overviewText(n, 0) + QLatin1Char('|') + w.overviewText(n, 1);
+    return s + angezeigt(w);
+}
+
+// The feedback window opened from the main window's menu "&Rückmeldungen";
+// what it shows is taken inside its loop.
+class RueckmeldungOeffnen : public befehle::Lesung {
+public:
+    explicit RueckmeldungOeffnen(bool nochmal) : nochmal_(nochmal) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        rueckmeldungsAuftraege(fx);
+        frmRueckmeldung::Unload();
+        QVERIFY(qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator")));
+        // Opened and closed once before: the week chosen, as the user left it.
+        if (nochmal_)
+            befehle::inModalemFenster([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [] {});
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        rueckmeldungsAuftraegeAendern(fx);
+        // The week planned anew after a protocol row was deleted: the pump's
+        // order of week 06 gone, another order in its place.
+        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000002' AND [Woche] = '06'"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("06"),
+                              QStringLiteral("000001"), QStringLiteral("0020")});
+    }
+    void ausfuehren() override
+    {
+        gezeigt_.clear();
+        offen_.clear();
+        (void)befehle::wennModalesFenster([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [this] {
+            gezeigt_ = angezeigt(frmRueckmeldung::instance());
+            offen_ = rueckmeldungsStand();
+        });
+    }
+    // What the window showed when it came up (it is closed right after);
+    // nothing when it did not come up.
+    QStringList fensterstand() const override { return offen_; }
+    bool oeffnet() const override { return true; }
+    QStringList gezeigt() const override { return gezeigt_; }
+    QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    void aufraeumen() override
+    {
+        frmRueckmeldung::Unload();
+        delete frmMain::instance();
+    }
+
+private:
+    bool nochmal_;
+    QStringList gezeigt_;
+    QStringList offen_;
+};
+
+// A read of the feedback window while it is shown, opened modally as the
+// program does, the first week chosen.
+class RueckmeldungLesung : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        rueckmeldungsAuftraege(fx);
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
+            frmRueckmeldung& w = frmRueckmeldung::instance();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
+            qortest::fokus(startfokus(w));
+            tabelle();
+        });
+    }
+    QWidget* modalesFenster() const override { return &frmRueckmeldung::instance(); }
+    void aendern(qortest::Fixture& fx) override { rueckmeldungsAuftraegeAendern(fx); }
+    // Where the user's way to the read leaves the focus: there from the start.
+    virtual QWidget* startfokus(frmRueckmeldung& w) const { return w.lvListView; }
+    QStringList fensterstand() const override { return rueckmeldungsStand(); }
+    QStringList gezeigt() const override { return angezeigt(frmRueckmeldung::instance()); }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    void aufraeumen() override
+    {
+        frmRueckmeldung::instance().hide();
+        frmRueckmeldung::Unload();
+    }
+};
+
+// Another week chosen by a click on its node.
+class RueckmeldungKnoten : public RueckmeldungLesung {
+    QWidget* startfokus(frmRueckmeldung& w) const override { return w.tvTreeView; }
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        const auto knoten = w.tvTreeView->findItems(QStringLiteral("2024/06"), Qt::MatchExactly);
+        QCOMPARE(knoten.size(), 1);
+        const QPoint p = w.tvTreeView->visualItemRect(knoten.first()).center();
+        QTest::mousePress(w.tvTreeView->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w.tvTreeView->viewport(), Qt::LeftButton, {}, p);
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        // The tree as it was read at the opening, the list of week 06 now.
+        return angezeigterBaum() + listeAbfrage(fx, QStringLiteral("A.[Jahr] = '2024' AND A.[Woche] = '06'"));
+    }
+};
+
+// The grouping "Komponente - Woche" chosen by keys: Alt+E to its box, the
+// cursor key up.
+class RueckmeldungGruppierung : public RueckmeldungLesung {
+    QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbView; }
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        taste(&w, Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.cmbView);
+        taste(&w, Qt::Key_Up);
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        // The first component, the motor, with its orders of every week.
+        return baumAbfrage(fx, 0) + listeAbfrage(fx, QStringLiteral("A.[TeIndex] = '0000000003'"));
+    }
+};
+
+// "nur &offene Aufträge" by Alt+O.
+class RueckmeldungFilter : public RueckmeldungLesung {
+    QWidget* startfokus(frmRueckmeldung& w) const override { return w.optOption[1]; }
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        taste(&w, Qt::Key_O, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&w] { return !w.optOption[1]->isDown(); }, 5000));
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return angezeigterBaum() + listeAbfrage(fx, kWoche05 + QStringLiteral(" AND A.[Rückmeldung] = 'N'"));
+    }
+};
+
+// The list mode "Übersicht" by keys: Alt+F to its box, the cursor key down.
+class RueckmeldungUebersicht : public RueckmeldungLesung {
+    QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbAuftraege; }
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        taste(&w, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.cmbAuftraege);
+        taste(&w, Qt::Key_Down);
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override { return angezeigterBaum() + uebersichtAbfrage(fx, kWoche05); }
+};
+
+// The texts of the last document printed that begin with anfang, sorted;
+// none when nothing was printed.
+QStringList gedruckteTexte(const QString& anfang)
+{
+    QStringList t;
+    auto* drucker = dynamic_cast<qortest::FakePrinter*>(&PrinterF::instance().printer());
+    if (!drucker || drucker->documents().isEmpty()) return t;
+    for (const auto& seite : drucker->documents().last())
+        for (const auto& item : seite)
+            if (item.text.trimmed().startsWith(anfang)) t << item.text.trimmed();
+    return sortiert(t);
+}
+
+// "Befu&nde drucken" by Alt+N: the findings of week 05 on paper.
+class RueckmeldungDrucken : public RueckmeldungLesung {
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        taste(&w, Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&w] { return !w.cmdDrucken[0]->isDown(); }, 5000));
+    }
+    bool druckt() const override { return true; }
+    QStringList gezeigt() const override { return gedruckteTexte(QStringLiteral("Befund-")); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return sortiert(zeilen(fx, QStringLiteral("SELECT [Text] FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
+                                                  "AND [Befund] <> ''")));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        rueckmeldungsAuftraegeAendern(fx);
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Befund-Motor neu' WHERE [TeIndex] = '0000000003' "
+                                        "AND [Woche] = '05'"));
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Planning
+
+QString diesesJahr() { return QString::number(Today().year()).rightJustified(4, QLatin1Char('0')); }
+
+// The planning window opened from the main window's menu "&Planung": the
+// weeks of this year that have orders.
+class PlanungOeffnen : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        for (const char* woche : {"03", "05"})
+            fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), diesesJahr(), QLatin1String(woche),
+                                  QStringLiteral("000001"), QStringLiteral("0010")});
+        QVERIFY(qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator")));
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = '03'"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), diesesJahr(), QStringLiteral("07"),
+                              QStringLiteral("000001"), QStringLiteral("0010")});
+    }
+    void ausfuehren() override
+    {
+        gezeigt_.clear();
+        (void)befehle::wennModalesFenster([] { menue("mnuAuftragGenerieren"); }, QStringLiteral("frmAuftragsplanung"), [this] {
+            auto* w = qobject_cast<frmAuftragsplanung*>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            gezeigt_ << QStringLiteral("Jahr ") + w->txtJahr->text();
+            for (int i = 0; i < w->dbcWoche->count(); ++i) gezeigt_ << QStringLiteral("Woche ") + w->dbcWoche->itemText(i);
+        });
+    }
+    // What the window showed when it came up (it is closed right after);
+    // nothing when it did not come up.
+    QStringList fensterstand() const override { return gezeigt_; }
+    bool oeffnet() const override { return true; }
+    QStringList gezeigt() const override { return gezeigt_; }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList z{QStringLiteral("Jahr ") + diesesJahr()};
+        for (const QString& w : zeilen(fx, QStringLiteral("SELECT DISTINCT [Woche] FROM [Auftrag] WHERE [Jahr] = ? ORDER BY [Woche]"),
+                                       {diesesJahr()}))
+            z << QStringLiteral("Woche ") + w;
+        return z;
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override { delete frmMain::instance(); }
+
+private:
+    QStringList gezeigt_;
+};
+
+// "&Drucken" in the planning window for week 05 of 2024, the question
+// answered "&Ja": the order sheets on paper.
+class PlanungDrucken : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        const auto auftrag = [&](const char* te, const char* name, const char* anweisung, const char* text) {
+            fbtest::addOrder(fx, {QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QStringLiteral("05"),
+                                  QStringLiteral("000001"), QLatin1String(anweisung), QStringLiteral("Elektro"),
+                                  {{QStringLiteral("PlanZeit"), QStringLiteral("2")}, {QStringLiteral("Text"), QLatin1String(text)}}});
+        };
+        auftrag("0000000002", "Pumpe P1", "0010", "Auftrag-Pumpe");
+        auftrag("0000000003", "Motor M1", "0010", "Auftrag-Motor");
+        planungsfenster(fenster_);
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Auftrag-Pumpe neu' WHERE [TeIndex] = '0000000002'"));
+        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000003'"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0020"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("PlanZeit"), QStringLiteral("1")}, {QStringLiteral("Text"), QStringLiteral("Auftrag-Dichtung")}}});
+    }
+    void ausfuehren() override
+    {
+        taste(fenster_.get(), Qt::Key_D, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([this] { return !fenster_->cmdDrucken->isDown(); }, 5000));
+    }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QStringList fensterstand() const override
+    {
+        const frmAuftragsplanung& f = *fenster_;
+        wiederAktiv(fenster_.get());
+        return {befehle::fokus(), f.lblTitel->text(), f.txtJahr->text(), f.dbcWoche->currentText(), f.dbcGewerk->currentText(),
+                f.dbcKostenstelle->currentText(), f.dbcLokalisierung->currentText()};
+    }
+    bool druckt() const override { return true; }
+    QStringList gezeigt() const override { return gedruckteTexte(QStringLiteral("Auftrag-")); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return sortiert(zeilen(fx, QStringLiteral("SELECT A.[Text] FROM [Auftrag] A JOIN [ProtokollKopf] K ON K.[FileIndex] = "
+                                                  "A.[TeIndex] WHERE A.[Jahr] = '2024' AND A.[Woche] = '05' AND A.[KeineWartung] = 'N'")));
+    }
+    QString meldung() const override { return QStringLiteral("3260"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    std::unique_ptr<frmAuftragsplanung> fenster_;
+};
+
+const befehle::LesungEintrag rueckmeldungErstesOeffnen(QStringLiteral("Rückmeldung: erstes Öffnen"),
+                                                       [] { return std::make_unique<RueckmeldungOeffnen>(false); });
+const befehle::LesungEintrag rueckmeldungNochmalOeffnen(QStringLiteral("Rückmeldung: erneutes Öffnen"),
+                                                        [] { return std::make_unique<RueckmeldungOeffnen>(true); });
+const befehle::LesungEintrag rueckmeldungKnoten(QStringLiteral("Rückmeldung: Woche im Baum"),
+                                                [] { return std::make_unique<RueckmeldungKnoten>(); });
+const befehle::LesungEintrag rueckmeldungGruppierung(QStringLiteral("Rückmeldung: Gruppierung"),
+                                                     [] { return std::make_unique<RueckmeldungGruppierung>(); });
+const befehle::LesungEintrag rueckmeldungFilter(QStringLiteral("Rückmeldung: nur offene Aufträge"),
+                                                [] { return std::make_unique<RueckmeldungFilter>(); });
+const befehle::LesungEintrag rueckmeldungUebersicht(QStringLiteral("Rückmeldung: Übersicht"),
+                                                    [] { return std::make_unique<RueckmeldungUebersicht>(); });
+const befehle::LesungEintrag rueckmeldungDrucken(QStringLiteral("Rückmeldung: Befunde drucken"),
+                                                 [] { return std::make_unique<RueckmeldungDrucken>(); });
+const befehle::LesungEintrag planungOeffnen(QStringLiteral("Planung: Öffnen"), [] { return std::make_unique<PlanungOeffnen>(); });
+const befehle::LesungEintrag planungDrucken(QStringLiteral("Planung: Auftragsdruck"),
+                                            [] { return std::make_unique<PlanungDrucken>(); });
 
 }  // namespace

@@ -211,7 +211,7 @@ private:
         {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte(b.antworten(true));
-            qortest::DatabaseHolder halter(datenbank);
+            qortest::DatabaseHolder halter(datenbank, b.nurGelesen());
             QVERIFY(halter.holding());
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;

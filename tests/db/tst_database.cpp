@@ -329,6 +329,53 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("a2"));
     }
 
+    // A row's place taken by another record since the read (the row deleted,
+    // a new one given its row number): with the key named, neither an update
+    // nor a delete reaches the new record; without it, the update would.
+    void keyFieldsKeepWritesOffARowThatHoldsAnotherRecord_data()
+    {
+        QTest::addColumn<bool>("schluessel");
+        QTest::addColumn<bool>("loeschen");
+        QTest::newRow("mit Schlüssel, ändern") << true << false;
+        QTest::newRow("mit Schlüssel, löschen") << true << true;
+        QTest::newRow("ohne Schlüssel, ändern") << false << false;
+    }
+    void keyFieldsKeepWritesOffARowThatHoldsAnotherRecord()
+    {
+        QFETCH(bool, schluessel);
+        QFETCH(bool, loeschen);
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM T WHERE Nr IS NULL ORDER BY Name"), RecordsetType::Dynaset);
+        if (schluessel) rs.setKeyFields({QStringLiteral("Name")});
+        QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        const qint64 zeile = d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong();
+        d->execute(QStringLiteral("DELETE FROM T WHERE Name = 'b'"));
+        insertNames(*d, {QStringLiteral("c")});
+        QCOMPARE(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'c'")).toLongLong(), zeile);
+        if (loeschen) {
+            QCOMPARE(errorOf([&] { rs.deleteRow(); }), int(errRecordDeleted));
+        } else {
+            rs.edit();
+            rs.setValue(QStringLiteral("Info"), QStringLiteral("für b"));
+            QCOMPARE(errorOf([&] { rs.update(); }), schluessel ? int(errRecordDeleted) : 0);
+            if (schluessel) rs.cancelUpdate();
+        }
+        const QList<QVariantList> c = d->query(QStringLiteral("SELECT Name, Info FROM T WHERE _rowid_ = ?"), {zeile});
+        QCOMPARE(c.size(), 1);
+        QCOMPARE(c.first().value(0).toString(), QStringLiteral("c"));
+        QCOMPARE(c.first().value(1).toString(), schluessel ? QString() : QStringLiteral("für b"));
+        // The row that still holds its record is written as before, also
+        // after the record set was read anew.
+        rs.requery();
+        QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
+        rs.edit();
+        rs.setValue(QStringLiteral("Info"), QStringLiteral("für a"));
+        rs.update();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Info FROM T WHERE Name = 'a'")).toString(), QStringLiteral("für a"));
+    }
+
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()
     {
         QTemporaryDir dir;

@@ -1,6 +1,8 @@
 // The older database format: OldQor.mdb, the text-file readers, "NeuProt"
 // and the conversion into the plant structure.
 #include <QtTest>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLabel>
@@ -22,6 +24,8 @@
 #include "exchange/importlayout.h"
 #include "protocols/stammdaten.h"
 #include "tests/support/gezeichnet.h"
+#include "tests/support/pruefsumme.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 
 using namespace exchange::altformat;
@@ -35,6 +39,40 @@ QByteArray datei(const QList<QByteArray>& zeilen)
     return b;
 }
 
+// Another program's connection to a database file: a reader with an open
+// read transaction (its shared lock keeps everyone else from committing),
+// or one that holds the file exclusively.
+class Halter {
+public:
+    Halter(const QString& path, bool exklusiv)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+        const char* sql = exklusiv ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; SELECT count(*) FROM sqlite_master"
+                                   : "BEGIN; SELECT count(*) FROM sqlite_master";
+        haelt_ = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Halter() { sqlite3_close(h_); }
+    bool haelt() const { return haelt_; }
+
+private:
+    sqlite3* h_ = nullptr;
+    bool haelt_ = false;
+};
+
+// The stands of both files; the failures are said by the files they concern.
+struct BeideStaende {
+    QMap<QString, QByteArray> live, alt;
+    BeideStaende(const QString& l, const QString& a) : live(qortest::tabellenStand(l)), alt(qortest::tabellenStand(a)) {}
+};
+
+QStringList geaendert(const BeideStaende& vorher, const BeideStaende& nachher)
+{
+    QStringList g;
+    for (const QString& t : qortest::geaenderteTabellen(vorher.live, nachher.live)) g << "QOR.mdb:" + t;
+    for (const QString& t : qortest::geaenderteTabellen(vorher.alt, nachher.alt)) g << "OldQor.mdb:" + t;
+    return g;
+}
+
 }  // namespace
 
 class TstAltformat : public QObject {
@@ -45,6 +83,11 @@ private slots:
     void conversion();
     void conversionOfFaultyFiles();
     void conversionKeysAboveBookedFeedback();
+    void bothFilesOrNeither_data();
+    void bothFilesOrNeither();
+    void bothFilesOrNeitherWithTheDiskFailing_data();
+    void bothFilesOrNeitherWithTheDiskFailing();
+    void tableChoiceReadsFirst();
     void newdbCreatesOldQor();
     void importWindow();
     void textFileThatCannotBeRead_data();
@@ -163,8 +206,8 @@ void TstAltformat::conversionOfFaultyFiles()
                           "Verarbeiten übergangen",
                           "Datensatz 5: IdentNr hat 41 Zeichen, erlaubt sind 40 (in der Anlagenstruktur); er wird beim "
                           "Verarbeiten übergangen"}));
-    QVERIFY(Lesemeldung(r).startsWith("4 von insgesamt 5 Datensätzen importiert\n\nNicht übernommen (Wert zu lang für "
-                                      "sein Feld):\nDatensatz 4 (Zeile 49)"));
+    QVERIFY(Lesemeldung(r).startsWith("4 von insgesamt 5 Datensätzen importiert\n\nNicht übernommen:\nDatensatz 4 (Zeile 49): "
+                                      "Benennung hat 256 Zeichen, erlaubt sind 255\n\nZu lang für die Anlagenstruktur:"));
     // Zusatz and TeBenennung keys in other cases than the header's.
     Lesen(*alt, "Zusatz", datei({"h1", "02", "s02", "k2"}));
     Lesen(*alt, "TeBenennung", datei({"", "s01", "k1", "Pumpe", "", "S02", "K2", "Motor"}));
@@ -241,6 +284,180 @@ void TstAltformat::conversionKeysAboveBookedFeedback()
                      "verwenden)."));
     QCOMPARE(style, 0);
     QVERIFY(NeuProtFrage().contains("IS-Aufträge und die verbuchten Rückmeldungen bleiben erhalten"));
+}
+
+// "&NeuProt" and "&Verarbeiten" change QOR.mdb and OldQor.mdb together or
+// neither: also when another program only reads OldQor.mdb, which keeps the
+// commit of that file from being made. The error names the file that is
+// held; once it is free, both commands go through.
+void TstAltformat::bothFilesOrNeither_data()
+{
+    QTest::addColumn<bool>("neuProt");   // else Verarbeiten
+    QTest::addColumn<QString>("gehalten");
+    QTest::addColumn<bool>("exklusiv");
+    for (const bool neu : {true, false}) {
+        const char* befehl = neu ? "NeuProt" : "Verarbeiten";
+        QTest::addRow("%s, OldQor.mdb read by another program", befehl) << neu << "OldQor.mdb" << false;
+        QTest::addRow("%s, OldQor.mdb held by another program", befehl) << neu << "OldQor.mdb" << true;
+        QTest::addRow("%s, QOR.mdb read by another program", befehl) << neu << "QOR.mdb" << false;
+    }
+}
+
+void TstAltformat::bothFilesOrNeither()
+{
+    QFETCH(bool, neuProt);
+    QFETCH(QString, gehalten);
+    QFETCH(bool, exklusiv);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    auto live = fx.db();
+    const QString altPfad = fx.folder() + "/OldQor.mdb";
+    ErzeugeDatenbank(altPfad);
+    auto alt = db::Database::open(altPfad);
+    Lesen(*alt, "ProtokollKopf", datei({"H1", "97", "05", "", "", "K1", "01", "S1", "A", "Eins", "", "", ""}));
+    Lesen(*alt, "TeBenennung", datei({"", "S1", "A", "Pumpe"}));
+    // Verarbeiten needs the emptied plant; HilfsTabelle holds an older row.
+    if (!neuProt) NeuProt(*live, *alt);
+    alt->execute("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES ('alt','01','x','S')");
+    const BeideStaende vorher(fx.dbPath(), altPfad);
+    auto befehl = [&] {
+        if (neuProt)
+            NeuProt(*live, *alt);
+        else
+            Verarbeiten(*live, *alt);
+    };
+    {
+        Halter halter(fx.folder() + "/" + gehalten, exklusiv);
+        QVERIFY(halter.haelt());
+        try {
+            befehl();
+            QFAIL("not refused");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), int(db::errLocked));
+            QCOMPARE(e.description(), db::errorDescription(db::errLocked, gehalten));
+        }
+    }
+    QCOMPARE(geaendert(vorher, BeideStaende(fx.dbPath(), altPfad)), QStringList());
+    befehl();
+    if (neuProt) {
+        QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 0);
+        QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollPositionen]").toInt(), 0);
+        QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 0);
+    } else {
+        QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 3);
+        QCOMPARE(alt->scalar("SELECT group_concat([TeNummer] || '>' || [FileIndex]) FROM [HilfsTabelle]").toString(),
+                 QString("alt>x,H1>0000000002,S1>0000000003"));
+    }
+}
+
+// The disk failing at the n-th write of a command, for every n: the
+// command says so, naming both files, and neither file has changed. Then
+// the command goes through.
+void TstAltformat::bothFilesOrNeitherWithTheDiskFailing_data()
+{
+    QTest::addColumn<bool>("neuProt");
+    QTest::newRow("NeuProt") << true;
+    QTest::newRow("Verarbeiten") << false;
+}
+
+void TstAltformat::bothFilesOrNeitherWithTheDiskFailing()
+{
+    QFETCH(bool, neuProt);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    const QString altPfad = fx.folder() + "/OldQor.mdb";
+    ErzeugeDatenbank(altPfad);
+    auto live = db::Database::open(fx.dbPath());
+    auto alt = db::Database::open(altPfad);
+    QList<QByteArray> koepfe;
+    for (int i = 0; i < 300; ++i)
+        koepfe << "H" + QByteArray::number(i) << "97" << "05" << "" << "" << "K1" << "01" << "S1" << "A"
+               << "Kopf " + QByteArray::number(i) << "" << "" << "";
+    Lesen(*alt, "ProtokollKopf", datei(koepfe));
+    if (!neuProt) NeuProt(*live, *alt);
+    alt->execute("INSERT INTO [HilfsTabelle] ([TeNummer],[Ze],[FileIndex],[Schluessel]) VALUES ('alt','01','x','S')");
+    const BeideStaende vorher(fx.dbPath(), altPfad);
+    int fehlschlaege = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 1000, "never got through");
+        const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
+        int nummer = 0;
+        QString beschreibung, datei;
+        bool getroffen = false;
+        {
+            qortest::Schreibfehler fehler(n, art);
+            try {
+                if (neuProt)
+                    NeuProt(*live, *alt);
+                else
+                    Verarbeiten(*live, *alt);
+            } catch (const db::DbError& e) {
+                nummer = e.number();
+                beschreibung = e.description();
+            }
+            getroffen = fehler.getroffen();
+            datei = fehler.ersteDatei();
+        }
+        const QString wo = QString("n = %1 (%2): ").arg(n).arg(datei);
+        if (nummer) {
+            ++fehlschlaege;
+            const int erwartet = art == qortest::Schreibfehler::Voll ? 3026 : 3043;
+            QVERIFY2(nummer == erwartet, qPrintable(wo + QString::number(nummer) + " " + beschreibung));
+            QCOMPARE(beschreibung, db::errorDescription(erwartet, "QOR.mdb' und 'OldQor.mdb"));
+            const QStringList g = geaendert(vorher, BeideStaende(fx.dbPath(), altPfad));
+            QVERIFY2(g.isEmpty(), qPrintable(wo + g.join(", ")));
+            continue;
+        }
+        // Through, with no failure: both files changed, completely.
+        QVERIFY2(!getroffen, qPrintable(wo + "struck, but not said"));
+        if (neuProt) {
+            QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 0);
+            QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 0);
+        } else {
+            QCOMPARE(live->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileTyp] <> 'X'").toInt(), 600);
+            QCOMPARE(alt->scalar("SELECT count(*) FROM [HilfsTabelle]").toInt(), 301);
+        }
+        break;
+    }
+    // The commit writes both journals, the super-journal and both files:
+    // many chances to fail half-way.
+    QVERIFY2(fehlschlaege > 20, qPrintable(QString::number(fehlschlaege)));
+}
+
+// Choosing a table while another program holds OldQor.mdb: said once, and
+// caption, button, headings and rows stay those of the table shown before.
+void TstAltformat::tableChoiceReadsFirst()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    frmLogin::UserLevel = "Administrator";
+    QPointer<exchange::frmImport> w = exchange::frmImport::zeig();
+    QVERIFY(w);
+    w->waehleTabelle("MaterialFile");
+    auto alt = db::Database::shared(fx.folder() + "/OldQor.mdb");
+    alt->execute("INSERT INTO [MaterialFile] ([Materialcode],[MaterialBezeichnung]) VALUES ('M1','Zahnrad')");
+    alt->execute("INSERT INTO [ProtokollKopf] ([TeNummer],[Benennung]) VALUES ('H1','Eins'), ('H2','Zwei')");
+    w->waehleTabelle("MaterialFile");
+    auto stand = [&] {
+        QStringList s{w->tabelle, w->cmdDo->text(), w->lblGrid1->text()};
+        for (int c = 0; c < w->modell->columnCount(); ++c) s << w->modell->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < w->modell->rowCount(); ++r) s << w->modell->index(r, 0).data().toString();
+        return s;
+    };
+    const QStringList vorher = stand();
+    QCOMPARE(vorher, QStringList({"MaterialFile", "MaterialFile importieren", "MaterialFile", "Materialcode",
+                                  "MaterialBezeichnung", "M1"}));
+    qortest::MessageRecorder msgs;
+    {
+        Halter halter(fx.folder() + "/OldQor.mdb", true);
+        QVERIFY(halter.haelt());
+        w->waehleTabelle("ProtokollKopf");
+    }
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(msgs.last(), "Fehler Nummer: 3260  Beschreibung: " + db::errorDescription(db::errLocked, "OldQor.mdb"));
+    QCOMPARE(stand(), vorher);
+    w->waehleTabelle("ProtokollKopf");
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(stand().mid(0, 4), QStringList({"ProtokollKopf", "ProtokollKopf importieren", "ProtokollKopf", "TeNummer"}));
+    QCOMPARE(w->modell->rowCount(), 2);
+    delete w.data();
 }
 
 void TstAltformat::newdbCreatesOldQor()
@@ -365,12 +582,15 @@ void TstAltformat::importLayout()
 void TstAltformat::textFileThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("art");
-    QTest::addColumn<QString>("meldung");   // %1: the chosen path
-    QTest::newRow("missing") << "fehlt" << "Fehler Nummer: 53  Beschreibung: Datei nicht gefunden";
+    QTest::addColumn<QString>("meldung");   // the file named as the other imports name it
+    QTest::newRow("missing") << "fehlt" << "Fehler Nummer: 53  Beschreibung: Die Datei 'te.txt' wurde nicht gefunden.";
     QTest::newRow("a folder") << "ordner"
-                              << "Fehler Nummer: 75  Beschreibung: Die Datei '%1' kann nicht gelesen werden: es ist ein Ordner";
+                              << "Fehler Nummer: 75  Beschreibung: Die Datei 'te.txt' kann nicht gelesen werden: es ist ein Ordner.";
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "Fehler Nummer: 75  Beschreibung: Die Datei 'te.txt' kann nicht gelesen werden: es ist eine "
+                                     "benannte Pipe, keine gewöhnliche Datei.";
     QTest::newRow("no read right") << "rechte"
-                                   << "Fehler Nummer: 75  Beschreibung: Die Datei '%1' kann nicht gelesen werden: keine Leserechte";
+                                   << "Fehler Nummer: 75  Beschreibung: Die Datei 'te.txt' kann nicht gelesen werden: keine Leserechte.";
 }
 
 void TstAltformat::textFileThatCannotBeRead()
@@ -387,6 +607,8 @@ void TstAltformat::textFileThatCannotBeRead()
     const QString txt = fx.folder() + "/te.txt";
     if (art == "ordner") {
         QVERIFY(QDir().mkdir(txt));
+    } else if (art == "pipe") {
+        QVERIFY(::mkfifo(QFile::encodeName(txt).constData(), 0600) == 0);
     } else if (art == "rechte") {
         QFile f(txt);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -398,7 +620,7 @@ void TstAltformat::textFileThatCannotBeRead()
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
     w->cmdDo_Click();
     exchange::setDateiDialog({});
-    QCOMPARE(msgs.prompts(), QStringList{meldung.contains("%1") ? meldung.arg(txt) : meldung});
+    QCOMPARE(msgs.prompts(), QStringList{meldung});
     QCOMPARE(msgs.shown().first().style, 16);
     QCOMPARE(w->modell->rowCount(), 0);
     delete w;

@@ -4,6 +4,7 @@
 // goes on.
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include "core/hilfsprozess.h"
@@ -58,6 +59,7 @@ private slots:
     void tableWithoutRowidReadInKeyOrder();
     void unreadableSqliteFilesInTheProgramsWords_data();
     void unreadableSqliteFilesInTheProgramsWords();
+    void heldImportFileInTheOneWording();
 };
 
 void TstFremddateien::hostileFilesReported_data()
@@ -278,6 +280,10 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     QCOMPARE(r.datensaetze, 3);
     QCOMPARE(r.fehler, 1);
     QVERIFY(r.abgeschnitten);
+    // The report names the record left out, its line and its field.
+    QCOMPARE(r.abgelehnt, QStringList{"Datensatz 2 (Zeile 4): MaterialBezeichnung hat mehr als 1 MB, die Zeile wurde nicht gelesen"});
+    QVERIFY(altformat::Lesemeldung(r).startsWith("2 von insgesamt 3 Datensätzen importiert\n\nNicht übernommen:\nDatensatz 2 "
+                                                 "(Zeile 4): MaterialBezeichnung hat mehr als 1 MB"));
     QCOMPARE(alt->scalar("SELECT group_concat([Materialcode], ',') FROM [MaterialFile]").toString(), QString("M1,M3"));
     QCOMPARE(alt->scalar("SELECT length([MaterialBezeichnung]) FROM [MaterialFile] WHERE [Materialcode] = 'M3'").toInt(),
              255);
@@ -345,7 +351,8 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
     QTest::addColumn<int>("fehler");
     QTest::addColumn<QString>("text");
     const QString beschaedigt = "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
-    const QString fremd = "Nicht erkanntes Datenbankformat 'sqlite_fremd.mdb'.";
+    const QString fremd = "Die gewählte Datei 'sqlite_fremd.mdb' ist keine Datenbank, die QOR lesen kann: Sie ist "
+                          "beschädigt oder hat ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.";
     QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;
     QTest::newRow("foreign, list") << "sqlite_fremd.mdb" << true << int(db::errUnrecognizedFormat) << fremd;
     QTest::newRow("foreign, table") << "sqlite_fremd.mdb" << false << int(db::errUnrecognizedFormat) << fremd;
@@ -367,6 +374,34 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords()
         QCOMPARE(e.number(), fehler);
         QCOMPARE(e.description(), text);
     }
+}
+
+// An import file that another program holds is said in the program's one
+// wording of a held file, naming the chosen file; once it is free, it is read.
+void TstFremddateien::heldImportFileInTheOneWording()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    const QString datei = fx.folder() + "/QOR_Objekte.mdb";
+    ExportKomponentenAccess(*fx.db(), {"0000000002"}, datei, false);
+    sqlite3* halter = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(datei).constData(), &halter, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(halter, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT; SELECT count(*) FROM sqlite_master",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    for (const bool liste : {true, false}) {
+        try {
+            if (liste)
+                Tabellen(datei);
+            else
+                TabelleLesen(datei, kTabelleObjekte);
+            QFAIL("read");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), int(db::errLocked));
+            QCOMPARE(e.description(), db::errorDescription(db::errLocked, "QOR_Objekte.mdb"));
+        }
+    }
+    sqlite3_close(halter);
+    QCOMPARE(TabelleLesen(datei, kTabelleObjekte).zeilen.size(), 1);
 }
 
 QTEST_MAIN(TstFremddateien)

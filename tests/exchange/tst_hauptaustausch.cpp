@@ -472,10 +472,9 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
         << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt"));
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
                                  << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
-    QTest::newRow("membomb") << "membomb.mdb" << QByteArray()
-                             << nummer.arg(3343) + "Die Tabelle 'ExportObjekte' hat berechnete oder verborgene Spalten.";
-    QTest::newRow("shift") << "shift.mdb" << QByteArray()
-                           << nummer.arg(3343) + "Die Tabelle 'ExportObjekte' hat berechnete oder verborgene Spalten.";
+    const QString berechnet = QStringLiteral("Die Tabelle 'ExportObjekte' der Datei '%1' hat berechnete oder verborgene Spalten.");
+    QTest::newRow("membomb") << "membomb.mdb" << QByteArray() << nummer.arg(3343) + berechnet.arg("membomb.mdb");
+    QTest::newRow("shift") << "shift.mdb" << QByteArray() << nummer.arg(3343) + berechnet.arg("shift.mdb");
     // A reader that works for three seconds and then crashes.
     QTest::newRow("slow reader crashes")
         << "jet_memo_loop_export.mdb" << QByteArray("sleep 3; kill -SEGV $$")
@@ -774,8 +773,9 @@ void TstHauptaustausch::notAPlainFileRefusedAtOnce()
     befehl();
     QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
     QCOMPARE(msgs.count(), 1);
-    const QString name = import == "Altformat" ? pfad : QFileInfo(pfad).fileName();
-    QVERIFY2(msgs.last().contains("Die Datei '" + name + "' kann nicht gelesen werden: " + grund), qPrintable(msgs.last()));
+    // Every import names the file without its folder, in the same words.
+    const QString name = QFileInfo(pfad).fileName();
+    QVERIFY2(msgs.last().contains("Die Datei '" + name + "' kann nicht gelesen werden: " + grund + "."), qPrintable(msgs.last()));
     QCOMPARE(msgs.shown().last().style, int(vbCritical));
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen]"), positionen);

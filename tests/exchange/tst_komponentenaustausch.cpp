@@ -18,7 +18,11 @@
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
 #include "exchange/positionsaustausch.h"
+#include "tests/support/pruefsumme.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
+
+#include <sqlite3.h>
 
 using namespace exchange;
 
@@ -65,6 +69,8 @@ private slots:
     void accessExportReadByStockTool();
     void roundTripNamesAndPositions();
     void existingFileNeverTouched();
+    void writeFailingHalfWay_data();
+    void writeFailingHalfWay();
     void formCheck_data();
     void formCheck();
     void numberRule_data();
@@ -177,6 +183,97 @@ void TstKomponentenaustausch::existingFileNeverTouched()
     QVERIFY(QFile::link(fx.dbPath(), link));
     QVERIFY(IstProgrammdatenbank(link));
     QVERIFY(!IstProgrammdatenbank(ziel));
+}
+
+// An export whose disk fills up or fails at its n-th write, for every n:
+// said in the program's own words under the name the user chose (never the
+// temporary one, never SQLite's English), and no file is left under either
+// name; an export into an existing file leaves that file as it was. An
+// existing file another program reads cannot take the new table: said as
+// every held file is said.
+void TstKomponentenaustausch::writeFailingHalfWay_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("components with positions, new file") << "auftraege";
+    QTest::newRow("positions of one component, new file") << "positionen";
+    QTest::newRow("positions of one component, existing file") << "bestehend";
+}
+
+void TstKomponentenaustausch::writeFailingHalfWay()
+{
+    QFETCH(QString, art);
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString name = art == "auftraege" ? "QOR_Auftraege.mdb" : "QOR_AuftraegeKomp.mdb";
+    const QString ziel = fx.folder() + "/" + name;
+    QByteArray vorher;
+    QMap<QString, QByteArray> standVorher;
+    if (art == "bestehend") {
+        AccessDateiSchreiber w(ziel);
+        w.tabelle("Andere", {Spalte{"A", 5}});
+        w.zeile({QString("x")});
+        w.finish();
+        vorher = qortest::fileContents(ziel);
+        standVorher = qortest::tabellenStand(ziel);
+        // Another program reads the file.
+        sqlite3* leser = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(ziel).constData(), &leser, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(leser, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        try {
+            PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+            QFAIL("written");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), int(db::errLocked));
+            QCOMPARE(e.description(), db::errorDescription(db::errLocked, name));
+        }
+        sqlite3_close(leser);
+        QCOMPARE(qortest::fileContents(ziel), vorher);
+    }
+    auto exportieren = [&] {
+        if (art == "auftraege")
+            ExportKomponentenAccess(*fx.db(), {"0000000002", "0000000003"}, ziel, true);
+        else
+            PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+    };
+    auto dateien = [&] {
+        return QDir(fx.folder()).entryList({"*QOR_Auftraege*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    int fehlschlaege = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 200, "never got through");
+        const auto a = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
+        int nummer = 0;
+        QString beschreibung;
+        bool getroffen = false;
+        {
+            qortest::Schreibfehler fehler(n, a);
+            try {
+                exportieren();
+            } catch (const db::DbError& e) {
+                nummer = e.number();
+                beschreibung = e.description();
+            }
+            getroffen = fehler.getroffen();
+        }
+        if (!getroffen) {
+            QCOMPARE(nummer, 0);
+            break;
+        }
+        ++fehlschlaege;
+        const int erwartet = a == qortest::Schreibfehler::Voll ? 3026 : 3043;
+        QVERIFY2(nummer == erwartet, qPrintable(QString("n = %1: %2 %3").arg(n).arg(nummer).arg(beschreibung)));
+        QCOMPARE(beschreibung, db::errorDescription(erwartet, name));
+        if (art == "bestehend") {
+            // The file as the next program to open it finds it.
+            QCOMPARE(qortest::tabellenStand(ziel), standVorher);
+        } else {
+            QCOMPARE(dateien(), QStringList());
+        }
+    }
+    QVERIFY(fehlschlaege >= 2);
+    QCOMPARE(dateien(), QStringList{name});
+    QCOMPARE(TabelleLesen(ziel, art == "auftraege" ? kTabelleAuftraege : "Pumpe  -  0000000002").zeilen.size(),
+             art == "auftraege" ? 5 : 3);
 }
 
 void TstKomponentenaustausch::formCheck_data()

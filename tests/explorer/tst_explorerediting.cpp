@@ -13,6 +13,7 @@
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/support/eingabe.h"
 
 using qortest::Fixture;
 using qortest::MessageRecorder;
@@ -127,6 +128,15 @@ struct Plant {
                 lv->setCurrentItem(lv->itemAt(i), 0, QItemSelectionModel::NoUpdate);
             }
         lv->setFocus();
+    }
+
+    // Shows the window and makes it active, so that the focus decides which
+    // view is the active control.
+    bool zeigen()
+    {
+        frm.show();
+        frm.activateWindow();
+        return QTest::qWaitForWindowActive(&frm);
     }
 
     void focusTree(const QString& index)
@@ -519,6 +529,142 @@ private slots:
         QCOMPARE(seen, ExplorerWindow::ActiveControl::List);
         QCOMPARE(field(p.fx, QStringLiteral("0000000004"), QStringLiteral("Text")),
                  shown == QLatin1String("Motor M1") ? QStringLiteral("Motor M1") : shown);
+    }
+
+    // The name typed for one row, ended by a key that moves to another row
+    // (Down, which the editor leaves to the view): the name goes to the row
+    // edited, found by its key, never to the row that is current by then.
+    void renameEndedByMovingOnGoesToTheRowEdited_data()
+    {
+        QTest::addColumn<bool>("tree");
+        QTest::newRow("list") << false;
+        QTest::newRow("tree") << true;
+    }
+
+    void renameEndedByMovingOnGoesToTheRowEdited()
+    {
+        QFETCH(bool, tree);
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        KeyedItemView* view = tree ? static_cast<KeyedItemView*>(p.frm.tvTreeView) : p.frm.lvListView;
+        view->setAfterLabelEdit([&](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
+            Cancel = RenameEntry(p.data, p.frm, NewString);
+        });
+        // The list: "Pumpen", then "Motor M1"; the tree: "Halle 2", then "Halle 1".
+        const QString edited = tree ? QStringLiteral("0000000001") : QStringLiteral("0000000003");
+        const QString next = tree ? QStringLiteral("0000000002") : QStringLiteral("0000000004");
+        const QString nextName = field(p.fx, next, QStringLiteral("Text"));
+        QTreeWidgetItem* item = tree ? p.frm.tvTreeView->node(q(edited)) : p.frm.lvListView->item(q(edited));
+        if (tree)
+            p.focusTree(edited);
+        else
+            p.mark({item->text(0)});
+        QVERIFY(view->StartLabelEdit(item));
+        auto* box = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+        QVERIFY(box);
+        qortest::markiere(box);
+        qortest::tippe(box, QStringLiteral("Neuer Name"));
+        QTest::keyClick(box, Qt::Key_Down);
+        QTRY_VERIFY(!view->labelEditing());
+        QCOMPARE(field(p.fx, edited, QStringLiteral("Text")), QStringLiteral("Neuer Name"));
+        QCOMPARE(field(p.fx, next, QStringLiteral("Text")), nextName);
+        QCOMPARE(item->text(0), QStringLiteral("Neuer Name"));
+        QVERIFY(p.rec.prompts().isEmpty());
+    }
+
+    // Writes look up the rows they change by their keys: an entry or folder
+    // that has gone since the window listed it (or the clipboard took it)
+    // gets nothing written; the user is told, and nothing else changes.
+    void writesFindTheirRowByKey_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("weg");          // the row deleted behind the window
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::newRow("rename of a row gone") << "umbenennen" << "0000000004"
+                                              << QStringList{"'Motor M1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+        QTest::newRow("new entry in a folder gone") << "neu" << "0000000002"
+                                                    << QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+        QTest::newRow("new folder in a folder gone") << "neuer Ordner" << "0000000002"
+                                                     << QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+        QTest::newRow("paste into a folder gone") << "einfuegen" << "0000000001"
+                                                  << QStringList{"'Halle 2' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+        QTest::newRow("move into a folder gone") << "verschieben" << "0000000001"
+                                                 << QStringList{"'Halle 2' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+    }
+
+    void writesFindTheirRowByKey()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, weg);
+        QFETCH(QStringList, meldungen);
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Motor M1"});
+        if (befehl == QLatin1String("einfuegen") || befehl == QLatin1String("verschieben")) {
+            if (befehl == QLatin1String("einfuegen"))
+                ExplorerCopy(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            else
+                CutEntries(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            QCOMPARE(p.frm.ClipboardKeys.size(), 2);
+            p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
+        }
+        const QStringList clipboard = p.frm.ClipboardKeys;
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {weg});
+        const QStringList before = allRows(p.fx);
+        const QStringList shown = p.listTexts();
+        if (befehl == QLatin1String("umbenennen")) {
+            QString name = QStringLiteral("Motor M2");
+            QVERIFY(RenameEntry(p.data, p.frm, name));
+        } else if (befehl == QLatin1String("neu")) {
+            QVERIFY(!NewFileEntry(p.data, p.frm));
+        } else if (befehl == QLatin1String("neuer Ordner")) {
+            QVERIFY(!NewFolderEntry(p.data, p.frm));
+        } else {
+            PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            QCOMPARE(p.frm.ClipboardKeys, clipboard);
+        }
+        QCOMPARE(p.rec.prompts(), meldungen);
+        QCOMPARE(allRows(p.fx), before);
+        QCOMPARE(p.listTexts(), shown);
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+        QCOMPARE(p.frm.statusText(), QString());
+    }
+
+    // Of the clipboard's entries, those gone are told in one message; the
+    // others are pasted.
+    void pasteTellsOfEntriesGone()
+    {
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Motor M1", "Vorlage im Werk"});
+        ExplorerCopy(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+        QCOMPARE(p.frm.ClipboardKeys.size(), 3);
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000006")});
+        p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
+        PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+        QCOMPARE(p.rec.prompts(),
+                 QStringList{"Ein Eintrag des Zwischenspeichers ist nicht mehr vorhanden; er wurde nicht eingefügt."});
+        QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
+    }
+
+    // A marked row that has gone already leaves the list with the others;
+    // nothing is said of it.
+    void deleteOfARowGoneTakesItsItem()
+    {
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Pumpen", "Motor M1"});
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000003")});
+        p.rec.answer({vbYes});
+        DeleteSelectedEntries(p.data, p.frm, false);
+        QCOMPARE(p.rec.prompts(), QStringList{"Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"});
+        QCOMPARE(field(p.fx, QStringLiteral("0000000004"), QStringLiteral("Text")), QString());
+        QCOMPARE(p.listTexts(), QStringList{"Vorlage im Werk"});
+        QVERIFY(!p.frm.tvTreeView->node(q("0000000003")));
     }
 
     // A tree label edit ended by the menu bar taking the keyboard (Alt, then

@@ -244,20 +244,43 @@ private slots:
         QCOMPARE(stored(fx, "Texte", "Standardintervall", "0000000001").toString(), QStringLiteral("2W"));
     }
 
-    // The entry's row is gone by the time of OK: nothing is written, no message.
-    void rowGoneWritesNothing()
+    // OK writes to the entry shown, found by its key: also when the window's
+    // data control stands on another row by then; when the entry has gone
+    // meanwhile, nothing is written and the user is told so.
+    void okWritesTheEntryShownByKey_data()
     {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("control moved to another row") << false;
+        QTest::newRow("entry gone") << true;
+    }
+
+    void okWritesTheEntryShownByKey()
+    {
+        QFETCH(bool, gone);
         Fixture fx;
         qortest::MessageRecorder rec;
         qortest::addKatalogRow(fx, "Gewerke", "0000000001", "ROOT", "F", "Schlosser");
-        open("Gewerke", "0000000001", [&](frmKatalogEigenschaften& d) {
-            fx.db()->execute("DELETE FROM [Gewerke] WHERE [FileIndex] = ?", {"0000000001"});
+        qortest::addKatalogRow(fx, "Gewerke", "0000000002", "ROOT", "F", "Maurer");
+        frmKatalog frm;
+        frm.Init("Gewerke-Katalog", "Gewerke", "Bezeichnung");
+        QVERIFY(frm.DataKatalog.recordset().findFirst("FileIndex = ?", {"0000000001"}));
+        frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
+            if (gone)
+                fx.db()->execute("DELETE FROM [Gewerke] WHERE [FileIndex] = ?", {"0000000001"});
+            else
+                QVERIFY(frm.DataKatalog.recordset().findFirst("FileIndex = ?", {"0000000002"}));
             d.txtProp[0]->setText("Elektriker");
             d.cmdOK->click();
             QVERIFY(!d.isVisible());
         });
-        QCOMPARE(rec.count(), 0);
-        QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Elektriker"}).toInt(), 0);
+        const bool written = frmKatalogEigenschaften::zeig(frm.DataKatalog, frm);
+        frmKatalogEigenschaften::setRunner({});
+        QCOMPARE(written, !gone);
+        QCOMPARE(rec.prompts(), gone ? QStringList{"'Schlosser' ist nicht mehr vorhanden. Es wurde nichts gespeichert."}
+                                     : QStringList{});
+        QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Elektriker"}).toInt(), gone ? 0 : 1);
+        if (!gone) QCOMPARE(stored(fx, "Gewerke", "Text", "0000000001").toString(), QStringLiteral("Elektriker"));
+        QCOMPARE(stored(fx, "Gewerke", "Text", "0000000002").toString(), QStringLiteral("Maurer"));
     }
 
     // The dialog's OK checks the right itself: a restricted user who reaches

@@ -223,18 +223,23 @@ QString archiviert(qortest::Fixture& fx, const char* feld)
         .toString();
 }
 
-// The highlight of tree and list at the moment the first message opens.
+// The highlight of tree and list and the checked filter option at the
+// moment the first message opens.
 class MarkierungBeiFrage : public QObject {
 public:
     explicit MarkierungBeiFrage(frmRueckmeldung& w) : w_(w)
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
-            if (gesehen || !QApplication::activeModalWidget()) return;
+            // The message over the window (the window itself is modal too).
+            QWidget* m = QApplication::activeModalWidget();
+            if (gesehen || !m || m == &w_) return;
             gesehen = true;
             knoten = w_.tvTreeView->currentItem();
             knotenMarkiert = w_.tvTreeView->selectedItems();
             zeile = w_.lvListView->currentIndex().row();
             for (const QModelIndex& i : w_.lvListView->selectionModel()->selectedRows()) zeilenMarkiert << i.row();
+            for (int i = 0; i < 3; ++i)
+                if (w_.optOption[i]->isChecked()) optionen << i;
         });
         timer_.start(1);
     }
@@ -243,6 +248,7 @@ public:
     QList<QTreeWidgetItem*> knotenMarkiert;
     int zeile = -1;
     QList<int> zeilenMarkiert;
+    QList<int> optionen;
 
 private:
     frmRueckmeldung& w_;
@@ -352,7 +358,8 @@ private slots:
     // them as "zurückmel&den" does and goes on with what is stored (booked,
     // printed); "Ja" to a time that is no number ("1,2,3") is refused and
     // keeps everything as "Abbrechen" does. While the question is open, tree
-    // and list still highlight the node and the order whose values are shown.
+    // and list still highlight the node and the order whose values are shown,
+    // and the option of the list shown is the one checked.
     void eingabenVorDemWeg_data()
     {
         QTest::addColumn<QString>("weg");
@@ -474,6 +481,8 @@ private slots:
             QCOMPARE(markierung.knotenMarkiert, QList<QTreeWidgetItem*>{erste});
             QCOMPARE(markierung.zeile, pumpe - 1);
             QCOMPARE(markierung.zeilenMarkiert, QList<int>{pumpe - 1});
+            // The option of the list shown, not the one chosen, is checked.
+            QCOMPARE(markierung.optionen, QList<int>{0});
             altA.reset();
             meldungen.emplace();
 

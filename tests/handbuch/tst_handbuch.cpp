@@ -21,8 +21,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "core/frmAbout.h"
+#include "core/hilfsprozess.h"
 #include "core/frmFirstTime.h"
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
@@ -961,6 +963,57 @@ private slots:
         for (const QString& m : {ausSqlite, ausJet}) {
             QVERIFY2(zitiertIn(zeilen.first().section(QStringLiteral(" | "), 0, 0), m), qPrintable(m));
             QVERIFY2(m.endsWith(QStringLiteral(": die Datei ist beschädigt.")), qPrintable(m));
+        }
+    }
+
+    // A damaged or foreign file chosen for an import is said to be that
+    // file, not QOR.mdb: the message list explains it in one row of its own,
+    // outside the start's messages, which sends the reader to a sound copy
+    // of the file and warns against the monthly copy of the database.
+    void beschaedigteImportdatei()
+    {
+        const QString fremd = QDir(qortest::quellordner()).filePath(QStringLiteral("tests/exchange/fixtures/fremd/sqlite_fremd.mdb"));
+        QString meldung;
+        int nummer = 0;
+        try {
+            exchange::Tabellen(fremd);
+        } catch (const db::DbError& e) {
+            nummer = e.number();
+            meldung = e.description();
+        }
+        QCOMPARE(nummer, int(db::errUnrecognizedFormat));
+        QVERIFY2(meldung.contains(QStringLiteral("'sqlite_fremd.mdb'")), qPrintable(meldung));
+        QStringList zeilen;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QStringList& z : tabellenZeilen(k.text))
+                if (z.size() == 2 && zitiertIn(z.first(), meldung)) zeilen << z.first() + QStringLiteral(" | ") + z.last();
+        QCOMPARE(zeilen.size(), 1);
+        QVERIFY(zeilen.first().contains(QStringLiteral("3343")));
+        QVERIFY(zeilen.first().contains(QStringLiteral("nicht aus einer Monatskopie")));
+        QVERIFY(zeilen.first().contains(QStringLiteral("unbeschädigte Kopie der Import-Datei")));
+        for (const QStringList& z : tabellenZeilen(abschnitt(kapitel_, QStringLiteral("Beim Start"))))
+            QVERIFY2(!zitiertIn(z.first(), meldung), qPrintable(z.first()));
+        const QString kapitel = einfach(abschnitt(kapitel_, QStringLiteral("Komponenten importieren")));
+        QVERIFY(kapitel.contains(QStringLiteral("Holen Sie deshalb nicht die Datenbank aus einer Monatskopie zurück")));
+    }
+
+    // Every reason a chosen file cannot be read for (a folder, a named pipe,
+    // a device) is quoted in the message list.
+    void nichtLesbareDateien()
+    {
+        QTemporaryDir dir;
+        const QString ordner = dir.filePath(QStringLiteral("ordner"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QDir().mkdir(ordner));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QStringList zitate;
+        for (const handbuch::Kapitel& k : kapitel_)
+            for (const QStringList& z : tabellenZeilen(k.text))
+                if (z.size() == 2) zitate << handbuch::Meldungen(z.first());
+        for (const QString& pfad : {ordner, pipe, QStringLiteral("/dev/null")}) {
+            const QString grund = core::KeineGewoehnlicheDatei(pfad);
+            QVERIFY2(!grund.isEmpty(), qPrintable(pfad));
+            QVERIFY2(zitate.contains(grund), qPrintable(grund));
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
+
 #include <cstring>
 #include <mutex>
 
@@ -168,9 +170,37 @@ int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     d->basis.pMethods = d->echt->pMethods ? &kMethoden : nullptr;
     return rc;
 }
+// Whether name is a rollback journal whose transaction is already
+// committed: a commit over two files (attached databases) writes the name of
+// its super-journal at the end of each journal, and deleting that
+// super-journal commits both. The journals deleted after it are left-overs;
+// SQLite ignores a failure there, and its own tests never strike there
+// (vdbeCommit turns their simulated errors off for that step). Nor does
+// this layer.
+bool festgeschrieben(const char* name)
+{
+    const QString pfad = QString::fromUtf8(name ? name : "");
+    if (!pfad.endsWith(QLatin1String("-journal"))) return false;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return false;
+    // The end of the journal: name length, checksum (4 bytes each, big
+    // endian), then the journal's magic (8 bytes).
+    static const unsigned char magie[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    f.seek(f.size() - 16);
+    const QByteArray ende = f.read(16);
+    if (ende.size() != 16 || std::memcmp(ende.constData() + 8, magie, 8) != 0) return false;
+    const auto* l = reinterpret_cast<const unsigned char*>(ende.constData());
+    const qint64 laenge = (qint64(l[0]) << 24) | (l[1] << 16) | (l[2] << 8) | l[3];
+    if (laenge <= 0 || laenge > f.size() - 16) return false;
+    f.seek(f.size() - 16 - laenge);
+    const QByteArray superJournal = f.read(laenge);
+    return !superJournal.isEmpty() && !QFile::exists(QString::fromUtf8(superJournal));
+}
+
 int vDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    if (const int rc = zaehlen(name, SQLITE_IOERR_DELETE)) return rc;
+    if (!festgeschrieben(name))
+        if (const int rc = zaehlen(name, SQLITE_IOERR_DELETE)) return rc;
     return g_echt->xDelete(g_echt, name, syncDir);
 }
 int vAccess(sqlite3_vfs*, const char* name, int flags, int* out)

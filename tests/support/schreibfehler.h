@@ -3,7 +3,9 @@
 // counts every write and every sync of every database file this process
 // writes (the database, its rollback journal, a new export file) and, once
 // armed, lets the n-th of them fail, and every one after it while it stays
-// armed, as a full disk or a failing disk does.
+// armed, as a full disk or a failing disk does. As in SQLite's own tests,
+// the journals deleted after a commit over two files (once its
+// super-journal is gone, the commit is made) are not counted.
 //
 //   qortest::Schreibfehler fehler(3, qortest::Schreibfehler::Voll);
 //   … the command …

@@ -165,12 +165,15 @@ EndProgramTrap::~EndProgramTrap()
 
 namespace {
 const char* const kHoldVariable = "QOR_HOLD_DB";
+const char* const kReadVariable = "QOR_HOLD_DB_READING";
 }
 
-DatabaseHolder::DatabaseHolder(const QString& path)
+DatabaseHolder::DatabaseHolder(const QString& path, bool lesend)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kHoldVariable), path);
+    if (lesend) env.insert(QString::fromLatin1(kReadVariable), QStringLiteral("1"));
+    else env.remove(QString::fromLatin1(kReadVariable));
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});
     holding_ = process_.waitForReadyRead(kWarteGrenzeMs) && process_.readLine().trimmed() == "held";
@@ -187,7 +190,10 @@ bool holdDatabaseIfAsked(int argc, char* argv[])
     const QByteArray hold = qgetenv(kHoldVariable);
     if (hold.isEmpty()) return false;
     QCoreApplication app(argc, argv);
-    auto d = db::Database::open(QString::fromLocal8Bit(hold), {true, false});
+    const bool lesend = !qgetenv(kReadVariable).isEmpty();
+    auto d = db::Database::open(QString::fromLocal8Bit(hold), {!lesend, false});
+    // A reader: a read transaction left open (its shared lock).
+    if (lesend) sqlite3_exec(d->handle(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     std::fputs("held\n", stdout);
     std::fflush(stdout);
     char buf[16];

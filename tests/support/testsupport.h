@@ -87,7 +87,10 @@ public:
 //   if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
 class DatabaseHolder {
 public:
-    explicit DatabaseHolder(const QString& path);   // returns once the database is held
+    // Returns once the database is held: exclusively (it can be neither read
+    // nor written), or with lesend by a reader whose open read transaction
+    // keeps only the commits of others from being made.
+    explicit DatabaseHolder(const QString& path, bool lesend = false);
     ~DatabaseHolder();                                // lets it go
     bool holding() const { return holding_; }
 
