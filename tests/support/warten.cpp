@@ -11,8 +11,9 @@ namespace qortest {
 namespace {
 
 // Counts the events delivered, the timers that tick by themselves left out
-// (a cursor's blink, a test's own clock): only a timer of no interval is
-// work that waits in the queue.
+// (a cursor's blink, a test's own clock, a busy bar's animation) and the
+// paints they ask for: only a timer of no interval is work that waits in
+// the queue.
 class Zaehler : public QObject {
 public:
     int n = 0;
@@ -20,6 +21,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint || e->type() == QEvent::UpdateLater) return false;
         if (e->type() == QEvent::Timer) {
             const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(o->thread());
             const int id = static_cast<QTimerEvent*>(e)->timerId();
