@@ -1,6 +1,7 @@
 #include "tests/app/streifzug.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "core/hauptfenster.h"
 #include "core/laufmarke.h"
@@ -125,6 +127,40 @@ QString kuerzel(QWidget* fenster)
     }
     if (buchstaben.isEmpty()) buchstaben = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     return buchstaben;
+}
+
+// The reading helper's waiting window while it is still hidden.
+bool wartefensterVersteckt()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("hilfsprozessWarten") && !w->isVisible()) return true;
+    return false;
+}
+
+// Whether the timer id of o is a delay that waits for the user's hand to
+// rest: the toolkit's name editor after a second click on a selected row
+// (the double-click time) and its scroll to a pressed row (100 ms later), the
+// triple click's window of a line edit, the click a button's access key
+// gives once its button has been shown down, a menu's submenu; a delay of
+// the program's own (a single-shot timer of a window of at least 100 ms).
+bool istVerzoegerung(QObject* o, int id)
+{
+    if (auto* t = qobject_cast<QTimer*>(o)) return t->isSingleShot() && t->interval() >= 100 && t->parent() && t->timerId() == id;
+    auto* v = qobject_cast<QAbstractItemView*>(o);
+    auto* e = qobject_cast<QLineEdit*>(o);
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    auto* m = qobject_cast<QMenu*>(o);
+    if (!v && !e && !(b && b->isDown()) && !m) return false;
+    const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(o->thread());
+    int intervall = -1;
+    if (d)
+        for (const QAbstractEventDispatcher::TimerInfo& i : d->registeredTimers(o))
+            if (i.timerId == id) intervall = i.interval;
+    if (intervall < 0) return false;
+    const int doppel = QApplication::doubleClickInterval();
+    if (v) return intervall == doppel || intervall == doppel + 100;
+    if (e) return intervall == doppel;
+    return true;
 }
 
 }  // namespace
@@ -260,14 +296,24 @@ void Laeufer::starte()
 bool Laeufer::eventFilter(QObject* o, QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::Timer:
+    case QEvent::Timer: {
+        if (e == liefert_ || o->thread() != thread()) break;
+        const int id = static_cast<QTimerEvent*>(e)->timerId();
+        auto* t = qobject_cast<QTimer*>(o);
         // The program's periodic timers run once after every step, never by the clock.
-        if (auto* t = qobject_cast<QTimer*>(o); t && !liefert_ && !t->isSingleShot() && t->interval() >= 100 &&
-                                                t->thread() == thread()) {
+        if (t && !t->isSingleShot() && t->interval() >= 100) {
             if (!uhren_.contains(t)) uhren_ << t;
             return true;
         }
+        // The reading helper's waiting window comes up by a delay of its own
+        // (a timer of its wait, without a window): outside its own walk it
+        // stays hidden, and the walk waits for the helper's end.
+        if (t && t->isSingleShot() && t->interval() >= 100 && !t->parent() && !wartefensterBegehen_ && wartefensterVersteckt())
+            return true;
+        // A delay for the user's hand passes between two steps, never within one.
+        if (istVerzoegerung(o, id)) return true;
         break;
+    }
     case QEvent::Show:
         if (o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
@@ -303,16 +349,62 @@ void Laeufer::merkeUhren(QWidget* fenster)
         if (!uhren_.contains(t)) uhren_ << t;
 }
 
+void Laeufer::liefereTimer(QObject* o, int id)
+{
+    QTimerEvent e(id);
+    const QScopedValueRollback<const QEvent*> selbst(liefert_, &e);
+    QCoreApplication::sendEvent(o, &e);
+}
+
 void Laeufer::fahreUhren()
 {
     const QList<QPointer<QTimer>> uhren = uhren_;
     for (const QPointer<QTimer>& t : uhren) {
         if (!t || !t->isActive() || t->isSingleShot() || t->interval() < 100) continue;
-        QTimerEvent e(t->timerId());
-        liefert_ = true;
-        QCoreApplication::sendEvent(t, &e);
-        liefert_ = false;
+        liefereTimer(t, t->timerId());
     }
+}
+
+void Laeufer::verzoegerungenAblaufen()
+{
+    // The windows in a fixed order (the walk's, then menus and lists by
+    // their names), their widgets in the order of the tree: the delays pass
+    // in the order the clock would let them, the shorter first, and the
+    // same on every run.
+    QList<QWidget*> oben;
+    for (const QPointer<QWidget>& f : fenster_)
+        if (f && f->isVisible()) oben << f;
+    QList<QWidget*> andere;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !oben.contains(w)) andere << w;
+    std::sort(andere.begin(), andere.end(), [](QWidget* a, QWidget* b) {
+        return std::make_tuple(QString::fromLatin1(a->metaObject()->className()), a->objectName(), a->windowTitle(), a->y(), a->x()) <
+               std::make_tuple(QString::fromLatin1(b->metaObject()->className()), b->objectName(), b->windowTitle(), b->y(), b->x());
+    });
+    oben += andere;
+    struct Faellig {
+        QPointer<QObject> o;
+        int id;
+        int intervall;
+    };
+    QList<Faellig> faellig;
+    const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) return;
+    for (QWidget* f : oben) {
+        QList<QObject*> kandidaten{f};
+        for (QObject* c : f->findChildren<QObject*>())
+            if (c->isWidgetType() || qobject_cast<QTimer*>(c)) kandidaten << c;
+        for (QObject* c : kandidaten) {
+            if (c->isWidgetType() && !qobject_cast<QAbstractItemView*>(c) && !qobject_cast<QLineEdit*>(c) &&
+                !qobject_cast<QAbstractButton*>(c) && !qobject_cast<QMenu*>(c))
+                continue;
+            for (const QAbstractEventDispatcher::TimerInfo& i : d->registeredTimers(c))
+                if (istVerzoegerung(c, i.timerId)) faellig << Faellig{c, i.timerId, i.interval};
+        }
+    }
+    std::stable_sort(faellig.begin(), faellig.end(), [](const Faellig& a, const Faellig& b) { return a.intervall < b.intervall; });
+    for (const Faellig& f : faellig)
+        if (f.o && istVerzoegerung(f.o, f.id)) liefereTimer(f.o, f.id);
 }
 
 bool Laeufer::beschaeftigt() const
@@ -351,6 +443,8 @@ void Laeufer::schritt(const QString& fenster, const QString& text)
 {
     ++gegangen_;
     letzterSchritt_ = fenster.isEmpty() ? text : fenster + QStringLiteral(": ") + text;
+    // A path in a message names the walk's own folder: in words the same on every run.
+    if (!dateiordner_.isEmpty()) letzterSchritt_.replace(dateiordner_, QStringLiteral("<Programmordner>"));
     protokoll_.schritt(gegangen_, vorsatz_ + letzterSchritt_);
 }
 
@@ -383,10 +477,15 @@ void Laeufer::takt()
     // system's answers: activation, size, exposure), so that the next step
     // sees the same windows on every run. A step asked for meanwhile waits.
     if (gleichtAb_) return;
+    // A busy machine: after a step, the process stands still for a while.
+    const auto bremse = qScopeGuard([this, vorher = gegangen_] {
+        if (bremseMs_ > 0 && gegangen_ != vorher) QThread::msleep(ulong(bremseMs_));
+    });
     ++taktTiefe_;
     const auto tiefe = qScopeGuard([this] { --taktTiefe_; });
     const int generation = ++generation_;
     gleichtAb_ = true;
+    verzoegerungenAblaufen();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     gleichtAb_ = false;
@@ -406,8 +505,17 @@ void Laeufer::takt()
     }
     if (mitHeim_ && !heimOffen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
         aktiviere(w);
+        // Opened again, the window meets a failure as often as a window
+        // just opened does: a reopening that cannot read must not show it.
+        const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFrischProzent);
+        if (stoeren) {
+            int n = 1;
+            const Stoerung art = waehleStoerung(&n);
+            stoerungBeginnen(art, n);
+        }
         schritt(QString(), QStringLiteral("open: ") + heim_.wie());
         heim_.oeffnen();
+        if (stoeren) stoerungBeenden();
         fahreUhren();
         return;
     }
@@ -916,7 +1024,18 @@ void Laeufer::schrittImAufklapper(QWidget* p)
     }
     const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
     schritt(name, QStringLiteral("choose '%1'").arg(kurz(i.data().toString())));
-    klicke(v->viewport(), mitte(v, i));
+    QPoint punkt = mitte(v, i);
+    // The hand comes from where it opened the list: a combo box's list
+    // takes a click only after the double-click time, or once the mouse
+    // has moved on from where it was pressed (by more than 9 pixels).
+    // The hand always moves there first, at least that far.
+    const QPoint weg = v->viewport()->mapToGlobal(punkt) - letzterDruck();
+    if (weg.manhattanLength() <= 12) {
+        const QRect r = v->visualRect(i).intersected(v->viewport()->rect());
+        punkt.setX(qBound(r.left(), punkt.x() + (weg.x() >= 0 ? 16 : -16), r.right()));
+    }
+    maus(v->viewport(), punkt, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    klicke(v->viewport(), punkt);
 }
 
 void Laeufer::antworte(QWidget* w)

@@ -8,9 +8,16 @@
 // inside whatever loop the action opens.
 //
 // The walk is deterministic for a seed: its choices depend on the seed and
-// on what the windows show, never on the clock; the program's periodic
-// timers (the main window's, the recording window's) do not run by
-// themselves but once after every step.
+// on what the windows show once their events are handled, never on the
+// clock. The program's periodic timers (the main window's, the recording
+// window's) do not run by themselves but once after every step. The delays
+// of the toolkit and the program that wait for a user's hand to rest (the
+// name editor after a slow second click on a selected row, the scroll to a
+// pressed row, the click of a button by its access key, a submenu, a delay
+// of the program's own) never run by the clock either: they all pass
+// between two steps, as if the hand had rested there. The reading helper's
+// waiting window stays hidden and the walk waits for the helper's end,
+// except in the walk of that window.
 //
 // Every step is written in words to the protocol before it is done, so that
 // the last lines tell what led to a crash.
@@ -106,6 +113,12 @@ public:
     void setzeHeim(const Heim& heim);
     // The folder whose files the file dialogs offer.
     void setzeDateiordner(const QString& ordner) { dateiordner_ = ordner; }
+    // Whether the reading helper's waiting window is walked (its own walk,
+    // where the helper never ends by itself): then it comes up after its
+    // delay; otherwise the walk waits for the helper's end.
+    void setzeWartefensterBegehen(bool ja) { wartefensterBegehen_ = ja; }
+    // A busy machine: the process stands still ms after every step.
+    void setzeBremse(int ms) { bremseMs_ = ms; }
     // Starts the walk: its first step comes from the event loop.
     void starte();
     // Called once when the walk has ended and its windows are closed.
@@ -147,6 +160,8 @@ private:
     void aktiviere(QWidget* w);
     void fahreUhren();
     void merkeUhren(QWidget* fenster);
+    void verzoegerungenAblaufen();
+    void liefereTimer(QObject* o, int id);
 
     // The kinds of steps.
     void schrittImFenster(QWidget* w);
@@ -164,16 +179,24 @@ private:
 
     // Failures and the commands whose effect the walk checks.
     void fehlerschritt(QWidget* f);
-    void stoerungBeginnen(Stoerung art);
+    Stoerung waehleStoerung(int* n);
+    void stoerungBeginnen(Stoerung art, int n);
     void stoerungBeenden();
+    void listenNachStoerungPruefen();
     QList<Kandidat> gepruefteBefehle(QWidget* f);
     void loeschen(QAbstractItemView* v);
     void loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals);
     void umbenennen(QAbstractItemView* v);
     void umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& name, bool nochmals);
+    void zweiterKlick(QAbstractItemView* v);
     void zelleingabe(QAbstractItemView* v);
     void zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& text, int abschluss,
                         bool nochmals);
+    // A write on a chosen row, checked: what changed in the database is that
+    // row, and a text shown as changed is stored.
+    struct Schreibziel;
+    std::shared_ptr<Schreibziel> schreibzielMerken(QAbstractItemView* v, const QModelIndex& i);
+    void schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QString& eingegeben);
     QList<Zeile> zeilen(QAbstractItemView* v, bool* vollstaendig = nullptr) const;
     QList<Zeile> gewaehlteZeilen(QAbstractItemView* v) const;
     Zeile zeileVon(const QModelIndex& i) const;
@@ -201,8 +224,11 @@ private:
     // The failure of the step running, and what it is checked against.
     std::unique_ptr<Stoerfall> stoerfall_;
     Stoerung stoerung_ = Stoerung::Gehalten;
+    int stoerungAb_ = 0;            // the write it strikes first (full or failing disk)
     QMap<QString, QByteArray> standVorher_;
     int meldungenVorher_ = 0;
+    QList<QPointer<QWidget>> fensterVorher_;                   // the windows shown before the step
+    QMap<QAbstractItemView*, QStringList> listenVorher_;        // the rows of the lists over record sets
     int stoerTiefe_ = 0;            // the depth of steps the failure came at
     // The same command once more, at the next step in a window at the depth
     // it was given at.
@@ -215,7 +241,9 @@ private:
     int generation_ = 0;
     int neueDateien_ = 0;
     bool beendet_ = false;
-    bool liefert_ = false;
+    const QEvent* liefert_ = nullptr;   // the timer event the walk delivers itself
+    bool wartefensterBegehen_ = false;
+    int bremseMs_ = 0;
     bool gleichtAb_ = false;
     Protokoll& protokoll_;
     Heim heim_;

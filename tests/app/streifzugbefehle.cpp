@@ -5,7 +5,9 @@
 #include "tests/app/streifzug.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,7 +16,9 @@
 #include <QTreeView>
 
 #include "anlage/schluessel.h"
+#include "core/messages.h"
 #include "db/database.h"
+#include "db/recordsetmodel.h"
 #include "explorer/ExplorerWindow.h"
 #include "tests/app/streifzughand.h"
 #include "tests/support/pruefsumme.h"
@@ -28,9 +32,12 @@ constexpr int kZeilenGrenze = 6000;
 // Of the steps that meet a failure, this share gives a checked command
 // where the window has one (in percent); the others any step.
 constexpr int kGeprueftProzent = 75;
-// Of the failures, this share is a held database (in percent), the rest a
-// full disk.
-constexpr int kGehaltenProzent = 60;
+// Of the failures, this share is a held database (in percent), this a full
+// disk, the rest a failing disk; a disk fails from one of the first writes
+// of the step on.
+constexpr int kGehaltenProzent = 50;
+constexpr int kVollProzent = 30;
+constexpr int kSchreibvorgaenge = 12;
 
 // A text as the user compares it: without blanks around it, of any case,
 // a number by its value.
@@ -81,6 +88,29 @@ QList<QAbstractItemView*> ansichten(QWidget* f)
         if (v->window() == f && v->isVisible() && v->isEnabled() && !qobject_cast<QHeaderView*>(v) && v->model() &&
             !v->visibleRegion().isEmpty())
             l << v;
+    return l;
+}
+
+// The record set model behind a view (through its sort and filter models), or nullptr.
+db::RecordsetModel* datenmodell(QAbstractItemView* v)
+{
+    QAbstractItemModel* m = v->model();
+    while (auto* p = qobject_cast<QAbstractProxyModel*>(m)) m = p->sourceModel();
+    return qobject_cast<db::RecordsetModel*>(m);
+}
+
+// The stored rows of a record set model in words, in a fixed order: what a
+// list shows, whatever it is sorted by.
+QStringList listeInWorten(db::RecordsetModel* m)
+{
+    QStringList l;
+    const int zeilen = m->storedRowCount();
+    for (int r = 0; r < zeilen; ++r) {
+        QStringList zellen;
+        for (int c = 0; c < m->columnCount(); ++c) zellen << m->index(r, c).data().toString();
+        l << zellen.join(QStringLiteral(" | "));
+    }
+    l.sort();
     return l;
 }
 
@@ -158,6 +188,9 @@ QList<Laeufer::Kandidat> Laeufer::gepruefteBefehle(QWidget* f)
             k << Kandidat{6, [this, g] {
                               if (g) umbenennen(g);
                           }};
+            k << Kandidat{6, [this, g] {
+                              if (g) zweiterKlick(g);
+                          }};
         }
     }
     return k;
@@ -165,12 +198,20 @@ QList<Laeufer::Kandidat> Laeufer::gepruefteBefehle(QWidget* f)
 
 // --- Failures ---------------------------------------------------------------
 
+Stoerung Laeufer::waehleStoerung(int* n)
+{
+    const int wahl = zufall_.zahl(100);
+    *n = 1 + zufall_.zahl(kSchreibvorgaenge);
+    return wahl < kGehaltenProzent ? Stoerung::Gehalten : wahl < kGehaltenProzent + kVollProzent ? Stoerung::Voll : Stoerung::EinAusgabe;
+}
+
 void Laeufer::fehlerschritt(QWidget* f)
 {
-    const Stoerung art = zufall_.prozent(kGehaltenProzent) ? Stoerung::Gehalten : Stoerung::Voll;
+    int n = 1;
+    const Stoerung art = waehleStoerung(&n);
     const QList<Kandidat> befehle = gepruefteBefehle(f);
     const bool geprueft = !befehle.isEmpty() && zufall_.prozent(kGeprueftProzent);
-    stoerungBeginnen(art);
+    stoerungBeginnen(art, n);
     if (!geprueft) {
         schrittImFenster(f);
     } else {
@@ -188,40 +229,108 @@ void Laeufer::fehlerschritt(QWidget* f)
     stoerungBeenden();
 }
 
-void Laeufer::stoerungBeginnen(Stoerung art)
+void Laeufer::stoerungBeginnen(Stoerung art, int n)
 {
     stoerung_ = art;
+    stoerungAb_ = art == Stoerung::Gehalten ? 0 : n;
     standVorher_ = qortest::tabellenStand(db::Database::programDatabasePath());
     meldungenVorher_ = int(gezeigteMeldungen_.size());
-    stoerfall_ = std::make_unique<Stoerfall>(art);
+    fensterVorher_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) fensterVorher_ << w;
+    listenVorher_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            for (QAbstractItemView* v : ansichten(w))
+                if (datenmodell(v)) listenVorher_.insert(v, listeInWorten(datenmodell(v)));
+    stoerfall_ = std::make_unique<Stoerfall>(art, n);
     if (!stoerfall_->wirkt()) {
-        protokoll_.notiz(QStringLiteral("Nicht hergestellt: %1").arg(inWorten(art)));
+        protokoll_.notiz(QStringLiteral("Nicht hergestellt: %1").arg(inWorten(art, stoerungAb_)));
         stoerfall_.reset();
         return;
     }
     stoerTiefe_ = taktTiefe_;
-    vorsatz_ = QStringLiteral("[%1] ").arg(inWorten(art));
+    vorsatz_ = QStringLiteral("[%1] ").arg(inWorten(art, stoerungAb_));
 }
 
 void Laeufer::stoerungBeenden()
 {
     if (!stoerfall_) return;
+    const bool getroffen = stoerfall_->getroffen();
     stoerfall_.reset();
     vorsatz_.clear();
-    protokoll_.notiz(QStringLiteral("Wieder frei: %1").arg(inWorten(stoerung_)));
-    // A command that failed changes nothing: with the database held nothing
-    // can be written; on a full disk what fitted may have been, but a
-    // command that said it failed must have stored nothing of it.
-    bool gescheitert = stoerung_ == Stoerung::Gehalten;
-    for (int i = meldungenVorher_; i < gezeigteMeldungen_.size(); ++i)
-        if (meldetVollePlatte(gezeigteMeldungen_[i])) gescheitert = true;
-    if (!gescheitert) return;
+    protokoll_.notiz(QStringLiteral("Wieder frei: %1%2")
+                         .arg(inWorten(stoerung_, stoerungAb_), getroffen ? QString() : QStringLiteral(" (nicht eingetreten)")));
+    if (!getroffen) return;
+    // A step the failure struck changes nothing, whatever it said: with the
+    // database held nothing can be written; on a full or failing disk what
+    // came before the failed write may have been, but a command whose write
+    // failed must leave the database as it was.
     const auto nachher = qortest::tabellenStand(db::Database::programDatabasePath());
-    if (standVorher_.isEmpty() || nachher.isEmpty()) return;
-    const QStringList anders = qortest::geaenderteTabellen(standVorher_, nachher);
-    if (!anders.isEmpty())
-        befund(QStringLiteral("Ein Befehl, der an der Störung '%1' gescheitert ist, hat doch gespeichert: geändert sind %2")
-                   .arg(inWorten(stoerung_), anders.join(QStringLiteral(", "))));
+    if (!standVorher_.isEmpty() && !nachher.isEmpty()) {
+        const QStringList anders = qortest::geaenderteTabellen(standVorher_, nachher);
+        if (!anders.isEmpty())
+            befund(QStringLiteral("Ein Schritt, in dem die Störung '%1' eintrat, hat doch gespeichert: geändert sind %2")
+                       .arg(inWorten(stoerung_, stoerungAb_), anders.join(QStringLiteral(", "))));
+    }
+    // A read the failure made fail shows no window: a window that came up in
+    // the step after the failure was said shows what it could not read.
+    QString gesagt;
+    for (int i = meldungenVorher_; i < gezeigteMeldungen_.size() && gesagt.isEmpty(); ++i)
+        if (meldetStoerung(gezeigteMeldungen_[i])) gesagt = gezeigteMeldungen_[i];
+    if (!gesagt.isEmpty())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !fensterVorher_.contains(w) && !istAufklapper(w) && !msg::istMeldungsfenster(w) &&
+                !qobject_cast<QFileDialog*>(w) && w->objectName() != QLatin1String("hilfsprozessWarten"))
+                befund(QStringLiteral("Das Fenster '%1' ist nach der Meldung '%2' doch aufgegangen: es zeigt, was es nicht "
+                                      "lesen konnte")
+                           .arg(fensterName(w), kurz(gesagt, 90)),
+                       QStringLiteral("Fenster trotz Störung: ") + QString::fromLatin1(w->metaObject()->className()));
+    listenNachStoerungPruefen();
+}
+
+// After a failure, a list over a record set that the step changed or
+// brought shows what the database holds: a fresh query of its source
+// gives the same rows.
+void Laeufer::listenNachStoerungPruefen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        for (QAbstractItemView* v : ansichten(w)) {
+            db::RecordsetModel* m = datenmodell(v);
+            if (!m || m->hasPending()) continue;
+            const QStringList gezeigt = listeInWorten(m);
+            if (listenVorher_.contains(v) && listenVorher_.value(v) == gezeigt) continue;
+            const db::Recordset& rs = m->recordset();
+            if (!rs.isOpen() || !rs.isLoaded()) continue;
+            QStringList frisch;
+            try {
+                db::Recordset neu = rs.duplicate();
+                neu.requery(db::Fetch::OnOpen);
+                db::RecordsetModel f;
+                f.setColumns(m->columns());
+                f.setRecordset(neu);
+                frisch = listeInWorten(&f);
+            } catch (...) {
+                continue;   // the source cannot be read now: nothing to compare with
+            }
+            if (frisch == gezeigt) continue;
+            QStringList nur, fehlt;
+            for (const QString& z : gezeigt)
+                if (!frisch.contains(z)) nur << z;
+            for (const QString& z : frisch)
+                if (!gezeigt.contains(z)) fehlt << z;
+            befund(QStringLiteral("Nach der Störung '%1' zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, "
+                                  "%5 gelesen; nur gezeigt: %6; nicht gezeigt: %7")
+                       .arg(inWorten(stoerung_, stoerungAb_), benenne(v), fensterName(w))
+                       .arg(gezeigt.size())
+                       .arg(frisch.size())
+                       .arg(nur.mid(0, 3).join(QStringLiteral(" / ")), fehlt.mid(0, 3).join(QStringLiteral(" / "))),
+                   QStringLiteral("Liste nach Störung: ") + fensterName(w) + QLatin1Char('/') + benenne(v));
+        }
+    }
+    listenVorher_.clear();
+    fensterVorher_.clear();
 }
 
 // --- Delete the chosen rows -------------------------------------------------
@@ -302,6 +411,147 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     };
 }
 
+// --- Writes on a chosen row -------------------------------------------------
+
+struct Laeufer::Schreibziel {
+    QPointer<QAbstractItemView> v;
+    QPersistentModelIndex i;
+    QString zelle;                      // the cell in words
+    QString alt;                        // its text before
+    QString schluessel;                 // an explorer entry's key, unquoted
+    QString tabelle;                    // a grid's table
+    QMap<QString, QString> felder;      // a grid row's values by field, before
+    int spalte = -1;                    // the grid's column written
+    QMap<QString, qortest::Tabelleninhalt> stand;
+    int meldungen = 0;
+};
+
+std::shared_ptr<Laeufer::Schreibziel> Laeufer::schreibzielMerken(QAbstractItemView* v, const QModelIndex& i)
+{
+    // Under a failure the database is compared whole (stoerungBeenden).
+    if (stoerfall_ || !i.isValid()) return nullptr;
+    auto z = std::make_shared<Schreibziel>();
+    z->v = v;
+    z->i = i;
+    z->zelle = zelle(v, i);
+    z->alt = i.data().toString();
+    z->meldungen = meldungen_;
+    if (auto* baum = qobject_cast<KeyedItemView*>(v)) {
+        z->schluessel = KeyedItemView::key(baum->itemFromIndex(i.siblingAtColumn(0)));
+        z->schluessel.remove(QLatin1Char('"'));
+    }
+    if (db::RecordsetModel* m = datenmodell(v)) {
+        QModelIndex q = i;
+        while (auto* p = qobject_cast<const QAbstractProxyModel*>(q.model())) q = p->mapToSource(q);
+        z->tabelle = m->recordset().tableName();
+        z->spalte = q.column();
+        if (q.row() < m->storedRowCount())
+            for (int c = 0; c < m->columns().size(); ++c)
+                if (!m->columns()[c].field.isEmpty() && c != q.column())
+                    z->felder.insert(m->columns()[c].field, m->value(q.row(), m->columns()[c].field).toString());
+    }
+    z->stand = qortest::zeilenStand(db::Database::programDatabasePath());
+    if (z->stand.isEmpty()) return nullptr;
+    return z;
+}
+
+void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QString& eingegeben)
+{
+    if (!z || stoerfall_) return;
+    const auto nachher = qortest::zeilenStand(db::Database::programDatabasePath());
+    if (nachher.isEmpty()) return;
+    const QList<qortest::Zeilenaenderung> aenderungen = qortest::geaenderteZeilen(z->stand, nachher);
+    const bool gesagt = meldungen_ != z->meldungen;
+    // A grid's row in hand is written when the cursor leaves it.
+    db::RecordsetModel* m = z->v ? datenmodell(z->v) : nullptr;
+    // Shown as changed, and stored nowhere.
+    if (z->i.isValid() && !eingegeben.trimmed().isEmpty() && !(m && m->hasPending())) {
+        const QString gezeigt = z->i.data().toString();
+        if (vergleichbar(gezeigt) == vergleichbar(eingegeben) && vergleichbar(gezeigt) != vergleichbar(z->alt) &&
+            aenderungen.isEmpty() && !gesagt && !offenerEditor(z->v))
+            befund(QStringLiteral("Die Eingabe '%1' in %2 wird gezeigt, ist aber nirgends gespeichert (vorher '%3')")
+                       .arg(kurz(eingegeben, 60), z->zelle, kurz(z->alt, 60)),
+                   QStringLiteral("Gezeigt, nicht gespeichert: ") + benenne(z->v) + QLatin1Char('/') +
+                       QString::number(z->i.column()));
+    }
+    if (aenderungen.isEmpty()) return;
+    // What changed is the row chosen: an explorer entry by its key; a
+    // grid's row in its table, by the values the row shows.
+    QStringList fremd;
+    auto inWorten = [](const qortest::Zeilenaenderung& a) {
+        const QStringList& w = a.vorher.isEmpty() ? a.nachher : a.vorher;
+        return QStringLiteral("%1 #%2 (%3)").arg(a.tabelle).arg(a.rowid).arg(kurz(w.join(QLatin1Char('|')), 80));
+    };
+    if (!z->schluessel.isEmpty()) {
+        QSet<QString> tabellen;
+        for (const auto& a : aenderungen)
+            if (a.vorher.contains(z->schluessel) || a.nachher.contains(z->schluessel)) tabellen.insert(a.tabelle);
+        if (tabellen.isEmpty())
+            for (const auto& a : aenderungen) fremd << inWorten(a);
+        else
+            for (const auto& a : aenderungen)
+                if (tabellen.contains(a.tabelle) && !a.vorher.contains(z->schluessel) && !a.nachher.contains(z->schluessel))
+                    fremd << inWorten(a);
+    } else if (!z->tabelle.isEmpty() && !z->felder.isEmpty()) {
+        for (const auto& a : aenderungen) {
+            if (a.tabelle.compare(z->tabelle, Qt::CaseInsensitive) != 0 || a.vorher.isEmpty()) continue;
+            for (auto it = z->felder.cbegin(); it != z->felder.cend(); ++it)
+                if (a.spalten.contains(it.key(), Qt::CaseInsensitive) && vergleichbar(a.wert(it.key())) != vergleichbar(it.value())) {
+                    fremd << inWorten(a) + QStringLiteral(": %1 '%2' statt '%3'").arg(it.key(), a.wert(it.key()), it.value());
+                    break;
+                }
+        }
+    }
+    if (!fremd.isEmpty())
+        befund(QStringLiteral("Die Eingabe '%1' in %2 hat eine andere Zeile geändert als die gewählte: %3")
+                   .arg(kurz(eingegeben, 60), z->zelle, fremd.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Andere Zeile: ") + benenne(z->v));
+}
+
+// --- A second, slow click ---------------------------------------------------
+
+void Laeufer::zweiterKlick(QAbstractItemView* v)
+{
+    QPointer<QAbstractItemView> g(v);
+    QWidget* modal = QApplication::activeModalWidget();
+    const QString fn = fensterName(v->window());
+    // The row in hand, or one clicked first.
+    QModelIndex reihe = v->currentIndex();
+    const QList<QModelIndex> z = sichtbareZellen(v);
+    if (z.isEmpty()) return;
+    if (!reihe.isValid() || !v->selectionModel() || !v->selectionModel()->isSelected(reihe) || !z.contains(reihe) ||
+        zufall_.prozent(30)) {
+        reihe = z.at(zufall_.zahl(int(z.size())));
+        schritt(fn, QStringLiteral("click %1").arg(zelle(v, reihe)));
+        const QPersistentModelIndex geklickt(reihe);
+        klicke(v->viewport(), mitte(v, reihe));
+        if (!g || !geklickt.isValid() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+        reihe = geklickt;
+    }
+    // A cell of that row, in any column shown.
+    QList<QModelIndex> zellen;
+    for (const QModelIndex& i : sichtbareZellen(g))
+        if (i.row() == reihe.row() && i.parent() == reihe.parent()) zellen << i;
+    if (zellen.isEmpty()) return;
+    const QPersistentModelIndex i(zellen.at(zufall_.zahl(int(zellen.size()))));
+    const QString name = QStringLiteral("Streifzug %1").arg(gegangen_ + 1);
+    schritt(fn, QStringLiteral("slow second click on %1, then type '%2', Enter").arg(zelle(g, i), name));
+    const auto ziel = schreibzielMerken(g, i);
+    const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
+    klicke(g->viewport(), mitte(g, i));
+    // The hand rests: what the view opens after a while opens now.
+    verzoegerungenAblaufen();
+    QCoreApplication::sendPostedEvents();
+    if (!g || !i.isValid() || !offenerEditor(g) || QApplication::activeModalWidget() != modal) return;
+    QWidget* f = g->window();
+    sendeTaste(f, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    tippe(f, QString(), name);
+    if (!g || !offenerEditor(g)) return;
+    sendeTaste(f, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendPostedEvents();
+    if (g) schreibzielPruefen(ziel, name);
+}
+
 // --- Rename in place --------------------------------------------------------
 
 void Laeufer::umbenennen(QAbstractItemView* v)
@@ -334,6 +584,7 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), zelle(v, i), name));
     const bool unter = stoerfall_ != nullptr;
     const int meldungen = meldungen_;
+    const auto ziel = schreibzielMerken(g, i);
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         sendeTaste(f, Qt::Key_F2, Qt::NoModifier, QString());
@@ -345,6 +596,7 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
         sendeTaste(f, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     }
     if (!g || !i.isValid()) return;
+    schreibzielPruefen(ziel, name);
     const bool genommen = vergleichbar(i.data().toString()) == vergleichbar(name);
     const bool gesagt = meldungen_ != meldungen;
     if (!genommen && !gesagt && !offenerEditor(g) && vergleichbar(alt) != vergleichbar(name) && !istWurzel(g, i))
@@ -390,6 +642,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     const int meldungenIndex = int(gezeigteMeldungen_.size());
     QString eingegeben;
     bool amZiel = true;
+    const auto ziel = schreibzielMerken(v, i);
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         QWidget* modal = QApplication::activeModalWidget();
@@ -409,6 +662,7 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
             sendeTaste(f, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     }
     if (!g || !i.isValid() || eingegeben.trimmed().isEmpty()) return;
+    if (amZiel) schreibzielPruefen(ziel, eingegeben);
     const QString neu = i.data().toString();
     const bool gesagt = meldungen_ != meldungen;
     // A refused entry may keep the cell in editing.

@@ -1,35 +1,20 @@
 #include "tests/app/streifzugfehler.h"
 
-#include <sqlite3.h>
-
 #include "db/database.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 
 namespace streifzug {
 
-namespace {
-
-qint64 pragma(sqlite3* h, const char* sql)
+QString inWorten(Stoerung s, int n)
 {
-    sqlite3_stmt* st = nullptr;
-    qint64 wert = -1;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        wert = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return wert;
-}
-
-bool setzeGrenze(sqlite3* h, qint64 seiten)
-{
-    return pragma(h, QByteArray("PRAGMA max_page_count = " + QByteArray::number(seiten)).constData()) >= 0;
-}
-
-}  // namespace
-
-QString inWorten(Stoerung s)
-{
-    return s == Stoerung::Gehalten ? QStringLiteral("ein anderes Programm hält die Datenbank")
-                                   : QStringLiteral("der Datenträger ist voll");
+    const QString ab = n > 0 ? QStringLiteral(" (ab dem %1. Schreibvorgang)").arg(n) : QString();
+    switch (s) {
+    case Stoerung::Gehalten: return QStringLiteral("ein anderes Programm hält die Datenbank");
+    case Stoerung::Voll: return QStringLiteral("der Datenträger ist voll") + ab;
+    case Stoerung::EinAusgabe: return QStringLiteral("der Datenträger meldet einen Fehler") + ab;
+    }
+    return QString();
 }
 
 bool fehlerAn()
@@ -37,12 +22,20 @@ bool fehlerAn()
     return qEnvironmentVariable("QOR_STREIFZUG_FEHLER", QStringLiteral("1")) != QLatin1String("0");
 }
 
-bool meldetVollePlatte(const QString& text)
+bool meldetStoerung(const QString& text)
 {
-    return text.contains(QLatin1String("3026")) || text.contains(QStringLiteral("kein Platz mehr frei"));
+    for (const char* n : {"3260", "3026", "3043"})
+        if (text.contains(QLatin1String(n))) return true;
+    return text.contains(QStringLiteral("kein Platz mehr frei")) || text.contains(QStringLiteral("meldet der Datenträger einen Fehler")) ||
+           text.contains(QStringLiteral("von einem anderen Programm verwendet"));
 }
 
-Stoerfall::Stoerfall(Stoerung art)
+void stoerungenEinrichten()
+{
+    qortest::Schreibfehler::einrichten();
+}
+
+Stoerfall::Stoerfall(Stoerung art, int n) : art_(art)
 {
     const QString pfad = db::Database::programDatabasePath();
     if (pfad.isEmpty()) return;
@@ -51,20 +44,18 @@ Stoerfall::Stoerfall(Stoerung art)
         wirkt_ = halter_->holding();
         return;
     }
-    try {
-        db_ = db::Database::program();
-    } catch (...) {
-        return;
-    }
-    grenze_ = pragma(db_->handle(), "PRAGMA max_page_count");
-    const qint64 seiten = pragma(db_->handle(), "PRAGMA page_count");
-    wirkt_ = grenze_ > 0 && seiten > 0 && setzeGrenze(db_->handle(), seiten);
+    wirkt_ = qortest::Schreibfehler::einrichten();
+    if (wirkt_)
+        schreibfehler_ = std::make_unique<qortest::Schreibfehler>(
+            n, art == Stoerung::Voll ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
 }
 
-Stoerfall::~Stoerfall()
+Stoerfall::~Stoerfall() = default;
+
+bool Stoerfall::getroffen() const
 {
-    if (db_ && db_->isOpen() && grenze_ > 0) setzeGrenze(db_->handle(), grenze_);
-    halter_.reset();
+    if (art_ == Stoerung::Gehalten) return wirkt_;
+    return schreibfehler_ && schreibfehler_->getroffen();
 }
 
 }  // namespace streifzug

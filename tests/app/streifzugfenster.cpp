@@ -411,6 +411,10 @@ int kindLauf(int argc, char* argv[])
 {
     // The walk ends with the test that started it, also when that is killed.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The disk under the program's databases can be made to fail (a full
+    // or failing disk for a step): the file layer goes in before the first
+    // database is opened.
+    stoerungenEinrichten();
     // As QOR starts: the program's application object and set-up.
     Anwendung app(argc, argv);
     ProgrammEinrichten();
@@ -452,6 +456,13 @@ int kindLauf(int argc, char* argv[])
 
     Laeufer laeufer(saat, schritte, protokoll);
     laeufer.setzeDateiordner(programmordner);
+    laeufer.setzeWartefensterBegehen(name == QLatin1String("Wartefenster"));
+    laeufer.setzeBremse(qEnvironmentVariableIntValue(kKindBremse));
+    // Letters typed into a list search it from its current row on; the
+    // toolkit starts a new search once the keys paused for a while, by the
+    // clock. In the walk they never pause: what is typed into a list adds
+    // to its search, as on every run.
+    QApplication::setKeyboardInputInterval(24 * 3600 * 1000);
     laeufer.fertig = [] { QCoreApplication::exit(0); };
     protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3, Störungen %4")
                         .arg(name, stufe)

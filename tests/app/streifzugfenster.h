@@ -40,6 +40,9 @@ inline const char* const kKindSchritte = "QOR_STREIFZUG_KIND_SCHRITTE";
 inline const char* const kKindOrdner = "QOR_STREIFZUG_KIND_ORDNER";  // the program folder, a copy of a plant
 inline const char* const kKindStufe = "QOR_STREIFZUG_KIND_STUFE";
 inline const char* const kKindProtokoll = "QOR_STREIFZUG_KIND_PROTOKOLL";
+// A busy machine, made: the walk's process stands still this long after
+// every step (ms), so that whatever runs by the clock comes due meanwhile.
+inline const char* const kKindBremse = "QOR_STREIFZUG_KIND_BREMSE";
 
 // Whether this process is a window's walk.
 bool istKind();

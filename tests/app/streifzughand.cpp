@@ -35,8 +35,15 @@ namespace {
 // never by the wall clock, and far enough after a click that the next one
 // is no double click.
 ulong g_zeit = 100000;
+// Where the last button went down, on the screen.
+QPoint g_druck;
 
 }  // namespace
+
+QPoint letzterDruck()
+{
+    return g_druck;
+}
 
 QString ohneKuerzel(QString t)
 {
@@ -162,6 +169,7 @@ void maus(QWidget* w, QPoint p, QEvent::Type typ, Qt::MouseButton knopf, Qt::Mou
     if (!win) return;
     const QPointF lokal = w->mapTo(w->window(), p);
     const QPointF global = win->mapToGlobal(lokal.toPoint());
+    if (typ == QEvent::MouseButtonPress) g_druck = global.toPoint();
     qt_handleMouseEvent(win, lokal, global, gedrueckt, knopf, typ, mod, int(++g_zeit));
 }
 
@@ -245,8 +253,10 @@ QList<QModelIndex> sichtbareZellen(QAbstractItemView* v)
         for (int s = 0; s < kopf->count(); ++s) {
             const int logisch = kopf->logicalIndex(s);
             if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) < 4) continue;
-            const int x = kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch) / 2;
-            if (x > 0 && x < r.width()) xs << x;
+            // The middle of the part of the column that can be seen.
+            const int links = qMax(0, kopf->sectionViewportPosition(logisch));
+            const int rechts = qMin(r.width(), kopf->sectionViewportPosition(logisch) + kopf->sectionSize(logisch));
+            if (rechts - links >= 4) xs << (links + rechts) / 2;
         }
     }
     if (xs.isEmpty()) xs << qMin(r.width() - 1, 30) << r.width() / 2;

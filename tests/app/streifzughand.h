@@ -38,6 +38,8 @@ bool istTextfeld(QWidget* w);
 // Hands.
 void maus(QWidget* w, QPoint p, QEvent::Type typ, Qt::MouseButton knopf, Qt::MouseButtons gedrueckt,
           Qt::KeyboardModifiers mod = Qt::NoModifier);
+// Where the last button went down, on the screen.
+QPoint letzterDruck();
 // A click: press and release at p; doppelt: twice within the double-click time.
 void klicke(QWidget* w, QPoint p, Qt::MouseButton knopf = Qt::LeftButton, bool doppelt = false,
             Qt::KeyboardModifiers mod = Qt::NoModifier);

@@ -111,9 +111,19 @@ QStringList wurfstapel()
         if (!objekt || k.objekt == objekt) w = &k;
     }
     if (!w) return {QStringLiteral("(der Wurf ist nicht aufgezeichnet)")};
+    // The stack begins behind the watch itself: the frames up to its own
+    // (a sanitizer's stand-in for backtrace comes before it) are left out.
+    int anfang = 1;
+    for (int i = 0; i < w->tiefe; ++i) {
+        Dl_info info{};
+        if (dladdr(static_cast<char*>(w->rahmen[i]) - 1, &info) && info.dli_saddr == reinterpret_cast<void*>(&__cxa_throw)) {
+            anfang = i + 1;
+            break;
+        }
+    }
     QStringList zeilen;
-    // Frame 0 is the watch itself; the stack ends with the net that caught it.
-    for (int i = 1; i < w->tiefe && zeilen.size() < kGezeigt; ++i) {
+    // The stack ends with the net that caught it.
+    for (int i = anfang; i < w->tiefe && zeilen.size() < kGezeigt; ++i) {
         const QString z = rahmen(w->rahmen[i], true);
         zeilen << z;
         if (z.contains(QLatin1String("Anwendung::notify"))) break;

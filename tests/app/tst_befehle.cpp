@@ -26,6 +26,7 @@
 #include "tests/support/fakeprinter.h"
 #include "print/PrinterF.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ private:
             l.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(l));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(l));
             zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();
@@ -224,7 +225,7 @@ private:
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(b));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(b));
             zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();

@@ -11,12 +11,16 @@
 //   QOR_STREIFZUG_SAAT       the seed (default 4711)
 //   QOR_STREIFZUG_SCHRITTE   steps per window (default 60)
 //   QOR_STREIFZUG_FENSTER    the windows to walk: a window's name, or a part
-//                            of the names ("Hauptfenster", "Katalog")
+//                            of the names ("Hauptfenster", "Katalog"), "*"
+//                            every window; in
+//                            gleicheSaatGleicherWeg the windows walked twice
+//                            and compared, once on a made busy machine
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
 //   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
 //   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
 //   QOR_STREIFZUG_FEHLER     0: no failures; 1 (default): some steps meet a
-//                            database held by another program or a full disk
+//                            database held by another program or a full or
+//                            failing disk
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -68,6 +72,7 @@ struct Lauf {
     Wahl wahl;
     quint64 saat = 0;   // the window's own seed
     int schritteSoll = 0;
+    int bremseMs = 0;     // a busy machine, made (see kKindBremse)
     std::unique_ptr<QTemporaryDir> ordner;
     std::unique_ptr<QProcess> prozess;
     qint64 groesse = -1;
@@ -133,6 +138,7 @@ public:
 private slots:
     void initTestCase()
     {
+        stoerungenEinrichten();
         saat = qEnvironmentVariableIsSet("QOR_STREIFZUG_SAAT") ? qEnvironmentVariable("QOR_STREIFZUG_SAAT").toULongLong() : kSaat;
         schritteJeFenster_ = qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE") ? qEnvironmentVariableIntValue("QOR_STREIFZUG_SCHRITTE")
                                                                                : kSchritte;
@@ -169,7 +175,9 @@ private slots:
 
     // The failures a step meets are real: while one is in place the
     // program's connection stores nothing, with the error a user would see
-    // then; afterwards the same change is stored.
+    // then, and the failure says it struck; afterwards the same change is
+    // stored. A disk that fails from a later write on lets the earlier ones
+    // through and strikes only a command that writes that often.
     void stoerungenWirken()
     {
         QTemporaryDir ordner;
@@ -182,15 +190,22 @@ private slots:
         auto speichern = [&] {
             return qortest::errorOf([&] { d->execute(QStringLiteral("CREATE TABLE [Probe%1] ([Wert] TEXT)").arg(n)); });
         };
-        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll}) {
+        for (const Stoerung art : {Stoerung::Gehalten, Stoerung::Voll, Stoerung::EinAusgabe}) {
             ++n;
             {
                 const Stoerfall stoerung(art);
                 QVERIFY2(stoerung.wirkt(), qPrintable(inWorten(art)));
-                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : 3026);
+                QCOMPARE(speichern(), art == Stoerung::Gehalten ? 3260 : art == Stoerung::Voll ? 3026 : 3043);
+                QVERIFY(stoerung.getroffen());
             }
             QVERIFY(!d->tableExists(QStringLiteral("Probe%1").arg(n)));
             QCOMPARE(speichern(), 0);
+        }
+        {
+            ++n;
+            const Stoerfall spaet(Stoerung::Voll, 1000);
+            QCOMPARE(speichern(), 0);
+            QVERIFY(!spaet.getroffen());
         }
         d.reset();
         db::Database::setProgramDatabasePath(QString());
@@ -232,30 +247,45 @@ private slots:
         QVERIFY(meldungen.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
     }
 
-    // The same seed walks the same steps: what a finding prints replays it.
+    // The same seed walks the same steps, on a quiet machine as on a busy
+    // one: what a finding prints replays it. The busy machine is made: its
+    // walk stands still after every step, longer than any delay of the
+    // toolkit or the program that waits for the user's hand (a second click
+    // on a selected row opens its name editor after the double-click time).
+    // The administrator's main window for 20 steps; QOR_STREIFZUG_FENSTER
+    // chooses other windows to compare, QOR_STREIFZUG_SCHRITTE their steps.
     void gleicheSaatGleicherWeg()
     {
-        if (qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) QSKIP("only the chosen windows are walked");
-        const Fenster* f = nullptr;
-        for (const Fenster& x : alleFenster())
-            if (x.name == QLatin1String("Hauptfenster (Administrator)")) f = &x;
-        QVERIFY(f);
-        QList<std::shared_ptr<Lauf>> laeufe{neuerLauf(*f, 20), neuerLauf(*f, 20)};
+        QList<Fenster> fenster = gewaehlteFenster();
+        int schritte = schritteJeFenster_;
+        if (!qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")) {
+            fenster.clear();
+            for (const Fenster& x : alleFenster())
+                if (x.name == QLatin1String("Hauptfenster (Administrator)")) fenster << x;
+            if (!qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE")) schritte = 20;
+        }
+        QVERIFY(!fenster.isEmpty());
+        QList<std::shared_ptr<Lauf>> laeufe;
+        for (const Fenster& f : fenster) {
+            laeufe << neuerLauf(f, schritte) << neuerLauf(f, schritte);
+            laeufe.last()->bremseMs = QApplication::doubleClickInterval() + 300;
+        }
         laufen(laeufe);
-        QVERIFY(laeufe[0]->schritte > 0);
-        QCOMPARE(laeufe[1]->alleSchritte, laeufe[0]->alleSchritte);
+        for (int i = 0; i + 1 < laeufe.size(); i += 2) {
+            QVERIFY2(laeufe[i]->schritte > 0, qPrintable(laeufe[i]->fenster.name));
+            if (laeufe[i + 1]->alleSchritte == laeufe[i]->alleSchritte) continue;
+            int n = 0;
+            while (n < laeufe[i]->alleSchritte.size() && laeufe[i]->alleSchritte.value(n) == laeufe[i + 1]->alleSchritte.value(n)) ++n;
+            QFAIL(qPrintable(QStringLiteral("%1: ruhig '%2', beschäftigt '%3'")
+                                 .arg(laeufe[i]->fenster.name, laeufe[i]->alleSchritte.value(n, QStringLiteral("(Ende)")),
+                                      laeufe[i + 1]->alleSchritte.value(n, QStringLiteral("(Ende)")))));
+        }
     }
 
     void streifzug()
     {
-        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
         QList<std::shared_ptr<Lauf>> laeufe;
-        for (const Fenster& f : alleFenster()) {
-            const bool genau = std::any_of(alleFenster().cbegin(), alleFenster().cend(),
-                                           [&](const Fenster& x) { return x.name == filter; });
-            if (!filter.isEmpty() && (genau ? f.name != filter : !f.name.contains(filter, Qt::CaseInsensitive))) continue;
-            laeufe << neuerLauf(f, schritteJeFenster_);
-        }
+        for (const Fenster& f : gewaehlteFenster()) laeufe << neuerLauf(f, schritteJeFenster_);
         QVERIFY2(!laeufe.isEmpty(), "no window's name contains QOR_STREIFZUG_FENSTER");
         laufen(laeufe);
         QStringList berichte;
@@ -287,6 +317,21 @@ private slots:
     }
 
 private:
+    // The windows QOR_STREIFZUG_FENSTER names (its whole name, or a part of
+    // the names), every window without it.
+    static QList<Fenster> gewaehlteFenster()
+    {
+        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
+        const bool genau =
+            std::any_of(alleFenster().cbegin(), alleFenster().cend(), [&](const Fenster& x) { return x.name == filter; });
+        QList<Fenster> l;
+        for (const Fenster& f : alleFenster())
+            if (filter.isEmpty() || filter == QLatin1String("*") ||
+                (genau ? f.name == filter : f.name.contains(filter, Qt::CaseInsensitive)))
+                l << f;
+        return l;
+    }
+
     std::shared_ptr<Lauf> neuerLauf(const Fenster& f, int schritte)
     {
         auto l = std::make_shared<Lauf>();
@@ -316,6 +361,7 @@ private:
         env.insert(QString::fromLatin1(kKindOrdner), l.programmordner());
         env.insert(QString::fromLatin1(kKindStufe), l.wahl.stufe);
         env.insert(QString::fromLatin1(kKindProtokoll), l.protokoll());
+        if (l.bremseMs > 0) env.insert(QString::fromLatin1(kKindBremse), QString::number(l.bremseMs));
         // A report of undefined behaviour says where it happened.
         if (!env.contains(QStringLiteral("UBSAN_OPTIONS"))) env.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"));
         // The same screen for every walk.
@@ -465,6 +511,11 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
+    // The walk of every window watches its own walks for a stall
+    // (kStillstandMs); in the checking build it takes longer than QtTest's
+    // five minutes for one test function. CTest's limit for the whole test
+    // stays the last word.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);

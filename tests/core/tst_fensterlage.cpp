@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/twips.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void zeige(QWidget& w)
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     if (w.isMinimized()) return;
     QTRY_VERIFY(w.frameGeometry().height() > w.geometry().height());
-    QTest::qWait(100);
+    QVERIFY(qortest::warteAufRuhe());
 }
 
 QRect twipsRect(int l, int t, int w, int h)
@@ -191,7 +192,7 @@ private slots:
             w.move(120, 90);
             w.resize(640, 480);
             QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(120, 90));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             ziel = w.frameGeometry();
             fensterlageSchreiben(&w, kSection, Fensterlage{});
         }
@@ -257,7 +258,7 @@ private slots:
             zeige(w);
             w.move(200, 150);
             QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(200, 150));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             normal = w.frameGeometry();
             if (minimieren) {
                 w.showMinimized();
@@ -272,7 +273,7 @@ private slots:
                 QTRY_VERIFY(w.isMaximized());
                 QTRY_VERIFY(w.frameGeometry().width() > normal.width());
             }
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             fensterlageSchreiben(&w, kSection, art);
         }
         QCOMPARE(gespeichert(QStringLiteral("Left")), QString::number(pxToTwips(200)));

@@ -375,7 +375,7 @@ private slots:
         // the test instead.
         std::atomic<bool> fertig{false};
         std::thread wachhund([&fertig] {
-            for (int i = 0; i < 200 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 600 && !fertig; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (fertig) return;
             std::fprintf(stderr, "FAIL!  : the trade question did not end\n");
             std::fflush(nullptr);

@@ -14,6 +14,7 @@
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
+#include "tests/support/warten.h"
 
 using qortest::Fixture;
 
@@ -669,7 +670,7 @@ private slots:
         frm.lvListView->setLabelEdit(false);
         frm.lvListView->selectItemAlone(item);
         QTest::mouseClick(frm.lvListView->viewport(), Qt::LeftButton, {}, frm.lvListView->visualItemRect(item).center());
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(qortest::warteAufVerzoegertenEditor(frm.lvListView));
         QVERIFY(!frm.lvListView->labelEditing());
         QVERIFY(frm.lvListView->StartLabelEdit(item));
     }

@@ -17,6 +17,7 @@
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/warten.h"
 
 using fbtest::Order;
 
@@ -471,8 +472,8 @@ private slots:
                                        : abgelehnt        ? QStringList{kFrage, QStringLiteral("Die 'Arbeitszeit' muß numerisch sein")}
                                                           : QStringList{kFrage} + folgeFragen;
             const QStringList& gefragt = altA ? altA->prompts : meldungen->prompts;
-            QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), fragen.size(), 3000);
-            QTest::qWait(50);
+            QTRY_COMPARE_WITH_TIMEOUT(gefragt.size(), fragen.size(), qortest::kWarteGrenzeMs);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(gefragt, fragen);
             // While the question was open, the highlight stayed on what the fields showed.
             QVERIFY(markierung.gesehen);
@@ -547,7 +548,7 @@ private slots:
             meldungen->prompts.clear();
             meldungen->antworte({vbNo});
             w.close();
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen->prompts, gegangen ? QStringList{} : QStringList{kFrage});
             QVERIFY(!w.isVisible());
         });

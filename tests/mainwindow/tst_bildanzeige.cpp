@@ -396,7 +396,7 @@ private slots:
                 malen.start();
                 w->repaint();
                 QVERIFY2(malen.elapsed() < 250, qPrintable(QString::number(malen.elapsed())));
-                QTest::qWait(100);
+                QVERIFY(qortest::warteAufRuhe());
             }
             QTRY_VERIFY_WITH_TIMEOUT(!w->imgBildanzeige->zeichnetNeu(), 3 * wanduhr);
             QVERIFY2(neu.laengsteLuecke() < 1000, qPrintable(QString::number(neu.laengsteLuecke())));
@@ -457,7 +457,8 @@ private slots:
         ZeigBild(6);
         frmBildanzeige* w = frmBildanzeigeSlot[6];
         QVERIFY(w && w->isVisible() && w->imgBildanzeige->wartet());
-        QTest::qWait(300);
+        // The drawing is being made.
+        QVERIFY(qortest::warteBis([] { return QThreadPool::globalInstance()->activeThreadCount() > 0; }));
         QPointer<frmBildanzeige> fenster(w);
         w->close();
         QVERIFY(!bolBildOffen[6] && !frmBildanzeigeSlot[6]);
@@ -465,7 +466,7 @@ private slots:
         QTRY_VERIFY(fenster.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0,
                                   kZeichnenMs * core::kWanduhrFaktor + 2000);
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(messages.count(), 0);
         // The slot opens again.
         ZeigBild(6);
@@ -569,11 +570,12 @@ private slots:
         ZeigBild(5);
         QVERIFY(frmBildanzeigeSlot[5] && frmBildanzeigeSlot[5]->imgBildanzeige->wartet());
         if (datei == QLatin1String("schliessen")) {
-            QTest::qWait(300);
+            // The helper is running.
+            QVERIFY(qortest::warteBis([] { return QThreadPool::globalInstance()->activeThreadCount() > 0; }));
             frmBildanzeigeSlot[5]->close();
             // The helper runs to its limit; its answer is let go.
             QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, grenze + 2000);
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, grenze + 2000);
         }

@@ -26,6 +26,7 @@
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -108,10 +109,11 @@ void warteGerahmt(QWidget* w)
         const QRect frei = fenster->screen()->availableGeometry();
         QTRY_VERIFY(fenster->geometry().width() >= frei.width() - 4);
     }
+    // Until a round trip to the window system brings no other frame.
     QRect vorher;
     for (int i = 0; i < 20 && aussen(w) != vorher; ++i) {
         vorher = aussen(w);
-        QTest::qWait(40);
+        QVERIFY(qortest::warteAufRuhe());
     }
 }
 
@@ -132,7 +134,7 @@ void stelle(QWidget* w, const QRect& r)
         w->setGeometry(r);
     }
     QTRY_COMPARE(aussen(w), r);
-    QTest::qWait(50);
+    QVERIFY(qortest::warteAufRuhe());
 }
 
 void maximiere(QWidget* w)
@@ -451,7 +453,7 @@ private slots:
                 return;
             }
             offen = true;
-            QTest::qWait(200);
+            if (!qortest::warteAufRuhe()) qWarning("the window's events never ended");
             rahmen = w->windowHandle()->frameMargins();
             groesse = w->size();
             min = w->minimumSize();

@@ -24,6 +24,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ private slots:
             QVERIFY(halter.holding());
             qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
             QVERIFY(qortest::keineMeldungOffen());
+            QVERIFY(qortest::warteAufRuhe());
         }
         QCOMPARE(meldungen.meldungen().size(), 1);
         QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),

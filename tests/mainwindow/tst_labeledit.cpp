@@ -29,6 +29,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ private slots:
         QTest::keyClick(lv, Qt::Key_F2);
         QVERIFY(typeAndEnd(lv, QStringLiteral("Motor M2"), Qt::Key_Tab));
         QCOMPARE(textOf(fx, QStringLiteral("ProtokollKopf"), QStringLiteral("0000000003")), QStringLiteral("Motor M2"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QVERIFY(!lv->labelEditing());
         QCOMPARE(rec.count(), 0);
     }
@@ -308,7 +309,7 @@ private slots:
             const auto meldungOffen = [] { return msg::istMeldungsfenster(QApplication::activeModalWidget()); };
             QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= erwartet.size() && !view->labelEditing(); }));
             QVERIFY(QTest::qWaitFor([&] { return !meldungOffen(); }));
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(!meldungOffen());
             QCOMPARE(meldungen.prompts, erwartet);
             QVERIFY(!view->labelEditing());
@@ -402,7 +403,7 @@ private slots:
             qortest::klickeDurchsFenster(tv->viewport(), tv->visualItemRect(ziel).center());
             QVERIFY(QTest::qWaitFor([&] { return !meldungen.prompts.isEmpty() && !tv->labelEditing(); }));
             QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Benennungen müssen mindestens 1 Zeichen lang sein")});
             QTreeWidgetItem* markiert = tv->selectedNode();
             QVERIFY(markiert);
@@ -479,7 +480,7 @@ private slots:
             befehl();
             QVERIFY(QTest::qWaitFor([&] { return meldungen.prompts.size() >= 2; }));
             QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
-            QTest::qWait(50);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen.prompts, erwartet);
             QCOMPARE(gleichzeitig.hoechstens, 1);
             QVERIFY(!lv->labelEditing());

@@ -16,6 +16,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 const QString kHalle = QStringLiteral("0000000001");
@@ -57,7 +58,7 @@ private slots:
                 QTRY_COMPARE(echte.prompts.size(), 1);
                 // The message window has gone and the dialog is active again.
                 QTRY_VERIFY(d.isActiveWindow());
-                QTest::qWait(100);
+                QVERIFY(qortest::warteAufRuhe());
                 meldungen = echte.prompts;
                 qortest::tippe(&d, QStringLiteral("7"));
             }

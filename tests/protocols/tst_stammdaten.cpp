@@ -31,6 +31,7 @@
 #include "tests/support/gezeichnet.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using qortest::Fixture;
 using qortest::MessageRecorder;
@@ -783,7 +784,7 @@ private slots:
              {}, {{"Hersteller", "Sie"}}},
             {"the name is selected on focus: typing replaces it", [&](frmProtokollKopf& d) {
                  qortest::fokus(d.dbcBenennung);
-                 QTest::qWait(20);
+                 QVERIFY(qortest::warteAufRuhe());
                  qortest::tippe(d.dbcBenennung, QStringLiteral("Neu"));
              },
              {}, {{"Text", "Neu"}}},
@@ -808,7 +809,8 @@ private slots:
             frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
                 c.eingabe(d);
                 if (!geklickt) qortest::enter(&d);
-                QTest::qWait(150);   // a default button may click with a delay
+                // A default button may click a moment later.
+                QVERIFY(qortest::warteAufKnoepfe(&d) && qortest::warteAufRuhe());
                 offen = d.isVisible();
                 if (offen) d.cmdCancle_Click();
             });
@@ -837,7 +839,7 @@ private slots:
             qortest::fokus(d.txtWocheVon1);
             qortest::tippe(d.txtWocheVon1, QStringLiteral("53"));
             qortest::enter(&d);
-            QTest::qWait(150);
+            QVERIFY(qortest::warteAufKnoepfe(&d) && qortest::warteAufRuhe());
             QCOMPARE(rec.prompts(), QStringList{QStringLiteral("Woche muss >= 1 und <= 52 sein")});
             QVERIFY(d.isVisible());
             // Pasted letters do not reach the year; set by the program they are refused on OK.
@@ -901,7 +903,7 @@ private slots:
         };
         auto verlasse = [&](int row) {
             g->setCurrentIndex(w->model->index(row, 2));
-            QTest::qWait(20);
+            QVERIFY(qortest::warteAufRuhe());
         };
         auto tabelle = [&] {
             QStringList out;

@@ -17,6 +17,7 @@
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ private slots:
                 ersetze(w.dbcName, QStringLiteral("Bagger"));
                 qortest::DatabaseHolder halter(fx.dbPath());
                 QVERIFY(halter.holding());
-                QTest::qWait(1500);   // six ticks of the poll
+                QVERIFY(qortest::warteAufTakte(&w.Timer1, 6));   // six ticks of the poll
                 QVERIFY(QTest::qWaitFor([] { return !qobject_cast<frmMsgBoxTEF*>(QApplication::activeModalWidget()); }));
                 QCOMPARE(meldungen.prompts.size(), 1);
                 QVERIFY2(meldungen.prompts.first().contains(QStringLiteral("3260")), qPrintable(meldungen.prompts.first()));
@@ -336,7 +337,7 @@ private slots:
             QCOMPARE(w.dbcName->currentText(), kran);
             QCOMPARE(w.strAktName, kran);
             QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("777"));
-            QTest::qWait(600);   // later ticks leave it so
+            QVERIFY(qortest::warteAufTakte(&w.Timer1, 2));   // later ticks leave it so
             QCOMPARE(msgs.count(), 1);
             QCOMPARE(w.strAktName, kran);
             // Ja: stored, then the window moves to the name picked.
@@ -595,7 +596,7 @@ private slots:
                 qortest::esc(&w);
             else
                 klick(weiter);
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget() ||
                                                  !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
             QCOMPARE(meldungen.prompts, frage ? QStringList{QStringLiteral("Änderungen übernehmen?")} : QStringList());

@@ -30,6 +30,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using namespace erfassung;
 using qortest::Level;
@@ -264,7 +265,7 @@ private slots:
             qortest::tippe(c.box, c.text);
             if (c.enter) qortest::enter(c.box);
             else qortest::fokus(w.txtName);   // the user leaves the box
-            QTest::qWait(120);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY2(meldungen.prompts == c.meldungen, qPrintable(c.box->objectName() + QLatin1Char(' ') + meldungen.prompts.join(QLatin1Char('|'))));
             if (!c.meldungen.isEmpty()) QCOMPARE(w.focusWidget(), c.box);   // back in the box
         }

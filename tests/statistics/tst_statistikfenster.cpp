@@ -24,6 +24,7 @@
 #include "tests/support/gezeichnet.h"
 #include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ private slots:
         // Entering the box again selects it too.
         qortest::fokus(f.txtJahrVon);
         qortest::fokus(f.txtWocheBis);
-        QTest::qWait(20);
+        QVERIFY(qortest::warteAufRuhe());
         qortest::tippe(f.txtWocheBis, QStringLiteral("12"));
         QCOMPARE(f.txtWocheBis->text(), QStringLiteral("12"));
         for (QLineEdit* box : {f.txtJahrVon, f.txtWocheVon}) {

@@ -3,11 +3,13 @@
 #include "core/frmMsgBoxTEF.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "tests/support/warten.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,7 +57,7 @@ void fokus(QWidget* w)
     if (!top->isVisible()) top->show();
     top->activateWindow();
     QApplication::setActiveWindow(top);
-    (void)QTest::qWaitForWindowActive(top, 1000);
+    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
@@ -63,7 +65,7 @@ void fokus(QWidget* w)
 void aktiviere(QWidget* w)
 {
     w->window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(w->window())) qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(w->window(), kWarteGrenzeMs)) qWarning("window not active");
 }
 
 void tippe(QWidget* w, const QString& text)
@@ -155,7 +157,7 @@ void ziehe(QWidget* quelle, QWidget* ziel)
     QMouseEvent zieht(QEvent::MouseMove, QPointF(weiter), QPointF(greifer->mapToGlobal(weiter)), Qt::NoButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(greifer, &zieht);
-    QTest::qWait(20);
+    if (!warteAufRuhe()) qWarning("the drag left events behind");
 }
 
 void tab(QWidget* w)
@@ -240,12 +242,19 @@ EchteMeldungen::EchteMeldungen()
         auto* plattform = qobject_cast<QMessageBox*>(w);
         if ((!eigenes && !plattform) || w->property("qortest_gesehen").toBool()) return;
         // A desktop makes a new message the active window, and the user
-        // answers what is in front: the answer waits for the activation
-        // (a second at most).
-        if (!w->isActiveWindow() && w->property("qortest_warten").toInt() < 200) {
-            if (w->property("qortest_warten").toInt() == 0) w->activateWindow();
-            w->setProperty("qortest_warten", w->property("qortest_warten").toInt() + 1);
-            return;
+        // answers what is in front: the answer waits for the activation,
+        // however long the window manager takes on a busy machine. Only a
+        // window never made active is answered at the limit of a failed
+        // wait, with a warning, so that the test goes on to say what failed.
+        if (!w->isActiveWindow()) {
+            const QVariant frist = w->property("qortest_frist");
+            if (!frist.isValid()) {
+                w->activateWindow();
+                w->setProperty("qortest_frist", QDeadlineTimer(kWarteGrenzeMs).deadline());
+                return;
+            }
+            if (QDeadlineTimer::current().deadline() < frist.toLongLong()) return;
+            qWarning("the message window never became active: answered anyway");
         }
         w->setProperty("qortest_gesehen", true);
         const int antwort = antworten_.isEmpty() ? 0 : antworten_.takeFirst();

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QSet>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace qortest {
@@ -80,6 +81,85 @@ QStringList geaenderteTabellen(const QMap<QString, QByteArray>& vorher, const QM
         if (vorher.value(n) != nachher.value(n) || vorher.value(n).isEmpty()) anders << n;
     anders.sort();
     return anders;
+}
+
+namespace {
+
+QStringList tabellenNamen(sqlite3* db)
+{
+    QStringList tabellen;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                           -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tabellen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return tabellen;
+}
+
+}  // namespace
+
+QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad)
+{
+    QMap<QString, Tabelleninhalt> stand;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(pfad.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return stand;
+    }
+    for (const QString& t : tabellenNamen(db)) {
+        QString name = t;
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT rowid, * FROM \"" + name.toUtf8() + '"').constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;   // a table without rowid: not compared row by row
+        }
+        Tabelleninhalt& inhalt = stand[t];
+        for (int i = 1; i < sqlite3_column_count(st); ++i) inhalt.spalten << QString::fromUtf8(sqlite3_column_name(st, i));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList werte;
+            for (int i = 1; i < sqlite3_column_count(st); ++i)
+                werte << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                           sqlite3_column_bytes(st, i));
+            inhalt.zeilen.insert(sqlite3_column_int64(st, 0), werte);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return stand;
+}
+
+QString Zeilenaenderung::wert(const QString& spalte, bool danach) const
+{
+    const QStringList& werte = danach ? nachher : vorher;
+    for (int i = 0; i < spalten.size(); ++i)
+        if (spalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return werte.value(i);
+    return QString();
+}
+
+QList<Zeilenaenderung> geaenderteZeilen(const QMap<QString, Tabelleninhalt>& vorher,
+                                        const QMap<QString, Tabelleninhalt>& nachher)
+{
+    QList<Zeilenaenderung> aenderungen;
+    QSet<QString> namen(vorher.keyBegin(), vorher.keyEnd());
+    for (auto it = nachher.keyBegin(); it != nachher.keyEnd(); ++it) namen.insert(*it);
+    QStringList sortiert(namen.begin(), namen.end());
+    sortiert.sort();
+    for (const QString& t : sortiert) {
+        const Tabelleninhalt a = vorher.value(t), b = nachher.value(t);
+        QSet<qint64> ids;
+        for (auto it = a.zeilen.keyBegin(); it != a.zeilen.keyEnd(); ++it) ids.insert(*it);
+        for (auto it = b.zeilen.keyBegin(); it != b.zeilen.keyEnd(); ++it) ids.insert(*it);
+        QList<qint64> liste(ids.begin(), ids.end());
+        std::sort(liste.begin(), liste.end());
+        for (const qint64 id : liste) {
+            const QStringList va = a.zeilen.value(id), vb = b.zeilen.value(id);
+            if (a.zeilen.contains(id) && b.zeilen.contains(id) && va == vb) continue;
+            aenderungen << Zeilenaenderung{t, id, b.spalten.isEmpty() ? a.spalten : b.spalten, va, vb};
+        }
+    }
+    return aenderungen;
 }
 
 }  // namespace qortest

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -20,5 +21,26 @@ QMap<QString, QByteArray> tabellenStand(const QString& pfad);
 // The tables whose checksum differs between two stands, added and removed
 // tables included ("" for the schema).
 QStringList geaenderteTabellen(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher);
+
+// The rows of every table by their rowid, each as the texts of its values
+// (NULL as an empty text), read the same way: to find which rows changed.
+//   const auto vorher = qortest::zeilenStand(pfad);
+//   … the command …
+//   for (const auto& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(pfad))) …
+struct Tabelleninhalt {
+    QStringList spalten;
+    QMap<qint64, QStringList> zeilen;
+};
+QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad);
+struct Zeilenaenderung {
+    QString tabelle;
+    qint64 rowid = 0;
+    QStringList spalten;
+    QStringList vorher, nachher;   // empty for a row added, or removed
+    // A value by its column, before (or after) the change.
+    QString wert(const QString& spalte, bool danach = false) const;
+};
+QList<Zeilenaenderung> geaenderteZeilen(const QMap<QString, Tabelleninhalt>& vorher,
+                                        const QMap<QString, Tabelleninhalt>& nachher);
 
 }  // namespace qortest

@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 
 #include "tests/support/schreibfehler.h"
+#include "tests/support/warten.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -175,13 +176,13 @@ DatabaseHolder::DatabaseHolder(const QString& path, bool lesend)
     else env.remove(QString::fromLatin1(kReadVariable));
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});
-    holding_ = process_.waitForReadyRead(10000) && process_.readLine().trimmed() == "held";
+    holding_ = process_.waitForReadyRead(kWarteGrenzeMs) && process_.readLine().trimmed() == "held";
 }
 
 DatabaseHolder::~DatabaseHolder()
 {
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(10000)) process_.kill();
+    if (!process_.waitForFinished(kWarteGrenzeMs)) process_.kill();
 }
 
 bool holdDatabaseIfAsked(int argc, char* argv[])
@@ -264,10 +265,10 @@ bool fensterHabenRahmen()
     probe.resize(200, 100);
     probe.show();
     if (!QTest::qWaitForWindowExposed(&probe)) return false;
-    // The frame comes with the window manager's first configure events.
-    for (int i = 0; i < 50 && probe.frameGeometry().height() <= probe.geometry().height(); ++i)
-        QTest::qWait(20);
-    return probe.frameGeometry().height() > probe.geometry().height();
+    // The frame comes with the window manager's first configure events;
+    // without a window manager it never comes (a short limit then).
+    return warteBis([&] { return probe.frameGeometry().height() > probe.geometry().height(); },
+                    qEnvironmentVariableIsSet("QOR_FENSTERMANAGER") ? kWarteGrenzeMs : 1000);
 }
 
 QString quellordner()

@@ -1,4 +1,16 @@
-// Waiting for the reading helper in tests.
+// Waiting in tests: for an event, never for a time.
+//
+// warteBis: handles events until a condition holds (the window active, the
+// focus in the editor, the message answered, the helper ended).
+// warteAufRuhe: handles events until the event queue is idle: everything
+// posted is delivered and the window system has answered what the program
+// asked of it. Each has a generous upper limit that only ends a wait that
+// failed; a wait that succeeds ends as soon as its event has come.
+//
+//   QVERIFY(qortest::warteBis([&] { return QApplication::activeWindow() == w; }));
+//   QVERIFY(qortest::warteAufRuhe());
+//
+// Waiting for the reading helper:
 //
 // Takt: a timer ticking every 50 ms while a long read runs; the longest gap
 // between two ticks is the longest time the program did not answer. Each
@@ -29,6 +41,24 @@
 #include "core/hilfsprozess.h"
 
 namespace qortest {
+
+// The limit of a wait that failed: far beyond any wait that succeeds, on
+// the busiest machine.
+constexpr int kWarteGrenzeMs = 30000;
+
+bool warteBis(const std::function<bool()>& bedingung, int grenzeMs = kWarteGrenzeMs);
+bool warteAufRuhe(int grenzeMs = kWarteGrenzeMs);
+// warteAufRuhe, then until w's window is the active one (as the window
+// manager makes it) and, when w is not a window, until w has the focus.
+bool warteAufAktiv(QWidget* w, int grenzeMs = kWarteGrenzeMs);
+// Until the timer t has run out n times from now (a poll's ticks).
+bool warteAufTakte(QTimer* t, int n, int grenzeMs = kWarteGrenzeMs);
+// Until no button of the window is shown pressed: a button clicked by its
+// access key or as the default button by Enter is clicked a moment later.
+bool warteAufKnoepfe(QWidget* fenster, int grenzeMs = kWarteGrenzeMs);
+// Until the view's editor that a second click on a selected row opens
+// after the double-click time has opened, or none is pending.
+bool warteAufVerzoegertenEditor(QWidget* view, int grenzeMs = kWarteGrenzeMs);
 
 class Takt : public QObject {
 public:
