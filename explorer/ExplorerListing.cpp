@@ -1,5 +1,7 @@
 #include "explorer/ExplorerListing.h"
 
+#include <deque>
+
 #include <QApplication>
 #include <QHash>
 #include <QSet>
@@ -190,7 +192,10 @@ namespace {
 // searches them there.
 struct FolderRows {
     bool read = false;
-    std::vector<rows::ListRow> rows;
+    // In blocks of a few rows: a folder of thousands of rows read ahead takes
+    // no block large enough for the C library to map it from the system
+    // afresh (and fault every page in) on each listing.
+    std::deque<rows::ListRow> rows;
 };
 
 FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, TreeKind kind,
@@ -336,7 +341,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     frm.setStatusText(QStringLiteral("Lade Verzeichnis-Einträge"));
     const HourGlass wait(kind);
     // Read before the tree changes.
-    buildTree(frm, kind, rows::folders(DataCurr));
+    buildTree(frm, kind, rows::folders(DataCurr, frm.tvTreeView->nodeCount()));
 }
 
 bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
@@ -360,7 +365,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
         {
             DataControlKeeper stand(DataCurr);
             DataCurr.refresh();
-            folders = rows::folders(DataCurr);
+            folders = rows::folders(DataCurr, tv->nodeCount());
             // A folder selected that has gone meanwhile gives way to the
             // nearest one above it that is still there; that is said.
             const RebuiltTree rebuilt(folders, kind);

@@ -91,10 +91,11 @@ QString column(db::Recordset& rs, const QString& name)
 
 }  // namespace
 
-std::vector<Folder> folders(db::DataControl& DataCurr)
+std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet)
 {
     db::Recordset& rs = DataCurr.recordset();
     std::vector<Folder> out;
+    out.reserve(size_t(qMax(0, erwartet)));
     if (rs.isLoaded() && rs.recordCount() == 0) return out;
     auto need = [&rs](const QString& name) {
         const int i = rs.fieldIndex(name);

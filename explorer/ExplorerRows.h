@@ -22,7 +22,10 @@ struct Folder {
 };
 
 // Every folder row (FileTyp "O") with a parent key, in record-set order.
-std::vector<Folder> folders(db::DataControl& DataCurr);
+// erwartet: about how many there are (the nodes the tree shows now), so that
+// the rows read ahead of the tree's rebuild take one block, not a chain of
+// ever larger copies.
+std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet = 0);
 
 // One row of a folder's list, read field by field.
 struct ListRow {
