@@ -217,7 +217,7 @@ QList<Dialog> dialoge()
              return geheModal([] { msg::showMessageWindow(QStringLiteral("Frage"), vbYesNo); },
                               [](QWidget* w) { static_cast<frmMsgBoxTEF*>(w)->close(); });
          }},
-        {QStringLiteral("QMessageBox"), QStringLiteral("Yes"), {},
+        {QStringLiteral("QMessageBox"), QStringLiteral("Ja"), {},
          [](qortest::Fixture&) {
              return geheModal([] { msg::showMessageWindow(QStringLiteral("Frage"), vbYesNoCancel); },
                               [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
