@@ -431,7 +431,7 @@ bool frmKatalog::liesNeu()
     return true;
 }
 
-void frmKatalog::zeig(QWidget* frmCurr, bool bolSelectMode)
+bool frmKatalog::zeig(QWidget* frmCurr, bool bolSelectMode)
 {
     Q_UNUSED(frmCurr);
     Tag = kKatalogLeer;
@@ -439,9 +439,10 @@ void frmKatalog::zeig(QWidget* frmCurr, bool bolSelectMode)
     // holds now; the first one builds the window, a later one keeps the
     // user's folder, marks and sort. A read that fails is said once, and the
     // window is not shown.
-    if (!(bolFensterInitialisiert ? liesNeu() : InitFenster())) return;
+    if (!(bolFensterInitialisiert ? liesNeu() : InitFenster())) return false;
     selectMode = bolSelectMode;
     showModal();
+    return true;
 }
 
 void frmKatalog::showModal()

@@ -50,7 +50,8 @@ public:
     // on an entry picks it: Tag holds its text afterwards ("" when nothing was
     // picked) and, in the instruction-text catalog, strIntervall its default
     // interval.
-    void zeig(QWidget* frmCurr, bool bolSelectMode);
+    // False when the catalog could not be read (said once) and was not shown.
+    bool zeig(QWidget* frmCurr, bool bolSelectMode);
 
     // Program end: saves the layout; the window is not shown again.
     void Unload();

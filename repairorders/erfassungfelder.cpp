@@ -466,10 +466,13 @@ void Felder::katalogRegel(QComboBox* combo, frmKatalog* katalog, bool)
 {
     combo->setFocus();
     if (katalog) {
-        katalog->zeig(window_, true);
+        // A catalog that could not be read has said so and changed nothing.
+        if (!katalog->zeig(window_, true)) return;
         if (!katalog->Tag.isEmpty()) combo->setEditText(katalog->Tag);
     }
-    reloadCatalogLists();
+    // The catalog may have been changed in the picker: the lists follow it,
+    // or stay as they were when they cannot be read now.
+    Abgesichert([this] { reloadCatalogLists(); }, einzel_ ? TextFehlerEinzel : TextFehlerErfassung);
 }
 
 void Felder::cmdGewerk_Click()
