@@ -18,6 +18,8 @@
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
 #include "print/PrinterF.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungstart.h"
@@ -27,6 +29,7 @@
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/app/befehle.h"
+#include "tests/app/befehle_katalog.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
 
@@ -831,3 +834,127 @@ const befehle::LesungEintrag erfassungOeffnen(QStringLiteral("IS-Auftrag: Erfass
                                               [] { return std::make_unique<ErfassungOeffnen>(); });
 const befehle::LesungEintrag auftragsblatt(QStringLiteral("IS-Auftrag: Auftragsblatt drucken"),
                                            [] { return std::make_unique<Auftragsblatt>(); });
+
+// A catalog button ("K") of an order window: beside "Kostenstelle" in the
+// recording window, beside "Gewerk" in the single order (opened from the
+// overview). The picker shows the catalog as the table holds it now; once
+// it is closed, the box's list holds the catalog's entries as they are now.
+// A catalog that cannot be read is said once and not shown, and both boxes
+// keep their lists and texts.
+class KatalogKnopf : public befehle::Lesung {
+public:
+    explicit KatalogKnopf(bool einzel) : einzel_(einzel) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        CreateKatalogForms();
+        qortest::addKostenstellen(fx);
+        // Gewerke: Gewerke { Elektrik, Mechanik, Extern { Kran } }.
+        const QString g = QStringLiteral("Gewerke");
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), g);
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                               QStringLiteral("Elektrik"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                               QStringLiteral("Mechanik"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000004"), QStringLiteral("0000000001"), QStringLiteral("O"),
+                               QStringLiteral("Extern"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000005"), QStringLiteral("0000000004"), QStringLiteral("F"),
+                               QStringLiteral("Kran"));
+        if (!einzel_) {
+            auftraegeAnlegen(fx);
+            return;
+        }
+        uebersicht_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseClick(uebersicht_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          uebersicht_->DBGridAuftraege->visualRect(uebersicht_->model().index(2, 1)).center());
+    }
+    // Both catalogs changed: an entry renamed, one added, one gone.
+    void aendern(qortest::Fixture& fx) override
+    {
+        befehle::kostenstellenAendern(fx);
+        fx.db()->execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
+        fx.db()->execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
+        qortest::addKatalogRow(fx, QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
+                               QStringLiteral("F"), QStringLiteral("Hydraulik"));
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        const auto drin = [&] {
+            fenster_ = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<frmErfassungAllgemeinEinzel*>(fenster_)) F_ = d->F;
+            else if (auto* w = qobject_cast<frmErfassungAllgemein*>(fenster_)) F_ = w->F;
+            QVERIFY(F_);
+            // The user is in the box beside the button.
+            qortest::fokus(box());
+            tabelle();
+        };
+        if (einzel_)
+            befehle::inModalemFenster([this] { qortest::enter(uebersicht_->DBGridAuftraege); },
+                                      QStringLiteral("frmErfassungAllgemeinEinzel"), drin);
+        else
+            befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
+                                      QStringLiteral("frmErfassungAllgemein"), drin);
+        fenster_ = nullptr;
+        F_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return fenster_; }
+    void ausfuehren() override
+    {
+        frmKatalog* k = katalog();
+        gesehen_.clear();
+        befehle::wennModalesFenster([this] { klicke(einzel_ ? F_->cmdGewerk : F_->cmdKostenstelle); },
+                                    QStringLiteral("frmKatalog"), [this, k] {
+                                        ++gezeigtMal_;
+                                        gesehen_ = befehle::katalogGezeigt(k);
+                                        k->close();
+                                    });
+    }
+    QStringList fensterstand() const override
+    {
+        return QStringList{QStringLiteral("Katalog %1-mal gezeigt").arg(gezeigtMal_), fokusFenster(fenster_),
+                           befehle::fokus(), liste(F_->dbcKostenstelle), liste(F_->dbcGewerk)} +
+               boxen(*F_);
+    }
+    // The picker's tree and list, then the box's list after it closed.
+    QStringList gezeigt() const override { return QStringList(gesehen_) << liste(box()); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList eintraege;
+        for (const QVariantList& z :
+             fx.db()->query(QStringLiteral("SELECT DISTINCT [Text] FROM %1 WHERE [FileTyp] = 'F' ORDER BY [Text]")
+                                .arg(db::Database::quoteName(katalog()->strKatalogTabelle))))
+            eintraege << z.value(0).toString();
+        return befehle::katalogAbfrage(fx, katalog()) << eintraege.join(QLatin1Char(','));
+    }
+    QString meldung() const override { return QStringLiteral("3260"); }
+    void aufraeumen() override
+    {
+        if (uebersicht_) uebersicht_->close();
+        qortest::MessageRecorder still;
+        UnloadKatalogForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    frmKatalog* katalog() const { return einzel_ ? frmKatalogGewerk : frmKatalogKostenstelle; }
+    QComboBox* box() const { return einzel_ ? F_->dbcGewerk : F_->dbcKostenstelle; }
+    static QString liste(const QComboBox* c)
+    {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+        return l.join(QLatin1Char(','));
+    }
+
+    const bool einzel_;
+    QPointer<frmISAuftraege> uebersicht_;
+    QWidget* fenster_ = nullptr;
+    erfassung::Felder* F_ = nullptr;
+    QStringList gesehen_;
+    int gezeigtMal_ = 0;
+};
+
+const befehle::LesungEintrag kostenstelleKnopf(QStringLiteral("IS-Auftrag: Katalog Kostenstelle über den Knopf"),
+                                               [] { return std::make_unique<KatalogKnopf>(false); });
+const befehle::LesungEintrag gewerkKnopf(QStringLiteral("IS-Auftrag: Katalog Gewerk über den Knopf im Einzelauftrag"),
+                                         [] { return std::make_unique<KatalogKnopf>(true); });
