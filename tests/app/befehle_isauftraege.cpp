@@ -158,6 +158,14 @@ frmISAuftraege* uebersichtGeoeffnet(qortest::Fixture& fx)
     return w;
 }
 
+// A click on a row of the overview (its second cell), which moves the
+// focus into the grid.
+void zeileKlicken(frmISAuftraege& w, int row, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::mouseClick(w.DBGridAuftraege->viewport(), Qt::LeftButton, mod,
+                      w.DBGridAuftraege->visualRect(w.model().index(row, 1)).center());
+}
+
 // The rows of the grid: number and running number ("P-001/00002"), with
 // the labour cost when mitLohn ("P-001/00002 10").
 QStringList gridZeilen(frmISAuftraege& w, bool mitLohn)
@@ -192,12 +200,7 @@ public:
 protected:
     // Chooses the rows the command works on.
     virtual void waehlen() = 0;
-    // A click on a row (its second cell), which moves the focus into the grid.
-    void klick(int row, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, mod,
-                          w_->DBGridAuftraege->visualRect(w_->model().index(row, 1)).center());
-    }
+    void klick(int row, Qt::KeyboardModifiers mod = Qt::NoModifier) { zeileKlicken(*w_, row, mod); }
     QStringList zeilen() const { return gridZeilen(*w_, false); }
     QPointer<frmISAuftraege> w_;
 };
@@ -294,6 +297,42 @@ void alsErledigtGespeichert(qortest::Fixture& fx, const QString& lohn)
     }
 }
 
+// The recording window opened as the main window's menu "IS-Aufträge
+// bearbeiten" opens it, moved to the third order (">" twice); drin runs in
+// its loop.
+void imErfassungsfenster(QPointer<frmErfassungAllgemein>& w, const std::function<void()>& drin)
+{
+    befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
+                              QStringLiteral("frmErfassungAllgemein"), [&] {
+                                  w = &frmErfassungAllgemein::instance();
+                                  klicke(w->cmdMoveNext);
+                                  klicke(w->cmdMoveNext);
+                                  QCOMPARE(w->strAktLaufendeNummer, QStringLiteral("00002"));
+                                  drin();
+                              });
+}
+
+// The single order opened from the overview by Enter on the chosen row, the
+// third order; drin runs in its loop.
+void imEinzelauftrag(frmISAuftraege& uebersicht, QPointer<frmErfassungAllgemeinEinzel>& d, const std::function<void()>& drin)
+{
+    befehle::inModalemFenster([&] { qortest::enter(uebersicht.DBGridAuftraege); }, QStringLiteral("frmErfassungAllgemeinEinzel"),
+                              [&] {
+                                  d = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
+                                  QVERIFY(d);
+                                  QCOMPARE(d->txtLaufendeNummer->text(), QStringLiteral("00002"));
+                                  drin();
+                              });
+}
+
+// The labour cost typed and "Erledigt?" ticked.
+void alsErledigtGetippt(erfassung::Felder& f, const QString& lohn)
+{
+    ersetze(f.txtLohnkosten, lohn);
+    klicke(f.chkErledigtJN);
+    QVERIFY(f.chkErledigtJN->isChecked());
+}
+
 // ---------------------------------------------------------------------------
 // The recording window, opened as the main window's menu
 // "IS-Aufträge bearbeiten" opens it, on the third order (">" twice), its
@@ -304,17 +343,10 @@ public:
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                  QStringLiteral("frmErfassungAllgemein"), [&] {
-                                      w_ = &frmErfassungAllgemein::instance();
-                                      QTest::mouseClick(w_->cmdMoveNext, Qt::LeftButton);
-                                      QTest::mouseClick(w_->cmdMoveNext, Qt::LeftButton);
-                                      QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00002"));
-                                      ersetze(w_->F->txtLohnkosten, QStringLiteral("120"));
-                                      klicke(w_->F->chkErledigtJN);
-                                      QVERIFY(w_->F->chkErledigtJN->isChecked());
-                                      tabelle();
-                                  });
+        imErfassungsfenster(w_, [&] {
+            alsErledigtGetippt(*w_->F, QStringLiteral("120"));
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return w_; }
     QStringList fensterstand() const override
@@ -419,16 +451,10 @@ public:
     void waehlen() override { klick(2); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([this] { qortest::enter(w_->DBGridAuftraege); },
-                                  QStringLiteral("frmErfassungAllgemeinEinzel"), [&] {
-                                      d_ = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
-                                      QVERIFY(d_);
-                                      QCOMPARE(d_->txtLaufendeNummer->text(), QStringLiteral("00002"));
-                                      ersetze(d_->F->txtLohnkosten, QStringLiteral("250"));
-                                      klicke(d_->F->chkErledigtJN);
-                                      QVERIFY(d_->F->chkErledigtJN->isChecked());
-                                      tabelle();
-                                  });
+        imEinzelauftrag(*w_, d_, [&] {
+            alsErledigtGetippt(*d_->F, QStringLiteral("250"));
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return d_; }
     QStringList fensterstand() const override
@@ -478,6 +504,8 @@ const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Ei
 // and the read tried, another user's work changed the orders: one order is
 // done now, one has another labour cost, a new one sorts first and was
 // reported last.
+
+namespace {
 
 void auftraegeAendern(qortest::Fixture& fx)
 {
@@ -537,8 +565,7 @@ public:
     {
         w_ = uebersichtGeoeffnet(fx);
         if (QTest::currentTestFailed()) return;
-        QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          w_->DBGridAuftraege->visualRect(w_->model().index(2, 1)).center());
+        zeileKlicken(*w_, 2);
         waehlen();
     }
     void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
@@ -777,15 +804,10 @@ public:
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                  QStringLiteral("frmErfassungAllgemein"), [&] {
-                                      w_ = &frmErfassungAllgemein::instance();
-                                      klicke(w_->cmdMoveNext);
-                                      klicke(w_->cmdMoveNext);
-                                      QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00002"));
-                                      qortest::fokus(w_->cmdDruck);
-                                      tabelle();
-                                  });
+        imErfassungsfenster(w_, [&] {
+            qortest::fokus(w_->cmdDruck);
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return w_; }
     void aendern(qortest::Fixture& fx) override
@@ -866,8 +888,7 @@ public:
         }
         uebersicht_ = uebersichtGeoeffnet(fx);
         if (QTest::currentTestFailed()) return;
-        QTest::mouseClick(uebersicht_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          uebersicht_->DBGridAuftraege->visualRect(uebersicht_->model().index(2, 1)).center());
+        zeileKlicken(*uebersicht_, 2);
     }
     // Both catalogs changed: an entry renamed, one added, one gone.
     void aendern(qortest::Fixture& fx) override
@@ -880,21 +901,17 @@ public:
     }
     void laufen(const std::function<void()>& tabelle) override
     {
-        const auto drin = [&] {
-            fenster_ = QApplication::activeModalWidget();
-            if (auto* d = qobject_cast<frmErfassungAllgemeinEinzel*>(fenster_)) F_ = d->F;
-            else if (auto* w = qobject_cast<frmErfassungAllgemein*>(fenster_)) F_ = w->F;
-            QVERIFY(F_);
+        const auto drin = [&](QDialog* fenster, erfassung::Felder* f) {
+            fenster_ = fenster;
+            F_ = f;
             // The user is in the box beside the button.
             qortest::fokus(box());
             tabelle();
         };
-        if (einzel_)
-            befehle::inModalemFenster([this] { qortest::enter(uebersicht_->DBGridAuftraege); },
-                                      QStringLiteral("frmErfassungAllgemeinEinzel"), drin);
-        else
-            befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                      QStringLiteral("frmErfassungAllgemein"), drin);
+        QPointer<frmErfassungAllgemeinEinzel> d;
+        QPointer<frmErfassungAllgemein> w;
+        if (einzel_) imEinzelauftrag(*uebersicht_, d, [&] { drin(d, d->F); });
+        else imErfassungsfenster(w, [&] { drin(w, w->F); });
         fenster_ = nullptr;
         F_ = nullptr;
     }
@@ -958,3 +975,5 @@ const befehle::LesungEintrag kostenstelleKnopf(QStringLiteral("IS-Auftrag: Katal
                                                [] { return std::make_unique<KatalogKnopf>(false); });
 const befehle::LesungEintrag gewerkKnopf(QStringLiteral("IS-Auftrag: Katalog Gewerk über den Knopf im Einzelauftrag"),
                                          [] { return std::make_unique<KatalogKnopf>(true); });
+
+}  // namespace

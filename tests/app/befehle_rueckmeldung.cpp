@@ -572,17 +572,21 @@ class RueckmeldungKnoten : public RueckmeldungLesung {
     }
 };
 
+// A box of the window chosen by keys: Alt and its access key, then a
+// cursor key.
+void perTasten(QComboBox* frmRueckmeldung::*box, Qt::Key zugriff, Qt::Key pfeil)
+{
+    frmRueckmeldung& w = frmRueckmeldung::instance();
+    taste(&w, zugriff, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w.*box);
+    taste(&w, pfeil);
+}
+
 // The grouping "Komponente - Woche" chosen by keys: Alt+E to its box, the
 // cursor key up.
 class RueckmeldungGruppierung : public RueckmeldungLesung {
     QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbView; }
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_E, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.cmbView);
-        taste(&w, Qt::Key_Up);
-    }
+    void ausfuehren() override { perTasten(&frmRueckmeldung::cmbView, Qt::Key_E, Qt::Key_Up); }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         // The first component, the motor, with its orders of every week.
@@ -608,13 +612,7 @@ class RueckmeldungFilter : public RueckmeldungLesung {
 // The list mode "Übersicht" by keys: Alt+F to its box, the cursor key down.
 class RueckmeldungUebersicht : public RueckmeldungLesung {
     QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbAuftraege; }
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_F, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.cmbAuftraege);
-        taste(&w, Qt::Key_Down);
-    }
+    void ausfuehren() override { perTasten(&frmRueckmeldung::cmbAuftraege, Qt::Key_F, Qt::Key_Down); }
     QStringList abfrage(qortest::Fixture& fx) const override { return angezeigterBaum() + uebersichtAbfrage(fx, kWoche05); }
 };
 

@@ -511,14 +511,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&w));
             qortest::klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
             QVERIFY(qortest::waehleZeile(w.lvListView, QStringLiteral("K-100")));
-            pruefe(w, [&] {
-                QMenuBar* leiste = w.menuBar();
-                QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(w.mnuFile->menuAction()).center());
-                QVERIFY(QTest::qWaitFor([&] { return w.mnuFile->isVisible(); }));
-                const QPoint p = w.mnuFile->actionGeometry(w.mnuFileDelete).center();
-                QTest::mouseMove(w.mnuFile, p);
-                QTest::mouseClick(w.mnuFile, Qt::LeftButton, {}, p);
-            });
+            pruefe(w, [&] { qortest::waehle(w.menuBar(), w.mnuFile, w.mnuFileDelete); });
             QCOMPARE(textOf(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000002")), QStringLiteral("K-100"));
         });
     }
