@@ -754,6 +754,67 @@ private:
     std::unique_ptr<frmAuftragsplanung> fenster_;
 };
 
+// Tab out of the week field of the planning window (week 05 of 2024 typed):
+// the trade, cost-centre and location lists of that week are read. Another
+// user planned further orders of the week meanwhile.
+class PlanungAuswahllisten : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Kostenstelle"), QStringLiteral("K-100")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Halle")}}});
+        planungsfenster(fenster_);
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Mechanik"),
+                              {{QStringLiteral("Kostenstelle"), QStringLiteral("K-200")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Keller")}}});
+    }
+    void ausfuehren() override
+    {
+        // Back into the week field after a message, then out of it again.
+        if (!fenster_->dbcWoche->hasFocus()) qortest::fokus(fenster_->dbcWoche);
+        taste(fenster_.get(), Qt::Key_Tab);
+    }
+    QStringList fensterstand() const override
+    {
+        const frmAuftragsplanung& f = *fenster_;
+        wiederAktiv(fenster_.get());
+        return QStringList{f.lblTitel->text(), f.txtJahr->text(), f.dbcWoche->currentText()} + gezeigt();
+    }
+    QStringList gezeigt() const override
+    {
+        QStringList l;
+        for (const QComboBox* box : {fenster_->dbcGewerk, fenster_->dbcKostenstelle, fenster_->dbcLokalisierung}) {
+            QStringList e;
+            for (int i = 0; i < box->count(); ++i) e << box->itemText(i);
+            l << box->objectName() + QLatin1String(": ") + e.join(QLatin1Char('|'));
+        }
+        return l;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        for (const auto& [name, feld] : {std::pair{"dbcGewerk", "Ausfuehrender"}, std::pair{"dbcKostenstelle", "Kostenstelle"},
+                                         std::pair{"dbcLokalisierung", "Lokalisierung"}})
+            l << QLatin1String(name) + QLatin1String(": ") +
+                     zeilen(fx, QStringLiteral("SELECT DISTINCT [%1] FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
+                                               "ORDER BY [%1]").arg(QLatin1String(feld)))
+                         .join(QLatin1Char('|'));
+        return l;
+    }
+    QString meldung() const override { return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    std::unique_ptr<frmAuftragsplanung> fenster_;
+};
+
+const befehle::LesungEintrag planungAuswahllisten(QStringLiteral("Planung: Auswahllisten beim Verlassen der Woche"),
+                                                  [] { return std::make_unique<PlanungAuswahllisten>(); });
+
 const befehle::LesungEintrag rueckmeldungErstesOeffnen(QStringLiteral("Rückmeldung: erstes Öffnen"),
                                                        [] { return std::make_unique<RueckmeldungOeffnen>(false); });
 const befehle::LesungEintrag rueckmeldungNochmalOeffnen(QStringLiteral("Rückmeldung: erneutes Öffnen"),
