@@ -956,12 +956,7 @@ public:
 private:
     frmKatalog* katalog() const { return einzel_ ? frmKatalogGewerk : frmKatalogKostenstelle; }
     QComboBox* box() const { return einzel_ ? F_->dbcGewerk : F_->dbcKostenstelle; }
-    static QString liste(const QComboBox* c)
-    {
-        QStringList l;
-        for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
-        return l.join(QLatin1Char(','));
-    }
+    static QString liste(const QComboBox* c) { return befehle::eintraege(c).join(QLatin1Char(',')); }
 
     const bool einzel_;
     QPointer<frmISAuftraege> uebersicht_;

@@ -681,7 +681,7 @@ public:
             auto* w = qobject_cast<frmAuftragsplanung*>(QApplication::activeModalWidget());
             QVERIFY(w);
             gezeigt_ << QStringLiteral("Jahr ") + w->txtJahr->text();
-            for (int i = 0; i < w->dbcWoche->count(); ++i) gezeigt_ << QStringLiteral("Woche ") + w->dbcWoche->itemText(i);
+            for (const QString& woche : befehle::eintraege(w->dbcWoche)) gezeigt_ << QStringLiteral("Woche ") + woche;
         });
     }
     // What the window showed when it came up (it is closed right after);
@@ -787,11 +787,8 @@ public:
     QStringList gezeigt() const override
     {
         QStringList l;
-        for (const QComboBox* box : {fenster_->dbcGewerk, fenster_->dbcKostenstelle, fenster_->dbcLokalisierung}) {
-            QStringList e;
-            for (int i = 0; i < box->count(); ++i) e << box->itemText(i);
-            l << box->objectName() + QLatin1String(": ") + e.join(QLatin1Char('|'));
-        }
+        for (const QComboBox* box : {fenster_->dbcGewerk, fenster_->dbcKostenstelle, fenster_->dbcLokalisierung})
+            l << box->objectName() + QLatin1String(": ") + befehle::eintraege(box).join(QLatin1Char('|'));
         return l;
     }
     QStringList abfrage(qortest::Fixture& fx) const override

@@ -627,9 +627,7 @@ public:
         befehle::wennModalesFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
                                   [this] {
                                       auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
-                                      if (!f) return;
-                                      for (int i = 0; i < f->dbcAusfuehrender->count(); ++i)
-                                          gewerke_ << f->dbcAusfuehrender->itemText(i);
+                                      if (f) gewerke_ = befehle::eintraege(f->dbcAusfuehrender);
                                   });
     }
     // The window is open only while the read runs.
