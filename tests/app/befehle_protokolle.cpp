@@ -57,6 +57,15 @@ void anmelden()
 
 using qortest::aktiv;
 
+// Deletes the windows a row left open; an entry refused there is dropped
+// without its messages.
+void wegraeumen(std::initializer_list<QWidget*> fenster)
+{
+    qortest::MessageRecorder still;
+    for (QWidget* w : fenster) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The window active again after a message (fensterstand reads its focus).
 void wiederAktiv(QWidget* fenster)
 {
@@ -130,13 +139,7 @@ public:
                       QString::number(w_->gridModel->rowCount())};
         return s + befehle::menues(frmMDIProtokolle::instanceIfAny());
     }
-    void aufraeumen() override
-    {
-        // A refused entry left behind is dropped without its messages.
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 protected:
     // "Pumpe P1"'s two rows marked, a click and a Ctrl+click.
@@ -382,12 +385,7 @@ public:
         return {befehle::auswahl(w->DBGrid1), befehle::editor(w->DBGrid1), befehle::fokus(), offen(w->model),
                 QString::number(w->model->rowCount())};
     }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmWartungsfreieZeit::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance()}); }
 
 protected:
     ProtokollGrid* oeffne(qortest::Fixture& fx)
@@ -483,12 +481,7 @@ public:
         return {befehle::fokus(), dialog_->dbcTyp->currentText(), dialog_->txtBezugsJahr->text(),
                 QString::number(dialog_->isVisible())};
     }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 protected:
     QStringList typen(qortest::Fixture& fx) const
@@ -608,13 +601,7 @@ public:
     QStringList gezeigt() const override { return fenster().isEmpty() ? QStringList() : gezeigteZeilen(fenster().last()); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny(), frmMain::instance()}); }
 
 private:
     // The protocol windows shown, in the order they were opened.
@@ -648,12 +635,7 @@ public:
     QStringList gezeigt() const override { return gezeigteZeilen(w_); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 private:
     frmProtokoll* w_ = nullptr;
@@ -711,12 +693,7 @@ public:
         return z;
     }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 private:
     frmMain* haupt_ = nullptr;
@@ -767,13 +744,7 @@ public:
     }
     QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmWartungsfreieZeit::instance();
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance(), frmMain::instance()}); }
 
 private:
     bool wieder_;
