@@ -59,8 +59,6 @@ namespace {
 constexpr quint64 kSaat = 4711;
 constexpr int kSchritte = 60;
 constexpr int kLetzteSchritte = 30;
-// The steps of one part of the walk of every window (see streifzug_data).
-constexpr int kSchritteJeTeil = 8 * kSchritte;
 #ifdef QOR_SANITIZE
 constexpr int kParallel = 2;
 constexpr int kStillstandMs = 300000;
@@ -284,31 +282,10 @@ private slots:
         }
     }
 
-    // The chosen windows are walked in parts of about kSchritteJeTeil steps
-    // (at least one window each), so that one part of the walk of every
-    // window stays well inside QtTest's five minutes for one test function,
-    // also in the checking build on a busy machine.
-    void streifzug_data()
-    {
-        QTest::addColumn<int>("von");
-        QTest::addColumn<int>("bis");
-        const QList<Fenster> fenster = gewaehlteFenster();
-        const int jeTeil = qMax(1, kSchritteJeTeil / qMax(1, schritteJeFenster_));
-        for (int von = 0, teil = 1; von < fenster.size(); von += jeTeil, ++teil) {
-            const int bis = qMin(von + jeTeil, int(fenster.size()));
-            QTest::addRow("Teil %d: %s bis %s", teil, qPrintable(fenster[von].name), qPrintable(fenster[bis - 1].name))
-                << von << bis;
-        }
-        if (fenster.isEmpty()) QTest::newRow("kein Fenster") << 0 << 0;
-    }
-
     void streifzug()
     {
-        QFETCH(int, von);
-        QFETCH(int, bis);
         QList<std::shared_ptr<Lauf>> laeufe;
-        const QList<Fenster> fenster = gewaehlteFenster();
-        for (int i = von; i < bis; ++i) laeufe << neuerLauf(fenster[i], schritteJeFenster_);
+        for (const Fenster& f : gewaehlteFenster()) laeufe << neuerLauf(f, schritteJeFenster_);
         QVERIFY2(!laeufe.isEmpty(), "no window's name contains QOR_STREIFZUG_FENSTER");
         laufen(laeufe);
         QStringList berichte;
@@ -534,13 +511,14 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
-    // Each walk is watched for a stall of its own (kStillstandMs). The walk
-    // of make test keeps every test function inside QtTest's five minutes;
-    // a walk sized by hand (more steps, every window compared twice) may take
-    // longer than that in the checking build: its limit is an hour.
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT") &&
-        (qEnvironmentVariableIsSet("QOR_STREIFZUG_SCHRITTE") || qEnvironmentVariableIsSet("QOR_STREIFZUG_FENSTER")))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
+    // Each walk is watched for a stall of its own (kStillstandMs): a walk that
+    // hangs is a finding with its steps and the line that replays it, which
+    // QtTest's limit for one test function must not cut short. In the
+    // checking build the walk of every window also takes longer than those
+    // five minutes. Parts of it as data rows would not help: Qt 6.4's
+    // watchdog often misses the start of the next row or function and counts
+    // on. CTest's limit for the whole test stays the last word.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);
