@@ -378,7 +378,10 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
         if (watched == dbcWoche)
             QMetaObject::invokeMethod(dbcWoche->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t == QEvent::FocusOut && watched == dbcWoche) {
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) dbcWoche_LostFocus();
+        // A message or a popup taking the focus is not the user leaving the
+        // week: the run's question would otherwise read the lists again.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) dbcWoche_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }
