@@ -275,7 +275,10 @@ public:
         QCOMPARE(s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text(), QStringLiteral("Lager>Welle"));
         QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
         QVERIFY(!s->isVisible());
-        wiederAktiv(w_);
+        // The grid's window active again, the user's click on it when the
+        // window manager has not handed it back (on a busy machine the
+        // toolkit may still take the hidden search window for the active one).
+        QVERIFY(aktiv(w_->dbGrid));
         QCOMPARE(w_->dbGrid->currentIndex(), w_->gridModel->index(1, spText));
         QCOMPARE(w_->dbGrid->selLength(), 5);
     }
