@@ -56,7 +56,11 @@ void fokus(QWidget* w)
     QWidget* top = w->window();
     if (!top->isVisible()) top->show();
     top->activateWindow();
-    QApplication::setActiveWindow(top);
+    // Under a window manager the window is active once the window manager
+    // has given it the focus; told so only inside the program, it would
+    // keep the activation after it has gone (a dialog hidden again would
+    // stay the active window, with the keys going nowhere).
+    if (!qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) QApplication::setActiveWindow(top);
     if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
