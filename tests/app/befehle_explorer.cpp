@@ -58,24 +58,11 @@ QString steuerung(db::DataControl& d)
     return s;
 }
 
-// A command of a window's menu bar chosen with the mouse: a click on the
-// menu's title, then (through the submenu unter, when given) on the item.
+// A command of a window's menu bar chosen with the mouse (the submenu unter
+// opened by the keyboard).
 void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
 {
-    QMenuBar* leiste = w->menuBar();
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QMenu* offen = menu;
-    if (unter) {
-        const QPoint u = menu->actionGeometry(unter->menuAction()).center();
-        QTest::mouseMove(menu, u);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, u);
-        QVERIFY(QTest::qWaitFor([unter] { return unter->isVisible(); }));
-        offen = unter;
-    }
-    const QPoint p = offen->actionGeometry(item).center();
-    QTest::mouseMove(offen, p);
-    QTest::mouseClick(offen, Qt::LeftButton, {}, p);
+    qortest::waehle(w->menuBar(), menu, item, unter);
 }
 
 // The explorer window in words: the widget that has the focus in it (which
