@@ -218,6 +218,7 @@ private:
     int gleicheMeldungen_ = 0;
     bool abwerfen_ = false;         // the next step drops the edit in hand
     int frisch_ = 0;                // steps left in a window just opened
+    bool wiederOeffnen_ = false;    // the walk's own window was closed to be opened again
     QSet<QString> befundArten_;     // the kinds of findings written
     int laufmarken_ = 0;            // running marks alive at the last step back at the top
     int bejahen_ = 0;               // inside a checked command: questions mostly answered yes
