@@ -513,15 +513,22 @@ void Laeufer::takt()
         // again: a reopening that cannot read must not show it, nor what it
         // showed before. An opening reads, and a read fails where another
         // program holds the database: that is what such a reopening meets.
+        // The failure meets the action that opens it, not what the user
+        // chose before (a folder clicked, a first window opened).
         const bool wieder = std::exchange(wiederOeffnen_, false);
         const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && (wieder || zufall_.prozent(kFrischProzent));
+        int n = 1;
+        Stoerung art = Stoerung::Gehalten;
         if (stoeren) {
-            int n = 1;
-            Stoerung art = waehleStoerung(&n);
+            art = waehleStoerung(&n);
             if (wieder) art = Stoerung::Gehalten;
-            stoerungBeginnen(art, n);
         }
-        schritt(QString(), QStringLiteral("open: ") + heim_.wie());
+        const QString wie = heim_.wie();
+        schritt(QString(), QStringLiteral("open: ") + wie +
+                               (stoeren ? QStringLiteral(" (the last action: %1)").arg(inWorten(art, art == Stoerung::Gehalten ? 0 : n))
+                                        : QString()));
+        if (heim_.vorbereiten) heim_.vorbereiten();
+        if (stoeren) stoerungBeginnen(art, n);
         heim_.oeffnen();
         if (stoeren) stoerungBeenden();
         fahreUhren();

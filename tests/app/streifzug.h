@@ -100,7 +100,8 @@ private:
 // walk without one walks the main window.
 struct Heim {
     std::function<QString()> wie;                // the opening in words (it may choose what to open)
-    std::function<void()> oeffnen;               // then opens it as the user does; may run a modal loop
+    std::function<void()> vorbereiten;           // then what the user does first (choosing what to open)
+    std::function<void()> oeffnen;               // and the action that opens it; may run a modal loop
     std::function<bool(QWidget*)> istHeim;       // whether a shown window is it
 };
 
