@@ -48,7 +48,12 @@ bool keinFensterOffen(const T& b)
 // as the user sees it.
 void zurueckImFenster()
 {
-    QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 5000);
+    // Only a window on the screen is given back; a busy machine's window
+    // manager may take many seconds for it.
+    bool sichtbar = false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) sichtbar = sichtbar || w->isVisible();
+    if (!sichtbar) return;
+    QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 20000);
 }
 
 template <class T>

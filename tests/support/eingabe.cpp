@@ -61,7 +61,12 @@ void fokus(QWidget* w)
     // keep the activation after it has gone (a dialog hidden again would
     // stay the active window, with the keys going nowhere).
     if (!qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) QApplication::setActiveWindow(top);
-    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) {
+        // A window manager that does not hand the window over on a busy
+        // machine gets what the user's click on the window gives.
+        QApplication::setActiveWindow(top);
+        if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+    }
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
