@@ -1,7 +1,5 @@
 #include "explorer/ExplorerListing.h"
 
-#include <deque>
-
 #include <QApplication>
 #include <QHash>
 #include <QSet>
@@ -146,6 +144,21 @@ RowValue valuesOf(const rows::ListRow& r)
     };
 }
 
+// The same for row i of the rows read ahead (FileIndex, Text, FileTyp,
+// Katalog, then the shown fields).
+RowValue valuesOf(const rows::RawRows& raw, int i)
+{
+    return [&raw, i](int slot) -> QString {
+        switch (slot) {
+        case kText: return raw.text(i, 1);
+        case kTyp: return raw.text(i, 2);
+        case kKatalog: return raw.text(i, 3);
+        case kKey: return raw.quoted(i, 0);
+        default: return raw.text(i, slot);
+        }
+    };
+}
+
 // Adds a row; in a catalog list an error is reported and the listing goes on.
 QTreeWidgetItem* insertRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind,
                            const std::vector<ShownField>& shown, const RowValue& get)
@@ -192,10 +205,7 @@ namespace {
 // searches them there.
 struct FolderRows {
     bool read = false;
-    // In blocks of a few rows: a folder of thousands of rows read ahead takes
-    // no block large enough for the C library to map it from the system
-    // afresh (and fault every page in) on each listing.
-    std::deque<rows::ListRow> rows;
+    rows::RawRows rows;
 };
 
 FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, TreeKind kind,
@@ -206,10 +216,10 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
     QStringList fieldNames;
     for (const ShownField& f : shown) fieldNames << f.name;
     const QString folder = StoredKey(strKey);
+    rows::RawRows all(4 + int(fieldNames.size()));
     for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")})
-        if (!rows::forEachChild(DataCurr, folder, typ, fieldNames,
-                                [&out](const rows::ListRow& r) { out.rows.push_back(r); }))
-            return FolderRows();
+        if (!rows::readChildren(DataCurr, folder, typ, fieldNames, all)) return FolderRows();
+    out.rows = std::move(all);
     out.read = true;
     return out;
 }
@@ -229,7 +239,7 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
 
         // Folders first, then entries, each in record-set order.
         if (vorab.read) {
-            for (const rows::ListRow& r : vorab.rows) addRow(frm, kind, shown, valuesOf(r));
+            for (int i = 0; i < vorab.rows.size(); ++i) addRow(frm, kind, shown, valuesOf(vorab.rows, i));
         } else {
             const QString folder = StoredKey(strKey);
             for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {
@@ -252,13 +262,15 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
     frm.folderListed();
 }
 
-// Builds the tree from the folder rows read before.
-void buildTree(ExplorerWindow& frm, TreeKind kind, const std::vector<rows::Folder>& folders)
+// Builds the tree from the folder rows read before; their texts are made
+// once the old nodes have gone.
+void buildTree(ExplorerWindow& frm, TreeKind kind, const rows::RawRows& raw)
 {
     ExplorerTree* tv = frm.tvTreeView;
     {
         const Filling filling(tv);
         tv->clearNodes();
+        const std::vector<rows::Folder> folders = rows::folders(raw);
         if (kind == TreeKind::Plant) {
             tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);
             tv->addNode(QString(), QuotedKey(kRootKatalo), strRootStandards, 1, 2);
@@ -275,10 +287,11 @@ void buildTree(ExplorerWindow& frm, TreeKind kind, const std::vector<rows::Folde
 // catalog).
 class RebuiltTree {
 public:
-    RebuiltTree(const std::vector<rows::Folder>& folders, TreeKind kind) : kind_(kind)
+    RebuiltTree(const rows::RawRows& folders, TreeKind kind) : kind_(kind)
     {
         above_.reserve(qsizetype(folders.size()));
-        for (const rows::Folder& f : folders) above_.insert(explorer::KeyText{db::foldKey(f.key)}, f.above);
+        for (int i = 0; i < folders.size(); ++i)
+            above_.insert(explorer::KeyText{db::foldKey(folders.quoted(i, 0))}, folders.quoted(i, 1));
     }
     bool has(const QString& quoted) const
     {
@@ -305,12 +318,12 @@ private:
 
 // The first node of the rebuilt tree: the plant root, or a catalog's first
 // top-level folder in record-set order; empty when there is none.
-QString firstRebuiltNode(const std::vector<rows::Folder>& folders, TreeKind kind)
+QString firstRebuiltNode(const rows::RawRows& folders, TreeKind kind)
 {
     if (kind == TreeKind::Plant) return QuotedKey(kRootProtok);
     const QString top = db::foldKey(QuotedKey(kRootKatalog));
-    for (const rows::Folder& f : folders)
-        if (db::foldKey(f.above) == top) return f.key;
+    for (int i = 0; i < folders.size(); ++i)
+        if (db::foldKey(folders.quoted(i, 1)) == top) return folders.quoted(i, 0);
     return QString();
 }
 
@@ -341,7 +354,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     frm.setStatusText(QStringLiteral("Lade Verzeichnis-Einträge"));
     const HourGlass wait(kind);
     // Read before the tree changes.
-    buildTree(frm, kind, rows::folders(DataCurr, frm.tvTreeView->nodeCount()));
+    buildTree(frm, kind, rows::readFolders(DataCurr, frm.tvTreeView->nodeCount()));
 }
 
 bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
@@ -358,14 +371,14 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
         // Everything tree and list show is read first: a refresh that fails
         // leaves them, and the data control, as they were.
         const std::vector<ShownField> shown = shownFields(kind);
-        std::vector<rows::Folder> folders;
+        rows::RawRows folders;
         QString listed = key;
         bool gone = false;
         FolderRows vorab;
         {
             DataControlKeeper stand(DataCurr);
             DataCurr.refresh();
-            folders = rows::folders(DataCurr, tv->nodeCount());
+            folders = rows::readFolders(DataCurr, tv->nodeCount());
             // A folder selected that has gone meanwhile gives way to the
             // nearest one above it that is still there; that is said.
             const RebuiltTree rebuilt(folders, kind);

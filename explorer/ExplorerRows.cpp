@@ -11,11 +11,9 @@ namespace explorer::rows {
 
 namespace {
 
-QString utf8Text(sqlite3_stmt* st, int i)
+QString utf8Text(const char* p, int n)
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    if (!p) return QString(QLatin1String(""));
-    const int n = sqlite3_column_bytes(st, i);
+    if (n <= 0) return QString(QLatin1String(""));
     // Type and template marks are one ASCII character: those texts are made
     // once and shared.
     if (n == 1 && static_cast<unsigned char>(p[0]) < 0x80) {
@@ -29,22 +27,34 @@ QString utf8Text(sqlite3_stmt* st, int i)
     return QString::fromUtf8(p, n);
 }
 
-// A key column between double quotes, as tree and list keys are; Null reads
-// as the empty key. Keys are mostly plain ASCII digits: those are copied
-// straight into a text of the right size.
-QString quotedUtf8(sqlite3_stmt* st, int i)
+QString utf8Text(sqlite3_stmt* st, int i)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_column_text(st, i));
-    const int n = p ? sqlite3_column_bytes(st, i) : 0;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? utf8Text(p, sqlite3_column_bytes(st, i)) : QString(QLatin1String(""));
+}
+
+// A key between double quotes, as tree and list keys are; Null reads as the
+// empty key. Keys are mostly plain ASCII digits: those are copied straight
+// into a text of the right size.
+QString quotedUtf8(const char* text, int n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
     bool ascii = true;
     for (int k = 0; k < n && ascii; ++k) ascii = p[k] < 0x80;
-    if (!ascii) return QuotedKey(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
+    if (!ascii) return QuotedKey(QString::fromUtf8(text, n));
     QString q(n + 2, Qt::Uninitialized);
     QChar* out = q.data();
     out[0] = QLatin1Char('"');
     for (int k = 0; k < n; ++k) out[k + 1] = QLatin1Char(char(p[k]));
     out[n + 1] = QLatin1Char('"');
     return q;
+}
+
+// A column's bytes into the rows read ahead; Null as empty.
+void appendColumn(RawRows& out, sqlite3_stmt* st, int i)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    out.append(p, p ? sqlite3_column_bytes(st, i) : 0);
 }
 
 // The record source as the FROM part of a narrower query: a table by its
@@ -91,11 +101,10 @@ QString column(db::Recordset& rs, const QString& name)
 
 }  // namespace
 
-std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet)
+RawRows readFolders(db::DataControl& DataCurr, int erwartet)
 {
     db::Recordset& rs = DataCurr.recordset();
-    std::vector<Folder> out;
-    out.reserve(size_t(qMax(0, erwartet)));
+    RawRows out(3);
     if (rs.isLoaded() && rs.recordCount() == 0) return out;
     auto need = [&rs](const QString& name) {
         const int i = rs.fieldIndex(name);
@@ -113,7 +122,9 @@ std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet)
             if (rs.value(cTyp).toString() != folder) continue;
             const QVariant above = rs.value(cAbove);
             if (db::isNull(above)) continue;
-            out.push_back({QuotedKey(rs.text(cIndex)), QuotedKey(above.toString()), rs.text(cText)});
+            out.append(rs.text(cIndex));
+            out.append(above.toString());
+            out.append(rs.text(cText));
         }
         if (hadCurrent) rs.setBookmark(here);
         return out;
@@ -121,7 +132,7 @@ std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet)
 
     // The folder type compares exactly, as above.
     db::Database& d = *DataCurr.database();
-    // The keys are quoted here, not in the query: an expression over the
+    // The keys are quoted later, not in the query: an expression over the
     // source's columns would keep SQLite from filtering the rows before it
     // sorts the whole table.
     const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
@@ -130,17 +141,32 @@ std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet)
                                  db::Database::quoteName(rs.fieldName(cTyp)));
     QVariantList params = DataCurr.parameters();
     params << folder;
+    out.reserve(erwartet, 40);
     Query q(d, sql, params);
     sqlite3_stmt* st = q.stmt();
     while (q.next(d, DataCurr.recordSource())) {
         if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-        out.push_back({quotedUtf8(st, 0), quotedUtf8(st, 1), utf8Text(st, 2)});
+        for (int i = 0; i < 3; ++i) appendColumn(out, st, i);
     }
     return out;
 }
 
-bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
-                  const std::function<void(const ListRow&)>& row)
+std::vector<Folder> folders(const RawRows& raw)
+{
+    std::vector<Folder> out;
+    const int n = raw.size();
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) out.push_back({raw.quoted(i, 0), raw.quoted(i, 1), raw.text(i, 2)});
+    return out;
+}
+
+std::vector<Folder> folders(db::DataControl& DataCurr)
+{
+    return folders(readFolders(DataCurr));
+}
+
+bool readChildren(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
+                  RawRows& out)
 {
     db::Recordset& rs = DataCurr.recordset();
     if (rs.isLoaded()) return false;
@@ -166,17 +192,9 @@ bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QStrin
     params << parent << typ;
     Query q(d, sql, params);
     sqlite3_stmt* st = q.stmt();
-    ListRow r;
-    const int n = int(fields.size());
-    r.fields.resize(n);
-    while (q.next(d, DataCurr.recordSource())) {
-        r.key = quotedUtf8(st, 0);
-        r.text = utf8Text(st, 1);
-        r.typ = utf8Text(st, 2);
-        r.katalog = utf8Text(st, 3);
-        for (int i = 0; i < n; ++i) r.fields[i] = utf8Text(st, 4 + i);
-        row(r);
-    }
+    const int n = 4 + int(fields.size());
+    while (q.next(d, DataCurr.recordSource()))
+        for (int i = 0; i < n; ++i) appendColumn(out, st, i);
     return true;
 }
 
@@ -199,6 +217,62 @@ bool findFileTyp(db::DataControl& DataCurr, const QString& fileIndex, QString& t
     if (!q.next(d, DataCurr.recordSource())) return false;
     typ = sqlite3_column_type(q.stmt(), 0) == SQLITE_NULL ? QString(QLatin1String("")) : utf8Text(q.stmt(), 0);
     return true;
+}
+
+const char* RawRows::at(int row, int cell, int& n) const
+{
+    const size_t k = size_t(row) * size_t(cells_) + size_t(cell);
+    const quint32 begin = k == 0 ? 0 : ends_[k - 1];
+    n = int(ends_[k] - begin);
+    return bytes_.data() + begin;
+}
+
+QString RawRows::text(int row, int cell) const
+{
+    int n = 0;
+    const char* p = at(row, cell, n);
+    return utf8Text(p, n);
+}
+
+QString RawRows::quoted(int row, int cell) const
+{
+    int n = 0;
+    const char* p = at(row, cell, n);
+    return quotedUtf8(p, n);
+}
+
+bool RawRows::is(int row, int cell, char c) const
+{
+    int n = 0;
+    const char* p = at(row, cell, n);
+    return n == 1 && p[0] == c;
+}
+
+void RawRows::append(const char* utf8, int n)
+{
+    if (n > 0) bytes_.append(utf8, size_t(n));
+    ends_.push_back(quint32(bytes_.size()));
+}
+
+void RawRows::append(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    append(b.constData(), int(b.size()));
+}
+
+void RawRows::append(const RawRows& other)
+{
+    const quint32 base = quint32(bytes_.size());
+    bytes_.append(other.bytes_);
+    ends_.reserve(ends_.size() + other.ends_.size());
+    for (const quint32 e : other.ends_) ends_.push_back(base + e);
+}
+
+void RawRows::reserve(int rows, int bytesPerRow)
+{
+    if (rows <= 0) return;
+    bytes_.reserve(size_t(rows) * size_t(bytesPerRow));
+    ends_.reserve(size_t(rows) * size_t(cells_));
 }
 
 }  // namespace explorer::rows

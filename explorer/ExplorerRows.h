@@ -8,7 +8,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "db/datacontrol.h"
@@ -21,11 +21,42 @@ struct Folder {
     QString text;    // Text
 };
 
-// Every folder row (FileTyp "O") with a parent key, in record-set order.
-// erwartet: about how many there are (the nodes the tree shows now), so that
-// the rows read ahead of the tree's rebuild take one block, not a chain of
-// ever larger copies.
-std::vector<Folder> folders(db::DataControl& DataCurr, int erwartet = 0);
+// Rows read ahead of a rebuild of tree or list, a fixed number of cells
+// each, kept as the database gave them (UTF-8, one block for all). They are
+// made into texts only when the items are made, once the old items have
+// gone: reading first then costs no more than reading while filling.
+class RawRows {
+public:
+    explicit RawRows(int cells = 0) : cells_(cells) {}
+    int cells() const { return cells_; }
+    int size() const { return cells_ > 0 ? int(ends_.size()) / cells_ : 0; }
+    // A cell as a text; Null reads as "".
+    QString text(int row, int cell) const;
+    // A key cell between double quotes, as tree and list keys are.
+    QString quoted(int row, int cell) const;
+    // Whether the cell holds exactly this one ASCII character.
+    bool is(int row, int cell, char c) const;
+
+    void append(const char* utf8, int n);
+    void append(const QString& text);
+    void reserve(int rows, int bytesPerRow);
+    // Takes the rows of other after its own.
+    void append(const RawRows& other);
+
+private:
+    const char* at(int row, int cell, int& n) const;
+    int cells_;
+    std::string bytes_;
+    std::vector<quint32> ends_;   // where each cell ends in bytes_
+};
+
+// Every folder row (FileTyp "O") with a parent key, in record-set order:
+// cells FileIndex, FileAbove, Text. erwartet: about how many there are (the
+// nodes the tree shows now), so that the block is taken once.
+RawRows readFolders(db::DataControl& DataCurr, int erwartet = 0);
+// The same as texts, keys quoted.
+std::vector<Folder> folders(const RawRows& raw);
+std::vector<Folder> folders(db::DataControl& DataCurr);
 
 // One row of a folder's list, read field by field.
 struct ListRow {
@@ -34,12 +65,13 @@ struct ListRow {
     QStringList fields;   // the list's further columns, in column order
 };
 
-// Runs through the rows whose FileAbove is parent and whose FileTyp is typ, in
-// record-set order, reading FileIndex, Text, FileTyp, Katalog and the given
-// fields. Returns false (and reads nothing) when the record source cannot be
-// narrowed that way; the caller then searches the record set itself.
-bool forEachChild(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
-                  const std::function<void(const ListRow&)>& row);
+// Reads the rows whose FileAbove is parent and whose FileTyp is typ, in
+// record-set order, into out: cells FileIndex, Text, FileTyp, Katalog and
+// the given fields (out has 4 + fields cells). Returns false (and reads
+// nothing) when the record source cannot be narrowed that way; the caller
+// then searches the record set itself.
+bool readChildren(db::DataControl& DataCurr, const QString& parent, const QString& typ, const QStringList& fields,
+                  RawRows& out);
 
 // Finds the first row whose FileIndex is fileIndex, as a find over the record
 // set would, and gives its FileTyp. While the record set has read its rows

@@ -297,17 +297,26 @@ void frmAuftragsplanung::filterListenLesen()
 {
     const QString jahr = txtJahr->text();
     const QString woche = dbcWoche->currentText();
-    for (auto [box, feld] : {std::pair{dbcGewerk, "Ausfuehrender"}, std::pair{dbcKostenstelle, "Kostenstelle"},
-                             std::pair{dbcLokalisierung, "Lokalisierung"}}) {
-        const QString f = db::Database::quoteName(QLatin1String(feld));
-        try {
-            eingabe::eintraegeSetzen(box, spalte(database().query(
-                           QStringLiteral("SELECT DISTINCT %1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? ORDER BY %1").arg(f),
-                           {jahr, woche})));
-        } catch (const db::DbError&) {
-            eingabe::eintraegeSetzen(box, {});
+    // The three lists are read before any is filled. Lists that cannot be
+    // read are empty (those shown belong to another week), and the user is
+    // told once why.
+    QList<QStringList> listen;
+    try {
+        for (const char* feld : {"Ausfuehrender", "Kostenstelle", "Lokalisierung"}) {
+            const QString f = db::Database::quoteName(QLatin1String(feld));
+            listen << spalte(database().query(
+                QStringLiteral("SELECT DISTINCT %1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ? ORDER BY %1").arg(f),
+                {jahr, woche}));
         }
+    } catch (...) {
+        for (QComboBox* box : {dbcGewerk, dbcKostenstelle, dbcLokalisierung}) eingabe::eintraegeSetzen(box, {});
+        ShowErrorAborted(QStringLiteral("Die Auswahllisten der Woche ") + woche + QLatin1Char('/') + jahr +
+                         QStringLiteral(" konnten nicht gelesen werden"));
+        return;
     }
+    eingabe::eintraegeSetzen(dbcGewerk, listen.at(0));
+    eingabe::eintraegeSetzen(dbcKostenstelle, listen.at(1));
+    eingabe::eintraegeSetzen(dbcLokalisierung, listen.at(2));
 }
 
 void frmAuftragsplanung::FillFilterCombos()
@@ -369,7 +378,11 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
         if (watched == dbcWoche)
             QMetaObject::invokeMethod(dbcWoche->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t == QEvent::FocusOut && watched == dbcWoche) {
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) dbcWoche_LostFocus();
+        // The user leaves the field for another one of the window; its own
+        // list or a message over the window (the window losing its
+        // activation) does not take the focus from the field.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) dbcWoche_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }

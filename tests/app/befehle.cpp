@@ -107,6 +107,13 @@ QStringList menues(QWidget* fenster)
     return aus;
 }
 
+QStringList eintraege(const QComboBox* box)
+{
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+    return l;
+}
+
 QString editor(const QAbstractItemView* view)
 {
     if (!view) return QStringLiteral("kein Editor");

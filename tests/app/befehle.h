@@ -27,6 +27,7 @@
 #include "tests/support/testsupport.h"
 
 class QAbstractItemView;
+class QComboBox;
 class QWidget;
 
 namespace befehle {
@@ -194,6 +195,8 @@ QString auswahl(const QAbstractItemView* view);
 QStringList menues(QWidget* fenster);
 // The editor open in a view, with its text; "kein Editor" when none.
 QString editor(const QAbstractItemView* view);
+// The entries of a box's list, in order.
+QStringList eintraege(const QComboBox* box);
 
 // For laufen of a modal window: oeffnen opens the window (and returns when
 // it has closed); once the window called name is the active modal window,

@@ -74,12 +74,7 @@ void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt
     for (QAction* a : menue->actions())
         if (a->text() == punkt) eintrag = a;
     QVERIFY2(eintrag, qPrintable(punkt));
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menue->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menue] { return menue->isVisible(); }));
-    const QPoint p = menue->actionGeometry(eintrag).center();
-    QTest::mouseMove(menue, p);
-    QTest::mouseClick(menue, Qt::LeftButton, {}, p);
-    QVERIFY(QTest::qWaitFor([menue] { return !menue->isVisible(); }));
+    qortest::waehle(leiste, menue, eintrag);
 }
 
 // The stand of a database file as one line (a checksum per table).
@@ -146,21 +141,48 @@ protected:
     QString datei_;
 };
 
+// A command of the "Datei" menu on components, without or (mit) with their
+// order positions: the one of its two menu items, on the exchange file
+// "QOR_Objekte" or "QOR_Auftraege" with the ending given.
+class KomponentenDatei : public ImHauptfenster {
+public:
+    using Menuepunkt = QAction* frmMain::*;
+    KomponentenDatei(bool mit, Menuepunkt ohnePositionen, Menuepunkt mitPositionen, const QString& endung)
+        : mit_(mit), punkt_(mit ? mitPositionen : ohnePositionen), endung_(endung)
+    {
+    }
+
+protected:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege") : QStringLiteral("/QOR_Objekte")) + endung_;
+    }
+    void ausfuehren() override { waehle(m_->*punkt_); }
+
+    const bool mit_;
+
+private:
+    const Menuepunkt punkt_;
+    const QString endung_;
+};
+
 // "&Import Komponenten (Access-Format)" or, mit, "Impo&rt Komponenten mit
 // Auftragspositionen (Access-Format)" of an export of Pumpe P1 and Motor M1
 // (with Pumpe's two positions).
-class KomponentenImport : public ImHauptfenster {
+class KomponentenImport : public KomponentenDatei {
 public:
-    explicit KomponentenImport(bool mit) : mit_(mit) {}
+    explicit KomponentenImport(bool mit)
+        : KomponentenDatei(mit, &frmMain::mnuFileImportObjekt, &frmMain::mnuFileImportAuftraege, QStringLiteral(".mdb"))
+    {
+    }
 
 private:
     void dateiVorbereiten(qortest::Fixture& fx) override
     {
-        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
+        KomponentenDatei::dateiVorbereiten(fx);
         exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei_,
                                           mit_);
     }
-    void ausfuehren() override { waehle(mit_ ? m_->mnuFileImportAuftraege : m_->mnuFileImportObjekt); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000001' AND "
@@ -171,22 +193,19 @@ private:
                  mit_ ? 2 : 0);
         QCOMPARE(m_->lvListView->itemCount(), 4);
     }
-    bool mit_;
 };
 
 // "&Export markierte Komponenten (Access-Format)" or, mit, "Export markierte
 // Komponenten mit Auftragsp&ositionen (Access-Format)" of Pumpe P1: the
 // failed run leaves no file, not even a temporary one.
-class AccessExport : public ImHauptfenster {
+class AccessExport : public KomponentenDatei {
 public:
-    explicit AccessExport(bool mit) : mit_(mit) {}
+    explicit AccessExport(bool mit)
+        : KomponentenDatei(mit, &frmMain::mnuFileExportObjekt, &frmMain::mnuFileExportAuftraege, QStringLiteral(".mdb"))
+    {
+    }
 
 private:
-    void dateiVorbereiten(qortest::Fixture& fx) override
-    {
-        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.mdb") : QStringLiteral("/QOR_Objekte.mdb"));
-    }
-    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportAuftraege : m_->mnuFileExportObjekt); }
     void gespeichert(qortest::Fixture&) override
     {
         const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, mit_ ? exchange::kTabelleAuftraege : exchange::kTabelleObjekte);
@@ -196,22 +215,20 @@ private:
         if (mit_)
             QCOMPARE(t.zeilen[2].value(t.spalte(QStringLiteral("Auftragsposition_Text"))).toString(), QStringLiteral("Lager prüfen"));
     }
-    bool mit_;
 };
 
 // "Export markierte Komponenten (E&xcel-Format)" or, mit, "Export markierte
 // Komponenten mit Auftragspositionen (Excel-For&mat)" of Pumpe P1, without
 // the header rows, the workbook not opened afterwards.
-class ExcelExport : public ImHauptfenster {
+class ExcelExport : public KomponentenDatei {
 public:
-    explicit ExcelExport(bool mit) : mit_(mit) {}
+    explicit ExcelExport(bool mit)
+        : KomponentenDatei(mit, &frmMain::mnuFileExportExcelObjekt, &frmMain::mnuFileExportExcelAuftraege,
+                           QStringLiteral(".xlsx"))
+    {
+    }
 
 private:
-    void dateiVorbereiten(qortest::Fixture& fx) override
-    {
-        datei_ = fx.folder() + (mit_ ? QStringLiteral("/QOR_Auftraege.xlsx") : QStringLiteral("/QOR_Objekte.xlsx"));
-    }
-    void ausfuehren() override { waehle(mit_ ? m_->mnuFileExportExcelAuftraege : m_->mnuFileExportExcelObjekt); }
     QList<int> antworten(bool gehalten) const override
     {
         if (gehalten) return {vbNo};
@@ -222,22 +239,59 @@ private:
         QVERIFY(QFileInfo(datei_).isFile());
         QVERIFY(QFileInfo(datei_).size() > 0);
     }
-    bool mit_;
+};
+
+// The protocol window of a component, opened from the main window, with its
+// positions' exchange file "QOR_AuftraegeKomp.mdb". The import and export
+// items are hidden in the window's design: the command is their handler.
+class ImProtokollfenster : public befehle::Befehl {
+public:
+    ImProtokollfenster(const QString& komponente, const QString& schluessel) : komponente_(komponente), schluessel_(schluessel) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fx_ = &fx;
+        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
+        dateiVorbereiten(fx);
+        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        fenster_ = protokollfenster(m_, komponente_);
+        QVERIFY(fenster_);
+        QCOMPARE(fenster_->Zustand.Tag, schluessel_);
+    }
+    QStringList fensterstand() const override
+    {
+        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
+                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
+               befehle::menues(fenster_->window());
+    }
+    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    void aufraeumen() override
+    {
+        exchange::setDateiDialog({});
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+
+protected:
+    virtual void dateiVorbereiten(qortest::Fixture&) {}
+
+    qortest::Fixture* fx_ = nullptr;
+    frmMain* m_ = nullptr;
+    frmProtokoll* fenster_ = nullptr;
+    QString datei_;
+
+private:
+    const QString komponente_;
+    const QString schluessel_;
 };
 
 // The protocol window of Motor M1 imports the table of Pumpe P1's two
-// positions. Its menu item is hidden in the window's design: the command
-// is its handler.
-class PositionsImport : public befehle::Befehl {
+// positions.
+class PositionsImport : public ImProtokollfenster {
 public:
+    PositionsImport() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
     void vorbereiten(qortest::Fixture& fx) override
     {
-        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
-        exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
-        QVERIFY(fenster_);
-        QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000003"));
+        ImProtokollfenster::vorbereiten(fx);
         // The table picker, when it comes: a click on the first table, "&OK".
         QObject::connect(&picker_, &QTimer::timeout, &picker_, [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
@@ -249,13 +303,6 @@ public:
         picker_.start(20);
     }
     void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
-    QStringList fensterstand() const override
-    {
-        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
-                           QString::number(fenster_->gridModel->rowCount())} +
-               befehle::menues(fenster_->window());
-    }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'")), 2);
@@ -264,15 +311,15 @@ public:
     void aufraeumen() override
     {
         picker_.stop();
-        exchange::setDateiDialog({});
-        delete frmMDIProtokolle::instanceIfAny();
-        delete frmMain::instance();
+        ImProtokollfenster::aufraeumen();
     }
 
 private:
-    frmMain* m_ = nullptr;
-    frmProtokoll* fenster_ = nullptr;
-    QString datei_;
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
+    }
+
     QTimer picker_;
 };
 
@@ -327,45 +374,17 @@ private:
 };
 
 // The protocol window of Pumpe P1 exports its two positions into a new
-// exchange file. Its menu item is hidden in the window's design: the
-// command is its handler. A failed run leaves no file.
-class PositionsExport : public befehle::Befehl {
+// exchange file. A failed run leaves no file.
+class PositionsExport : public ImProtokollfenster {
 public:
-    void vorbereiten(qortest::Fixture& fx) override
-    {
-        fx_ = &fx;
-        datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
-        fenster_ = protokollfenster(m_, QStringLiteral("Pumpe P1"));
-        QVERIFY(fenster_);
-        QCOMPARE(fenster_->Zustand.Tag, QStringLiteral("0000000002"));
-    }
+    PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
-    QStringList fensterstand() const override
-    {
-        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
-                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
-               befehle::menues(fenster_->window());
-    }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
     {
         const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, QStringLiteral("Pumpe P1  -  0000000002"));
         QCOMPARE(t.zeilen.size(), 2);
         QCOMPARE(t.zeilen[1].value(t.spalte(QStringLiteral("Text"))).toString(), QStringLiteral("Lager prüfen"));
     }
-    void aufraeumen() override
-    {
-        exchange::setDateiDialog({});
-        delete frmMDIProtokolle::instanceIfAny();
-        delete frmMain::instance();
-    }
-
-private:
-    qortest::Fixture* fx_ = nullptr;
-    frmMain* m_ = nullptr;
-    frmProtokoll* fenster_ = nullptr;
-    QString datei_;
 };
 
 // The old-format window "Import" beside the main window, with the old

@@ -21,6 +21,7 @@
 #include "print/PrinterF.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/app/befehle.h"
+#include "tests/app/befehle_katalog.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
@@ -57,24 +58,11 @@ QString steuerung(db::DataControl& d)
     return s;
 }
 
-// A command of a window's menu bar chosen with the mouse: a click on the
-// menu's title, then (through the submenu unter, when given) on the item.
+// A command of a window's menu bar chosen with the mouse (the submenu unter
+// opened by the keyboard).
 void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
 {
-    QMenuBar* leiste = w->menuBar();
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QMenu* offen = menu;
-    if (unter) {
-        const QPoint u = menu->actionGeometry(unter->menuAction()).center();
-        QTest::mouseMove(menu, u);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, u);
-        QVERIFY(QTest::qWaitFor([unter] { return unter->isVisible(); }));
-        offen = unter;
-    }
-    const QPoint p = offen->actionGeometry(item).center();
-    QTest::mouseMove(offen, p);
-    QTest::mouseClick(offen, Qt::LeftButton, {}, p);
+    qortest::waehle(w->menuBar(), menu, item, unter);
 }
 
 // The explorer window in words: the widget that has the focus in it (which
@@ -550,66 +538,6 @@ class OrdnerVerschieben : public Hauptfenster {
 
 // ---- reads of a catalog --------------------------------------------------------
 
-// The catalog's tree as the window would build it from the table now:
-// folders below "ROOT" depth first, each level by name.
-QStringList katalogBaum(qortest::Fixture& fx, const QString& tabelle, const QString& ueber = QStringLiteral("ROOT"),
-                        int tiefe = 0)
-{
-    QStringList aus;
-    for (const QVariantList& r : fx.db()->query(
-             QStringLiteral("SELECT [FileIndex],[Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = 'O' ORDER BY [Text]")
-                 .arg(db::Database::quoteName(tabelle)),
-             {ueber})) {
-        aus << QString(tiefe, QLatin1Char(' ')) + r.value(1).toString();
-        aus << katalogBaum(fx, tabelle, r.value(0).toString(), tiefe + 1);
-    }
-    return aus;
-}
-
-// A folder's rows as its list shows them: folders first, then entries, each
-// by name, with the description.
-QStringList katalogListe(qortest::Fixture& fx, const QString& tabelle, const QString& ordner)
-{
-    QStringList aus;
-    for (const QString typ : {QStringLiteral("O"), QStringLiteral("F")})
-        for (const QVariantList& r : fx.db()->query(
-                 QStringLiteral("SELECT [Text],[BESCHREIBUNG] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = ? ORDER BY [Text]")
-                     .arg(db::Database::quoteName(tabelle)),
-                 {ordner, typ}))
-            if (!r.value(0).toString().isEmpty()) aus << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString();
-    return aus;
-}
-
-// What the catalog window shows: its tree and the listed folder's rows.
-QStringList katalogGezeigt(const frmKatalog* k)
-{
-    QStringList aus = qortest::treeOutline(k->tvTreeView);
-    aus << QStringLiteral("Liste ") + k->lvListView->Tag;
-    for (int i = 0; i < k->lvListView->itemCount(); ++i)
-        aus << k->lvListView->itemAt(i)->text(0) + QLatin1Char('|') + k->lvListView->itemAt(i)->text(1);
-    return aus;
-}
-
-QStringList katalogAbfrage(qortest::Fixture& fx, const frmKatalog* k)
-{
-    QStringList aus = katalogBaum(fx, k->strKatalogTabelle);
-    aus << QStringLiteral("Liste ") + k->lvListView->Tag;
-    aus << katalogListe(fx, k->strKatalogTabelle, StoredKey(k->lvListView->Tag));
-    return aus;
-}
-
-// Another user's work on the cost centres: "Werk" renamed, an entry added
-// beside K-100, K-200 gone.
-void kostenstellenAendern(qortest::Fixture& fx)
-{
-    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [Text] = 'Werk Nord' WHERE [FileIndex] = '0000000003'"));
-    fx.db()->execute(QStringLiteral("DELETE FROM [Kostenstellen] WHERE [FileIndex] = '0000000004'"));
-    qortest::addKatalogRow(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000007"), QStringLiteral("0000000001"),
-                           QStringLiteral("F"), QStringLiteral("K-110"), {QStringLiteral("Lager")},
-                           {QStringLiteral("BESCHREIBUNG")});
-    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [BESCHREIBUNG] = 'Werkstatt' WHERE [FileIndex] = '0000000005'"));
-}
-
 // The cost-centre catalog opened from the main window's menu "Kataloge"
 // (a user of level Administrator), for the first time or again after it
 // was opened and closed once. The user closes it through its title bar
@@ -637,7 +565,7 @@ public:
             k->lvListView->selectItemAlone(k->lvListView->item(QStringLiteral("\"0000000005\"")));
         }
     }
-    void aendern(qortest::Fixture& fx) override { kostenstellenAendern(fx); }
+    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
     void ausfuehren() override
     {
         QTimer zu;
@@ -657,10 +585,10 @@ public:
         QStringList s{k->isVisible() ? QStringLiteral("gezeigt") : QStringLiteral("verborgen"),
                       k->bolFensterInitialisiert ? QStringLiteral("eingerichtet") : QStringLiteral("nicht eingerichtet"),
                       befehle::auswahl(k->tvTreeView), befehle::auswahl(k->lvListView), k->lblTitle[1]->text()};
-        return s << katalogGezeigt(k);
+        return s << befehle::katalogGezeigt(k);
     }
-    QStringList gezeigt() const override { return katalogGezeigt(k); }
-    QStringList abfrage(qortest::Fixture& fx) const override { return katalogAbfrage(fx, k); }
+    QStringList gezeigt() const override { return befehle::katalogGezeigt(k); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, k); }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override { delete frmMain::instance(); }
 
@@ -678,11 +606,11 @@ public:
         katalog.vorbereiten(fx);
         frm = katalog.fenster();
     }
-    void aendern(qortest::Fixture& fx) override { kostenstellenAendern(fx); }
+    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
     void ausfuehren() override { waehleImMenue(frm, frm->mnuView, frm->mnuViewRefresh); }
     QStringList fensterstand() const override { return katalog.fensterstand(); }
-    QStringList gezeigt() const override { return katalogGezeigt(frm); }
-    QStringList abfrage(qortest::Fixture& fx) const override { return katalogAbfrage(fx, frm); }
+    QStringList gezeigt() const override { return befehle::katalogGezeigt(frm); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, frm); }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override { katalog.aufraeumen(); }
 

@@ -18,6 +18,8 @@
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
 #include "print/PrinterF.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungstart.h"
@@ -27,6 +29,7 @@
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/app/befehle.h"
+#include "tests/app/befehle_katalog.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
 
@@ -155,6 +158,14 @@ frmISAuftraege* uebersichtGeoeffnet(qortest::Fixture& fx)
     return w;
 }
 
+// A click on a row of the overview (its second cell), which moves the
+// focus into the grid.
+void zeileKlicken(frmISAuftraege& w, int row, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::mouseClick(w.DBGridAuftraege->viewport(), Qt::LeftButton, mod,
+                      w.DBGridAuftraege->visualRect(w.model().index(row, 1)).center());
+}
+
 // The rows of the grid: number and running number ("P-001/00002"), with
 // the labour cost when mitLohn ("P-001/00002 10").
 QStringList gridZeilen(frmISAuftraege& w, bool mitLohn)
@@ -189,12 +200,7 @@ public:
 protected:
     // Chooses the rows the command works on.
     virtual void waehlen() = 0;
-    // A click on a row (its second cell), which moves the focus into the grid.
-    void klick(int row, Qt::KeyboardModifiers mod = Qt::NoModifier)
-    {
-        QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, mod,
-                          w_->DBGridAuftraege->visualRect(w_->model().index(row, 1)).center());
-    }
+    void klick(int row, Qt::KeyboardModifiers mod = Qt::NoModifier) { zeileKlicken(*w_, row, mod); }
     QStringList zeilen() const { return gridZeilen(*w_, false); }
     QPointer<frmISAuftraege> w_;
 };
@@ -291,6 +297,42 @@ void alsErledigtGespeichert(qortest::Fixture& fx, const QString& lohn)
     }
 }
 
+// The recording window opened as the main window's menu "IS-Aufträge
+// bearbeiten" opens it, moved to the third order (">" twice); drin runs in
+// its loop.
+void imErfassungsfenster(QPointer<frmErfassungAllgemein>& w, const std::function<void()>& drin)
+{
+    befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
+                              QStringLiteral("frmErfassungAllgemein"), [&] {
+                                  w = &frmErfassungAllgemein::instance();
+                                  klicke(w->cmdMoveNext);
+                                  klicke(w->cmdMoveNext);
+                                  QCOMPARE(w->strAktLaufendeNummer, QStringLiteral("00002"));
+                                  drin();
+                              });
+}
+
+// The single order opened from the overview by Enter on the chosen row, the
+// third order; drin runs in its loop.
+void imEinzelauftrag(frmISAuftraege& uebersicht, QPointer<frmErfassungAllgemeinEinzel>& d, const std::function<void()>& drin)
+{
+    befehle::inModalemFenster([&] { qortest::enter(uebersicht.DBGridAuftraege); }, QStringLiteral("frmErfassungAllgemeinEinzel"),
+                              [&] {
+                                  d = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
+                                  QVERIFY(d);
+                                  QCOMPARE(d->txtLaufendeNummer->text(), QStringLiteral("00002"));
+                                  drin();
+                              });
+}
+
+// The labour cost typed and "Erledigt?" ticked.
+void alsErledigtGetippt(erfassung::Felder& f, const QString& lohn)
+{
+    ersetze(f.txtLohnkosten, lohn);
+    klicke(f.chkErledigtJN);
+    QVERIFY(f.chkErledigtJN->isChecked());
+}
+
 // ---------------------------------------------------------------------------
 // The recording window, opened as the main window's menu
 // "IS-Aufträge bearbeiten" opens it, on the third order (">" twice), its
@@ -301,17 +343,10 @@ public:
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                  QStringLiteral("frmErfassungAllgemein"), [&] {
-                                      w_ = &frmErfassungAllgemein::instance();
-                                      QTest::mouseClick(w_->cmdMoveNext, Qt::LeftButton);
-                                      QTest::mouseClick(w_->cmdMoveNext, Qt::LeftButton);
-                                      QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00002"));
-                                      ersetze(w_->F->txtLohnkosten, QStringLiteral("120"));
-                                      klicke(w_->F->chkErledigtJN);
-                                      QVERIFY(w_->F->chkErledigtJN->isChecked());
-                                      tabelle();
-                                  });
+        imErfassungsfenster(w_, [&] {
+            alsErledigtGetippt(*w_->F, QStringLiteral("120"));
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return w_; }
     QStringList fensterstand() const override
@@ -416,16 +451,10 @@ public:
     void waehlen() override { klick(2); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([this] { qortest::enter(w_->DBGridAuftraege); },
-                                  QStringLiteral("frmErfassungAllgemeinEinzel"), [&] {
-                                      d_ = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
-                                      QVERIFY(d_);
-                                      QCOMPARE(d_->txtLaufendeNummer->text(), QStringLiteral("00002"));
-                                      ersetze(d_->F->txtLohnkosten, QStringLiteral("250"));
-                                      klicke(d_->F->chkErledigtJN);
-                                      QVERIFY(d_->F->chkErledigtJN->isChecked());
-                                      tabelle();
-                                  });
+        imEinzelauftrag(*w_, d_, [&] {
+            alsErledigtGetippt(*d_->F, QStringLiteral("250"));
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return d_; }
     QStringList fensterstand() const override
@@ -475,6 +504,8 @@ const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Ei
 // and the read tried, another user's work changed the orders: one order is
 // done now, one has another labour cost, a new one sorts first and was
 // reported last.
+
+namespace {
 
 void auftraegeAendern(qortest::Fixture& fx)
 {
@@ -534,8 +565,7 @@ public:
     {
         w_ = uebersichtGeoeffnet(fx);
         if (QTest::currentTestFailed()) return;
-        QTest::mouseClick(w_->DBGridAuftraege->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          w_->DBGridAuftraege->visualRect(w_->model().index(2, 1)).center());
+        zeileKlicken(*w_, 2);
         waehlen();
     }
     void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
@@ -774,15 +804,10 @@ public:
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([] { frmErfassungAllgemein::instance().zeig(nullptr, QString()); },
-                                  QStringLiteral("frmErfassungAllgemein"), [&] {
-                                      w_ = &frmErfassungAllgemein::instance();
-                                      klicke(w_->cmdMoveNext);
-                                      klicke(w_->cmdMoveNext);
-                                      QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00002"));
-                                      qortest::fokus(w_->cmdDruck);
-                                      tabelle();
-                                  });
+        imErfassungsfenster(w_, [&] {
+            qortest::fokus(w_->cmdDruck);
+            tabelle();
+        });
     }
     QWidget* modalesFenster() const override { return w_; }
     void aendern(qortest::Fixture& fx) override
@@ -831,3 +856,119 @@ const befehle::LesungEintrag erfassungOeffnen(QStringLiteral("IS-Auftrag: Erfass
                                               [] { return std::make_unique<ErfassungOeffnen>(); });
 const befehle::LesungEintrag auftragsblatt(QStringLiteral("IS-Auftrag: Auftragsblatt drucken"),
                                            [] { return std::make_unique<Auftragsblatt>(); });
+
+// A catalog button ("K") of an order window: beside "Kostenstelle" in the
+// recording window, beside "Gewerk" in the single order (opened from the
+// overview). The picker shows the catalog as the table holds it now; once
+// it is closed, the box's list holds the catalog's entries as they are now.
+// A catalog that cannot be read is said once and not shown, and both boxes
+// keep their lists and texts.
+class KatalogKnopf : public befehle::Lesung {
+public:
+    explicit KatalogKnopf(bool einzel) : einzel_(einzel) {}
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        qortest::setExplorerGlobals();
+        CreateKatalogForms();
+        qortest::addKostenstellen(fx);
+        // Gewerke: Gewerke { Elektrik, Mechanik, Extern { Kran } }.
+        const QString g = QStringLiteral("Gewerke");
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000001"), QStringLiteral("ROOT"), QStringLiteral("O"), g);
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000002"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                               QStringLiteral("Elektrik"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000003"), QStringLiteral("0000000001"), QStringLiteral("F"),
+                               QStringLiteral("Mechanik"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000004"), QStringLiteral("0000000001"), QStringLiteral("O"),
+                               QStringLiteral("Extern"));
+        qortest::addKatalogRow(fx, g, QStringLiteral("0000000005"), QStringLiteral("0000000004"), QStringLiteral("F"),
+                               QStringLiteral("Kran"));
+        if (!einzel_) {
+            auftraegeAnlegen(fx);
+            return;
+        }
+        uebersicht_ = uebersichtGeoeffnet(fx);
+        if (QTest::currentTestFailed()) return;
+        zeileKlicken(*uebersicht_, 2);
+    }
+    // Both catalogs changed: an entry renamed, one added, one gone.
+    void aendern(qortest::Fixture& fx) override
+    {
+        befehle::kostenstellenAendern(fx);
+        fx.db()->execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
+        fx.db()->execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
+        qortest::addKatalogRow(fx, QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
+                               QStringLiteral("F"), QStringLiteral("Hydraulik"));
+    }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        const auto drin = [&](QDialog* fenster, erfassung::Felder* f) {
+            fenster_ = fenster;
+            F_ = f;
+            // The user is in the box beside the button.
+            qortest::fokus(box());
+            tabelle();
+        };
+        QPointer<frmErfassungAllgemeinEinzel> d;
+        QPointer<frmErfassungAllgemein> w;
+        if (einzel_) imEinzelauftrag(*uebersicht_, d, [&] { drin(d, d->F); });
+        else imErfassungsfenster(w, [&] { drin(w, w->F); });
+        fenster_ = nullptr;
+        F_ = nullptr;
+    }
+    QWidget* modalesFenster() const override { return fenster_; }
+    void ausfuehren() override
+    {
+        frmKatalog* k = katalog();
+        gesehen_.clear();
+        befehle::wennModalesFenster([this] { klicke(einzel_ ? F_->cmdGewerk : F_->cmdKostenstelle); },
+                                    QStringLiteral("frmKatalog"), [this, k] {
+                                        ++gezeigtMal_;
+                                        gesehen_ = befehle::katalogGezeigt(k);
+                                        k->close();
+                                    });
+    }
+    QStringList fensterstand() const override
+    {
+        return QStringList{QStringLiteral("Katalog %1-mal gezeigt").arg(gezeigtMal_), fokusFenster(fenster_),
+                           befehle::fokus(), liste(F_->dbcKostenstelle), liste(F_->dbcGewerk)} +
+               boxen(*F_);
+    }
+    // The picker's tree and list, then the box's list after it closed.
+    QStringList gezeigt() const override { return QStringList(gesehen_) << liste(box()); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList eintraege;
+        for (const QVariantList& z :
+             fx.db()->query(QStringLiteral("SELECT DISTINCT [Text] FROM %1 WHERE [FileTyp] = 'F' ORDER BY [Text]")
+                                .arg(db::Database::quoteName(katalog()->strKatalogTabelle))))
+            eintraege << z.value(0).toString();
+        return befehle::katalogAbfrage(fx, katalog()) << eintraege.join(QLatin1Char(','));
+    }
+    QString meldung() const override { return QStringLiteral("3260"); }
+    void aufraeumen() override
+    {
+        if (uebersicht_) uebersicht_->close();
+        qortest::MessageRecorder still;
+        UnloadKatalogForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    frmKatalog* katalog() const { return einzel_ ? frmKatalogGewerk : frmKatalogKostenstelle; }
+    QComboBox* box() const { return einzel_ ? F_->dbcGewerk : F_->dbcKostenstelle; }
+    static QString liste(const QComboBox* c) { return befehle::eintraege(c).join(QLatin1Char(',')); }
+
+    const bool einzel_;
+    QPointer<frmISAuftraege> uebersicht_;
+    QWidget* fenster_ = nullptr;
+    erfassung::Felder* F_ = nullptr;
+    QStringList gesehen_;
+    int gezeigtMal_ = 0;
+};
+
+const befehle::LesungEintrag kostenstelleKnopf(QStringLiteral("IS-Auftrag: Katalog Kostenstelle über den Knopf"),
+                                               [] { return std::make_unique<KatalogKnopf>(false); });
+const befehle::LesungEintrag gewerkKnopf(QStringLiteral("IS-Auftrag: Katalog Gewerk über den Knopf im Einzelauftrag"),
+                                         [] { return std::make_unique<KatalogKnopf>(true); });
+
+}  // namespace

@@ -57,6 +57,15 @@ void anmelden()
 
 using qortest::aktiv;
 
+// Deletes the windows a row left open; an entry refused there is dropped
+// without its messages.
+void wegraeumen(std::initializer_list<QWidget*> fenster)
+{
+    qortest::MessageRecorder still;
+    for (QWidget* w : fenster) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The window active again after a message (fensterstand reads its focus).
 void wiederAktiv(QWidget* fenster)
 {
@@ -130,13 +139,7 @@ public:
                       QString::number(w_->gridModel->rowCount())};
         return s + befehle::menues(frmMDIProtokolle::instanceIfAny());
     }
-    void aufraeumen() override
-    {
-        // A refused entry left behind is dropped without its messages.
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 protected:
     // "Pumpe P1"'s two rows marked, a click and a Ctrl+click.
@@ -272,7 +275,10 @@ public:
         QCOMPARE(s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text(), QStringLiteral("Lager>Welle"));
         QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
         QVERIFY(!s->isVisible());
-        wiederAktiv(w_);
+        // The grid's window active again, the user's click on it when the
+        // window manager has not handed it back (on a busy machine the
+        // toolkit may still take the hidden search window for the active one).
+        QVERIFY(aktiv(w_->dbGrid));
         QCOMPARE(w_->dbGrid->currentIndex(), w_->gridModel->index(1, spText));
         QCOMPARE(w_->dbGrid->selLength(), 5);
     }
@@ -382,12 +388,7 @@ public:
         return {befehle::auswahl(w->DBGrid1), befehle::editor(w->DBGrid1), befehle::fokus(), offen(w->model),
                 QString::number(w->model->rowCount())};
     }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmWartungsfreieZeit::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance()}); }
 
 protected:
     ProtokollGrid* oeffne(qortest::Fixture& fx)
@@ -483,12 +484,7 @@ public:
         return {befehle::fokus(), dialog_->dbcTyp->currentText(), dialog_->txtBezugsJahr->text(),
                 QString::number(dialog_->isVisible())};
     }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 protected:
     QStringList typen(qortest::Fixture& fx) const
@@ -608,13 +604,7 @@ public:
     QStringList gezeigt() const override { return fenster().isEmpty() ? QStringList() : gezeigteZeilen(fenster().last()); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny(), frmMain::instance()}); }
 
 private:
     // The protocol windows shown, in the order they were opened.
@@ -648,12 +638,7 @@ public:
     QStringList gezeigt() const override { return gezeigteZeilen(w_); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMDIProtokolle::instanceIfAny();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 private:
     frmProtokoll* w_ = nullptr;
@@ -711,12 +696,7 @@ public:
         return z;
     }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 private:
     frmMain* haupt_ = nullptr;
@@ -767,13 +747,7 @@ public:
     }
     QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
     QString meldung() const override { return gesperrt(); }
-    void aufraeumen() override
-    {
-        qortest::MessageRecorder still;
-        delete frmWartungsfreieZeit::instance();
-        delete frmMain::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance(), frmMain::instance()}); }
 
 private:
     bool wieder_;

@@ -572,17 +572,21 @@ class RueckmeldungKnoten : public RueckmeldungLesung {
     }
 };
 
+// A box of the window chosen by keys: Alt and its access key, then a
+// cursor key.
+void perTasten(QComboBox* frmRueckmeldung::*box, Qt::Key zugriff, Qt::Key pfeil)
+{
+    frmRueckmeldung& w = frmRueckmeldung::instance();
+    taste(&w, zugriff, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w.*box);
+    taste(&w, pfeil);
+}
+
 // The grouping "Komponente - Woche" chosen by keys: Alt+E to its box, the
 // cursor key up.
 class RueckmeldungGruppierung : public RueckmeldungLesung {
     QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbView; }
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_E, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.cmbView);
-        taste(&w, Qt::Key_Up);
-    }
+    void ausfuehren() override { perTasten(&frmRueckmeldung::cmbView, Qt::Key_E, Qt::Key_Up); }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         // The first component, the motor, with its orders of every week.
@@ -608,13 +612,7 @@ class RueckmeldungFilter : public RueckmeldungLesung {
 // The list mode "Übersicht" by keys: Alt+F to its box, the cursor key down.
 class RueckmeldungUebersicht : public RueckmeldungLesung {
     QWidget* startfokus(frmRueckmeldung& w) const override { return w.cmbAuftraege; }
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_F, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.cmbAuftraege);
-        taste(&w, Qt::Key_Down);
-    }
+    void ausfuehren() override { perTasten(&frmRueckmeldung::cmbAuftraege, Qt::Key_F, Qt::Key_Down); }
     QStringList abfrage(qortest::Fixture& fx) const override { return angezeigterBaum() + uebersichtAbfrage(fx, kWoche05); }
 };
 
@@ -683,7 +681,7 @@ public:
             auto* w = qobject_cast<frmAuftragsplanung*>(QApplication::activeModalWidget());
             QVERIFY(w);
             gezeigt_ << QStringLiteral("Jahr ") + w->txtJahr->text();
-            for (int i = 0; i < w->dbcWoche->count(); ++i) gezeigt_ << QStringLiteral("Woche ") + w->dbcWoche->itemText(i);
+            for (const QString& woche : befehle::eintraege(w->dbcWoche)) gezeigt_ << QStringLiteral("Woche ") + woche;
         });
     }
     // What the window showed when it came up (it is closed right after);
@@ -755,6 +753,64 @@ public:
 private:
     std::unique_ptr<frmAuftragsplanung> fenster_;
 };
+
+// Tab out of the week field of the planning window (week 05 of 2024 typed):
+// the trade, cost-centre and location lists of that week are read. Another
+// user planned further orders of the week meanwhile.
+class PlanungAuswahllisten : public befehle::Lesung {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Kostenstelle"), QStringLiteral("K-100")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Halle")}}});
+        planungsfenster(fenster_);
+    }
+    void aendern(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Mechanik"),
+                              {{QStringLiteral("Kostenstelle"), QStringLiteral("K-200")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Keller")}}});
+    }
+    void ausfuehren() override
+    {
+        // Back into the week field after a message, then out of it again.
+        if (!fenster_->dbcWoche->hasFocus()) qortest::fokus(fenster_->dbcWoche);
+        taste(fenster_.get(), Qt::Key_Tab);
+    }
+    QStringList fensterstand() const override
+    {
+        const frmAuftragsplanung& f = *fenster_;
+        wiederAktiv(fenster_.get());
+        return QStringList{f.lblTitel->text(), f.txtJahr->text(), f.dbcWoche->currentText()} + gezeigt();
+    }
+    QStringList gezeigt() const override
+    {
+        QStringList l;
+        for (const QComboBox* box : {fenster_->dbcGewerk, fenster_->dbcKostenstelle, fenster_->dbcLokalisierung})
+            l << box->objectName() + QLatin1String(": ") + befehle::eintraege(box).join(QLatin1Char('|'));
+        return l;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        for (const auto& [name, feld] : {std::pair{"dbcGewerk", "Ausfuehrender"}, std::pair{"dbcKostenstelle", "Kostenstelle"},
+                                         std::pair{"dbcLokalisierung", "Lokalisierung"}})
+            l << QLatin1String(name) + QLatin1String(": ") +
+                     zeilen(fx, QStringLiteral("SELECT DISTINCT [%1] FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
+                                               "ORDER BY [%1]").arg(QLatin1String(feld)))
+                         .join(QLatin1Char('|'));
+        return l;
+    }
+    QString meldung() const override { return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden"); }
+    void aufraeumen() override { fenster_.reset(); }
+
+private:
+    std::unique_ptr<frmAuftragsplanung> fenster_;
+};
+
+const befehle::LesungEintrag planungAuswahllisten(QStringLiteral("Planung: Auswahllisten beim Verlassen der Woche"),
+                                                  [] { return std::make_unique<PlanungAuswahllisten>(); });
 
 const befehle::LesungEintrag rueckmeldungErstesOeffnen(QStringLiteral("Rückmeldung: erstes Öffnen"),
                                                        [] { return std::make_unique<RueckmeldungOeffnen>(false); });

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 
 #include "anlage/intervalle.h"
 #include "core/frmLogin.h"
@@ -174,23 +175,45 @@ void gewerkErstellt(qortest::Fixture& fx, bool rueckgemeldet, std::unique_ptr<fr
     QVERIFY(fenster->modell.rowCount() > 0);
 }
 
+// A button of a statistics window whose statistics were made once: the run
+// again (Erstellen), or the export of its list to Access or Excel.
+class StatistikKnopf : public befehle::Befehl {
+public:
+    explicit StatistikKnopf(Knopf knopf) : knopf_(knopf) {}
+    void ausfuehren() override
+    {
+        ++laeufe_;
+        klick(knopf());
+    }
+
+protected:
+    // The window's buttons, in the order of Knopf.
+    virtual std::array<QPushButton*, 3> knoepfe() const = 0;
+    QPushButton* knopf() const { return knoepfe()[knopf_]; }
+    // The list kept as made, the focus on the button.
+    void bereit(const statistik::StatistikModell& m)
+    {
+        vorher_ = liste(m);
+        qortest::fokus(knopf());
+    }
+
+    const Knopf knopf_;
+    Dateien dateien_;
+    QString vorher_;
+    int laeufe_ = 0;
+};
+
 // An effort window with the key "Gewerk" chosen and its statistics made,
 // the focus on the button the command is given by.
-class Aufwand : public befehle::Befehl {
+class Aufwand : public StatistikKnopf {
 public:
-    Aufwand(bool rueckgemeldet, Knopf knopf) : rueckgemeldet_(rueckgemeldet), knopf_(knopf) {}
+    Aufwand(bool rueckgemeldet, Knopf knopf) : StatistikKnopf(knopf), rueckgemeldet_(rueckgemeldet) {}
 
     void vorbereiten(qortest::Fixture& fx) override
     {
         gewerkErstellt(fx, rueckgemeldet_, fenster_);
         if (QTest::currentTestFailed()) return;
-        vorher_ = liste(fenster_->modell);
-        qortest::fokus(knopf());
-    }
-    void ausfuehren() override
-    {
-        ++laeufe_;
-        klick(knopf());
+        bereit(fenster_->modell);
     }
     QStringList fensterstand() const override
     {
@@ -224,16 +247,12 @@ public:
     void aufraeumen() override { fenster_.reset(); }
 
 private:
-    QPushButton* knopf() const
+    std::array<QPushButton*, 3> knoepfe() const override
     {
-        return knopf_ == Erstellen ? fenster_->cmdStatistik : knopf_ == Access ? fenster_->cmdExportieren : fenster_->cmdExportierenExcel;
+        return {fenster_->cmdStatistik, fenster_->cmdExportieren, fenster_->cmdExportierenExcel};
     }
     const bool rueckgemeldet_;
-    const Knopf knopf_;
-    Dateien dateien_;
     std::unique_ptr<frmStatistikAufwand> fenster_;
-    QString vorher_;
-    int laeufe_ = 0;
 };
 
 const befehle::Eintrag geplantErstellen(QStringLiteral("Statistik geplanter Aufwand: Statistik erstellen"),
@@ -251,9 +270,9 @@ const befehle::Eintrag rueckExcel(QStringLiteral("Statistik zurückgemeldeter Au
 
 // ---- the statistics of selected entries -------------------------------------
 
-class Ausgewaehlt : public befehle::Befehl {
+class Ausgewaehlt : public StatistikKnopf {
 public:
-    explicit Ausgewaehlt(Knopf knopf) : knopf_(knopf) {}
+    explicit Ausgewaehlt(Knopf knopf) : StatistikKnopf(knopf) {}
 
     void vorbereiten(qortest::Fixture& fx) override
     {
@@ -262,13 +281,7 @@ public:
         tippeIn(fenster_->txtJahr, QStringLiteral("2025"));
         QCOMPARE(erstellt(fenster_->cmdAuswerten), 0);
         QVERIFY(fenster_->modell.rowCount() > 0);
-        vorher_ = liste(fenster_->modell);
-        qortest::fokus(knopf());
-    }
-    void ausfuehren() override
-    {
-        ++laeufe_;
-        klick(knopf());
+        bereit(fenster_->modell);
     }
     QStringList fensterstand() const override
     {
@@ -296,17 +309,11 @@ public:
     void aufraeumen() override { fenster_.reset(); }
 
 private:
-    QPushButton* knopf() const
+    std::array<QPushButton*, 3> knoepfe() const override
     {
-        return knopf_ == Erstellen ? fenster_->cmdAuswerten
-               : knopf_ == Access  ? fenster_->cmdExportieren
-                                            : fenster_->cmdExportierenExcel;
+        return {fenster_->cmdAuswerten, fenster_->cmdExportieren, fenster_->cmdExportierenExcel};
     }
-    const Knopf knopf_;
-    Dateien dateien_;
     std::unique_ptr<frmStatistik> fenster_;
-    QString vorher_;
-    int laeufe_ = 0;
 };
 
 const befehle::Eintrag ausgewaehltErstellen(QStringLiteral("Statistik ausgewählter Einträge: Auswerten"),
@@ -318,19 +325,33 @@ const befehle::Eintrag ausgewaehltExcel(QStringLiteral("Statistik ausgewählter 
 
 // ---- the effort distribution and its sheet -----------------------------------
 
+// The effort distribution opened, the trade "Elektro" typed into its box,
+// the focus on "Anzeigen"; its previews are shown to vorschau.
+void verteilungVorbereitet(qortest::Fixture& fx, std::unique_ptr<frmAufwandsverteilung>& fenster,
+                           std::function<void(PrinterF&)> vorschau)
+{
+    PrinterF::setPreviewRunner(std::move(vorschau));
+    oeffnen<frmAufwandsverteilung>(fx, fenster);
+    if (QTest::currentTestFailed()) return;
+    fenster->trageLaden();
+    qortest::fokus(fenster->dbcAusfuehrender);
+    qortest::tippe(fenster->dbcAusfuehrender, QStringLiteral("Elektro"));
+    qortest::fokus(fenster->cmdAnzeigen);
+}
+
+QStringList verteilungStand(const frmAufwandsverteilung& f, int vorschauen)
+{
+    return {fokusIn(&f), f.dbcAusfuehrender->currentText(), f.txtJahr->text(), QString::number(f.isVisible()),
+            QStringLiteral("Vorschauen %1").arg(vorschauen)};
+}
+
 // "Anzeigen" for a trade typed into the box: the positions are read, the
 // preview shown (and closed), the sheet written on "Ja".
 class Verteilung : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        PrinterF::setPreviewRunner([this](PrinterF&) { ++vorschauen_; });
-        oeffnen<frmAufwandsverteilung>(fx, fenster_);
-        if (QTest::currentTestFailed()) return;
-        fenster_->trageLaden();
-        qortest::fokus(fenster_->dbcAusfuehrender);
-        qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
-        qortest::fokus(fenster_->cmdAnzeigen);
+        verteilungVorbereitet(fx, fenster_, [this](PrinterF&) { ++vorschauen_; });
     }
     void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
     QList<int> antworten(bool gehalten) const override
@@ -338,11 +359,7 @@ public:
         // "Daten im Excel-Format exportieren?"
         return gehalten ? QList<int>{} : QList<int>{vbYes};
     }
-    QStringList fensterstand() const override
-    {
-        return {fokusIn(fenster_.get()), fenster_->dbcAusfuehrender->currentText(), fenster_->txtJahr->text(),
-                QString::number(fenster_->isVisible()), QStringLiteral("Vorschauen %1").arg(vorschauen_)};
-    }
+    QStringList fensterstand() const override { return verteilungStand(*fenster_, vorschauen_); }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void gespeichert(qortest::Fixture&) override
     {
@@ -403,6 +420,8 @@ const befehle::Eintrag rohdaten(QStringLiteral("Rohdatenexport: Exportieren (Exc
 // Each run reads again what another user changed since the window's last
 // run: held, it says so once and the list stays as it was; free, the list
 // is what a fresh run over the database gives.
+
+namespace {
 
 QString listeText(const statistik::Statistikliste& l)
 {
@@ -541,26 +560,16 @@ class VerteilungLesung : public StatistikLesung<frmAufwandsverteilung> {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
-        PrinterF::setPreviewRunner([this](PrinterF& p) {
+        verteilungVorbereitet(fx, fenster_, [this](PrinterF& p) {
             ++vorschauen_;
             seite_.clear();
             for (const DruckText& t : p.DruckSeiten().value(0).DruckTexte) seite_ << t.Text;
         });
-        oeffnen<frmAufwandsverteilung>(fx, fenster_);
-        if (QTest::currentTestFailed()) return;
-        fenster_->trageLaden();
-        qortest::fokus(fenster_->dbcAusfuehrender);
-        qortest::tippe(fenster_->dbcAusfuehrender, QStringLiteral("Elektro"));
-        qortest::fokus(fenster_->cmdAnzeigen);
     }
     void ausfuehren() override { klick(fenster_->cmdAnzeigen); }
     QList<int> antworten(bool) const override { return {vbNo}; }
     bool druckt() const override { return true; }
-    QStringList fensterstand() const override
-    {
-        return {fokusIn(fenster_.get()), fenster_->dbcAusfuehrender->currentText(), fenster_->txtJahr->text(),
-                QString::number(fenster_->isVisible()), QStringLiteral("Vorschauen %1").arg(vorschauen_)};
-    }
+    QStringList fensterstand() const override { return verteilungStand(*fenster_, vorschauen_); }
     // The page without its print time.
     QStringList gezeigt() const override { return ohneZeit(seite_); }
     QStringList abfrage(qortest::Fixture& fx) const override
@@ -618,9 +627,7 @@ public:
         befehle::wennModalesFenster([] { frmAufwandsverteilung::zeig(); }, QStringLiteral("frmAufwandsverteilung"),
                                   [this] {
                                       auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
-                                      if (!f) return;
-                                      for (int i = 0; i < f->dbcAusfuehrender->count(); ++i)
-                                          gewerke_ << f->dbcAusfuehrender->itemText(i);
+                                      if (f) gewerke_ = befehle::eintraege(f->dbcAusfuehrender);
                                   });
     }
     // The window is open only while the read runs.
@@ -642,3 +649,5 @@ private:
 
 const befehle::LesungEintrag verteilungOeffnen(QStringLiteral("Aufwandsverteilung: Fenster öffnen"),
                                                [] { return std::make_unique<VerteilungOeffnen>(); });
+
+}  // namespace

@@ -511,10 +511,13 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
-    // The walk of every window watches its own walks for a stall
-    // (kStillstandMs); in the checking build it takes longer than QtTest's
-    // five minutes for one test function. CTest's limit for the whole test
-    // stays the last word.
+    // Each walk is watched for a stall of its own (kStillstandMs): a walk that
+    // hangs is a finding with its steps and the line that replays it, which
+    // QtTest's limit for one test function must not cut short. In the
+    // checking build the walk of every window also takes longer than those
+    // five minutes. Parts of it as data rows would not help: Qt 6.4's
+    // watchdog often misses the start of the next row or function and counts
+    // on. CTest's limit for the whole test stays the last word.
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     Anwendung app(argc, argv);
     TestStreifzug test;

@@ -4,56 +4,12 @@
 // buttons carry the program's access keys, and a key answers it as a click
 // would, with Alt and without, as a user meets the box on the desktop
 // (QOR_TEST_MIT_FENSTERMANAGER) with the program's style.
-#include <QAbstractButton>
-#include <QMessageBox>
-#include <QTimer>
 #include <QtTest>
 
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "tests/support/plattformtaste.h"
 #include "tests/support/programmtest.h"
-
-namespace {
-
-// Once the platform's box is the active window: notes its buttons' texts
-// and presses the key.
-class Taste : public QObject {
-public:
-    QStringList knoepfe;
-    bool keinKnopf = false;
-
-    Taste(Qt::Key taste, Qt::KeyboardModifiers mit)
-    {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, [this, taste, mit] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            if (!box->isActiveWindow()) {
-                if (!aktiviert_) box->activateWindow();
-                aktiviert_ = true;
-                return;
-            }
-            timer_.stop();
-            for (QAbstractButton* b : box->buttons()) knoepfe << b->text();
-            knoepfe.sort();
-            QTest::keyClick(box, taste, mit);
-            // A key that presses no button leaves the box open: ended here,
-            // so that the test goes on and says so.
-            const QList<QAbstractButton*> alle = box->buttons();
-            if (std::none_of(alle.begin(), alle.end(), [](QAbstractButton* b) { return b->isDown(); }) && box->isVisible()) {
-                keinKnopf = true;
-                box->buttons().first()->click();
-            }
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-    bool aktiviert_ = false;
-};
-
-}  // namespace
 
 class TestMsgBoxTasten : public QObject {
     Q_OBJECT
@@ -88,11 +44,8 @@ private slots:
         QFETCH(int, stil);
         QFETCH(int, taste);
         QFETCH(bool, alt);
-        QWidget fenster;
-        fenster.show();
-        fenster.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fenster));
-        Taste t(Qt::Key(taste), alt ? Qt::AltModifier : Qt::NoModifier);
+        qortest::PlattformTaste t(Qt::Key(taste), alt ? Qt::AltModifier : Qt::NoModifier);
+        QVERIFY(t.bereit());
         const int antwort = ShowMessage(QStringLiteral("Es liegt ein Druckerfehler vor."), stil);
         QVERIFY2(!t.keinKnopf, "the key pressed no button");
         QTEST(t.knoepfe, "knoepfe");

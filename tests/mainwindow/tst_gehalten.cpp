@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QtTest>
+#include <functional>
 
 #include "core/anwendung.h"
 #include "core/datahelpers.h"
@@ -56,6 +57,30 @@ QStringList fenster(ExplorerWindow* w)
     return s;
 }
 
+// Runs schritt while another program holds the database. The command says
+// so once, in words beginning with anfang ("" for any), and no error
+// leaves it (the program's witness of escaped errors sees none).
+void gehaltenEinmalGesagt(qortest::Fixture& fx, const qortest::EchteMeldungen& meldungen, const QString& anfang,
+                          const std::function<void()>& schritt)
+{
+    int entwichen = 0;
+    Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
+    const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
+    {
+        qortest::DatabaseHolder halter(fx.dbPath());
+        QVERIFY(halter.holding());
+        schritt();
+        QVERIFY(qortest::keineMeldungOffen());
+    }
+    QCOMPARE(entwichen, 0);
+    const QStringList gemeldet = meldungen.meldungen();
+    QCOMPARE(gemeldet.size(), 1);
+    QVERIFY2(gemeldet.first().startsWith(anfang), qPrintable(gemeldet.first()));
+}
+
+// The words in which the main window's reads say that the database is held.
+const QString kGehalten = QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260");
+
 }  // namespace
 
 class TestGehalten : public QObject {
@@ -87,12 +112,8 @@ private slots:
         meldungen.antworte({vbOK, vbYes});
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 2"));
-            QVERIFY(qortest::keineMeldungOffen());
-        }
+        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer: 3260 "),
+                             [&] { qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 2")); });
         QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene))->text(0), QStringLiteral("Ebene 1"));
 
         if (danach == QLatin1String("umbenennen")) {
@@ -134,16 +155,11 @@ private slots:
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
         const QStringList vorher = fenster(m);
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] {
             qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
             QVERIFY(qortest::keineMeldungOffen());
             QVERIFY(qortest::warteAufRuhe());
-        }
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
-                 qPrintable(meldungen.meldungen().first()));
+        });
         QVERIFY(!meldungen.meldungen().first().contains(QStringLiteral("  Beschreibung")));
         QCOMPARE(m->mainMode, 0);
         QVERIFY(m->mnuViewMode[0]->isChecked() && !m->mnuViewMode[1]->isChecked());
@@ -194,14 +210,7 @@ private slots:
             QVERIFY(qortest::keineMeldungOffen());
         };
         fx.addKopf(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Neu N1"));
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            suchen();
-        }
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
-                 qPrintable(meldungen.meldungen().first()));
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, suchen);
         QCOMPARE(fenster(m), vorher);
         suchen();
         QCOMPARE(qortest::names(m->lvListView).size(), 4);
@@ -224,19 +233,7 @@ private slots:
         qortest::enter(m->dbcParameter[0]);
         QVERIFY(m->lvListView->itemCount() > 0);
         const QString vorher = m->windowTitle();
-        int entwichen = 0;
-        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
-        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
-            QVERIFY(qortest::keineMeldungOffen());
-        }
-        QCOMPARE(entwichen, 0);
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
-                 qPrintable(meldungen.meldungen().first()));
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1"))); });
         QCOMPARE(m->windowTitle(), vorher);
         QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
         QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle 1"));
@@ -288,18 +285,7 @@ private slots:
             }
             QVERIFY(qortest::keineMeldungOffen());
         };
-        int entwichen = 0;
-        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
-        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            oeffnen();
-        }
-        QCOMPARE(entwichen, 0);
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
-                 qPrintable(meldungen.meldungen().first()));
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, oeffnen);
         QCOMPARE(lv->Tag, QuotedKey(kHalle));
         oeffnen();
         QCOMPARE(lv->Tag, QuotedKey(kEbene));
@@ -317,25 +303,14 @@ private slots:
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         int gezeigt = 0;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung&) { ++gezeigt; });
-        int entwichen = 0;
-        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
         const auto zurueck = qScopeGuard([] {
-            Anwendung::setzeZeuge({});
             frmRueckmeldung::setModalRunner({});
             frmRueckmeldung::Unload();
         });
         QAction* punkt = m->menuItem(QStringLiteral("mnuAuftraegeRueckmeldungen"));
         QVERIFY(punkt);
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            punkt->trigger();
-            QVERIFY(qortest::keineMeldungOffen());
-        }
-        QCOMPARE(entwichen, 0);
+        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer:3260."), [&] { punkt->trigger(); });
         QCOMPARE(gezeigt, 0);
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().contains(QStringLiteral("3260")), qPrintable(meldungen.meldungen().first()));
         punkt->trigger();
         QCOMPARE(gezeigt, 1);
         QCOMPARE(meldungen.meldungen().size(), 1);
@@ -357,19 +332,7 @@ private slots:
         QVERIFY(m->lvListView->itemCount() > 0);
         const QStringList treffer = qortest::names(m->lvListView);
         const QString tag = m->lvListView->Tag;
-        int entwichen = 0;
-        Anwendung::setzeZeuge([&](QObject*, QEvent::Type) { ++entwichen; });
-        const auto ohneZeugen = qScopeGuard([] { Anwendung::setzeZeuge({}); });
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            qortest::klickeSymbol(m, QStringLiteral("AnsichtStruktur"));
-            QVERIFY(qortest::keineMeldungOffen());
-        }
-        QCOMPARE(entwichen, 0);
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260")),
-                 qPrintable(meldungen.meldungen().first()));
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] { qortest::klickeSymbol(m, QStringLiteral("AnsichtStruktur")); });
         QCOMPARE(m->mainMode, 1);
         QVERIFY(m->mnuViewMode[1]->isChecked());
         QVERIFY(!m->mnuViewMode[0]->isChecked());
@@ -399,15 +362,8 @@ private slots:
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
         QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
         const QStringList vorher = fenster(m);
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
-            QVERIFY(qortest::keineMeldungOffen());
-        }
-        QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(QStringLiteral("Fehler Nummer: ")),
-                 qPrintable(meldungen.meldungen().first()));
+        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer: "),
+                             [&] { qortest::klickeSymbol(m, QStringLiteral("Aktualisieren")); });
         QCOMPARE(fenster(m), vorher);
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
         qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
@@ -450,13 +406,7 @@ private slots:
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
         const QStringList vorher = fenster(m);
-        {
-            qortest::DatabaseHolder halter(fx.dbPath());
-            QVERIFY(halter.holding());
-            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
-            QVERIFY(qortest::keineMeldungOffen());
-        }
-        QCOMPARE(meldungen.meldungen().size(), 1);
+        gehaltenEinmalGesagt(fx, meldungen, QString(), [&] { QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene))); });
         QCOMPARE(fenster(m), vorher);
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
         QCOMPARE(qortest::names(m->lvListView), QStringList{QStringLiteral("Ventil V1")});

@@ -62,13 +62,19 @@ QString textOf(qortest::Fixture& fx, const QString& table, const QString& index)
         .toString();
 }
 
-// The cost-centre catalog (qortest::addKostenstellen), the catalog window
-// bound to it.
-void addKostenstellen(qortest::Fixture& fx, frmKatalog& frm)
+// The cost-centre catalog (qortest::addKostenstellen) in its window, shown
+// and active while drin runs.
+void imKostenstellenKatalog(qortest::Fixture& fx, const std::function<void(frmKatalog&)>& drin)
 {
     qortest::addKostenstellen(fx);
     qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+    frmKatalog frm;
     frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
+    qortest::whileShown(frm, false, [&](frmKatalog& w) {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        drin(w);
+    });
 }
 
 QList<QVariantList> rowsNamed(qortest::Fixture& fx, const QString& text)
@@ -431,11 +437,7 @@ private slots:
             QCOMPARE(StoredKey(KeyedItemView::key(m->tvTreeView->selectedNode())), StoredKey(m->lvListView->Tag));
             return;
         }
-        frmKatalog frm;
-        addKostenstellen(fx, frm);
-        qortest::whileShown(frm, false, [&](frmKatalog& w) {
-            w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+        imKostenstellenKatalog(fx, [&](frmKatalog& w) {
             pruefe(w, QStringLiteral("\"0000000003\""), QStringLiteral("\"0000000006\""));
             // "Datei > Neu > Text": the new entry lands in the highlighted folder.
             const QString ordner = StoredKey(KeyedItemView::key(w.tvTreeView->selectedNode()));
@@ -504,21 +506,10 @@ private slots:
             QVERIFY(qortest::zeileNamens(m->lvListView, QStringLiteral("Pumpe P1")));
             return;
         }
-        frmKatalog frm;
-        addKostenstellen(fx, frm);
-        qortest::whileShown(frm, false, [&](frmKatalog& w) {
-            w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+        imKostenstellenKatalog(fx, [&](frmKatalog& w) {
             qortest::klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
             QVERIFY(qortest::waehleZeile(w.lvListView, QStringLiteral("K-100")));
-            pruefe(w, [&] {
-                QMenuBar* leiste = w.menuBar();
-                QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(w.mnuFile->menuAction()).center());
-                QVERIFY(QTest::qWaitFor([&] { return w.mnuFile->isVisible(); }));
-                const QPoint p = w.mnuFile->actionGeometry(w.mnuFileDelete).center();
-                QTest::mouseMove(w.mnuFile, p);
-                QTest::mouseClick(w.mnuFile, Qt::LeftButton, {}, p);
-            });
+            pruefe(w, [&] { qortest::waehle(w.menuBar(), w.mnuFile, w.mnuFileDelete); });
             QCOMPARE(textOf(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000002")), QStringLiteral("K-100"));
         });
     }

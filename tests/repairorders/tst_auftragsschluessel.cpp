@@ -166,6 +166,20 @@ private slots:
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes});
         const QString fehlt = QStringLiteral("Den IS-Auftrag 'Pumpe P1 / P-001 / 00004' gibt es nicht mehr");
+        // In an order window on the fourth order: "555" typed as its labour
+        // cost, meanwhile another program takes the row, then the button.
+        // Nothing is written: the other program's order stays as it stored
+        // it; the message closes on the window.
+        const auto aendernUndKlicken = [&](QDialog& fenster, erfassung::Felder& f, QPushButton* knopf) {
+            ersetze(f.txtLohnkosten, QStringLiteral("555"));
+            andererNimmtDieZeile(fx);
+            nachher = gespeichert(fx);
+            klicke(knopf);
+            QCOMPARE(gespeichert(fx), nachher);
+            QVERIFY(QTest::qWaitFor([&fenster] {
+                return !qobject_cast<QDialog*>(QApplication::activeModalWidget()) || QApplication::activeModalWidget() == &fenster;
+            }));
+        };
 
         if (weg == ErfassungUebernehmen || weg == ErfassungLoeschen) {
             bool gelaufen = false;
@@ -175,15 +189,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(&w));
                 klicke(w.cmdMoveLast);
                 QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00004"));
-                ersetze(w.F->txtLohnkosten, QStringLiteral("555"));
-                andererNimmtDieZeile(fx);
-                nachher = gespeichert(fx);
-                klicke(weg == ErfassungUebernehmen ? w.cmdUebernehmen : w.cmdDelete);
-                // Nothing written: the other program's order as it stored it.
-                QCOMPARE(gespeichert(fx), nachher);
-                QVERIFY(QTest::qWaitFor([] { return !qobject_cast<QDialog*>(QApplication::activeModalWidget()) ||
-                                                    QApplication::activeModalWidget()->objectName() ==
-                                                        QLatin1String("frmErfassungAllgemein"); }));
+                aendernUndKlicken(w, *w.F, weg == ErfassungUebernehmen ? w.cmdUebernehmen : w.cmdDelete);
                 // Kept, the typed value stays; deleted, the window shows a stored order.
                 if (weg == ErfassungUebernehmen) QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("555"));
                 else QVERIFY(gespeichert(fx).join(QLatin1Char(' ')).contains(w.strAktName + QLatin1Char('|') + w.strAktIdentNr));
@@ -219,14 +225,7 @@ private slots:
                     d.show();
                     QVERIFY(QTest::qWaitForWindowActive(&d));
                     QCOMPARE(d.txtLaufendeNummer->text(), QStringLiteral("00004"));
-                    ersetze(d.F->txtLohnkosten, QStringLiteral("555"));
-                    andererNimmtDieZeile(fx);
-                    nachher = gespeichert(fx);
-                    klicke(weg == EinzelOk ? d.cmdOk : d.cmdDelete);
-                QCOMPARE(gespeichert(fx), nachher);
-                    QVERIFY(QTest::qWaitFor([] { return !qobject_cast<QDialog*>(QApplication::activeModalWidget()) ||
-                                                        QApplication::activeModalWidget()->objectName() ==
-                                                            QLatin1String("frmErfassungAllgemeinEinzel"); }));
+                    aendernUndKlicken(d, *d.F, weg == EinzelOk ? d.cmdOk : d.cmdDelete);
                     // Refused, the dialog stays open with what was typed.
                     if (weg == EinzelOk) {
                         QVERIFY(d.isVisible());

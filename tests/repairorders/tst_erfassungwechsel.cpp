@@ -2,7 +2,8 @@
 // whatever way it leaves the order (the move buttons, the key lists, the
 // filter options, Esc and the close box): "Änderungen übernehmen?" stores
 // (Ja), drops (Nein) or stays (Abbrechen); and nothing stores what the boxes
-// refuse.
+// refuse; and a catalog button whose lists cannot be read again after the
+// catalog closed says so once and keeps them.
 #include <QtTest>
 #include <QtWidgets>
 
@@ -12,6 +13,8 @@
 #include "core/messages.h"
 #include "core/programmstil.h"
 #include "core/twips.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/katalog.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
@@ -153,6 +156,51 @@ private slots:
             w.hide();
         });
         frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ran);
+    }
+
+    // Another program takes the database while the user looks at the
+    // cost-centre catalog opened by its button "K". Once the catalog is
+    // closed, the lists beside the buttons cannot be read again: said once,
+    // and both boxes keep their lists and texts.
+    void katalogKnopfOhneNeueListen()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00001"));
+        for (const char* t : {"Kostenstellen", "Gewerke"})
+            fx.db()->execute(QStringLiteral("INSERT INTO [%1] ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES "
+                                            "('0000000001','ROOT','F','Eintrag')")
+                                 .arg(QLatin1String(t)));
+        CreateKatalogForms();
+        std::unique_ptr<qortest::DatabaseHolder> halter;
+        frmKatalog::setModalRunner([&](frmKatalog&) {
+            halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+            QVERIFY(halter->holding());
+        });
+        bool ran = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            ran = true;
+            w.show();
+            ersetze(w.F->dbcKostenstelle, QStringLiteral("K-9"));
+            const QStringList vorher = w.F->stand();
+            QCOMPARE(w.F->dbcKostenstelle->count(), 1);
+            QCOMPARE(w.F->dbcGewerk->count(), 1);
+            fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [Text] = 'Neu'"));
+            QTest::mouseClick(w.F->cmdKostenstelle, Qt::LeftButton);
+            QVERIFY(halter);
+            QCOMPARE(msgs.count(), 1);
+            QVERIFY2(msgs.last().contains(QStringLiteral("3260")), qPrintable(msgs.last()));
+            QCOMPARE(w.F->stand(), vorher);
+            QCOMPARE(w.F->dbcKostenstelle->itemText(0), QStringLiteral("Eintrag"));
+            QCOMPARE(w.F->dbcGewerk->itemText(0), QStringLiteral("Eintrag"));
+            w.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        frmKatalog::setModalRunner({});
+        halter.reset();
+        UnloadKatalogForms();
         QVERIFY(ran);
     }
 
