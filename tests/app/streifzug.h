@@ -231,6 +231,7 @@ private:
     int meldungenVorher_ = 0;
     QList<QPointer<QWidget>> fensterVorher_;                   // the windows shown before the step
     QMap<QAbstractItemView*, QStringList> listenVorher_;        // the rows of the lists over record sets
+    bool editorVorher_ = false;     // a cell or name editor was open at the step's start
     int stoerTiefe_ = 0;            // the depth of steps the failure came at
     // The same command once more, at the next step in a window at the depth
     // it was given at.

@@ -240,10 +240,13 @@ void Laeufer::stoerungBeginnen(Stoerung art, int n)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) fensterVorher_ << w;
     listenVorher_.clear();
+    editorVorher_ = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
-            for (QAbstractItemView* v : ansichten(w))
+            for (QAbstractItemView* v : ansichten(w)) {
                 if (datenmodell(v)) listenVorher_.insert(v, listeInWorten(datenmodell(v)));
+                if (offenerEditor(v)) editorVorher_ = true;
+            }
     stoerfall_ = std::make_unique<Stoerfall>(art, n);
     if (!stoerfall_->wirkt()) {
         protokoll_.notiz(QStringLiteral("Nicht hergestellt: %1").arg(inWorten(art, stoerungAb_)));
@@ -276,10 +279,15 @@ void Laeufer::stoerungBeenden()
     }
     // A read the failure made fail shows no window: a window that came up in
     // the step after the failure was said shows what it could not read.
+    // A name editor open at the step's start is ended first by the command
+    // the step gives, and its rename may be what the failure struck, said
+    // with its own message: the command then goes on, as the user chose.
+    // Only a further message of the failure tells of a read that failed.
     QString gesagt;
-    for (int i = meldungenVorher_; i < gezeigteMeldungen_.size() && gesagt.isEmpty(); ++i)
-        if (meldetStoerung(gezeigteMeldungen_[i])) gesagt = gezeigteMeldungen_[i];
-    if (!gesagt.isEmpty())
+    int stoermeldungen = 0;
+    for (int i = meldungenVorher_; i < gezeigteMeldungen_.size(); ++i)
+        if (meldetStoerung(gezeigteMeldungen_[i]) && ++stoermeldungen == 1) gesagt = gezeigteMeldungen_[i];
+    if (stoermeldungen > (editorVorher_ ? 1 : 0))
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !fensterVorher_.contains(w) && !istAufklapper(w) && !msg::istMeldungsfenster(w) &&
                 !qobject_cast<QFileDialog*>(w) && w->objectName() != QLatin1String("hilfsprozessWarten"))
