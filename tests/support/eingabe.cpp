@@ -51,6 +51,21 @@ void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers m
 
 }  // namespace
 
+namespace {
+
+// Until top is the window that has the focus. (QWindow::isActive, which
+// qWaitForWindowActive asks, also holds for a dialog while only the window
+// it belongs to has the focus.)
+bool warteAufFenster(QWidget* top)
+{
+    const QPointer<QWidget> t(top);
+    const bool ok = warteBis([&] { return !t || QApplication::activeWindow() == t; });
+    if (!ok) qWarning("window not active");
+    return ok;
+}
+
+}  // namespace
+
 void fokus(QWidget* w)
 {
     QWidget* top = w->window();
@@ -61,7 +76,7 @@ void fokus(QWidget* w)
     // keep the activation after it has gone (a dialog hidden again would
     // stay the active window, with the keys going nowhere).
     if (!qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) QApplication::setActiveWindow(top);
-    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+    warteAufFenster(top);
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
@@ -69,7 +84,7 @@ void fokus(QWidget* w)
 void aktiviere(QWidget* w)
 {
     w->window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(w->window(), kWarteGrenzeMs)) qWarning("window not active");
+    warteAufFenster(w->window());
 }
 
 void tippe(QWidget* w, const QString& text)
