@@ -1,6 +1,8 @@
 #include "core/anwendung.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QWidget>
 #include <QScopedValueRollback>
 #include <cstdio>
 
@@ -9,9 +11,41 @@
 
 namespace {
 Anwendung::Zeuge g_zeuge;
+
+// For each modal window shown, the window that was active as it opened; it
+// asks for the activation back when the modal window is hidden, unless it
+// was closed or minimised meanwhile.
+class AktivierungZurueck : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !w->isModal()) return false;
+        if (e->type() == QEvent::Show) {
+            QWidget* aktiv = QApplication::activeWindow();
+            if (aktiv && aktiv != w) vorher_.insert(w, aktiv);
+            return false;
+        }
+        const QPointer<QWidget> fenster = vorher_.take(w);
+        if (fenster && fenster->isVisible() && !fenster->isMinimized()) fenster->activateWindow();
+        return false;
+    }
+
+private:
+    QHash<const QObject*, QPointer<QWidget>> vorher_;
+};
+
 }  // namespace
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new AktivierungZurueck(this));
+}
 
 void Anwendung::setzeZeuge(Zeuge zeuge)
 {

@@ -71,17 +71,8 @@ bool istMeldungsfenster(const QWidget* w)
     return qobject_cast<const frmMsgBoxTEF*>(w) || qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
 }
 
-AktivierungZurueck::AktivierungZurueck() : fenster_(QApplication::activeWindow()) {}
-
-AktivierungZurueck::~AktivierungZurueck()
-{
-    // Not for a window that was closed or minimised meanwhile.
-    if (fenster_ && fenster_->isVisible() && !fenster_->isMinimized()) fenster_->activateWindow();
-}
-
 QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText, bool* beantwortet)
 {
-    const AktivierungZurueck zurueck;
     QWidget* fenster = QApplication::activeWindow();
     // Made here rather than by QInputDialog::getText, to see how it ended.
     QPointer<QInputDialog> box = new QInputDialog(fenster);

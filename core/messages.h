@@ -2,7 +2,6 @@
 // message or asks a question; tests replace what answers it.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -56,21 +55,5 @@ QString showInputWindow(const QString& prompt, const QString& title, const QStri
 
 // Whether w is one of the windows that ShowMessage and InputBox show.
 bool istMeldungsfenster(const QWidget* w);
-
-// Held while a message window is open: as it ends, the window that was
-// active when the message opened asks for the activation back. A desktop
-// gives it back by itself as a rule, but not always: openbox, closing a
-// message over a dialog, can leave no window active, and the keys the user
-// types then go nowhere.
-class AktivierungZurueck {
-public:
-    AktivierungZurueck();
-    ~AktivierungZurueck();
-    AktivierungZurueck(const AktivierungZurueck&) = delete;
-    AktivierungZurueck& operator=(const AktivierungZurueck&) = delete;
-
-private:
-    QPointer<QWidget> fenster_;
-};
 
 }  // namespace msg

@@ -74,7 +74,6 @@ int showPlatformMessageBox(const QString& prompt, int style, bool* beantwortet)
 
 int showMessageWindow(const QString& prompt, int style, bool* beantwortet)
 {
-    const AktivierungZurueck zurueck;
     if (beantwortet) *beantwortet = true;
     switch (style) {
     case vbOKOnly:
