@@ -14,7 +14,10 @@ Anwendung::Zeuge g_zeuge;
 
 // For each modal window shown, the window that was active as it opened; it
 // asks for the activation back when the modal window is hidden, unless it
-// was closed or minimised meanwhile.
+// was closed or minimised meanwhile. A modal window that opens as another
+// has just closed (a message after a question) belongs to the window that
+// asked for the activation back then: the desktop may not have given it
+// yet.
 class AktivierungZurueck : public QObject {
 public:
     using QObject::QObject;
@@ -28,16 +31,22 @@ protected:
         if (!w->isWindow() || !w->isModal()) return false;
         if (e->type() == QEvent::Show) {
             QWidget* aktiv = QApplication::activeWindow();
-            if (aktiv && aktiv != w) vorher_.insert(w, aktiv);
+            if (!offen(aktiv) || aktiv == w) aktiv = zuletzt_;
+            if (offen(aktiv) && aktiv != w) vorher_.insert(w, aktiv);
             return false;
         }
         const QPointer<QWidget> fenster = vorher_.take(w);
-        if (fenster && fenster->isVisible() && !fenster->isMinimized()) fenster->activateWindow();
+        if (offen(fenster)) {
+            zuletzt_ = fenster;
+            fenster->activateWindow();
+        }
         return false;
     }
 
 private:
+    static bool offen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
     QHash<const QObject*, QPointer<QWidget>> vorher_;
+    QPointer<QWidget> zuletzt_;
 };
 
 }  // namespace

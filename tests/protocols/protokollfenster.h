@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 #include "core/conv.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
@@ -45,14 +47,15 @@ inline void waehleImRahmen(QMenu* menu, QAction* item)
 // from the window manager: asked again until it holds.)
 inline bool aktiv(QWidget* w)
 {
-    for (int versuch = 0; versuch < 25; ++versuch) {
+    const QDeadlineTimer frist(kWarteGrenzeMs);
+    while (!frist.hasExpired()) {
         fokus(w);
-        const bool da = QTest::qWaitFor(
+        const bool da = warteBis(
             [w] {
                 QWidget* f = QApplication::focusWidget();
                 return QApplication::activeWindow() == w->window() && f && (f == w || w->isAncestorOf(f));
             },
-            200);
+            500);
         if (da) return true;
     }
     return false;
@@ -62,7 +65,7 @@ inline bool aktiv(QWidget* w)
 // makes it once the message has gone (a busy computer takes its time).
 inline bool wiederAktiv(QWidget* w)
 {
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 20000);
+    return warteBis([w] { return QApplication::activeWindow() == w->window(); });
 }
 
 // The object and instruction numbers of a component's positions, "000001/0010".
