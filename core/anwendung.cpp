@@ -1,6 +1,10 @@
 #include "core/anwendung.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
 #include <QScopedValueRollback>
 #include <cstdio>
 
@@ -9,9 +13,74 @@
 
 namespace {
 Anwendung::Zeuge g_zeuge;
+
+// For each modal window shown, the window that was active as it opened; it
+// asks for the activation back when the modal window is hidden, unless it
+// was closed or minimised meanwhile. A modal window that opens as another
+// has just closed (a message after a question) belongs to the window that
+// asked for the activation back then: the desktop may not have given it
+// yet.
+// As the modal window goes, the toolkit still counts its window as active
+// (the closed one was its child), so the first request may do nothing; when
+// the desktop then leaves the program without an active window before the
+// user has pressed a key or a button, the window asks once more.
+class AktivierungZurueck : public QObject {
+public:
+    explicit AktivierungZurueck(QGuiApplication* app) : QObject(app)
+    {
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* fokus) {
+            if (fokus || !offen(wartend_) || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+            const QPointer<QWidget> fenster = std::exchange(wartend_, nullptr);
+            if (QWindow* f = fenster->windowHandle()) f->requestActivate();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (e->spontaneous()) wartend_ = nullptr;   // the user is at work again
+            return false;
+        case QEvent::Show:
+        case QEvent::Hide:
+            break;
+        default:
+            return false;
+        }
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !w->isModal()) return false;
+        if (e->type() == QEvent::Show) {
+            wartend_ = nullptr;
+            QWidget* aktiv = QApplication::activeWindow();
+            if (!offen(aktiv) || aktiv == w) aktiv = zuletzt_;
+            if (offen(aktiv) && aktiv != w) vorher_.insert(w, aktiv);
+            return false;
+        }
+        const QPointer<QWidget> fenster = vorher_.take(w);
+        if (offen(fenster)) {
+            zuletzt_ = fenster;
+            wartend_ = fenster;
+            fenster->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    static bool offen(const QWidget* w) { return w && w->isVisible() && !w->isMinimized(); }
+    QHash<const QObject*, QPointer<QWidget>> vorher_;
+    QPointer<QWidget> zuletzt_;
+    QPointer<QWidget> wartend_;
+};
+
 }  // namespace
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new AktivierungZurueck(this));
+}
 
 void Anwendung::setzeZeuge(Zeuge zeuge)
 {

@@ -1,7 +1,11 @@
 // The program's application object. It delivers every event as QApplication
 // does; an error that leaves the handler of an event (a menu command, a
 // button, a timer, a paint) is reported here with the program's message for
-// an unexpected error, and the program goes on. Every program of the system
+// an unexpected error, and the program goes on. When a modal window (a
+// message, a dialog) closes, the window that was active as it opened asks
+// for the activation back: a desktop gives it back by itself as a rule, but
+// not always (openbox, closing a message over a dialog, can leave no window
+// active, and the keys the user types then go nowhere). Every program of the system
 // that shows windows creates one in place of a QApplication:
 //   Anwendung app(argc, argv);
 #pragma once

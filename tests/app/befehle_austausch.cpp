@@ -53,14 +53,6 @@ QString dateien(const QString& ordner)
                .join(QStringLiteral(", "));
 }
 
-// The focus in words once the desktop has given it back after a message
-// (a second at most: a window manager does it in its own time).
-QString fokusDanach()
-{
-    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
-    return befehle::fokus();
-}
-
 // A menu command of a window chosen with the mouse, by the captions of menu
 // and item: a click on the menu's title in the menu bar, then on the item.
 void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
@@ -121,7 +113,7 @@ public:
     }
     QStringList fensterstand() const override
     {
-        return QStringList{fokusDanach(), befehle::auswahl(m_->tvTreeView), befehle::auswahl(m_->lvListView),
+        return QStringList{befehle::fokus(), befehle::auswahl(m_->tvTreeView), befehle::auswahl(m_->lvListView),
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
@@ -259,7 +251,7 @@ public:
     }
     QStringList fensterstand() const override
     {
-        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
+        return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
                            QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
                befehle::menues(fenster_->window());
     }
@@ -350,7 +342,7 @@ public:
     void ausfuehren() override { QTest::mouseClick(fenster_->cmdDo, Qt::LeftButton); }
     QStringList fensterstand() const override
     {
-        return QStringList{fokusDanach(), befehle::auswahl(fenster_->DBGrid1), fenster_->lblGrid1->text(),
+        return QStringList{befehle::fokus(), befehle::auswahl(fenster_->DBGrid1), fenster_->lblGrid1->text(),
                            QString::number(fenster_->modell->rowCount()),
                            fenster_->DBGrid1->isVisible() ? QStringLiteral("Tabelle sichtbar") : QStringLiteral("Tabelle verborgen")} +
                befehle::menues(fenster_);
@@ -445,7 +437,7 @@ public:
         QStringList anlage;
         if (QTreeWidgetItem* wurzel = m_->tvTreeView->node(QuotedKey(QStringLiteral("ROOTProtok"))))
             for (int i = 0; i < wurzel->childCount(); ++i) anlage << wurzel->child(i)->text(0);
-        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(),
+        return QStringList{befehle::fokus(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(),
                            QString::number(fenster_->modell->rowCount()),
                            QStringLiteral("Positionen: ") + QString::number(fenster_->modellPositionen->rowCount()),
                            QStringLiteral("Anlage: ") + anlage.join(QStringLiteral(", ")), stand(fx_->dbPath()),
@@ -563,7 +555,7 @@ public:
     {
         QStringList k;
         for (int c = 0; c < fenster_->modell->columnCount(); ++c) k << fenster_->modell->headerData(c, Qt::Horizontal).toString();
-        return QStringList{fokusDanach(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(), k.join(QLatin1Char('|')),
+        return QStringList{befehle::fokus(), fenster_->lblGrid1->text(), fenster_->cmdDo->text(), k.join(QLatin1Char('|')),
                            befehle::auswahl(fenster_->DBGrid1)} +
                zeilen(fenster_->modell, exchange::altformat::Felder(fenster_->tabelle));
     }
@@ -620,7 +612,7 @@ public:
     void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
     QStringList fensterstand() const override
     {
-        return QStringList{fokusDanach(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
+        return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
                            QStringLiteral("Auswahl gezeigt: ") + gesehen_.join(QStringLiteral(" / "))};
     }
     QStringList gezeigt() const override { return gesehen_; }

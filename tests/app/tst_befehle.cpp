@@ -35,25 +35,39 @@ namespace {
 template <class T>
 bool keinFensterOffen(const T& b)
 {
-    return QTest::qWaitFor(
-        [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            return !m || m == b.modalesFenster();
-        },
-        10000);
+    return qortest::warteBis([&] {
+        QWidget* m = QApplication::activeModalWidget();
+        return !m || m == b.modalesFenster();
+    });
 }
 
+// The window that is active as a command starts (none when the command
+// opens the program's first window), and whether a widget in it has the
+// focus.
+struct Aktiv {
+    QPointer<QWidget> fenster = QApplication::activeWindow();
+    bool da = !fenster.isNull();
+    bool fokus = QApplication::focusWidget() != nullptr;
+};
+
 // Once a message has closed, a desktop gives the window that was active
-// back its activation and the focus; the window's stand is read after that,
-// as the user sees it.
-void zurueckImFenster()
+// before the command its activation back, and the window gives the focus
+// back to its widget; the window's stand is read after that, as the user
+// sees it. (A window the command closed leaves the activation to another.)
+bool zurueckImFenster(const Aktiv& vorher)
 {
-    // Only a window on the screen is given back; a busy machine's window
-    // manager may take many seconds for it.
-    bool sichtbar = false;
-    for (const QWidget* w : QApplication::topLevelWidgets()) sichtbar = sichtbar || w->isVisible();
-    if (!sichtbar) return;
-    QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 20000);
+    if (!vorher.da) return true;
+    const bool ok = qortest::warteBis([&] {
+        QWidget* aktiv = QApplication::activeWindow();
+        if (vorher.fenster && vorher.fenster->isVisible() ? aktiv != vorher.fenster : !aktiv) return false;
+        return !vorher.fokus || QApplication::focusWidget();
+    });
+    if (!ok) {
+        const QWidget* aktiv = QApplication::activeWindow();
+        qWarning().noquote() << "aktiv:" << (aktiv ? aktiv->windowTitle() : QStringLiteral("kein Fenster"))
+                             << "vorher:" << (vorher.fenster ? vorher.fenster->windowTitle() : QStringLiteral("geschlossen"));
+    }
+    return ok;
 }
 
 template <class T>
@@ -182,12 +196,13 @@ private:
             const Drucke drucke(drucker);
             qortest::DatabaseHolder halter(datenbank);
             QVERIFY(halter.holding());
+            const Aktiv vorher;
             l.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(l));
             QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(l));
-            zurueckImFenster();
+            QVERIFY2(zurueckImFenster(vorher), "das Fenster wurde nach der Meldung nicht wieder aktiv");
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(l.meldung()), qPrintable(gemeldet.first()));
@@ -227,12 +242,13 @@ private:
             meldungen.antworte(b.antworten(true));
             qortest::DatabaseHolder halter(datenbank, b.nurGelesen());
             QVERIFY(halter.holding());
+            const Aktiv vorher;
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(b));
             QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(b));
-            zurueckImFenster();
+            QVERIFY2(zurueckImFenster(vorher), "das Fenster wurde nach der Meldung nicht wieder aktiv");
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
@@ -258,6 +274,7 @@ private:
             meldungen.antworte(b.antworten(false));
             bool getroffen = false;
             QString datei;
+            const Aktiv vorher;
             {
                 qortest::Schreibfehler fehler(n, art);
                 b.ausfuehren();
@@ -275,7 +292,7 @@ private:
                 break;
             }
             QVERIFY(keinFensterOffen(b));
-            zurueckImFenster();
+            QVERIFY2(zurueckImFenster(vorher), "das Fenster wurde nach der Meldung nicht wieder aktiv");
             const QString wo = lauf + QStringLiteral(" in ") + datei + QStringLiteral(": ");
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(wo + QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));

@@ -176,9 +176,9 @@ private slots:
         QVERIFY(first.waitForStarted(10000));
         // The first start holds the database and has made the month's backup.
         QTRY_VERIFY_WITH_TIMEOUT(holdsFlock(first.processId(), lockFile) && QFile::exists(backup), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(backup).size(), QFileInfo(database).size(), 10000);
+        // The backup written to its end: the same bytes as the database.
+        QTRY_VERIFY_WITH_TIMEOUT(contents(backup) == contents(database), 20000);
         QVERIFY(privateFile(lockFile));
-        QTest::qWait(200);
         QVERIFY(QFile::remove(backup));
         const QByteArray before = contents(database);
 

@@ -15,6 +15,7 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/warten.h"
 
 using fbtest::Order;
 
@@ -167,8 +168,10 @@ private slots:
             }
 
             alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
-            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w, 5000);
-            QTest::qWait(50);
+            QVERIFY(qortest::warteBis([&w] {
+                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
+            }));
+            QVERIFY(qortest::warteAufRuhe());
             if (andererAuftrag) {
                 // Said once; nothing written, nothing shown as reported, the
                 // typed time kept.

@@ -15,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/warten.h"
 
 namespace qortest {
 
@@ -27,7 +28,7 @@ inline frmMain* openMainWindow(const QString& level, const QString& userName = Q
     frmMain::setStartPauseForTests(false);
     frmMain* m = frmMain::Show();
     m->activateWindow();
-    if (!QTest::qWaitForWindowActive(m)) qWarning("main window not active");
+    if (!warteBis([m] { return QApplication::activeWindow() == m; })) qWarning("main window not active");
     return m;
 }
 
@@ -80,7 +81,9 @@ inline bool klickeOrdner(frmMain* m, const QString& quotedKey)
     for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
     m->tvTreeView->scrollToItem(node);
     QTest::mouseClick(m->tvTreeView->viewport(), Qt::LeftButton, {}, m->tvTreeView->visualItemRect(node).center());
-    return true;
+    // A click on the node already selected opens its name editor a moment
+    // later, as the user waits: not in the middle of what the test does next.
+    return warteAufVerzoegertenEditor(m->tvTreeView);
 }
 
 // Where a user clicks a list row: on its name, the first column (the
@@ -104,6 +107,7 @@ inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool dopp
     const QPoint p = namensfeld(m->lvListView, hit);
     QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
     if (doppelt) QTest::mouseDClick(m->lvListView->viewport(), Qt::LeftButton, {}, p);
+    else if (!warteAufVerzoegertenEditor(m->lvListView)) return nullptr;
     return hit;
 }
 

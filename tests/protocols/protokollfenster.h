@@ -12,6 +12,7 @@
 #include "core/conv.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
@@ -46,16 +47,15 @@ inline void waehleImRahmen(QMenu* menu, QAction* item)
 // from the window manager: asked again until it holds.)
 inline bool aktiv(QWidget* w)
 {
-    // A busy computer's window manager may take many seconds.
-    QDeadlineTimer grenze(20000);
-    while (!grenze.hasExpired()) {
+    const QDeadlineTimer frist(kWarteGrenzeMs);
+    while (!frist.hasExpired()) {
         fokus(w);
-        const bool da = QTest::qWaitFor(
+        const bool da = warteBis(
             [w] {
                 QWidget* f = QApplication::focusWidget();
                 return QApplication::activeWindow() == w->window() && f && (f == w || w->isAncestorOf(f));
             },
-            200);
+            500);
         if (da) return true;
     }
     return false;
@@ -65,7 +65,7 @@ inline bool aktiv(QWidget* w)
 // makes it once the message has gone (a busy computer takes its time).
 inline bool wiederAktiv(QWidget* w)
 {
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 20000);
+    return warteBis([w] { return QApplication::activeWindow() == w->window(); });
 }
 
 // The object and instruction numbers of a component's positions, "000001/0010".

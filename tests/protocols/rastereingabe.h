@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "anlage/positionsregeln.h"
+#include "core/anwendung.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
@@ -38,6 +39,7 @@
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 
 namespace raster {
@@ -167,8 +169,7 @@ inline bool zumAnderenFensterUndZurueck(QWidget* ed)
     anderes.resize(300, 200);
     anderes.show();
     anderes.activateWindow();
-    if (!QTest::qWaitForWindowActive(&anderes)) return false;
-    QTest::qWait(50);
+    if (!qortest::warteAufAktiv(&anderes)) return false;
     return aktiv(ed);
 }
 
@@ -309,12 +310,14 @@ inline void anmelden()
 
 }  // namespace raster
 
-// The test program; it can also hold a database open for another test process.
+// The test program, in the program's application object (which gives the
+// activation back after a message or a picker); it can also hold a database
+// open for another test process.
 #define RASTER_TEST_MAIN(Klasse)                                       \
     int main(int argc, char* argv[])                                   \
     {                                                                  \
         if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;        \
-        QApplication app(argc, argv);                                  \
+        Anwendung app(argc, argv);                                     \
         Klasse t;                                                      \
         return QTest::qExec(&t, argc, argv);                           \
     }

@@ -73,12 +73,11 @@ private slots:
                 QCOMPARE(meldungen.prompts, QStringList{});
                 QCOMPARE(ed->text(), r.falsch);
                 verlasse(g, QStringLiteral("Tab"));
-                QTest::qWait(50);
-                QTRY_COMPARE(QApplication::activeWindow(), g->window());
+                QVERIFY(qortest::warteAufAktiv(g));
                 QVERIFY(zumAnderenFensterUndZurueck(ed));
             } else
                 verlasse(g, weg, r.andereZeile);
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             if (weg == QStringLiteral("Schließen")) {
                 QVERIFY2(meldungen.prompts.size() == 2, qPrintable(meldungen.prompts.join(" / ")));
                 QCOMPARE(meldungen.prompts.first(), r.meldung);
@@ -91,7 +90,7 @@ private slots:
         // The message answered, the window manager gives the grid's window
         // the focus back when it gets round to it (on a busy computer, later
         // than the wait above): the editor has the focus once it does.
-        QTRY_COMPARE(QApplication::activeWindow(), g->window());
+        QVERIFY(qortest::warteAufAktiv(g));
         QVERIFY(ed && zellEditor() == ed);
         QCOMPARE(ed->text(), r.falsch);
         QCOMPARE(g->currentIndex(), r.model->index(r.zeile, r.spalte));
@@ -101,7 +100,7 @@ private slots:
         taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
         qortest::tippe(g, r.richtig);
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QVERIFY(!g->isEditing());
         QVERIFY(!r.model->hasPending());
         QCOMPARE(r.gespeichert(), r.danach);
@@ -177,7 +176,7 @@ private slots:
         }
         qortest::EchteMeldungen meldungen;
         schritte(g, eingabe);
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList());
         QVERIFY(!m->hasPending());
         QCOMPARE(protokoll ? protokollZeilen(fx) : zeitenTabelle(fx), gespeichert);
@@ -196,7 +195,7 @@ private slots:
         klick(g, 4, spAnweisung);
         qortest::tippe(g, QStringLiteral("12"));
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QVERIFY(!g->isEditing());
         QVERIFY(!w->gridModel->hasPending());
         QCOMPARE(g->currentIndex(), w->gridModel->index(4, spAnweisung));
@@ -250,7 +249,9 @@ private slots:
         klick(g, 4, spAusfuehrender);
         QTest::keyClick(g, Qt::Key_K, Qt::ControlModifier);
         frmKatalog::setModalRunner({});
-        QTest::qWait(300);   // the window manager done with the catalog window
+        // The catalog window gone (closed before the window manager has
+        // shown it), the user is back in the grid.
+        QVERIFY(qortest::warteAufRuhe());
         QVERIFY(aktiv(g));
         taste(Qt::Key_Up);
         QCOMPARE(msgs.prompts(), QStringList{MeldungZuLang(30)});
@@ -339,9 +340,9 @@ private slots:
         taste(Qt::Key_Home);
         qortest::EchteMeldungen meldungen;
         taste(Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
-        // (The window manager done with the catalog window, the user is back
-        // in the cell: the activation given back to it.)
-        QTest::qWait(300);
+        // (The catalog window gone, closed before the window manager has
+        // shown it: the user is back in the cell, aktiv below.)
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(gezeigt.size() + meldungen.prompts.size(), 1);
         QVERIFY2((gezeigt + meldungen.prompts).first().startsWith(kommt), qPrintable((gezeigt + meldungen.prompts).first()));
         QVERIFY(ed && aktiv(ed));
@@ -352,7 +353,7 @@ private slots:
             // Picked this time: the picked value in the editor.
             waehle = QStringLiteral("Gewählt");
             taste(Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
-            QTest::qWait(300);
+            QVERIFY(qortest::warteAufRuhe());
             QVERIFY(ed && aktiv(ed));
             QCOMPARE(gezeigt.size(), 2);
             QVERIFY(g->isEditing());

@@ -43,7 +43,7 @@ private slots:
         {
             qortest::EchteMeldungen meldungen;
             verlasse(g, QStringLiteral("Tab"));
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
@@ -55,7 +55,7 @@ private slots:
         g->zellPruefung = pruefung;
         qortest::EchteMeldungen meldungen;
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList());
         QVERIFY(!g->isEditing());
         QVERIFY(!r.model->hasPending());
@@ -77,7 +77,7 @@ private slots:
         klick(w->dbGrid, 1, spIntervall);
         qortest::tippe(w->dbGrid, QStringLiteral("4m"));
         taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(w->gridModel->pendingCells().value(spIntervall).toString(), QStringLiteral("4M"));
         QCOMPARE(w->gridModel->pendingCells().value(spIntervalltyp).toString(), QStringLiteral("L"));
@@ -101,7 +101,7 @@ private slots:
             {
                 qortest::EchteMeldungen meldungen;
                 QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
-                QTest::qWait(50);
+                QVERIFY(qortest::warteAufRuhe());
                 QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
             }
             QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
@@ -180,7 +180,7 @@ private slots:
                 QVERIFY(halter.holding());
                 qortest::EchteMeldungen meldungen;
                 d.cmdOk_Click();
-                QTest::qWait(50);
+                QVERIFY(qortest::warteAufRuhe());
                 gesagt = meldungen.prompts;
             }
             offenNachFehler = d.isVisible() && d.txtText->text() == QLatin1String("Lager fetten");

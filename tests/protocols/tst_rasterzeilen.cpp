@@ -97,7 +97,7 @@ private slots:
         const QStringList vorher = r.gespeichert();
         qortest::EchteMeldungen meldungen;
         schritte(r.grid, eingabe);
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList{meldung});
         QVERIFY(qortest::wiederAktiv(r.grid));
         // The row as before Enter: its first cell changed, the last typed in its editor.
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!r.grid->isEditing());
         QVERIFY(!r.model->hasPending());
         taste(Qt::Key_Down);
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(r.grid->currentIndex().row(), 2);
         QCOMPARE(meldungen.prompts, QStringList{meldung});
         QCOMPARE(r.gespeichert(), vorher);
@@ -140,7 +140,7 @@ private slots:
         msgs.clear();
         msgs.answer({vbNo});
         taste(Qt::Key_Q, Qt::ControlModifier);
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(msgs.prompts(), QStringList{kMeldungZeileGeloescht});
         QCOMPARE(msgs.shown().first().style, int(vbYesNo));
         QVERIFY(sub && sub->isVisible());
@@ -260,7 +260,7 @@ private slots:
         {
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("2 Positionen wurden eingefügt")});
         }
         blick.stop();
@@ -283,7 +283,7 @@ private slots:
         {
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08"));
-            QTest::qWait(100);
+            QVERIFY(qortest::warteAufRuhe());
             QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("'Lager nicht gefunden")});
         }
         QCOMPARE(b->gridModel->index(1, spText).data().toString(), QStringLiteral("Welle prüfen"));

@@ -36,7 +36,7 @@ private slots:
         klick(g, 0, 0);
         qortest::tippe(g, QStringLiteral("53"));
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufAktiv(g));
         QCOMPARE(meldungen.prompts, QStringList{ueber52});
         QVERIFY(g->isEditing());
         QCOMPARE(zellEditor()->text(), QStringLiteral("53"));
@@ -52,7 +52,7 @@ private slots:
         for (const QString& s : weiter) {
             if (s == QLatin1String("Tab") || s == QLatin1String("Enter")) {
                 verlasse(g, s);
-                QTest::qWait(100);
+                QVERIFY(qortest::warteAufAktiv(g));
                 QVERIFY(g->isEditing());
                 QCOMPARE(zellEditor()->text(), getippt);
                 QCOMPARE(g->currentIndex(), w->model->index(1, 0));
@@ -68,7 +68,7 @@ private slots:
         taste(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
         tippeZeile(g, {"6", "8", "Test"});
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts.size(), 4);
         QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "06-08-Test"}));
     }
@@ -136,7 +136,7 @@ private slots:
         taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
         QCOMPARE(zellEditor()->text(), QStringLiteral("nventar"));
         esc();
-        QTest::qWait(50);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(zeitenTabelle(fx), alle);
 
@@ -145,13 +145,13 @@ private slots:
         verlasse(g, QStringLiteral("Klick auf den Zeilenkopf"), 1);
         meldungen.antworte({vbNo});
         taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, QStringList{kFrageZeileLoeschen});
         QCOMPARE(zeitenTabelle(fx), alle);
         QVERIFY(qortest::wiederAktiv(g));
         meldungen.antworte({vbYes});
         taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts, (QStringList{kFrageZeileLoeschen, kFrageZeileLoeschen}));
         QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
 
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(g->zeilenMarkiert());
         meldungen.antworte({vbYes});
         taste(Qt::Key_Delete, {}, QStringLiteral("\x7f"));
-        QTest::qWait(100);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(meldungen.prompts.last(), kFrageZeilenLoeschen);
         QCOMPARE(zeitenTabelle(fx), QStringList());
     }
@@ -190,7 +190,7 @@ private slots:
         // Enter writes the row, Up leaves it: each says why it cannot be written.
         qortest::tippe(g, QStringLiteral("Stillstand"));
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QTest::qWait(20);
+        QVERIFY(qortest::warteAufRuhe());
         QCOMPARE(msgs.prompts(), QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
         taste(Qt::Key_Up);
         QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))}));

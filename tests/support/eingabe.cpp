@@ -51,6 +51,19 @@ void taste(QWidget* w, Qt::Key key, const QString& text, Qt::KeyboardModifiers m
 
 }  // namespace
 
+namespace {
+
+// Until top is the window that has the focus. (QWindow::isActive, which
+// qWaitForWindowActive asks, also holds for a dialog while only the window
+// it belongs to has the focus.)
+bool warteAufFenster(QWidget* top, int grenzeMs = kWarteGrenzeMs)
+{
+    const QPointer<QWidget> t(top);
+    return warteBis([&] { return !t || QApplication::activeWindow() == t; }, grenzeMs);
+}
+
+}  // namespace
+
 void fokus(QWidget* w)
 {
     QWidget* top = w->window();
@@ -61,11 +74,12 @@ void fokus(QWidget* w)
     // keep the activation after it has gone (a dialog hidden again would
     // stay the active window, with the keys going nowhere).
     if (!qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) QApplication::setActiveWindow(top);
-    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) {
-        // A window manager that does not hand the window over on a busy
-        // machine gets what the user's click on the window gives.
+    if (!warteAufFenster(top, 5000)) {
+        // A window manager that does not hand the window over (a dialog of
+        // the window still holding the focus, or a busy machine) gets what
+        // the user's click on the window gives.
         QApplication::setActiveWindow(top);
-        if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+        if (!warteAufFenster(top)) qWarning("window not active");
     }
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
@@ -74,7 +88,7 @@ void fokus(QWidget* w)
 void aktiviere(QWidget* w)
 {
     w->window()->activateWindow();
-    if (!QTest::qWaitForWindowActive(w->window(), kWarteGrenzeMs)) qWarning("window not active");
+    if (!warteAufFenster(w->window())) qWarning("window not active");
 }
 
 void tippe(QWidget* w, const QString& text)
