@@ -67,10 +67,18 @@ void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nu
     QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
     QMenu* offen = menu;
     if (unter) {
+        // The submenu opens after the toolkit's short delay for the hand. A
+        // pointer event of the window system still on its way (the pointer
+        // was moved elsewhere before; a busy machine) may point at another
+        // item first and take it back: pointed at and clicked again, as the
+        // user does, until it is open.
         const QPoint u = menu->actionGeometry(unter->menuAction()).center();
-        QTest::mouseMove(menu, u);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, u);
-        QVERIFY(QTest::qWaitFor([unter] { return unter->isVisible(); }));
+        for (int versuch = 0; versuch < 10 && menu->isVisible() && !unter->isVisible(); ++versuch) {
+            QTest::mouseMove(menu, u);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, u);
+            (void)QTest::qWaitFor([unter] { return unter->isVisible(); }, 2000);
+        }
+        QVERIFY(unter->isVisible());
         offen = unter;
     }
     const QPoint p = offen->actionGeometry(item).center();
