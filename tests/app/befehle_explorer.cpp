@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "core/modGlobal.h"
@@ -60,30 +61,32 @@ QString steuerung(db::DataControl& d)
 
 // A command of a window's menu bar chosen with the mouse: a click on the
 // menu's title, then (through the submenu unter, when given) on the item.
+// A menu that closes again before its item is chosen, or a submenu that
+// does not open (on a busy machine a late event of the window system may
+// take the menu away or point at another item first), is opened again, as
+// the user does, until the item has been chosen.
 void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
 {
     QMenuBar* leiste = w->menuBar();
-    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QMenu* offen = menu;
-    if (unter) {
-        // The submenu opens after the toolkit's short delay for the hand. A
-        // pointer event of the window system still on its way (the pointer
-        // was moved elsewhere before; a busy machine) may point at another
-        // item first and take it back: pointed at and clicked again, as the
-        // user does, until it is open.
-        const QPoint u = menu->actionGeometry(unter->menuAction()).center();
-        for (int versuch = 0; versuch < 10 && menu->isVisible() && !unter->isVisible(); ++versuch) {
+    QSignalSpy gewaehlt(item, &QAction::triggered);
+    for (int versuch = 0; versuch < 10 && gewaehlt.isEmpty(); ++versuch) {
+        if (!menu->isVisible()) {
+            QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
+            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) continue;
+        }
+        QMenu* offen = menu;
+        if (unter) {
+            const QPoint u = menu->actionGeometry(unter->menuAction()).center();
             QTest::mouseMove(menu, u);
             QTest::mouseClick(menu, Qt::LeftButton, {}, u);
-            (void)QTest::qWaitFor([unter] { return unter->isVisible(); }, 2000);
+            if (!QTest::qWaitFor([unter] { return unter->isVisible(); }, 2000)) continue;
+            offen = unter;
         }
-        QVERIFY(unter->isVisible());
-        offen = unter;
+        const QPoint p = offen->actionGeometry(item).center();
+        QTest::mouseMove(offen, p);
+        QTest::mouseClick(offen, Qt::LeftButton, {}, p);
     }
-    const QPoint p = offen->actionGeometry(item).center();
-    QTest::mouseMove(offen, p);
-    QTest::mouseClick(offen, Qt::LeftButton, {}, p);
+    QVERIFY2(!gewaehlt.isEmpty(), qPrintable(item->text() + QStringLiteral(" ließ sich nicht wählen")));
 }
 
 // The explorer window in words: the widget that has the focus in it (which
