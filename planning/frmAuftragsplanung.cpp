@@ -378,8 +378,9 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
         if (watched == dbcWoche)
             QMetaObject::invokeMethod(dbcWoche->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t == QEvent::FocusOut && watched == dbcWoche) {
-        // A message or a popup taking the focus is not the user leaving the
-        // week: the run's question would otherwise read the lists again.
+        // The user leaves the field for another one of the window; its own
+        // list or a message over the window (the window losing its
+        // activation) does not take the focus from the field.
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) dbcWoche_LostFocus();
     }

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include "core/modGlobal.h"
@@ -59,34 +58,11 @@ QString steuerung(db::DataControl& d)
     return s;
 }
 
-// A command of a window's menu bar chosen with the mouse: a click on the
-// menu's title, then (through the submenu unter, when given) on the item.
-// A menu that closes again before its item is chosen, or a submenu that
-// does not open (on a busy machine a late event of the window system may
-// take the menu away or point at another item first), is opened again, as
-// the user does, until the item has been chosen.
+// A command of a window's menu bar chosen with the mouse (the submenu unter
+// opened by the keyboard).
 void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
 {
-    QMenuBar* leiste = w->menuBar();
-    QSignalSpy gewaehlt(item, &QAction::triggered);
-    for (int versuch = 0; versuch < 10 && gewaehlt.isEmpty(); ++versuch) {
-        if (!menu->isVisible()) {
-            QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-            if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) continue;
-        }
-        QMenu* offen = menu;
-        if (unter) {
-            const QPoint u = menu->actionGeometry(unter->menuAction()).center();
-            QTest::mouseMove(menu, u);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, u);
-            if (!QTest::qWaitFor([unter] { return unter->isVisible(); }, 2000)) continue;
-            offen = unter;
-        }
-        const QPoint p = offen->actionGeometry(item).center();
-        QTest::mouseMove(offen, p);
-        QTest::mouseClick(offen, Qt::LeftButton, {}, p);
-    }
-    QVERIFY2(!gewaehlt.isEmpty(), qPrintable(item->text() + QStringLiteral(" ließ sich nicht wählen")));
+    qortest::waehle(w->menuBar(), menu, item, unter);
 }
 
 // The explorer window in words: the widget that has the focus in it (which

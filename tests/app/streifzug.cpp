@@ -67,6 +67,9 @@ constexpr int kAufraeumSchritte = 80;
 constexpr int kFehlerProzent = 12;
 constexpr int kFrischProzent = 30;
 constexpr int kFrischSchritte = 4;
+// With failures on, this share of the steps in the walk's own window closes
+// it to open it again while the database is held (in percent).
+constexpr int kWiederOeffnenProzent = 6;
 // The same message this many times in a row: the user drops the edit in
 // hand that brings it back, by Esc, Esc.
 constexpr int kGleicheMeldungen = 3;
@@ -506,14 +509,26 @@ void Laeufer::takt()
     if (mitHeim_ && !heimOffen() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
         aktiviere(w);
         // Opened again, the window meets a failure as often as a window
-        // just opened does: a reopening that cannot read must not show it.
-        const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFrischProzent);
+        // just opened does, and always when the user closed it to open it
+        // again: a reopening that cannot read must not show it, nor what it
+        // showed before. An opening reads, and a read fails where another
+        // program holds the database: that is what such a reopening meets.
+        // The failure meets the action that opens it, not what the user
+        // chose before (a folder clicked, a first window opened).
+        const bool wieder = std::exchange(wiederOeffnen_, false);
+        const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && (wieder || zufall_.prozent(kFrischProzent));
+        int n = 1;
+        Stoerung art = Stoerung::Gehalten;
         if (stoeren) {
-            int n = 1;
-            const Stoerung art = waehleStoerung(&n);
-            stoerungBeginnen(art, n);
+            art = waehleStoerung(&n);
+            if (wieder) art = Stoerung::Gehalten;
         }
-        schritt(QString(), QStringLiteral("open: ") + heim_.wie());
+        const QString wie = heim_.wie();
+        schritt(QString(), QStringLiteral("open: ") + wie +
+                               (stoeren ? QStringLiteral(" (the last action: %1)").arg(inWorten(art, art == Stoerung::Gehalten ? 0 : n))
+                                        : QString()));
+        if (heim_.vorbereiten) heim_.vorbereiten();
+        if (stoeren) stoerungBeginnen(art, n);
         heim_.oeffnen();
         if (stoeren) stoerungBeenden();
         fahreUhren();
@@ -531,9 +546,18 @@ void Laeufer::takt()
         fahreUhren();
         return;
     }
-    if (auto* m = qobject_cast<QMenu*>(w))
+    if (auto* m = qobject_cast<QMenu*>(w)) {
+        // A menu's item meets a failure as often as a step in a window: most
+        // items open a window, and an opening reads.
+        const bool stoeren = fehler_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFehlerProzent);
+        if (stoeren) {
+            int n = 1;
+            const Stoerung art = waehleStoerung(&n);
+            stoerungBeginnen(art, n);
+        }
         schrittImMenue(m);
-    else if (w == QApplication::activePopupWidget())
+        if (stoeren) stoerungBeenden();
+    } else if (w == QApplication::activePopupWidget())
         schrittImAufklapper(w);
     else if (msg::istMeldungsfenster(w))
         antworte(w);
@@ -752,6 +776,19 @@ QList<Laeufer::Kandidat> Laeufer::kandidaten(QWidget* f)
                       schritt(fn, QStringLiteral("close window"));
                       schliesse(fp);
                   }};
+    // The walk's own window closed to be opened again at once, with the
+    // database held (see takt): what it shows then is read anew or not at
+    // all. A share of the steps in it, however many widgets it has.
+    if (fehler_ && mitHeim_ && f == heimFenster_ && hatSchliessfeld(f)) {
+        double summe = 0;
+        for (const Kandidat& c : k) summe += c.gewicht;
+        k << Kandidat{summe * kWiederOeffnenProzent / (100.0 - kWiederOeffnenProzent), [this, fn, fp] {
+                      if (!fp) return;
+                      schritt(fn, QStringLiteral("close window, to open it again"));
+                      wiederOeffnen_ = true;
+                      schliesse(fp);
+                  }};
+    }
     if (!QApplication::activeModalWidget()) {
         QList<QPointer<QWidget>> andere;
         for (const QPointer<QWidget>& o : fenster_)

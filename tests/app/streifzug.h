@@ -100,7 +100,8 @@ private:
 // walk without one walks the main window.
 struct Heim {
     std::function<QString()> wie;                // the opening in words (it may choose what to open)
-    std::function<void()> oeffnen;               // then opens it as the user does; may run a modal loop
+    std::function<void()> vorbereiten;           // then what the user does first (choosing what to open)
+    std::function<void()> oeffnen;               // and the action that opens it; may run a modal loop
     std::function<bool(QWidget*)> istHeim;       // whether a shown window is it
 };
 
@@ -218,6 +219,7 @@ private:
     int gleicheMeldungen_ = 0;
     bool abwerfen_ = false;         // the next step drops the edit in hand
     int frisch_ = 0;                // steps left in a window just opened
+    bool wiederOeffnen_ = false;    // the walk's own window was closed to be opened again
     QSet<QString> befundArten_;     // the kinds of findings written
     int laufmarken_ = 0;            // running marks alive at the last step back at the top
     int bejahen_ = 0;               // inside a checked command: questions mostly answered yes

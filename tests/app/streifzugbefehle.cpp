@@ -20,6 +20,7 @@
 #include "db/database.h"
 #include "db/recordsetmodel.h"
 #include "explorer/ExplorerWindow.h"
+#include "protocols/protokollgrid.h"
 #include "tests/app/streifzughand.h"
 #include "tests/support/pruefsumme.h"
 
@@ -668,11 +669,15 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     // A refused entry may keep the cell in editing.
     const bool haelt = offenerEditor(g) && g->currentIndex() == QModelIndex(i);
     const bool genommen = neu != alt || vergleichbar(eingegeben) == vergleichbar(alt);
-    // A cell may drop an entry by design (a heading line keeps none in its
-    // work fields): a drop without a word counts when the same entry was
-    // just refused with a message while the database failed, and now, with
-    // the database free, neither takes nor says why not.
-    if (amZiel && nochmals && !genommen && !gesagt && !haelt)
+    // A drop without a word counts when the same entry was just refused
+    // with a message while the database failed, and now, with the database
+    // free, neither takes nor says why not. A field the row does not use (a
+    // heading line's work fields, which Tab passes over) is emptied when the
+    // row is written, by design: its entry may go then, as the failed write
+    // of the row said nothing of that field.
+    auto* raster = qobject_cast<ProtokollGrid*>(g.data());
+    const bool unbenutzt = raster && raster->zelleUeberspringen && raster->zelleUeberspringen(i.row(), i.column());
+    if (amZiel && nochmals && !genommen && !gesagt && !haelt && !unbenutzt)
         befund(QStringLiteral("Die Eingabe '%1' in %2 ist ohne ein Wort verworfen worden: die Zelle zeigt weiter '%3'")
                    .arg(kurz(eingegeben, 60), zelle(g, i), kurz(neu, 60)));
     // The program's data grid keeps a refused entry in its cell: after a

@@ -170,14 +170,19 @@ QWidget* gezeigt(const char* klasse)
 // order by a double click on a row of the overview, the position editor by
 // the protocol frame's row menu, the import-table picker by the protocol
 // window's hidden import item (the file dialog that comes first is walked).
-void weiterOeffnen(const QString& name, Zufall& zufall, QString& worte, std::function<void()>& tun)
+void weiterOeffnen(const QString& name, Zufall& zufall, QString& worte, std::function<void()>& vorbereiten,
+                   std::function<void()>& tun)
 {
-    const std::function<void()> vorher = tun;
+    // What opened the first window becomes what the user does first.
+    const std::function<void()> zuerst = [v = vorbereiten, t = tun] {
+        if (v) v();
+        if (t) t();
+    };
     if (name == QLatin1String("IS-Auftrag einzeln")) {
         const int zeile = zufall.zahl(8);
         worte += QStringLiteral(", double-click row %1 of the shown orders").arg(zeile + 1);
-        tun = [vorher, zeile] {
-            vorher();
+        vorbereiten = zuerst;
+        tun = [zeile] {
             QWidget* u = gezeigt("frmISAuftraege");
             auto* grid = u ? u->findChild<QTableView*>(QStringLiteral("DBGridAuftraege")) : nullptr;
             if (!grid) return;
@@ -192,8 +197,8 @@ void weiterOeffnen(const QString& name, Zufall& zufall, QString& worte, std::fun
         static const char* const punkte[] = {"Bearbeiten", "Davor einfügen", "Danach einfügen"};
         const QString punkt = QString::fromUtf8(punkte[zufall.zahl(3)]);
         worte += QStringLiteral(", menu 'Zeile' → '%1'").arg(punkt);
-        tun = [vorher, punkt] {
-            vorher();
+        vorbereiten = zuerst;
+        tun = [punkt] {
             frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
             if (!rahmen) return;
             for (QAction* titel : rahmen->menuBar()->actions())
@@ -206,8 +211,8 @@ void weiterOeffnen(const QString& name, Zufall& zufall, QString& worte, std::fun
         };
     } else if (name == QLatin1String("Import-Tabelle")) {
         worte += QStringLiteral(", the hidden item 'Komponente' → 'Importieren'");
-        tun = [vorher] {
-            vorher();
+        vorbereiten = zuerst;
+        tun = [] {
             frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
             QMdiSubWindow* sub = rahmen ? rahmen->mdiArea()->activeSubWindow() : nullptr;
             if (auto* p = sub ? qobject_cast<frmProtokoll*>(sub->widget()) : nullptr) p->mnuAnweisungenImport_Click();
@@ -224,6 +229,7 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
     QPointer<QAction> punkt = e.menuepunkt ? m->menuItem(QLatin1String(e.menuepunkt)) : nullptr;
     struct Plan {
         QString worte;
+        std::function<void()> vorbereiten;
         std::function<void()> tun;
     };
     auto plan = std::make_shared<Plan>();
@@ -233,6 +239,7 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
     };
     h.wie = [=]() {
         QPointer<frmMain> hm(frmMain::instance());
+        plan->vorbereiten = {};
         if (name == QLatin1String("Bilder")) {
             const int n = 1 + zufall->zahl(9);
             QPointer<QAction> bild = hm->menuItem(QStringLiteral("mnuViewBild0%1").arg(n));
@@ -268,17 +275,22 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
             const bool doppelklick = !punkt;
             worte += doppelklick ? QStringLiteral(", double-click it") : QStringLiteral(", ") + menueWorte(punkt);
             plan->worte = worte;
-            plan->tun = [hm, o, komponenten, punkt, doppelklick] {
+            plan->vorbereiten = [hm, o, komponenten, doppelklick] {
+                if (hm) waehleAus(hm, o, doppelklick ? QStringList() : komponenten);
+            };
+            plan->tun = [hm, komponenten, punkt, doppelklick] {
                 if (!hm) return;
-                waehleAus(hm, o, doppelklick ? QStringList() : komponenten);
                 if (doppelklick)
                     qortest::klickeEintrag(hm, komponenten.value(0), true);
                 else if (punkt)
                     punkt->trigger();
             };
         }
-        weiterOeffnen(name, *zufall, plan->worte, plan->tun);
+        weiterOeffnen(name, *zufall, plan->worte, plan->vorbereiten, plan->tun);
         return plan->worte;
+    };
+    h.vorbereiten = [plan] {
+        if (plan->vorbereiten) plan->vorbereiten();
     };
     h.oeffnen = [plan] {
         if (plan->tun) plan->tun();

@@ -14,7 +14,6 @@
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
-#include <QPointer>
 #include <QtTest>
 
 #include "core/laufmarke.h"
@@ -46,14 +45,15 @@ bool keinFensterOffen(const T& b)
 
 // Once a message has closed, a desktop gives the window that was active
 // back its activation and the focus; the window's stand is read after that,
-// as the user sees it. When the desktop has not given it back (a busy
-// machine), the user clicks on the window that was active before.
-void zurueckImFenster(const QPointer<QWidget>& aktivVorher)
+// as the user sees it.
+void zurueckImFenster()
 {
-    const auto zurueck = [] { return QApplication::activeWindow() && QApplication::focusWidget(); };
-    if (QTest::qWaitFor(zurueck, 5000) || !aktivVorher || !aktivVorher->isVisible()) return;
-    qortest::aktiviere(aktivVorher);
-    QTest::qWaitFor(zurueck, 5000);
+    // Only a window on the screen is given back; a busy machine's window
+    // manager may take many seconds for it.
+    bool sichtbar = false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) sichtbar = sichtbar || w->isVisible();
+    if (!sichtbar) return;
+    QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, 20000);
 }
 
 template <class T>
@@ -182,13 +182,12 @@ private:
             const Drucke drucke(drucker);
             qortest::DatabaseHolder halter(datenbank);
             QVERIFY(halter.holding());
-            const QPointer<QWidget> aktivVorher(QApplication::activeWindow());
             l.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(l));
             QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(l));
-            zurueckImFenster(aktivVorher);
+            zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(l.meldung()), qPrintable(gemeldet.first()));
@@ -228,13 +227,12 @@ private:
             meldungen.antworte(b.antworten(true));
             qortest::DatabaseHolder halter(datenbank, b.nurGelesen());
             QVERIFY(halter.holding());
-            const QPointer<QWidget> aktivVorher(QApplication::activeWindow());
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(b));
             QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(b));
-            zurueckImFenster(aktivVorher);
+            zurueckImFenster();
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
@@ -260,7 +258,6 @@ private:
             meldungen.antworte(b.antworten(false));
             bool getroffen = false;
             QString datei;
-            const QPointer<QWidget> aktivVorher(QApplication::activeWindow());
             {
                 qortest::Schreibfehler fehler(n, art);
                 b.ausfuehren();
@@ -278,7 +275,7 @@ private:
                 break;
             }
             QVERIFY(keinFensterOffen(b));
-            zurueckImFenster(aktivVorher);
+            zurueckImFenster();
             const QString wo = lauf + QStringLiteral(" in ") + datei + QStringLiteral(": ");
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(wo + QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -45,7 +46,9 @@ inline void waehleImRahmen(QMenu* menu, QAction* item)
 // from the window manager: asked again until it holds.)
 inline bool aktiv(QWidget* w)
 {
-    for (int versuch = 0; versuch < 25; ++versuch) {
+    // A busy computer's window manager may take many seconds.
+    QDeadlineTimer grenze(20000);
+    while (!grenze.hasExpired()) {
         fokus(w);
         const bool da = QTest::qWaitFor(
             [w] {

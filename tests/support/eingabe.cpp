@@ -56,8 +56,17 @@ void fokus(QWidget* w)
     QWidget* top = w->window();
     if (!top->isVisible()) top->show();
     top->activateWindow();
-    QApplication::setActiveWindow(top);
-    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+    // Under a window manager the window is active once the window manager
+    // has given it the focus; told so only inside the program, it would
+    // keep the activation after it has gone (a dialog hidden again would
+    // stay the active window, with the keys going nowhere).
+    if (!qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) QApplication::setActiveWindow(top);
+    if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) {
+        // A window manager that does not hand the window over on a busy
+        // machine gets what the user's click on the window gives.
+        QApplication::setActiveWindow(top);
+        if (!QTest::qWaitForWindowActive(top, kWarteGrenzeMs)) qWarning("window not active");
+    }
     w->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
 }
@@ -183,14 +192,27 @@ QString text(QWidget* w)
     return QString();
 }
 
-void waehle(QMenuBar* leiste, QMenu* menu, QAction* item)
+void waehle(QMenuBar* leiste, QMenu* menu, QAction* item, QMenu* unter)
 {
     QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    const QPoint p = menu->actionGeometry(item).center();
-    QTest::mouseMove(menu, p);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, p);
-    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    QVERIFY(warteBis([menu] { return menu->isVisible(); }));
+    QMenu* offen = menu;
+    if (unter) {
+        // The submenu by the keyboard: its title marked with the arrow keys,
+        // then Right opens it at once. (Under the mouse it opens only after
+        // the style's delay, and only if no motion of the pointer the
+        // desktop delivers late has marked another item meanwhile.)
+        for (int i = 0; menu->activeAction() != unter->menuAction() && i <= menu->actions().size(); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), unter->menuAction());
+        QTest::keyClick(menu, Qt::Key_Right);
+        QVERIFY(warteBis([unter] { return unter->isVisible(); }));
+        offen = unter;
+    }
+    const QPoint p = offen->actionGeometry(item).center();
+    QTest::mouseMove(offen, p);
+    QTest::mouseClick(offen, Qt::LeftButton, {}, p);
+    QVERIFY(warteBis([menu] { return !menu->isVisible(); }));
 }
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)

@@ -52,8 +52,9 @@ void esc(QWidget* w);
 // would still reach it).
 void klickeDurchsFenster(QWidget* w, const QPoint& p);
 // A menu command chosen with the mouse: a click on the menu's title in the
-// menu bar, then on the item.
-void waehle(QMenuBar* leiste, QMenu* menu, QAction* item);
+// menu bar, then on the item (in the submenu unter, when given, which the
+// keyboard opens: arrow keys to its title, then Right).
+void waehle(QMenuBar* leiste, QMenu* menu, QAction* item, QMenu* unter = nullptr);
 // A command that opens a modal window, run as the user meets it: oeffnen
 // opens the window (and returns once it has closed); as soon as the window
 // called name is shown as the active modal window, drin runs inside its
