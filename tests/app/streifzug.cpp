@@ -528,6 +528,7 @@ void Laeufer::takt()
                                (stoeren ? QStringLiteral(" (the last action: %1)").arg(inWorten(art, art == Stoerung::Gehalten ? 0 : n))
                                         : QString()));
         if (heim_.vorbereiten) heim_.vorbereiten();
+        if (stoeren && art == Stoerung::Gehalten) andererAendert(heimFenster_);
         if (stoeren) stoerungBeginnen(art, n);
         heim_.oeffnen();
         if (stoeren) stoerungBeenden();

@@ -33,7 +33,11 @@
 //     and the next step gives the same command again, which must take
 //     effect or say why not;
 //   - commands on a chosen row (delete, rename, a cell's entry) that act on
-//     another row or drop the input without a word.
+//     another row or drop the input without a word;
+//   - a window shown in a step that met a failure whose list shows other
+//     rows than the database holds: before another program holds the
+//     database for a window's reopening, it changes a row the window
+//     listed, so that a reopening that shows its old list is seen.
 
 #include <QByteArray>
 #include <QFile>
@@ -184,6 +188,8 @@ private:
     void stoerungBeginnen(Stoerung art, int n);
     void stoerungBeenden();
     void listenNachStoerungPruefen();
+    void andererAendert(QWidget* fenster);
+    void ordnerlistenPruefen();
     QList<Kandidat> gepruefteBefehle(QWidget* f);
     void loeschen(QAbstractItemView* v);
     void loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals);

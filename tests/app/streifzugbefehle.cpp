@@ -20,6 +20,7 @@
 #include "db/database.h"
 #include "db/recordsetmodel.h"
 #include "explorer/ExplorerWindow.h"
+#include "explorer/frmKatalog.h"
 #include "protocols/protokollgrid.h"
 #include "tests/app/streifzughand.h"
 #include "tests/support/pruefsumme.h"
@@ -111,6 +112,43 @@ QStringList listeInWorten(db::RecordsetModel* m)
         for (int c = 0; c < m->columnCount(); ++c) zellen << m->index(r, c).data().toString();
         l << zellen.join(QStringLiteral(" | "));
     }
+    l.sort();
+    return l;
+}
+
+// The table whose rows an explorer window lists by folder: a catalog's.
+// Empty for other windows.
+QString ordnerTabelle(QWidget* w)
+{
+    auto* k = qobject_cast<frmKatalog*>(w);
+    return k && k->bolFensterInitialisiert ? k->strKatalogTabelle : QString();
+}
+
+// The rows of a folder as an explorer list names them, "key | name" by key:
+// from the list, or read now from the table through a connection of its
+// own. Rows without a name are not listed.
+QStringList ordnerlisteGezeigt(const ExplorerWindow* f)
+{
+    QStringList l;
+    for (int i = 0; i < f->lvListView->itemCount(); ++i) {
+        const QTreeWidgetItem* item = f->lvListView->itemAt(i);
+        const QString key = KeyedItemView::key(item);
+        if (f->unsavedEntry && f->unsavedEntry->key == key) continue;
+        l << StoredKey(key) + QStringLiteral(" | ") + item->text(0);
+    }
+    l.sort();
+    return l;
+}
+
+QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
+{
+    QStringList l;
+    const auto anderes = db::Database::open(db::Database::programDatabasePath());
+    for (const QVariantList& r :
+         anderes->query(QStringLiteral("SELECT [FileIndex], [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] IN ('O', 'F')")
+                            .arg(db::Database::quoteName(tabelle)),
+                        {ordner}))
+        if (!r.value(1).toString().isEmpty()) l << r.value(0).toString() + QStringLiteral(" | ") + r.value(1).toString();
     l.sort();
     return l;
 }
@@ -338,8 +376,64 @@ void Laeufer::listenNachStoerungPruefen()
                    QStringLiteral("Liste nach Störung: ") + fensterName(w) + QLatin1Char('/') + benenne(v));
         }
     }
+    ordnerlistenPruefen();
     listenVorher_.clear();
     fensterVorher_.clear();
+}
+
+// Another program changes a row that the window listed when it was last
+// shown (a name, its last character) before it holds the database: a
+// reopening that cannot read then has nothing to show but rows the
+// database no longer holds. Nothing when the window lists no rows.
+void Laeufer::andererAendert(QWidget* fenster)
+{
+    auto* f = qobject_cast<ExplorerWindow*>(fenster);
+    const QString tabelle = ordnerTabelle(fenster);
+    if (!f || tabelle.isEmpty() || f->lvListView->Tag.isEmpty() || f->lvListView->itemCount() == 0) return;
+    const QTreeWidgetItem* item = f->lvListView->itemAt(zufall_.zahl(f->lvListView->itemCount()));
+    const QString alt = item->text(0);
+    if (alt.isEmpty()) return;
+    const QString neu = alt.left(alt.size() - 1) + (alt.endsWith(QLatin1Char('#')) ? QLatin1Char('+') : QLatin1Char('#'));
+    try {
+        db::Database::open(db::Database::programDatabasePath())
+            ->execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
+                      {neu, StoredKey(KeyedItemView::key(item))});
+        protokoll_.notiz(QStringLiteral("Ein anderes Programm benennt '%1' in %2 um in '%3'").arg(alt, tabelle, neu));
+    } catch (const db::DbError& e) {
+        protokoll_.notiz(QStringLiteral("Ein anderes Programm konnte '%1' nicht umbenennen: %2").arg(alt, e.description()));
+    }
+}
+
+// A window that came up in the step shows the rows of the folder it lists
+// as the database holds them now, not those it listed before: whether its
+// read failed with a message or without one.
+void Laeufer::ordnerlistenPruefen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* f = qobject_cast<ExplorerWindow*>(w);
+        const QString tabelle = ordnerTabelle(w);
+        if (!f || tabelle.isEmpty() || !w->isVisible() || fensterVorher_.contains(w) || f->lvListView->Tag.isEmpty() ||
+            f->lvListView->labelEditing())
+            continue;
+        const QStringList gezeigt = ordnerlisteGezeigt(f);
+        QStringList gelesen;
+        try {
+            gelesen = ordnerlisteGelesen(tabelle, StoredKey(f->lvListView->Tag));
+        } catch (const db::DbError&) {
+            continue;   // the table cannot be read now: nothing to compare with
+        }
+        if (gezeigt == gelesen) continue;
+        QStringList nur, fehlt;
+        for (const QString& z : gezeigt)
+            if (!gelesen.contains(z)) nur << z;
+        for (const QString& z : gelesen)
+            if (!gezeigt.contains(z)) fehlt << z;
+        befund(QStringLiteral("Nach der Störung '%1' ist '%2' aufgegangen und zeigt nicht, was die Datenbank hält: nur "
+                              "gezeigt: %3; nicht gezeigt: %4")
+                   .arg(inWorten(stoerung_, stoerungAb_), fensterName(w), nur.mid(0, 3).join(QStringLiteral(" / ")),
+                        fehlt.mid(0, 3).join(QStringLiteral(" / "))),
+               QStringLiteral("Alte Liste nach Störung: ") + fensterName(w));
+    }
 }
 
 // --- Delete the chosen rows -------------------------------------------------
