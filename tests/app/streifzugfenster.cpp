@@ -289,11 +289,14 @@ Heim heimFuer(const Einstieg& e, const std::shared_ptr<Zufall>& zufall)
         weiterOeffnen(name, *zufall, plan->worte, plan->vorbereiten, plan->tun);
         return plan->worte;
     };
+    // Run from a copy: what opens the window may run a modal loop (a file
+    // dialog), in which the walk's next step plans the window anew and
+    // replaces the plan's functions while they still run.
     h.vorbereiten = [plan] {
-        if (plan->vorbereiten) plan->vorbereiten();
+        if (const std::function<void()> v = plan->vorbereiten) v();
     };
     h.oeffnen = [plan] {
-        if (plan->tun) plan->tun();
+        if (const std::function<void()> t = plan->tun) t();
     };
     return h;
 }
