@@ -439,6 +439,15 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
     return rows.first().first();
 }
 
+Database::Stand Database::stand()
+{
+    Stand s;
+    s.fremd = queryCached(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong();
+    s.schema = queryCached(QStringLiteral("PRAGMA schema_version")).value(0).value(0).toLongLong();
+    s.eigen = qint64(sqlite3_total_changes64(db_));
+    return s;
+}
+
 QStringList Database::tableNames()
 {
     QStringList names;

@@ -108,6 +108,20 @@ public:
     void createIndex(const QString& table, const IndexDef& index);
     void dropTable(const QString& name);
 
+    // A mark of what the database holds. Two equal marks taken one after
+    // the other mean that no row and no table changed in between, through
+    // this connection or any other (another window's, another program's).
+    // Taking one reads the database: while another program holds it, it
+    // fails as any read does.
+    struct Stand {
+        qint64 fremd = -1;    // commits of other connections
+        qint64 eigen = -1;    // rows changed through this connection
+        qint64 schema = -1;   // tables and indexes
+        bool operator==(const Stand& o) const { return fremd == o.fremd && eigen == o.eigen && schema == o.schema; }
+        bool operator!=(const Stand& o) const { return !(*this == o); }
+    };
+    Stand stand();
+
     // Transactions nest; an inner level is a savepoint.
     void beginTrans();
     void commitTrans();

@@ -369,6 +369,7 @@ void frmKatalog::Init(const QString& strName, const QString& strTabelle, const Q
     lblLabelInvisible->setText(strTextSpalte);
     header->setText(0, strTextSpalte);
     bolFensterInitialisiert = false;
+    gelesen_ = {};
 }
 
 void frmKatalog::InsertSubItem(QTreeWidgetItem* tmpItem)
@@ -385,7 +386,9 @@ bool frmKatalog::InitFenster()
 {
     // The rows first: a read that fails (said once) leaves the window unbuilt
     // and not set up, so that the next showing reads again.
-    if (!RefreshAllKat(DataKatalog, *this)) return false;
+    db::Database::Stand stand;
+    if (!standNehmen(stand) || !RefreshAllKat(DataKatalog, *this)) return false;
+    gelesen_ = stand;
     if (QTreeWidgetItem* node = tvTreeView->selectedNode())
         RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(node));
 
@@ -398,8 +401,25 @@ bool frmKatalog::InitFenster()
     return true;
 }
 
+bool frmKatalog::standNehmen(db::Database::Stand& stand)
+{
+    try {
+        stand = DataKatalog.database()->stand();
+        return true;
+    } catch (const db::DbError& e) {
+        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+        return false;
+    }
+}
+
 bool frmKatalog::liesNeu()
 {
+    // Nothing changed in the database since the rows were read: tree and
+    // list show what it holds, and stay as the user left them.
+    db::Database::Stand stand;
+    if (!standNehmen(stand)) return false;
+    if (stand == gelesen_) return true;
+
     // What the user left: the open folders, the list's marked entries and
     // its current one, by their keys.
     QStringList offen;
@@ -412,6 +432,7 @@ bool frmKatalog::liesNeu()
     const QString gelistet = lvListView->Tag;
 
     if (!RefreshAllKat(DataKatalog, *this)) return false;
+    gelesen_ = stand;
 
     {
         // Opened again as the program opens them, without listing anything.

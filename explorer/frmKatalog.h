@@ -201,6 +201,9 @@ private:
     // folders, marks and sort kept. False when it could not be read (the
     // window is then as it was).
     bool liesNeu();
+    // The database's mark before a read, into stand; false (said once, as a
+    // failed read is) when the database cannot be read.
+    bool standNehmen(db::Database::Stand& stand);
     void Form_Resize();
     bool Form_QueryUnload(int UnloadMode);
     void Form_Unload();
@@ -222,4 +225,6 @@ private:
     // alone, it is written back as it was read.
     double deviderGelesen_ = 5000;
     int deviderGezeigtPx_ = 0;
+    // The database's mark taken before the rows the window shows were read.
+    db::Database::Stand gelesen_;
 };

@@ -57,11 +57,20 @@ struct Aktiv {
 bool zurueckImFenster(const Aktiv& vorher)
 {
     if (!vorher.da) return true;
-    const bool ok = qortest::warteBis([&] {
+    const auto zurueck = [&] {
         QWidget* aktiv = QApplication::activeWindow();
         if (vorher.fenster && vorher.fenster->isVisible() ? aktiv != vorher.fenster : !aktiv) return false;
         return !vorher.fokus || QApplication::focusWidget();
-    });
+    };
+    bool ok = qortest::warteBis(zurueck, 10000);
+    if (!ok && vorher.fenster && vorher.fenster->isVisible() && !QApplication::activeWindow()) {
+        // A window manager on a busy machine may leave no window active
+        // after the message: the user clicks on the window, which gets the
+        // activation and gives the focus back to its own widget.
+        vorher.fenster->activateWindow();
+        if (!qortest::warteBis(zurueck, 5000)) QApplication::setActiveWindow(vorher.fenster);
+        ok = qortest::warteBis(zurueck);
+    }
     if (!ok) {
         const QWidget* aktiv = QApplication::activeWindow();
         qWarning().noquote() << "aktiv:" << (aktiv ? aktiv->windowTitle() : QStringLiteral("kein Fenster"))

@@ -98,6 +98,49 @@ private slots:
         QCOMPARE(errorOf([&] { Database::open(path, {true, false}); }), 0);
     }
 
+    // The mark of what a database holds moves with every change, whoever
+    // makes it, and stays while nothing changes; taking it is a read.
+    void standMovesWithEveryChangeAndOnlyThen()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a")});
+        const Database::Stand leer = Database::Stand();
+        Database::Stand s = d->stand();
+        QVERIFY(s != leer);
+        QVERIFY(d->stand() == s);
+        (void)d->query(QStringLiteral("SELECT * FROM [T]"));
+        QVERIFY(d->stand() == s);
+
+        // Through this connection: rows, and a table.
+        insertNames(*d, {QStringLiteral("b")});
+        QVERIFY(d->stand() != s);
+        s = d->stand();
+        d->execute(QStringLiteral("UPDATE [T] SET [Nr] = 1 WHERE [Name] = 'zz'"));   // no row
+        QVERIFY(d->stand() == s);
+        d->createIndex(QStringLiteral("T"), IndexDef{QStringLiteral("T_Nr"), {QStringLiteral("Nr")}, false});
+        QVERIFY(d->stand() != s);
+
+        // Through another connection.
+        s = d->stand();
+        auto other = Database::open(dir.filePath(QStringLiteral("t.mdb")));
+        other->execute(QStringLiteral("UPDATE [T] SET [Info] = 'x' WHERE [Name] = 'a'"));
+        QVERIFY(d->stand() != s);
+        s = d->stand();
+        QVERIFY(d->stand() == s);
+
+        // Held by another program: it cannot be taken.
+        d->close();
+        other->close();
+        d = Database::open(dir.filePath(QStringLiteral("t.mdb")));
+        {
+            qortest::DatabaseHolder holder(dir.filePath(QStringLiteral("t.mdb")));
+            QVERIFY(holder.holding());
+            QCOMPARE(errorOf([&] { d->stand(); }), int(errLocked));
+        }
+        QCOMPARE(errorOf([&] { d->stand(); }), 0);
+    }
+
     void journalIsDeleteSoACopyOfTheClosedFileIsComplete()
     {
         QTemporaryDir dir;
