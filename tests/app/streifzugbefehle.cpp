@@ -116,6 +116,17 @@ QStringList listeInWorten(db::RecordsetModel* m)
     return l;
 }
 
+// The rows only shown, and the rows only read, at most three of each, in words.
+std::pair<QString, QString> unterschied(const QStringList& gezeigt, const QStringList& gelesen)
+{
+    QStringList nur, fehlt;
+    for (const QString& z : gezeigt)
+        if (!gelesen.contains(z)) nur << z;
+    for (const QString& z : gelesen)
+        if (!gezeigt.contains(z)) fehlt << z;
+    return {nur.mid(0, 3).join(QStringLiteral(" / ")), fehlt.mid(0, 3).join(QStringLiteral(" / "))};
+}
+
 // The table whose rows an explorer window lists by folder: a catalog's.
 // Empty for other windows.
 QString ordnerTabelle(QWidget* w)
@@ -362,17 +373,13 @@ void Laeufer::listenNachStoerungPruefen()
                 continue;   // the source cannot be read now: nothing to compare with
             }
             if (frisch == gezeigt) continue;
-            QStringList nur, fehlt;
-            for (const QString& z : gezeigt)
-                if (!frisch.contains(z)) nur << z;
-            for (const QString& z : frisch)
-                if (!gezeigt.contains(z)) fehlt << z;
+            const auto [nur, fehlt] = unterschied(gezeigt, frisch);
             befund(QStringLiteral("Nach der Störung '%1' zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, "
                                   "%5 gelesen; nur gezeigt: %6; nicht gezeigt: %7")
                        .arg(inWorten(stoerung_, stoerungAb_), benenne(v), fensterName(w))
                        .arg(gezeigt.size())
                        .arg(frisch.size())
-                       .arg(nur.mid(0, 3).join(QStringLiteral(" / ")), fehlt.mid(0, 3).join(QStringLiteral(" / "))),
+                       .arg(nur, fehlt),
                    QStringLiteral("Liste nach Störung: ") + fensterName(w) + QLatin1Char('/') + benenne(v));
         }
     }
@@ -423,15 +430,10 @@ void Laeufer::ordnerlistenPruefen()
             continue;   // the table cannot be read now: nothing to compare with
         }
         if (gezeigt == gelesen) continue;
-        QStringList nur, fehlt;
-        for (const QString& z : gezeigt)
-            if (!gelesen.contains(z)) nur << z;
-        for (const QString& z : gelesen)
-            if (!gezeigt.contains(z)) fehlt << z;
+        const auto [nur, fehlt] = unterschied(gezeigt, gelesen);
         befund(QStringLiteral("Nach der Störung '%1' ist '%2' aufgegangen und zeigt nicht, was die Datenbank hält: nur "
                               "gezeigt: %3; nicht gezeigt: %4")
-                   .arg(inWorten(stoerung_, stoerungAb_), fensterName(w), nur.mid(0, 3).join(QStringLiteral(" / ")),
-                        fehlt.mid(0, 3).join(QStringLiteral(" / "))),
+                   .arg(inWorten(stoerung_, stoerungAb_), fensterName(w), nur, fehlt),
                QStringLiteral("Alte Liste nach Störung: ") + fensterName(w));
     }
 }
