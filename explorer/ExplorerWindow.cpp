@@ -975,7 +975,10 @@ ExplorerWindow::ActiveControl ExplorerWindow::activeControl() const
 void ExplorerWindow::setStatusText(const QString& text)
 {
     sbPanel1->setText(text);
-    sbPanel1->repaint();
+    // A text that tells of work under way shows before the work begins. An
+    // emptied panel is painted with the rest of the window once the work is
+    // done: painted at once it would paint the whole window a second time.
+    if (!text.isEmpty()) sbPanel1->repaint();
     emit statusTextChanged(text);
 }
 
