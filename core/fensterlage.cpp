@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -89,6 +91,12 @@ public:
     {
         w->setProperty(kWaechter, QVariant::fromValue<QObject*>(this));
         w->installEventFilter(this);
+        nachDemSchub_.setSingleShot(true);
+        nachDemSchub_.setInterval(0);
+        connect(&nachDemSchub_, &QTimer::timeout, this, [this] {
+            const QScopedValueRollback<bool> vorbei(schubVorbei_, true);
+            folgen(true);
+        });
     }
 
     static Lagewaechter* von(const QWidget* w)
@@ -107,6 +115,8 @@ public:
     bool wartetAufNormal = false;
     QSize maximiertGroesse;
 
+    void nachDemSchubVergessen() { nachDemSchub_.stop(); }
+
     // Takes the window's geometry when it is shown in the normal state;
     // anpassen: corrects the client size for the frame it has got.
     void folgen(bool anpassen)
@@ -124,6 +134,18 @@ public:
         // Until it is on the screen, a window reckons its frame from the one
         // it had last: it is followed from when it is exposed.
         if (w_->isWindow() && !(handle_ && handle_ == w_->windowHandle() && handle_->isExposed())) return;
+        // A window manager that maximises a window moves it (its client area
+        // inside the frame as the border goes, or to the screen's corner)
+        // and tells the new state and frame a moment later: seen before
+        // them, the move would be taken as the user's normal place, and the
+        // frame correction below would even put the window back out of its
+        // maximised state. A window that stands framed where it was placed
+        // is therefore followed once the events that came with the change
+        // are handled; a window being maximised is known as such by then.
+        if (anpassen && lageGeprueft && !schubVorbei_) {
+            nachDemSchub_.start();
+            return;
+        }
         if (wartetAufNormal) {
             if (w_->size() == maximiertGroesse) {
                 if (!anpassen) normal = aussen(w_);
@@ -190,6 +212,8 @@ protected:
 private:
     QWidget* w_;
     QPointer<QWindow> handle_;
+    QTimer nachDemSchub_;
+    bool schubVorbei_ = false;
 };
 
 }  // namespace
@@ -221,6 +245,7 @@ void fensterlageLesen(QWidget* fenster, const QString& section, const Fensterlag
     l->eigeneGroesse = true;
     l->lageGeprueft = false;
     l->wartetAufNormal = false;
+    l->nachDemSchubVergessen();
     QPoint ziel = lage.topLeft();
     if (fenster->isWindow() && fenster->testAttribute(Qt::WA_WState_Created)) {
         // A window shown before is moved by its client area, reckoned with
