@@ -35,6 +35,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/pruefsumme.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
     frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
     if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
     auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
-    if (!fenster || !QTest::qWaitForWindowActive(fenster->window())) return nullptr;
+    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), qortest::kWarteGrenzeMs)) return nullptr;
     return fenster;
 }
 
@@ -332,7 +333,7 @@ public:
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
         menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
@@ -411,7 +412,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         fenster_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
         menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         qortest::fokus(fenster_->DBGrid1);
@@ -534,7 +535,7 @@ public:
         QVERIFY(qortest::sqliteAusfuehren(altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M1', 'Zahnrad')")}));
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(QTest::qWaitForWindowActive(fenster_));
+        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
         menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
         QCOMPARE(fenster_->modell->rowCount(), 1);
         // The user has clicked the material's row.

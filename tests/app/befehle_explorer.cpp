@@ -28,6 +28,7 @@
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ public:
         frm->setWindowModality(Qt::NonModal);
         frm->show();
         frm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
         ExplorerTree* tv = frm->tvTreeView;
         QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
         QVERIFY(werk);
@@ -450,7 +451,7 @@ public:
                  1);
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ?"), {name}), 1);
         // The name's editor has the focus once the window is active again.
-        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
         QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
         QCOMPARE(qortest::names(frm->lvListView).contains(name), true);
         if (ordner_) QCOMPARE(frm->tvTreeView->node(QStringLiteral("\"0000000003\""))->childCount(), 1);

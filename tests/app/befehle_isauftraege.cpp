@@ -32,6 +32,7 @@
 #include "tests/app/befehle_katalog.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ struct Hauptfenster : QWidget {
         setFocusPolicy(Qt::StrongFocus);
         show();
         activateWindow();
-        if (QTest::qWaitForWindowActive(this)) setFocus();
+        if (QTest::qWaitForWindowActive(this, qortest::kWarteGrenzeMs)) setFocus();
     }
 };
 

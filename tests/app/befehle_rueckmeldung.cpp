@@ -30,6 +30,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ namespace {
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     fenster->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(fenster));
+    QVERIFY(QTest::qWaitForWindowActive(fenster, qortest::kWarteGrenzeMs));
     QWidget* f = fenster->focusWidget();
     QTest::keyClick(f ? f : fenster, key, mods);
 }
@@ -142,7 +143,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
             const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
@@ -533,7 +534,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             qortest::fokus(startfokus(w));
             tabelle();

@@ -35,6 +35,7 @@
 #include "tests/support/aufwaende.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -619,7 +620,7 @@ public:
         haupt_.setFocusPolicy(Qt::StrongFocus);
         haupt_.show();
         haupt_.activateWindow();
-        if (QTest::qWaitForWindowActive(&haupt_)) haupt_.setFocus();
+        if (QTest::qWaitForWindowActive(&haupt_, qortest::kWarteGrenzeMs)) haupt_.setFocus();
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override

@@ -30,6 +30,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ private slots:
         QVERIFY(p);
         QWidget* rahmen = p->window();
         rahmen->show();
-        QVERIFY(QTest::qWaitForWindowActive(rahmen));
+        QVERIFY(QTest::qWaitForWindowActive(rahmen, qortest::kWarteGrenzeMs));
         p->dbGrid->setFocus();
         QTest::keyClick(p->dbGrid, Qt::Key_F, Qt::ControlModifier);
         frmDBGridSuchen* s = p->frmSuchen;

@@ -13,6 +13,7 @@
 #include "db/schema.h"
 #include "mainwindow/frmMain.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ private slots:
         Users u;
         frmLogin dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Anmeldung für QOR"));
         QCOMPARE(dlg.lblLabels[0]->text(), QStringLiteral("&Benutzer"));
         QCOMPARE(dlg.lblLabels[1]->text(), QStringLiteral("&Passwort"));
@@ -169,7 +170,7 @@ private slots:
         qortest::MessageRecorder rec;
         frmLogin dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
         QTest::keyClicks(dlg.txtUserName, QStringLiteral("Meier"));
         QTest::keyClick(dlg.txtUserName, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), dlg.txtPassword);

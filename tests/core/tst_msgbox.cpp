@@ -16,6 +16,7 @@
 #include "db/dberror.h"
 #include "tests/support/gezeichnet.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -425,7 +426,7 @@ private slots:
         intMsgResult = vbYes;   // a previous answer is never returned again
         auto w = load(QStringLiteral("Frage"), style);
         w->show();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(QTest::qWaitForWindowActive(w.get(), qortest::kWarteGrenzeMs));
         for (int k : keys) {
             QVERIFY2(w->isVisible(), "the window closed too early");
             if (k == 0) {
@@ -489,7 +490,7 @@ private slots:
         auto fenster = std::make_unique<QWidget>();
         fenster->show();
         fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get(), qortest::kWarteGrenzeMs));
         QTimer ende;
         QObject::connect(&ende, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

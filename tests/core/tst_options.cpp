@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "mainwindow/frmMain.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using Stored = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Stored)
@@ -457,7 +458,7 @@ private slots:
         frmOptions::LadeOptionen();
         QList<int> seen;
         runDialog([&](frmOptions* w) {
-            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(QTest::qWaitForWindowActive(w, qortest::kWarteGrenzeMs));
             for (int i = 0; i < 4; ++i) {
                 QTest::keyClick(w->cmdOK, Qt::Key_Tab, Qt::ControlModifier);
                 seen << w->tbsOptions->currentIndex();

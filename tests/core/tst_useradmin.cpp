@@ -25,6 +25,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using Rows = QList<QStringList>;   // {Name, Level} in table order
 Q_DECLARE_METATYPE(Rows)
@@ -659,7 +660,7 @@ private slots:
         qortest::MessageRecorder rec;
         frmPasswort dlg;
         dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Passwort ändern"));
         QVERIFY(dlg.txtPasswort->text().isEmpty() && dlg.txtConfirm->text().isEmpty());
         QCOMPARE(dlg.txtConfirm->echoMode(), QLineEdit::Password);

@@ -14,6 +14,7 @@
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/warten.h"
 
 using qortest::Fixture;
 using qortest::MessageRecorder;
@@ -136,7 +137,7 @@ struct Plant {
     {
         frm.show();
         frm.activateWindow();
-        return QTest::qWaitForWindowActive(&frm);
+        return QTest::qWaitForWindowActive(&frm, qortest::kWarteGrenzeMs);
     }
 
     void focusTree(const QString& index)
@@ -554,7 +555,7 @@ private slots:
         Plant p;
         p.frm.show();
         p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(QTest::qWaitForWindowActive(&p.frm, qortest::kWarteGrenzeMs));
         ExplorerWindow::ActiveControl seen = ExplorerWindow::ActiveControl::None;
         p.frm.lvListView->setAfterLabelEdit([&](QTreeWidgetItem*, bool& Cancel, QString& NewString) {
             seen = p.frm.activeControl();
@@ -721,7 +722,7 @@ private slots:
         menu->addAction(QStringLiteral("Druck&vorschau"));
         p.frm.show();
         p.frm.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.frm));
+        QVERIFY(QTest::qWaitForWindowActive(&p.frm, qortest::kWarteGrenzeMs));
         p.open(QStringLiteral("0000000002"));
         p.mark({"Motor M1"});
         QTreeWidgetItem* node = p.frm.tvTreeView->node(q(QStringLiteral("0000000002")));

@@ -68,6 +68,7 @@
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -606,7 +607,7 @@ private slots:
         frmUser benutzer;
         benutzer.show();
         QApplication::setActiveWindow(&benutzer);
-        QVERIFY(QTest::qWaitForWindowActive(&benutzer));
+        QVERIFY(QTest::qWaitForWindowActive(&benutzer, qortest::kWarteGrenzeMs));
         const QStringList getan =
             folge(&benutzer, text,
                   {{QStringLiteral("Name"), QStringLiteral("Schulz")}, {QStringLiteral("Passwort"), QStringLiteral("pumpe7")},

@@ -72,7 +72,7 @@ void imKostenstellenKatalog(qortest::Fixture& fx, const std::function<void(frmKa
     frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
     qortest::whileShown(frm, false, [&](frmKatalog& w) {
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
         drin(w);
     });
 }
@@ -358,7 +358,7 @@ private slots:
         frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
         qortest::whileShown(frm, false, [&](frmKatalog& w) {
             w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             ExplorerList* lv = w.lvListView;
             ExplorerTree* tv = w.tvTreeView;
             QTreeWidgetItem* elektro = tv->node(QStringLiteral("\"0000000004\""));

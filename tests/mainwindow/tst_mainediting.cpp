@@ -15,6 +15,7 @@
 #include "tests/mainwindow/explorerrahmen.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ private slots:
 
         // F2 opens the name for editing; ending the edit hands it to the rename.
         m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
+        QVERIFY(QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs));
         QVERIFY(selectInHalle(m, QStringLiteral("Pumpe P1")));
         m->Form_KeyDown(Qt::Key_F2);
         auto* editor = m->lvListView->findChild<QLineEdit*>();

@@ -23,6 +23,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ private slots:
             frmKatalog frm;
             frm.Init(QStringLiteral("Kostenstellen-Katalog"), QStringLiteral("Kostenstellen"), QStringLiteral("Kostenstelle"));
             qortest::whileShown(frm, false, [&](frmKatalog& k) {
-                QVERIFY(QTest::qWaitForWindowActive(&k));
+                QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
                 QTreeWidgetItem* werk = k.tvTreeView->node(qortest::q(QStringLiteral("0000000003")));
                 QVERIFY(werk);
                 werk->parent()->setExpanded(true);

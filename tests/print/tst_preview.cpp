@@ -13,6 +13,7 @@
 #include "print/PrinterF.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 using qortest::FakePrinter;
 
@@ -42,7 +43,7 @@ struct Job {
     {
         PrinterF::setPreviewRunner([&](PrinterF& P) {
             P.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&P));
+            QVERIFY(QTest::qWaitForWindowActive(&P, qortest::kWarteGrenzeMs));
             body(P);
         });
         P->zeig();

@@ -22,6 +22,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ private slots:
             frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
                 gelaufen = true;
                 w.show();
-                QVERIFY(QTest::qWaitForWindowActive(&w));
+                QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
                 klicke(w.cmdMoveLast);
                 QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00004"));
                 aendernUndKlicken(w, *w.F, weg == ErfassungUebernehmen ? w.cmdUebernehmen : w.cmdDelete);
@@ -200,7 +201,7 @@ private slots:
         } else {
             frmISAuftraege& w = frmISAuftraege::instance();
             w.zeig(QString());
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             QCOMPARE(w.model().rowCount(), kAuftraege.size());
             if (weg == UebersichtEntf) {
                 klickeZeile(w, 4);
@@ -223,7 +224,7 @@ private slots:
                 frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
                     gelaufen = true;
                     d.show();
-                    QVERIFY(QTest::qWaitForWindowActive(&d));
+                    QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
                     QCOMPARE(d.txtLaufendeNummer->text(), QStringLiteral("00004"));
                     aendernUndKlicken(d, *d.F, weg == EinzelOk ? d.cmdOk : d.cmdDelete);
                     // Refused, the dialog stays open with what was typed.

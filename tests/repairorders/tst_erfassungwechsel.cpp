@@ -628,7 +628,7 @@ private slots:
         // Clicked into, typed (or not), left by Tab; then the order is left.
         auto bearbeite = [&](QDialog& w, erfassung::Felder& F, QPushButton* weiter) {
             w.show();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             QLineEdit* box = F.txtZuErledigenBis;
             QCOMPARE(box->text(), QStringLiteral("02.02.2012"));
             QTest::mouseClick(box, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include "tests/support/warten.h"
 
 namespace qortest {
 
@@ -25,7 +26,7 @@ public:
     {
         fenster_.show();
         fenster_.activateWindow();
-        bereit_ = QTest::qWaitForWindowActive(&fenster_);
+        bereit_ = QTest::qWaitForWindowActive(&fenster_, qortest::kWarteGrenzeMs);
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, [this, taste, mit] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
