@@ -142,7 +142,9 @@ public:
         // maximised state. A window that stands framed where it was placed
         // is therefore followed once the events that came with the change
         // are handled; a window being maximised is known as such by then.
-        if (anpassen && lageGeprueft && !schubVorbei_) {
+        // (Such a move keeps the client size: a window given another size
+        // is followed at once, also when it is maximised right after.)
+        if (anpassen && lageGeprueft && !schubVorbei_ && w_->size() == normalInnen_) {
             nachDemSchub_.start();
             return;
         }
@@ -183,6 +185,7 @@ public:
             if (!r.isNull()) lageGeprueft = true;
         }
         normal = jetzt;
+        normalInnen_ = w_->size();
     }
 
 protected:
@@ -214,6 +217,7 @@ private:
     QPointer<QWindow> handle_;
     QTimer nachDemSchub_;
     bool schubVorbei_ = false;
+    QSize normalInnen_;   // the client size of the normal geometry followed last
 };
 
 }  // namespace
