@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/datahelpers.h"
@@ -144,19 +145,33 @@ RowValue valuesOf(const rows::ListRow& r)
     };
 }
 
-// The same for row i of the rows read ahead (FileIndex, Text, FileTyp,
-// Katalog, then the shown fields).
-RowValue valuesOf(const rows::RawRows& raw, int i)
+// The rows of a plant folder read ahead (FileIndex, Text, FileTyp, Katalog,
+// then the shown fields) as the list items' texts: the name in column 0,
+// each shown field in its column.
+std::shared_ptr<const KeyedItem::SharedCells> sharedCells(rows::RawRows raw, const std::vector<ShownField>& shown)
 {
-    return [&raw, i](int slot) -> QString {
-        switch (slot) {
-        case kText: return raw.text(i, 1);
-        case kTyp: return raw.text(i, 2);
-        case kKatalog: return raw.text(i, 3);
-        case kKey: return raw.quoted(i, 0);
-        default: return raw.text(i, slot);
-        }
-    };
+    auto out = std::make_shared<KeyedItem::SharedCells>();
+    int columns = 1;
+    for (const ShownField& f : shown) columns = std::max(columns, f.column + 1);
+    out->cellOfColumn.assign(size_t(columns), -1);
+    out->cellOfColumn[0] = 1;
+    for (int k = 0; k < int(shown.size()); ++k) out->cellOfColumn[size_t(shown[size_t(k)].column)] = kFirstField + k;
+    out->rows = std::move(raw);
+    return out;
+}
+
+// Adds row i of the rows read ahead to the plant list; its texts are made
+// when they are shown.
+void addRawRow(ExplorerWindow& frm, const std::shared_ptr<const KeyedItem::SharedCells>& cells, int i)
+{
+    const rows::RawRows& raw = cells->rows;
+    if (raw.isEmpty(i, 1)) return;
+    int picture = 12;
+    if (raw.is(i, 2, 'O'))
+        picture = 13;
+    else if (raw.is(i, 3, '1'))
+        picture = 19;
+    frm.lvListView->addItem(raw.quoted(i, 0), cells, i, picture);
 }
 
 // Adds a row; in a catalog list an error is reported and the listing goes on.
@@ -226,7 +241,7 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
 
 // Lists the folder with the rows read before (or those of the record set).
 void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind,
-                const std::vector<ShownField>& shown, const FolderRows& vorab)
+                const std::vector<ShownField>& shown, FolderRows vorab)
 {
     ExplorerList* lv = frm.lvListView;
     frm.setStatusText(QStringLiteral("Lade Verzeichnis-Einträge neu"));
@@ -239,7 +254,8 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
 
         // Folders first, then entries, each in record-set order.
         if (vorab.read) {
-            for (int i = 0; i < vorab.rows.size(); ++i) addRow(frm, kind, shown, valuesOf(vorab.rows, i));
+            const auto cells = sharedCells(std::move(vorab.rows), shown);
+            for (int i = 0; i < cells->rows.size(); ++i) addRawRow(frm, cells, i);
         } else {
             const QString folder = StoredKey(strKey);
             for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")}) {
@@ -334,8 +350,8 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
     QTreeWidgetItem* selected = frm.tvTreeView->selectedNode();
     if (!selected || frm.lvListView->Tag == strKey) return;
     const std::vector<ShownField> shown = shownFields(kind);
-    const FolderRows vorab = readFolderRows(DataCurr, strKey, kind, shown);
-    listFolder(DataCurr, frm, strKey, kind, shown, vorab);
+    FolderRows vorab = readFolderRows(DataCurr, strKey, kind, shown);
+    listFolder(DataCurr, frm, strKey, kind, shown, std::move(vorab));
 }
 
 void showListedFolder(ExplorerWindow& frm, TreeKind kind)
@@ -397,7 +413,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
         if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);
-            listFolder(DataCurr, frm, listed, kind, shown, vorab);
+            listFolder(DataCurr, frm, listed, kind, shown, std::move(vorab));
         }
         frm.setStatusText(kEmpty);
         if (gone) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);

@@ -248,6 +248,13 @@ bool RawRows::is(int row, int cell, char c) const
     return n == 1 && p[0] == c;
 }
 
+bool RawRows::isEmpty(int row, int cell) const
+{
+    int n = 0;
+    at(row, cell, n);
+    return n == 0;
+}
+
 void RawRows::append(const char* utf8, int n)
 {
     if (n > 0) bytes_.append(utf8, size_t(n));

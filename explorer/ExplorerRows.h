@@ -36,6 +36,8 @@ public:
     QString quoted(int row, int cell) const;
     // Whether the cell holds exactly this one ASCII character.
     bool is(int row, int cell, char c) const;
+    // Whether the cell is empty or Null.
+    bool isEmpty(int row, int cell) const;
 
     void append(const char* utf8, int n);
     void append(const QString& text);

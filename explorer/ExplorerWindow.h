@@ -19,8 +19,12 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "explorer/ExplorerRows.h"
 
 class QSplitter;
 
@@ -71,12 +75,25 @@ public:
 // edit roles, KeyRole, ImageRole, SelectedImageRole and the icon.
 class KeyedItem : public QTreeWidgetItem {
 public:
+    // Texts of many items read in one go and kept as the database gave them:
+    // an item points at its row and makes its texts only when they are
+    // asked for (shown, sorted, searched). cellOfColumn gives the row's cell
+    // for each column of the item, -1 for a column left empty.
+    struct SharedCells {
+        explorer::rows::RawRows rows;
+        std::vector<int> cellOfColumn;
+    };
+
     explicit KeyedItem(const QStringList& cells);
     // An item of one column (tree nodes).
     explicit KeyedItem(const QString& text) : first_(text), columns_(1) {}
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
     bool operator<(const QTreeWidgetItem& other) const override;
+
+    // The item's texts are those of row of cells from now on; a text set
+    // later makes the item keep texts of its own again.
+    void useSharedCells(std::shared_ptr<const SharedCells> cells, int row);
 
     const QString& key() const { return key_; }
     void setKey(const QString& key) { key_ = key; }
@@ -89,6 +106,8 @@ private:
     QString first_;
     QStringList cells_;
     int columns_ = 0;
+    std::shared_ptr<const SharedCells> shared_;
+    int sharedRow_ = -1;
     QString key_;
     int image_ = -1;
     int selectedImage_ = -1;
@@ -307,6 +326,9 @@ public:
     QTreeWidgetItem* addItem(const QString& key, const QString& text, int image);
     // The same with the texts of every column at once (the name first).
     QTreeWidgetItem* addItem(const QString& key, const QStringList& cells, int image);
+    // The same with the texts of row of cells, made when they are shown.
+    QTreeWidgetItem* addItem(const QString& key, std::shared_ptr<const KeyedItem::SharedCells> cells, int row,
+                             int image);
     QTreeWidgetItem* item(const QString& key) const { return find(key); }
     QTreeWidgetItem* itemAt(int index) const { return topLevelItem(index); }
     int itemCount() const { return topLevelCount(); }

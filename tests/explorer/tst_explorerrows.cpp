@@ -108,6 +108,48 @@ private slots:
         QVERIFY(found.lists.at(2).size() >= 7);   // folders and entries with a name
     }
 
+    // The narrow listing makes a row's texts only when they are asked for.
+    // A text set later (a rename, changed master data) changes that cell
+    // alone, in every column, and an empty field reads as no text either way.
+    void aTextSetLaterChangesItsCellAlone()
+    {
+        Fixture fx;
+        addOddPlant(fx);
+        intKopfIndex = {0, 9, 4, 2};
+        qortest::PlantWindow frm;
+        frm.setColumnsFromOptions();
+        db::DataControl data(qortest::kPlantSource, db::RecordsetType::Snapshot);
+        data.setFetch(db::Fetch::WhenNeeded);
+        RefreshAll(data, frm);
+        frm.tvTreeView->selectNode(frm.tvTreeView->node(q("0000000002")));
+        frm.lvListView->Tag.clear();
+        RefreshListView(data, frm, q("0000000002"));
+        QVERIFY(!data.recordset().isLoaded());
+        const int columns = frm.lvListView->columnCount();
+        QVERIFY(columns >= 4);
+        QTreeWidgetItem* aelter = frm.lvListView->item(q("0000000025"));
+        QVERIFY(aelter);
+        bool someEmpty = false;
+        for (int c = 0; c < columns; ++c)
+            if (aelter->text(c).isEmpty()) {
+                someEmpty = true;
+                QVERIFY(aelter->text(c).isNull());
+            }
+        QVERIFY2(someEmpty, qPrintable(qortest::listRows(frm.lvListView).join(QLatin1Char(','))));
+        for (int c = 0; c < columns; ++c) {
+            QStringList before;
+            for (int k = 0; k < columns; ++k) before << aelter->text(k);
+            aelter->setText(c, QStringLiteral("neu %1").arg(c));
+            QStringList expected = before;
+            expected[c] = QStringLiteral("neu %1").arg(c);
+            QStringList after;
+            for (int k = 0; k < columns; ++k) after << aelter->text(k);
+            QCOMPARE(after, expected);
+        }
+        // The other rows keep the texts read.
+        QVERIFY(qortest::listRows(frm.lvListView).join(QLatin1Char(',')).contains(QLatin1String("Motor M1|")));
+    }
+
     void fileTypOfOneRow()
     {
         Fixture fx;

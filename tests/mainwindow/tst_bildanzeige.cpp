@@ -315,7 +315,13 @@ private slots:
         QTest::newRow("dib hang") << "wmf_dib_hang.wmf" << "Frage" << QSize(600, 400) << grenze;
         QTest::newRow("umlauts") << "umlaut_text.wmf" << "Bild" << QSize(600, 400) << grenze;
         QTest::newRow("dashed lines") << "dash5k.wmf" << "Bild" << QSize(600, 400) << grenze;
-        QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild" << buero << 2000 * kPruefbau;
+        // Drawn well within its time; in the checking build, with other tests
+        // beside it, the memory checks can take the helper past its limit, and
+        // the user is then asked, as for any drawing too large for the time.
+        if (kPruefbau == 1)
+            QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild" << buero << 2000;
+        else
+            QTest::newRow("20,000 lines") << "lines20k.wmf.gz" << "Bild|Frage" << buero << grenze;
         // Drawn in its time where the machine is fast enough; on a slower
         // one (or in the checking build) the user is asked.
         QTest::newRow("300,000 lines") << "big_line_300k.wmf.gz" << "Bild|Frage" << QSize(600, 400) << grenze;
