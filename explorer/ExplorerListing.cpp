@@ -278,21 +278,24 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
     frm.folderListed();
 }
 
-// Builds the tree from the folder rows read before; their texts are made
-// once the old nodes have gone.
-void buildTree(ExplorerWindow& frm, TreeKind kind, const rows::RawRows& raw)
+// Builds the tree from the folder rows read before; their keys are made
+// once the old nodes have gone, their texts when they are shown.
+void buildTree(ExplorerWindow& frm, TreeKind kind, rows::RawRows raw)
 {
     ExplorerTree* tv = frm.tvTreeView;
     {
         const Filling filling(tv);
         tv->clearNodes();
-        const std::vector<rows::Folder> folders = rows::folders(raw);
+        const std::vector<rows::Folder> folders = rows::folders(raw, false);
+        auto texts = std::make_shared<rows::SharedCells>();
+        texts->cellOfColumn = {2};
+        texts->rows = std::move(raw);
         if (kind == TreeKind::Plant) {
             tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);
             tv->addNode(QString(), QuotedKey(kRootKatalo), strRootStandards, 1, 2);
-            LoadTreeLevels(folders, frm, {kRootProtok, kRootKatalo});
+            LoadTreeLevels(folders, frm, {kRootProtok, kRootKatalo}, texts);
         } else {
-            LoadTreeLevels(folders, frm, {kRootKatalog});
+            LoadTreeLevels(folders, frm, {kRootKatalog}, texts);
         }
     }
     if (tv->nodeCount() > 0) tv->selectNode(tv->firstNode());
@@ -409,7 +412,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
             stand.keep();
         }
 
-        buildTree(frm, kind, folders);
+        buildTree(frm, kind, std::move(folders));
         if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);

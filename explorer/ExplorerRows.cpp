@@ -151,12 +151,13 @@ RawRows readFolders(db::DataControl& DataCurr, int erwartet)
     return out;
 }
 
-std::vector<Folder> folders(const RawRows& raw)
+std::vector<Folder> folders(const RawRows& raw, bool withText)
 {
     std::vector<Folder> out;
     const int n = raw.size();
     out.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) out.push_back({raw.quoted(i, 0), raw.quoted(i, 1), raw.text(i, 2)});
+    for (int i = 0; i < n; ++i)
+        out.push_back({raw.quoted(i, 0), raw.quoted(i, 1), withText ? raw.text(i, 2) : QString()});
     return out;
 }
 

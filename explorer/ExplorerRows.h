@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,22 @@ private:
     std::vector<quint32> ends_;   // where each cell ends in bytes_
 };
 
+// Texts of many tree nodes or list items read in one go and kept as the
+// database gave them: an item points at its row and makes its texts only when
+// they are asked for (shown, sorted, searched). cellOfColumn gives the row's
+// cell for each column of the item, -1 for a column left empty.
+struct SharedCells {
+    RawRows rows;
+    std::vector<int> cellOfColumn;
+};
+
 // Every folder row (FileTyp "O") with a parent key, in record-set order:
 // cells FileIndex, FileAbove, Text. erwartet: about how many there are (the
 // nodes the tree shows now), so that the block is taken once.
 RawRows readFolders(db::DataControl& DataCurr, int erwartet = 0);
-// The same as texts, keys quoted.
-std::vector<Folder> folders(const RawRows& raw);
+// The same as texts, keys quoted; without the folders' own texts when
+// withText is false (the nodes then take them from the rows).
+std::vector<Folder> folders(const RawRows& raw, bool withText = true);
 std::vector<Folder> folders(db::DataControl& DataCurr);
 
 // One row of a folder's list, read field by field.

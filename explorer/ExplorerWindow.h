@@ -75,14 +75,7 @@ public:
 // edit roles, KeyRole, ImageRole, SelectedImageRole and the icon.
 class KeyedItem : public QTreeWidgetItem {
 public:
-    // Texts of many items read in one go and kept as the database gave them:
-    // an item points at its row and makes its texts only when they are
-    // asked for (shown, sorted, searched). cellOfColumn gives the row's cell
-    // for each column of the item, -1 for a column left empty.
-    struct SharedCells {
-        explorer::rows::RawRows rows;
-        std::vector<int> cellOfColumn;
-    };
+    using SharedCells = explorer::rows::SharedCells;
 
     explicit KeyedItem(const QStringList& cells);
     // An item of one column (tree nodes).

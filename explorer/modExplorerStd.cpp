@@ -71,7 +71,8 @@ void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStrin
     LoadTreeLevels(explorer::rows::folders(DataCurr), frm, parentKeys);
 }
 
-void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys)
+void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys,
+                    const std::shared_ptr<const explorer::rows::SharedCells>& texts)
 {
     ExplorerTree* tv = frm.tvTreeView;
 
@@ -140,6 +141,7 @@ void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWind
             const int i = *level.folders.begin++;
             const explorer::rows::Folder& f = all[size_t(i)];
             QTreeWidgetItem* node = tv->addNode(level.node, f.key, f.text, 13, 13);
+            if (texts) static_cast<KeyedItem*>(node)->useSharedCells(texts, i);
             if (const Span sub = groupSpan(ownGroup[size_t(i)]); sub.begin != sub.end) levels.push_back({sub, node});
         }
     }

@@ -25,8 +25,10 @@ void LoadTreeLevel(db::DataControl& DataCurr, ExplorerWindow& frm, const QString
 // The same for several parents in turn, reading the folders once.
 void LoadTreeLevels(db::DataControl& DataCurr, ExplorerWindow& frm, const QStringList& parentKeys);
 // The same with the folder rows read before (explorer::rows::folders), so
-// that a read that fails leaves the tree as it was.
-void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys);
+// that a read that fails leaves the tree as it was. With texts, the nodes
+// take their texts from its rows, in the order of all.
+void LoadTreeLevels(const std::vector<explorer::rows::Folder>& all, ExplorerWindow& frm, const QStringList& parentKeys,
+                    const std::shared_ptr<const explorer::rows::SharedCells>& texts = nullptr);
 
 void SelectAllEntries(ExplorerWindow& frm);
 void InvertSelection(ExplorerWindow& frm);
