@@ -303,15 +303,12 @@ void buildTree(ExplorerWindow& frm, TreeKind kind, rows::RawRows raw)
 
 // Which nodes the tree rebuilt from the folder rows will have: those whose
 // chain of parents reaches a top of the tree (a plant root, or "ROOT" in a
-// catalog).
+// catalog). Only the chains asked for are followed, each parent found by a
+// pass over the rows: a refresh asks for one or two, a tree has tens of
+// thousands of folders.
 class RebuiltTree {
 public:
-    RebuiltTree(const rows::RawRows& folders, TreeKind kind) : kind_(kind)
-    {
-        above_.reserve(qsizetype(folders.size()));
-        for (int i = 0; i < folders.size(); ++i)
-            above_.insert(explorer::KeyText{db::foldKey(folders.quoted(i, 0))}, folders.quoted(i, 1));
-    }
+    RebuiltTree(const rows::RawRows& folders, TreeKind kind) : folders_(folders), kind_(kind) {}
     bool has(const QString& quoted) const
     {
         QSet<QString> seen;
@@ -320,16 +317,25 @@ public:
             if (kind_ == TreeKind::Plant && (k == rootProtok_ || k == rootKatalo_)) return true;
             if (seen.contains(k)) return false;
             seen.insert(k);
-            const auto it = above_.constFind(explorer::KeyText{k});
-            if (it == above_.constEnd()) return false;
-            k = db::foldKey(*it);
+            const int row = rowOf(k);
+            if (row < 0) return false;
+            k = db::foldKey(folders_.quoted(row, 1));
             if (kind_ == TreeKind::Katalog && k == rootKatalog_) return true;
         }
     }
 
 private:
+    // The last row whose FileIndex is the folded, quoted key k (a later row
+    // with the same key stands for it, as in a key index), or -1.
+    int rowOf(const QString& k) const
+    {
+        for (int i = folders_.size() - 1; i >= 0; --i)
+            if (folders_.keyIs(i, 0, k)) return i;
+        return -1;
+    }
+
+    const rows::RawRows& folders_;
     TreeKind kind_;
-    QHash<explorer::KeyText, QString> above_;
     const QString rootProtok_ = db::foldKey(QuotedKey(kRootProtok));
     const QString rootKatalo_ = db::foldKey(QuotedKey(kRootKatalo));
     const QString rootKatalog_ = db::foldKey(QuotedKey(kRootKatalog));

@@ -5,6 +5,7 @@
 
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "db/textcompare.h"
 #include "explorer/modExplorerStd.h"
 
 namespace explorer::rows {
@@ -254,6 +255,27 @@ bool RawRows::isEmpty(int row, int cell) const
     int n = 0;
     at(row, cell, n);
     return n == 0;
+}
+
+bool RawRows::keyIs(int row, int cell, const QString& folded) const
+{
+    int n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(at(row, cell, n));
+    // Plain ASCII keys (the ten digits) compare here, byte by byte, the
+    // capitals folded; any other key as a folded text.
+    if (folded.size() != n + 2) {
+        for (int k = 0; k < n; ++k)
+            if (p[k] >= 0x80) return db::foldKey(quoted(row, cell)) == folded;
+        return false;
+    }
+    const QChar* f = folded.constData() + 1;
+    for (int k = 0; k < n; ++k) {
+        unsigned char c = p[k];
+        if (c >= 0x80) return db::foldKey(quoted(row, cell)) == folded;
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (f[k].unicode() != c) return false;
+    }
+    return true;
 }
 
 void RawRows::append(const char* utf8, int n)

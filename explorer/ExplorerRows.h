@@ -39,6 +39,8 @@ public:
     bool is(int row, int cell, char c) const;
     // Whether the cell is empty or Null.
     bool isEmpty(int row, int cell) const;
+    // Whether the key cell, quoted and folded (db::foldKey), is folded.
+    bool keyIs(int row, int cell, const QString& folded) const;
 
     void append(const char* utf8, int n);
     void append(const QString& text);

@@ -2,6 +2,8 @@
 // structure and in a catalog.
 #include <QtTest>
 
+#include "db/textcompare.h"
+
 #include "core/messages.h"
 #include "explorer/modExplorerKatalog.h"
 #include "explorer/modExplorerMain.h"
@@ -177,6 +179,54 @@ private slots:
         QCOMPARE(rec.last(), QStringLiteral("Fehler Nummer: 35601. Beschreibung: Element nicht gefunden"));
         QCOMPARE(rec.shown().first().style, int(vbCritical));
         QCOMPARE(frm.tvTreeView->nodeCount(), 5);   // the tree was rebuilt before the error
+    }
+
+    // A refresh lists the selected folder again while its chain of parents
+    // still reaches a root, keys compared without regard to case; otherwise
+    // it says so once and lists the nearest folder above that is still there.
+    void refreshAllFollowsTheSelectedFolderUp_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("change");   // SQL run by "another program"
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<QString>("listed");
+        const QString none;
+        QTest::newRow("unchanged, digits") << "0000000003" << none << 0 << "0000000003";
+        QTest::newRow("unchanged, letters") << "00000000Ab" << none << 0 << "00000000Ab";
+        QTest::newRow("unchanged, umlaut") << "00000000Ä1" << none << 0 << "00000000Ä1";
+        QTest::newRow("a parent's key in capitals")
+            << "00000000Ä1" << "UPDATE [ProtokollKopf] SET [FileIndex] = '00000000AB' WHERE [FileIndex] = '00000000Ab'" << 0
+            << "00000000Ä1";
+        QTest::newRow("its parent gone") << "00000000Ä1"
+                                         << "DELETE FROM [ProtokollKopf] WHERE [FileIndex] = '00000000Ab'" << 1
+                                         << "0000000003";
+        QTest::newRow("its parents in a circle")
+            << "00000000Ä1" << "UPDATE [ProtokollKopf] SET [FileAbove] = '00000000Ä1' WHERE [FileIndex] = '0000000003'" << 1
+            << "0000000002";
+    }
+
+    void refreshAllFollowsTheSelectedFolderUp()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, change);
+        QFETCH(int, messages);
+        QFETCH(QString, listed);
+        Fixture fx;
+        qortest::addSmallPlant(fx);
+        fx.addKopf(QStringLiteral("00000000Ab"), QStringLiteral("0000000003"), QStringLiteral("O"), QStringLiteral("Ventile"));
+        fx.addKopf(QStringLiteral("00000000Ä1"), QStringLiteral("00000000Ab"), QStringLiteral("O"), QStringLiteral("Äußere"));
+        qortest::PlantWindow frm;
+        db::DataControl data(kPlantSource, db::RecordsetType::Snapshot);
+        RefreshAll(data, frm);
+        QTreeWidgetItem* node = frm.tvTreeView->node(q(selected));
+        QVERIFY(node);
+        frm.tvTreeView->selectNode(node);
+        if (!change.isEmpty()) fx.db()->execute(change, {});
+        MessageRecorder rec;
+        QVERIFY(RefreshAll(data, frm));
+        QCOMPARE(rec.count(), messages);
+        QCOMPARE(db::foldKey(frm.lvListView->Tag), db::foldKey(q(listed)));
+        QCOMPARE(db::foldKey(KeyedItemView::key(frm.tvTreeView->selectedNode())), db::foldKey(q(listed)));
     }
 
     void insertListItemPassesErrorsOn()
