@@ -304,8 +304,9 @@ void buildTree(ExplorerWindow& frm, TreeKind kind, rows::RawRows raw)
 // Which nodes the tree rebuilt from the folder rows will have: those whose
 // chain of parents reaches a top of the tree (a plant root, or "ROOT" in a
 // catalog). Only the chains asked for are followed, each parent found by a
-// pass over the rows: a refresh asks for one or two, a tree has tens of
-// thousands of folders.
+// pass over the rows: a refresh asks for one or two short ones, a tree has
+// tens of thousands of folders. Once the chains run long (deep or odd
+// data), every folder is indexed once instead.
 class RebuiltTree {
 public:
     RebuiltTree(const rows::RawRows& folders, TreeKind kind) : folders_(folders), kind_(kind) {}
@@ -329,13 +330,26 @@ private:
     // with the same key stands for it, as in a key index), or -1.
     int rowOf(const QString& k) const
     {
-        for (int i = folders_.size() - 1; i >= 0; --i)
-            if (folders_.keyIs(i, 0, k)) return i;
-        return -1;
+        if (!indexed_ && passes_ < kPassesBeforeIndex) {
+            ++passes_;
+            for (int i = folders_.size() - 1; i >= 0; --i)
+                if (folders_.keyIs(i, 0, k)) return i;
+            return -1;
+        }
+        if (!indexed_) {
+            index_.reserve(qsizetype(folders_.size()));
+            for (int i = 0; i < folders_.size(); ++i) index_.insert(explorer::KeyText{db::foldKey(folders_.quoted(i, 0))}, i);
+            indexed_ = true;
+        }
+        return index_.value(explorer::KeyText{k}, -1);
     }
 
+    static constexpr int kPassesBeforeIndex = 16;
     const rows::RawRows& folders_;
     TreeKind kind_;
+    mutable int passes_ = 0;
+    mutable bool indexed_ = false;
+    mutable QHash<explorer::KeyText, int> index_;
     const QString rootProtok_ = db::foldKey(QuotedKey(kRootProtok));
     const QString rootKatalo_ = db::foldKey(QuotedKey(kRootKatalo));
     const QString rootKatalog_ = db::foldKey(QuotedKey(kRootKatalog));

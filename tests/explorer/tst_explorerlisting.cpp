@@ -203,6 +203,10 @@ private slots:
         QTest::newRow("its parents in a circle")
             << "00000000Ä1" << "UPDATE [ProtokollKopf] SET [FileAbove] = '00000000Ä1' WHERE [FileIndex] = '0000000003'" << 1
             << "0000000002";
+        // 40 folders deep below Pumpen: the chains run long.
+        QTest::newRow("deep, a folder in the middle gone")
+            << "0000000139" << "DELETE FROM [ProtokollKopf] WHERE [FileIndex] = '0000000120'" << 1 << "0000000119";
+        QTest::newRow("deep, unchanged") << "0000000139" << none << 0 << "0000000139";
     }
 
     void refreshAllFollowsTheSelectedFolderUp()
@@ -215,6 +219,10 @@ private slots:
         qortest::addSmallPlant(fx);
         fx.addKopf(QStringLiteral("00000000Ab"), QStringLiteral("0000000003"), QStringLiteral("O"), QStringLiteral("Ventile"));
         fx.addKopf(QStringLiteral("00000000Ä1"), QStringLiteral("00000000Ab"), QStringLiteral("O"), QStringLiteral("Äußere"));
+        for (int i = 0; i < 40; ++i)
+            fx.addKopf(QStringLiteral("00000001%1").arg(i, 2, 10, QLatin1Char('0')),
+                       i == 0 ? QStringLiteral("0000000003") : QStringLiteral("00000001%1").arg(i - 1, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("O"), QStringLiteral("Ebene %1").arg(i));
         qortest::PlantWindow frm;
         db::DataControl data(kPlantSource, db::RecordsetType::Snapshot);
         RefreshAll(data, frm);
