@@ -480,6 +480,14 @@ void Laeufer::takt()
     // system's answers: activation, size, exposure), so that the next step
     // sees the same windows on every run. A step asked for meanwhile waits.
     if (gleichtAb_) return;
+    // A step's own waits (a click's delayed editor, the queue running idle)
+    // hand on events, this timer's too: the next step waits until this one
+    // has ended, unless this one opened a modal loop (a message, a menu, a
+    // dialog), in which the walk goes on. Otherwise the walk would follow
+    // the clock, and could close a window under the step that uses it.
+    const int schleife = QThread::currentThread()->loopLevel();
+    if (taktTiefe_ > 0 && schleife <= schrittSchleife_) return;
+    const QScopedValueRollback<int> imSchritt(schrittSchleife_, schleife);
     // A busy machine: after a step, the process stands still for a while.
     const auto bremse = qScopeGuard([this, vorher = gegangen_] {
         if (bremseMs_ > 0 && gegangen_ != vorher) QThread::msleep(ulong(bremseMs_));

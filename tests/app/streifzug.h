@@ -217,6 +217,8 @@ private:
     int schritte_;
     QString letzterSchritt_;
     int taktTiefe_ = 0;
+    // The event loop level in which the innermost running step runs.
+    int schrittSchleife_ = 0;
     bool fehler_ = false;           // failures on
     QString vorsatz_;               // what the steps of the moment run under, in words
     int meldungen_ = 0;             // message windows shown so far
