@@ -484,9 +484,15 @@ void Laeufer::takt()
     // hand on events, this timer's too: the next step waits until this one
     // has ended, unless this one opened a modal loop (a message, a menu, a
     // dialog), in which the walk goes on. Otherwise the walk would follow
-    // the clock, and could close a window under the step that uses it.
+    // the clock, and could close a window under the step that uses it. The
+    // toolkit's delays that such a wait waits for pass, as between steps.
     const int schleife = QThread::currentThread()->loopLevel();
-    if (taktTiefe_ > 0 && schleife <= schrittSchleife_) return;
+    if (taktTiefe_ > 0 && schleife <= schrittSchleife_) {
+        gleichtAb_ = true;
+        verzoegerungenAblaufen();
+        gleichtAb_ = false;
+        return;
+    }
     const QScopedValueRollback<int> imSchritt(schrittSchleife_, schleife);
     // A busy machine: after a step, the process stands still for a while.
     const auto bremse = qScopeGuard([this, vorher = gegangen_] {
