@@ -381,8 +381,8 @@ KeyedItemView::KeyedItemView(QWidget* parent) : QTreeWidget(parent)
 {
     setUniformRowHeights(true);
     // Names and master data are Latin text: drawn without the complex-script
-    // shaper they look the same, and a list of tens of thousands of rows
-    // paints in half the time. Every other part of the font is inherited.
+    // shaper they look the same, and a screen of rows paints in little more
+    // than half the time. Every other part of the font is inherited.
     {
         QFont f;
         f.setStyleStrategy(QFont::PreferNoShaping);

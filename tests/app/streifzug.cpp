@@ -488,9 +488,8 @@ void Laeufer::takt()
     // toolkit's delays that such a wait waits for pass, as between steps.
     const int schleife = QThread::currentThread()->loopLevel();
     if (taktTiefe_ > 0 && schleife <= schrittSchleife_) {
-        gleichtAb_ = true;
+        const QScopedValueRollback<bool> abgleich(gleichtAb_, true);
         verzoegerungenAblaufen();
-        gleichtAb_ = false;
         return;
     }
     const QScopedValueRollback<int> imSchritt(schrittSchleife_, schleife);
