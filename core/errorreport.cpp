@@ -68,3 +68,24 @@ void ShowUnexpectedError()
     const CurrentError e = currentError();
     ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
 }
+
+QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben)
+{
+    QString t;
+    if (number == db::errRecordDeleted) {
+        t = vorhaben == Vorhaben::Loeschen
+                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr vorhanden. "
+                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.")
+                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert. "
+                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
+    } else {
+        t = vorhaben == Vorhaben::Loeschen
+                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht. "
+                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und löschen Sie "
+                                 "dann noch einmal.")
+                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
+                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie "
+                                 "Ihre Änderung dann noch einmal ein.");
+    }
+    return db::textWithNumber(number, t.arg(zeile));
+}

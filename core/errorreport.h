@@ -40,3 +40,10 @@ void ShowErrorAborted(const QString& strAktion, int number, const QString& descr
 // Reports, in style 16, the error being handled in the caller's catch block
 // as an unexpected error (textUnexpectedError).
 void ShowUnexpectedError();
+
+// A write or delete that another program's change refused: the row was
+// deleted (3167) or changed (3197) since the window read it. zeile names
+// the row as the window shows it; the text says that nothing was stored or
+// deleted and what to do, in the one frame with the number.
+enum class Vorhaben { Speichern, Loeschen };
+QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben);

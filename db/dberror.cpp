@@ -58,6 +58,9 @@ QString errorDescription(int number, const QString& arg)
         break;
     case 3164: d = QStringLiteral("Feld kann nicht aktualisiert werden."); break;
     case errRecordDeleted: d = QStringLiteral("Datensatz ist gelöscht."); break;
+    case errRecordChanged:
+        d = QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Programm geändert.");
+        break;
     case errDatabaseExists: d = QStringLiteral("Datenbank '%1' existiert bereits."); break;
     case errOperationNotSupported: d = QStringLiteral("Die Operation wird für diesen Objekttyp nicht unterstützt."); break;
     case errItemNotFound: d = QStringLiteral("Element '%1' in dieser Auflistung nicht gefunden."); break;
@@ -76,6 +79,26 @@ int storageError(int sqliteCode)
     case SQLITE_IOERR: return 3043;
     default: return 0;
     }
+}
+
+bool isMomentError(int number)
+{
+    switch (number) {
+    case errLocked:
+    case errDatabaseInUse:
+    case 3026:
+    case 3043:
+    case errRecordDeleted:
+    case errRecordChanged: return true;
+    default: return false;
+    }
+}
+
+QString textWithNumber(int number, const QString& description)
+{
+    QString d = description.trimmed();
+    if (d.endsWith(QLatin1Char('.'))) d.chop(1);
+    return d + QStringLiteral(" (Fehler %1).").arg(number);
 }
 
 DbError asDbError(const std::exception_ptr& error)

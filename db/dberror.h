@@ -23,6 +23,9 @@ enum ErrorNumber : int {
     errTableNotFound = 3078,
     errFieldTooSmall = 3163,
     errRecordDeleted = 3167,
+    // A record another program changed (its key, or another record in its
+    // place) since it was read: a write by its key refused.
+    errRecordChanged = 3197,
     errDatabaseExists = 3204,
     errOperationNotSupported = 3251,
     errLocked = 3260,
@@ -62,6 +65,15 @@ QString errorDescription(int number, const QString& arg = QString());
 // The storage failure behind an SQLite result code: errLocked, 3026 or
 // 3043; 0 for any other code.
 int storageError(int sqliteCode);
+// Whether an error is no fault of the program but of the moment: another
+// program holds the database (3260, 3045), the disk is full (3026) or fails
+// (3043), or another program deleted (3167) or changed (3197) the row a
+// window read. Their descriptions say what happened and what to do.
+bool isMomentError(int number);
+// The one frame in which every window shows such an error, whatever frame
+// it gives its other errors: the description and its number,
+// "… noch einmal (Fehler 3260)."
+QString textWithNumber(int number, const QString& description);
 [[noreturn]] void raise(int number, const QString& arg = QString());
 // Any error as a database error, with its number and description: itself
 // for a DbError, 7 "Nicht genügend Speicher" when memory ran out, else

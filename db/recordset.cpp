@@ -12,6 +12,7 @@
 #endif
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "db/criterion.h"
@@ -101,8 +102,7 @@ struct RecordsetData {
         } else {
             QStringList sets;
             for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')))
-                  + keyCondition();
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')));
         }
         sqlite3_stmt* st = nullptr;
         const QByteArray u = sql.toUtf8();
@@ -142,12 +142,43 @@ struct RecordsetData {
         --deletedCount;
     }
 
-    // The check of the key values read, behind "WHERE _rowid_=?".
+    // The key values read, as a condition: "[k1] IS ? AND [k2] IS ?".
     QString keyCondition() const
     {
-        QString c;
-        for (int k : keyCols) c += QStringLiteral(" AND %1 IS ?").arg(Database::quoteName(cols[size_t(k)].name));
-        return c;
+        QStringList c;
+        for (int k : keyCols) c << QStringLiteral("%1 IS ?").arg(Database::quoteName(cols[size_t(k)].name));
+        return c.join(QLatin1String(" AND "));
+    }
+
+    // Where the record of a row read stands in the database now.
+    enum class Lage { Da, Weg, Anders };
+    Lage finde(const Row& r, qint64& rowid)
+    {
+        rowid = r.rowid;
+        const QString t = Database::quoteName(table);
+        QVariantList schluessel;
+        for (int k : keyCols) schluessel << r.v[size_t(k)];
+        // The row read, still holding its key.
+        QVariantList werte{QVariant(qlonglong(r.rowid))};
+        werte << schluessel;
+        if (!db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=? AND ").arg(t) + keyCondition(), werte).isEmpty())
+            return Lage::Da;
+        // The record replaced since the read (deleted and written anew, the
+        // table rebuilt): the one row that holds the key now.
+        const QList<QVariantList> andere =
+            db->queryCached(QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(t) + keyCondition() + QStringLiteral(" LIMIT 2"),
+                            schluessel);
+        if (andere.size() == 1) {
+            rowid = andere.first().value(0).toLongLong();
+            return Lage::Da;
+        }
+        // Two rows with the key cannot tell which is meant; the row read
+        // holding another key now was changed, not deleted.
+        if (andere.size() > 1) return Lage::Anders;
+        return db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(t), {QVariant(qlonglong(r.rowid))})
+                       .isEmpty()
+                   ? Lage::Weg
+                   : Lage::Anders;
     }
 
     int column(const QString& name) const
@@ -385,6 +416,27 @@ void readColumns(RecordsetData& d, sqlite3_stmt* st, bool withRowid)
     }
 }
 
+// The columns of the table's first unique index, when the record set reads
+// them all: the key by which its writes find their row (see setKeyFields).
+std::vector<int> uniqueKey(RecordsetData& d)
+{
+    const QString t = Database::quoteName(d.table);
+    for (const QVariantList& ix : d.db->queryCached(QStringLiteral("PRAGMA index_list(%1)").arg(t))) {
+        // seq, name, unique, origin, partial
+        if (ix.value(2).toInt() != 1 || ix.value(4).toInt() != 0) continue;
+        std::vector<int> cols;
+        const QString name = ix.value(1).toString();
+        for (const QVariantList& c :
+             d.db->queryCached(QStringLiteral("PRAGMA index_info(%1)").arg(Database::quoteName(name)))) {
+            const int i = d.column(c.value(2).toString());
+            if (i < 0) return {};
+            cols.push_back(i);
+        }
+        return cols;
+    }
+    return {};
+}
+
 // Opening checks the record source and learns its columns; the rows are read
 // when a row is first needed.
 void openSource(RecordsetData& d)
@@ -393,6 +445,7 @@ void openSource(RecordsetData& d)
     bool withRowid = false;
     prepareSource(d, st, withRowid);
     readColumns(d, st.s, withRowid);
+    if (d.updatable && d.keyCols.empty()) d.keyCols = uniqueKey(d);
     d.rows.clear();
     d.indexes.clear();
     d.deletedCount = 0;
@@ -930,15 +983,26 @@ void Recordset::update()
     } else {
         Row& r = d.rows[c.pos];
         if (anyDirty) {
+            // The row is found and written in one transaction, so that no
+            // other program changes it in between. Another program (or
+            // another window) may have deleted the record, changed its key,
+            // or put another record in its place: nothing is written then,
+            // and the edit stays pending.
+            std::optional<Transaction> tx;
+            qint64 rowid = r.rowid;
+            if (!d.keyCols.empty()) {
+                tx.emplace(*d.db);
+                const RecordsetData::Lage lage = d.finde(r, rowid);
+                if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
+                if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+            }
             sqlite3_stmt* st = d.writeStatement(false, c.dirty);
-            const UnbindAfter unbind{st};
-            const int p = bindDirty(st);
-            d.db->bindValue(st, p + 1, QVariant(qlonglong(r.rowid)));
-            for (size_t k = 0; k < d.keyCols.size(); ++k) d.db->bindValue(st, p + 2 + int(k), r.v[size_t(d.keyCols[k])]);
-            d.db->stepDone(st, d.table);
-            // Another record set (another window) may have deleted the row,
-            // and another row may have its place with another key: nothing
-            // was written then, and the edit stays pending.
+            {
+                const UnbindAfter unbind{st};
+                const int p = bindDirty(st);
+                d.db->bindValue(st, p + 1, QVariant(qlonglong(rowid)));
+                d.db->stepDone(st, d.table);
+            }
             if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             std::vector<std::pair<int, QVariant>> vorher;
             for (int i = 0; i < int(d.cols.size()); ++i) {
@@ -946,11 +1010,16 @@ void Recordset::update()
                 vorher.emplace_back(i, r.v[i]);
                 d.setzeWert(c.pos, i, c.buf[i]);
             }
+            const qint64 rowidVorher = r.rowid;
+            r.rowid = rowid;
             // Rolled back, the row holds its old values again.
-            d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos, vorher = std::move(vorher)] {
-                if (auto p = w.lock())
+            d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos, vorher = std::move(vorher), rowidVorher] {
+                if (auto p = w.lock()) {
                     for (const auto& [i, v] : vorher) p->setzeWert(slot, i, v);
+                    p->rows[size_t(slot)].rowid = rowidVorher;
+                }
             });
+            if (tx) tx->commit();
         }
         c.lastModified = c.pos;
     }
@@ -966,13 +1035,24 @@ void Recordset::deleteRow()
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     Row& r = d.rows[c.pos];
     if (r.deleted) raise(errRecordDeleted);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table)) + d.keyCondition();
-    sqlite3_stmt* st = d.db->cachedStatement(sql);
-    QVariantList werte{QVariant(qlonglong(r.rowid))};
-    for (int k : d.keyCols) werte << r.v[size_t(k)];
-    d.db->bind(st, werte);
-    d.db->stepDone(st, sql);
-    const bool gone = d.db->rowsAffected() != 1;
+    // Without key fields the row is the one read in its place, if any.
+    std::optional<Transaction> tx;
+    qint64 rowid = r.rowid;
+    RecordsetData::Lage lage = RecordsetData::Lage::Da;
+    if (!d.keyCols.empty()) {
+        tx.emplace(*d.db);
+        lage = d.finde(r, rowid);
+    }
+    // A record another program changed since the read (another key, or
+    // another record in its place) is not deleted, and stays a row here.
+    if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+    if (lage == RecordsetData::Lage::Da) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+        sqlite3_stmt* st = d.db->cachedStatement(sql);
+        d.db->bind(st, {QVariant(qlonglong(rowid))});
+        d.db->stepDone(st, sql);
+    }
+    const bool gone = lage == RecordsetData::Lage::Weg || d.db->rowsAffected() != 1;
     r.deleted = true;
     --d.live;
     ++d.deletedCount;
@@ -981,7 +1061,8 @@ void Recordset::deleteRow()
         d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos] {
             if (auto p = w.lock()) p->zeileWieder(slot);
         });
-    // The row was deleted elsewhere before: it is gone here as well, and
+    if (tx) tx->commit();
+    // The record was deleted elsewhere before: it is gone here as well, and
     // the caller learns that its delete did nothing.
     if (gone) raise(errRecordDeleted);
 }

@@ -89,11 +89,17 @@ public:
     void cancelUpdate();
     void deleteRow();
     EditMode editMode() const;
-    // The fields that name a row (its key). Once given, an update or delete
-    // writes the row only while the database row still holds the key values
-    // this record set read for it: a row that has gone or now holds another
-    // record (its place taken since the read) is not written, and
-    // errRecordDeleted is raised.
+    // The fields that name a row (its key); by default the fields of the
+    // table's first unique index. With a key, an update or delete finds its
+    // record by the key values this record set read for it: in the row read
+    // while that still holds them, else in the one row that holds them now
+    // (the record replaced since the read). When no row holds them, nothing
+    // is written and errRecordDeleted is raised (a delete marks the row
+    // deleted: it is gone); when the row read now holds another key (changed
+    // or replaced by another record) or several rows hold the key, nothing is
+    // written, errRecordChanged is raised and the row stays. Without a key,
+    // a write goes to the row read in its place (errRecordDeleted when it is
+    // gone).
     void setKeyFields(const QStringList& fields);
 
     Recordset clone() const;

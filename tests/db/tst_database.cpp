@@ -372,45 +372,116 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("a2"));
     }
 
-    // A row's place taken by another record since the read (the row deleted,
-    // a new one given its row number): with the key named, neither an update
-    // nor a delete reaches the new record; without it, the update would.
-    void keyFieldsKeepWritesOffARowThatHoldsAnotherRecord_data()
+    // What another program may do to the row "b" between the read and the
+    // write, each with the key named, with the key taken from the table's
+    // unique index, and without a key (a table without one): the write finds
+    // the record by its key or writes nothing and says why; a delete never
+    // marks a row deleted that still holds a record.
+    void writesFindTheirRecordByItsKey_data()
     {
-        QTest::addColumn<bool>("schluessel");
+        QTest::addColumn<QString>("schluessel");   // "genannt", "Index", "keiner"
+        QTest::addColumn<QString>("aenderung");
         QTest::addColumn<bool>("loeschen");
-        QTest::newRow("mit Schlüssel, ändern") << true << false;
-        QTest::newRow("mit Schlüssel, löschen") << true << true;
-        QTest::newRow("ohne Schlüssel, ändern") << false << false;
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QString>("danach");       // Name|Info of every row, by name
+        struct Fall {
+            const char* aenderung;
+            bool loeschen;
+            int mitSchluessel;
+            int ohne;
+            const char* danachMit;
+            const char* danachOhne;
+        };
+        // geloescht: the row deleted; umbenannt: its key changed to "b2";
+        // umgebaut: the table rebuilt with a row before it, so that every
+        // row number moves; ersetzt: the row deleted and a record "c" given
+        // its row number. Without a key the record in the row read is
+        // written, whichever it is now: every window that writes names its
+        // key.
+        const Fall faelle[] = {
+            {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
+            {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
+            {"umbenannt", false, errRecordChanged, 0, "a| b2|", "a| b2|für b"},
+            {"umbenannt", true, errRecordChanged, 0, "a| b2|", "a|"},
+            {"umgebaut", false, 0, 0, "0| a| b|für b", "0| a|für b b|"},
+            {"umgebaut", true, 0, 0, "0| a|", "0| b|"},
+            {"ersetzt", false, errRecordChanged, 0, "a| c|", "a| c|für b"},
+            {"ersetzt", true, errRecordChanged, 0, "a| c|", "a|"},
+        };
+        for (const char* art : {"genannt", "Index", "keiner"})
+            for (const Fall& f : faelle) {
+                const bool ohne = QLatin1String(art) == QLatin1String("keiner");
+                QTest::addRow("%s, %s, %s", art, f.aenderung, f.loeschen ? "löschen" : "ändern")
+                    << QString::fromLatin1(art) << QString::fromLatin1(f.aenderung) << f.loeschen
+                    << (ohne ? f.ohne : f.mitSchluessel) << QString::fromUtf8(ohne ? f.danachOhne : f.danachMit);
+            }
     }
-    void keyFieldsKeepWritesOffARowThatHoldsAnotherRecord()
+    void writesFindTheirRecordByItsKey()
     {
-        QFETCH(bool, schluessel);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, aenderung);
         QFETCH(bool, loeschen);
+        QFETCH(int, fehler);
+        QFETCH(QString, danach);
         QTemporaryDir dir;
-        auto d = scratch(dir);
+        auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
+        QList<IndexDef> indexe;
+        if (schluessel == QLatin1String("Index")) indexe << IndexDef{QStringLiteral("T_Name"), {QStringLiteral("Name")}, true};
+        d->createTable(TableDef{QStringLiteral("T"),
+                                {FieldDef{QStringLiteral("Name"), FieldType::Text, 10, true},
+                                 FieldDef{QStringLiteral("Info"), FieldType::Memo, 0, true}},
+                                indexe});
         insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
-        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM T WHERE Nr IS NULL ORDER BY Name"), RecordsetType::Dynaset);
-        if (schluessel) rs.setKeyFields({QStringLiteral("Name")});
+        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM T ORDER BY Name"), RecordsetType::Dynaset);
+        if (schluessel == QLatin1String("genannt")) rs.setKeyFields({QStringLiteral("Name")});
         QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        // Another program, in a process of its own.
         const qint64 zeile = d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong();
-        d->execute(QStringLiteral("DELETE FROM T WHERE Name = 'b'"));
-        insertNames(*d, {QStringLiteral("c")});
-        QCOMPARE(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'c'")).toLongLong(), zeile);
+        QList<qortest::FremdeAnweisung> anweisungen;
+        if (aenderung == QLatin1String("geloescht")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}};
+        } else if (aenderung == QLatin1String("umbenannt")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = ? WHERE Name = ?"),
+                                                    {QStringLiteral("b2"), QStringLiteral("b")}};
+        } else if (aenderung == QLatin1String("umgebaut")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("CREATE TEMP TABLE Alt AS SELECT Name, Info FROM T"), {}}
+                        << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T"), {}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name) VALUES (?)"), {QStringLiteral("0")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) SELECT Name, Info FROM Alt ORDER BY Name"), {}};
+        } else {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name) VALUES (?, ?)"),
+                                                    {zeile, QStringLiteral("c")}};
+        }
+        QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
+        if (aenderung == QLatin1String("umgebaut"))
+            QVERIFY(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong() != zeile);
         if (loeschen) {
-            QCOMPARE(errorOf([&] { rs.deleteRow(); }), int(errRecordDeleted));
+            QCOMPARE(errorOf([&] { rs.deleteRow(); }), fehler);
+            // A row that still holds a record stays; a gone one is gone here too.
+            QCOMPARE(column(rs, QStringLiteral("Name")).contains(QStringLiteral("b")), fehler == errRecordChanged);
         } else {
             rs.edit();
             rs.setValue(QStringLiteral("Info"), QStringLiteral("für b"));
-            QCOMPARE(errorOf([&] { rs.update(); }), schluessel ? int(errRecordDeleted) : 0);
-            if (schluessel) rs.cancelUpdate();
+            QCOMPARE(errorOf([&] { rs.update(); }), fehler);
+            // A refused write stays pending, as typed.
+            QCOMPARE(rs.editMode(), fehler ? EditMode::Edit : EditMode::None);
+            if (fehler) rs.cancelUpdate();
         }
-        const QList<QVariantList> c = d->query(QStringLiteral("SELECT Name, Info FROM T WHERE _rowid_ = ?"), {zeile});
-        QCOMPARE(c.size(), 1);
-        QCOMPARE(c.first().value(0).toString(), QStringLiteral("c"));
-        QCOMPARE(c.first().value(1).toString(), schluessel ? QString() : QStringLiteral("für b"));
+        QStringList zeilen;
+        for (const QVariantList& z : d->query(QStringLiteral("SELECT Name, Info FROM T ORDER BY Name")))
+            zeilen << z.value(0).toString() + QLatin1Char('|') + z.value(1).toString();
+        QCOMPARE(zeilen.join(QLatin1Char(' ')), danach);
+        // A write that found its record again writes it again.
+        if (!fehler && !loeschen) {
+            rs.edit();
+            rs.setValue(QStringLiteral("Info"), QStringLiteral("wieder"));
+            rs.update();
+            QCOMPARE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE Info = 'wieder'")).toInt(), 1);
+        }
         // The row that still holds its record is written as before, also
         // after the record set was read anew.
+        if (!danach.startsWith(QLatin1String("a|")) && !danach.contains(QLatin1String(" a|"))) return;
         rs.requery();
         QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
         rs.edit();

@@ -107,9 +107,12 @@ void TstFremddateien::hostileFilesReported()
     QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     QVERIFY2(peakMb(RUSAGE_SELF) < 500, qPrintable(QString::number(peakMb(RUSAGE_SELF))));
 #ifndef QOR_SANITIZE
-    // The checking build runs the helper without its memory limit (the
-    // sanitizer's shadow memory needs terabytes of addresses).
-    QVERIFY2(peakMb(RUSAGE_CHILDREN) < 500, qPrintable(QString::number(peakMb(RUSAGE_CHILDREN))));
+    // The helper stays inside its limit of 1 GB of addresses. (A reading
+    // that runs without end until its processor time is up grows as far as
+    // the processor is fast: about 550 MB on a fast one.) The checking
+    // build runs the helper without its memory limit (the sanitizer's
+    // shadow memory needs terabytes of addresses).
+    QVERIFY2(peakMb(RUSAGE_CHILDREN) < 1024, qPrintable(QString::number(peakMb(RUSAGE_CHILDREN))));
 #endif
 }
 

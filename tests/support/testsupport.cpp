@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -185,8 +187,63 @@ DatabaseHolder::~DatabaseHolder()
     if (!process_.waitForFinished(kWarteGrenzeMs)) process_.kill();
 }
 
+namespace {
+const char* const kWriteVariable = "QOR_FREMD_SCHREIBEN";
+
+// In the other program: the statements from standard input, as a JSON array
+// of [sql, [values…]], run in one transaction.
+int fremdSchreiben(const QString& path)
+{
+    QFile ein;
+    if (!ein.open(stdin, QIODevice::ReadOnly)) return 2;
+    const QJsonArray liste = QJsonDocument::fromJson(ein.readAll()).array();
+    try {
+        auto d = db::Database::open(path);
+        db::Transaction t(d);
+        for (const QJsonValue& a : liste) {
+            const QJsonArray paar = a.toArray();
+            d->execute(paar.at(0).toString(), paar.at(1).toArray().toVariantList());
+        }
+        t.commit();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& anweisungen)
+{
+    QJsonArray liste;
+    for (const FremdeAnweisung& a : anweisungen) {
+        QJsonArray werte;
+        for (const QVariant& v : a.werte) werte.append(QJsonValue::fromVariant(v));
+        liste.append(QJsonArray{a.sql, werte});
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kWriteVariable), path);
+    env.remove(QString::fromLatin1(kHoldVariable));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    if (!p.waitForStarted(kWarteGrenzeMs)) return false;
+    p.write(QJsonDocument(liste).toJson(QJsonDocument::Compact));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(kWarteGrenzeMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning().noquote() << "Das andere Programm schrieb nicht:" << p.readAllStandardError();
+        return false;
+    }
+    return true;
+}
+
 bool holdDatabaseIfAsked(int argc, char* argv[])
 {
+    const QByteArray schreiben = qgetenv(kWriteVariable);
+    if (!schreiben.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        std::exit(fremdSchreiben(QString::fromLocal8Bit(schreiben)));
+    }
     const QByteArray hold = qgetenv(kHoldVariable);
     if (hold.isEmpty()) return false;
     QCoreApplication app(argc, argv);

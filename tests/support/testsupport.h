@@ -100,6 +100,18 @@ private:
 };
 bool holdDatabaseIfAsked(int argc, char* argv[]);
 
+// Another program that changes rows of a database while the program has it
+// open (a colleague's SQLite tool, a script): the test program itself,
+// started again (its main() begins with holdDatabaseIfAsked), runs the
+// statements with their values bound in one transaction of its own
+// connection, with the program's text order and LIKE, and ends. False, with
+// a warning, when a statement fails (nothing is changed then).
+struct FremdeAnweisung {
+    QString sql;
+    QVariantList werte;
+};
+bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& anweisungen);
+
 // The number of the db::DbError that f throws; 0 when it throws none.
 int errorOf(const std::function<void()>& f);
 
