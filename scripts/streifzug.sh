@@ -5,7 +5,9 @@
 # sanitizer's report, the command line that replays it) in
 # <build>/streifzug-funde/, with the whole output of that run beside it.
 # Builds the checking build first when it is missing. Steps meet failures
-# (a held database, a full disk) unless QOR_STREIFZUG_FEHLER=0 is set.
+# (a held database, a full disk) unless QOR_STREIFZUG_FEHLER=0 is set; with
+# them another program writes rows behind the open windows between steps,
+# unless QOR_STREIFZUG_ANDERES_PROGRAMM=0 is set.
 #   scripts/streifzug.sh [minutes] [steps per window] [window filter]
 # e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
 # QOR_STREIFZUG_BUILD names another build folder (default build-asan). A walk
@@ -30,6 +32,7 @@ while [ "$(date +%s)" -lt "$ende" ]; do
   ausgabe=$aus/ausgabe-$saat.txt
   env QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 QOR_TEST_SOURCE_DIR="$PWD" QOR_BUILD_DIR="$PWD/$build" \
       XDG_CONFIG_HOME="$PWD/$build/testeinstellungen" QOR_STREIFZUG_FEHLER="${QOR_STREIFZUG_FEHLER:-1}" \
+      QOR_STREIFZUG_ANDERES_PROGRAMM="${QOR_STREIFZUG_ANDERES_PROGRAMM:-1}" \
       LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
       QOR_STREIFZUG_SAAT=$saat QOR_STREIFZUG_SCHRITTE="$schritte" QOR_STREIFZUG_FUNDE="$aus" \
       ${filter:+QOR_STREIFZUG_FENSTER="$filter"} \

@@ -38,6 +38,11 @@ constexpr int kTaktMs = 1;
 constexpr int kFehlerProzent = 12;
 constexpr int kFrischProzent = 30;
 constexpr int kFrischSchritte = 4;
+// With another program's writes on, this share of the steps in a window is
+// one (in percent); the next step in a window then gives a checked command
+// in this share.
+constexpr int kFremdProzent = 5;
+constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
 
@@ -158,7 +163,7 @@ void Protokoll::ende(int schritte)
 }
 
 Laeufer::Laeufer(quint64 saat, int schritte, Protokoll& protokoll)
-    : zufall_(saat), schritte_(schritte), fehler_(fehlerAn()), protokoll_(protokoll)
+    : zufall_(saat), schritte_(schritte), fehler_(fehlerAn()), protokoll_(protokoll), fremdAn_(fremdAn())
 {
     qApp->installEventFilter(this);
     g_laeufer = this;
@@ -424,6 +429,8 @@ void Laeufer::takt()
         ende();
         return;
     }
+    // What the last step changed, after another program wrote.
+    fremdPruefen();
     if (gegangen_ >= schritte_) {
         aufraeumen(w);
         return;
@@ -505,10 +512,17 @@ void Laeufer::takt()
             if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
                 sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         }
+    } else if (fremdAn_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFremdProzent)) {
+        fremdSchreibt(w);
     } else if (fehler_ && !stoerfall_ && hauptfenster::fenster() &&
-               zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent))
+               zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent)) {
         fehlerschritt(w);
-    else {
+    } else if (std::exchange(nachFremd_, false) && !stoerfall_ && zufall_.prozent(kNachFremdProzent) &&
+               !nachFremdBefehle(w).isEmpty()) {
+        // After another program wrote, the user acts on the rows shown.
+        aktiviere(w);
+        befehlGeben(nachFremdBefehle(w));
+    } else {
         // A window the failed command opened is walked with the database free.
         if (stoerfall_ && taktTiefe_ > stoerTiefe_) stoerungBeenden();
         schrittImFenster(w);
@@ -520,6 +534,7 @@ void Laeufer::ende()
 {
     if (beendet_) return;
     beendet_ = true;
+    fremdPruefen();
     if (fertig) fertig();
 }
 

@@ -37,7 +37,16 @@
 //   - a window shown in a step that met a failure whose list shows other
 //     rows than the database holds: before another program holds the
 //     database for a window's reopening, it changes a row the window
-//     listed, so that a reopening that shows its old list is seen.
+//     listed, so that a reopening that shows its old list is seen;
+//   - with another program's writes on (streifzugfremd.cpp), between two
+//     steps another program (a process of its own) renumbers, deletes or
+//     inserts rows of the tables behind the open windows, or rebuilds a
+//     table so that every rowid moves. The walk keeps what the database
+//     then holds; after each of the following steps no row outside the
+//     command's own key has changed: a write on a chosen row lands on the
+//     key shown or nowhere, a row shown as deleted is gone, no row is
+//     stored that the user never typed, and the rows the other program
+//     wrote that no window shows are changed by no step.
 
 #include <QByteArray>
 #include <QFile>
@@ -53,6 +62,8 @@
 #include <memory>
 
 #include "tests/app/streifzugfehler.h"
+#include "tests/app/streifzugquellen.h"
+#include "tests/support/pruefsumme.h"
 
 class QAbstractItemView;
 class QMenu;
@@ -143,6 +154,7 @@ public:
         QString pfad;
         QString text;
         bool aufgeklappt = false;   // a tree's node with its children shown
+        Zeilenschluessel schluessel;   // its table and key, when the walk knows them
         bool operator==(const Zeile& o) const { return pfad == o.pfad && text == o.text; }
     };
 
@@ -191,6 +203,7 @@ private:
     void andererAendert(QWidget* fenster);
     void ordnerlistenPruefen();
     QList<Kandidat> gepruefteBefehle(QWidget* f);
+    void befehlGeben(const QList<Kandidat>& befehle);   // one of them, by their weights
     void loeschen(QAbstractItemView* v);
     void loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals);
     void umbenennen(QAbstractItemView* v);
@@ -206,7 +219,32 @@ private:
     void schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QString& eingegeben);
     QList<Zeile> zeilen(QAbstractItemView* v, bool* vollstaendig = nullptr) const;
     QList<Zeile> gewaehlteZeilen(QAbstractItemView* v) const;
-    Zeile zeileVon(const QModelIndex& i) const;
+    Zeile zeileVon(const QModelIndex& i, const QAbstractItemView* v = nullptr) const;
+    // The row a checked command chooses among the cells z of v: after
+    // another program wrote, mostly the row it changed.
+    QModelIndex zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>& z);
+
+    // Another program writes (streifzugfremd.cpp): a step of its own that
+    // changes rows behind the open windows, and the check after each step
+    // that follows it.
+    struct Fremdwache;
+    void fremdSchreibt(QWidget* f);
+    // What the user does next: a checked command, or a row clicked and a
+    // command button of the window.
+    QList<Kandidat> nachFremdBefehle(QWidget* f);
+    void zeileUndKnopf(QAbstractItemView* v);
+    void fremdPruefen();
+    // The key another program renumbered the row with key k of tabelle to; empty when it did not.
+    QString umnummeriert(const QString& tabelle, const QString& k) const;
+    void fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen, const QMap<QString, qortest::Tabelleninhalt>& nachher);
+    void archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
+                       const QMap<QString, qortest::Tabelleninhalt>& nachher);
+    // A delete checked in the database: the rows of the view's table that it
+    // removed are the chosen ones (a tree's with what lies below them), and a
+    // chosen row the view no longer shows is gone.
+    // weg: the rows with a key the view no longer shows.
+    void loeschungPruefen(QAbstractItemView* v, const QString& taste, const QList<Zeile>& gewaehlt, const QList<Zeile>& weg,
+                          const QMap<QString, qortest::Tabelleninhalt>& vorher, const QSet<QString>& gezeigtNachher);
     void texteingabe(QWidget* box);
     void taste(QWidget* w);
     void tippe(QWidget* fenster, const QString& wohin, const QString& text);
@@ -264,6 +302,9 @@ private:
     QPointer<QWidget> aktuell_;
     QList<QPointer<QWidget>> fenster_;    // shown windows, the newest last
     QList<QPointer<QTimer>> uhren_;       // the program's periodic timers
+    bool fremdAn_ = false;                // another program writes between steps
+    std::shared_ptr<Fremdwache> fremd_;   // what it wrote, and what the steps since may change
+    bool nachFremd_ = false;              // the next step in a window gives a checked command
 };
 
 // The text pool of the walk and the words for a text in the protocol.

@@ -24,6 +24,7 @@
 #include "protocols/protokollgrid.h"
 #include "tests/app/streifzughand.h"
 #include "tests/support/pruefsumme.h"
+#include "tests/app/streifzugquellen.h"
 
 namespace streifzug {
 
@@ -166,9 +167,10 @@ QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
 
 }  // namespace
 
-Laeufer::Zeile Laeufer::zeileVon(const QModelIndex& i) const
+Laeufer::Zeile Laeufer::zeileVon(const QModelIndex& i, const QAbstractItemView* v) const
 {
     Zeile z;
+    if (v) z.schluessel = schluesselVon(v, i.siblingAtColumn(0));
     QStringList pfad;
     for (QModelIndex p = i.siblingAtColumn(0); p.isValid(); p = p.parent()) pfad.prepend(p.data().toString());
     z.pfad = pfad.join(QLatin1Char('/'));
@@ -192,7 +194,7 @@ QList<Laeufer::Zeile> Laeufer::zeilen(QAbstractItemView* v, bool* vollstaendig) 
                 return;
             }
             const QModelIndex i = m->index(r, 0, oben);
-            Zeile z = zeileVon(i);
+            Zeile z = zeileVon(i, v);
             z.aufgeklappt = baum && baum->isExpanded(i);
             l << z;
             if (baum) sammle(i);
@@ -212,7 +214,7 @@ QList<Laeufer::Zeile> Laeufer::gewaehlteZeilen(QAbstractItemView* v) const
     if (v->currentIndex().isValid() && !erste.contains(v->currentIndex().siblingAtColumn(0)))
         erste << v->currentIndex().siblingAtColumn(0);
     QList<Zeile> l;
-    for (const QModelIndex& i : erste) l << zeileVon(i);
+    for (const QModelIndex& i : erste) l << zeileVon(i, v);
     return l;
 }
 
@@ -262,21 +264,25 @@ void Laeufer::fehlerschritt(QWidget* f)
     const QList<Kandidat> befehle = gepruefteBefehle(f);
     const bool geprueft = !befehle.isEmpty() && zufall_.prozent(kGeprueftProzent);
     stoerungBeginnen(art, n);
-    if (!geprueft) {
+    if (!geprueft)
         schrittImFenster(f);
-    } else {
-        double summe = 0;
-        for (const Kandidat& c : befehle) summe += c.gewicht;
-        double wahl = double(zufall_.zahl(1000000)) / 1000000.0 * summe;
-        for (const Kandidat& c : befehle) {
-            wahl -= c.gewicht;
-            if (wahl < 0 || &c == &befehle.last()) {
-                c.tun();
-                break;
-            }
+    else
+        befehlGeben(befehle);
+    stoerungBeenden();
+}
+
+void Laeufer::befehlGeben(const QList<Kandidat>& befehle)
+{
+    double summe = 0;
+    for (const Kandidat& c : befehle) summe += c.gewicht;
+    double wahl = double(zufall_.zahl(1000000)) / 1000000.0 * summe;
+    for (const Kandidat& c : befehle) {
+        wahl -= c.gewicht;
+        if (wahl < 0 || &c == &befehle.last()) {
+            c.tun();
+            return;
         }
     }
-    stoerungBeenden();
 }
 
 void Laeufer::stoerungBeginnen(Stoerung art, int n)
@@ -450,7 +456,7 @@ void Laeufer::loeschen(QAbstractItemView* v)
     for (int n = 0; n <= mehr && g; ++n) {
         const QList<QModelIndex> z = sichtbareZellen(g);
         if (z.isEmpty()) return;
-        const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
+        const QModelIndex i = zeileWaehlen(g, z);
         schritt(fn, QStringLiteral("%1 %2").arg(n ? QStringLiteral("Ctrl+click") : QStringLiteral("click"), zelle(g, i)));
         klicke(g->viewport(), mitte(g, i), Qt::LeftButton, false, n ? Qt::ControlModifier : Qt::NoModifier);
     }
@@ -470,6 +476,16 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), name,
                                      zeilenInWorten(gewaehlt)));
     const bool unter = stoerfall_ != nullptr;
+    // The rows of the view's table as the database holds them, when the
+    // walk knows its key (under a failure the database is compared whole).
+    QString tabelle;
+    for (const Zeile& c : gewaehlt)
+        if (c.schluessel.gueltig()) tabelle = c.schluessel.tabelle;
+    QMap<QString, qortest::Tabelleninhalt> standVorher;
+    if (!unter && !tabelle.isEmpty())
+        standVorher = qortest::zeilenStand(db::Database::programDatabasePath(),
+                                           [tabelle](const QString& t) { return t.compare(tabelle, Qt::CaseInsensitive) == 0; });
+    const QString inhaltVorher = ansichtsInhalt(v);
     {
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         if (taste)
@@ -488,7 +504,13 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         ++bleibt[z.pfad + QChar(0) + z.text];
         if (z.aufgeklappt) offen.insert(z.pfad);
     }
-    QList<Zeile> falsch;
+    // A row with a key is judged by the database: the view may have read
+    // its rows anew, and rows another program changed are gone then.
+    const bool mitSchluessel = !standVorher.isEmpty() && ansichtsInhalt(g) == inhaltVorher;
+    QList<Zeile> falsch, weg;
+    QSet<QString> gezeigtNachher;
+    for (const Zeile& z : nachher)
+        if (z.schluessel.gueltig()) gezeigtNachher.insert(z.schluessel.schluessel);
     for (const Zeile& z : vorher) {
         int& n = bleibt[z.pfad + QChar(0) + z.text];
         if (n > 0) {
@@ -498,6 +520,10 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         // A node whose level is no longer read is not gone.
         const int schnitt = int(z.pfad.lastIndexOf(QLatin1Char('/')));
         if (schnitt > 0 && !offen.contains(z.pfad.left(schnitt))) continue;
+        if (!standVorher.isEmpty() && z.schluessel.gueltig()) {
+            if (mitSchluessel && !gezeigtNachher.contains(z.schluessel.schluessel)) weg << z;
+            continue;
+        }
         bool gemeint = false;
         for (const Zeile& c : gewaehlt)
             if (c == z || z.pfad.startsWith(c.pfad + QLatin1Char('/'))) gemeint = true;
@@ -506,6 +532,7 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     if (!falsch.isEmpty())
         befund(QStringLiteral("%1 in '%2' sollte %3 löschen und hat %4 entfernt, das nicht gewählt war")
                    .arg(name, benenne(g), zeilenInWorten(gewaehlt), zeilenInWorten(falsch.mid(0, 5))));
+    if (!standVorher.isEmpty()) loeschungPruefen(g, name, gewaehlt, weg, standVorher, gezeigtNachher);
     if (!unter || nochmals) return;
     // Not taken: given again at the next step, with the database free.
     for (const Zeile& c : gewaehlt)
@@ -514,6 +541,56 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
     nochmal_ = [this, g, gewaehlt, taste] {
         if (g && g->isVisible()) loeschtaste(g, gewaehlt, taste, true);
     };
+}
+
+void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const QList<Zeile>& gewaehlt, const QList<Zeile>& weg,
+                               const QMap<QString, qortest::Tabelleninhalt>& vorher, const QSet<QString>& gezeigtNachher)
+{
+    const QString tabelle = vorher.firstKey();
+    const auto nachherStand = qortest::zeilenStand(db::Database::programDatabasePath(), [tabelle](const QString& t) {
+        return t.compare(tabelle, Qt::CaseInsensitive) == 0;
+    });
+    if (nachherStand.isEmpty()) return;
+    const qortest::Tabelleninhalt& davor = vorher.first();
+    const QSet<QString> waren = schluesselDer(davor, tabelle), sind = schluesselDer(nachherStand.first(), tabelle);
+    QSet<QString> gewaehlteSchluessel;
+    for (const Zeile& c : gewaehlt)
+        if (c.schluessel.gueltig()) gewaehlteSchluessel.insert(c.schluessel.schluessel);
+    // A tree's entries below a chosen one go with it.
+    QHash<QString, QString> ueber;
+    const int index = int(davor.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(davor.spalten.indexOf(QStringLiteral("FileAbove")));
+    if (index >= 0 && oben >= 0)
+        for (const QStringList& z : davor.zeilen) ueber.insert(schluessel({z.value(index)}), schluessel({z.value(oben)}));
+    auto gemeint = [&](QString k) {
+        for (int tiefe = 0; tiefe < 1000 && !k.isEmpty(); ++tiefe) {
+            if (gewaehlteSchluessel.contains(k)) return true;
+            k = ueber.value(k);
+        }
+        return false;
+    };
+    QStringList anders;
+    for (const QString& k : waren)
+        if (!sind.contains(k) && !gemeint(k)) anders << schluesselInWorten(k);
+    anders.sort();
+    if (!anders.isEmpty())
+        befund(QStringLiteral("%1 in '%2' sollte %3 löschen und hat in %4 %5 gelöscht, das nicht gewählt war")
+                   .arg(taste, benenne(v), zeilenInWorten(gewaehlt), tabelle, anders.mid(0, 5).join(QStringLiteral(", "))),
+               QStringLiteral("Andere Zeile gelöscht: ") + benenne(v));
+    // A row the view no longer shows is gone: the database holds it under
+    // no key, neither as shown nor as another program renumbered it.
+    QStringList noch;
+    for (const Zeile& z : weg) {
+        const QString k = z.schluessel.schluessel;
+        const QString neu = umnummeriert(tabelle, k);
+        if (sind.contains(k))
+            noch << QLatin1Char('\'') + kurz(z.text, 70) + QLatin1Char('\'');
+        else if (!neu.isEmpty() && sind.contains(neu) && !gezeigtNachher.contains(neu))
+            noch << QStringLiteral("'%1' (von einem anderen Programm umnummeriert in %2)").arg(kurz(z.text, 70), schluesselInWorten(neu));
+    }
+    if (!noch.isEmpty())
+        befund(QStringLiteral("%1 in '%2' zeigt %3 nicht mehr, als sei es gelöscht, doch die Datenbank hält es noch")
+                   .arg(taste, benenne(v), noch.mid(0, 5).join(QStringLiteral(", "))),
+               QStringLiteral("Gelöscht gezeigt, noch da: ") + benenne(v));
 }
 
 // --- Writes on a chosen row -------------------------------------------------
@@ -598,14 +675,30 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
                 if (tabellen.contains(a.tabelle) && !a.vorher.contains(z->schluessel) && !a.nachher.contains(z->schluessel))
                     fremd << inWorten(a);
     } else if (!z->tabelle.isEmpty() && !z->felder.isEmpty()) {
+        QStringList angelegt;
         for (const auto& a : aenderungen) {
-            if (a.tabelle.compare(z->tabelle, Qt::CaseInsensitive) != 0 || a.vorher.isEmpty()) continue;
+            if (a.tabelle.compare(z->tabelle, Qt::CaseInsensitive) != 0) continue;
+            // A row stored while the user changed a stored row: only that
+            // row again, under the values it showed, would be the one chosen.
+            if (a.vorher.isEmpty()) {
+                for (auto it = z->felder.cbegin(); it != z->felder.cend(); ++it)
+                    if (a.spalten.contains(it.key(), Qt::CaseInsensitive) &&
+                        vergleichbar(a.wert(it.key(), true)) != vergleichbar(it.value())) {
+                        angelegt << inWorten(a);
+                        break;
+                    }
+                continue;
+            }
             for (auto it = z->felder.cbegin(); it != z->felder.cend(); ++it)
                 if (a.spalten.contains(it.key(), Qt::CaseInsensitive) && vergleichbar(a.wert(it.key())) != vergleichbar(it.value())) {
                     fremd << inWorten(a) + QStringLiteral(": %1 '%2' statt '%3'").arg(it.key(), a.wert(it.key()), it.value());
                     break;
                 }
         }
+        if (!angelegt.isEmpty())
+            befund(QStringLiteral("Die Eingabe '%1' in %2 hat eine Zeile gespeichert, die niemand eingegeben hat: %3")
+                       .arg(kurz(eingegeben, 60), z->zelle, angelegt.mid(0, 3).join(QStringLiteral("; "))),
+                   QStringLiteral("Zeile angelegt: ") + benenne(z->v));
     }
     if (!fremd.isEmpty())
         befund(QStringLiteral("Die Eingabe '%1' in %2 hat eine andere Zeile geändert als die gewählte: %3")
@@ -626,7 +719,7 @@ void Laeufer::zweiterKlick(QAbstractItemView* v)
     if (z.isEmpty()) return;
     if (!reihe.isValid() || !v->selectionModel() || !v->selectionModel()->isSelected(reihe) || !z.contains(reihe) ||
         zufall_.prozent(30)) {
-        reihe = z.at(zufall_.zahl(int(z.size())));
+        reihe = zeileWaehlen(v, z);
         schritt(fn, QStringLiteral("click %1").arg(zelle(v, reihe)));
         const QPersistentModelIndex geklickt(reihe);
         klicke(v->viewport(), mitte(v, reihe));
@@ -668,7 +761,7 @@ void Laeufer::umbenennen(QAbstractItemView* v)
     // The entry in hand, or one clicked first.
     QModelIndex i = v->currentIndex().siblingAtColumn(0);
     if (!z.contains(v->currentIndex()) || zufall_.prozent(50)) {
-        i = z.at(zufall_.zahl(int(z.size()))).siblingAtColumn(0);
+        i = zeileWaehlen(v, z).siblingAtColumn(0);
         schritt(fensterName(v->window()), QStringLiteral("click %1").arg(zelle(v, i)));
         const QPersistentModelIndex geklickt(i);
         klicke(v->viewport(), mitte(v, i));
@@ -723,7 +816,7 @@ void Laeufer::zelleingabe(QAbstractItemView* v)
     for (const QModelIndex& i : sichtbareZellen(v))
         if (i.flags() & Qt::ItemIsEditable) z << i;
     if (z.isEmpty()) return;
-    const QModelIndex i = z.at(zufall_.zahl(int(z.size())));
+    const QModelIndex i = zeileWaehlen(v, z);
     QString text;
     while (text.isEmpty()) text = zufall_.eines(textvorrat());
     zelleingabeMit(v, QPersistentModelIndex(i), text, zufall_.prozent(60) ? 0 : 1, false);

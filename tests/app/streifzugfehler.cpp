@@ -22,6 +22,11 @@ bool fehlerAn()
     return qEnvironmentVariable("QOR_STREIFZUG_FEHLER", QStringLiteral("1")) != QLatin1String("0");
 }
 
+bool fremdAn()
+{
+    return fehlerAn() && qEnvironmentVariable("QOR_STREIFZUG_ANDERES_PROGRAMM", QStringLiteral("1")) != QLatin1String("0");
+}
+
 bool meldetStoerung(const QString& text)
 {
     for (const char* n : {"3260", "3026", "3043"})

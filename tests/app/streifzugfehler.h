@@ -7,7 +7,9 @@
 //     step fail, and every one after it, the journal's included; n comes
 //     from the seed. What came before the n-th is written, as on a disk
 //     that fills up in the middle of a command.
-// QOR_STREIFZUG_FEHLER=0 leaves them out (default: on).
+// QOR_STREIFZUG_FEHLER=0 leaves them out (default: on). With them, another
+// program writes between steps (streifzugfremd.cpp), unless
+// QOR_STREIFZUG_ANDERES_PROGRAMM=0 leaves that out.
 #pragma once
 
 #include <QString>
@@ -27,6 +29,9 @@ QString inWorten(Stoerung s, int n = 0);
 
 // Whether the walk gives failures (QOR_STREIFZUG_FEHLER, default on).
 bool fehlerAn();
+// Whether another program writes between steps (with the failures, unless
+// QOR_STREIFZUG_ANDERES_PROGRAMM is 0).
+bool fremdAn();
 
 // Whether a message tells of a failure of the database: held by another
 // program (3260), a full disk (3026), a failing disk (3043).

@@ -479,10 +479,10 @@ int kindLauf(int argc, char* argv[])
     // to its search, as on every run.
     QApplication::setKeyboardInputInterval(24 * 3600 * 1000);
     laeufer.fertig = [] { QCoreApplication::exit(0); };
-    protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3, Störungen %4")
+    protokoll.notiz(QStringLiteral("Fenster %1, Stufe %2, Saat %3, Störungen %4, anderes Programm %5")
                         .arg(name, stufe)
                         .arg(saat)
-                        .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus")));
+                        .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus"), fremdAn() ? QStringLiteral("an") : QStringLiteral("aus")));
 
     if (name == QLatin1String("Anmeldung")) {
         // The login itself is walked: the program starts again after each

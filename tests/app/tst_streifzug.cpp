@@ -3,8 +3,8 @@
 // copy of a plant, in the program's application object, for a number of
 // steps. A crash, sanitizer report or Qt message of a broken state ends it;
 // an unexpected-error message, a command left running, a failed command that
-// stored, a command that dropped its input or acted on a row not chosen is
-// written down and the walk goes on, as the user does; the stored values
+// stored, a command that dropped its input or acted on a row not chosen (also
+// after another program changed the rows behind the window) is written down and the walk goes on, as the user does; the stored values
 // are checked at its end. A finding names the seed, the window, the steps up
 // to it, and prints the command line that replays it.
 //
@@ -21,6 +21,11 @@
 //   QOR_STREIFZUG_FEHLER     0: no failures; 1 (default): some steps meet a
 //                            database held by another program or a full or
 //                            failing disk
+//   QOR_STREIFZUG_ANDERES_PROGRAMM
+//                            0: no other program writes; 1 (default, with
+//                            the failures): between some steps another
+//                            program renumbers, deletes or inserts rows
+//                            behind the open windows, or rebuilds a table
 //
 // The last line of the output says how many windows and steps were walked
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
@@ -468,10 +473,10 @@ private:
         QStringList b;
         // The steps up to the first finding the walk wrote, else to its end.
         const int bis = l.befundSchritt > 0 ? qMin(l.befundSchritt, int(l.alleSchritte.size())) : int(l.alleSchritte.size());
-        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, Störungen %5, %6:")
+        b << QStringLiteral("FUND im Fenster '%1' (Stufe %2, %3), Saat %4, Störungen %5, anderes Programm %6, %7:")
                  .arg(l.fenster.name, l.wahl.stufe, anlageName(l.wahl))
                  .arg(saat)
-                 .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus"))
+                 .arg(fehlerAn() ? QStringLiteral("an") : QStringLiteral("aus"), fremdAn() ? QStringLiteral("an") : QStringLiteral("aus"))
                  .arg(l.befundSchritt > 0 ? QStringLiteral("bei Schritt %1").arg(l.befundSchritt)
                                           : QStringLiteral("nach %1 Schritten").arg(l.schritte));
         for (const QString& z : l.grund.split(QLatin1Char('\n'))) b << QStringLiteral("  ") + z;
@@ -496,6 +501,7 @@ private:
         teile << QStringLiteral("QOR_STREIFZUG_SAAT=%1").arg(saat) << QStringLiteral("QOR_STREIFZUG_SCHRITTE=%1").arg(l.schritteSoll)
               << QStringLiteral("QOR_STREIFZUG_FENSTER=") + wert(l.fenster.name)
               << QStringLiteral("QOR_STREIFZUG_FEHLER=%1").arg(fehlerAn() ? 1 : 0)
+              << QStringLiteral("QOR_STREIFZUG_ANDERES_PROGRAMM=%1").arg(fremdAn() ? 1 : 0)
               << wert(QCoreApplication::applicationFilePath()) << QStringLiteral("streifzug");
         return teile.join(QLatin1Char(' '));
     }
@@ -522,8 +528,9 @@ int main(int argc, char* argv[])
     Anwendung app(argc, argv);
     TestStreifzug test;
     const int rc = QTest::qExec(&test, argc, argv);
-    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, Störungen %s, %d Funde\n", test.gewandert, test.schritte,
-                static_cast<unsigned long long>(test.saat), fehlerAn() ? "an" : "aus", test.funde);
+    std::printf("Streifzug: %d Fenster, %d Schritte, Saat %llu, Störungen %s, anderes Programm %s, %d Funde\n", test.gewandert,
+                test.schritte, static_cast<unsigned long long>(test.saat), fehlerAn() ? "an" : "aus", fremdAn() ? "an" : "aus",
+                test.funde);
     return rc;
 }
 

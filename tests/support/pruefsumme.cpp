@@ -37,7 +37,7 @@ QByteArray summe(sqlite3* db, const QByteArray& sql)
 
 }  // namespace
 
-QMap<QString, QByteArray> tabellenStand(const QString& pfad)
+QMap<QString, QByteArray> tabellenStand(const QString& pfad, const std::function<bool(const QString&)>& nur)
 {
     QMap<QString, QByteArray> stand;
     sqlite3* db = nullptr;
@@ -64,6 +64,7 @@ QMap<QString, QByteArray> tabellenStand(const QString& pfad)
     }
     sqlite3_finalize(st);
     for (const QString& t : tabellen) {
+        if (nur && !nur(t)) continue;
         QString name = t;
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         stand.insert(t, summe(db, "SELECT * FROM \"" + name.toUtf8() + '"'));
@@ -99,7 +100,7 @@ QStringList tabellenNamen(sqlite3* db)
 
 }  // namespace
 
-QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad)
+QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad, const std::function<bool(const QString&)>& nur)
 {
     QMap<QString, Tabelleninhalt> stand;
     sqlite3* db = nullptr;
@@ -108,6 +109,7 @@ QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad)
         return stand;
     }
     for (const QString& t : tabellenNamen(db)) {
+        if (nur && !nur(t)) continue;
         QString name = t;
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         sqlite3_stmt* st = nullptr;
@@ -160,6 +162,31 @@ QList<Zeilenaenderung> geaenderteZeilen(const QMap<QString, Tabelleninhalt>& vor
         }
     }
     return aenderungen;
+}
+
+Datenversion::Datenversion(const QString& pfad)
+{
+    if (sqlite3_open_v2(pfad.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+Datenversion::~Datenversion()
+{
+    sqlite3_close(db_);
+}
+
+bool Datenversion::geaendert()
+{
+    qint64 jetzt = -1;
+    sqlite3_stmt* st = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        jetzt = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    const bool anders = jetzt < 0 || jetzt != letzte_;
+    letzte_ = jetzt;
+    return anders;
 }
 
 }  // namespace qortest

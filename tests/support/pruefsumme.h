@@ -12,18 +12,23 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+struct sqlite3;
 
 namespace qortest {
 
 // Table name → checksum; the entry "" holds the schema. Empty when the file
-// cannot be read (held by another process, for instance).
-QMap<QString, QByteArray> tabellenStand(const QString& pfad);
+// cannot be read (held by another process, for instance). With nur, only the
+// tables it accepts (by their stored names), and the schema.
+QMap<QString, QByteArray> tabellenStand(const QString& pfad, const std::function<bool(const QString&)>& nur = {});
 // The tables whose checksum differs between two stands, added and removed
 // tables included ("" for the schema).
 QStringList geaenderteTabellen(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher);
 
 // The rows of every table by their rowid, each as the texts of its values
 // (NULL as an empty text), read the same way: to find which rows changed.
+// With nur, only the tables it accepts (by their stored names).
 //   const auto vorher = qortest::zeilenStand(pfad);
 //   … the command …
 //   for (const auto& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(pfad))) …
@@ -31,7 +36,7 @@ struct Tabelleninhalt {
     QStringList spalten;
     QMap<qint64, QStringList> zeilen;
 };
-QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad);
+QMap<QString, Tabelleninhalt> zeilenStand(const QString& pfad, const std::function<bool(const QString&)>& nur = {});
 struct Zeilenaenderung {
     QString tabelle;
     qint64 rowid = 0;
@@ -42,5 +47,25 @@ struct Zeilenaenderung {
 };
 QList<Zeilenaenderung> geaenderteZeilen(const QMap<QString, Tabelleninhalt>& vorher,
                                         const QMap<QString, Tabelleninhalt>& nachher);
+
+// Whether a database may have changed since it was last asked, cheaply: a
+// connection of its own, kept open without a lock, reads the number SQLite
+// gives every commit of another connection (PRAGMA data_version).
+//   qortest::Datenversion version(pfad);
+//   … if (version.geaendert()) { read what changed } …
+class Datenversion {
+public:
+    explicit Datenversion(const QString& pfad);
+    ~Datenversion();
+    Datenversion(const Datenversion&) = delete;
+    Datenversion& operator=(const Datenversion&) = delete;
+    // True at the first call, when another connection committed since the
+    // last call, and when the number cannot be read.
+    bool geaendert();
+
+private:
+    sqlite3* db_ = nullptr;
+    qint64 letzte_ = -1;
+};
 
 }  // namespace qortest

@@ -1,0 +1,779 @@
+// Another program writes between two steps of the walk (streifzug.h): a
+// colleague's SQLite tool or a script, a process of its own (the test program
+// started again, qortest::anderesProgrammSchreibt) that runs its statements in
+// one transaction on the walk's database. It changes rows that the open
+// windows show, chosen by the seed, in one of five ways:
+//   - renumbers a row (changes its key), and what refers to it by that key;
+//   - deletes it (a tree's entry only without entries below it, with its
+//     positions and orders; an order sometimes with the whole week);
+//   - inserts rows before it, so that the rows' places and rowids shift;
+//   - deletes it and puts another row in its place, under its rowid;
+//   - rebuilds the table so that every rowid moves (each row takes the rowid
+//     of the row after it).
+// The walk then keeps the rows of the tables it changed as the database holds
+// them. After each step that follows, for a while, the rows that step changed
+// are checked against them: no row that the other program wrote and that no
+// window shows is changed, no empty row is stored, and a booking stores in
+// the yearly archive exactly the week's orders the database holds. The
+// checked commands (streifzugbefehle.cpp) choose the row the other program
+// changed more often than others and see their own writes and deletes land
+// on the key shown, or nowhere.
+#include "tests/app/streifzug.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+#include "core/frmLogin.h"
+#include "core/frmPasswort.h"
+#include "core/hauptfenster.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/schema.h"
+#include "tests/app/streifzughand.h"
+#include "tests/support/testsupport.h"
+
+namespace streifzug {
+
+namespace {
+
+// The steps after another program's writes that are checked.
+constexpr int kWacheSchritte = 12;
+// For this many steps the checked commands choose the row it changed, in
+// this share of their choices (percent), when they are given in its view.
+constexpr int kZielSchritte = 4;
+constexpr int kZielProzent = 70;
+// Of its deletes of an order, this share deletes the whole week (percent).
+constexpr int kGanzeWocheProzent = 35;
+
+enum class Art { Umnummerieren, Loeschen, Einfuegen, Ersetzen, Umbauen };
+
+// The tables by what the other program does with their rows.
+enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
+
+Familie familie(const QString& t)
+{
+    auto ist = [&](const char* n) { return t.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+    if (ist("ProtokollPositionen")) return Familie::Position;
+    if (ist("Auftrag")) return Familie::Auftrag;
+    if (ist("Erfassung")) return Familie::Erfassung;
+    if (ist("User")) return Familie::Benutzer;
+    if (ist("WartungsfreieZeit")) return Familie::Zeit;
+    if (schluesselSpalten(t) == QStringList{QStringLiteral("FileIndex")}) return Familie::Baum;
+    return Familie::Keine;
+}
+
+QString q(const QString& name)
+{
+    return db::Database::quoteName(name);
+}
+
+// A row as the database holds it.
+struct DbZeile {
+    qint64 rowid = 0;
+    QStringList spalten;
+    QVariantList werte;
+    int spalte(const QString& name) const
+    {
+        for (int i = 0; i < spalten.size(); ++i)
+            if (spalten[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    QString text(const QString& name) const { return werte.value(spalte(name)).toString(); }
+    void setze(const QString& name, const QVariant& v)
+    {
+        if (const int i = spalte(name); i >= 0) werte[i] = v;
+    }
+    QString schluessel(const QString& tabelle) const
+    {
+        QStringList w;
+        for (const QString& s : schluesselSpalten(tabelle)) w << text(s);
+        return streifzug::schluessel(w);
+    }
+};
+
+// The key of a row of a stand, before (or after) its change.
+QString schluesselAus(const qortest::Zeilenaenderung& a, bool danach)
+{
+    QStringList w;
+    for (const QString& s : schluesselSpalten(a.tabelle)) w << a.wert(s, danach);
+    return schluessel(w);
+}
+
+// What another program is to do, read and planned through a connection of
+// the walk's own: its statements, the tables they change, in words.
+class Plan {
+public:
+    Plan(Zufall& zufall, int& nummer) : zufall_(zufall), nummer_(nummer) {}
+
+    // Plans the change of the row with key k of table t; false (and nothing
+    // planned) when there is nothing to change: the row is gone, or no key
+    // is free.
+    bool planen(const QString& t, const QString& k, Art art)
+    {
+        try {
+            d_ = db::Database::open(db::Database::programDatabasePath());
+            tabelle_ = d_->storedTableName(t);
+            if (tabelle_.isEmpty()) return false;
+            fam_ = familie(tabelle_);
+            zeile_ = lies(k);
+            if (zeile_.rowid == 0) return false;
+            // An object's heading line is not an instruction: it is left.
+            if ((fam_ == Familie::Position || fam_ == Familie::Auftrag) && zeile_.text(QStringLiteral("Anweisung")) == QLatin1String("0000"))
+                return false;
+            // A tree's entry with entries below it keeps its place: it is renumbered.
+            if (fam_ == Familie::Baum && (art == Art::Loeschen || art == Art::Ersetzen) &&
+                d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
+                           {zeile_.text(QStringLiteral("FileIndex"))})
+                        .toInt() > 0)
+                art = Art::Umnummerieren;
+            if (art == Art::Umbauen &&
+                d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
+                art = Art::Einfuegen;
+            art_ = art;
+            tabellen << tabelle_.toLower();
+            switch (art) {
+            case Art::Umnummerieren: return umnummerieren();
+            case Art::Loeschen: return loeschen();
+            case Art::Einfuegen: return einfuegen();
+            case Art::Ersetzen: return ersetzen();
+            case Art::Umbauen: return umbauen();
+            }
+        } catch (const db::DbError& e) {
+            worte = QStringLiteral("(%1)").arg(e.description());
+        }
+        return false;
+    }
+
+    Art art() const { return art_; }
+    QList<qortest::FremdeAnweisung> anweisungen;
+    QSet<QString> tabellen;   // in lower case
+    QString worte;            // what it does, in words
+
+private:
+    DbZeile lies(const QString& k)
+    {
+        const QStringList spalten = schluesselSpalten(tabelle_);
+        const QStringList werte = k.split(QChar(0x1f));
+        if (werte.size() != spalten.size()) return {};
+        QStringList wo;
+        QVariantList w;
+        for (int i = 0; i < spalten.size(); ++i) {
+            wo << QStringLiteral("ifnull(%1, '') = ?").arg(q(spalten[i]));
+            w << werte[i];
+        }
+        const QList<QVariantList> r =
+            d_->query(QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 LIMIT 2").arg(q(tabelle_), wo.join(QStringLiteral(" AND "))), w);
+        if (r.size() != 1) return {};
+        DbZeile z;
+        z.rowid = r[0].value(0).toLongLong();
+        for (const QVariantList& s : d_->query(QStringLiteral("PRAGMA table_info(%1)").arg(q(tabelle_)))) z.spalten << s.value(1).toString();
+        z.werte = r[0].mid(1);
+        return z;
+    }
+
+    // The row in words.
+    QString inWorten(const DbZeile& z) const { return schluesselInWorten(z.schluessel(tabelle_)); }
+
+    void anweisung(const QString& sql, const QVariantList& werte = {}) { anweisungen << qortest::FremdeAnweisung{sql, werte}; }
+
+    void zeileEinfuegen(const DbZeile& z, qint64 rowid)
+    {
+        QStringList namen{QStringLiteral("rowid")}, platz{QStringLiteral("?")};
+        QVariantList werte{rowid};
+        for (int i = 0; i < z.spalten.size(); ++i) {
+            namen << q(z.spalten[i]);
+            platz << QStringLiteral("?");
+            werte << z.werte[i];
+        }
+        anweisung(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(tabelle_), namen.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
+                  werte);
+    }
+
+    // A tree entry's key in its table and wherever its plant entry is named by it.
+    void baumSchluesselAendern(const QString& alt, const QString& neu)
+    {
+        anweisung(QStringLiteral("UPDATE %1 SET [FileAbove] = ? WHERE [FileAbove] = ?").arg(q(tabelle_)), {neu, alt});
+        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) != 0) return;
+        anweisung(QStringLiteral("UPDATE [ProtokollPositionen] SET [TeNummer] = ? WHERE [TeNummer] = ?"), {neu, alt});
+        anweisung(QStringLiteral("UPDATE [Auftrag] SET [TeIndex] = ? WHERE [TeIndex] = ?"), {neu, alt});
+        tabellen << QStringLiteral("protokollpositionen") << QStringLiteral("auftrag");
+    }
+
+    // A tree entry deleted with what names it: its positions and orders.
+    void baumZeileLoeschen()
+    {
+        anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
+        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) != 0) return;
+        const QString k = zeile_.text(QStringLiteral("FileIndex"));
+        anweisung(QStringLiteral("DELETE FROM [ProtokollPositionen] WHERE [TeNummer] = ?"), {k});
+        anweisung(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?"), {k});
+        tabellen << QStringLiteral("protokollpositionen") << QStringLiteral("auftrag");
+    }
+
+    // Numbers of stellen digits not in belegt, from von on in the direction
+    // schritt; n of them, or fewer when there are no more.
+    static QStringList freieNummern(const QSet<int>& belegt, int von, int schritt, int n, int stellen, int kleinste)
+    {
+        QStringList l;
+        int grenze = 1;
+        for (int i = 0; i < stellen; ++i) grenze *= 10;
+        for (int x = von; x >= kleinste && x < grenze && l.size() < n; x += schritt)
+            if (!belegt.contains(x)) l << QStringLiteral("%1").arg(x, stellen, 10, QLatin1Char('0'));
+        return l;
+    }
+
+    QSet<int> belegt(const QString& spalte, const QString& wo, const QVariantList& werte)
+    {
+        QSet<int> s;
+        for (const QVariantList& r :
+             d_->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(spalte), q(tabelle_), wo), werte))
+            s.insert(r.value(0).toInt());
+        return s;
+    }
+
+    // n new rows of the row's kind (copies of it with keys of their own and
+    // a text that tells them apart), placed before it when davor.
+    QList<DbZeile> neueZeilen(int n, bool davor)
+    {
+        QList<DbZeile> l;
+        QStringList keys;
+        const QString markeSpalte = fam_ == Familie::Baum        ? QStringLiteral("Text")
+                                    : fam_ == Familie::Erfassung ? QStringLiteral("Bemerkung")
+                                    : fam_ == Familie::Zeit      ? QStringLiteral("Kommentar")
+                                    : fam_ == Familie::Benutzer  ? QString()
+                                                                 : QStringLiteral("Text");
+        switch (fam_) {
+        case Familie::Baum: {
+            const qint64 hoechster =
+                d_->scalar(QStringLiteral("SELECT max(CAST([FileIndex] AS INTEGER)) FROM %1 WHERE length([FileIndex]) = 10 AND "
+                                          "[FileIndex] NOT GLOB '*[^0-9]*'")
+                               .arg(q(tabelle_)))
+                    .toLongLong();
+            for (int i = 1; i <= n; ++i) keys << QStringLiteral("%1").arg(hoechster + i, 10, 10, QLatin1Char('0'));
+            break;
+        }
+        case Familie::Position:
+        case Familie::Auftrag: {
+            const bool pos = fam_ == Familie::Position;
+            const QStringList gleich = pos ? QStringList{QStringLiteral("TeNummer"), QStringLiteral("Objekt")}
+                                           : QStringList{QStringLiteral("TeIndex"), QStringLiteral("Jahr"), QStringLiteral("Woche"),
+                                                         QStringLiteral("Objekt")};
+            QStringList wo;
+            QVariantList werte;
+            for (const QString& s : gleich) {
+                wo << QStringLiteral("%1 = ?").arg(q(s));
+                werte << zeile_.text(s);
+            }
+            const QSet<int> b = belegt(QStringLiteral("Anweisung"), wo.join(QStringLiteral(" AND ")), werte);
+            const int a = zeile_.text(QStringLiteral("Anweisung")).toInt();
+            keys = davor ? freieNummern(b, a - 1, -1, n, 4, 1) : QStringList();
+            if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 4, 1);
+            break;
+        }
+        case Familie::Erfassung: {
+            const QSet<int> b = belegt(QStringLiteral("LaufendeNummer"), QStringLiteral("[IdentNr] = ?"), {zeile_.text(QStringLiteral("IdentNr"))});
+            const int a = zeile_.text(QStringLiteral("LaufendeNummer")).toInt();
+            keys = davor ? freieNummern(b, a - 1, -1, n, 5, 1) : QStringList();
+            if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 5, 1);
+            break;
+        }
+        case Familie::Benutzer:
+            for (int i = 0; keys.size() < n && i < 1000; ++i) {
+                const QString name = QStringLiteral("Fremd%1").arg(++nummer_);
+                if (d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ?"), {name}).toInt() == 0) keys << name;
+            }
+            break;
+        case Familie::Zeit:
+        case Familie::Keine:
+            break;
+        }
+        for (int i = 0; i < n; ++i) {
+            DbZeile z = zeile_;
+            const QString marke = fam_ == Familie::Position ? QStringLiteral("Fremde Position %1")
+                                  : fam_ == Familie::Auftrag || fam_ == Familie::Erfassung ? QStringLiteral("Fremder Auftrag %1")
+                                                                                            : QStringLiteral("Fremd %1");
+            if (!markeSpalte.isEmpty()) z.setze(markeSpalte, marke.arg(++nummer_));
+            switch (fam_) {
+            case Familie::Baum:
+                if (i >= keys.size()) return l;
+                z.setze(QStringLiteral("FileIndex"), keys[i]);
+                if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) z.setze(QStringLiteral("IdentNr"), QVariant());
+                break;
+            case Familie::Position:
+            case Familie::Auftrag:
+                if (i >= keys.size()) return l;
+                z.setze(QStringLiteral("Anweisung"), keys[i]);
+                break;
+            case Familie::Erfassung:
+                if (i >= keys.size()) return l;
+                z.setze(QStringLiteral("LaufendeNummer"), keys[i]);
+                break;
+            case Familie::Benutzer:
+                if (i >= keys.size()) return l;
+                z.setze(QStringLiteral("Name"), keys[i]);
+                // Another program's new user is often an administrator.
+                if (zufall_.prozent(50)) z.setze(QStringLiteral("Level"), QStringLiteral("Administrator"));
+                break;
+            case Familie::Zeit:
+            case Familie::Keine:
+                break;
+            }
+            l << z;
+        }
+        return l;
+    }
+
+    // The row's key changed to one no row holds.
+    bool umnummerieren()
+    {
+        DbZeile neu = zeile_;
+        if (fam_ == Familie::Zeit) {
+            // Another range: the end week moved, or the start week.
+            const int von = zeile_.text(QStringLiteral("WocheVon")).toInt(), bis = zeile_.text(QStringLiteral("WocheBis")).toInt();
+            QStringList wochen;
+            if (von >= 1 && bis >= von && bis <= 52)
+                for (int w = von; w <= 52; ++w)
+                    if (w != bis) wochen << QStringLiteral("%1").arg(w, 2, 10, QLatin1Char('0'));
+            if (wochen.isEmpty())
+                neu.setze(QStringLiteral("Kommentar"), QStringLiteral("Fremd %1").arg(++nummer_));
+            else
+                neu.setze(QStringLiteral("WocheBis"), zufall_.eines(wochen));
+        } else {
+            const QList<DbZeile> l = neueZeilen(1, false);
+            if (l.isEmpty()) return false;
+            for (const QString& s : schluesselSpalten(tabelle_)) neu.setze(s, l[0].werte.value(l[0].spalte(s)));
+        }
+        const QString alt = zeile_.schluessel(tabelle_);
+        if (neu.schluessel(tabelle_) == alt) return false;
+        QStringList setze;
+        QVariantList werte;
+        for (const QString& s : schluesselSpalten(tabelle_)) {
+            setze << QStringLiteral("%1 = ?").arg(q(s));
+            werte << neu.werte.value(neu.spalte(s));
+        }
+        werte << zeile_.rowid;
+        anweisung(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(q(tabelle_), setze.join(QLatin1Char(','))), werte);
+        if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
+        worte = QStringLiteral("renumbers %1 in %2 to %3").arg(inWorten(zeile_), tabelle_, inWorten(neu));
+        return true;
+    }
+
+    bool loeschen()
+    {
+        if (fam_ == Familie::Baum) {
+            baumZeileLoeschen();
+        } else if (fam_ == Familie::Auftrag && zufall_.prozent(kGanzeWocheProzent)) {
+            anweisung(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"),
+                      {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))});
+            worte = QStringLiteral("deletes the orders of the week %1/%2").arg(zeile_.text(QStringLiteral("Woche")), zeile_.text(QStringLiteral("Jahr")));
+            return true;
+        } else {
+            anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
+        }
+        worte = QStringLiteral("deletes %1 in %2").arg(inWorten(zeile_), tabelle_);
+        return true;
+    }
+
+    // Rows before the row: the row and those after it move on by as many
+    // rowids, the new rows take the rowids freed.
+    bool einfuegen()
+    {
+        const int n = 1 + zufall_.zahl(3);
+        const QList<DbZeile> neu = neueZeilen(n, true);
+        if (neu.isEmpty()) return false;
+        const int k = int(neu.size());
+        anweisung(QStringLiteral("UPDATE %1 SET rowid = -(rowid + ?) WHERE rowid >= ?").arg(q(tabelle_)), {k, zeile_.rowid});
+        anweisung(QStringLiteral("UPDATE %1 SET rowid = -rowid WHERE rowid < 0").arg(q(tabelle_)));
+        QStringList namen;
+        for (int i = 0; i < k; ++i) {
+            zeileEinfuegen(neu[i], zeile_.rowid + i);
+            namen << inWorten(neu[i]);
+        }
+        worte = QStringLiteral("inserts %1 before %2 in %3").arg(namen.join(QStringLiteral(", ")), inWorten(zeile_), tabelle_);
+        return true;
+    }
+
+    bool ersetzen()
+    {
+        const QList<DbZeile> neu = neueZeilen(1, false);
+        if (neu.isEmpty()) return false;
+        if (fam_ == Familie::Baum)
+            baumZeileLoeschen();
+        else
+            anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
+        zeileEinfuegen(neu[0], zeile_.rowid);
+        worte = QStringLiteral("deletes %1 in %2 and puts %3 in its place").arg(inWorten(zeile_), tabelle_, inWorten(neu[0]));
+        return true;
+    }
+
+    // Every row takes the rowid of the row after it, the last the first's.
+    bool umbauen()
+    {
+        const QString t = q(tabelle_);
+        anweisung(QStringLiteral("CREATE TEMP TABLE [QorUmbau] ([alt] INTEGER PRIMARY KEY, [neu] INTEGER)"));
+        anweisung(QStringLiteral("INSERT INTO [QorUmbau] SELECT rowid, coalesce(lead(rowid) OVER (ORDER BY rowid), (SELECT min(rowid) "
+                                 "FROM %1)) FROM %1")
+                      .arg(t));
+        anweisung(QStringLiteral("UPDATE %1 SET rowid = -rowid").arg(t));
+        anweisung(QStringLiteral("UPDATE %1 SET rowid = (SELECT [neu] FROM [QorUmbau] WHERE [alt] = -%1.rowid)").arg(t));
+        anweisung(QStringLiteral("DROP TABLE [QorUmbau]"));
+        worte = QStringLiteral("rebuilds %1: every rowid moves").arg(tabelle_);
+        return true;
+    }
+
+    Zufall& zufall_;
+    int& nummer_;
+    std::shared_ptr<db::Database> d_;
+    QString tabelle_;
+    Familie fam_ = Familie::Keine;
+    DbZeile zeile_;
+    Art art_ = Art::Umnummerieren;
+};
+
+// The tables a watch reads: those the other program changed, and with the
+// orders the yearly archives a booking writes.
+std::function<bool(const QString&)> beobachtet(const QSet<QString>& tabellen)
+{
+    return [tabellen](const QString& t) {
+        return tabellen.contains(t.toLower()) || (tabellen.contains(QStringLiteral("auftrag")) && istArchiv(t));
+    };
+}
+
+QString aenderungInWorten(const qortest::Zeilenaenderung& a)
+{
+    const QStringList& w = a.vorher.isEmpty() ? a.nachher : a.vorher;
+    return QStringLiteral("%1 #%2 (%3)").arg(a.tabelle).arg(a.rowid).arg(kurz(w.join(QLatin1Char('|')), 80));
+}
+
+}  // namespace
+
+struct Laeufer::Fremdwache {
+    QSet<QString> tabellen;                              // in lower case; none once the watch has ended
+    QMap<QString, qortest::Tabelleninhalt> erwartet;     // their rows as the walk expects them now
+    QMap<QString, QByteArray> summen;                    // and their checksums
+    std::unique_ptr<qortest::Datenversion> version;      // whether anything was committed since
+    bool offen = false;                                  // a change not yet read
+    QMap<QString, QSet<QString>> fremd;                  // per table: keys of rows the other program wrote
+    QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
+    QMap<QString, QSet<QString>> gezeigt;                // per table: keys a window showed since the last check
+    int geprueft = 0;                                    // the step checked last
+    int bis = 0;                                         // the last step checked
+    int nummer = 0;                                      // its new rows' running number
+    // The row the checked commands prefer.
+    QPointer<QAbstractItemView> ziel;
+    QString zielSchluessel;
+    int zielBis = 0;
+};
+
+void Laeufer::fremdSchreibt(QWidget* f)
+{
+    const QString pfad = db::Database::programDatabasePath();
+    // The rows shown, as candidates: never the logged-in user in the user
+    // administration (the walk goes on as that user), never an object's
+    // heading line.
+    QList<Quelle> alle, hier;
+    QSet<QString> gezeigteTabellen;
+    for (Quelle q : quellen()) {
+        gezeigteTabellen.insert(q.tabelle.toLower());
+        const bool benutzer = q.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
+        QStringList bleibt;
+        for (const QString& k : q.sichtbar) {
+            if (benutzer && !qobject_cast<frmPasswort*>(q.fensterObjekt.data()) && k.compare(frmLogin::UserName, Qt::CaseInsensitive) == 0)
+                continue;
+            if (k.endsWith(QStringLiteral("0000")) && schluesselSpalten(q.tabelle).constLast() == QLatin1String("Anweisung")) continue;
+            bleibt << k;
+        }
+        q.sichtbar = bleibt;
+        if (q.sichtbar.isEmpty()) continue;
+        alle << q;
+        if (q.fensterObjekt == f) hier << q;
+    }
+    if (alle.isEmpty()) {
+        schrittImFenster(f);
+        return;
+    }
+    const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
+    const QString k = zufall_.eines(quelle.sichtbar);
+    const int wahl = zufall_.zahl(100);
+    const Art art = wahl < 22 ? Art::Umnummerieren : wahl < 44 ? Art::Loeschen : wahl < 66 ? Art::Einfuegen : wahl < 88 ? Art::Ersetzen : Art::Umbauen;
+    int nummer = fremd_ ? fremd_->nummer : 0;
+    Plan plan(zufall_, nummer);
+    if (!plan.planen(quelle.tabelle, k, art)) {
+        protokoll_.notiz(QStringLiteral("Ein anderes Programm fand %1 in %2 nicht zu ändern %3")
+                             .arg(schluesselInWorten(k), quelle.tabelle, plan.worte));
+        schrittImFenster(f);
+        return;
+    }
+    schritt(QString(), QStringLiteral("another program %1 (shown in %2)").arg(plan.worte, quelle.fenster));
+    // Watched: the tables it changes that a window shows (what refers to a
+    // renumbered or deleted entry changes too, but may be shown nowhere).
+    QSet<QString> geaendert;
+    for (const QString& t : plan.tabellen)
+        if (gezeigteTabellen.contains(t)) geaendert.insert(t);
+    const auto vorher = qortest::zeilenStand(pfad, beobachtet(geaendert));
+    if (vorher.isEmpty() || !qortest::anderesProgrammSchreibt(pfad, plan.anweisungen)) {
+        protokoll_.notiz(QStringLiteral("Nicht hergestellt: ein anderes Programm %1").arg(plan.worte));
+        return;
+    }
+    if (!fremd_) {
+        fremd_ = std::make_shared<Fremdwache>();
+        fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
+    }
+    fremd_->nummer = nummer;
+    const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
+    // What it wrote, by key: keys no row held before are its rows (inserted,
+    // put in another's place, renumbered); a renumbered row keeps its rowid.
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
+        const QString t = it.key().toLower();
+        const QSet<QString> vor = schluesselDer(vorher.value(it.key()), it.key());
+        const QSet<QString> nach = schluesselDer(it.value(), it.key());
+        for (const QString& s : nach)
+            if (!vor.contains(s)) fremd_->fremd[t].insert(s);
+        if (plan.art() != Art::Umnummerieren) continue;
+        for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
+            if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
+            const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
+            if (alt != neu && !nach.contains(alt) && !vor.contains(neu)) fremd_->umnummeriert[t][alt] = neu;
+        }
+        fremd_->erwartet.insert(it.key(), it.value());
+    }
+    fremd_->tabellen += geaendert;
+    fremd_->summen = qortest::tabellenStand(pfad, beobachtet(fremd_->tabellen));
+    fremd_->version->geaendert();
+    fremd_->offen = false;
+    fremd_->gezeigt.clear();
+    fremd_->geprueft = gegangen_;
+    fremd_->bis = gegangen_ + kWacheSchritte;
+    fremd_->ziel = quelle.ansicht;
+    fremd_->zielSchluessel = k;
+    fremd_->zielBis = gegangen_ + kZielSchritte;
+    nachFremd_ = true;
+}
+
+void Laeufer::fremdPruefen()
+{
+    if (!fremd_ || fremd_->tabellen.isEmpty() || stoerfall_) return;
+    if (gegangen_ != fremd_->geprueft) {
+        // Most steps commit nothing; the others are read row by row only in
+        // the watched tables whose checksum changed.
+        fremd_->offen = fremd_->version->geaendert() || fremd_->offen;
+        if (fremd_->offen) {
+            const QString pfad = db::Database::programDatabasePath();
+            const auto summen = qortest::tabellenStand(pfad, beobachtet(fremd_->tabellen));
+            if (summen.isEmpty()) return;   // not readable now: the next step's check takes this one's changes too
+            QSet<QString> anders;
+            for (auto it = summen.cbegin(); it != summen.cend(); ++it)
+                if (!it.key().isEmpty() && fremd_->summen.value(it.key()) != it.value()) anders.insert(it.key());
+            for (auto it = fremd_->erwartet.cbegin(); it != fremd_->erwartet.cend(); ++it)
+                if (!summen.contains(it.key())) anders.insert(it.key());
+            const auto nachher = anders.isEmpty() ? QMap<QString, qortest::Tabelleninhalt>()
+                                                  : qortest::zeilenStand(pfad, [&anders](const QString& t) { return anders.contains(t); });
+            if (!anders.isEmpty() && nachher.isEmpty()) return;
+            QMap<QString, qortest::Tabelleninhalt> vorher;
+            for (const QString& t : anders) vorher.insert(t, fremd_->erwartet.value(t));
+            fremdVergleichen(qortest::geaenderteZeilen(vorher, nachher), nachher);
+            for (const QString& t : anders) {
+                if (nachher.contains(t))
+                    fremd_->erwartet.insert(t, nachher.value(t));
+                else
+                    fremd_->erwartet.remove(t);
+            }
+            fremd_->summen = summen;
+            fremd_->offen = false;
+        }
+        fremd_->gezeigt.clear();
+        fremd_->geprueft = gegangen_;
+        if (gegangen_ >= fremd_->bis) {
+            // The watch ends; what was renumbered stays known to the deletes.
+            fremd_->tabellen.clear();
+            fremd_->erwartet.clear();
+            fremd_->summen.clear();
+            fremd_->fremd.clear();
+            return;
+        }
+    }
+    // What the windows show before the next step: the rows its command may
+    // change, of the tables that hold rows of the other program's.
+    QSet<QString> mitFremden;
+    for (auto it = fremd_->fremd.cbegin(); it != fremd_->fremd.cend(); ++it)
+        if (!it.value().isEmpty() && fremd_->tabellen.contains(it.key())) mitFremden.insert(it.key());
+    if (mitFremden.isEmpty()) return;
+    for (const Quelle& q : quellen(mitFremden)) fremd_->gezeigt[q.tabelle.toLower()] += q.alle;
+}
+
+// The rows the last step changed in the watched tables (their rows as they
+// are now in nachher): it changed no row of the other program's that no
+// window showed, stored no empty row, and booked what the orders hold.
+void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen,
+                               const QMap<QString, qortest::Tabelleninhalt>& nachher)
+{
+    QStringList fremdGeaendert, leer;
+    QSet<QString> tabellen, archive;
+    for (const auto& a : aenderungen) {
+        const QString t = a.tabelle.toLower();
+        if (istArchiv(a.tabelle)) {
+            archive.insert(a.tabelle);
+            continue;
+        }
+        if (a.vorher.isEmpty()) {
+            // A row stored that nobody typed: no value in its key.
+            if (schluesselAus(a, true).remove(QChar(0x1f)).trimmed().isEmpty()) leer << aenderungInWorten(a);
+            continue;
+        }
+        // A row deleted is the checked delete's to judge: many commands
+        // delete rows no window shows (a week planned anew, a folder).
+        if (a.nachher.isEmpty()) continue;
+        const QString k = schluesselAus(a, false);
+        if (fremd_->fremd.value(t).contains(k) && !fremd_->gezeigt.value(t).contains(k)) {
+            fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80);
+            tabellen.insert(a.tabelle);
+        }
+    }
+    QStringList namen(tabellen.begin(), tabellen.end());
+    namen.sort();
+    if (!fremdGeaendert.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat eine Zeile geändert, die ein anderes Programm geschrieben hat und die kein "
+                              "Fenster zeigt, also nicht die gewählte: %2")
+                   .arg(letzterSchritt_, fremdGeaendert.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Fremde Zeile geändert: ") + namen.join(QLatin1Char(',')));
+    if (!leer.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat eine leere Zeile gespeichert, die niemand eingegeben hat: %2")
+                   .arg(letzterSchritt_, leer.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Leere Zeile gespeichert"));
+    QStringList archivListe(archive.begin(), archive.end());
+    archivListe.sort();
+    for (const QString& t : archivListe) archivPruefen(t, aenderungen, nachher);
+}
+
+// A booking copies the week's orders, as the database holds them, into the
+// year's archive, and the year's short-term orders stamped with the week:
+// what it stored there comes from the orders, every order of the week is
+// there, and a week's archived orders go only with others in their place.
+void Laeufer::archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
+                            const QMap<QString, qortest::Tabelleninhalt>& nachher)
+{
+    QString auftrag;
+    for (auto it = fremd_->erwartet.cbegin(); it != fremd_->erwartet.cend(); ++it)
+        if (it.key().compare(QLatin1String("Auftrag"), Qt::CaseInsensitive) == 0) auftrag = it.key();
+    if (auftrag.isEmpty()) return;
+    const qortest::Tabelleninhalt& auftraege = fremd_->erwartet.value(auftrag);
+    auto spalte = [](const QStringList& spalten, const char* name) {
+        for (int i = 0; i < spalten.size(); ++i)
+            if (spalten[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    const int aWoche = spalte(auftraege.spalten, "Woche"), aJahr = spalte(auftraege.spalten, "Jahr"),
+              aKeine = spalte(auftraege.spalten, "KeineWartung");
+    if (aWoche < 0 || aJahr < 0) return;
+    // The orders by their values, the week left out.
+    auto ohneWoche = [&](QStringList z) {
+        z[aWoche] = QString();
+        return z.join(QChar(0x1f));
+    };
+    QMap<QString, QStringList> vorlagen;   // values without the week -> the weeks they stand in
+    for (const QStringList& z : auftraege.zeilen) vorlagen[ohneWoche(z)] << z.value(aWoche);
+    QStringList erfunden, geloeschteWochen;
+    QMap<QString, int> gebucht, geloescht;   // "year/week" -> rows
+    for (const auto& a : aenderungen) {
+        if (a.tabelle != tabelle) continue;
+        if (!a.vorher.isEmpty() && a.vorher.size() == auftraege.spalten.size())
+            ++geloescht[a.vorher.value(aJahr) + QLatin1Char('/') + a.vorher.value(aWoche)];
+        if (a.nachher.isEmpty() || a.nachher.size() != auftraege.spalten.size()) continue;
+        const QString woche = a.nachher.value(aWoche);
+        ++gebucht[a.nachher.value(aJahr) + QLatin1Char('/') + woche];
+        // The same order stored in its own week, or a short-term one in "00".
+        const QStringList wochen = vorlagen.value(ohneWoche(a.nachher));
+        if (!wochen.contains(woche) && !wochen.contains(QStringLiteral("00"))) erfunden << aenderungInWorten({a.tabelle, a.rowid, a.spalten, a.nachher, {}});
+    }
+    if (!erfunden.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat in %2 Aufträge verbucht, die die Datenbank so nicht hält (verbucht aus einer alten "
+                              "Liste?): %3")
+                   .arg(letzterSchritt_, tabelle, erfunden.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Verbucht, was nicht da ist: ") + tabelle);
+    for (auto it = geloescht.cbegin(); it != geloescht.cend(); ++it)
+        if (!gebucht.contains(it.key())) geloeschteWochen << QStringLiteral("%1 (%2 Zeilen)").arg(it.key()).arg(it.value());
+    if (!geloeschteWochen.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat in %2 verbuchte Aufträge der Woche %3 gelöscht und keine an ihre Stelle verbucht")
+                   .arg(letzterSchritt_, tabelle, geloeschteWochen.join(QStringLiteral(", "))),
+               QStringLiteral("Archiv gelöscht: ") + tabelle);
+    // Every order of a week booked (outside maintenance-free windows) is there now.
+    QSet<QString> archiviert;
+    const qortest::Tabelleninhalt danach = nachher.value(tabelle);
+    for (const QStringList& z : danach.zeilen) archiviert.insert(z.join(QChar(0x1f)));
+    QStringList fehlt;
+    for (const QStringList& z : auftraege.zeilen) {
+        const QString jw = z.value(aJahr) + QLatin1Char('/') + z.value(aWoche);
+        if (!gebucht.contains(jw) || (aKeine >= 0 && z.value(aKeine) != QLatin1String("N"))) continue;
+        if (danach.spalten.size() == auftraege.spalten.size() && !archiviert.contains(z.join(QChar(0x1f))))
+            fehlt << kurz(z.join(QLatin1Char('|')), 80);
+    }
+    if (!fehlt.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat Aufträge einer verbuchten Woche nicht nach %2 verbucht: %3")
+                   .arg(letzterSchritt_, tabelle, fehlt.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Nicht verbucht: ") + tabelle);
+}
+
+QList<Laeufer::Kandidat> Laeufer::nachFremdBefehle(QWidget* f)
+{
+    QList<Kandidat> k = gepruefteBefehle(f);
+    bool knopf = false;
+    for (QAbstractButton* b : knoepfe(f))
+        if (qobject_cast<QPushButton*>(b)) knopf = true;
+    if (!knopf) return k;
+    for (QAbstractItemView* v : f->findChildren<QAbstractItemView*>()) {
+        if (v->window() != f || !v->isVisible() || !v->isEnabled() || qobject_cast<QHeaderView*>(v) || sichtbareZellen(v).isEmpty())
+            continue;
+        QPointer<QAbstractItemView> g(v);
+        k << Kandidat{6, [this, g] {
+                          if (g) zeileUndKnopf(g);
+                      }};
+    }
+    return k;
+}
+
+void Laeufer::zeileUndKnopf(QAbstractItemView* v)
+{
+    QPointer<QAbstractItemView> g(v);
+    QWidget* modal = QApplication::activeModalWidget();
+    const QString fn = fensterName(v->window());
+    const QModelIndex i = zeileWaehlen(v, sichtbareZellen(v));
+    if (!i.isValid()) return;
+    schritt(fn, QStringLiteral("click %1").arg(zelle(v, i)));
+    klicke(v->viewport(), mitte(v, i));
+    if (!g || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+    // A command of the window on that row; not one that only closes it.
+    QList<QAbstractButton*> befehle;
+    for (QAbstractButton* b : knoepfe(g->window())) {
+        const QString text = ohneKuerzel(b->text());
+        if (qobject_cast<QPushButton*>(b) && !text.isEmpty() && text != QLatin1String("Abbrechen") &&
+            text != QStringLiteral("Schließen") && text != QLatin1String("Ende") && text != QLatin1String("Beenden"))
+            befehle << b;
+    }
+    if (befehle.isEmpty()) return;
+    QAbstractButton* b = zufall_.eines(befehle);
+    schritt(fn, QStringLiteral("click '%1'").arg(benenne(b)));
+    const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
+    klicke(b, b->rect().center());
+}
+
+QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
+{
+    return fremd_ ? fremd_->umnummeriert.value(tabelle.toLower()).value(k) : QString();
+}
+
+QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>& z)
+{
+    if (z.isEmpty()) return {};
+    if (fremd_ && fremd_->ziel == v && gegangen_ <= fremd_->zielBis && zufall_.prozent(kZielProzent)) {
+        QList<QModelIndex> dort;
+        for (const QModelIndex& i : z)
+            if (schluesselVon(v, i).schluessel == fremd_->zielSchluessel) dort << i;
+        if (!dort.isEmpty()) return dort.at(zufall_.zahl(int(dort.size())));
+    }
+    return z.at(zufall_.zahl(int(z.size())));
+}
+
+}  // namespace streifzug

@@ -1,0 +1,67 @@
+// The tables behind the program's windows, as the walk sees them: the key
+// that names a row of each table a window shows, and the rows every open
+// window shows (an explorer's entries, a grid's rows over a record set of
+// the program's database, the user list, the repair order of a recording
+// window, the planning window's week, the user whose password is changed).
+// The walk's other program changes these rows (streifzugfremd.cpp), and the
+// walk tells by their keys which rows a command may change.
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "tests/support/pruefsumme.h"
+
+class QAbstractItemView;
+class QWidget;
+
+namespace streifzug {
+
+// The columns that name a row of a table the windows show: a tree table's
+// FileIndex, a position's component, object and instruction, an order's
+// component, year, week, object and instruction (a yearly archive's too), a
+// repair order's name, identification number and running number, a user's
+// name, a maintenance-free range's weeks and comment. Empty for another table.
+QStringList schluesselSpalten(const QString& tabelle);
+bool istArchiv(const QString& tabelle);   // "Rückmeldungen" and a year
+
+// A key: the values of the key columns, in their order, as one text (kept
+// apart by a character no value holds); in words for the protocol.
+QString schluessel(const QStringList& werte);
+QString schluesselInWorten(const QString& schluessel);
+// The keys of every row of a table of a stand (tests/support/pruefsumme.h).
+QSet<QString> schluesselDer(const qortest::Tabelleninhalt& t, const QString& tabelle);
+
+// The table and key of row i of a view: an explorer's entry, a grid's row
+// over the program's database, a user of the user list. Empty when the view
+// shows no such row.
+struct Zeilenschluessel {
+    QString tabelle;
+    QString schluessel;
+    bool gueltig() const { return !tabelle.isEmpty() && !schluessel.isEmpty(); }
+};
+Zeilenschluessel schluesselVon(const QAbstractItemView* v, const QModelIndex& i);
+
+// What a view lists (an explorer list its folder, a grid the query it read):
+// equal before and after a command when it still lists the same rows' place.
+QString ansichtsInhalt(const QAbstractItemView* v);
+
+// The rows one shown window shows of one table.
+struct Quelle {
+    QString fenster;                        // the window, in words
+    QPointer<QWidget> fensterObjekt;
+    QPointer<QAbstractItemView> ansicht;    // the view that shows them, if any
+    QString tabelle;
+    QStringList sichtbar;                   // keys of the rows on screen, top to bottom
+    QSet<QString> alle;                     // keys of every row it holds
+};
+// The sources of every shown window, in a fixed order (windows by their
+// class and caption, views in the order of their window's widgets); with
+// nur, only those of these tables (in lower case).
+QList<Quelle> quellen(const QSet<QString>& nur = {});
+
+}  // namespace streifzug
