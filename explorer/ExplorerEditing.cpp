@@ -518,6 +518,15 @@ bool landsInTemplateBranch(db::Database& db, const ExplorerTree& tv, const QStri
 // it has no row: no stored key looks like it.
 const QString kUnsavedKey = QuotedKey(QStringLiteral("*"));
 
+// A key just drawn for a new row is free in its table: an item of list or
+// tree that still carries it shows a row another program deleted since it
+// was listed, and goes.
+void dropStaleItems(ExplorerWindow& frm, const QString& quoted)
+{
+    delete frm.lvListView->item(quoted);
+    delete frm.tvTreeView->node(quoted);
+}
+
 bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool folder)
 {
     ExplorerList* lv = frm.lvListView;
@@ -596,6 +605,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     }
 
     const QString quoted = plant ? kUnsavedKey : QuotedKey(newKey);
+    if (!plant) dropStaleItems(frm, quoted);
     const bool inList = !listed.isEmpty() && target == listed;
     const QString katalog = templateRow ? QStringLiteral("1") : QStringLiteral("0");
     if (plant) frm.unsavedEntry = UnsavedEntry{quoted, parent, typ, name, katalog};
@@ -648,14 +658,9 @@ void unsavedEntryStored(ExplorerWindow& frm, const QString& fileIndex)
     const QString was = frm.unsavedEntry->key;
     frm.unsavedEntry.reset();
     const QString quoted = QuotedKey(fileIndex);
-    // The key is new in the table: an item that still shows it belongs to a
-    // row gone since it was listed.
-    for (KeyedItemView* view : {static_cast<KeyedItemView*>(frm.lvListView), static_cast<KeyedItemView*>(frm.tvTreeView)}) {
-        QTreeWidgetItem* item = view->find(was);
-        if (!item) continue;
-        delete view->find(quoted);
-        view->changeKey(item, quoted);
-    }
+    dropStaleItems(frm, quoted);
+    for (KeyedItemView* view : {static_cast<KeyedItemView*>(frm.lvListView), static_cast<KeyedItemView*>(frm.tvTreeView)})
+        if (QTreeWidgetItem* item = view->find(was)) view->changeKey(item, quoted);
 }
 
 void dropUnsavedEntry(ExplorerWindow& frm)

@@ -619,6 +619,46 @@ private slots:
         QVERIFY(p.rec.prompts().isEmpty());
     }
 
+    // A key drawn for a new catalog row is free in the table: an item that
+    // still carries it shows a row another program deleted after the list
+    // was read. It goes, and the new row is shown under the key, without an
+    // error: in the list for an entry, in list and tree for a folder.
+    void newCatalogEntryTakesTheKeyOfAStaleItem_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("entry") << false;
+        QTest::newRow("folder") << true;
+    }
+
+    void newCatalogEntryTakesTheKeyOfAStaleItem()
+    {
+        QFETCH(bool, folder);
+        Katalog k;
+        const QString key = QStringLiteral("0000000007");
+        k.fx.db()->execute(QStringLiteral("INSERT INTO [Material] ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES (?,?,?,?)"),
+                           {key, QStringLiteral("0000000001"), folder ? QStringLiteral("O") : QStringLiteral("F"),
+                            QStringLiteral("Zinn")});
+        k.fx.db()->execute(QStringLiteral("UPDATE [Material] SET [Text] = '7' WHERE [FileIndex] = 'LastIndex'"));
+        RefreshAllKat(k.data, k.frm);
+        k.open(QStringLiteral("0000000001"));
+        QVERIFY(k.frm.lvListView->item(q(key)));
+        QCOMPARE(k.frm.tvTreeView->node(q(key)) != nullptr, folder);
+        k.fx.db()->execute(QStringLiteral("DELETE FROM [Material] WHERE [FileIndex] = ?"), {key});
+
+        QVERIFY(folder ? NewFolderEntryKat(k.data, k.frm) : NewFileEntryKat(k.data, k.frm));
+        QCOMPARE(k.rec.prompts(), QStringList());
+        const QString name = Nz(k.fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [Material] WHERE [FileIndex] = ?"), {key}));
+        QVERIFY(!name.isEmpty() && name != QLatin1String("Zinn"));
+        QTreeWidgetItem* item = k.frm.lvListView->item(q(key));
+        QVERIFY(item);
+        QCOMPARE(item->text(0), name);
+        QCOMPARE(k.frm.lvListView->selectedItems(), QList<QTreeWidgetItem*>{item});
+        QTreeWidgetItem* node = k.frm.tvTreeView->node(q(key));
+        QCOMPARE(node != nullptr, folder);
+        if (node) QCOMPARE(node->text(0), name);
+        for (int i = 0; i < k.frm.lvListView->itemCount(); ++i) QVERIFY(k.frm.lvListView->itemAt(i)->text(0) != QLatin1String("Zinn"));
+    }
+
     // Writes look up the rows they change by their keys: an entry or folder
     // that has gone since the window listed it (or the clipboard took it)
     // gets nothing written; the user is told, and nothing else changes.
