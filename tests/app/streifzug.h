@@ -234,6 +234,8 @@ private:
     QList<Kandidat> nachFremdBefehle(QWidget* f);
     void zeileUndKnopf(QAbstractItemView* v);
     void fremdPruefen();
+    // What another program changed outside the walk's own action is what the walk expects now.
+    void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.
     QString umnummeriert(const QString& tabelle, const QString& k) const;
     void fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen, const QMap<QString, qortest::Tabelleninhalt>& nachher);

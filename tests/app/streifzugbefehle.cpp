@@ -412,6 +412,7 @@ void Laeufer::andererAendert(QWidget* fenster)
             ->execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
                       {neu, StoredKey(KeyedItemView::key(item))});
         protokoll_.notiz(QStringLiteral("Ein anderes Programm benennt '%1' in %2 um in '%3'").arg(alt, tabelle, neu));
+        fremdUebernehmen();
     } catch (const db::DbError& e) {
         protokoll_.notiz(QStringLiteral("Ein anderes Programm konnte '%1' nicht umbenennen: %2").arg(alt, e.description()));
     }

@@ -528,6 +528,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
     // put in another's place, renumbered); a renumbered row keeps its rowid.
     for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
         const QString t = it.key().toLower();
+        fremd_->erwartet.insert(it.key(), it.value());
         const QSet<QString> vor = schluesselDer(vorher.value(it.key()), it.key());
         const QSet<QString> nach = schluesselDer(it.value(), it.key());
         for (const QString& s : nach)
@@ -538,7 +539,6 @@ void Laeufer::fremdSchreibt(QWidget* f)
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
             if (alt != neu && !nach.contains(alt) && !vor.contains(neu)) fremd_->umnummeriert[t][alt] = neu;
         }
-        fremd_->erwartet.insert(it.key(), it.value());
     }
     fremd_->tabellen += geaendert;
     fremd_->summen = qortest::tabellenStand(pfad, beobachtet(fremd_->tabellen));
@@ -602,6 +602,19 @@ void Laeufer::fremdPruefen()
         if (!it.value().isEmpty() && fremd_->tabellen.contains(it.key())) mitFremden.insert(it.key());
     if (mitFremden.isEmpty()) return;
     for (const Quelle& q : quellen(mitFremden)) fremd_->gezeigt[q.tabelle.toLower()] += q.alle;
+}
+
+void Laeufer::fremdUebernehmen()
+{
+    if (!fremd_ || fremd_->tabellen.isEmpty()) return;
+    const QString pfad = db::Database::programDatabasePath();
+    const auto summen = qortest::tabellenStand(pfad, beobachtet(fremd_->tabellen));
+    const auto stand = qortest::zeilenStand(pfad, beobachtet(fremd_->tabellen));
+    if (summen.isEmpty() || stand.isEmpty()) return;
+    fremd_->erwartet = stand;
+    fremd_->summen = summen;
+    fremd_->version->geaendert();
+    fremd_->offen = false;
 }
 
 // The rows the last step changed in the watched tables (their rows as they
