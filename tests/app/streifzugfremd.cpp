@@ -18,6 +18,8 @@
 // checked commands (streifzugbefehle.cpp) choose the row the other program
 // changed more often than others and see their own writes and deletes land
 // on the key shown, or nowhere.
+#include "tests/app/streifzugfremd.h"
+
 #include "tests/app/streifzug.h"
 
 #include <QAbstractItemView>
@@ -47,8 +49,6 @@ constexpr int kZielSchritte = 4;
 constexpr int kZielProzent = 70;
 // Of its deletes of an order, this share deletes the whole week (percent).
 constexpr int kGanzeWocheProzent = 35;
-
-enum class Art { Umnummerieren, Loeschen, Einfuegen, Ersetzen, Umbauen };
 
 // The tables by what the other program does with their rows.
 enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
@@ -111,7 +111,7 @@ public:
     // Plans the change of the row with key k of table t; false (and nothing
     // planned) when there is nothing to change: the row is gone, or no key
     // is free.
-    bool planen(const QString& t, const QString& k, Art art)
+    bool planen(const QString& t, const QString& k, FremdArt art)
     {
         try {
             d_ = db::Database::open(db::Database::programDatabasePath());
@@ -124,22 +124,22 @@ public:
             if ((fam_ == Familie::Position || fam_ == Familie::Auftrag) && zeile_.text(QStringLiteral("Anweisung")) == QLatin1String("0000"))
                 return false;
             // A tree's entry with entries below it keeps its place: it is renumbered.
-            if (fam_ == Familie::Baum && (art == Art::Loeschen || art == Art::Ersetzen) &&
+            if (fam_ == Familie::Baum && (art == FremdArt::Loeschen || art == FremdArt::Ersetzen) &&
                 d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
                            {zeile_.text(QStringLiteral("FileIndex"))})
                         .toInt() > 0)
-                art = Art::Umnummerieren;
-            if (art == Art::Umbauen &&
+                art = FremdArt::Umnummerieren;
+            if (art == FremdArt::Umbauen &&
                 d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
-                art = Art::Einfuegen;
+                art = FremdArt::Einfuegen;
             art_ = art;
             tabellen << tabelle_.toLower();
             switch (art) {
-            case Art::Umnummerieren: return umnummerieren();
-            case Art::Loeschen: return loeschen();
-            case Art::Einfuegen: return einfuegen();
-            case Art::Ersetzen: return ersetzen();
-            case Art::Umbauen: return umbauen();
+            case FremdArt::Umnummerieren: return umnummerieren();
+            case FremdArt::Loeschen: return loeschen();
+            case FremdArt::Einfuegen: return einfuegen();
+            case FremdArt::Ersetzen: return ersetzen();
+            case FremdArt::Umbauen: return umbauen();
             }
         } catch (const db::DbError& e) {
             worte = QStringLiteral("(%1)").arg(e.description());
@@ -147,7 +147,7 @@ public:
         return false;
     }
 
-    Art art() const { return art_; }
+    FremdArt art() const { return art_; }
     QList<qortest::FremdeAnweisung> anweisungen;
     QSet<QString> tabellen;   // in lower case
     QString worte;            // what it does, in words
@@ -430,7 +430,7 @@ private:
     QString tabelle_;
     Familie fam_ = Familie::Keine;
     DbZeile zeile_;
-    Art art_ = Art::Umnummerieren;
+    FremdArt art_ = FremdArt::Umnummerieren;
 };
 
 // The tables a watch reads: those the other program changed, and with the
@@ -449,6 +449,15 @@ QString aenderungInWorten(const qortest::Zeilenaenderung& a)
 }
 
 }  // namespace
+
+bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, FremdArt art,
+                          FremdeAenderung* aenderung)
+{
+    Plan plan(zufall, nummer);
+    if (!plan.planen(tabelle, k, art)) return false;
+    *aenderung = FremdeAenderung{plan.art(), plan.anweisungen, plan.tabellen, plan.worte};
+    return true;
+}
 
 struct Laeufer::Fremdwache {
     QSet<QString> tabellen;                              // in lower case; none once the watch has ended
@@ -498,7 +507,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
     const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
     const QString k = zufall_.eines(quelle.sichtbar);
     const int wahl = zufall_.zahl(100);
-    const Art art = wahl < 22 ? Art::Umnummerieren : wahl < 44 ? Art::Loeschen : wahl < 66 ? Art::Einfuegen : wahl < 88 ? Art::Ersetzen : Art::Umbauen;
+    const FremdArt art = wahl < 22 ? FremdArt::Umnummerieren : wahl < 44 ? FremdArt::Loeschen : wahl < 66 ? FremdArt::Einfuegen : wahl < 88 ? FremdArt::Ersetzen : FremdArt::Umbauen;
     int nummer = fremd_ ? fremd_->nummer : 0;
     Plan plan(zufall_, nummer);
     if (!plan.planen(quelle.tabelle, k, art)) {
@@ -533,7 +542,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
         const QSet<QString> nach = schluesselDer(it.value(), it.key());
         for (const QString& s : nach)
             if (!vor.contains(s)) fremd_->fremd[t].insert(s);
-        if (plan.art() != Art::Umnummerieren) continue;
+        if (plan.art() != FremdArt::Umnummerieren) continue;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);

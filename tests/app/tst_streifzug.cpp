@@ -53,8 +53,11 @@
 #include "tests/app/streifzuganlage.h"
 #include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzugfenster.h"
+#include "tests/app/streifzugfremd.h"
+#include "tests/app/streifzugquellen.h"
 #include "tests/app/streifzugregeln.h"
 #include "tests/app/streifzugstapel.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/testsupport.h"
 
 using namespace streifzug;
@@ -214,6 +217,125 @@ private slots:
         }
         d.reset();
         db::Database::setProgramDatabasePath(QString());
+    }
+
+    // The other program's changes do what they say, on a row of every table
+    // behind a window of the full plant, in a process of its own, and leave
+    // the stored values' rules whole:
+    //   renumbered: the row keeps its rowid under a key no row held;
+    //   deleted: no row holds the key;
+    //   inserted before: the new rows take the row's rowid and those after,
+    //   the row and the rows after it move on;
+    //   replaced: another key under the row's rowid;
+    //   rebuilt: every row under another rowid, the rows the same.
+    void anderesProgrammWirkt_data()
+    {
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("wo");   // which row: the first the criterion finds
+        QTest::addColumn<int>("art");
+        enum { U = int(FremdArt::Umnummerieren), L = int(FremdArt::Loeschen), E = int(FremdArt::Einfuegen),
+               R = int(FremdArt::Ersetzen), B = int(FremdArt::Umbauen) };
+        const struct {
+            const char* tabelle;
+            const char* wo;
+            QList<int> arten;
+        } zeilen[] = {
+            // A component with a position and orders; a folder with entries below it.
+            {"ProtokollKopf", "[FileIndex] = '0000000016'", {U, L, E, R, B}},
+            {"ProtokollKopf", "[FileIndex] = '0000000013'", {L, R}},
+            {"Material", "[FileTyp] = 'F'", {E}},
+            {"ProtokollPositionen", "[TeNummer] = '0000000017' AND [Anweisung] = '0020'", {U, E}},
+            {"Auftrag", "[Anweisung] <> '0000'", {U, L, E}},
+            {"Erfassung", "1 = 1", {U, E}},
+            {"User", "[Name] = 'Meister'", {R}},
+            {"WartungsfreieZeit", "1 = 1", {U, R}},
+        };
+        const char* const namen[] = {"umnummerieren", "löschen", "davor einfügen", "ersetzen", "umbauen"};
+        for (const auto& z : zeilen)
+            for (int a : z.arten)
+                QTest::addRow("%s %s: %s", z.tabelle, z.wo, namen[a]) << QString::fromUtf8(z.tabelle) << QString::fromUtf8(z.wo) << a;
+    }
+
+    void anderesProgrammWirkt()
+    {
+        QFETCH(QString, tabelle);
+        QFETCH(QString, wo);
+        QFETCH(int, art);
+        QTemporaryDir ordner;
+        const QString pfad = QDir(ordner.path()).filePath(QStringLiteral("QOR.mdb"));
+        QVERIFY(QFile::copy(QDir(voll_).filePath(QStringLiteral("QOR.mdb")), pfad));
+        db::Database::setProgramDatabasePath(pfad);
+        const auto zurueck = qScopeGuard([] { db::Database::setProgramDatabasePath(QString()); });
+        QStringList spalten;
+        for (const QString& sp : schluesselSpalten(tabelle)) spalten << db::Database::quoteName(sp);
+        qint64 rowid = 0;
+        QString k;
+        {
+            const auto d = db::Database::open(pfad);
+            const QList<QVariantList> r = d->query(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+                                                       .arg(spalten.join(QLatin1Char(',')), db::Database::quoteName(tabelle), wo));
+            QVERIFY(!r.isEmpty());
+            rowid = r[0].value(0).toLongLong();
+            QStringList werte;
+            for (int i = 1; i < r[0].size(); ++i) werte << r[0][i].toString();
+            k = schluessel(werte);
+        }
+        auto stand = [&] {
+            return qortest::zeilenStand(pfad, [&](const QString& t) { return t.compare(tabelle, Qt::CaseInsensitive) == 0; }).first();
+        };
+        auto zeileVon = [&](const qortest::Tabelleninhalt& t, qint64 id) {
+            QStringList w;
+            for (const QString& sp : schluesselSpalten(tabelle)) w << t.zeilen.value(id).value(int(t.spalten.indexOf(sp)));
+            return schluessel(w);
+        };
+        const qortest::Tabelleninhalt vorher = stand();
+        Zufall zufall(7);
+        int nummer = 0;
+        FremdeAenderung a;
+        QVERIFY(planeFremdeAenderung(zufall, nummer, tabelle, k, FremdArt(art), &a));
+        QVERIFY(!a.worte.isEmpty());
+        QVERIFY(qortest::anderesProgrammSchreibt(pfad, a.anweisungen));
+        const qortest::Tabelleninhalt nachher = stand();
+        const QSet<QString> waren = schluesselDer(vorher, tabelle), sind = schluesselDer(nachher, tabelle);
+        switch (a.art) {
+        case FremdArt::Umnummerieren:
+            QVERIFY(!sind.contains(k));
+            QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
+            QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
+            break;
+        case FremdArt::Loeschen:
+            QVERIFY(!sind.contains(k));
+            QVERIFY(!nachher.zeilen.contains(rowid));
+            break;
+        case FremdArt::Einfuegen: {
+            const int n = int(nachher.zeilen.size() - vorher.zeilen.size());
+            QVERIFY(n >= 1);
+            for (int i = 0; i < n; ++i) QVERIFY(!waren.contains(zeileVon(nachher, rowid + i)));
+            QCOMPARE(zeileVon(nachher, rowid + n), k);
+            for (auto it = vorher.zeilen.cbegin(); it != vorher.zeilen.cend(); ++it)
+                QCOMPARE(nachher.zeilen.value(it.key() < rowid ? it.key() : it.key() + n), it.value());
+            break;
+        }
+        case FremdArt::Ersetzen:
+            QVERIFY(!sind.contains(k));
+            QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
+            QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
+            break;
+        case FremdArt::Umbauen: {
+            QList<QStringList> a1 = vorher.zeilen.values(), a2 = nachher.zeilen.values();
+            std::sort(a1.begin(), a1.end());
+            std::sort(a2.begin(), a2.end());
+            QCOMPARE(a2, a1);
+            for (auto it = vorher.zeilen.cbegin(); it != vorher.zeilen.cend(); ++it)
+                QVERIFY2(nachher.zeilen.value(it.key()) != it.value(), qPrintable(QString::number(it.key())));
+            break;
+        }
+        }
+        // A tree's folder with entries below it is renumbered, not deleted.
+        if (wo.contains(QLatin1String("0000000013")) && FremdArt(art) != FremdArt::Einfuegen && FremdArt(art) != FremdArt::Umbauen)
+            QCOMPARE(int(a.art), int(FremdArt::Umnummerieren));
+        const QStringList befunde = pruefeDatenbank(pfad);
+        QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
     }
 
     // An error that leaves a handler reaches the walk's witness in the
