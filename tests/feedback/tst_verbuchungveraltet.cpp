@@ -11,13 +11,12 @@
 #include <QtWidgets>
 
 #include "core/frmLogin.h"
-#include "core/frmMsgBoxTEF.h"
 #include "core/messages.h"
-#include "core/modGlobal.h"
 #include "db/database.h"
 #include "feedback/frmRueckmeldung.h"
 #include "feedback/verbuchung.h"
 #include "tests/feedback/feedbackfixture.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/warten.h"
@@ -73,7 +72,8 @@ QList<qortest::FremdeAnweisung> aenderung(const QString& was)
                  {objekt(1), objekt(5), objekt(8)}}};
     if (was == QStringLiteral("verschoben"))
         // One order leaves the week, one of week 04 comes into it.
-        return {{QStringLiteral("UPDATE [Auftrag] SET [Woche] = '04'") + woche03 + QStringLiteral(" AND [Objekt] = ?"), {objekt(2)}},
+        return {{QStringLiteral("UPDATE [Auftrag] SET [Woche] = '04'") + woche03 + QStringLiteral(" AND [Objekt] = ?"),
+                 {objekt(2)}},
                 {QStringLiteral("UPDATE [Auftrag] SET [Woche] = '03' WHERE [Jahr] = '2024' AND [Woche] = '04' AND [Objekt] = ?"),
                  {objekt(1)}}};
     if (was == QStringLiteral("hinzugefügt"))
@@ -193,32 +193,6 @@ void alt(frmRueckmeldung& w, Qt::Key key)
     QVERIFY(qortest::warteAufRuhe());
 }
 
-// Runs the other program's change as the message window with the given
-// question comes up, before anybody can answer it.
-class BeiDerFrage : public QObject {
-public:
-    BeiDerFrage(QString frage, std::function<void()> tun) : frage_(std::move(frage)), tun_(std::move(tun))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~BeiDerFrage() override { qApp->removeEventFilter(this); }
-    bool getan = false;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!getan && e->type() == QEvent::Show && qobject_cast<frmMsgBoxTEF*>(o) && strMsgPrompt == frage_) {
-            getan = true;
-            tun_();
-        }
-        return false;
-    }
-
-private:
-    QString frage_;
-    std::function<void()> tun_;
-};
-
 }  // namespace
 
 class TestVerbuchungVeraltet : public QObject {
@@ -275,7 +249,7 @@ private slots:
         };
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes, loeschen ? vbYes : vbNo});
-        BeiDerFrage frage(kLoeschFrage, [&] {
+        qortest::BeiDerFrage frage(kLoeschFrage, [&] {
             if (beiDerFrage) aendern();
         });
         bool ran = false;
@@ -287,11 +261,12 @@ private slots:
             if (!beiDerFrage) aendern();
             alt(w, Qt::Key_W);
             if (QTest::currentTestFailed()) return;
-            QCOMPARE(frage.getan, !(nichts && !beiDerFrage));
+            QCOMPARE(frage.getan(), !(nichts && !beiDerFrage));
             if (nichts) {
                 QCOMPARE(meldungen.meldungen().size(), 1);
                 const QString m = meldungen.meldungen().first();
-                QVERIFY2(m.contains(QStringLiteral("2024/03")) && m.contains(QStringLiteral("Es wurde nichts verbucht")), qPrintable(m));
+                QVERIFY2(m.contains(QStringLiteral("2024/03")) && m.contains(QStringLiteral("Es wurde nichts verbucht")),
+                         qPrintable(m));
                 // Before the click: no question; at the question: the two.
                 QCOMPARE(meldungen.prompts.size(), beiDerFrage ? 3 : 1);
             } else {
@@ -351,7 +326,8 @@ private slots:
             erwartet = sortiert(rest);
             alt(w, Qt::Key_Odiaeresis);
             if (QTest::currentTestFailed()) return;
-            QCOMPARE(meldungen.prompts, (QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 03/2024 löschen?"), meldung}));
+            QCOMPARE(meldungen.prompts,
+                     (QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 03/2024 löschen?"), meldung}));
             QCOMPARE(knoten(w), wochenDerDatenbank(fx));
             w.close();
         });
