@@ -83,7 +83,7 @@ QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloes
     if (geloescht == 0)
         return QStringLiteral("Die Woche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen gelöscht "
                               "oder in eine andere Woche verschoben. Es wurde nichts gelöscht. Die Liste wird neu gelesen "
-                              "und zeigt, was die Datenbank jetzt enthält.")
+                              "und zeigt, was die Datenbank jetzt enthält; wählen Sie dort die Woche, die Sie löschen wollen.")
             .arg(woche, jahr);
     if (geloescht == 1) return QStringLiteral("Der Auftrag der Woche %1/%2 wurde gelöscht.").arg(woche, jahr);
     return QStringLiteral("Die %1 Aufträge der Woche %2/%3 wurden gelöscht.").arg(geloescht).arg(woche, jahr);
@@ -94,7 +94,7 @@ QString NichtsVerbuchtText(const QString& jahr, const QString& woche)
     return QStringLiteral("Die Auftragswoche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen "
                           "gelöscht oder in eine andere Woche verschoben. Es wurde nichts verbucht; was für diese Woche "
                           "schon im Archiv steht, bleibt erhalten. Die Liste wird neu gelesen und zeigt, was die Datenbank "
-                          "jetzt enthält.")
+                          "jetzt enthält; wählen Sie dort die Woche, die Sie verbuchen wollen.")
         .arg(jahr, woche);
 }
 

@@ -301,7 +301,8 @@ private slots:
         QTest::newRow("entfernt") << "entfernt"
                                   << "Die Woche 03/2024 enthält keine Aufträge mehr: ein anderes Programm hat sie "
                                      "inzwischen gelöscht oder in eine andere Woche verschoben. Es wurde nichts gelöscht. "
-                                     "Die Liste wird neu gelesen und zeigt, was die Datenbank jetzt enthält.";
+                                     "Die Liste wird neu gelesen und zeigt, was die Datenbank jetzt enthält; wählen Sie "
+                                     "dort die Woche, die Sie löschen wollen.";
     }
 
     void wocheLoeschen()
