@@ -48,7 +48,7 @@ constexpr int kWacheSchritte = 12;
 constexpr int kZielSchritte = 4;
 constexpr int kZielProzent = 70;
 // Of its deletes of an order, this share deletes the whole week (percent).
-constexpr int kGanzeWocheProzent = 35;
+constexpr int kGanzeWocheProzent = 50;
 
 // The tables by what the other program does with their rows.
 enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
@@ -673,7 +673,8 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
 // A booking copies the week's orders, as the database holds them, into the
 // year's archive, and the year's short-term orders stamped with the week:
 // what it stored there comes from the orders, every order of the week is
-// there, and a week's archived orders go only with others in their place.
+// there, and a week whose orders the database no longer holds is not
+// booked (its archive stays as it is).
 void Laeufer::archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
                             const QMap<QString, qortest::Tabelleninhalt>& nachher)
 {
@@ -697,7 +698,9 @@ void Laeufer::archivPruefen(const QString& tabelle, const QList<qortest::Zeilena
     };
     QMap<QString, QStringList> vorlagen;   // values without the week -> the weeks they stand in
     for (const QStringList& z : auftraege.zeilen) vorlagen[ohneWoche(z)] << z.value(aWoche);
-    QStringList erfunden, geloeschteWochen;
+    QSet<QString> wochenDerAuftraege;   // "year/week" of every order
+    for (const QStringList& z : auftraege.zeilen) wochenDerAuftraege.insert(z.value(aJahr) + QLatin1Char('/') + z.value(aWoche));
+    QStringList erfunden, ohneAuftraege;
     QMap<QString, int> gebucht, geloescht;   // "year/week" -> rows
     for (const auto& a : aenderungen) {
         if (a.tabelle != tabelle) continue;
@@ -715,12 +718,20 @@ void Laeufer::archivPruefen(const QString& tabelle, const QList<qortest::Zeilena
                               "Liste?): %3")
                    .arg(letzterSchritt_, tabelle, erfunden.mid(0, 3).join(QStringLiteral("; "))),
                QStringLiteral("Verbucht, was nicht da ist: ") + tabelle);
-    for (auto it = geloescht.cbegin(); it != geloescht.cend(); ++it)
-        if (!gebucht.contains(it.key())) geloeschteWochen << QStringLiteral("%1 (%2 Zeilen)").arg(it.key()).arg(it.value());
-    if (!geloeschteWochen.isEmpty())
-        befund(QStringLiteral("Der Schritt '%1' hat in %2 verbuchte Aufträge der Woche %3 gelöscht und keine an ihre Stelle verbucht")
-                   .arg(letzterSchritt_, tabelle, geloeschteWochen.join(QStringLiteral(", "))),
-               QStringLiteral("Archiv gelöscht: ") + tabelle);
+    // A week is booked only while the database holds orders of it: the
+    // archive of a week whose orders went keeps what it holds.
+    QSet<QString> wochen;
+    for (auto it = geloescht.cbegin(); it != geloescht.cend(); ++it) wochen.insert(it.key());
+    for (auto it = gebucht.cbegin(); it != gebucht.cend(); ++it) wochen.insert(it.key());
+    QStringList wochenListe(wochen.begin(), wochen.end());
+    wochenListe.sort();
+    for (const QString& w : wochenListe)
+        if (!wochenDerAuftraege.contains(w))
+            ohneAuftraege << QStringLiteral("%1 (%2 verbuchte Aufträge gelöscht, %3 eingetragen)").arg(w).arg(geloescht.value(w)).arg(gebucht.value(w));
+    if (!ohneAuftraege.isEmpty())
+        befund(QStringLiteral("Der Schritt '%1' hat in %2 eine Woche verbucht, von der die Datenbank keinen Auftrag mehr hält: %3")
+                   .arg(letzterSchritt_, tabelle, ohneAuftraege.join(QStringLiteral(", "))),
+               QStringLiteral("Woche ohne Aufträge verbucht: ") + tabelle);
     // Every order of a week booked (outside maintenance-free windows) is there now.
     QSet<QString> archiviert;
     const qortest::Tabelleninhalt danach = nachher.value(tabelle);
