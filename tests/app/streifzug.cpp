@@ -489,8 +489,10 @@ void Laeufer::takt()
         if (stoeren) stoerungBeenden();
     } else if (w == QApplication::activePopupWidget())
         schrittImAufklapper(w);
-    else if (msg::istMeldungsfenster(w))
-        antworte(w);
+    else if (msg::istMeldungsfenster(w)) {
+        // Another program may write while a question waits for its answer.
+        if (!fremdJetzt() || !fremdSchreibt(w)) antworte(w);
+    }
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
     else if (abwerfen_) {
@@ -512,8 +514,8 @@ void Laeufer::takt()
             if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
                 sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         }
-    } else if (fremdAn_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFremdProzent)) {
-        fremdSchreibt(w);
+    } else if (fremdJetzt() && fremdSchreibt(w)) {
+        // Another program wrote, as this step.
     } else if (fehler_ && !stoerfall_ && hauptfenster::fenster() &&
                zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent)) {
         fehlerschritt(w);
@@ -528,6 +530,11 @@ void Laeufer::takt()
         schrittImFenster(w);
     }
     fahreUhren();
+}
+
+bool Laeufer::fremdJetzt()
+{
+    return fremdAn_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFremdProzent);
 }
 
 void Laeufer::ende()

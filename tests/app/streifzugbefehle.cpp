@@ -604,6 +604,7 @@ struct Laeufer::Schreibziel {
     QString schluessel;                 // an explorer entry's key, unquoted
     QString tabelle;                    // a grid's table
     QMap<QString, QString> felder;      // a grid row's values by field, before
+    QMap<QString, QString> inHand;      // another row's in hand, by the fields it keeps: written as the cursor leaves it
     int spalte = -1;                    // the grid's column written
     QMap<QString, qortest::Tabelleninhalt> stand;
     int meldungen = 0;
@@ -632,6 +633,11 @@ std::shared_ptr<Laeufer::Schreibziel> Laeufer::schreibzielMerken(QAbstractItemVi
             for (int c = 0; c < m->columns().size(); ++c)
                 if (!m->columns()[c].field.isEmpty() && c != q.column())
                     z->felder.insert(m->columns()[c].field, m->value(q.row(), m->columns()[c].field).toString());
+        const int hand = m->pendingRow();
+        if (hand >= 0 && hand != q.row() && hand < m->storedRowCount())
+            for (int c = 0; c < m->columns().size(); ++c)
+                if (!m->columns()[c].field.isEmpty() && !m->pendingCells().contains(c))
+                    z->inHand.insert(m->columns()[c].field, m->value(hand, m->columns()[c].field).toString());
     }
     z->stand = qortest::zeilenStand(db::Database::programDatabasePath());
     if (z->stand.isEmpty()) return nullptr;
@@ -690,6 +696,12 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
                     }
                 continue;
             }
+            // The row in hand elsewhere, written as the click left it.
+            bool inHand = !z->inHand.isEmpty();
+            for (auto it = z->inHand.cbegin(); inHand && it != z->inHand.cend(); ++it)
+                if (a.spalten.contains(it.key(), Qt::CaseInsensitive) && vergleichbar(a.wert(it.key())) != vergleichbar(it.value()))
+                    inHand = false;
+            if (inHand) continue;
             for (auto it = z->felder.cbegin(); it != z->felder.cend(); ++it)
                 if (a.spalten.contains(it.key(), Qt::CaseInsensitive) && vergleichbar(a.wert(it.key())) != vergleichbar(it.value())) {
                     fremd << inWorten(a) + QStringLiteral(": %1 '%2' statt '%3'").arg(it.key(), a.wert(it.key()), it.value());

@@ -477,7 +477,7 @@ struct Laeufer::Fremdwache {
     int zielBis = 0;
 };
 
-void Laeufer::fremdSchreibt(QWidget* f)
+bool Laeufer::fremdSchreibt(QWidget* f)
 {
     const QString pfad = db::Database::programDatabasePath();
     // The rows shown, as candidates: never the logged-in user in the user
@@ -500,10 +500,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
         alle << q;
         if (q.fensterObjekt == f) hier << q;
     }
-    if (alle.isEmpty()) {
-        schrittImFenster(f);
-        return;
-    }
+    if (alle.isEmpty()) return false;
     const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
     const QString k = zufall_.eines(quelle.sichtbar);
     const int wahl = zufall_.zahl(100);
@@ -513,8 +510,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
     if (!plan.planen(quelle.tabelle, k, art)) {
         protokoll_.notiz(QStringLiteral("Ein anderes Programm fand %1 in %2 nicht zu ändern %3")
                              .arg(schluesselInWorten(k), quelle.tabelle, plan.worte));
-        schrittImFenster(f);
-        return;
+        return false;
     }
     schritt(QString(), QStringLiteral("another program %1 (shown in %2)").arg(plan.worte, quelle.fenster));
     // Watched: the tables it changes that a window shows (what refers to a
@@ -525,7 +521,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
     const auto vorher = qortest::zeilenStand(pfad, beobachtet(geaendert));
     if (vorher.isEmpty() || !qortest::anderesProgrammSchreibt(pfad, plan.anweisungen)) {
         protokoll_.notiz(QStringLiteral("Nicht hergestellt: ein anderes Programm %1").arg(plan.worte));
-        return;
+        return true;
     }
     if (!fremd_) {
         fremd_ = std::make_shared<Fremdwache>();
@@ -560,6 +556,7 @@ void Laeufer::fremdSchreibt(QWidget* f)
     fremd_->zielSchluessel = k;
     fremd_->zielBis = gegangen_ + kZielSchritte;
     nachFremd_ = true;
+    return true;
 }
 
 void Laeufer::fremdPruefen()
