@@ -534,7 +534,7 @@ void Laeufer::takt()
 
 bool Laeufer::fremdJetzt()
 {
-    return fremdAn_ && !stoerfall_ && hauptfenster::fenster() && zufall_.prozent(kFremdProzent);
+    return fremdAn_ && !stoerfall_ && gepruefterBefehl_ == 0 && hauptfenster::fenster() && zufall_.prozent(kFremdProzent);
 }
 
 void Laeufer::ende()

@@ -310,6 +310,7 @@ private:
     bool fremdAn_ = false;                // another program writes between steps
     std::shared_ptr<Fremdwache> fremd_;   // what it wrote, and what the steps since may change
     bool nachFremd_ = false;              // the next step in a window gives a checked command
+    int gepruefterBefehl_ = 0;            // a checked command runs: no other program writes meanwhile
 };
 
 // The text pool of the walk and the words for a text in the protocol.

@@ -468,6 +468,9 @@ void Laeufer::loeschen(QAbstractItemView* v)
 
 void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals)
 {
+    // While it runs, no other program writes: its check compares the
+    // database with what it was at its start.
+    const QScopedValueRollback<int> geprueft(gepruefterBefehl_, gepruefterBefehl_ + 1);
     QPointer<QAbstractItemView> g(v);
     QWidget* f = v->window();
     bool ganzVorher = true;
@@ -723,6 +726,7 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
 
 void Laeufer::zweiterKlick(QAbstractItemView* v)
 {
+    const QScopedValueRollback<int> geprueft(gepruefterBefehl_, gepruefterBefehl_ + 1);
     QPointer<QAbstractItemView> g(v);
     QWidget* modal = QApplication::activeModalWidget();
     const QString fn = fensterName(v->window());
@@ -787,6 +791,7 @@ void Laeufer::umbenennen(QAbstractItemView* v)
 
 void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& name, bool nochmals)
 {
+    const QScopedValueRollback<int> geprueft(gepruefterBefehl_, gepruefterBefehl_ + 1);
     QPointer<QAbstractItemView> g(v);
     QWidget* f = v->window();
     QPointer<QWidget> fp(f);
@@ -838,6 +843,7 @@ void Laeufer::zelleingabe(QAbstractItemView* v)
 void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& i, const QString& text, int abschluss,
                              bool nochmals)
 {
+    const QScopedValueRollback<int> geprueft(gepruefterBefehl_, gepruefterBefehl_ + 1);
     QPointer<QAbstractItemView> g(v);
     QWidget* f = v->window();
     QPointer<QWidget> fp(f);
