@@ -39,9 +39,10 @@
 //     database for a window's reopening, it changes a row the window
 //     listed, so that a reopening that shows its old list is seen;
 //   - with another program's writes on (streifzugfremd.cpp), between two
-//     steps another program (a process of its own) renumbers, deletes or
-//     inserts rows of the tables behind the open windows, or rebuilds a
-//     table so that every rowid moves. The walk keeps what the database
+//     steps (also while a question waits for its answer, never inside a
+//     checked command) another program (a process of its own) renumbers,
+//     deletes or inserts rows of the tables behind the open windows, or
+//     rebuilds a table so that every rowid moves. The walk keeps what the database
 //     then holds; after each of the following steps no row outside the
 //     command's own key has changed: a write on a chosen row lands on the
 //     key shown or nowhere, a row shown as deleted is gone, no row is

@@ -10,11 +10,14 @@
 //   - deletes it and puts another row in its place, under its rowid;
 //   - rebuilds the table so that every rowid moves (each row takes the rowid
 //     of the row after it).
-// The walk then keeps the rows of the tables it changed as the database holds
-// them. After each step that follows, for a while, the rows that step changed
-// are checked against them: no row that the other program wrote and that no
-// window shows is changed, no empty row is stored, and a booking stores in
-// the yearly archive exactly the week's orders the database holds. The
+// It writes between two steps, also while a question waits for its answer
+// (a command that read before asking must read again), never while a
+// checked command runs. The walk then keeps the rows of the tables it
+// changed as the database holds them. After each step that follows, for a
+// while, the rows that step changed are checked against them: no row that
+// the other program wrote and that no window shows is changed, no empty row
+// is stored, and a booking stores in the yearly archive exactly the week's
+// orders the database holds, and nothing for a week whose orders went. The
 // checked commands (streifzugbefehle.cpp) choose the row the other program
 // changed more often than others and see their own writes and deletes land
 // on the key shown, or nowhere.
