@@ -243,6 +243,7 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
                 frisch_ = kFrischSchritte;
             }
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
+                ++aufgegangen_;
                 fenster_.removeAll(w);
                 fenster_ << w;
                 aktuell_ = w;

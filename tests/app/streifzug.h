@@ -266,6 +266,7 @@ private:
     bool fehler_ = false;           // failures on
     QString vorsatz_;               // what the steps of the moment run under, in words
     int meldungen_ = 0;             // message windows shown so far
+    int aufgegangen_ = 0;           // windows shown so far (messages too)
     QStringList gezeigteMeldungen_; // their texts
     QString letzteMeldung_;         // the last one answered, and how often in a row
     int gleicheMeldungen_ = 0;

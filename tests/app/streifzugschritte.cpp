@@ -478,10 +478,14 @@ void Laeufer::tippe(QWidget* fenster, const QString&, const QString& text)
 {
     QPointer<QWidget> f(fenster);
     QWidget* modal = QApplication::activeModalWidget();
+    const int aufgegangen = aufgegangen_;
     for (const QChar c : text) {
-        // A key that opened or closed a window ends the typing: the rest
-        // would go elsewhere.
-        if (!f || !f->isVisible() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+        // A key that opened or closed a window ends the typing, also when
+        // the window it opened (a blank on a button) has closed again by the
+        // time the key returns: the rest would go elsewhere.
+        if (!f || !f->isVisible() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget() ||
+            aufgegangen_ != aufgegangen)
+            return;
         const Qt::Key key = c.unicode() < 0x100 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
         const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
         sendeTaste(f, key, mod, QString(c));
