@@ -221,7 +221,7 @@ bool frmUser::Form_Activate()
         return true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textStartError(e.number, e.description), vbCritical);
+        ShowMessage(textStartError(e.number, e.description, Vorhaben::Lesen), vbCritical);
         return false;
     }
 }
@@ -365,7 +365,9 @@ void frmUser::runCommand(void (frmUser::*command)())
     } catch (...) {
         const CurrentError e = currentError();
         DataUser.cancelPendingEdit();
-        ShowMessage(textStartError(e.number, e.description), vbCritical);
+        ShowMessage(textStartError(e.number, e.description,
+                                   command == &frmUser::loeschen ? Vorhaben::Loeschen : Vorhaben::Speichern),
+                    vbCritical);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "feedback/auftragsbaum.h"
 
 class QCheckBox;
@@ -157,7 +158,7 @@ private:
     void sortiere(int liste, int column);
     void neuAufbauen();
     bool darf(bool auswerterNein, bool werkerNein) const;
-    void reportError();
+    void reportError(db::Vorhaben vorhaben = db::Vorhaben::Lesen);
     rueckmeldung::Eingabe eingabe() const;
     // Before the shown order is left (another order, node, filter or list
     // mode, a week command, closing the window): asks whether typed changes

@@ -118,7 +118,7 @@ public:
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override
     {
         exchange::setDateiDialog({});
@@ -193,6 +193,7 @@ private:
 // failed run leaves no file, not even a temporary one.
 class AccessExport : public KomponentenDatei {
 public:
+    QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     explicit AccessExport(bool mit)
         : KomponentenDatei(mit, &frmMain::mnuFileExportObjekt, &frmMain::mnuFileExportAuftraege, QStringLiteral(".mdb"))
     {
@@ -215,6 +216,7 @@ private:
 // the header rows, the workbook not opened afterwards.
 class ExcelExport : public KomponentenDatei {
 public:
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Exportieren); }
     explicit ExcelExport(bool mit)
         : KomponentenDatei(mit, &frmMain::mnuFileExportExcelObjekt, &frmMain::mnuFileExportExcelAuftraege,
                            QStringLiteral(".xlsx"))
@@ -256,7 +258,7 @@ public:
                            QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
                befehle::menues(fenster_->window());
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override
     {
         exchange::setDateiDialog({});
@@ -348,7 +350,7 @@ public:
                            fenster_->DBGrid1->isVisible() ? QStringLiteral("Tabelle sichtbar") : QStringLiteral("Tabelle verborgen")} +
                befehle::menues(fenster_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern, QStringLiteral("OldQor.mdb")); }
     void gespeichert(qortest::Fixture& fx) override
     {
         auto alt = db::Database::shared(fx.folder() + QStringLiteral("/OldQor.mdb"));
@@ -370,6 +372,7 @@ private:
 // exchange file. A failed run leaves no file.
 class PositionsExport : public ImProtokollfenster {
 public:
+    QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     void gespeichert(qortest::Fixture&) override
@@ -445,7 +448,7 @@ public:
                            stand(altPfad_), fenster_->statusBar()->currentMessage()} +
                befehle::menues(fenster_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return QStringLiteral("Es wurde nichts geändert."); }
     void gespeichert(qortest::Fixture& fx) override
     {
         auto alt = db::Database::open(altPfad_);
@@ -574,7 +577,7 @@ public:
         return QStringList{QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollKopf importieren")} +
                zeilen(*alt, QStringLiteral("SELECT %1 FROM [ProtokollKopf] ORDER BY rowid").arg(felder.join(QLatin1Char(','))));
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen, QStringLiteral("OldQor.mdb")); }
     void aufraeumen() override { delete fenster_.data(); }
 
 private:
@@ -624,7 +627,10 @@ public:
         std::sort(namen.begin(), namen.end());
         return {namen.join(QStringLiteral(" | "))};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override
+    {
+        return befehle::gehalten(db::Vorhaben::Lesen, QStringLiteral("QOR_AuftraegeKomp.mdb"));
+    }
     void aufraeumen() override
     {
         picker_.stop();
@@ -681,7 +687,7 @@ public:
         return zeilen(*fx.db(), QStringLiteral("SELECT [TeNummer],[Objekt],[Anweisung],ifnull([Text], '') FROM "
                                                "[ProtokollPositionen] ORDER BY rowid"));
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { delete fenster_.data(); }
 
 private:
