@@ -188,8 +188,9 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
         if (r.value(2).toInt() != 0)
             throw db::DbError(db::errUnrecognizedFormat,
-                              QStringLiteral("Die Tabelle '%1' der Datei '%2' hat berechnete oder verborgene Spalten.")
-                                  .arg(stored, QFileInfo(l.path).fileName()));
+                              TextKeineImportdatei(l.path, QStringLiteral("Ihre Tabelle '%1' hat berechnete oder "
+                                                                          "verborgene Spalten")
+                                                               .arg(stored)));
         db::FieldType type;
         int size = 0;
         db::parseDeclaredType(r.value(1).toString(), type, size);
@@ -223,6 +224,43 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     t.auswahl = QStringLiteral("SELECT %1 FROM %2").arg(spalten.join(QStringLiteral(", ")), von);
     t.zaehlen = QStringLiteral("SELECT count(*) FROM %1").arg(q);
     return t;
+}
+
+// A read transaction on the file for its length: the pages checked by
+// ganzPruefen are the pages read after it.
+struct Lesung {
+    SqliteLeser& l;
+    explicit Lesung(SqliteLeser& leser) : l(leser) { l.exec(QStringLiteral("BEGIN")); }
+    ~Lesung() { sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    Lesung(const Lesung&) = delete;
+    Lesung& operator=(const Lesung&) = delete;
+};
+
+[[noreturn]] void beschaedigt(const QString& path)
+{
+    sqliteFehler(path, SQLITE_CORRUPT);
+}
+
+// Whether the file is whole, asked inside a read transaction: its size is
+// the page count times the page size its header gives, and (seiten) its
+// pages pass SQLite's own check. SQLite reads the missing end of a page cut
+// short as zeros and builds rows of them; a file cut so is damaged and
+// nothing of it is read. The size costs a look at the header; the pages
+// are read once, as fast as SQLite reads them.
+void ganzPruefen(SqliteLeser& l, bool seiten)
+{
+    const qint64 seite = l.query(QStringLiteral("PRAGMA page_size")).value(0).value(0).toLongLong();
+    const qint64 seitenzahl = l.query(QStringLiteral("PRAGMA page_count")).value(0).value(0).toLongLong();
+    const bool wal = l.query(QStringLiteral("PRAGMA journal_mode")).value(0).value(0).toString().compare(
+                         QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const qint64 groesse = QFileInfo(l.path).size();
+    // A file in write-ahead mode keeps its newest pages beside it: whole
+    // pages are all its size can tell.
+    const bool passt = seite > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
+    if (!passt) beschaedigt(l.path);
+    if (!seiten) return;
+    const auto antwort = l.query(QStringLiteral("PRAGMA quick_check(1)"));
+    if (antwort.size() != 1 || antwort[0].value(0).toString() != QLatin1String("ok")) beschaedigt(l.path);
 }
 
 // A reading of the import file on a worker thread, under the waiting window;
@@ -414,11 +452,12 @@ QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
 
 }  // namespace
 
-QString TextKeineImportdatei(const QString& path)
+QString TextKeineImportdatei(const QString& path, const QString& grund)
 {
-    return QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: Sie ist beschädigt oder hat "
-                          "ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.")
-        .arg(QFileInfo(path).fileName());
+    return QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: %2. Die Datenbank von QOR "
+                          "ist davon nicht betroffen.")
+        .arg(QFileInfo(path).fileName(),
+             grund.isEmpty() ? QStringLiteral("Sie ist beschädigt oder hat ein anderes Format") : grund);
 }
 
 int ImportTabelle::spalte(const QString& n) const
@@ -480,6 +519,8 @@ QStringList Tabellen(const QString& path, Dateiart* art)
                       if (a != Dateiart::SQLite) return;
                       SqliteLeser l(path);
                       const Unterbrechbar unterbrechbar(lieferung, l.db);
+                      const Lesung lesung(l);
+                      ganzPruefen(l, true);
                       names = sqliteTabellen(l);
                   });
     if (art) *art = a;
@@ -506,6 +547,10 @@ ImportTabelle TabellenForm(const QString& path, const QString& table)
         if (t.art != Dateiart::SQLite) return;
         SqliteLeser l(path);
         const Unterbrechbar unterbrechbar(lieferung, l.db);
+        // The form from the schema alone: a wrong form is refused at once,
+        // however many rows follow; the pages are checked before the rows.
+        const Lesung lesung(l);
+        ganzPruefen(l, false);
         t = sqliteTabelle(l, table).form;
         t.art = Dateiart::SQLite;
     });
@@ -539,6 +584,10 @@ void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung
     }
     SqliteLeser l(path);
     const Unterbrechbar unterbrechbar(lieferung, l.db);
+    // Checked whole before the first row, in the transaction the rows are
+    // read in.
+    const Lesung lesung(l);
+    ganzPruefen(l, true);
     const SqliteTabelle t = sqliteTabelle(l, form.name);
     // The file changed since its form was checked: not read.
     if (t.form.spalten != form.spalten || t.form.groessen != form.groessen) unbekannt(path);
@@ -585,13 +634,17 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
     bool fertig = false;
     const core::HilfsErgebnis h = core::ImHintergrundLesen(
         QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](core::Lieferung& lieferung) {
-            if (DateiartVon(path) != Dateiart::SQLite)
+            const Dateiart art = DateiartVon(path);
+            if (art == Dateiart::Unbekannt) unbekannt(path);
+            if (art != Dateiart::SQLite)
                 throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
             SqliteLeser l(path, true);
             const Unterbrechbar unterbrechbar(lieferung, l.db);
-            const QStringList names = sqliteTabellen(l);
-            l.exec(QStringLiteral("BEGIN"));
+            l.exec(QStringLiteral("BEGIN IMMEDIATE"));
             try {
+                // Nothing is dropped from a damaged file.
+                ganzPruefen(l, true);
+                const QStringList names = sqliteTabellen(l);
                 for (const QString& t : tables)
                     l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
                 l.exec(QStringLiteral("COMMIT"));

@@ -1,0 +1,307 @@
+// Damaged exchange files through the imports as the user runs them, as an
+// interrupted copy or a broken disk leaves them: cut inside its first, a
+// middle or its last page, one byte short, cut at a page boundary, empty,
+// random pages behind a sound first page, a text file. Each is tried in
+// the component import of the main window (its menu, the real file dialog),
+// in the protocol window's position import when the file is chosen
+// (refused before the table picker shows), after the picker listed the
+// sound file (the file damaged while the picker is open, then "&OK") and
+// by the picker's "&Löschen" on it. Every time: one message, naming the
+// file, and no table of QOR.mdb changed. The sound file is read whole.
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "exchange/dateiwahl.h"
+#include "exchange/frmProtokollTabelle.h"
+#include "exchange/importdatei.h"
+#include "exchange/komponentenexport.h"
+#include "exchange/positionsaustausch.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
+#include "protocols/protokollgrid.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/dateidialog.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/programmtest.h"
+#include "tests/support/pruefsumme.h"
+#include "tests/support/warten.h"
+
+namespace {
+
+const QString kKomponentenDatei = QStringLiteral("QOR_Auftraege.mdb");
+const QString kPositionsDatei = QStringLiteral("QOR_AuftraegeKomp.mdb");
+const QString kPumpenTabelle = QStringLiteral("Pumpe P1  -  0000000002");
+
+// The sample plant, Pumpe P1 with a third position and Motor M1 with twenty
+// long ones: every exchange file of it has more than two pages.
+void anlage(qortest::Fixture& fx)
+{
+    fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("0020"),
+                   QStringLiteral("Dichtung wechseln"));
+    for (int i = 1; i <= 20; ++i)
+        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000005"),
+                       QString::number(10 * i).rightJustified(4, QLatin1Char('0')),
+                       QStringLiteral("Lüfter prüfen %1 ").arg(i) + QString(180, QLatin1Char('x')));
+}
+
+// What a damage leaves of a sound SQLite file.
+QByteArray beschaedigen(const QString& schaden, const QByteArray& ganz)
+{
+    const int seite = (uchar(ganz[16]) << 8) | uchar(ganz[17]);
+    const int seiten = int(ganz.size() / seite);
+    if (schaden == QLatin1String("erste Seite")) return ganz.left(seite / 2);
+    if (schaden == QLatin1String("mittlere Seite")) return ganz.left(seite + seite / 2);
+    if (schaden == QLatin1String("letzte Seite")) return ganz.left((seiten - 1) * seite + 904);
+    if (schaden == QLatin1String("ein Byte")) return ganz.left(ganz.size() - 1);
+    if (schaden == QLatin1String("Seitengrenze")) return ganz.left((seiten - 1) * seite);
+    if (schaden == QLatin1String("leer")) return QByteArray();
+    if (schaden == QStringLiteral("zufällige Seiten")) {
+        // The first page (header and schema) as it was: the tables are listed.
+        QByteArray b = ganz.left(seite);
+        QRandomGenerator zufall(62);
+        while (b.size() < ganz.size()) b.append(char(zufall.bounded(256)));
+        return b;
+    }
+    if (schaden == QLatin1String("Textdatei")) return QByteArray("Pumpe P1;Halle 1;P-001\r\nMotor M1;Halle 1;M-001\r\n");
+    return ganz;
+}
+
+void schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhalt), inhalt.size());
+}
+
+QStringList liste(frmMain* m)
+{
+    QStringList t;
+    for (int i = 0; i < m->lvListView->itemCount(); ++i) t << m->lvListView->itemAt(i)->text(0);
+    return t;
+}
+
+QStringList texte(QTreeWidget* liste)
+{
+    QStringList t;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) t << liste->topLevelItem(i)->text(0);
+    return t;
+}
+
+QStringList positionen(qortest::Fixture& fx, const QString& teNummer)
+{
+    QStringList p;
+    for (const auto& r : fx.db()->query(QStringLiteral("SELECT [Objekt],[Anweisung],[Text] FROM [ProtokollPositionen] "
+                                                       "WHERE [TeNummer] = ? ORDER BY [Objekt],[Anweisung]"),
+                                        {teNummer}))
+        p << r.value(0).toString() + QLatin1Char('/') + r.value(1).toString() + QLatin1Char(' ') + r.value(2).toString();
+    return p;
+}
+
+// The protocol window of Motor M1, opened from the main window by a double
+// click on its row, active.
+frmProtokoll* protokollfenster(frmMain*& m)
+{
+    m = qortest::openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
+    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
+    if (!qortest::klickeEintrag(m, QStringLiteral("Motor M1"), true)) return nullptr;
+    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
+    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), qortest::kWarteGrenzeMs)) return nullptr;
+    return fenster;
+}
+
+// The picker's item of a table, clicked.
+void klickeTabelle(exchange::frmProtokollTabelle* p, const QString& tabelle)
+{
+    QTreeWidget* lv = p->lvListView;
+    const QList<QTreeWidgetItem*> treffer = lv->findItems(tabelle, Qt::MatchExactly);
+    QCOMPARE(treffer.size(), 1);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(treffer.first()).center());
+    QVERIFY(treffer.first()->isSelected());
+}
+
+}  // namespace
+
+class TstBeschaedigt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { exchange::setDateiDialog({}); }
+    void cleanup()
+    {
+        delete frmMDIProtokolle::instanceIfAny();
+        delete frmMain::instance();
+    }
+    void beschaedigteDatei_data();
+    void beschaedigteDatei();
+    void dreiPositionenAbgeschnitten();
+};
+
+void TstBeschaedigt::beschaedigteDatei_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<QString>("schaden");
+    const QStringList schaeden{QStringLiteral("erste Seite"), QStringLiteral("mittlere Seite"), QStringLiteral("letzte Seite"),
+                               QStringLiteral("ein Byte"),    QStringLiteral("Seitengrenze"),   QStringLiteral("leer"),
+                               QStringLiteral("zufällige Seiten"), QStringLiteral("Textdatei"), QStringLiteral("ganz")};
+    for (const QString weg : {"Komponenten", "Auswahl", "Positionen", "Löschen"})
+        for (const QString& s : schaeden) QTest::newRow(qPrintable(weg + QStringLiteral(": ") + s)) << weg << s;
+}
+
+void TstBeschaedigt::beschaedigteDatei()
+{
+    QFETCH(QString, weg);
+    QFETCH(QString, schaden);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    anlage(fx);
+    const bool komponenten = weg == QLatin1String("Komponenten");
+    const QString datei = fx.folder() + QLatin1Char('/') + (komponenten ? kKomponentenDatei : kPositionsDatei);
+    if (komponenten) {
+        exchange::ExportKomponentenAccess(*fx.db(), {QStringLiteral("0000000002"), QStringLiteral("0000000003")}, datei, true);
+    } else {
+        for (const QString k : {"0000000002", "0000000003"})
+            QCOMPARE(exchange::PositionenExportieren(*fx.db(), k, datei, [] { return true; }), exchange::PositionsExport::Exportiert);
+    }
+    const QByteArray ganz = qortest::fileContents(datei);
+    QVERIFY(ganz.size() >= 3 * 4096);
+    const QByteArray kaputt = beschaedigen(schaden, ganz);
+    const bool heil = schaden == QLatin1String("ganz");
+    // Damaged while the picker is open: chosen sound.
+    const bool imAuswahlfenster = weg == QLatin1String("Positionen") || weg == QStringLiteral("Löschen");
+    if (!imAuswahlfenster) schreiben(datei, kaputt);
+    const auto vorher = qortest::tabellenStand(fx.dbPath());
+    QVERIFY(!vorher.isEmpty());
+
+    qortest::EchteMeldungen meldungen;
+    qortest::EchterDateidialog dialog(datei);
+    frmMain* m = nullptr;
+    QStringList listeVorher, gridVorher;
+    frmProtokoll* fenster = nullptr;
+    int picker = 0;
+    if (komponenten) {
+        m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001"))));
+        listeVorher = liste(m);
+        qortest::waehle(m, m->mnuFile, m->mnuFileImportAuftraege);
+    } else {
+        fenster = protokollfenster(m);
+        QVERIFY(fenster);
+        QCOMPARE(fenster->Zustand.Tag, QStringLiteral("0000000003"));
+        const int zeilenVorher = fenster->gridModel->rowCount();
+        // The items of the window's menu "&Komponente" are hidden by its
+        // design: the command is their handler.
+        const bool offen = qortest::wennModalesFenster([&] { fenster->mnuAnweisungenImport_Click(); },
+                                                      QStringLiteral("frmProtokollTabelle"), [&] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            QVERIFY(p);
+            ++picker;
+            QCOMPARE(texte(p->lvListView), QStringList({QStringLiteral("Motor M1  -  0000000003"), kPumpenTabelle}));
+            if (weg == QLatin1String("Positionen") || weg == QStringLiteral("Löschen")) schreiben(datei, kaputt);
+            klickeTabelle(p, kPumpenTabelle);
+            if (weg == QStringLiteral("Löschen")) {
+                meldungen.antworte({vbYes});
+                QTest::mouseClick(p->cmdLoeschen, Qt::LeftButton);
+                QVERIFY(p->isVisible());
+                QCOMPARE(texte(p->lvListView).contains(kPumpenTabelle), !heil);
+                QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(p->cmdOk, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(offen, weg != QLatin1String("Auswahl") || heil);
+        if (!heil || weg == QStringLiteral("Löschen")) QCOMPARE(fenster->gridModel->rowCount(), zeilenVorher);
+    }
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    QCOMPARE(dialog.beantwortet, 1);
+    QCOMPARE(picker, (weg == QLatin1String("Auswahl") && !heil) || komponenten ? 0 : 1);
+
+    const QStringList gemeldet = meldungen.meldungen();
+    const QStringList geaendert = qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath()));
+    const QString name = QFileInfo(datei).fileName();
+    if (heil) {
+        // The sound file is read whole: what it holds is stored.
+        QCOMPARE(gemeldet.size(), weg == QStringLiteral("Löschen") ? 0 : 1);
+        if (komponenten) {
+            QVERIFY2(gemeldet.value(0).startsWith(QStringLiteral("Alle 25 Objekte und Auftragspositionen wurden übernommen")),
+                     qPrintable(gemeldet.value(0)));
+            const QString pumpe = fx.db()->scalar(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [Text] = 'Pumpe P1( 2)'")).toString();
+            const QString motor = fx.db()->scalar(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [Text] = 'Motor M1( 2)'")).toString();
+            QCOMPARE(positionen(fx, pumpe), positionen(fx, QStringLiteral("0000000002")));
+            QCOMPARE(positionen(fx, motor), positionen(fx, QStringLiteral("0000000003")));
+            QCOMPARE(m->lvListView->itemCount(), 4);
+        } else if (weg == QStringLiteral("Löschen")) {
+            QCOMPARE(geaendert, QStringList());
+            QCOMPARE(exchange::Tabellen(datei), QStringList({QStringLiteral("Motor M1  -  0000000003")}));
+        } else {
+            QCOMPARE(gemeldet.value(0), QStringLiteral("Alle 3 Positionen wurden übernommen"));
+            const QStringList motor = positionen(fx, QStringLiteral("0000000003"));
+            QCOMPARE(motor.mid(0, 3), QStringList({QStringLiteral("000001/0000 Pumpe"), QStringLiteral("000001/0010 Lager prüfen"),
+                                                  QStringLiteral("000001/0020 Dichtung wechseln")}));
+            QCOMPARE(motor.size(), 23);
+        }
+        return;
+    }
+    // One message, naming the file; nothing stored, nothing dropped.
+    QVERIFY2(gemeldet.size() == 1, qPrintable(meldungen.prompts.join(QStringLiteral(" | "))));
+    const bool keineDatenbank = schaden == QLatin1String("leer") || schaden == QLatin1String("Textdatei");
+    const QString erwartet = keineDatenbank
+                                 ? exchange::TextKeineImportdatei(datei)
+                                 : QStringLiteral("Die Datei '%1' kann nicht gelesen werden: die Datei ist beschädigt.").arg(name);
+    QVERIFY2(gemeldet.first().contains(erwartet), qPrintable(gemeldet.first()));
+    QVERIFY2(gemeldet.first().contains(QString::number(keineDatenbank ? db::errUnrecognizedFormat : db::errDatabaseCorrupt)),
+             qPrintable(gemeldet.first()));
+    QCOMPARE(geaendert, QStringList());
+    QCOMPARE(qortest::fileContents(datei), kaputt);
+    if (komponenten) QCOMPARE(liste(m), listeVorher);
+}
+
+// A position export of three positions cut to 5,000 bytes, as an
+// interrupted copy leaves it: its last page ends early, and SQLite reads its
+// missing end as zeros. Refused before the picker shows, nothing stored.
+void TstBeschaedigt::dreiPositionenAbgeschnitten()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    anlage(fx);
+    const QString datei = fx.folder() + QLatin1Char('/') + kPositionsDatei;
+    QCOMPARE(exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei, [] { return true; }),
+             exchange::PositionsExport::Exportiert);
+    QCOMPARE(QFileInfo(datei).size(), 8192);
+    QVERIFY(QFile::resize(datei, 5000));
+    const auto vorher = qortest::tabellenStand(fx.dbPath());
+
+    qortest::EchteMeldungen meldungen;
+    qortest::EchterDateidialog dialog(datei);
+    frmMain* m = nullptr;
+    frmProtokoll* fenster = protokollfenster(m);
+    QVERIFY(fenster);
+    const bool picker = qortest::wennModalesFenster([&] { fenster->mnuAnweisungenImport_Click(); },
+                                                   QStringLiteral("frmProtokollTabelle"), [] {});
+    QVERIFY(qortest::keineMeldungOffen());
+    QVERIFY(!picker);
+    QCOMPARE(meldungen.meldungen().size(), 1);
+    QVERIFY2(meldungen.meldungen().first().contains(
+                 QStringLiteral("Die Datei '%1' kann nicht gelesen werden: die Datei ist beschädigt.").arg(kPositionsDatei)),
+             qPrintable(meldungen.meldungen().first()));
+    QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+}
+
+QOR_TEST_MAIN(TstBeschaedigt)
+#include "tst_beschaedigt.moc"
