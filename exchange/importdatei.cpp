@@ -227,7 +227,7 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
 }
 
 // A read transaction on the file for its length: the pages checked by
-// ganzPruefen are the pages read after it.
+// SqliteDateiPruefen are the pages read after it.
 struct Lesung {
     SqliteLeser& l;
     explicit Lesung(SqliteLeser& leser) : l(leser) { l.exec(QStringLiteral("BEGIN")); }
@@ -235,33 +235,6 @@ struct Lesung {
     Lesung(const Lesung&) = delete;
     Lesung& operator=(const Lesung&) = delete;
 };
-
-[[noreturn]] void beschaedigt(const QString& path)
-{
-    sqliteFehler(path, SQLITE_CORRUPT);
-}
-
-// Whether the file is whole, asked inside a read transaction: its size is
-// the page count times the page size its header gives, and (seiten) its
-// pages pass SQLite's own check. SQLite reads the missing end of a page cut
-// short as zeros and builds rows of them; a file cut so is damaged and
-// nothing of it is read. The size costs a look at the header; the pages
-// are read once, as fast as SQLite reads them.
-void ganzPruefen(SqliteLeser& l, bool seiten)
-{
-    const qint64 seite = l.query(QStringLiteral("PRAGMA page_size")).value(0).value(0).toLongLong();
-    const qint64 seitenzahl = l.query(QStringLiteral("PRAGMA page_count")).value(0).value(0).toLongLong();
-    const bool wal = l.query(QStringLiteral("PRAGMA journal_mode")).value(0).value(0).toString().compare(
-                         QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    const qint64 groesse = QFileInfo(l.path).size();
-    // A file in write-ahead mode keeps its newest pages beside it: whole
-    // pages are all its size can tell.
-    const bool passt = seite > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
-    if (!passt) beschaedigt(l.path);
-    if (!seiten) return;
-    const auto antwort = l.query(QStringLiteral("PRAGMA quick_check(1)"));
-    if (antwort.size() != 1 || antwort[0].value(0).toString() != QLatin1String("ok")) beschaedigt(l.path);
-}
 
 // A reading of the import file on a worker thread, under the waiting window;
 // the user's cancel as the error 3059.
@@ -460,6 +433,47 @@ QString TextKeineImportdatei(const QString& path, const QString& grund)
              grund.isEmpty() ? QStringLiteral("Sie ist beschädigt oder hat ein anderes Format") : grund);
 }
 
+void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten)
+{
+    // The first value of a statement's first row; the engine's errors in the
+    // program's words.
+    auto wert = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        QVariant v;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) v = ZeileAlsText(st).value(0);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) sqliteFehler(path, rc);
+        return v;
+    };
+    // A transaction of its own when the caller has none: the size and the
+    // pages are those of one moment.
+    const bool eigene = sqlite3_get_autocommit(h) != 0;
+    if (eigene && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) sqliteFehler(path, sqlite3_errcode(h));
+    struct Ende {
+        sqlite3* h;
+        bool eigene;
+        ~Ende()
+        {
+            if (eigene) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } ende{h, eigene};
+    const qint64 seite = wert("PRAGMA page_size").toLongLong();
+    const qint64 seitenzahl = wert("PRAGMA page_count").toLongLong();
+    const bool wal = wert("PRAGMA journal_mode").toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const qint64 groesse = QFileInfo(path).size();
+    // SQLite reads the missing end of a page cut short as zeros and builds
+    // rows of them, and an empty file as a database without tables. A file
+    // in write-ahead mode keeps its newest pages beside
+    // it: whole pages are all its size can tell.
+    const bool passt = seite > 0 && seitenzahl > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
+    if (!passt) sqliteFehler(path, SQLITE_CORRUPT);
+    if (seiten && wert("PRAGMA quick_check(1)").toString() != QLatin1String("ok")) sqliteFehler(path, SQLITE_CORRUPT);
+}
+
 int ImportTabelle::spalte(const QString& n) const
 {
     for (int i = 0; i < spalten.size(); ++i)
@@ -520,7 +534,7 @@ QStringList Tabellen(const QString& path, Dateiart* art)
                       SqliteLeser l(path);
                       const Unterbrechbar unterbrechbar(lieferung, l.db);
                       const Lesung lesung(l);
-                      ganzPruefen(l, true);
+                      SqliteDateiPruefen(l.db, l.path, true);
                       names = sqliteTabellen(l);
                   });
     if (art) *art = a;
@@ -550,7 +564,7 @@ ImportTabelle TabellenForm(const QString& path, const QString& table)
         // The form from the schema alone: a wrong form is refused at once,
         // however many rows follow; the pages are checked before the rows.
         const Lesung lesung(l);
-        ganzPruefen(l, false);
+        SqliteDateiPruefen(l.db, l.path, false);
         t = sqliteTabelle(l, table).form;
         t.art = Dateiart::SQLite;
     });
@@ -587,7 +601,7 @@ void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung
     // Checked whole before the first row, in the transaction the rows are
     // read in.
     const Lesung lesung(l);
-    ganzPruefen(l, true);
+    SqliteDateiPruefen(l.db, l.path, true);
     const SqliteTabelle t = sqliteTabelle(l, form.name);
     // The file changed since its form was checked: not read.
     if (t.form.spalten != form.spalten || t.form.groessen != form.groessen) unbekannt(path);
@@ -643,7 +657,7 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
             l.exec(QStringLiteral("BEGIN IMMEDIATE"));
             try {
                 // Nothing is dropped from a damaged file.
-                ganzPruefen(l, true);
+                SqliteDateiPruefen(l.db, l.path, true);
                 const QStringList names = sqliteTabellen(l);
                 for (const QString& t : tables)
                     l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));

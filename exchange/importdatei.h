@@ -16,6 +16,8 @@
 
 #include "core/hilfsprozess.h"
 
+struct sqlite3;
+
 namespace exchange {
 
 enum class Dateiart { Unbekannt, SQLite, Jet };
@@ -63,6 +65,11 @@ void ImportDateiPruefen(const QString& path);
 // beschädigt." (the words of a damaged Jet file as well). The table list
 // and the rows check both, the form its size (the pages follow before the
 // rows), the delete command both before it drops anything.
+// SqliteDateiPruefen makes the check on the open connection h to the file
+// at path, inside its read transaction (one of its own when h has none),
+// with seiten its pages too (they are read once, at SQLite's speed); the
+// engine's errors meanwhile in the words of the functions below.
+void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten);
 
 // The file's own tables in their stored order; the engines' system tables
 // ("MSys...", "sqlite_...") are never listed. Errors as db::DbError: 3024 the

@@ -8,7 +8,13 @@
 // sound file (the file damaged while the picker is open, then "&OK") and
 // by the picker's "&Löschen" on it. Every time: one message, naming the
 // file, and no table of QOR.mdb changed. The sound file is read whole.
+// Beside them the old-format window "Import" over OldQor.mdb: a damaged
+// OldQor.mdb is said to be that file, not QOR.mdb; one moved away while the
+// window is open is said to be gone, one put in its place is the one read.
 #include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -16,9 +22,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "core/frmLogin.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
+#include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
+#include "exchange/frmImport.h"
 #include "exchange/frmProtokollTabelle.h"
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
@@ -132,6 +141,73 @@ void klickeTabelle(exchange::frmProtokollTabelle* p, const QString& tabelle)
     QVERIFY(treffer.first()->isSelected());
 }
 
+// OldQor.mdb with one header ("Gebläse", with a Zusatz row) and one
+// designation, beside an emptied plant, ready to be converted.
+QString altdatei(qortest::Fixture& fx, const QByteArray& koepfe)
+{
+    namespace af = exchange::altformat;
+    const QString pfad = fx.folder() + QLatin1Char('/') + af::kDateiname;
+    af::ErzeugeWennFehlt(fx.folder());
+    auto alt = db::Database::open(pfad);
+    af::Lesen(*alt, QStringLiteral("ProtokollKopf"), koepfe);
+    af::Lesen(*alt, QStringLiteral("Zusatz"), QByteArray("H1\r\n02\r\nS2\r\nB\r\n"));
+    af::Lesen(*alt, QStringLiteral("TeBenennung"), QByteArray("\r\nS1\r\nA\r\nPumpe\r\n"));
+    af::NeuProt(*fx.db(), *alt);
+    return pfad;
+}
+
+const QByteArray kGeblaese("H1\r\n97\r\n05\r\n\r\n\r\nK1\r\n01\r\nS1\r\nA\r\nGebl\xe4se\r\nID-9\r\n\r\n\r\n");
+
+// A menu command of a window chosen with the mouse, by the captions of menu
+// and item.
+void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
+{
+    QMenuBar* leiste = fenster->menuBar();
+    QMenu* menue = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->text() == titel) menue = a->menu();
+    QVERIFY2(menue, qPrintable(titel));
+    QAction* eintrag = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text() == punkt) eintrag = a;
+    QVERIFY2(eintrag, qPrintable(punkt));
+    qortest::waehle(leiste, menue, eintrag);
+}
+
+// The old-format window after the login, beside the main window, showing
+// ProtokollKopf.
+exchange::frmImport* altformatFenster(frmMain*& m)
+{
+    m = qortest::openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
+    exchange::frmImport* w = exchange::frmImport::zeig();
+    if (!w || !QTest::qWaitForWindowActive(w, qortest::kWarteGrenzeMs)) return nullptr;
+    menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+    return w;
+}
+
+// What the old-format window shows, in words.
+QStringList altformatStand(exchange::frmImport* w)
+{
+    QStringList s{w->tabelle, w->lblGrid1->text(), w->cmdDo->text(), QString::number(w->modellPositionen->rowCount())};
+    for (int r = 0; r < w->modell->rowCount(); ++r)
+        s << w->modell->index(r, w->modell->columnOfField(QStringLiteral("Benennung"))).data().toString();
+    return s;
+}
+
+// A command of the old-format window as the user gives it.
+void altformatBefehl(exchange::frmImport* w, const QString& befehl)
+{
+    if (befehl == QLatin1String("Tabelle"))
+        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
+    else if (befehl == QLatin1String("Einlesen"))
+        QTest::mouseClick(w->cmdDo, Qt::LeftButton);
+    else if (befehl == QLatin1String("Verarbeiten"))
+        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+    else
+        menuePunkt(w, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+}
+
 }  // namespace
 
 class TstBeschaedigt : public QObject {
@@ -147,6 +223,10 @@ private slots:
     void beschaedigteDatei_data();
     void beschaedigteDatei();
     void dreiPositionenAbgeschnitten();
+    void altdateiBeschaedigt_data();
+    void altdateiBeschaedigt();
+    void altdateiVerschobenOderErsetzt_data();
+    void altdateiVerschobenOderErsetzt();
 };
 
 void TstBeschaedigt::beschaedigteDatei_data()
@@ -301,6 +381,152 @@ void TstBeschaedigt::dreiPositionenAbgeschnitten()
                  QStringLiteral("Die Datei '%1' kann nicht gelesen werden: die Datei ist beschädigt.").arg(kPositionsDatei)),
              qPrintable(meldungen.meldungen().first()));
     QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+}
+
+// OldQor.mdb damaged while the old-format window shows it: every command
+// of the window says so in words of that file (not those of a damaged
+// QOR.mdb, which send the user to the monthly copy), changes nothing and
+// leaves the window as it was.
+void TstBeschaedigt::altdateiBeschaedigt_data()
+{
+    QTest::addColumn<QString>("befehl");
+    QTest::addColumn<QString>("schaden");
+    for (const QString befehl : {"Tabelle", "Einlesen", "Verarbeiten", "NeuProt"})
+        for (const QString& schaden : {QStringLiteral("letzte Seite"), QStringLiteral("ein Byte"), QStringLiteral("leer"),
+                                       QStringLiteral("zufällige Seiten"), QStringLiteral("Textdatei")})
+            QTest::newRow(qPrintable(befehl + QStringLiteral(": ") + schaden)) << befehl << schaden;
+}
+
+void TstBeschaedigt::altdateiBeschaedigt()
+{
+    QFETCH(QString, befehl);
+    QFETCH(QString, schaden);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString alt = altdatei(fx, kGeblaese);
+    const QString text = fx.folder() + QStringLiteral("/zusatz.txt");
+    schreiben(text, "H1\r\n03\r\nS1\r\nA\r\n");
+    frmMain* m = nullptr;
+    exchange::frmImport* w = altformatFenster(m);
+    QVERIFY(w);
+    if (befehl == QLatin1String("Einlesen")) menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
+    const QStringList fenster = altformatStand(w);
+    QCOMPARE(fenster.value(4), befehl == QLatin1String("Einlesen") ? QString() : QStringLiteral("Gebläse"));
+    const QByteArray kaputt = beschaedigen(schaden, qortest::fileContents(alt));
+    schreiben(alt, kaputt);
+    const auto vorher = qortest::tabellenStand(fx.dbPath());
+
+    qortest::EchteMeldungen meldungen;
+    meldungen.antworte({vbYes});
+    qortest::EchterDateidialog dialog(text);
+    altformatBefehl(w, befehl);
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    QCOMPARE(dialog.beantwortet, befehl == QLatin1String("Einlesen") ? 1 : 0);
+    const QStringList gemeldet = meldungen.meldungen();
+    QVERIFY2(gemeldet.size() == 1, qPrintable(meldungen.prompts.join(QStringLiteral(" | "))));
+    QVERIFY2(gemeldet.first().contains(exchange::altformat::TextAltdateiBeschaedigt()), qPrintable(gemeldet.first()));
+    QVERIFY2(gemeldet.first().contains(QStringLiteral("3343")), qPrintable(gemeldet.first()));
+    QVERIFY(gemeldet.first().contains(QStringLiteral("'OldQor.mdb'")));
+    QVERIFY(gemeldet.first().contains(QStringLiteral("QOR.mdb ist davon nicht betroffen")));
+    QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    QCOMPARE(qortest::fileContents(alt), kaputt);
+    QCOMPARE(altformatStand(w), fenster);
+    delete w;
+}
+
+// OldQor.mdb moved away, or another file put in its place, while the
+// old-format window shows it: a command reads the file that lies there
+// now, or says that it is gone, and never makes a new, empty one that a
+// conversion would take for it.
+void TstBeschaedigt::altdateiVerschobenOderErsetzt_data()
+{
+    QTest::addColumn<QString>("was");
+    QTest::addColumn<QString>("befehl");
+    for (const QString was : {"verschoben", "ersetzt"})
+        for (const QString befehl : {"Verarbeiten", "Tabelle"})
+            QTest::newRow(qPrintable(was + QStringLiteral(", ") + befehl)) << was << befehl;
+}
+
+void TstBeschaedigt::altdateiVerschobenOderErsetzt()
+{
+    QFETCH(QString, was);
+    QFETCH(QString, befehl);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString alt = altdatei(fx, kGeblaese);
+    // The other file: two headers of another plant.
+    QTemporaryDir anderswo;
+    QVERIFY(exchange::altformat::ErzeugeWennFehlt(anderswo.path()));
+    const QString andere = anderswo.filePath(exchange::altformat::kDateiname);
+    {
+        auto a = db::Database::open(andere);
+        exchange::altformat::Lesen(*a, QStringLiteral("ProtokollKopf"),
+                                   QByteArray("H7\r\n98\r\n07\r\n\r\n\r\nK7\r\n01\r\nS7\r\nA\r\nKessel\r\n\r\n\r\n\r\n"
+                                              "H8\r\n98\r\n08\r\n\r\n\r\nK8\r\n01\r\nS8\r\nA\r\nL\xfc" "fter\r\n\r\n\r\n\r\n"));
+    }
+    const QString beiseite = anderswo.filePath(QStringLiteral("OldQor-alt.mdb"));
+    frmMain* m = nullptr;
+    exchange::frmImport* w = altformatFenster(m);
+    QVERIFY(w);
+    const QStringList fenster = altformatStand(w);
+    QCOMPARE(fenster.mid(4), QStringList{QStringLiteral("Gebläse")});
+    QVERIFY(QFile::rename(alt, beiseite));
+    if (was == QLatin1String("ersetzt")) QVERIFY(QFile::copy(andere, alt));
+    const QByteArray alterInhalt = qortest::fileContents(beiseite);
+    const auto vorher = qortest::tabellenStand(fx.dbPath());
+
+    qortest::EchteMeldungen meldungen;
+    altformatBefehl(w, befehl);
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    const QStringList gemeldet = meldungen.meldungen();
+    QVERIFY2(gemeldet.size() == 1 || (gemeldet.isEmpty() && befehl == QLatin1String("Tabelle") && was == QLatin1String("ersetzt")),
+             qPrintable(meldungen.prompts.join(QStringLiteral(" | "))));
+    // The file moved away is never read or written again.
+    QCOMPARE(qortest::fileContents(beiseite), alterInhalt);
+    if (was == QLatin1String("verschoben")) {
+        QVERIFY2(gemeldet.first().contains(exchange::altformat::TextAltdateiFehlt()), qPrintable(gemeldet.first()));
+        QVERIFY(gemeldet.first().contains(QStringLiteral("3024")));
+        QVERIFY(!QFile::exists(alt));
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(altformatStand(w), fenster);
+        // Put back, it is read again.
+        QVERIFY(QFile::rename(beiseite, alt));
+        meldungen.prompts.clear();
+        meldungen.fragen.clear();
+        altformatBefehl(w, befehl);
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY(qortest::keineMeldungOffen());
+        if (befehl == QLatin1String("Verarbeiten"))
+            QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("4 Einträge wurden angelegt.")});
+        else
+            QCOMPARE(meldungen.meldungen(), QStringList());
+        delete w;
+        return;
+    }
+    // The file that lies there now is the one read and converted, and the
+    // window shows it afterwards.
+    auto neu = db::Database::open(alt);
+    if (befehl == QLatin1String("Verarbeiten")) {
+        QCOMPARE(gemeldet, QStringList{QStringLiteral("4 Einträge wurden angelegt.")});
+        QStringList ordner;
+        for (const auto& r : fx.db()->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileAbove] = 'ROOTProtok' "
+                                                           "ORDER BY [FileIndex]")))
+            ordner << r.value(0).toString();
+        QCOMPARE(ordner, QStringList({QStringLiteral("Kessel"), QStringLiteral("Lüfter")}));
+        QCOMPARE(neu->scalar(QStringLiteral("SELECT count(*) FROM [HilfsTabelle]")).toInt(), 2);
+        QCOMPARE(altformatStand(w).mid(4), QStringList({QStringLiteral("Kessel"), QStringLiteral("Lüfter")}));
+    } else {
+        QCOMPARE(w->tabelle, QStringLiteral("Zusatz"));
+        QCOMPARE(w->modell->rowCount(), 0);
+        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        QCOMPARE(altformatStand(w).mid(4), QStringList({QStringLiteral("Kessel"), QStringLiteral("Lüfter")}));
+        QCOMPARE(meldungen.meldungen(), QStringList());
+    }
+    delete w;
 }
 
 QOR_TEST_MAIN(TstBeschaedigt)
