@@ -1,8 +1,10 @@
 // The commands of the data exchange: the component import of the main
 // window, the protocol window's import of positions, the old-format import
 // and the component exports to Access and Excel (they read the database).
-// The file dialogs are answered through the exchange's dialog seam, the
-// table picker by a click on its first table and "&OK".
+// The file dialogs of the main and the old-format window are answered
+// through the exchange's dialog seam; those of the protocol window are the
+// real dialog, typed into, and its table picker is clicked inside its own
+// loop, as the user meets them.
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -33,6 +35,7 @@
 #include "tests/app/befehle.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/dateidialog.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
@@ -235,8 +238,12 @@ private:
 };
 
 // The protocol window of a component, opened from the main window, with its
-// positions' exchange file "QOR_AuftraegeKomp.mdb". The import and export
-// items are hidden in the window's design: the command is their handler.
+// positions' exchange file "QOR_AuftraegeKomp.mdb". The items "&Importieren"
+// and "&Exportieren" of its menu "&Komponente" are hidden and off by the
+// window's design, so that no menu leads to the commands: they start at the
+// handler of their items and from there meet what the user meets, the real
+// file dialog (the file's path typed, Enter), the table picker and the
+// messages.
 class ImProtokollfenster : public befehle::Befehl {
 public:
     ImProtokollfenster(const QString& komponente, const QString& schluessel) : komponente_(komponente), schluessel_(schluessel) {}
@@ -245,7 +252,8 @@ public:
         fx_ = &fx;
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         dateiVorbereiten(fx);
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        exchange::setDateiDialog({});
+        dialog_ = std::make_unique<qortest::EchterDateidialog>(datei_);
         fenster_ = protokollfenster(m_, komponente_);
         QVERIFY(fenster_);
         QCOMPARE(fenster_->Zustand.Tag, schluessel_);
@@ -259,7 +267,7 @@ public:
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
-        exchange::setDateiDialog({});
+        dialog_.reset();
         delete frmMDIProtokolle::instanceIfAny();
         delete frmMain::instance();
     }
@@ -271,6 +279,7 @@ protected:
     frmMain* m_ = nullptr;
     frmProtokoll* fenster_ = nullptr;
     QString datei_;
+    std::unique_ptr<qortest::EchterDateidialog> dialog_;
 
 private:
     const QString komponente_;
@@ -282,29 +291,23 @@ private:
 class PositionsImport : public ImProtokollfenster {
 public:
     PositionsImport() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
-    void vorbereiten(qortest::Fixture& fx) override
+    // The table picker, when it comes (not while the database is held): a
+    // click on its first table, then on "&OK".
+    void ausfuehren() override
     {
-        ImProtokollfenster::vorbereiten(fx);
-        // The table picker, when it comes: a click on the first table, "&OK".
-        QObject::connect(&picker_, &QTimer::timeout, &picker_, [] {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
-            if (!p || !p->isVisible() || !p->lvListView->topLevelItem(0)) return;
+            QVERIFY(p && p->lvListView->topLevelItem(0));
             QTreeWidget* lv = p->lvListView;
             QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
             QTest::mouseClick(p->cmdOk, Qt::LeftButton);
         });
-        picker_.start(20);
     }
-    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
     void gespeichert(qortest::Fixture& fx) override
     {
+        QVERIFY(dialog_->beantwortet > 0);
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'")), 2);
         QCOMPARE(fenster_->gridModel->rowCount(), 2 + 1);   // and the row for a new position
-    }
-    void aufraeumen() override
-    {
-        picker_.stop();
-        ImProtokollfenster::aufraeumen();
     }
 
 private:
@@ -312,8 +315,6 @@ private:
     {
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
     }
-
-    QTimer picker_;
 };
 
 // "ProtokollKopf importieren" of the old-format window ("Import") with a
@@ -374,6 +375,7 @@ public:
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     void gespeichert(qortest::Fixture&) override
     {
+        QVERIFY(dialog_->beantwortet > 0);
         const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, QStringLiteral("Pumpe P1  -  0000000002"));
         QCOMPARE(t.zeilen.size(), 2);
         QCOMPARE(t.zeilen[1].value(t.spalte(QStringLiteral("Text"))).toString(), QStringLiteral("Lager prüfen"));
@@ -585,32 +587,37 @@ private:
 // The protocol window of Motor M1 imports positions: the table picker lists
 // the tables of the chosen exchange file, into which another program has
 // meanwhile written a further table. The picker is left with "&Abbrechen".
+// As for the import above: the real file dialog and picker, from the
+// handler of the hidden item on.
 class Importtabellenwahl : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        exchange::setDateiDialog({});
+        dialog_ = std::make_unique<qortest::EchterDateidialog>(datei_);
         fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
-        // The picker, when it comes: what it lists is noted, then "&Abbrechen".
-        QObject::connect(&picker_, &QTimer::timeout, &picker_, [this] {
-            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
-            if (!p || !p->isVisible()) return;
-            QStringList liste;
-            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
-            gesehen_ << liste.join(QStringLiteral(" | "));
-            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
-        });
-        picker_.start(20);
     }
     void aendern(qortest::Fixture&) override
     {
         QVERIFY(qortest::sqliteAusfuehren(datei_, {QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))")}));
     }
     QString datenbank(qortest::Fixture&) const override { return datei_; }
-    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
+    // The picker, when it comes: what it lists is noted, then "&Abbrechen".
+    void ausfuehren() override
+    {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"),
+                                    [this] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            QVERIFY(p);
+            QStringList liste;
+            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
+            gesehen_ << liste.join(QStringLiteral(" | "));
+            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+        });
+    }
     QStringList fensterstand() const override
     {
         return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
@@ -627,8 +634,7 @@ public:
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
-        picker_.stop();
-        exchange::setDateiDialog({});
+        dialog_.reset();
         delete frmMDIProtokolle::instanceIfAny();
         delete frmMain::instance();
     }
@@ -637,7 +643,7 @@ private:
     frmMain* m_ = nullptr;
     frmProtokoll* fenster_ = nullptr;
     QString datei_;
-    QTimer picker_;
+    std::unique_ptr<qortest::EchterDateidialog> dialog_;
     QStringList gesehen_;
 };
 
