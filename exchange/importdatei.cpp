@@ -64,6 +64,12 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund));
 }
 
+// Why a file whose table has a computed or hidden column is no import file.
+QString TextBerechneteSpalten(const QString& tabelle)
+{
+    return QStringLiteral("Ihre Tabelle '%1' hat berechnete oder verborgene Spalten").arg(tabelle);
+}
+
 // A name of the file's (a table, a column) as SQL text: quoted, whatever it
 // holds.
 QString bezeichner(const QString& name)
@@ -187,10 +193,7 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     QStringList spalten;
     for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
         if (r.value(2).toInt() != 0)
-            throw db::DbError(db::errUnrecognizedFormat,
-                              TextKeineImportdatei(l.path, QStringLiteral("Ihre Tabelle '%1' hat berechnete oder "
-                                                                          "verborgene Spalten")
-                                                               .arg(stored)));
+            throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(l.path, TextBerechneteSpalten(stored)));
         db::FieldType type;
         int size = 0;
         db::parseDeclaredType(r.value(1).toString(), type, size);
@@ -471,7 +474,17 @@ void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten)
     // it: whole pages are all its size can tell.
     const bool passt = seite > 0 && seitenzahl > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
     if (!passt) sqliteFehler(path, SQLITE_CORRUPT);
-    if (seiten && wert("PRAGMA quick_check(1)").toString() != QLatin1String("ok")) sqliteFehler(path, SQLITE_CORRUPT);
+    if (!seiten) return;
+    // The page check computes a column that the file's own expression
+    // computes and that may not be empty, for every row: an 8 KB file could
+    // keep it busy for minutes. No import reads such a column (the form
+    // check refuses it); the file is refused before.
+    const QVariant berechnet =
+        wert("SELECT m.name FROM sqlite_master m, pragma_table_xinfo(m.name) x WHERE m.type = 'table' AND "
+             "m.sql NOT LIKE 'CREATE VIRTUAL%' AND x.hidden = 2 AND x.\"notnull\" LIMIT 1");
+    if (!db::isNull(berechnet))
+        throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path, TextBerechneteSpalten(berechnet.toString())));
+    if (wert("PRAGMA quick_check(1)").toString() != QLatin1String("ok")) sqliteFehler(path, SQLITE_CORRUPT);
 }
 
 int ImportTabelle::spalte(const QString& n) const
