@@ -57,22 +57,6 @@ QString dateien(const QString& ordner)
                .join(QStringLiteral(", "));
 }
 
-// A menu command of a window chosen with the mouse, by the captions of menu
-// and item: a click on the menu's title in the menu bar, then on the item.
-void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
-{
-    QMenuBar* leiste = fenster->menuBar();
-    QMenu* menue = nullptr;
-    for (QAction* a : leiste->actions())
-        if (a->text() == titel) menue = a->menu();
-    QVERIFY2(menue, qPrintable(titel));
-    QAction* eintrag = nullptr;
-    for (QAction* a : menue->actions())
-        if (a->text() == punkt) eintrag = a;
-    QVERIFY2(eintrag, qPrintable(punkt));
-    qortest::waehle(leiste, menue, eintrag);
-}
-
 // The stand of a database file as one line (a checksum per table).
 QString stand(const QString& pfad)
 {
@@ -88,15 +72,7 @@ frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
 {
     qortest::setExplorerGlobals();
     intKopfIndex = {0};
-    m = qortest::openMainWindow(QStringLiteral("Administrator"));
-    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
-    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
-    if (!qortest::klickeEintrag(m, name, true)) return nullptr;
-    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
-    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
-    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), qortest::kWarteGrenzeMs)) return nullptr;
-    return fenster;
+    return qortest::protokollfensterOeffnen(m, name);
 }
 
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
@@ -335,7 +311,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
         qortest::fokus(fenster_->cmdDo);
@@ -415,7 +391,7 @@ public:
         QVERIFY(fenster_);
         fenster_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         qortest::fokus(fenster_->DBGrid1);
     }
@@ -426,9 +402,9 @@ public:
     void ausfuehren() override
     {
         if (verarbeiten())
-            menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+            qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
         else
-            menuePunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+            qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
     }
     QList<int> antworten(bool) const override
     {
@@ -538,7 +514,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
         QCOMPARE(fenster_->modell->rowCount(), 1);
         // The user has clicked the material's row.
         QTableView* grid = fenster_->DBGrid1;
@@ -553,7 +529,7 @@ public:
                                       "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')")}));
     }
     QString datenbank(qortest::Fixture&) const override { return altPfad_; }
-    void ausfuehren() override { menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
+    void ausfuehren() override { qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
     QStringList fensterstand() const override
     {
         QStringList k;

@@ -116,21 +116,6 @@ QStringList positionen(qortest::Fixture& fx, const QString& teNummer)
     return p;
 }
 
-// The protocol window of Motor M1, opened from the main window by a double
-// click on its row, active.
-frmProtokoll* protokollfenster(frmMain*& m)
-{
-    m = qortest::openMainWindow(QStringLiteral("Administrator"));
-    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
-    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
-    if (!qortest::klickeEintrag(m, QStringLiteral("Motor M1"), true)) return nullptr;
-    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
-    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
-    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), qortest::kWarteGrenzeMs)) return nullptr;
-    return fenster;
-}
-
 // The picker's item of a table, clicked.
 void klickeTabelle(exchange::frmProtokollTabelle* p, const QString& tabelle)
 {
@@ -158,22 +143,6 @@ QString altdatei(qortest::Fixture& fx, const QByteArray& koepfe)
 
 const QByteArray kGeblaese("H1\r\n97\r\n05\r\n\r\n\r\nK1\r\n01\r\nS1\r\nA\r\nGebl\xe4se\r\nID-9\r\n\r\n\r\n");
 
-// A menu command of a window chosen with the mouse, by the captions of menu
-// and item.
-void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
-{
-    QMenuBar* leiste = fenster->menuBar();
-    QMenu* menue = nullptr;
-    for (QAction* a : leiste->actions())
-        if (a->text() == titel) menue = a->menu();
-    QVERIFY2(menue, qPrintable(titel));
-    QAction* eintrag = nullptr;
-    for (QAction* a : menue->actions())
-        if (a->text() == punkt) eintrag = a;
-    QVERIFY2(eintrag, qPrintable(punkt));
-    qortest::waehle(leiste, menue, eintrag);
-}
-
 // The old-format window after the login, beside the main window, showing
 // ProtokollKopf.
 exchange::frmImport* altformatFenster(frmMain*& m)
@@ -182,7 +151,7 @@ exchange::frmImport* altformatFenster(frmMain*& m)
     if (!QTest::qWaitForWindowExposed(m)) return nullptr;
     exchange::frmImport* w = exchange::frmImport::zeig();
     if (!w || !QTest::qWaitForWindowActive(w, qortest::kWarteGrenzeMs)) return nullptr;
-    menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+    qortest::waehleMenuepunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
     return w;
 }
 
@@ -199,13 +168,13 @@ QStringList altformatStand(exchange::frmImport* w)
 void altformatBefehl(exchange::frmImport* w, const QString& befehl)
 {
     if (befehl == QLatin1String("Tabelle"))
-        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
+        qortest::waehleMenuepunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
     else if (befehl == QLatin1String("Einlesen"))
         QTest::mouseClick(w->cmdDo, Qt::LeftButton);
     else if (befehl == QLatin1String("Verarbeiten"))
-        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+        qortest::waehleMenuepunkt(w, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
     else
-        menuePunkt(w, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+        qortest::waehleMenuepunkt(w, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
 }
 
 }  // namespace
@@ -279,7 +248,7 @@ void TstBeschaedigt::beschaedigteDatei()
         listeVorher = liste(m);
         qortest::waehle(m, m->mnuFile, m->mnuFileImportAuftraege);
     } else {
-        fenster = protokollfenster(m);
+        fenster = qortest::protokollfensterOeffnen(m, QStringLiteral("Motor M1"));
         QVERIFY(fenster);
         QCOMPARE(fenster->Zustand.Tag, QStringLiteral("0000000003"));
         const int zeilenVorher = fenster->gridModel->rowCount();
@@ -370,7 +339,7 @@ void TstBeschaedigt::dreiPositionenAbgeschnitten()
     qortest::EchteMeldungen meldungen;
     qortest::EchterDateidialog dialog(datei);
     frmMain* m = nullptr;
-    frmProtokoll* fenster = protokollfenster(m);
+    frmProtokoll* fenster = qortest::protokollfensterOeffnen(m, QStringLiteral("Motor M1"));
     QVERIFY(fenster);
     const bool picker = qortest::wennModalesFenster([&] { fenster->mnuAnweisungenImport_Click(); },
                                                    QStringLiteral("frmProtokollTabelle"), [] {});
@@ -410,7 +379,7 @@ void TstBeschaedigt::altdateiBeschaedigt()
     frmMain* m = nullptr;
     exchange::frmImport* w = altformatFenster(m);
     QVERIFY(w);
-    if (befehl == QLatin1String("Einlesen")) menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
+    if (befehl == QLatin1String("Einlesen")) qortest::waehleMenuepunkt(w, QStringLiteral("&Import"), QStringLiteral("&Zusatz"));
     const QStringList fenster = altformatStand(w);
     QCOMPARE(fenster.value(4), befehl == QLatin1String("Einlesen") ? QString() : QStringLiteral("Gebläse"));
     const QByteArray kaputt = beschaedigen(schaden, qortest::fileContents(alt));
@@ -522,7 +491,7 @@ void TstBeschaedigt::altdateiVerschobenOderErsetzt()
     } else {
         QCOMPARE(w->tabelle, QStringLiteral("Zusatz"));
         QCOMPARE(w->modell->rowCount(), 0);
-        menuePunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        qortest::waehleMenuepunkt(w, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(altformatStand(w).mid(4), QStringList({QStringLiteral("Kessel"), QStringLiteral("Lüfter")}));
         QCOMPARE(meldungen.meldungen(), QStringList());
     }
