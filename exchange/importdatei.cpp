@@ -470,8 +470,8 @@ void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten)
     const qint64 groesse = QFileInfo(path).size();
     // SQLite reads the missing end of a page cut short as zeros and builds
     // rows of them, and an empty file as a database without tables. A file
-    // in write-ahead mode keeps its newest pages beside
-    // it: whole pages are all its size can tell.
+    // in write-ahead mode keeps its newest pages beside it: whole pages are
+    // all its size can tell.
     const bool passt = seite > 0 && seitenzahl > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
     if (!passt) sqliteFehler(path, SQLITE_CORRUPT);
     if (!seiten) return;
