@@ -175,7 +175,7 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
         rs.update();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
-        r.meldung = MeldungFehlerNummer(err);
+        r.meldung = MeldungFehlerNummer(err, db::Vorhaben::Speichern);
         r.stil = 16;
         return r;
     }

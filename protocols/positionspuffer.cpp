@@ -81,8 +81,9 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
 }
 
-QString MeldungFehlerNummer(const db::DbError& e)
+QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(e.number()).arg(e.description());
 }
 

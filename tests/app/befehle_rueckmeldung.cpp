@@ -101,7 +101,11 @@ public:
                 f.dbcKostenstelle->currentText(),
                 f.dbcLokalisierung->currentText()};
     }
-    QString meldung() const override { return QStringLiteral("Die Planung der Woche 05/2024 wurde nicht durchgeführt"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Planung der Woche 05/2024 wurde nicht durchgeführt. ") +
+               befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
@@ -171,7 +175,7 @@ public:
         for (int n = 1; n <= w.listRowCount(); ++n) s << w.listText(n, 0) + QLatin1Char('|') + w.listText(n, 5);
         return s;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void aufraeumen() override
     {
         frmRueckmeldung::instance().hide();
@@ -236,6 +240,7 @@ class Zurueckmelden : public Rueckmeldung {
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void ausfuehren() override { alt(Qt::Key_W); }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -249,6 +254,7 @@ class Verbuchen : public Rueckmeldung {
 
 // "Auftragswoche l&öschen" by Alt+Ö.
 class WocheLoeschen : public Rueckmeldung {
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void ausfuehren() override { alt(Qt::Key_Odiaeresis); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -281,7 +287,7 @@ class ISAuftrag : public Rueckmeldung {
                      << w.F->cmbAuftragsart->currentText();
         });
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(gezeigt_.value(0), QStringLiteral("Pumpe P1/P-001/00001"));
@@ -528,7 +534,7 @@ public:
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         frmRueckmeldung::Unload();
@@ -566,7 +572,7 @@ public:
     virtual QWidget* startfokus(frmRueckmeldung& w) const { return w.lvListView; }
     QStringList fensterstand() const override { return rueckmeldungsStand(); }
     QStringList gezeigt() const override { return angezeigt(frmRueckmeldung::instance()); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         frmRueckmeldung::instance().hide();
@@ -718,7 +724,10 @@ public:
             z << QStringLiteral("Woche ") + w;
         return z;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Lesen);
+    }
     void aufraeumen() override { delete frmMain::instance(); }
 
 private:
@@ -768,7 +777,7 @@ public:
         return sortiert(zeilen(fx, QStringLiteral("SELECT A.[Text] FROM [Auftrag] A JOIN [ProtokollKopf] K ON K.[FileIndex] = "
                                                   "A.[TeIndex] WHERE A.[Jahr] = '2024' AND A.[Woche] = '05' AND A.[KeineWartung] = 'N'")));
     }
-    QString meldung() const override { return QStringLiteral("3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { fenster_.reset(); }
 
 private:
@@ -823,7 +832,12 @@ public:
                          .join(QLatin1Char('|'));
         return l;
     }
-    QString meldung() const override { return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden"); }
+    QString meldung() const override
+    {
+        // The lists are emptied: nothing is claimed of the window.
+        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden. ") +
+               befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void aufraeumen() override { fenster_.reset(); }
 
 private:
