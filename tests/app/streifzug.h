@@ -242,6 +242,7 @@ private:
     void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.
     QString umnummeriert(const QString& tabelle, const QString& k) const;
+    bool gezeigtOderDarunter(const QString& tabelle, QString k) const;
     void fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen, const QMap<QString, qortest::Tabelleninhalt>& nachher);
     void archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
                        const QMap<QString, qortest::Tabelleninhalt>& nachher);

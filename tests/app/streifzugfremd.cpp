@@ -626,6 +626,26 @@ void Laeufer::fremdUebernehmen()
     fremd_->offen = false;
 }
 
+// Whether a window showed the row with key k of tabelle before the last
+// step, or, in a tree table, an entry it lies below: a command on a folder
+// may change what lies below it (a move between the plant and its
+// templates marks the whole subtree).
+bool Laeufer::gezeigtOderDarunter(const QString& tabelle, QString k) const
+{
+    const QSet<QString> gezeigt = fremd_->gezeigt.value(tabelle.toLower());
+    if (gezeigt.contains(k)) return true;
+    const qortest::Tabelleninhalt t = fremd_->erwartet.value(tabelle);
+    const int index = int(t.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(t.spalten.indexOf(QStringLiteral("FileAbove")));
+    if (index < 0 || oben < 0) return false;
+    QHash<QString, QString> ueber;
+    for (const QStringList& z : t.zeilen) ueber.insert(z.value(index), z.value(oben));
+    for (int tiefe = 0; tiefe < 1000 && ueber.contains(k); ++tiefe) {
+        k = ueber.value(k);
+        if (gezeigt.contains(k)) return true;
+    }
+    return false;
+}
+
 // The rows the last step changed in the watched tables (their rows as they
 // are now in nachher): it changed no row of the other program's that no
 // window showed, stored no empty row, and booked what the orders hold.
@@ -649,7 +669,7 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
         // delete rows no window shows (a week planned anew, a folder).
         if (a.nachher.isEmpty()) continue;
         const QString k = schluesselAus(a, false);
-        if (fremd_->fremd.value(t).contains(k) && !fremd_->gezeigt.value(t).contains(k)) {
+        if (fremd_->fremd.value(t).contains(k) && !gezeigtOderDarunter(a.tabelle, k)) {
             fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80);
             tabellen.insert(a.tabelle);
         }
