@@ -608,6 +608,7 @@ struct Laeufer::Schreibziel {
     QString tabelle;                    // a grid's table
     QMap<QString, QString> felder;      // a grid row's values by field, before
     QMap<QString, QString> inHand;      // another row's in hand, by the fields it keeps: written as the cursor leaves it
+    QString anderswo;                   // an entry's key, unquoted, whose name editor was open elsewhere: ended by the click
     int spalte = -1;                    // the grid's column written
     QMap<QString, qortest::Tabelleninhalt> stand;
     int meldungen = 0;
@@ -626,6 +627,13 @@ std::shared_ptr<Laeufer::Schreibziel> Laeufer::schreibzielMerken(QAbstractItemVi
     if (auto* baum = qobject_cast<KeyedItemView*>(v)) {
         z->schluessel = KeyedItemView::key(baum->itemFromIndex(i.siblingAtColumn(0)));
         z->schluessel.remove(QLatin1Char('"'));
+        // The name editor of another view of the window, open at the start:
+        // the click ends it, and its rename is the user's too.
+        for (KeyedItemView* anderer : v->window()->findChildren<KeyedItemView*>())
+            if (anderer != v && anderer->labelEditing()) {
+                z->anderswo = KeyedItemView::key(anderer->itemFromIndex(anderer->currentIndex().siblingAtColumn(0)));
+                z->anderswo.remove(QLatin1Char('"'));
+            }
     }
     if (db::RecordsetModel* m = datenmodell(v)) {
         QModelIndex q = i;
@@ -678,11 +686,17 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
         QSet<QString> tabellen;
         for (const auto& a : aenderungen)
             if (a.vorher.contains(z->schluessel) || a.nachher.contains(z->schluessel)) tabellen.insert(a.tabelle);
+        auto anderswo = [&](const qortest::Zeilenaenderung& a) {
+            return !z->anderswo.isEmpty() && (a.vorher.contains(z->anderswo) || a.nachher.contains(z->anderswo));
+        };
         if (tabellen.isEmpty())
-            for (const auto& a : aenderungen) fremd << inWorten(a);
+            for (const auto& a : aenderungen) {
+                if (!anderswo(a)) fremd << inWorten(a);
+            }
         else
             for (const auto& a : aenderungen)
-                if (tabellen.contains(a.tabelle) && !a.vorher.contains(z->schluessel) && !a.nachher.contains(z->schluessel))
+                if (tabellen.contains(a.tabelle) && !a.vorher.contains(z->schluessel) && !a.nachher.contains(z->schluessel) &&
+                    !anderswo(a))
                     fremd << inWorten(a);
     } else if (!z->tabelle.isEmpty() && !z->felder.isEmpty()) {
         QStringList angelegt;
