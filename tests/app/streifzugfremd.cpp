@@ -34,6 +34,7 @@
 #include "core/frmLogin.h"
 #include "core/frmPasswort.h"
 #include "core/hauptfenster.h"
+#include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
@@ -488,6 +489,15 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     // heading line.
     QList<Quelle> alle, hier;
     QSet<QString> gezeigteTabellen;
+    // While a question waits, the rows of the window it came from (the
+    // newest other one shown) are those its command is about.
+    QWidget* bezug = f;
+    if (msg::istMeldungsfenster(f))
+        for (auto it = fenster_.crbegin(); it != fenster_.crend(); ++it)
+            if (*it && *it != f && (*it)->isVisible() && !msg::istMeldungsfenster(*it)) {
+                bezug = *it;
+                break;
+            }
     for (Quelle q : quellen()) {
         gezeigteTabellen.insert(q.tabelle.toLower());
         const bool benutzer = q.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
@@ -501,7 +511,7 @@ bool Laeufer::fremdSchreibt(QWidget* f)
         q.sichtbar = bleibt;
         if (q.sichtbar.isEmpty()) continue;
         alle << q;
-        if (q.fensterObjekt == f) hier << q;
+        if (q.fensterObjekt == bezug) hier << q;
     }
     if (alle.isEmpty()) return false;
     const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
