@@ -69,23 +69,82 @@ void ShowUnexpectedError()
     ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
 }
 
-QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben)
+namespace {
+
+// "'A'", "'A' und 'B'", "'A', 'B' und 'C'"; a long list names its first rows.
+QString zeilenListe(const QStringList& zeilen)
 {
-    QString t;
-    if (number == db::errRecordDeleted) {
-        t = vorhaben == Vorhaben::Loeschen
-                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr vorhanden. "
-                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.")
-                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert. "
-                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
-    } else {
-        t = vorhaben == Vorhaben::Loeschen
-                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht. "
-                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und löschen Sie "
-                                 "dann noch einmal.")
-                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
-                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie "
-                                 "Ihre Änderung dann noch einmal ein.");
+    constexpr int kGenannt = 10;
+    QStringList namen;
+    for (int i = 0; i < zeilen.size() && i < kGenannt; ++i) namen << QLatin1Char('\'') + zeilen.at(i) + QLatin1Char('\'');
+    if (zeilen.size() > kGenannt) namen << QStringLiteral("%1 weitere").arg(zeilen.size() - kGenannt);
+    if (namen.size() < 2) return namen.value(0);
+    const QString letzte = namen.takeLast();
+    return namen.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzte;
+}
+
+}  // namespace
+
+bool istZeileVeraltet(int number)
+{
+    return number == db::errRecordDeleted || number == db::errRecordChanged;
+}
+
+QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
+{
+    const bool geloescht = number == db::errRecordDeleted;
+    if (danach != Danach::Aktualisieren) {
+        const QString zeigt = danach == Danach::Neugelesen
+                                  ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält")
+                                  : QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt "
+                                                   "das Fenster dahinter, was die Datenbank jetzt enthält");
+        if (geloescht) return zeigt + QLatin1Char('.');
+        switch (vorhaben) {
+        case Vorhaben::Loeschen:
+            return zeigt + QStringLiteral("; prüfen Sie dort, was Sie löschen wollen, und löschen Sie dann noch einmal.");
+        case Vorhaben::Kopieren:
+            return zeigt + QStringLiteral("; prüfen Sie dort, was Sie kopieren wollen, und kopieren Sie dann noch einmal.");
+        case Vorhaben::Speichern: break;
+        }
+        return zeigt + QStringLiteral("; geben Sie Ihre Änderung dort noch einmal ein.");
     }
-    return db::textWithNumber(number, t.arg(zeile));
+    if (geloescht)
+        return QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
+    switch (vorhaben) {
+    case Vorhaben::Loeschen:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und löschen Sie "
+                              "dann noch einmal.");
+    case Vorhaben::Kopieren:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und kopieren Sie "
+                              "dann noch einmal.");
+    case Vorhaben::Speichern: break;
+    }
+    return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie Ihre "
+                          "Änderung dann noch einmal ein.");
+}
+
+QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorhaben, const QString& wasTun)
+{
+    const bool mehrere = zeilen.size() > 1;
+    QString t = zeilenListe(zeilen) + (mehrere ? QStringLiteral(" wurden") : QStringLiteral(" wurde")) +
+                QStringLiteral(" inzwischen von einem anderen Programm ");
+    if (number == db::errRecordDeleted && vorhaben == Vorhaben::Loeschen) {
+        // What was to be deleted is gone: nothing is missing.
+        t += mehrere ? QStringLiteral("gelöscht und sind nicht mehr vorhanden.")
+                     : QStringLiteral("gelöscht und ist nicht mehr vorhanden.");
+    } else {
+        t += number == db::errRecordDeleted ? QStringLiteral("gelöscht.") : QStringLiteral("geändert.");
+        switch (vorhaben) {
+        case Vorhaben::Speichern: t += QStringLiteral(" Es wurde nichts gespeichert."); break;
+        case Vorhaben::Loeschen: t += QStringLiteral(" Es wurde nichts gelöscht."); break;
+        case Vorhaben::Kopieren: t += QStringLiteral(" Es wurde nichts kopiert."); break;
+        }
+    }
+    if (wasTun.trimmed().endsWith(QLatin1Char('?'))) return db::textWithNumber(number, t) + QLatin1Char(' ') + wasTun.trimmed();
+    return db::textWithNumber(number, wasTun.isEmpty() ? t : t + QLatin1Char(' ') + wasTun.trimmed());
+}
+
+QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben, Danach danach)
+{
+    return textZeilenVeraltet(number, {zeile}, vorhaben, textWasTun(number, vorhaben, danach));
 }

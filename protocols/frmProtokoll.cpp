@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -74,6 +76,10 @@ const QString kMeldung3426 = QStringLiteral(
     "Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob das "
     "Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie dieses gegebenenfalls");
 
+const QString kProtokollFrageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
+const QString kProtokollFrageSchliessen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?");
+const QString kProtokollUebrigeGeloescht = QStringLiteral("Die übrigen markierten Positionen wurden gelöscht.");
+
 QString section(const QString& suffix)
 {
     return userSection(frmLogin::UserName, QStringLiteral("\\env\\Protokoll") + suffix);
@@ -132,8 +138,12 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
     connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
         schreibfehler_ = number;
-        if (!schliesst_) ShowMessage(description, vbExclamation);
-        else schreibfehlerText_ = description;
+        if (schliesst_)
+            schreibfehlerText_ = description;
+        else if (istZeileVeraltet(number))
+            zeileVeraltet(number);
+        else
+            ShowMessage(description, vbExclamation);
     });
     buildMenus();
     Form_Load();
@@ -395,6 +405,72 @@ void frmProtokoll::restoreCurrent(int row, int column)
     dbGrid->setCurrentIndex(gridModel->index(qBound(0, row, n - 1), qMax(1, column)));
 }
 
+QString frmProtokoll::zeilenName(int row) const
+{
+    return PositionsName(gridModel->text(row, QStringLiteral("Objekt")), gridModel->text(row, QStringLiteral("Anweisung")));
+}
+
+frmProtokoll::Platz frmProtokoll::platz() const
+{
+    Platz p;
+    const int gespeichert = gridModel->storedRowCount();
+    const QModelIndex cur = dbGrid->currentIndex();
+    if (cur.isValid()) {
+        p.zeile = cur.row();
+        p.spalte = cur.column();
+        if (cur.row() < gespeichert) p.paar = zeilenName(cur.row());
+    }
+    for (const QModelIndex& i : dbGrid->selectionModel()->selectedRows())
+        if (i.row() < gespeichert) p.markiert << zeilenName(i.row());
+    return p;
+}
+
+bool frmProtokoll::neuLesen(const Platz& p)
+{
+    try {
+        gridModel->requery();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+        return false;
+    }
+    QHash<QString, int> zeileVon;
+    for (int r = 0; r < gridModel->storedRowCount(); ++r) zeileVon.insert(zeilenName(r), r);
+    if (gridModel->rowCount() == 0) return true;
+    restoreCurrent(zeileVon.value(p.paar, p.zeile), p.spalte);
+    QItemSelection auswahl;
+    for (const QString& paar : p.markiert)
+        if (const auto it = zeileVon.constFind(paar); it != zeileVon.cend())
+            auswahl.select(gridModel->index(*it, 0), gridModel->index(*it, kSpaltenAnzahl - 1));
+    if (!auswahl.isEmpty()) dbGrid->selectionModel()->select(auswahl, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    syncRecordset();
+    return true;
+}
+
+void frmProtokoll::zeileVeraltet(int number)
+{
+    const QString name = zeilenName(gridModel->pendingRow());
+    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, kProtokollFrageNeuLesen), vbYesNo) != vbYes) return;
+    // Dropped and read anew once the command that wrote the row is done
+    // (it puts the row and its editor back as they were).
+    const Platz p = platz();
+    QTimer::singleShot(0, this, [this, p] {
+        dbGrid->zeileVerwerfen();
+        neuLesen(p);
+    });
+}
+
+void frmProtokoll::veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
+                                    const QString& uebrige)
+{
+    // The window shows what the database holds, or, when it cannot be read
+    // now, what its record set knows; the advice says which.
+    const bool gelesen = neuLesen(p);
+    if (!gelesen) gridModel->reload();
+    QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+    ShowMessage(textZeilenVeraltet(number, namen, vorhaben, wasTun), vbExclamation);
+}
+
 // --- Grid editing -----------------------------------------------------------
 
 bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
@@ -606,6 +682,7 @@ void frmProtokoll::positionEditor(int insert)
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
     const int row = aktuelleZeile();
+    const Platz vorher = platz();
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (row >= 0)
         rs.setAbsolutePosition(row);
@@ -613,7 +690,7 @@ void frmProtokoll::positionEditor(int insert)
         return;   // no current row: nothing to edit
     else if (rs.recordCount() > 0)
         rs.moveLast();
-    const db::Bookmark vorher = rs.lastModified();
+    const db::Bookmark zuletzt = rs.lastModified();
     try {
         frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
     } catch (const db::DbError& e) {
@@ -621,8 +698,14 @@ void frmProtokoll::positionEditor(int insert)
         ShowMessage(MeldungFehlerNummer(e), vbCritical);
         return;
     }
+    // The row edited was deleted or changed by another program: the
+    // protocol as it is stored now.
+    if (frmProtokollPosition::instance()->zeileVeraltet) {
+        neuLesen(vorher);
+        return;
+    }
     const db::Bookmark neu = rs.lastModified();
-    if (insert != 0 && neu.isValid() && neu != vorher) {
+    if (insert != 0 && neu.isValid() && neu != zuletzt) {
         // An inserted row is shown in its place among the others; the grid
         // stays on the row it was on (the new one when there was none).
         db::Recordset leser = rs.clone();
@@ -671,12 +754,17 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     if (bolNurLesend) return;
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
-    const core::WaitPointer wait;
+    const Platz vorher = platz();
+    QString zeile;
     try {
-        PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
+        const core::WaitPointer wait;
+        PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks(), &zeile);
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
-        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        if (istZeileVeraltet(e.number()))
+            veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
+        else
+            ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
 }
 
@@ -712,17 +800,18 @@ void frmProtokoll::mnuPopUpDelete_Click()
         const int row = aktuelleZeile();
         if (row < 0) return;
         if (ShowMessage(QStringLiteral("Wollen Sie die Position wirklich löschen?"), vbYesNo) != vbYes) return;
+        const Platz vorher = platz();
+        const QString name = zeilenName(row);
         rs.setAbsolutePosition(row);
         try {
             rs.deleteRow();
         } catch (const db::DbError& e) {
-            if (e.number() == db::errRecordDeleted) {
-                // Deleted in another window meanwhile: it is gone here as well.
-                gridModel->reload();
-                restoreCurrent(qMax(0, row - 1), column);
-            }
-            // Otherwise nothing was deleted, and the grid stays as it was.
-            ShowMessage(e.description(), vbExclamation);
+            // Deleted by another program meanwhile, or changed (then nothing
+            // was deleted): said, with the protocol as it is stored now.
+            if (istZeileVeraltet(e.number()))
+                veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            else
+                ShowMessage(e.description(), vbExclamation);   // nothing was deleted; the grid stays as it was
             return;
         }
         gridModel->reload();
@@ -735,28 +824,43 @@ void frmProtokoll::mnuPopUpDelete_Click()
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
     const ProtokollGrid::Ansicht ansicht = dbGrid->ansicht();
+    const Platz vorher = platz();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
+    QStringList weg;     // rows another program deleted already
+    QString name;
     try {
         db::Transaction tx(*DataProtokollPosition.database());
         for (const db::Bookmark& b : selected) {
             rs.setBookmark(b);
+            name = PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung")));
             try {
                 rs.deleteRow();
+                ++geloescht;
             } catch (const db::DbError& e) {
-                // A row deleted in another window meanwhile is gone already.
+                // A row deleted meanwhile is gone already; one another
+                // program changed stops the delete of all of them.
                 if (e.number() != db::errRecordDeleted) throw;
+                weg << name;
             }
-            ++geloescht;
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted, and the record set holds its rows again: the
-        // grid shows them as it did, with its selection.
-        if (geloescht > 0) {
+        // Nothing was deleted, and the record set holds its rows again.
+        if (e.number() == db::errRecordChanged) {
+            veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            return;
+        }
+        // The grid shows them as it did, with its selection.
+        if (geloescht > 0 || !weg.isEmpty()) {
             gridModel->reload();
             dbGrid->zurueck(ansicht);
         }
         ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        return;
+    }
+    if (!weg.isEmpty()) {
+        veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
+                         geloescht > 0 ? kProtokollUebrigeGeloescht : QString());
         return;
     }
     gridModel->reload();
@@ -817,8 +921,11 @@ bool frmProtokoll::Form_Unload()
             return true;
         }
     };
-    if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
-        if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
+    if (!geschrieben && istZeileVeraltet(schreibfehler_)) {
+        if (ShowMessage(textZeilenVeraltet(schreibfehler_, {zeilenName(gridModel->pendingRow())}, Vorhaben::Speichern,
+                                           kProtokollFrageSchliessen),
+                        vbYesNo) != vbYes)
+            return false;
     } else if (!geschrieben && komponenteDa()) {
         if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
         // The pair is named only when the row was refused for what it holds

@@ -3,15 +3,19 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "anlage/explorerrights.h"
+#include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/twips.h"
@@ -28,6 +32,11 @@ const QString kVon = QStringLiteral("WocheVon");
 const QString kBis = QStringLiteral("WocheBis");
 // The table has no key: a row is the row shown while it holds what was read.
 const QStringList kZeilenFelder{kVon, kBis, QStringLiteral("Kommentar")};
+
+const QString kZeitenFrageNeuLesen =
+    QStringLiteral("Wollen Sie Ihre Änderung verwerfen und die wartungsfreien Zeiten neu lesen?");
+const QString kZeitenFrageSchliessen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?");
+const QString kZeitenUebrigeGeloescht = QStringLiteral("Die übrigen markierten Zeilen wurden gelöscht.");
 
 int px(int twips)
 {
@@ -97,8 +106,15 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);
     DBGrid1->setModel(model);
-    connect(model, &db::RecordsetModel::writeFailed, this,
-            [](int, const QString& description) { ShowMessage(description, vbExclamation); });
+    connect(model, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
+        schreibfehler_ = number;
+        if (schliesst_)
+            schreibfehlerText_ = description;
+        else if (istZeileVeraltet(number))
+            zeileVeraltet(number);
+        else
+            ShowMessage(description, vbExclamation);
+    });
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -220,6 +236,72 @@ bool frmWartungsfreieZeit::zeileSchreiben(int row, const QMap<int, QVariant>& ce
     return true;
 }
 
+QString frmWartungsfreieZeit::zeilenName(int row) const
+{
+    const QString von = model->text(row, kVon), bis = model->text(row, kBis);
+    if (!von.isEmpty() || !bis.isEmpty()) return QStringLiteral("Woche %1 bis %2").arg(von, bis);
+    const QString kommentar = model->text(row, QStringLiteral("Kommentar"));
+    return kommentar.isEmpty() ? QStringLiteral("Zeile ohne Wochen") : kommentar;
+}
+
+QString frmWartungsfreieZeit::zeilenSchluessel(int row) const
+{
+    QStringList k;
+    for (const QString& f : kZeilenFelder) k << model->text(row, f);
+    return k.join(QLatin1Char('\n'));
+}
+
+frmWartungsfreieZeit::Platz frmWartungsfreieZeit::platz() const
+{
+    Platz p;
+    const int gespeichert = model->storedRowCount();
+    const QModelIndex cur = DBGrid1->currentIndex();
+    if (cur.isValid()) {
+        p.nr = cur.row();
+        p.spalte = cur.column();
+        if (cur.row() < gespeichert) p.zeile = zeilenSchluessel(cur.row());
+    }
+    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
+        if (i.row() < gespeichert) p.markiert << zeilenSchluessel(i.row());
+    p.kopf = DBGrid1->zeilenMarkiert();
+    return p;
+}
+
+bool frmWartungsfreieZeit::neuLesen(const Platz& p)
+{
+    try {
+        model->requery();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+        return false;
+    }
+    QHash<QString, int> zeileVon;
+    for (int r = 0; r < model->storedRowCount(); ++r) zeileVon.insert(zeilenSchluessel(r), r);
+    ProtokollGrid::Ansicht a;
+    a.zeile = p.zeile.isEmpty() ? p.nr : zeileVon.value(p.zeile, p.nr);
+    a.zeile = qBound(0, a.zeile, model->rowCount() - 1);
+    a.spalte = p.spalte;
+    for (const QString& k : p.markiert)
+        if (const auto it = zeileVon.constFind(k); it != zeileVon.cend()) a.markiert << *it;
+    a.kopf = p.kopf && !a.markiert.isEmpty();
+    if (a.markiert.isEmpty() && a.zeile >= 0) a.markiert << a.zeile;
+    DBGrid1->zurueck(a);
+    return true;
+}
+
+void frmWartungsfreieZeit::zeileVeraltet(int number)
+{
+    const QString name = zeilenName(model->pendingRow());
+    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, kZeitenFrageNeuLesen), vbYesNo) != vbYes) return;
+    // Dropped and read anew once the command that wrote the row is done
+    // (it puts the row and its editor back as they were).
+    const Platz p = platz();
+    QTimer::singleShot(0, this, [this, p] {
+        DBGrid1->zeileVerwerfen();
+        neuLesen(p);
+    });
+}
+
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
     if (!model->isEditable() || !DBGrid1->zeilenMarkiert()) return;
@@ -238,24 +320,50 @@ void frmWartungsfreieZeit::zeilenLoeschen()
     }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     const ProtokollGrid::Ansicht ansicht = DBGrid1->ansicht();
+    const Platz vorher = platz();
     db::Recordset& rs = model->recordset();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
+    QStringList weg;     // rows another program deleted already
+    QString name;
+    // The rows found by what they hold: one that another program changed
+    // stops the delete of all of them; one it deleted is gone already.
+    const auto gemeldet = [&](int number, const QStringList& namen, const QString& uebrige) {
+        const bool gelesen = neuLesen(vorher);
+        if (!gelesen) model->reload();
+        QString wasTun = textWasTun(number, Vorhaben::Loeschen, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+        if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+        ShowMessage(textZeilenVeraltet(number, namen, Vorhaben::Loeschen, wasTun), vbExclamation);
+    };
     try {
         db::Transaction tx(rs.database());
         for (int r : std::as_const(rows)) {
+            name = zeilenName(r);
             rs.setAbsolutePosition(r);
-            rs.deleteRow();
-            ++geloescht;
+            try {
+                rs.deleteRow();
+                ++geloescht;
+            } catch (const db::DbError& e) {
+                if (e.number() != db::errRecordDeleted) throw;
+                weg.prepend(name);
+            }
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted, and the record set holds its rows again: the
-        // grid shows them as it did, with the rows still marked.
-        if (geloescht > 0) {
+        // Nothing was deleted, and the record set holds its rows again.
+        if (e.number() == db::errRecordChanged) {
+            gemeldet(e.number(), {name}, QString());
+            return;
+        }
+        // The grid shows them as it did, with the rows still marked.
+        if (geloescht > 0 || !weg.isEmpty()) {
             model->reload();
             DBGrid1->zurueck(ansicht);
         }
         ShowMessage(e.description(), vbCritical);
+        return;
+    }
+    if (!weg.isEmpty()) {
+        gemeldet(db::errRecordDeleted, weg, geloescht > 0 ? kZeitenUebrigeGeloescht : QString());
         return;
     }
     model->reload();
@@ -296,8 +404,26 @@ void frmWartungsfreieZeit::Form_Unload()
 void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
 {
     // The row in hand is written first; a row that cannot be written keeps
-    // the window open for the user to correct it.
-    if (!DBGrid1->zeileSchreiben()) {
+    // the window open for the user to correct it. One that another program
+    // deleted or changed meanwhile can never be written: the user may drop
+    // the change.
+    schreibfehler_ = 0;
+    schreibfehlerText_.clear();
+    bool geschrieben = false;
+    {
+        const core::Laufmarke schliessen(schliesst_);
+        geschrieben = DBGrid1->zeileSchreiben();
+    }
+    if (!geschrieben && istZeileVeraltet(schreibfehler_)) {
+        if (ShowMessage(textZeilenVeraltet(schreibfehler_, {zeilenName(model->pendingRow())}, Vorhaben::Speichern,
+                                           kZeitenFrageSchliessen),
+                        vbYesNo) != vbYes) {
+            event->ignore();
+            return;
+        }
+        DBGrid1->zeileVerwerfen();
+    } else if (!geschrieben) {
+        if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
         ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
         event->ignore();
         return;

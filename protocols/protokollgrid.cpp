@@ -258,6 +258,17 @@ bool ProtokollGrid::zeileSchreiben()
     return false;
 }
 
+void ProtokollGrid::zeileVerwerfen()
+{
+    if (isEditing()) {
+        QLineEdit* ed = editor_.data();
+        QTableView::closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (db::RecordsetModel* m = recordsetModel()) m->cancelPending();
+    zelleVerworfen = false;
+    refused_ = false;
+}
+
 bool ProtokollGrid::zeileSchreibenOhneEditor()
 {
     db::RecordsetModel* m = recordsetModel();
@@ -352,7 +363,8 @@ bool ProtokollGrid::wechselErlaubt(const QModelIndex& target)
     const QModelIndex cur = currentIndex();
     const int column = cur.isValid() && cur.row() == m->pendingRow() ? cur.column() : 1;
     if (m->writePending()) return true;
-    zurueckAuf(m->index(m->pendingRow(), column));
+    // (A row the window dropped meanwhile leaves the cursor where the window put it.)
+    if (m->hasPending()) zurueckAuf(m->index(m->pendingRow(), column));
     return false;
 }
 

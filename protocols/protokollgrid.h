@@ -72,6 +72,9 @@ public:
     // was refused (the grid stays on it, and an editor open before stays
     // open with its text).
     bool zeileSchreiben();
+    // Drops what was typed into the current cell's editor (closing it) and
+    // the pending row's changes, as Esc, Esc does.
+    void zeileVerwerfen();
 
     // The text selection in the current cell: the open editor's, else the one
     // the last search made.
