@@ -92,21 +92,29 @@ bool istZeileVeraltet(int number)
 
 QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
 {
+    // Whole sentences, as the handbook quotes them.
     const bool geloescht = number == db::errRecordDeleted;
-    if (danach != Danach::Aktualisieren) {
-        const QString zeigt = danach == Danach::Neugelesen
-                                  ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält")
-                                  : QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt "
-                                                   "das Fenster dahinter, was die Datenbank jetzt enthält");
-        if (geloescht) return zeigt + QLatin1Char('.');
+    switch (danach) {
+    case Danach::Neugelesen:
+        if (geloescht) return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.");
         switch (vorhaben) {
         case Vorhaben::Loeschen:
-            return zeigt + QStringLiteral("; prüfen Sie dort, was Sie löschen wollen, und löschen Sie dann noch einmal.");
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie löschen "
+                                  "wollen, und löschen Sie dann noch einmal.");
         case Vorhaben::Kopieren:
-            return zeigt + QStringLiteral("; prüfen Sie dort, was Sie kopieren wollen, und kopieren Sie dann noch einmal.");
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie kopieren "
+                                  "wollen, und kopieren Sie dann noch einmal.");
         case Vorhaben::Speichern: break;
         }
-        return zeigt + QStringLiteral("; geben Sie Ihre Änderung dort noch einmal ein.");
+        return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre Änderung dort noch "
+                              "einmal ein.");
+    case Danach::Schliessen:
+        if (geloescht)
+            return QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, "
+                                  "was die Datenbank jetzt enthält.");
+        return QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, "
+                              "was die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein.");
+    case Danach::Aktualisieren: break;
     }
     if (geloescht)
         return QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
@@ -123,23 +131,45 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
                           "Änderung dann noch einmal ein.");
 }
 
+namespace {
+
+// What happened to the row or rows (%1 names them), in whole sentences.
+QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
+{
+    if (number == db::errRecordDeleted) {
+        switch (vorhaben) {
+        case Vorhaben::Loeschen:
+            // What was to be deleted is gone: nothing is missing.
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht und sind nicht mehr "
+                                            "vorhanden.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr "
+                                            "vorhanden.");
+        case Vorhaben::Kopieren:
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.");
+        case Vorhaben::Speichern: break;
+        }
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert.");
+    }
+    switch (vorhaben) {
+    case Vorhaben::Loeschen:
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht.");
+    case Vorhaben::Kopieren:
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.");
+    case Vorhaben::Speichern: break;
+    }
+    return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.")
+                   : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.");
+}
+
+}  // namespace
+
 QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorhaben, const QString& wasTun)
 {
-    const bool mehrere = zeilen.size() > 1;
-    QString t = zeilenListe(zeilen) + (mehrere ? QStringLiteral(" wurden") : QStringLiteral(" wurde")) +
-                QStringLiteral(" inzwischen von einem anderen Programm ");
-    if (number == db::errRecordDeleted && vorhaben == Vorhaben::Loeschen) {
-        // What was to be deleted is gone: nothing is missing.
-        t += mehrere ? QStringLiteral("gelöscht und sind nicht mehr vorhanden.")
-                     : QStringLiteral("gelöscht und ist nicht mehr vorhanden.");
-    } else {
-        t += number == db::errRecordDeleted ? QStringLiteral("gelöscht.") : QStringLiteral("geändert.");
-        switch (vorhaben) {
-        case Vorhaben::Speichern: t += QStringLiteral(" Es wurde nichts gespeichert."); break;
-        case Vorhaben::Loeschen: t += QStringLiteral(" Es wurde nichts gelöscht."); break;
-        case Vorhaben::Kopieren: t += QStringLiteral(" Es wurde nichts kopiert."); break;
-        }
-    }
+    const QString t = geschehen(number, zeilen.size() > 1, vorhaben).arg(zeilenListe(zeilen));
     if (wasTun.trimmed().endsWith(QLatin1Char('?'))) return db::textWithNumber(number, t) + QLatin1Char(' ') + wasTun.trimmed();
     return db::textWithNumber(number, wasTun.isEmpty() ? t : t + QLatin1Char(' ') + wasTun.trimmed());
 }
