@@ -124,7 +124,7 @@ int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eing
     try {
         schreiben(rs, e);
     } catch (const db::DbError& f) {
-        if (f.number() != db::errRecordDeleted && f.number() != db::errRecordChanged) throw;
+        if (!istZeileVeraltet(f.number())) throw;
         return f.number();
     }
     return 0;

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -14,7 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -76,8 +74,6 @@ const QString kMeldung3426 = QStringLiteral(
     "Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob das "
     "Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie dieses gegebenenfalls");
 
-const QString kProtokollFrageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
-const QString kProtokollFrageSchliessen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?");
 const QString kProtokollUebrigeGeloescht = QStringLiteral("Die übrigen markierten Positionen wurden gelöscht.");
 
 QString section(const QString& suffix)
@@ -136,15 +132,12 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->zelleUeberspringen = [this](int row, int col) { return ueberschriftsfeld(row, col); };
     gridModel->setRowBuffered(true);
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
-    connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
-        schreibfehler_ = number;
-        if (schliesst_)
-            schreibfehlerText_ = description;
-        else if (istZeileVeraltet(number))
-            zeileVeraltet(number);
-        else
-            ShowMessage(description, vbExclamation);
-    });
+    // A row another program changed meanwhile: the user may drop the change
+    // and read the protocol anew, at the same place.
+    dbGrid->zeilenName = [this](int row) { return zeilenName(row); };
+    dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
+    dbGrid->nachNeuLesen = [this] { syncRecordset(); };
+    connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
     Form_Load();
 }
@@ -410,67 +403,6 @@ QString frmProtokoll::zeilenName(int row) const
     return PositionsName(gridModel->text(row, QStringLiteral("Objekt")), gridModel->text(row, QStringLiteral("Anweisung")));
 }
 
-frmProtokoll::Platz frmProtokoll::platz() const
-{
-    Platz p;
-    const int gespeichert = gridModel->storedRowCount();
-    const QModelIndex cur = dbGrid->currentIndex();
-    if (cur.isValid()) {
-        p.zeile = cur.row();
-        p.spalte = cur.column();
-        if (cur.row() < gespeichert) p.paar = zeilenName(cur.row());
-    }
-    for (const QModelIndex& i : dbGrid->selectionModel()->selectedRows())
-        if (i.row() < gespeichert) p.markiert << zeilenName(i.row());
-    return p;
-}
-
-bool frmProtokoll::neuLesen(const Platz& p)
-{
-    try {
-        gridModel->requery();
-    } catch (const db::DbError& e) {
-        ShowMessage(e.description(), vbExclamation);
-        return false;
-    }
-    QHash<QString, int> zeileVon;
-    for (int r = 0; r < gridModel->storedRowCount(); ++r) zeileVon.insert(zeilenName(r), r);
-    if (gridModel->rowCount() == 0) return true;
-    restoreCurrent(zeileVon.value(p.paar, p.zeile), p.spalte);
-    QItemSelection auswahl;
-    for (const QString& paar : p.markiert)
-        if (const auto it = zeileVon.constFind(paar); it != zeileVon.cend())
-            auswahl.select(gridModel->index(*it, 0), gridModel->index(*it, kSpaltenAnzahl - 1));
-    if (!auswahl.isEmpty()) dbGrid->selectionModel()->select(auswahl, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    syncRecordset();
-    return true;
-}
-
-void frmProtokoll::zeileVeraltet(int number)
-{
-    const QString name = zeilenName(gridModel->pendingRow());
-    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, kProtokollFrageNeuLesen), vbYesNo) != vbYes) return;
-    // Dropped and read anew once the command that wrote the row is done
-    // (it puts the row and its editor back as they were).
-    const Platz p = platz();
-    QTimer::singleShot(0, this, [this, p] {
-        dbGrid->zeileVerwerfen();
-        neuLesen(p);
-    });
-}
-
-void frmProtokoll::veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                                    const QString& uebrige)
-{
-    // The window shows what the database holds, or, when it cannot be read
-    // now, what its record set knows; the advice says which.
-    const bool gelesen = neuLesen(p);
-    if (!gelesen) gridModel->reload();
-    QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
-    if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
-    ShowMessage(textZeilenVeraltet(number, namen, vorhaben, wasTun), vbExclamation);
-}
-
 // --- Grid editing -----------------------------------------------------------
 
 bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
@@ -682,7 +614,7 @@ void frmProtokoll::positionEditor(int insert)
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
     const int row = aktuelleZeile();
-    const Platz vorher = platz();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (row >= 0)
         rs.setAbsolutePosition(row);
@@ -701,7 +633,7 @@ void frmProtokoll::positionEditor(int insert)
     // The row edited was deleted or changed by another program: the
     // protocol as it is stored now.
     if (frmProtokollPosition::instance()->zeileVeraltet) {
-        neuLesen(vorher);
+        dbGrid->neuLesen(vorher);
         return;
     }
     const db::Bookmark neu = rs.lastModified();
@@ -754,7 +686,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     if (bolNurLesend) return;
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
-    const Platz vorher = platz();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     QString zeile;
     try {
         const core::WaitPointer wait;
@@ -762,7 +694,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
         if (istZeileVeraltet(e.number()))
-            veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
         else
             ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
@@ -800,7 +732,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         const int row = aktuelleZeile();
         if (row < 0) return;
         if (ShowMessage(QStringLiteral("Wollen Sie die Position wirklich löschen?"), vbYesNo) != vbYes) return;
-        const Platz vorher = platz();
+        const ProtokollGrid::Platz vorher = dbGrid->platz();
         const QString name = zeilenName(row);
         rs.setAbsolutePosition(row);
         try {
@@ -809,7 +741,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
             // Deleted by another program meanwhile, or changed (then nothing
             // was deleted): said, with the protocol as it is stored now.
             if (istZeileVeraltet(e.number()))
-                veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+                dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
             else
                 ShowMessage(e.description(), vbExclamation);   // nothing was deleted; the grid stays as it was
             return;
@@ -824,7 +756,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
     const ProtokollGrid::Ansicht ansicht = dbGrid->ansicht();
-    const Platz vorher = platz();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     QStringList weg;     // rows another program deleted already
     QString name;
@@ -847,7 +779,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
     } catch (const db::DbError& e) {
         // Nothing was deleted, and the record set holds its rows again.
         if (e.number() == db::errRecordChanged) {
-            veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
             return;
         }
         // The grid shows them as it did, with its selection.
@@ -859,7 +791,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         return;
     }
     if (!weg.isEmpty()) {
-        veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
+        dbGrid->veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
                          geloescht > 0 ? kProtokollUebrigeGeloescht : QString());
         return;
     }
@@ -905,13 +837,8 @@ bool frmProtokoll::Form_Unload()
     // A row that cannot be written keeps the window open, unless its
     // component is gone: then nothing of it can ever be stored. A row
     // deleted meanwhile is said to be gone, and the user may drop the edit.
-    schreibfehler_ = 0;
-    schreibfehlerText_.clear();
-    bool geschrieben = false;
-    {
-        const core::Laufmarke schliessen(schliesst_);
-        geschrieben = zeileSchreiben();
-    }
+    ProtokollGrid::Schreibfehler fehler;
+    const bool geschrieben = dbGrid->zeileSchreibenBeimSchliessen(fehler);
     // Whether the component is still there cannot be told while another
     // program holds the database: the row is kept and the window stays open.
     const auto komponenteDa = [this] {
@@ -921,17 +848,14 @@ bool frmProtokoll::Form_Unload()
             return true;
         }
     };
-    if (!geschrieben && istZeileVeraltet(schreibfehler_)) {
-        if (ShowMessage(textZeilenVeraltet(schreibfehler_, {zeilenName(gridModel->pendingRow())}, Vorhaben::Speichern,
-                                           kProtokollFrageSchliessen),
-                        vbYesNo) != vbYes)
-            return false;
+    if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
+        if (!dbGrid->verwerfenUndSchliessen(fehler.nummer)) return false;
     } else if (!geschrieben && komponenteDa()) {
-        if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
+        if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         // The pair is named only when the row was refused for what it holds
         // (by the row rules, or the database finding its pair twice); a
         // database that cannot be written is said by its own error alone.
-        if (schreibfehler_ == 0 || schreibfehler_ == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
+        if (fehler.nummer == 0 || fehler.nummer == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
         return false;
     }
     gridModel->cancelPending();

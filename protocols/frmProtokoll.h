@@ -126,34 +126,9 @@ private:
     // A cell of an object heading line that the row rules clear.
     bool ueberschriftsfeld(int row, int col) const;
 
-    // Where the user is in the grid, by key: the current row's pair, its
-    // place and column, and the pairs of the marked rows.
-    struct Platz {
-        QString paar;
-        int zeile = -1, spalte = 1;
-        QStringList markiert;
-    };
-    Platz platz() const;
-    // The protocol read anew, the cursor and the marks back on their rows
-    // by key where these still exist, else on the same place. False (the
-    // failure said, the grid as it was) when the read failed.
-    bool neuLesen(const Platz& p);
     // The row as the user knows it: "Objekt 000010 / Anweisung 0010" as stored.
     QString zeilenName(int row) const;
-    // A write of the pending row refused because another program deleted or
-    // changed the row: said, and the user may drop the change.
-    void zeileVeraltet(int number);
-    // A delete or copy that met rows another program deleted or changed:
-    // the protocol read anew (at p), then said, with uebrige (what became of
-    // the other rows) before the advice.
-    void veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                          const QString& uebrige = QString());
 
-    // The database's refusal of the last row write; while the window
-    // closes it is kept for the closing to report instead of shown at once.
-    int schreibfehler_ = 0;
-    QString schreibfehlerText_;
-    bool schliesst_ = false;
     bool bolAenderbar = false;
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;

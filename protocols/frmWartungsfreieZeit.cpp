@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include <QCloseEvent>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "anlage/explorerrights.h"
@@ -33,9 +31,6 @@ const QString kBis = QStringLiteral("WocheBis");
 // The table has no key: a row is the row shown while it holds what was read.
 const QStringList kZeilenFelder{kVon, kBis, QStringLiteral("Kommentar")};
 
-const QString kZeitenFrageNeuLesen =
-    QStringLiteral("Wollen Sie Ihre Änderung verwerfen und die wartungsfreien Zeiten neu lesen?");
-const QString kZeitenFrageSchliessen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?");
 const QString kZeitenUebrigeGeloescht = QStringLiteral("Die übrigen markierten Zeilen wurden gelöscht.");
 
 int px(int twips)
@@ -106,15 +101,12 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);
     DBGrid1->setModel(model);
-    connect(model, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
-        schreibfehler_ = number;
-        if (schliesst_)
-            schreibfehlerText_ = description;
-        else if (istZeileVeraltet(number))
-            zeileVeraltet(number);
-        else
-            ShowMessage(description, vbExclamation);
-    });
+    // A range another program changed meanwhile: the user may drop the
+    // change and read the ranges anew, at the same place.
+    DBGrid1->zeilenName = [this](int row) { return zeilenName(row); };
+    DBGrid1->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und die wartungsfreien Zeiten neu lesen?");
+    DBGrid1->zeilenSchluessel = [this](int row) { return zeilenSchluessel(row); };
+    connect(model, &db::RecordsetModel::writeFailed, DBGrid1, &ProtokollGrid::schreibfehlerMelden);
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -251,57 +243,6 @@ QString frmWartungsfreieZeit::zeilenSchluessel(int row) const
     return k.join(QLatin1Char('\n'));
 }
 
-frmWartungsfreieZeit::Platz frmWartungsfreieZeit::platz() const
-{
-    Platz p;
-    const int gespeichert = model->storedRowCount();
-    const QModelIndex cur = DBGrid1->currentIndex();
-    if (cur.isValid()) {
-        p.nr = cur.row();
-        p.spalte = cur.column();
-        if (cur.row() < gespeichert) p.zeile = zeilenSchluessel(cur.row());
-    }
-    for (const QModelIndex& i : DBGrid1->selectionModel()->selectedRows())
-        if (i.row() < gespeichert) p.markiert << zeilenSchluessel(i.row());
-    p.kopf = DBGrid1->zeilenMarkiert();
-    return p;
-}
-
-bool frmWartungsfreieZeit::neuLesen(const Platz& p)
-{
-    try {
-        model->requery();
-    } catch (const db::DbError& e) {
-        ShowMessage(e.description(), vbExclamation);
-        return false;
-    }
-    QHash<QString, int> zeileVon;
-    for (int r = 0; r < model->storedRowCount(); ++r) zeileVon.insert(zeilenSchluessel(r), r);
-    ProtokollGrid::Ansicht a;
-    a.zeile = p.zeile.isEmpty() ? p.nr : zeileVon.value(p.zeile, p.nr);
-    a.zeile = qBound(0, a.zeile, model->rowCount() - 1);
-    a.spalte = p.spalte;
-    for (const QString& k : p.markiert)
-        if (const auto it = zeileVon.constFind(k); it != zeileVon.cend()) a.markiert << *it;
-    a.kopf = p.kopf && !a.markiert.isEmpty();
-    if (a.markiert.isEmpty() && a.zeile >= 0) a.markiert << a.zeile;
-    DBGrid1->zurueck(a);
-    return true;
-}
-
-void frmWartungsfreieZeit::zeileVeraltet(int number)
-{
-    const QString name = zeilenName(model->pendingRow());
-    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, kZeitenFrageNeuLesen), vbYesNo) != vbYes) return;
-    // Dropped and read anew once the command that wrote the row is done
-    // (it puts the row and its editor back as they were).
-    const Platz p = platz();
-    QTimer::singleShot(0, this, [this, p] {
-        DBGrid1->zeileVerwerfen();
-        neuLesen(p);
-    });
-}
-
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
     if (!model->isEditable() || !DBGrid1->zeilenMarkiert()) return;
@@ -320,20 +261,13 @@ void frmWartungsfreieZeit::zeilenLoeschen()
     }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     const ProtokollGrid::Ansicht ansicht = DBGrid1->ansicht();
-    const Platz vorher = platz();
+    const ProtokollGrid::Platz vorher = DBGrid1->platz();
     db::Recordset& rs = model->recordset();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     QStringList weg;     // rows another program deleted already
     QString name;
     // The rows found by what they hold: one that another program changed
     // stops the delete of all of them; one it deleted is gone already.
-    const auto gemeldet = [&](int number, const QStringList& namen, const QString& uebrige) {
-        const bool gelesen = neuLesen(vorher);
-        if (!gelesen) model->reload();
-        QString wasTun = textWasTun(number, Vorhaben::Loeschen, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
-        if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
-        ShowMessage(textZeilenVeraltet(number, namen, Vorhaben::Loeschen, wasTun), vbExclamation);
-    };
     try {
         db::Transaction tx(rs.database());
         for (int r : std::as_const(rows)) {
@@ -351,7 +285,7 @@ void frmWartungsfreieZeit::zeilenLoeschen()
     } catch (const db::DbError& e) {
         // Nothing was deleted, and the record set holds its rows again.
         if (e.number() == db::errRecordChanged) {
-            gemeldet(e.number(), {name}, QString());
+            DBGrid1->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
             return;
         }
         // The grid shows them as it did, with the rows still marked.
@@ -363,7 +297,8 @@ void frmWartungsfreieZeit::zeilenLoeschen()
         return;
     }
     if (!weg.isEmpty()) {
-        gemeldet(db::errRecordDeleted, weg, geloescht > 0 ? kZeitenUebrigeGeloescht : QString());
+        DBGrid1->veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
+                                  geloescht > 0 ? kZeitenUebrigeGeloescht : QString());
         return;
     }
     model->reload();
@@ -407,23 +342,15 @@ void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
     // the window open for the user to correct it. One that another program
     // deleted or changed meanwhile can never be written: the user may drop
     // the change.
-    schreibfehler_ = 0;
-    schreibfehlerText_.clear();
-    bool geschrieben = false;
-    {
-        const core::Laufmarke schliessen(schliesst_);
-        geschrieben = DBGrid1->zeileSchreiben();
-    }
-    if (!geschrieben && istZeileVeraltet(schreibfehler_)) {
-        if (ShowMessage(textZeilenVeraltet(schreibfehler_, {zeilenName(model->pendingRow())}, Vorhaben::Speichern,
-                                           kZeitenFrageSchliessen),
-                        vbYesNo) != vbYes) {
+    ProtokollGrid::Schreibfehler fehler;
+    const bool geschrieben = DBGrid1->zeileSchreibenBeimSchliessen(fehler);
+    if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
+        if (!DBGrid1->verwerfenUndSchliessen(fehler.nummer)) {
             event->ignore();
             return;
         }
-        DBGrid1->zeileVerwerfen();
     } else if (!geschrieben) {
-        if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
+        if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
         event->ignore();
         return;

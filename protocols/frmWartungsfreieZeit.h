@@ -77,24 +77,6 @@ private:
     // A row as the user knows it: "Woche 05 bis 07" as stored (its comment
     // when it has no weeks).
     QString zeilenName(int row) const;
-    // Where the user is, by the rows' values: the current row, its place
-    // and column, and the marked rows.
-    struct Platz {
-        QString zeile;
-        int nr = -1, spalte = 0;
-        QStringList markiert;
-        bool kopf = false;
-    };
+    // A row's key for the grid to keep the user's place: its three values.
     QString zeilenSchluessel(int row) const;
-    Platz platz() const;
-    // The ranges read anew, cursor and marks back on their rows where these
-    // still exist, else on the same place. False (said) when the read failed.
-    bool neuLesen(const Platz& p);
-    // A write of the row refused because another program deleted or changed
-    // it: said, and the user may drop the change.
-    void zeileVeraltet(int number);
-    // While the window closes: a refused write is kept for the closing to say.
-    bool schliesst_ = false;
-    int schreibfehler_ = 0;
-    QString schreibfehlerText_;
 };

@@ -176,7 +176,7 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
         rs.update();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
-        if (err.number() == db::errRecordDeleted || err.number() == db::errRecordChanged) {
+        if (istZeileVeraltet(err.number())) {
             // The row as read, named as the protocol shows it; the entries
             // stay in the editor.
             r.veraltet = err.number();

@@ -174,7 +174,7 @@ int AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreibe
         zeile_.update();
     } catch (const db::DbError& e) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
-        if (e.number() == db::errRecordDeleted || e.number() == db::errRecordChanged) return e.number();
+        if (istZeileVeraltet(e.number())) return e.number();
         throw;
     } catch (...) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
