@@ -87,10 +87,10 @@ bool siblingTextExists(ExplorerWindow& frm, const QTreeWidgetItem* node, const Q
 // Inside a catch block: the error being handled reported with the action
 // that was given up. The command's data control is back as it was before
 // by then (its DataControlKeeper went with the try block).
-void reportAborted(const QString& strAktion)
+void reportAborted(const QString& strAktion, Vorhaben vorhaben = Vorhaben::Aendern)
 {
     const CurrentError e = currentError();
-    ShowErrorAborted(strAktion, e.number, e.description);
+    ShowErrorAborted(strAktion, e.number, e.description, vorhaben);
 }
 
 struct Entry {
@@ -839,7 +839,7 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     } catch (...) {
         frm.setStatusText(kEmpty);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                      QStringLiteral(" konnte nicht gelöscht werden"));
+                      QStringLiteral(" konnte nicht gelöscht werden"), Vorhaben::Loeschen);
         return;
     }
 
