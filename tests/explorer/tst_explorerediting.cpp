@@ -1385,13 +1385,5 @@ private slots:
 };
 
 // The test program can be the other program that changes rows meanwhile.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestExplorerEditing tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestExplorerEditing)
 #include "tst_explorerediting.moc"
