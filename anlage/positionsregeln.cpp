@@ -93,6 +93,11 @@ void Position::schreibeIn(db::Recordset& rs) const
     schreiben(*this, rs, Positionsfelder(rs));
 }
 
+QString PositionsName(const QString& objekt, const QString& anweisung)
+{
+    return QStringLiteral("Objekt %1 / Anweisung %2").arg(objekt, anweisung);
+}
+
 bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still)
 {
     const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {tag})

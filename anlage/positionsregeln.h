@@ -49,11 +49,9 @@ struct ProtokollZustand {
 // another window) its protocol takes no more rows.
 inline const QString kMeldungKomponenteFehlt =
     QStringLiteral("Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert");
-// The row being edited was deleted meanwhile (in another window): asked
-// when its window closes, Yes drops the edit.
-inline const QString kMeldungZeileGeloescht =
-    QStringLiteral("Die gerade bearbeitete Zeile ist inzwischen gelöscht worden; Ihre Änderungen können nicht mehr "
-                   "gespeichert werden. Wollen Sie die Änderungen verwerfen und das Fenster schließen?");
+// A position as the protocol window names it to the user:
+// "Objekt 000010 / Anweisung 0010".
+QString PositionsName(const QString& objekt, const QString& anweisung);
 // True when the component's row exists; otherwise shows the message above
 // (style 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still = false);

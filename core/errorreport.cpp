@@ -75,23 +75,112 @@ void ShowUnexpectedError(Vorhaben vorhaben)
     ShowMessage(textUnexpectedError(e.number, e.description, vorhaben), vbCritical);
 }
 
-QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben)
+namespace {
+
+// "'A'", "'A' und 'B'", "'A', 'B' und 'C'"; a long list names its first rows.
+QString zeilenListe(const QStringList& zeilen)
 {
-    QString t;
-    if (number == db::errRecordDeleted) {
-        t = vorhaben == Vorhaben::Loeschen
-                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr vorhanden. "
-                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.")
-                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert. "
-                                 "Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
-    } else {
-        t = vorhaben == Vorhaben::Loeschen
-                ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht. "
-                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und löschen Sie "
-                                 "dann noch einmal.")
-                : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
-                                 "Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie "
-                                 "Ihre Änderung dann noch einmal ein.");
+    constexpr int kGenannt = 10;
+    QStringList namen;
+    for (int i = 0; i < zeilen.size() && i < kGenannt; ++i) namen << QLatin1Char('\'') + zeilen.at(i) + QLatin1Char('\'');
+    if (zeilen.size() > kGenannt) namen << QStringLiteral("%1 weitere").arg(zeilen.size() - kGenannt);
+    if (namen.size() < 2) return namen.value(0);
+    const QString letzte = namen.takeLast();
+    return namen.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzte;
+}
+
+}  // namespace
+
+bool istZeileVeraltet(int number)
+{
+    return number == db::errRecordDeleted || number == db::errRecordChanged;
+}
+
+QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
+{
+    // Whole sentences, as the handbook quotes them.
+    const bool geloescht = number == db::errRecordDeleted;
+    switch (danach) {
+    case Danach::Neugelesen:
+        if (geloescht) return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.");
+        switch (vorhaben) {
+        case Vorhaben::Loeschen:
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie löschen "
+                                  "wollen, und löschen Sie dann noch einmal.");
+        case Vorhaben::Kopieren:
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie kopieren "
+                                  "wollen, und kopieren Sie dann noch einmal.");
+        default: break;
+        }
+        return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre Änderung dort noch "
+                              "einmal ein.");
+    case Danach::Schliessen:
+        if (geloescht)
+            return QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, "
+                                  "was die Datenbank jetzt enthält.");
+        return QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, "
+                              "was die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein.");
+    case Danach::Aktualisieren: break;
     }
-    return db::textWithNumber(number, t.arg(zeile));
+    if (geloescht)
+        return QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.");
+    switch (vorhaben) {
+    case Vorhaben::Loeschen:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und löschen Sie "
+                              "dann noch einmal.");
+    case Vorhaben::Kopieren:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und kopieren Sie "
+                              "dann noch einmal.");
+    default: break;
+    }
+    return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie Ihre "
+                          "Änderung dann noch einmal ein.");
+}
+
+namespace {
+
+// What happened to the row or rows (%1 names them), in whole sentences.
+QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
+{
+    if (number == db::errRecordDeleted) {
+        switch (vorhaben) {
+        case Vorhaben::Loeschen:
+            // What was to be deleted is gone: nothing is missing.
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht und sind nicht mehr "
+                                            "vorhanden.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr "
+                                            "vorhanden.");
+        case Vorhaben::Kopieren:
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.");
+        default: break;
+        }
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert.");
+    }
+    switch (vorhaben) {
+    case Vorhaben::Loeschen:
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht.");
+    case Vorhaben::Kopieren:
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.");
+    default: break;
+    }
+    return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.")
+                   : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.");
+}
+
+}  // namespace
+
+QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorhaben, const QString& wasTun)
+{
+    const QString t = geschehen(number, zeilen.size() > 1, vorhaben).arg(zeilenListe(zeilen));
+    if (wasTun.trimmed().endsWith(QLatin1Char('?'))) return db::textWithNumber(number, t) + QLatin1Char(' ') + wasTun.trimmed();
+    return db::textWithNumber(number, wasTun.isEmpty() ? t : t + QLatin1Char(' ') + wasTun.trimmed());
+}
+
+QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben, Danach danach)
+{
+    return textZeilenVeraltet(number, {zeile}, vorhaben, textWasTun(number, vorhaben, danach));
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "db/dberror.h"
 
@@ -50,8 +51,22 @@ void ShowErrorAborted(const QString& strAktion, int number, const QString& descr
 // as an unexpected error (textUnexpectedError).
 void ShowUnexpectedError(Vorhaben vorhaben = Vorhaben::Aendern);
 
-// A write or delete that another program's change refused: the row was
-// deleted (3167) or changed (3197) since the window read it. zeile names
-// the row as the window shows it; the text says that nothing was stored or
-// deleted and what to do, in the one frame with the number.
-QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben);
+// A write, delete or copy that another program's change refused: the row
+// was deleted (3167) or changed (3197) since the window read it. Whether an
+// error is one of these two:
+bool istZeileVeraltet(int number);
+// The message: zeile names the row as the window shows it; the text says
+// that nothing was stored, deleted or copied, and what to do, in the one
+// frame with the number.
+// What the user does next: choose "Aktualisieren" (the window still shows
+// what it read); look again at the window, which has read anew and shows
+// what the database holds now; or close the dialog, which keeps the user's
+// entries, and find what the database holds in the window behind it.
+enum class Danach { Aktualisieren, Neugelesen, Schliessen };
+QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben, Danach danach = Danach::Aktualisieren);
+// The advice of textZeileVeraltet alone ("Wählen Sie Aktualisieren, …").
+QString textWasTun(int number, Vorhaben vorhaben, Danach danach);
+// The same for one or several rows (named in one list), with the window's
+// own advice: a sentence, or a question (then the number stands before it:
+// "… Es wurde nichts gespeichert (Fehler 3197). Wollen Sie …?").
+QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorhaben, const QString& wasTun);

@@ -20,6 +20,7 @@ QString folge(Vorhaben vorhaben)
     case Vorhaben::Optionen:
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
+    case Vorhaben::Kopieren: return QStringLiteral("Es wurde nichts kopiert.");
     }
     return QStringLiteral("Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.");
 }

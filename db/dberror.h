@@ -67,6 +67,7 @@ enum class Vorhaben {
                    // read, the window as it was
     Optionen,      // options applied and taken back: the old ones hold
     Exportieren,   // nothing exported
+    Kopieren,      // nothing copied
 };
 
 // The standard description of an error number; %1 is replaced by arg.

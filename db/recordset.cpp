@@ -1068,6 +1068,29 @@ void Recordset::deleteRow()
     if (gone) raise(errRecordDeleted);
 }
 
+int Recordset::changedSinceRead() const
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable) raise(errReadOnly);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    const Row& r = d.rows[c.pos];
+    if (r.deleted) return errRecordDeleted;
+    if (d.keyCols.empty())
+        return d.db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table)),
+                                 {QVariant(qlonglong(r.rowid))})
+                       .isEmpty()
+                   ? errRecordDeleted
+                   : 0;
+    qint64 rowid = r.rowid;
+    switch (d.finde(r, rowid)) {
+    case RecordsetData::Lage::Da: return 0;
+    case RecordsetData::Lage::Weg: return errRecordDeleted;
+    case RecordsetData::Lage::Anders: break;
+    }
+    return errRecordChanged;
+}
+
 Recordset Recordset::clone() const
 {
     const Cursor& c = meta();

@@ -101,6 +101,11 @@ public:
     // a write goes to the row read in its place (errRecordDeleted when it is
     // gone).
     void setKeyFields(const QStringList& fields);
+    // Where the current row's record stands now, by the same rule: 0 when a
+    // write would find it, errRecordDeleted when no row holds its key (or,
+    // without a key, its row has gone), errRecordChanged when its row holds
+    // another key or several rows hold it. Reads; writes nothing.
+    int changedSinceRead() const;
 
     Recordset clone() const;
     // A second cursor on the same rows that stands where this one stands (on

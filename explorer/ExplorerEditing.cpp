@@ -87,10 +87,10 @@ bool siblingTextExists(ExplorerWindow& frm, const QTreeWidgetItem* node, const Q
 // Inside a catch block: the error being handled reported with the action
 // that was given up. The command's data control is back as it was before
 // by then (its DataControlKeeper went with the try block).
-void reportAborted(const QString& strAktion)
+void reportAborted(const QString& strAktion, Vorhaben vorhaben = Vorhaben::Aendern)
 {
     const CurrentError e = currentError();
-    ShowErrorAborted(strAktion, e.number, e.description);
+    ShowErrorAborted(strAktion, e.number, e.description, vorhaben);
 }
 
 struct Entry {
@@ -278,12 +278,13 @@ void deleteUnclaimedRepairOrders(const TreeTable& t, const QStringList& identNrs
 
 struct Marked {
     QString quoted;
-    Entry entry;   // not found: the row has gone already, only its item goes
+    Entry entry;         // not found: no row holds its key any more
+    QString name, above; // as the window shows it: its name, its folder ("" unknown)
 };
 
 // The marked entries the user may delete, each looked up by its key;
 // refusals in the list are told.
-QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& fromTree)
+QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& fromTree, TreeKind kind)
 {
     QList<Marked> marked;
     fromTree = false;
@@ -318,7 +319,8 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
             if (!item->isSelected()) continue;
             const QString quoted = KeyedItemView::key(item);
             const Entry e = t.row(StoredKey(quoted));
-            if (!e.found || allowed(e, true)) marked << Marked{quoted, e};
+            if (!e.found || allowed(e, true))
+                marked << Marked{quoted, e, item->text(0), folderOf(frm, item, false, kind)};
         }
         break;
     case ExplorerWindow::ActiveControl::Tree:
@@ -327,7 +329,7 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
             if (isPlantRootKey(quoted)) break;
             const Entry e = t.row(StoredKey(quoted));
             if (!e.found || allowed(e, false)) {
-                marked << Marked{quoted, e};
+                marked << Marked{quoted, e, node->text(0), folderOf(frm, node, true, kind)};
                 fromTree = true;
             }
         }
@@ -469,9 +471,42 @@ void moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, con
 
 // ---------------------------------------------------------------------------
 
-QString textEntryGone(const QString& name)
+int entryGone(db::Database& db, const QString& table, const QString& text, const QString& above)
 {
-    return QStringLiteral("'") + name + QStringLiteral("' ist nicht mehr vorhanden. Es wurde nichts gespeichert.");
+    if (above.isEmpty()) return db::errRecordDeleted;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ?")
+                         .arg(db::Database::quoteName(table)),
+                     {above, text})
+                       .toInt() > 0
+               ? db::errRecordChanged
+               : db::errRecordDeleted;
+}
+
+QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, TreeKind kind)
+{
+    if (!item) return QString();
+    if (tree) {
+        if (const QTreeWidgetItem* p = item->parent()) return StoredKey(KeyedItemView::key(p));
+        return kind == TreeKind::Katalog ? kRootKatalog : QString();
+    }
+    if (frm.explorerViewMode() != 0) return QString();
+    return StoredKey(frm.lvListView->Tag);
+}
+
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    return frm.explorerViewMode() != 0 ? frm.sucheNeuLesen() : listing::refreshAll(DataCurr, frm, kind, false);
+}
+
+void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
+                       const QStringList& names, Vorhaben vorhaben, const QString& uebrige)
+{
+    // A folder that has gone takes the tree's selection to a folder above
+    // it: told here, not by the refresh as well.
+    const bool gelesen = showStored(DataCurr, frm, kind);
+    QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+    ShowMessage(textZeilenVeraltet(number, names, vorhaben, wasTun), vbExclamation);
 }
 
 QString textNewEntryNotCreated()
@@ -548,7 +583,10 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
     const QString typ = folder ? kFolder : kFile;
     QString newKey, name;
-    bool folderGone = false;
+    int folderGone = 0;   // the folder chosen has gone (errRecordDeleted) or was given another key
+    QTreeWidgetItem* targetNode = target.isEmpty() ? nullptr : tv->node(target);
+    const QString targetName = targetNode ? targetNode->text(0) : parent;
+    const QString targetAbove = folderOf(frm, targetNode, true, kind);
     bool templateRow = false;
     // A catalog row is stored and the data control read anew in one
     // transaction: a failure stores nothing and leaves the control as it
@@ -564,14 +602,16 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
             const TreeTable t(DataCurr.database(), QStringLiteral("ProtokollKopf"), kind);
             // The folder chosen before is looked up by its key: a folder that
             // has gone meanwhile gets no entry.
-            folderGone = !isRootKey(parent) && !t.row(parent).found;
+            if (!isRootKey(parent) && !t.row(parent).found)
+                folderGone = entryGone(t.db(), t.name(), targetName, targetAbove);
             if (!folderGone) name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
         } else {
             DataControlKeeper stand(DataCurr);
             db::Transaction tx(*DataCurr.database());
             SetDataDynaset(DataCurr);
             const TreeTable t(DataCurr, kind);
-            folderGone = !isRootKey(parent) && !t.row(parent).found;
+            if (!isRootKey(parent) && !t.row(parent).found)
+                folderGone = entryGone(t.db(), t.name(), targetName, targetAbove);
             if (!folderGone) {
                 name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
                 db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
@@ -599,8 +639,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     }
     if (folderGone) {
         frm.setStatusText(kEmpty);
-        const QTreeWidgetItem* node = tv->node(target);
-        ShowMessage(textEntryGone(node ? node->text(0) : parent), vbExclamation);
+        reportEntriesGone(DataCurr, frm, kind, folderGone, {targetName}, Vorhaben::Speichern);
         return false;
     }
 
@@ -693,11 +732,15 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         return true;
     }
     const QString stored = StoredKey(quoted);
+    // The entry as the window shows it, for the case that it has gone.
+    const QString shownName = item->text(0);
+    const QString above = folderOf(frm, item, tree, kind);
 
     // Every error from here on is this rename's: it is told, the rename is
     // refused and nothing is changed, neither the table nor the data control.
     const QString typed = NewString;
     Entry e;
+    int gone = 0;
     try {
         DataControlKeeper stand(DataCurr);
         if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
@@ -716,6 +759,8 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
                 NewString = NewString.left(size);
             }
             t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
+        } else {
+            gone = entryGone(t.db(), t.name(), shownName, above);
         }
         SetDataSnapshot(DataCurr);
         tx.commit();
@@ -729,9 +774,9 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         return true;
     }
     frm.setStatusText(kEmpty);
-    // Nothing stored: the entry has gone meanwhile.
+    // Nothing stored: the entry has gone meanwhile, or has another key now.
     if (!e.found) {
-        ShowMessage(textEntryGone(item->text(0)), vbExclamation);
+        reportEntriesGone(DataCurr, frm, kind, gone, {shownName}, Vorhaben::Speichern);
         return true;
     }
     if (e.typ == kFolder) {
@@ -762,6 +807,8 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     // Named in a failure before any entry was reached: the first one marked.
     QString current = firstMarkedKey(frm);
     bool deleted = false;
+    int deletedCount = 0;
+    QStringList changed, gone;   // entries marked that another program changed, or deleted
     // Everything marked goes in one transaction with the data control read
     // anew: a failure deletes nothing and leaves tree, list and control as
     // they were.
@@ -770,13 +817,21 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
         db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        marked = markedForDeletion(t, frm, fromTree);
-        if (!marked.isEmpty()) {
+        marked = markedForDeletion(t, frm, fromTree, kind);
+        // Entries no row holds under their keys any more: gone already, or
+        // given another key by another program. One changed stops the
+        // delete of all: the user chose what is no longer there as shown.
+        for (const Marked& m : std::as_const(marked)) {
+            if (m.entry.found) continue;
+            (entryGone(t.db(), t.name(), m.name, m.above) == db::errRecordChanged ? changed : gone) << m.name;
+        }
+        if (!marked.isEmpty() && changed.isEmpty()) {
             QStringList identNrs;
             for (const Marked& m : std::as_const(marked)) {
                 if (!m.entry.found) continue;
                 current = m.entry.index;
                 deleteWithSubtree(t, m.entry, identNrs);
+                ++deletedCount;
             }
             if (t.plant()) deleteUnclaimedRepairOrders(t, identNrs);
             deleted = true;
@@ -789,10 +844,21 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     } catch (...) {
         frm.setStatusText(kEmpty);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                      QStringLiteral(" konnte nicht gelöscht werden"));
+                      QStringLiteral(" konnte nicht gelöscht werden"), Vorhaben::Loeschen);
         return;
     }
 
+    // Told, with tree and list as stored now.
+    if (!changed.isEmpty() || !gone.isEmpty()) {
+        frm.setStatusText(kEmpty);
+        if (!changed.isEmpty())
+            reportEntriesGone(DataCurr, frm, kind, db::errRecordChanged, changed, Vorhaben::Loeschen);
+        else
+            reportEntriesGone(DataCurr, frm, kind, db::errRecordDeleted, gone, Vorhaben::Loeschen,
+                              deletedCount > 0 ? QStringLiteral("Die übrigen gekennzeichneten Einträge wurden gelöscht.")
+                                               : QString());
+        return;
+    }
     if (deleted) {
         if (fromTree) {
             QTreeWidgetItem* node = tv->node(marked.first().quoted);
@@ -808,8 +874,7 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
             }
         } else {
             for (const Marked& m : std::as_const(marked)) {
-                // A row gone already takes its node with it, if it had one.
-                if (m.entry.typ == kFolder || !m.entry.found) delete tv->node(m.quoted);
+                if (m.entry.typ == kFolder) delete tv->node(m.quoted);
                 delete lv->item(m.quoted);
             }
         }
@@ -837,6 +902,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     }
     const QString targetKey = StoredKey(KeyedItemView::key(target));
     const QString targetText = target->text(0);
+    const QString targetAbove = folderOf(frm, target, true, kind);
     const bool templateTarget = kind == TreeKind::Plant && IsTemplateBranch(ExplorerTree::fullPath(target));
     if (!mayChange(kind, templateTarget)) return;
     const QString katalog = templateTarget ? QStringLiteral("1") : QStringLiteral("0");
@@ -846,7 +912,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     QString current = StoredKey(ClipboardKeys[1]);
     // Target and entries are looked up by their keys: what has gone since
     // the entries were cut or copied, or the folder chosen, gets nothing.
-    bool targetGone = false;
+    int targetGone = 0;   // errRecordDeleted or errRecordChanged
     int entriesGone = 0;
     // One transaction for the whole paste, the data control read anew inside
     // it: a failure stores nothing and leaves the window, its control and the
@@ -857,7 +923,8 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
         db::Recordset rows;
-        targetGone = !isRootKey(targetKey) && !t.row(targetKey).found;
+        if (!isRootKey(targetKey) && !t.row(targetKey).found)
+            targetGone = entryGone(t.db(), t.name(), targetText, targetAbove);
         if (!cut && !targetGone) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
         for (int i = 1; i < ClipboardKeys.size() && !targetGone; ++i) {
             current = StoredKey(ClipboardKeys[i]);
@@ -890,7 +957,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     }
     if (targetGone) {
         frm.setStatusText(kEmpty);
-        ShowMessage(textEntryGone(targetText), vbExclamation);
+        reportEntriesGone(DataCurr, frm, kind, targetGone, {targetText}, Vorhaben::Speichern);
         return;
     }
     if (entriesGone > 0)

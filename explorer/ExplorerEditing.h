@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/errorreport.h"
 #include "db/datacontrol.h"
 #include "explorer/ExplorerListing.h"
 
 class ExplorerWindow;
+class QTreeWidgetItem;
 
 namespace db {
 class Database;
@@ -25,9 +27,26 @@ namespace explorer::editing {
 
 using listing::TreeKind;
 
-// Said when an entry the window shows (or the folder chosen for a new one)
-// has no row any more, looked up by its key: nothing was written for it.
-QString textEntryGone(const QString& name);
+// An entry the window showed (or the folder chosen for a new one) that no
+// row holds under its key any more: errRecordChanged when its folder above
+// holds an entry of its name under another key (another program gave it a
+// new key), else errRecordDeleted (deleted, or renamed and given a new key:
+// gone as the user knew it).
+int entryGone(db::Database& db, const QString& table, const QString& text, const QString& above);
+// The folder an item of the window lies in, as stored (FileAbove): a tree
+// node's parent (a catalog's top-level folders lie in "ROOT"), the folder
+// the list shows for a list item; "" when not known (a search view's hits).
+QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, TreeKind kind);
+// Tree and list read anew, so that they show what is stored (a search view
+// runs its search again); a folder selected that has gone gives way to the
+// nearest one above it without a word. False when the read failed (said).
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+// After a command met entries another program deleted or changed: tree and
+// list read anew (a search view runs its search again), so that they show
+// what is stored, then one message naming the entries as the window showed
+// them, what became of the others (uebrige, "" for none) and what to do.
+void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
+                       const QStringList& names, Vorhaben vorhaben, const QString& uebrige = QString());
 
 // The n-th name for a new entry: base for 1, then base + "( 2)", "( 3)", ...
 QString NewEntryName(const QString& base, int n);

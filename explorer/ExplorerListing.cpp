@@ -396,7 +396,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     buildTree(frm, kind, rows::readFolders(DataCurr, frm.tvTreeView->nodeCount()));
 }
 
-bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg)
 {
     ExplorerTree* tv = frm.tvTreeView;
     frm.setStatusText(QStringLiteral("Aktualisiere alle Einträge"));
@@ -439,7 +439,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
             listFolder(DataCurr, frm, listed, kind, shown, std::move(vorab));
         }
         frm.setStatusText(kEmpty);
-        if (gone) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);
+        if (gone && meldeWeg) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);
     } catch (const db::DbError& e) {
         frm.setStatusText(kEmpty);
         ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);

@@ -35,8 +35,9 @@ void refreshListView(db::DataControl& DataCurr, ExplorerWindow& frm, const QStri
 void showListedFolder(ExplorerWindow& frm, TreeKind kind);
 void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 // Re-reads the table, then rebuilds tree and list on the folder selected
-// before. False when the read failed (it was said): tree, list and data
-// control are then as they were.
-bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
+// before (one that has gone gives way to the nearest folder above it, which
+// is said unless meldeWeg is false). False when the read failed (it was
+// said): tree, list and data control are then as they were.
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg = true);
 
 }  // namespace explorer::listing

@@ -397,6 +397,10 @@ public:
     // The view mode the listing reads for the window caption: 0 the structure
     // view, 1..3 the search views (the main window's mainMode).
     virtual int explorerViewMode() const { return 0; }
+    // In a search view (explorerViewMode not 0): the search run again, so
+    // that the list shows its hits as they are stored now. False when the
+    // read failed (it was said).
+    virtual bool sucheNeuLesen() { return true; }
 
     // Runs when the list has listed another folder (its Tag changed), so
     // that the window's commands follow the folder shown.

@@ -56,7 +56,7 @@ void frmKatalogEigenschaften::setRunner(std::function<void(frmKatalogEigenschaft
 }
 
 frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, ExplorerWindow& frmCurr)
-    : QDialog(&frmCurr), data_(DataCurr)
+    : QDialog(&frmCurr), data_(DataCurr), frm_(frmCurr)
 {
     setObjectName(QStringLiteral("frmKatalogEigenschaften"));
     Picture1 = new QWidget(this);
@@ -73,6 +73,7 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
     db::Recordset& rs = data_.recordset();
     fileIndex_ = rs.text(QStringLiteral("FileIndex"));
     name_ = rs.text(kText);
+    above_ = rs.text(QStringLiteral("FileAbove"));
     addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
     for (int i = 1; i < rs.fieldCount(); ++i) {
         const QString name = rs.fieldName(i);
@@ -215,7 +216,7 @@ void frmKatalogEigenschaften::cmdOK_Click()
     // transaction: a value the engine refuses, or a database that another
     // program holds, writes nothing and leaves the control as it was; the
     // dialog stays open with the values typed, to be corrected or tried again.
-    bool gone = false;
+    int gone = 0;   // errRecordDeleted, or errRecordChanged: another key now
     try {
         if (!valuesFit()) return;
         DataControlKeeper stand(data_);
@@ -225,8 +226,9 @@ void frmKatalogEigenschaften::cmdOK_Click()
         // gone meanwhile nothing is written, the user is told and the
         // dialog closes.
         db::Recordset& rs = data_.recordset();
-        gone = !(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_) &&
-               !rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex_});
+        if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_) &&
+            !rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex_}))
+            gone = explorer::editing::entryGone(*data_.database(), rs.tableName(), name_, above_);
         if (!gone) {
             rs.edit();
             for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
@@ -243,8 +245,10 @@ void frmKatalogEigenschaften::cmdOK_Click()
         return;
     }
     if (gone) {
-        ShowMessage(explorer::editing::textEntryGone(name_), vbExclamation);
+        // The dialog closes; the catalog shows what is stored, and says why.
         reject();
+        explorer::editing::reportEntriesGone(data_, frm_, explorer::listing::TreeKind::Katalog, gone, {name_},
+                                             Vorhaben::Speichern);
         return;
     }
     accept();

@@ -67,6 +67,7 @@ private:
     db::DataControl& data_;
     // The entry shown, by its key: OK writes to this row or to none.
     QString fileIndex_;
-    QString name_;
+    QString name_, above_;   // its name and folder, as the window showed them
+    ExplorerWindow& frm_;
     int heightTwips_ = 0;
 };

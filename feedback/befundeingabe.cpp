@@ -1,6 +1,8 @@
 #include "feedback/befundeingabe.h"
 
+#include "anlage/positionsregeln.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 
 namespace rueckmeldung {
@@ -115,38 +117,34 @@ void schreiben(db::Recordset& rs, const Eingabe& e)
 }
 }  // namespace
 
-Ablage SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e)
+int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e)
 {
     rs.setBookmark(bookmark);
-    // Written in the row read for the order only while that row still holds
-    // the order: each write is one statement, so that the record set shows
-    // the new values only once they are stored.
     rs.setKeyFields(AuftragsSchluesselFelder());
     try {
         schreiben(rs, e);
-        return Ablage::Zeile;
     } catch (const db::DbError& f) {
-        if (f.number() != db::errRecordDeleted) throw;
+        if (!istZeileVeraltet(f.number())) throw;
+        return f.number();
     }
-    // The row's place was taken since the read: the order is looked up by
-    // its key, and written where it stands now.
-    db::Recordset frisch = rs.database()->openRecordset(
-        QStringLiteral("SELECT * FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ? AND [Jahr] = ? AND [Objekt] = ? "
-                       "AND [Anweisung] = ?"),
-        db::RecordsetType::Dynaset, AuftragsSchluessel(rs));
-    if (frisch.recordCount() < 1) return Ablage::Nirgends;
-    frisch.setKeyFields(AuftragsSchluesselFelder());
-    schreiben(frisch, e);
-    return Ablage::Anderswo;
+    return 0;
 }
 
-QString AuftragFehltText(const db::Recordset& rs)
+QString AuftragsName(const db::Recordset& rs, const Komponenten& komp)
 {
-    return QStringLiteral("Der Auftrag der Woche %1/%2 (Objekt %3, Anweisung %4) ist nicht mehr geplant: er wurde inzwischen "
-                          "gelöscht oder neu geplant. Es wurde nichts gespeichert. Wählen Sie die Woche im Baum neu, um "
-                          "die geplanten Aufträge zu sehen.")
-        .arg(rs.text(QStringLiteral("Jahr")), rs.text(QStringLiteral("Woche")), rs.text(QStringLiteral("Objekt")),
-             rs.text(QStringLiteral("Anweisung")));
+    const KomponentenEintrag* k = komp.find(rs.text(QStringLiteral("TeIndex")));
+    return QStringLiteral("%1, Woche %2--%3, %4")
+        .arg(k ? k->Text : QString::fromUtf8(kNichtMehr), rs.text(QStringLiteral("Jahr")), rs.text(QStringLiteral("Woche")),
+             protokoll::PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung"))));
+}
+
+QString AuftragVeraltetText(int number, const db::Recordset& rs, const Komponenten& komp)
+{
+    QString wasTun = QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wählen Sie im Baum die Gruppe des Auftrags neu, "
+                                    "damit die Liste zeigt, was jetzt geplant ist");
+    wasTun += number == db::errRecordDeleted ? QStringLiteral(".")
+                                             : QStringLiteral(", und geben Sie den Befund dort noch einmal ein.");
+    return textZeilenVeraltet(number, {AuftragsName(rs, komp)}, Vorhaben::Speichern, wasTun);
 }
 
 }  // namespace rueckmeldung

@@ -50,23 +50,25 @@ bool EingabeGeaendert(const Eingabe& e, const Anzeige& a);
 QStringList AuftragsSchluesselFelder();
 QVariantList AuftragsSchluessel(const db::Recordset& rs);
 
-// Where a report was stored.
-enum class Ablage {
-    Zeile,      // in the row the record set read for the order (it shows the stored values)
-    Anderswo,   // the order stands in another row of the table now; the record set's row is old
-    Nirgends,   // no order of that key is planned any more: nothing written
-};
-
 // Writes the report into the order of rs that bookmark names, found by its
-// key (rs's row only while the database row still holds that order), in
-// the order Rückmeldung, Verbal, Befund, PlanZeit, Materialmenge,
-// Kostenstelle, Materialcode, Text, Bemerkung; an empty or non-numeric time
-// or quantity is stored as "0,0". Leaves rs on that order. Errors of the
-// database (a value too long, a held database) reach the caller and
-// nothing is written.
-Ablage SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e);
+// key (in the row read while that still holds the order, else in the one
+// row that holds it now), in the order Rückmeldung, Verbal, Befund,
+// PlanZeit, Materialmenge, Kostenstelle, Materialcode, Text, Bemerkung; an
+// empty or non-numeric time or quantity is stored as "0,0". Leaves rs on
+// that order. Returns 0, or, when nothing was written because another
+// program deleted the order (errRecordDeleted) or changed it
+// (errRecordChanged: the row read holds another order now, or the order
+// stands twice), that number. Other errors of the database (a value too
+// long, a held database) reach the caller and nothing is written.
+int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eingabe& e);
 
-// What the user is told when the order shown is no longer planned.
-QString AuftragFehltText(const db::Recordset& rs);
+// The order of the current row of rs as the window shows it:
+// "Pumpe, Woche 2016--05, Objekt 000100 / Anweisung 0010" (the component's
+// name from komp).
+QString AuftragsName(const db::Recordset& rs, const Komponenten& komp);
+// What the user is told when the order shown was deleted or changed by
+// another program: nothing stored, the entries kept, and how to see what is
+// planned now.
+QString AuftragVeraltetText(int number, const db::Recordset& rs, const Komponenten& komp);
 
 }  // namespace rueckmeldung

@@ -991,6 +991,22 @@ bool frmRueckmeldung::darfWeiter()
     }
 }
 
+// The row of the order list (from 1, in its shown order) that holds the
+// order of that key; 0 when none does.
+int frmRueckmeldung::zeileMitSchluessel(const QVariantList& schluessel, int zuerst) const
+{
+    const auto traegt = [&](int i) {
+        const int row = listProxy_->mapToSource(listProxy_->index(i - 1, 0)).row();
+        QVariantList k;
+        for (const QString& f : AuftragsSchluesselFelder()) k << listModel_->text(row, f);
+        return k == schluessel;
+    };
+    if (zuerst >= 1 && zuerst <= listRowCount() && traegt(zuerst)) return zuerst;
+    for (int i = 1; i <= listRowCount(); ++i)
+        if (traegt(i)) return i;
+    return 0;
+}
+
 void frmRueckmeldung::lvListView_ItemClick(int n)
 {
     try {
@@ -998,6 +1014,13 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
         const db::Bookmark vorher = rs.isOpen() && rs.hasCurrent() ? rs.bookmark() : db::Bookmark();
         const QModelIndex ziel = listProxy_->index(n - 1, 0);
         const bool andere = !ziel.isValid() || listModel_->bookmarkAt(listProxy_->mapToSource(ziel).row()) != vorher;
+        // The order clicked, by its key: storing the entries first may read
+        // the list anew, and its rows stand elsewhere then.
+        QVariantList geklickt;
+        if (ziel.isValid()) {
+            const int row = listProxy_->mapToSource(ziel).row();
+            for (const QString& f : AuftragsSchluesselFelder()) geklickt << listModel_->text(row, f);
+        }
         if (andere && !aenderungenUebernehmen()) {
             // The list goes back to the order whose entries are kept.
             const int row = listModel_->rowOf(vorher);
@@ -1008,6 +1031,11 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
             return;
         }
         if (!andere && !CheckStorno->isChecked()) return;   // the shown order: its entries stay
+        // The order clicked where it stands now (none when it has gone).
+        if (andere && !geklickt.isEmpty()) {
+            n = zeileMitSchluessel(geklickt, n);
+            if (n == 0) return;
+        }
         ShowAuftrag(n);
         if (CheckStorno->isChecked() && CheckStorno->isVisible()) {
             cmbMeldungsCode->setCurrentIndex(2);
@@ -1106,37 +1134,22 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             }
             const core::WaitPointer warten;
             const db::Bookmark b = rs.bookmark();
-            Ablage wo;
+            int veraltet = 0;
             {
                 const core::Laufmarke lauf(eigeneBewegung_);
-                wo = SaveRueckmeldung(rs, b, e);
+                veraltet = SaveRueckmeldung(rs, b, e);
             }
-            if (wo == Ablage::Nirgends) {
-                // Nothing stored, nothing shown as reported: the typed
-                // entries stay for the user.
-                ShowMessage(AuftragFehltText(rs), vbExclamation);
+            if (veraltet) {
+                // Another program deleted or changed the order: nothing
+                // stored, nothing shown as reported; the typed entries stay
+                // for the user.
+                ShowMessage(AuftragVeraltetText(veraltet, rs, komponenten_), vbExclamation);
                 return;
             }
-            if (wo == Ablage::Anderswo) {
-                // The list read the order's old row: it is read anew and
-                // shows the order as stored.
-                const QVariantList schluessel = AuftragsSchluessel(rs);
-                listeNeuLesen();
-                for (int n = 1; n <= listRowCount(); ++n) {
-                    const int row = listProxy_->mapToSource(listProxy_->index(n - 1, 0)).row();
-                    QVariantList k;
-                    for (const QString& f : AuftragsSchluesselFelder()) k << listModel_->text(row, f);
-                    if (k == schluessel) {
-                        ShowAuftrag(n);
-                        break;
-                    }
-                }
-            } else {
-                // The list's row shows the stored values; place and sort stay.
-                const int row = listModel_->rowOf(b);
-                if (row >= 0)
-                    emit listModel_->dataChanged(listModel_->index(row, 0), listModel_->index(row, listModel_->columnCount() - 1));
-            }
+            // The list's row shows the stored values; place and sort stay.
+            const int row = listModel_->rowOf(b);
+            if (row >= 0)
+                emit listModel_->dataChanged(listModel_->index(row, 0), listModel_->index(row, listModel_->columnCount() - 1));
             DataAuftraege_Reposition();
         }
     } catch (...) {
@@ -1189,7 +1202,9 @@ void frmRueckmeldung::cmdISAuftrag_Click()
                            "AND [Objekt] = ? AND [Anweisung] = ?"),
             AuftragsSchluessel(rs));
         if (auftrag.isEmpty()) {
-            ShowMessage(AuftragFehltText(rs), vbExclamation);
+            // Deleted by another program, or its row holds another order now.
+            const int n = rs.changedSinceRead();
+            ShowMessage(AuftragVeraltetText(n ? n : int(db::errRecordDeleted), rs, komponenten_), vbExclamation);
             return;
         }
         // The recording window starts a repair order from a finding: origin

@@ -170,6 +170,10 @@ private:
     bool darfWeiter();
     // The tree back on the node whose orders are listed, without a refresh.
     void zeigeListenKnoten();
+    // The row of the order list (from 1) holding the order of that key
+    // (TeIndex, Woche, Jahr, Objekt, Anweisung), row zuerst asked first; 0
+    // when none does.
+    int zeileMitSchluessel(const QVariantList& schluessel, int zuerst = 0) const;
 
     QVector<rueckmeldung::BaumKnoten> knoten_;
     rueckmeldung::Komponenten komponenten_;

@@ -59,6 +59,7 @@ public:
     // View mode: 0 structure view, 1 to 3 the search views.
     int mainMode = 0;
     int explorerViewMode() const override { return mainMode; }
+    bool sucheNeuLesen() override { return RefreshSearchView(); }
 
     // The plant table: the working record set of the tree and list operations
     // ("SELECT * FROM [ProtokollKopf] ORDER BY [Text]"), and a second control

@@ -74,6 +74,8 @@ const QString kMeldung3426 = QStringLiteral(
     "Die gerade bearbeitete Zeile konnte nicht aktualisiert werden. Bitte überprüfen Sie, ob das "
     "Objekt/Anweisungs-Nummernpaar doppelt vorhanden ist und ändern Sie dieses gegebenenfalls");
 
+const QString kProtokollUebrigeGeloescht = QStringLiteral("Die übrigen markierten Positionen wurden gelöscht.");
+
 QString section(const QString& suffix)
 {
     return userSection(frmLogin::UserName, QStringLiteral("\\env\\Protokoll") + suffix);
@@ -130,12 +132,12 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->zelleUeberspringen = [this](int row, int col) { return ueberschriftsfeld(row, col); };
     gridModel->setRowBuffered(true);
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
-    connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& beschreibung) {
-        schreibfehler_ = number;
-        const QString description = db::descriptionText(number, beschreibung, db::Vorhaben::Speichern);
-        if (!schliesst_) ShowMessage(description, vbExclamation);
-        else schreibfehlerText_ = description;
-    });
+    // A row another program changed meanwhile: the user may drop the change
+    // and read the protocol anew, at the same place.
+    dbGrid->zeilenName = [this](int row) { return zeilenName(row); };
+    dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
+    dbGrid->nachNeuLesen = [this] { syncRecordset(); };
+    connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
     Form_Load();
 }
@@ -396,6 +398,11 @@ void frmProtokoll::restoreCurrent(int row, int column)
     dbGrid->setCurrentIndex(gridModel->index(qBound(0, row, n - 1), qMax(1, column)));
 }
 
+QString frmProtokoll::zeilenName(int row) const
+{
+    return PositionsName(gridModel->text(row, QStringLiteral("Objekt")), gridModel->text(row, QStringLiteral("Anweisung")));
+}
+
 // --- Grid editing -----------------------------------------------------------
 
 bool frmProtokoll::dbGrid_BeforeColUpdate(int row, int ColIndex, QString& text)
@@ -607,6 +614,7 @@ void frmProtokoll::positionEditor(int insert)
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
     const int row = aktuelleZeile();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     db::Recordset& rs = DataProtokollPosition.recordset();
     if (row >= 0)
         rs.setAbsolutePosition(row);
@@ -614,7 +622,7 @@ void frmProtokoll::positionEditor(int insert)
         return;   // no current row: nothing to edit
     else if (rs.recordCount() > 0)
         rs.moveLast();
-    const db::Bookmark vorher = rs.lastModified();
+    const db::Bookmark zuletzt = rs.lastModified();
     try {
         frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
     } catch (const db::DbError& e) {
@@ -622,8 +630,14 @@ void frmProtokoll::positionEditor(int insert)
         ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Lesen), vbCritical);
         return;
     }
+    // The row edited was deleted or changed by another program: the
+    // protocol as it is stored now.
+    if (frmProtokollPosition::instance()->zeileVeraltet) {
+        dbGrid->neuLesen(vorher);
+        return;
+    }
     const db::Bookmark neu = rs.lastModified();
-    if (insert != 0 && neu.isValid() && neu != vorher) {
+    if (insert != 0 && neu.isValid() && neu != zuletzt) {
         // An inserted row is shown in its place among the others; the grid
         // stays on the row it was on (the new one when there was none).
         db::Recordset leser = rs.clone();
@@ -672,12 +686,17 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     if (bolNurLesend) return;
     // The rows are copied as the grid shows them: a pending row is written first.
     if (!zeileSchreiben()) return;
-    const core::WaitPointer wait;
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
+    QString zeile;
     try {
-        PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
+        const core::WaitPointer wait;
+        PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks(), &zeile);
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
-        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        if (istZeileVeraltet(e.number()))
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
+        else
+            ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
 }
 
@@ -713,17 +732,19 @@ void frmProtokoll::mnuPopUpDelete_Click()
         const int row = aktuelleZeile();
         if (row < 0) return;
         if (ShowMessage(QStringLiteral("Wollen Sie die Position wirklich löschen?"), vbYesNo) != vbYes) return;
+        const ProtokollGrid::Platz vorher = dbGrid->platz();
+        const QString name = zeilenName(row);
         rs.setAbsolutePosition(row);
         try {
             rs.deleteRow();
         } catch (const db::DbError& e) {
-            if (e.number() == db::errRecordDeleted) {
-                // Deleted in another window meanwhile: it is gone here as well.
-                gridModel->reload();
-                restoreCurrent(qMax(0, row - 1), column);
-            }
-            // Otherwise nothing was deleted, and the grid stays as it was.
-            ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Loeschen), vbExclamation);
+            // Deleted by another program meanwhile, or changed (then nothing
+            // was deleted): said, with the protocol as it is stored now.
+            if (istZeileVeraltet(e.number()))
+                dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            else
+                ShowMessage(db::descriptionText(e.number(), e.description(), Vorhaben::Loeschen),
+                            vbExclamation);   // nothing was deleted; the grid stays as it was
             return;
         }
         gridModel->reload();
@@ -736,28 +757,43 @@ void frmProtokoll::mnuPopUpDelete_Click()
     }
     if (ShowMessage(QStringLiteral("Wollen Sie die Position(en) wirklich löschen?"), vbYesNo) != vbYes) return;
     const ProtokollGrid::Ansicht ansicht = dbGrid->ansicht();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
+    QStringList weg;     // rows another program deleted already
+    QString name;
     try {
         db::Transaction tx(*DataProtokollPosition.database());
         for (const db::Bookmark& b : selected) {
             rs.setBookmark(b);
+            name = PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung")));
             try {
                 rs.deleteRow();
+                ++geloescht;
             } catch (const db::DbError& e) {
-                // A row deleted in another window meanwhile is gone already.
+                // A row deleted meanwhile is gone already; one another
+                // program changed stops the delete of all of them.
                 if (e.number() != db::errRecordDeleted) throw;
+                weg << name;
             }
-            ++geloescht;
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted, and the record set holds its rows again: the
-        // grid shows them as it did, with its selection.
-        if (geloescht > 0) {
+        // Nothing was deleted, and the record set holds its rows again.
+        if (e.number() == db::errRecordChanged) {
+            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            return;
+        }
+        // The grid shows them as it did, with its selection.
+        if (geloescht > 0 || !weg.isEmpty()) {
             gridModel->reload();
             dbGrid->zurueck(ansicht);
         }
         ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Loeschen), vbCritical);
+        return;
+    }
+    if (!weg.isEmpty()) {
+        dbGrid->veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
+                         geloescht > 0 ? kProtokollUebrigeGeloescht : QString());
         return;
     }
     gridModel->reload();
@@ -802,13 +838,8 @@ bool frmProtokoll::Form_Unload()
     // A row that cannot be written keeps the window open, unless its
     // component is gone: then nothing of it can ever be stored. A row
     // deleted meanwhile is said to be gone, and the user may drop the edit.
-    schreibfehler_ = 0;
-    schreibfehlerText_.clear();
-    bool geschrieben = false;
-    {
-        const core::Laufmarke schliessen(schliesst_);
-        geschrieben = zeileSchreiben();
-    }
+    ProtokollGrid::Schreibfehler fehler;
+    const bool geschrieben = dbGrid->zeileSchreibenBeimSchliessen(fehler);
     // Whether the component is still there cannot be told while another
     // program holds the database: the row is kept and the window stays open.
     const auto komponenteDa = [this] {
@@ -818,14 +849,14 @@ bool frmProtokoll::Form_Unload()
             return true;
         }
     };
-    if (!geschrieben && schreibfehler_ == db::errRecordDeleted) {
-        if (ShowMessage(kMeldungZeileGeloescht, vbYesNo) != vbYes) return false;
+    if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
+        if (!dbGrid->verwerfenUndSchliessen(fehler.nummer)) return false;
     } else if (!geschrieben && komponenteDa()) {
-        if (!schreibfehlerText_.isEmpty()) ShowMessage(schreibfehlerText_, vbExclamation);
+        if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         // The pair is named only when the row was refused for what it holds
         // (by the row rules, or the database finding its pair twice); a
         // database that cannot be written is said by its own error alone.
-        if (schreibfehler_ == 0 || schreibfehler_ == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
+        if (fehler.nummer == 0 || fehler.nummer == db::errDuplicateKey) ShowMessage(kMeldung3426, vbCritical);
         return false;
     }
     gridModel->cancelPending();

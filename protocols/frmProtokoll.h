@@ -10,6 +10,7 @@
 
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
+#include "core/errorreport.h"
 #include "db/datacontrol.h"
 
 class QAction;
@@ -125,11 +126,9 @@ private:
     // A cell of an object heading line that the row rules clear.
     bool ueberschriftsfeld(int row, int col) const;
 
-    // The database's refusal of the last row write; while the window
-    // closes it is kept for the closing to report instead of shown at once.
-    int schreibfehler_ = 0;
-    QString schreibfehlerText_;
-    bool schliesst_ = false;
+    // The row as the user knows it: "Objekt 000010 / Anweisung 0010" as stored.
+    QString zeilenName(int row) const;
+
     bool bolAenderbar = false;
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;

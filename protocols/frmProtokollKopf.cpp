@@ -187,6 +187,15 @@ void frmProtokollKopf::cmdOk_Click()
     // The checks read the database too: one that cannot is reported as the
     // write is, and the dialog stays as it is.
     try {
+        // An entry another program deleted, or gave another key, meanwhile:
+        // said before any check that would read it as another.
+        if (bolEdt_) {
+            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_)) {
+                veraltet_ = n;
+                ShowMessage(stammdaten::textEintragVeraltet(n, eintrag_), vbExclamation);
+                return;
+            }
+        }
         if (!stammdaten::DarfAendern(frmLogin::UserLevel, istVorlage())) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;
@@ -199,12 +208,16 @@ void frmProtokollKopf::cmdOk_Click()
             return;
         }
         if (bolEdt_) {
-            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_)) return;
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_)) return;
         } else {
             // The new entry is stored now, with its master data, under a key
             // drawn in the same transaction; the window's item takes that key.
             const QTreeWidgetItem* ordner = frm_->tvTreeView->node(QuotedKey(e.FileAbove));
-            const QString key = stammdaten::SchreibeNeuenEintrag(data_, e, ordner ? ordner->text(0) : e.FileAbove);
+            const QString key = stammdaten::SchreibeNeuenEintrag(
+                data_, e, ordner ? ordner->text(0) : e.FileAbove,
+                explorer::editing::folderOf(*frm_, ordner, true,
+                                            explorer::listing::TreeKind::Plant),
+                &veraltet_);
             if (key.isEmpty()) return;
             NewEntryStored(*frm_, key);
         }
@@ -222,6 +235,9 @@ void frmProtokollKopf::cmdCancle_Click()
 {
     if (beendet_) return;
     if (!bolEdt_ && frm_) DropNewEntry(*frm_);
+    // The entry or its folder had gone, as the dialog said: the window
+    // behind shows what is stored.
+    if (veraltet_ && frm_) explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
     beenden(QStringLiteral("Cancel"));
 }
 

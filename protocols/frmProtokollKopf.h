@@ -66,5 +66,9 @@ private:
     ExplorerWindow* frm_;
     kopf::Komponente eintrag_;   // the row as it was when the dialog opened
     QString identNrAlt_;
+    // OK met an entry (or, for a new one, a folder) another program deleted
+    // or gave another key: the window behind is read anew when the dialog
+    // closes.
+    int veraltet_ = 0;
     bool beendet_ = false;
 };

@@ -11,11 +11,13 @@
 #include <QVBoxLayout>
 
 #include "core/eingaberegel.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hauptfenster.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
 #include "protocols/stammdaten.h"
@@ -85,14 +87,19 @@ kopf::Komponente frmProtokollKopfMassen::Eingaben() const
     return e;
 }
 
-// The keys of the list's selected entries, in list order.
-QStringList frmProtokollKopfMassen::ausgewaehlt() const
+// The keys of the list's selected entries, in list order, and the entries
+// as the list shows them.
+QStringList frmProtokollKopfMassen::ausgewaehlt(QList<stammdaten::Gezeigt>* gezeigt) const
 {
     QStringList keys;
     if (!frm_) return keys;
     for (int i = 0; i < frm_->lvListView->itemCount(); ++i) {
         QTreeWidgetItem* item = frm_->lvListView->itemAt(i);
-        if (item->isSelected()) keys << StoredKey(KeyedItemView::key(item));
+        if (!item->isSelected()) continue;
+        keys << StoredKey(KeyedItemView::key(item));
+        if (gezeigt)
+            *gezeigt << stammdaten::Gezeigt{
+                item->text(0), explorer::editing::folderOf(*frm_, item, false, explorer::listing::TreeKind::Plant)};
     }
     return keys;
 }
@@ -112,7 +119,20 @@ void frmProtokollKopfMassen::cmdOk_Click()
         if (auto* w = findChild<QWidget*>(p.fokus)) w->setFocus();
         return;
     }
-    if (stammdaten::MassenAenderung(data_, ausgewaehlt(), e, frmLogin::UserLevel) < 0) return;
+    QList<stammdaten::Gezeigt> gezeigt;
+    const QStringList keys = ausgewaehlt(&gezeigt);
+    stammdaten::Veraltet weg;
+    if (stammdaten::MassenAenderung(data_, keys, e, frmLogin::UserLevel, gezeigt, &weg) < 0) {
+        // Entries chosen that another program deleted or changed: nothing
+        // was changed; the dialog closes and the list shows what is stored,
+        // for the user to choose again.
+        if (weg.fehler && frm_) {
+            reject();
+            explorer::editing::reportEntriesGone(data_, *frm_, explorer::listing::TreeKind::Plant, weg.fehler, weg.namen,
+                                                 Vorhaben::Speichern);
+        }
+        return;
+    }
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "anlage/komponente.h"
+#include "protocols/stammdaten.h"
 #include "protocols/stammdatendialog.h"
 
 class ExplorerWindow;
@@ -37,7 +38,7 @@ protected:
 
 private:
     frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr);
-    QStringList ausgewaehlt() const;
+    QStringList ausgewaehlt(QList<stammdaten::Gezeigt>* gezeigt = nullptr) const;
 
     db::DataControl& data_;
     ExplorerWindow* frm_;

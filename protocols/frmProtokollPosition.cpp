@@ -174,6 +174,7 @@ void frmProtokollPosition::Form_Activate()
 
 void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, int Insert)
 {
+    zeileVeraltet = false;
     db::Recordset& rs = dataPos->recordset();
     if (Insert == 0 && !rs.hasCurrent()) return;
     // The interval codes offered are read first: a read that fails leaves
@@ -271,6 +272,7 @@ void frmProtokollPosition::cmdOk_Click()
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {
+        if (r.veraltet) zeileVeraltet = true;
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;

@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 #include "anlage/explorerrights.h"
+#include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/twips.h"
@@ -28,6 +30,8 @@ const QString kVon = QStringLiteral("WocheVon");
 const QString kBis = QStringLiteral("WocheBis");
 // The table has no key: a row is the row shown while it holds what was read.
 const QStringList kZeilenFelder{kVon, kBis, QStringLiteral("Kommentar")};
+
+const QString kZeitenUebrigeGeloescht = QStringLiteral("Die übrigen markierten Zeilen wurden gelöscht.");
 
 int px(int twips)
 {
@@ -97,10 +101,12 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     model->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return zeileSchreiben(row, cells); });
     model->setAddRow(true);
     DBGrid1->setModel(model);
-    connect(model, &db::RecordsetModel::writeFailed, this,
-            [](int number, const QString& description) {
-                ShowMessage(db::descriptionText(number, description, db::Vorhaben::Speichern), vbExclamation);
-            });
+    // A range another program changed meanwhile: the user may drop the
+    // change and read the ranges anew, at the same place.
+    DBGrid1->zeilenName = [this](int row) { return zeilenName(row); };
+    DBGrid1->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und die wartungsfreien Zeiten neu lesen?");
+    DBGrid1->zeilenSchluessel = [this](int row) { return zeilenSchluessel(row); };
+    connect(model, &db::RecordsetModel::writeFailed, DBGrid1, &ProtokollGrid::schreibfehlerMelden);
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -222,6 +228,21 @@ bool frmWartungsfreieZeit::zeileSchreiben(int row, const QMap<int, QVariant>& ce
     return true;
 }
 
+QString frmWartungsfreieZeit::zeilenName(int row) const
+{
+    const QString von = model->text(row, kVon), bis = model->text(row, kBis);
+    if (!von.isEmpty() || !bis.isEmpty()) return QStringLiteral("Woche %1 bis %2").arg(von, bis);
+    const QString kommentar = model->text(row, QStringLiteral("Kommentar"));
+    return kommentar.isEmpty() ? QStringLiteral("Zeile ohne Wochen") : kommentar;
+}
+
+QString frmWartungsfreieZeit::zeilenSchluessel(int row) const
+{
+    QStringList k;
+    for (const QString& f : kZeilenFelder) k << model->text(row, f);
+    return k.join(QLatin1Char('\n'));
+}
+
 void frmWartungsfreieZeit::zeilenLoeschen()
 {
     if (!model->isEditable() || !DBGrid1->zeilenMarkiert()) return;
@@ -240,24 +261,44 @@ void frmWartungsfreieZeit::zeilenLoeschen()
     }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     const ProtokollGrid::Ansicht ansicht = DBGrid1->ansicht();
+    const ProtokollGrid::Platz vorher = DBGrid1->platz();
     db::Recordset& rs = model->recordset();
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
+    QStringList weg;     // rows another program deleted already
+    QString name;
+    // The rows found by what they hold: one that another program changed
+    // stops the delete of all of them; one it deleted is gone already.
     try {
         db::Transaction tx(rs.database());
         for (int r : std::as_const(rows)) {
+            name = zeilenName(r);
             rs.setAbsolutePosition(r);
-            rs.deleteRow();
-            ++geloescht;
+            try {
+                rs.deleteRow();
+                ++geloescht;
+            } catch (const db::DbError& e) {
+                if (e.number() != db::errRecordDeleted) throw;
+                weg.prepend(name);
+            }
         }
         tx.commit();
     } catch (const db::DbError& e) {
-        // Nothing was deleted, and the record set holds its rows again: the
-        // grid shows them as it did, with the rows still marked.
-        if (geloescht > 0) {
+        // Nothing was deleted, and the record set holds its rows again.
+        if (e.number() == db::errRecordChanged) {
+            DBGrid1->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            return;
+        }
+        // The grid shows them as it did, with the rows still marked.
+        if (geloescht > 0 || !weg.isEmpty()) {
             model->reload();
             DBGrid1->zurueck(ansicht);
         }
         ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Loeschen), vbCritical);
+        return;
+    }
+    if (!weg.isEmpty()) {
+        DBGrid1->veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
+                                  geloescht > 0 ? kZeitenUebrigeGeloescht : QString());
         return;
     }
     model->reload();
@@ -298,8 +339,18 @@ void frmWartungsfreieZeit::Form_Unload()
 void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
 {
     // The row in hand is written first; a row that cannot be written keeps
-    // the window open for the user to correct it.
-    if (!DBGrid1->zeileSchreiben()) {
+    // the window open for the user to correct it. One that another program
+    // deleted or changed meanwhile can never be written: the user may drop
+    // the change.
+    ProtokollGrid::Schreibfehler fehler;
+    const bool geschrieben = DBGrid1->zeileSchreibenBeimSchliessen(fehler);
+    if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
+        if (!DBGrid1->verwerfenUndSchliessen(fehler.nummer)) {
+            event->ignore();
+            return;
+        }
+    } else if (!geschrieben) {
+        if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
         event->ignore();
         return;

@@ -73,4 +73,10 @@ private:
     // (pixels): left alone, they are written back as read.
     int gelesenTwips_[3] = {};
     int gezeigtPx_[3] = {};
+
+    // A row as the user knows it: "Woche 05 bis 07" as stored (its comment
+    // when it has no weeks).
+    QString zeilenName(int row) const;
+    // A row's key for the grid to keep the user's place: its three values.
+    QString zeilenSchluessel(int row) const;
 };

@@ -5,6 +5,7 @@
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "protocols/positionspuffer.h"
@@ -175,6 +176,15 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
         rs.update();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        if (istZeileVeraltet(err.number())) {
+            // The row as read, named as the protocol shows it; the entries
+            // stay in the editor.
+            r.veraltet = err.number();
+            r.meldung = textZeileVeraltet(err.number(),
+                                          PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung"))),
+                                          Vorhaben::Speichern, Danach::Schliessen);
+            return r;
+        }
         r.meldung = MeldungFehlerNummer(err, db::Vorhaben::Speichern);
         r.stil = 16;
         return r;

@@ -55,6 +55,9 @@ struct Speicherergebnis {
     QString meldung;              // "" when saved
     int stil = 48;                // style of the message
     Eingabefeld fokus = Eingabefeld::Keins;
+    // Another program deleted (errRecordDeleted) or changed
+    // (errRecordChanged) the row being edited: nothing written; 0 otherwise.
+    int veraltet = 0;
 };
 
 // "&OK": checks the inputs (amounts that are no number become "0,0" in e),

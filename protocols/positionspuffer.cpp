@@ -37,7 +37,7 @@ void PufferLeeren(db::Database& db)
     db.execute(QStringLiteral("DELETE FROM ") + db::Database::quoteName(kPufferTabelle));
 }
 
-int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen)
+int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen, QString* veraltet)
 {
     db::Transaction tx(db);
     PufferLeeren(db);
@@ -57,7 +57,13 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
             const QList<QVariantList> zeile = db.queryCached(
                 gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
                               leser.value(QStringLiteral("Anweisung"))});
-            if (zeile.isEmpty()) db::raise(db::errRecordDeleted);
+            if (zeile.isEmpty()) {
+                if (veraltet)
+                    *veraltet = PositionsName(leser.text(QStringLiteral("Objekt")), leser.text(QStringLiteral("Anweisung")));
+                // Gone, or its row holds another position now.
+                const int wo = leser.changedSinceRead();
+                db::raise(wo == 0 ? db::errRecordDeleted : wo);
+            }
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
                 const QString wert = Nz(zeile.first().value(i));

@@ -29,9 +29,11 @@ void PufferLeeren(db::Database& db);
 // Empties the buffer and copies the rows of rs given by their bookmarks, in
 // that order, field by field, each as it is stored now (found by its key);
 // an empty value is stored as " ". One transaction: a row no longer stored
-// (errRecordDeleted) copies nothing. Returns the number of rows copied; rs
-// stays on its row.
-int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen);
+// under its key (errRecordDeleted: gone; errRecordChanged: its row holds
+// another position now) copies nothing, and veraltet, when given, names
+// that row (PositionsName). Returns the number of rows copied; rs stays on
+// its row.
+int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen, QString* veraltet = nullptr);
 
 struct Einfuegeergebnis {
     int puffer = 0;          // rows in the buffer

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "core/errorreport.h"
 #include "core/laufmarke.h"
 #include "core/messages.h"
 #include "db/dberror.h"
@@ -258,6 +259,120 @@ bool ProtokollGrid::zeileSchreiben()
     return false;
 }
 
+void ProtokollGrid::zeileVerwerfen()
+{
+    if (isEditing()) {
+        QLineEdit* ed = editor_.data();
+        QTableView::closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (db::RecordsetModel* m = recordsetModel()) m->cancelPending();
+    zelleVerworfen = false;
+    refused_ = false;
+}
+
+void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
+{
+    letzterFehler_ = {number, db::descriptionText(number, description, Vorhaben::Speichern)};
+    if (schliessend_) return;
+    if (!istZeileVeraltet(number)) {
+        ShowMessage(db::descriptionText(number, description, Vorhaben::Speichern), vbExclamation);
+        return;
+    }
+    db::RecordsetModel* m = recordsetModel();
+    const QString name = zeilenName && m ? zeilenName(m->pendingRow()) : QString();
+    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen), vbYesNo) != vbYes) return;
+    // Dropped and read anew once the command that wrote the row is done
+    // (it puts the row and its editor back as they were).
+    QTimer::singleShot(0, this, [this] {
+        zeileVerwerfen();
+        neuLesen(platz());
+    });
+}
+
+ProtokollGrid::Platz ProtokollGrid::platz() const
+{
+    Platz p;
+    db::RecordsetModel* m = recordsetModel();
+    const auto& schluessel = zeilenSchluessel ? zeilenSchluessel : zeilenName;
+    if (!m || !schluessel) return p;
+    const int gespeichert = m->storedRowCount();
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid()) {
+        p.nr = cur.row();
+        p.spalte = cur.column();
+        if (cur.row() < gespeichert) p.zeile = schluessel(cur.row());
+    }
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (i.row() < gespeichert) p.markiert << schluessel(i.row());
+    p.kopf = zeilenMarkiert();
+    return p;
+}
+
+bool ProtokollGrid::neuLesen(const Platz& p)
+{
+    db::RecordsetModel* m = recordsetModel();
+    if (!m) return false;
+    try {
+        m->requery();
+    } catch (const db::DbError& e) {
+        ShowMessage(e.description(), vbExclamation);
+        return false;
+    }
+    const auto& schluessel = zeilenSchluessel ? zeilenSchluessel : zeilenName;
+    QHash<QString, int> zeileVon;
+    for (int r = 0; schluessel && r < m->storedRowCount(); ++r) zeileVon.insert(schluessel(r), r);
+    if (m->rowCount() > 0) {
+        Ansicht a;
+        a.zeile = qBound(0, p.zeile.isEmpty() ? p.nr : zeileVon.value(p.zeile, p.nr), m->rowCount() - 1);
+        a.spalte = isColumnHidden(p.spalte) ? 1 : p.spalte;
+        for (const QString& k : p.markiert)
+            if (const auto it = zeileVon.constFind(k); it != zeileVon.cend()) a.markiert << *it;
+        a.kopf = p.kopf && !a.markiert.isEmpty();
+        if (a.markiert.isEmpty()) a.markiert << a.zeile;
+        a.oben = verticalScrollBar()->value();
+        zurueck(a);
+    }
+    if (nachNeuLesen) nachNeuLesen();
+    return true;
+}
+
+void ProtokollGrid::veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
+                                     const QString& uebrige)
+{
+    // The window shows what the database holds, or, when it cannot be read
+    // now, what its record set knows; the advice says which.
+    const bool gelesen = neuLesen(p);
+    if (!gelesen)
+        if (db::RecordsetModel* m = recordsetModel()) m->reload();
+    QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+    ShowMessage(textZeilenVeraltet(number, namen, vorhaben, wasTun), vbExclamation);
+}
+
+bool ProtokollGrid::zeileSchreibenBeimSchliessen(Schreibfehler& fehler)
+{
+    letzterFehler_ = {};
+    bool geschrieben = false;
+    {
+        const core::Laufmarke schliessen(schliessend_);
+        geschrieben = zeileSchreiben();
+    }
+    fehler = letzterFehler_;
+    return geschrieben;
+}
+
+bool ProtokollGrid::verwerfenUndSchliessen(int number)
+{
+    db::RecordsetModel* m = recordsetModel();
+    const QString name = zeilenName && m ? zeilenName(m->pendingRow()) : QString();
+    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern,
+                                       QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?")),
+                    vbYesNo) != vbYes)
+        return false;
+    zeileVerwerfen();
+    return true;
+}
+
 bool ProtokollGrid::zeileSchreibenOhneEditor()
 {
     db::RecordsetModel* m = recordsetModel();
@@ -352,7 +467,8 @@ bool ProtokollGrid::wechselErlaubt(const QModelIndex& target)
     const QModelIndex cur = currentIndex();
     const int column = cur.isValid() && cur.row() == m->pendingRow() ? cur.column() : 1;
     if (m->writePending()) return true;
-    zurueckAuf(m->index(m->pendingRow(), column));
+    // (A row the window dropped meanwhile leaves the cursor where the window put it.)
+    if (m->hasPending()) zurueckAuf(m->index(m->pendingRow(), column));
     return false;
 }
 

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "core/errorreport.h"
+
 namespace db {
 class RecordsetModel;
 }
@@ -72,6 +74,54 @@ public:
     // was refused (the grid stays on it, and an editor open before stays
     // open with its text).
     bool zeileSchreiben();
+    // Drops what was typed into the current cell's editor (closing it) and
+    // the pending row's changes, as Esc, Esc does.
+    void zeileVerwerfen();
+
+    // The database's refusals of the row writes (connected to the model's
+    // writeFailed), reported as the grid windows report them: a row another
+    // program deleted or changed is named (zeilenName, the row as stored)
+    // and the user asked frageNeuLesen ("Wollen Sie Ihre Änderung verwerfen
+    // und … neu lesen?"); Yes drops the change once the refused command is
+    // done, then runs neuLesen. Any other refusal shows its description.
+    std::function<QString(int row)> zeilenName;
+    QString frageNeuLesen;
+    void schreibfehlerMelden(int number, const QString& description);
+
+    // Where the user is, by the rows' keys (zeilenSchluessel, else
+    // zeilenName): the current row, its place and column, the marked rows.
+    std::function<QString(int row)> zeilenSchluessel;
+    struct Platz {
+        QString zeile;
+        int nr = -1, spalte = 0;
+        QStringList markiert;
+        bool kopf = false;
+    };
+    Platz platz() const;
+    // The rows read anew (the model's query), the cursor and the marks back
+    // on their rows by key where these still exist, else on the same place;
+    // then nachNeuLesen. False (the failure said, the grid as it was) when
+    // the read failed.
+    std::function<void()> nachNeuLesen;
+    bool neuLesen(const Platz& p);
+    // A delete or copy that met rows another program deleted or changed:
+    // the rows read anew at p (or, when that fails, the rows as the record
+    // set knows them), then one message naming them, with uebrige (what
+    // became of the other rows) before the advice.
+    void veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
+                          const QString& uebrige = QString());
+    // Writes the pending row as the window closes: a refusal is not said
+    // but handed back (number 0 and no text when the row was written or
+    // nothing was pending). True when written.
+    struct Schreibfehler {
+        int nummer = 0;
+        QString text;
+    };
+    bool zeileSchreibenBeimSchliessen(Schreibfehler& fehler);
+    // A row another program deleted or changed, refused as the window
+    // closes: named, and the user asked whether to drop the change and
+    // close. True on Yes (the change is dropped).
+    bool verwerfenUndSchliessen(int number);
 
     // The text selection in the current cell: the open editor's, else the one
     // the last search made.
@@ -162,4 +212,7 @@ private:
     bool kopfAuswahl_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
+    // While the window closes: the last refusal, kept instead of said.
+    bool schliessend_ = false;
+    Schreibfehler letzterFehler_;
 };

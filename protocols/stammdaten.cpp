@@ -134,15 +134,6 @@ void zurueckZumSnapshot(db::DataControl& control)
     }
 }
 
-// Puts the control's record set on the entry; error 3021 when it is gone.
-db::Recordset& aufEintrag(db::DataControl& control, const QString& fileIndex)
-{
-    db::Recordset& rs = control.recordset();
-    if (rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex) return rs;
-    if (!rs.findFirst(kByIndex, {fileIndex})) db::raise(db::errNoCurrentRecord);
-    return rs;
-}
-
 // Inside a catch block: the control back to read-only and the error being
 // handled reported with the action given up.
 void melden(db::DataControl& control, const QString& aktion)
@@ -305,36 +296,63 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     return {};
 }
 
-bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt)
+int EintragVeraltet(db::Database& db, const Komponente& gelesen)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {gelesen.FileIndex}).toInt() > 0)
+        return 0;
+    return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), gelesen.Text, gelesen.FileAbove);
+}
+
+QString textEintragVeraltet(int number, const Komponente& gelesen)
+{
+    return textZeileVeraltet(number, gelesen.Text, Vorhaben::Speichern, Danach::Schliessen);
+}
+
+bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt,
+                        const Komponente* gelesen, int* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
+    int weg = 0;
     try {
         db::Transaction tx(*db);
-        // The repair orders follow the number, in the same transaction.
-        if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
-            if (!e.IdentNr.isEmpty())
-                UpdateErfassungAuftraege(*db, identNrAlt, e.IdentNr);
-            else
-                DeleteErfassungAuftraege(*db, identNrAlt);
-        }
         SetDataDynaset(DataProtKopf);
-        db::Recordset& rs = aufEintrag(DataProtKopf, e.FileIndex);
-        rs.edit();
-        try {
-            for (const StammdatenFeld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
-            setzeWochen(rs, e);
-            rs.update();
-        } catch (...) {
-            rs.cancelUpdate();
-            throw;
+        // The entry by its key: another program may have deleted it or
+        // given it another key meanwhile; then nothing is written.
+        db::Recordset& rs = DataProtKopf.recordset();
+        if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
+            const Komponente& wie = gelesen ? *gelesen : e;
+            weg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), wie.Text, wie.FileAbove);
+        } else {
+            // The repair orders follow the number, in the same transaction.
+            if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
+                if (!e.IdentNr.isEmpty())
+                    UpdateErfassungAuftraege(*db, identNrAlt, e.IdentNr);
+                else
+                    DeleteErfassungAuftraege(*db, identNrAlt);
+            }
+            rs.edit();
+            try {
+                for (const StammdatenFeld& f : kTextFelder) rs.setValue(QLatin1String(f.name), feldWert(e, f));
+                setzeWochen(rs, e);
+                rs.update();
+            } catch (...) {
+                rs.cancelUpdate();
+                throw;
+            }
+            tx.commit();
         }
-        tx.commit();
     } catch (...) {
         melden(DataProtKopf, textNichtGespeichert());
         try {
             DataProtKopf.recordset().findFirst(kByIndex, {e.FileIndex});
         } catch (...) {
         }
+        return false;
+    }
+    if (weg) {
+        zurueckZumSnapshot(DataProtKopf);
+        if (veraltet) *veraltet = weg;
+        ShowMessage(textEintragVeraltet(weg, gelesen ? *gelesen : e), vbExclamation);
         return false;
     }
     // Stored. Back on the entry in the read-only view; an entry that no
@@ -352,16 +370,18 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     return true;
 }
 
-QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText)
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText,
+                            const QString& ordnerOrdner, int* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString key;
-    bool ordnerWeg = false;
+    int ordnerWeg = 0;
     try {
         DataControlKeeper stand(DataProtKopf);
         db::Transaction tx(*db);
         // The folder chosen when the entry was made, by its key.
-        ordnerWeg = !kopf::OrdnerVorhanden(*db, e.FileAbove);
+        if (!kopf::OrdnerVorhanden(*db, e.FileAbove))
+            ordnerWeg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
         if (!ordnerWeg) {
             db::Recordset rs = db->openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Dynaset);
             key = NewFileIndex(rs);
@@ -394,7 +414,8 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
         return QString();
     }
     if (ordnerWeg) {
-        ShowMessage(explorer::editing::textEntryGone(ordnerText), vbExclamation);
+        if (veraltet) *veraltet = ordnerWeg;
+        ShowMessage(textZeileVeraltet(ordnerWeg, ordnerText, Vorhaben::Speichern, Danach::Schliessen), vbExclamation);
         return QString();
     }
     return key;
@@ -456,16 +477,31 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, Komponente& e)
 }
 
 int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const Komponente& e,
-                    const QString& userLevel)
+                    const QString& userLevel, const QList<Gezeigt>& gezeigt, Veraltet* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString aktuell;
     int geaendert = 0;
+    Veraltet weg;
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
         db::Recordset& rs = DataProtKopf.recordset();
+        // Entries no row holds under their keys any more (deleted, or given
+        // another key by another program): nothing is written at all, as
+        // the entries chosen are no longer there as shown.
+        for (int i = 0; i < fileIndexes.size(); ++i) {
+            if (rs.findFirst(kByIndex, {fileIndexes[i]})) continue;
+            const Gezeigt g = gezeigt.value(i);
+            const int n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
+            if (n == db::errRecordChanged && weg.fehler != db::errRecordChanged) weg.namen.clear();
+            if (weg.fehler == 0 || n == weg.fehler) {
+                weg.fehler = n;
+                weg.namen << (g.name.isEmpty() ? fileIndexes[i] : g.name);
+            }
+        }
         for (const QString& key : fileIndexes) {
+            if (weg.fehler) break;
             if (!rs.findFirst(kByIndex, {key})) continue;
             if (!DarfAendern(userLevel, kopf::IstVorlage(*db, key))) continue;
             aktuell = rs.text(QStringLiteral("Text"));
@@ -482,6 +518,11 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
                 throw;
             }
             ++geaendert;
+        }
+        if (weg.fehler) {
+            SetDataSnapshot(DataProtKopf);
+            if (veraltet) *veraltet = weg;
+            return -1;
         }
         tx.commit();
         SetDataSnapshot(DataProtKopf);

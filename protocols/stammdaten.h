@@ -65,7 +65,20 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // afterwards, standing on the entry, or without a current row when the entry
 // no longer belongs to its query (stored all the same). On failure nothing is
 // changed, the error is reported and False returned.
-bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt);
+// Whether the entry as the dialog read it (key, name, folder) is still
+// stored under its key: 0; else errRecordDeleted, or errRecordChanged when
+// its folder holds it under another key now.
+int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen);
+// What the dialog says then: the entry named, nothing stored, the entries
+// kept in the dialog.
+QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
+
+// When no row holds the entry's key any more (another program deleted it,
+// or gave it another key), nothing is written, the user is told, naming the
+// entry as gelesen (the row as the dialog read it, else e) names it, and
+// veraltet, when given, gets errRecordDeleted or errRecordChanged.
+bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt,
+                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr);
 
 // Stores a new entry: a row with the tree columns of e (FileAbove, FileTyp,
 // Katalog) and every master-data field of e, under a key drawn from the
@@ -74,9 +87,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // when the row does not belong to its query). Returns the new key. On
 // failure nothing is stored, the failure is said ("Neuer Eintrag konnte
 // nicht angelegt werden"), the control is as before and "" is returned; so
-// also when the folder FileAbove has gone meanwhile ("'ordnerText' ist nicht
-// mehr vorhanden. Es wurde nichts gespeichert.").
-QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText);
+// also when the folder FileAbove (named ordnerText, in the folder
+// ordnerOrdner) has gone meanwhile or has another key: then that is said,
+// and veraltet, when given, gets errRecordDeleted or errRecordChanged.
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
+                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr);
 
 // --- Mass change --------------------------------------------------------------
 
@@ -92,12 +107,27 @@ bool MassenWert(const QString& eingabe, QString& wert);
 // year and week are padded on the way.
 Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e);
 
+// An entry as the list shows it: its name and its folder (FileAbove, ""
+// when not known).
+struct Gezeigt {
+    QString name, ordner;
+};
+// Entries chosen that no row holds under their keys any more: the error
+// (errRecordDeleted, or errRecordChanged when one has another key now) and
+// the names of the entries it concerns.
+struct Veraltet {
+    int fehler = 0;
+    QStringList namen;
+};
+
 // Writes the inputs e into every entry of fileIndexes the user may change
 // (others are passed over), the window flag and the four weeks always; all or
 // nothing. Returns the number of changed entries, or -1 after a reported
-// failure (nothing changed).
+// failure (nothing changed). An entry that no row holds under its key any
+// more (gezeigt names it, in the order of fileIndexes) changes nothing at
+// all: -1, with veraltet filled and nothing said yet.
 int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const kopf::Komponente& e,
-                    const QString& userLevel);
+                    const QString& userLevel, const QList<Gezeigt>& gezeigt = {}, Veraltet* veraltet = nullptr);
 
 // --- Weeks --------------------------------------------------------------------
 

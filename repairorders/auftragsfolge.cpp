@@ -165,38 +165,40 @@ QString AuftragsFolge::text(const QString& feld) const
     return hasCurrent() ? zeile_.text(feld) : QString();
 }
 
-bool AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreiben)
+int AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreiben)
 {
-    if (!hasCurrent()) return false;
+    if (!hasCurrent()) return db::errRecordDeleted;
     try {
         zeile_.edit();
         schreiben(zeile_);
         zeile_.update();
     } catch (const db::DbError& e) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
-        if (e.number() == db::errRecordDeleted) return false;
+        if (istZeileVeraltet(e.number())) return e.number();
         throw;
     } catch (...) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
         throw;
     }
-    return true;
+    return 0;
 }
 
-bool AuftragsFolge::deleteRow()
+int AuftragsFolge::deleteRow()
 {
-    if (!hasCurrent()) return false;
-    bool geloescht = true;
+    if (!hasCurrent()) return db::errRecordDeleted;
+    int fehler = 0;
     try {
         zeile_.deleteRow();
     } catch (const db::DbError& e) {
-        // Gone meanwhile, or its row holds another order now: nothing was deleted.
+        // Changed by another program meanwhile: not deleted, still current.
+        if (e.number() == db::errRecordChanged) return e.number();
+        // Gone meanwhile: nothing was deleted.
         if (e.number() != db::errRecordDeleted) throw;
-        geloescht = false;
+        fehler = e.number();
     }
     geloescht_ = true;
     anzahl_ = -1;
-    return geloescht;
+    return fehler;
 }
 
 Schluessel AuftragsFolge::schluessel() const

@@ -40,14 +40,17 @@ public:
     // record set of the same fields when there is none.
     db::Recordset& zeile() { return zeile_; }
     QString text(const QString& feld) const;
-    // The changes of the current order write its row only while that row
-    // still holds the order's key: meanwhile the order may have gone and its
-    // row taken another. False, with nothing written, when it does not.
-    // Stores the fields schreiben sets (on the row in edit mode).
-    bool speichern(const std::function<void(db::Recordset&)>& schreiben);
-    // Deletes the current order; the set then stands on no order until a move
-    // (also when the order was gone already).
-    bool deleteRow();
+    // The changes of the current order go to the order found by its key:
+    // meanwhile another program may have deleted it (errRecordDeleted) or
+    // changed it (errRecordChanged: its row holds another order, its key
+    // another value); then nothing is written and that number returned, else
+    // 0. Stores the fields schreiben sets (on the row in edit mode).
+    int speichern(const std::function<void(db::Recordset&)>& schreiben);
+    // Deletes the current order, found by its key; the set then stands on no
+    // order until a move, also when the order was gone already
+    // (errRecordDeleted returned). An order another program changed is not
+    // deleted and stays current (errRecordChanged returned). 0 when deleted.
+    int deleteRow();
     // The key of the current order (or of the one just deleted).
     Schluessel schluessel() const;
 

@@ -163,33 +163,17 @@ QStringList SchluesselFelder()
     return {QStringLiteral("Name"), QStringLiteral("IdentNr"), QStringLiteral("LaufendeNummer")};
 }
 
-bool AuftragLoeschen(db::Database& d, const Schluessel& k)
+QString IsAuftragsName(const Schluessel& k)
 {
-    d.execute(QStringLiteral("DELETE FROM [Erfassung] WHERE _rowid_ = (SELECT _rowid_ FROM [Erfassung] WHERE [Name] = ? AND "
-                             "[IdentNr] = ? AND [LaufendeNummer] = ? ORDER BY _rowid_ LIMIT 1)"),
-              {k.Name, k.IdentNr, k.LaufendeNummer});
-    return d.rowsAffected() == 1;
+    return QStringLiteral("%1 / %2 / %3").arg(k.Name, k.IdentNr, k.LaufendeNummer);
 }
 
-QString SchluesselText(const Schluessel& k)
+QString TextAuftragVeraltet(int number, const QList<Schluessel>& auftraege, Vorhaben vorhaben, const QString& wasTun,
+                            const QString& uebrige)
 {
-    return QStringLiteral("'%1 / %2 / %3'").arg(k.Name, k.IdentNr, k.LaufendeNummer);
-}
-
-QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang)
-{
-    // A long list names its first orders.
-    constexpr int kGenannt = 10;
     QStringList namen;
-    for (int i = 0; i < fehlend.size() && i < kGenannt; ++i) namen << SchluesselText(fehlend.at(i));
-    QString liste = namen.join(QStringLiteral(", "));
-    if (fehlend.size() > kGenannt) liste += QStringLiteral(" und %1 weitere").arg(fehlend.size() - kGenannt);
-    const QString wer = fehlend.size() == 1 ? QStringLiteral("Den IS-Auftrag %1 gibt es nicht mehr: er wurde")
-                                            : QStringLiteral("Die IS-Aufträge %1 gibt es nicht mehr: sie wurden");
-    return wer.arg(liste) + QStringLiteral(" inzwischen gelöscht, oder die Ident-Nr. der Komponente wurde geändert. ") +
-           (ausgang == NichtsGespeichert ? QStringLiteral("Es wurde nichts gespeichert.")
-            : ausgang == NichtsGeloescht ? QStringLiteral("Es wurde nichts gelöscht.")
-                                         : QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht."));
+    for (const Schluessel& k : auftraege) namen << IsAuftragsName(k);
+    return textZeilenVeraltet(number, namen, vorhaben, uebrige.isEmpty() ? wasTun : uebrige + QLatin1Char(' ') + wasTun);
 }
 
 bool DarfLoeschen(const QString& userLevel)

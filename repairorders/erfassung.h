@@ -101,17 +101,16 @@ struct Schluessel {
 // another window) may have deleted the order, and its row may since hold
 // another order.
 QStringList SchluesselFelder();
-// Deletes one order of this key (the first row that holds it); false when
-// no row holds the key.
-bool AuftragLoeschen(db::Database& d, const Schluessel& k);
 
-// The order of a key in words: "'Pumpe P1 / P-001 / 00002'".
-QString SchluesselText(const Schluessel& k);
-// What the user is told when orders a window showed are no longer stored
-// under their keys (deleted meanwhile, or re-keyed with their component),
-// and what became of the command.
-enum Ausgang { NichtsGespeichert, NichtsGeloescht, UebrigeGeloescht };
-QString TextAuftragFehlt(const QList<Schluessel>& fehlend, Ausgang ausgang);
+// The order of a key as the windows name it: "Pumpe P1 / P-001 / 00002".
+QString IsAuftragsName(const Schluessel& k);
+// What the user is told when orders a window showed were deleted
+// (errRecordDeleted) or changed (errRecordChanged: its row holds another
+// order now, or its key was changed) by another program meanwhile: the
+// orders named, nothing stored or deleted (Vorhaben), what became of the
+// others (uebrige, "" for none) and wasTun (textWasTun, or a window's own).
+QString TextAuftragVeraltet(int number, const QList<Schluessel>& auftraege, Vorhaben vorhaben, const QString& wasTun,
+                            const QString& uebrige = QString());
 
 // Deleting an existing order is for "Administrator" and "Master" only.
 bool DarfLoeschen(const QString& userLevel);

@@ -526,6 +526,13 @@ bool frmErfassungAllgemein::verlassenErlaubt()
     return ok;
 }
 
+namespace {
+// What to do after a refused save: the window keeps the entries typed.
+const QString kErfassungEingabenBleiben = QStringLiteral(
+    "Ihre Eingaben stehen noch im Fenster; legen Sie bei Bedarf einen neuen Auftrag an. Wenn Sie zu einem anderen "
+    "Auftrag blättern, zeigt das Fenster, was die Datenbank jetzt enthält.");
+}  // namespace
+
 bool frmErfassungAllgemein::SaveErfassung()
 {
     if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
@@ -543,9 +550,9 @@ bool frmErfassungAllgemein::SaveErfassung()
         F->txtZuErledigenBis->setFocus();
         return false;
     }
-    bool gespeichert = false;
+    int veraltet = 0;
     try {
-        gespeichert = folge_.speichern([&](db::Recordset& rs) {
+        veraltet = folge_.speichern([&](db::Recordset& rs) {
             F->writeFields(rs);
             rs.setValue(QStringLiteral("ZuErledigenBis"), faellig);
             rs.setValue(QStringLiteral("Prioritaet"), F->cmbPrioritaet->currentText());
@@ -555,9 +562,12 @@ bool frmErfassungAllgemein::SaveErfassung()
         F->txtErledigtAm->setText(erledigtAm);
         throw;
     }
-    if (!gespeichert) {
+    if (veraltet) {
+        // Deleted or changed by another program: nothing stored, the boxes
+        // keep what the user typed.
         F->txtErledigtAm->setText(erledigtAm);
-        ShowMessage(TextAuftragFehlt({folge_.schluessel()}, NichtsGespeichert), vbExclamation);
+        ShowMessage(TextAuftragVeraltet(veraltet, {folge_.schluessel()}, Vorhaben::Speichern, kErfassungEingabenBleiben),
+                    vbExclamation);
         return false;
     }
     F->setDoneLock(F->chkErledigtJN->isChecked());
@@ -606,6 +616,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
 {
     bool berechtigt = false;
     bool geloescht = false;
+    int veraltet = 0;
     QList<Schluessel> fehlt;
     const bool gelaufen = abgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
@@ -615,9 +626,10 @@ void frmErfassungAllgemein::cmdDelete_Click()
         berechtigt = true;
         if (folge_.isOpen() && folge_.hasCurrent() &&
             ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            // No longer stored under its key: nothing is deleted, the
-            // window shows what is stored, and the user is told.
-            if (!folge_.deleteRow()) {
+            // Deleted or changed by another program meanwhile: nothing is
+            // deleted, the window shows what is stored, and the user is told.
+            veraltet = folge_.deleteRow();
+            if (veraltet) {
                 fehlt << folge_.schluessel();
                 return;
             }
@@ -632,9 +644,12 @@ void frmErfassungAllgemein::cmdDelete_Click()
     if (!berechtigt || (!gelaufen && !geloescht)) return;
     // The filter applied again; deleted, the window shows where the set
     // stands also when the filter could not be read.
-    if (gelaufen) bewegen([&] { SetErfassungFilter(); });
+    const bool gelesen = gelaufen && bewegen([&] { SetErfassungFilter(); });
     ShowErfassung();
-    if (!fehlt.isEmpty()) ShowMessage(TextAuftragFehlt(fehlt, NichtsGeloescht), vbExclamation);
+    if (!fehlt.isEmpty())
+        ShowMessage(TextAuftragVeraltet(veraltet, fehlt, Vorhaben::Loeschen,
+                                        textWasTun(veraltet, Vorhaben::Loeschen, gelesen ? Danach::Neugelesen : Danach::Aktualisieren)),
+                    vbExclamation);
 }
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()

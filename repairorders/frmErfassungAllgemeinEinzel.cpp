@@ -128,6 +128,8 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
     Ergebnis& r = ergebnis();
     r.bolUpdated = false;
     r.bolDeleted = false;
+    r.veraltet = 0;
+    r.meldung.clear();
     QPointer<frmErfassungAllgemeinEinzel> w;
     const bool bereit = einzelAbgesichert([&] {
         w = &instance();
@@ -197,7 +199,7 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     // priority is refused).
     if (!F->chkErledigtJN->isChecked()) F->txtErledigtAm->clear();
     if (!F->CheckPrioritaetWert()) return false;
-    bool gegangen = false;
+    int veraltet = 0;
     try {
         rs_.edit();
         F->writeFields(rs_);
@@ -208,15 +210,17 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         // Not stored: the boxes stay as the user left them.
         if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
-        if (currentError().number != db::errRecordDeleted) throw;
-        gegangen = true;
+        veraltet = currentError().number;
+        if (!istZeileVeraltet(veraltet)) throw;
     }
-    if (gegangen) {
-        // Gone meanwhile, or its row holds another order now: nothing is
-        // written, the user is told, and the caller learns that the order
-        // is no longer there.
+    if (veraltet) {
+        // Deleted or changed by another program meanwhile: nothing is
+        // written, the user is told, the dialog keeps the entries, and the
+        // caller learns that the order is no longer there as shown.
         ergebnis().bolDeleted = true;
-        ShowMessage(TextAuftragFehlt({Schluessel{name_, identNr_, lfdNr_}}, NichtsGespeichert), vbExclamation);
+        ShowMessage(TextAuftragVeraltet(veraltet, {Schluessel{name_, identNr_, lfdNr_}}, Vorhaben::Speichern,
+                                        textWasTun(veraltet, Vorhaben::Speichern, Danach::Schliessen)),
+                    vbExclamation);
         return false;
     }
     F->setDoneLock(F->chkErledigtJN->isChecked());
@@ -285,17 +289,23 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             // Gone meanwhile, or its row holds another order now: nothing
             // is deleted.
             const Schluessel k{name_, identNr_, lfdNr_};
-            bool geloescht = true;
+            int veraltet = 0;
             try {
                 rs_.deleteRow();
             } catch (const db::DbError& e) {
-                if (e.number() != db::errRecordDeleted) throw;
-                geloescht = false;
+                if (!istZeileVeraltet(e.number())) throw;
+                veraltet = e.number();
             }
-            // The caller learns that the order is gone, never "updated".
+            // The caller learns that the order is gone (or not as shown),
+            // never "updated"; it reads its rows anew and then says what
+            // another program did.
             ergebnis().bolUpdated = false;
             ergebnis().bolDeleted = true;
-            if (!geloescht) ShowMessage(TextAuftragFehlt({k}, NichtsGeloescht), vbExclamation);
+            if (veraltet) {
+                ergebnis().veraltet = veraltet;
+                ergebnis().meldung = TextAuftragVeraltet(veraltet, {k}, Vorhaben::Loeschen,
+                                                         textWasTun(veraltet, Vorhaben::Loeschen, Danach::Neugelesen));
+            }
         }
     }, db::Vorhaben::Loeschen);
     if (gelaufen) schliessen();

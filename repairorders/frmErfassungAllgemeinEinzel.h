@@ -27,6 +27,10 @@ public:
     struct Ergebnis {
         bool bolUpdated = false;
         bool bolDeleted = false;   // the order is gone: deleted in this opening, or no longer stored under its key
+        // A delete that met the order deleted or changed by another program:
+        // that error, and what the caller says once it shows what is stored.
+        int veraltet = 0;
+        QString meldung;
         int intPrioritaet = 0;
         QString strZuErledigenBis;
         QString strStunden;

@@ -437,6 +437,8 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
             neu = leser.absolutePosition();
         if (neu < 0) neu = std::min(row, model_.rowCount() - 1);
         if (neu >= 0) DBGridAuftraege->setCurrentIndex(model_.index(neu, spalte));
+        // What the dialog met, said with the stored orders in view.
+        if (!r.meldung.isEmpty()) ShowMessage(r.meldung, vbExclamation);
     });
 }
 
@@ -493,33 +495,55 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         const QModelIndexList markiert = DBGridAuftraege->selectionModel()->selectedRows();
         const int row = DBGridAuftraege->currentIndex().row();
         const bool mehrere = markiert.size() >= 2;
-        QList<Schluessel> auftraege;
+        QList<int> zeilen;
         if (mehrere) {
             if (ShowMessage(QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?"), vbYesNo) != vbYes)
                 return;
-            QList<int> zeilen;
             for (const QModelIndex& i : markiert) zeilen << i.row();
             std::sort(zeilen.begin(), zeilen.end());
-            for (int r : zeilen) auftraege << schluesselIn(r);
         } else {
             if (row < 0 || row >= model_.rowCount()) return;
             if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
-            auftraege << schluesselIn(row);
+            zeilen << row;
         }
+        QList<Schluessel> auftraege;
+        for (int r : std::as_const(zeilen)) auftraege << schluesselIn(r);
         // Each order found again by its key, in one transaction: a row kept
-        // in the grid may since hold another order. An order no longer
-        // stored is gone already; the user is told. The rows are read again
-        // before the grid changes, so that a failure leaves the grid as it was.
+        // in the grid may since hold another order. An order another
+        // program deleted is gone already; one it changed stops the delete
+        // of all of them (the user chose what is no longer there as shown).
+        // The rows are read again before the grid changes, so that a
+        // failure leaves the grid as it was; the user is told what another
+        // program did.
         const std::shared_ptr<db::Database> d = db::Database::program();
-        QList<Schluessel> fehlt;
+        db::Recordset rs = model_.recordset();
+        rs.setKeyFields(SchluesselFelder());
+        // (Rows and keys taken first: a row deleted leaves the positions.)
+        QList<db::Bookmark> marken;
+        for (int r : std::as_const(zeilen)) marken << model_.bookmarkAt(r);
+        QList<Schluessel> weg, geaendert;
         db::Recordset neu;
         {
             db::Transaction tx(*d);
-            for (const Schluessel& k : auftraege)
-                if (!AuftragLoeschen(*d, k)) fehlt << k;
-            neu = leseZeilen();
-            tx.commit();
+            for (int i = 0; i < marken.size(); ++i) {
+                rs.setBookmark(marken[i]);
+                try {
+                    rs.deleteRow();
+                } catch (const db::DbError& e) {
+                    if (e.number() == db::errRecordDeleted)
+                        weg << auftraege[i];
+                    else if (e.number() == db::errRecordChanged)
+                        geaendert << auftraege[i];
+                    else
+                        throw;
+                }
+            }
+            if (geaendert.isEmpty()) {
+                neu = leseZeilen();
+                tx.commit();
+            }
         }
+        if (!geaendert.isEmpty()) neu = leseZeilen();   // nothing deleted: what is stored now
         model_.setRecordset(neu);
         if (mehrere) {
             if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
@@ -529,8 +553,16 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             if (model_.rowCount() > 0)
                 DBGridAuftraege->setCurrentIndex(model_.index(std::min(std::max(0, row - 1), model_.rowCount() - 1), 0));
         }
-        if (!fehlt.isEmpty())
-            ShowMessage(TextAuftragFehlt(fehlt, fehlt.size() == auftraege.size() ? NichtsGeloescht : UebrigeGeloescht),
+        if (!geaendert.isEmpty())
+            ShowMessage(TextAuftragVeraltet(db::errRecordChanged, geaendert, Vorhaben::Loeschen,
+                                            textWasTun(db::errRecordChanged, Vorhaben::Loeschen, Danach::Neugelesen)),
+                        vbExclamation);
+        else if (!weg.isEmpty())
+            ShowMessage(TextAuftragVeraltet(db::errRecordDeleted, weg, Vorhaben::Loeschen,
+                                            textWasTun(db::errRecordDeleted, Vorhaben::Loeschen, Danach::Neugelesen),
+                                            weg.size() < auftraege.size()
+                                                ? QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")
+                                                : QString()),
                         vbExclamation);
     }, db::Vorhaben::Loeschen);
 }

@@ -260,7 +260,7 @@ public:
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
     {
-        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Loeschen);
     }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -414,7 +414,7 @@ class KatalogLoeschen : public Katalog {
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
     {
-        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Loeschen);
     }
     void gespeichert(qortest::Fixture& fx) override
     {

@@ -249,13 +249,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestFehlerrahmen t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestFehlerrahmen)
 
 #include "tst_fehlerrahmen.moc"

@@ -301,12 +301,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestLogin tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestLogin)
 #include "tst_login.moc"

@@ -228,12 +228,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestStartup t;
-    return QTest::qExec(&t, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestStartup)
 
 #include "tst_startup.moc"

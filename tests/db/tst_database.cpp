@@ -787,12 +787,6 @@ private slots:
 };
 
 // The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestDatabase t;
-    return QTest::qExec(&t, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestDatabase)
 
 #include "tst_database.moc"

@@ -207,11 +207,5 @@ private slots:
 };
 
 // The test program can also hold a database open for another test process.
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestRecordsetModel t;
-    return QTest::qExec(&t, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestRecordsetModel)
 #include "tst_recordsetmodel.moc"

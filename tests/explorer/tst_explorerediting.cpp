@@ -1,5 +1,6 @@
 // New entries, rename, delete and paste in the plant structure and in a
 // catalog: names, rights by level, dependent rows, transactions.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 #include <QMenu>
@@ -12,8 +13,16 @@
 #include "explorer/modExplorerKatalog.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/katalogfixture.h"
+#include "tests/mainwindow/explorerrahmen.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fremdaenderung.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
 
 using qortest::Fixture;
@@ -44,6 +53,30 @@ QStringList allRows(Fixture& fx)
     for (const QString& t : {QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollPositionen"),
                              QStringLiteral("Auftrag"), QStringLiteral("Erfassung")})
         out << t << tableRows(fx, t);
+    return out;
+}
+
+// The rows of the tree tables a command changed: "-0000000003" gone,
+// "+0000000007" added, "0000000003 Text: Motor M1 > Motor M2".
+QStringList treeChanges(const QMap<QString, qortest::Tabelleninhalt>& vorher,
+                        const QMap<QString, qortest::Tabelleninhalt>& nachher, const QString& table)
+{
+    QStringList out;
+    for (const qortest::Zeilenaenderung& a : qortest::geaenderteZeilen(vorher, nachher)) {
+        if (a.tabelle != table) continue;
+        if (a.nachher.isEmpty()) {
+            out << QStringLiteral("-") + a.wert(QStringLiteral("FileIndex"));
+        } else if (a.vorher.isEmpty()) {
+            out << QStringLiteral("+") + a.wert(QStringLiteral("FileIndex"), true);
+        } else {
+            QString z = a.wert(QStringLiteral("FileIndex"));
+            for (int i = 0; i < a.spalten.size(); ++i)
+                if (a.vorher.value(i) != a.nachher.value(i))
+                    z += QStringLiteral(" %1: %2 > %3").arg(a.spalten[i], a.vorher.value(i), a.nachher.value(i));
+            out << z;
+        }
+    }
+    out.sort();
     return out;
 }
 
@@ -661,22 +694,20 @@ private slots:
 
     // Writes look up the rows they change by their keys: an entry or folder
     // that has gone since the window listed it (or the clipboard took it)
-    // gets nothing written; the user is told, and nothing else changes.
+    // gets nothing written; the user is told, naming it, nothing else
+    // changes, and tree and list show what is stored.
     void writesFindTheirRowByKey_data()
     {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<QString>("weg");          // the row deleted behind the window
         QTest::addColumn<QStringList>("meldungen");
-        QTest::newRow("rename of a row gone") << "umbenennen" << "0000000004"
-                                              << QStringList{"'Motor M1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
-        QTest::newRow("new entry in a folder gone") << "neu" << "0000000002"
-                                                    << QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
-        QTest::newRow("new folder in a folder gone") << "neuer Ordner" << "0000000002"
-                                                     << QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
-        QTest::newRow("paste into a folder gone") << "einfuegen" << "0000000001"
-                                                  << QStringList{"'Halle 2' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
-        QTest::newRow("move into a folder gone") << "verschieben" << "0000000001"
-                                                 << QStringList{"'Halle 2' ist nicht mehr vorhanden. Es wurde nichts gespeichert."};
+        const QString gone = QStringLiteral("' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts "
+                                            "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält (Fehler 3167).");
+        QTest::newRow("rename of a row gone") << "umbenennen" << "0000000004" << QStringList{"'Motor M1" + gone};
+        QTest::newRow("new entry in a folder gone") << "neu" << "0000000002" << QStringList{"'Halle 1" + gone};
+        QTest::newRow("new folder in a folder gone") << "neuer Ordner" << "0000000002" << QStringList{"'Halle 1" + gone};
+        QTest::newRow("paste into a folder gone") << "einfuegen" << "0000000001" << QStringList{"'Halle 2" + gone};
+        QTest::newRow("move into a folder gone") << "verschieben" << "0000000001" << QStringList{"'Halle 2" + gone};
     }
 
     void writesFindTheirRowByKey()
@@ -699,7 +730,6 @@ private slots:
         const QStringList clipboard = p.frm.ClipboardKeys;
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {weg});
         const QStringList before = allRows(p.fx);
-        const QStringList shown = p.listTexts();
         if (befehl == QLatin1String("umbenennen")) {
             QString name = QStringLiteral("Motor M2");
             QVERIFY(RenameEntry(p.data, p.frm, name));
@@ -713,11 +743,283 @@ private slots:
         }
         QCOMPARE(p.rec.prompts(), meldungen);
         QCOMPARE(allRows(p.fx), before);
-        QCOMPARE(p.listTexts(), shown);
+        // The list shows the folder it lists as stored; the tree has no node of a folder gone.
+        QVERIFY(!p.frm.lvListView->Tag.isEmpty());
+        QStringList listed = p.listTexts();
+        listed.sort();
+        QStringList stored = childTexts(p.fx, StoredKey(p.frm.lvListView->Tag));
+        stored.removeAll(QString());   // (an entry without a name is never listed)
+        QCOMPARE(listed, stored);
+        QVERIFY(!p.frm.tvTreeView->node(q(weg)));
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
         QCOMPARE(p.frm.statusText(), QString());
     }
 
+    // Another program changes the entry a window shows (or the folder it
+    // pastes into) between the window's read and the user's command: deletes
+    // it, gives it another key, rebuilds the table with new rows first (the
+    // entry keeps its key), or deletes it and another entry takes its place.
+    // The command lands on the entry by its key, or nothing is written and
+    // one message names the entry as the window shows it; no other row
+    // changes; tree and list then show what is stored.
+    void anderesProgrammSchreibt_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("fremd");
+        const QList<QPair<QString, QStringList>> befehle{
+            {QStringLiteral("Anlage"),
+             {"Löschen", "Löschen markierter", "Umbenennen", "Einfügen", "Stammdaten", "Massenänderung"}},
+            {QStringLiteral("Katalog"), {"Löschen", "Umbenennen", "Einfügen", "Eigenschaften"}}};
+        for (qortest::Fremd f : {qortest::Fremd::Loeschen, qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben,
+                                 qortest::Fremd::Ersetzen})
+            for (const auto& [fenster, liste] : befehle)
+                for (const QString& b : liste)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(fenster, b, QString::fromUtf8(qortest::fremdName(f)))))
+                        << fenster << b << int(f);
+    }
+    void anderesProgrammSchreibt()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, befehl);
+        QFETCH(int, fremd);
+        const auto f = qortest::Fremd(fremd);
+        // By key: the entry is gone when its key is, and changed when its
+        // folder holds it under another key (another entry in its place is
+        // not it).
+        const int fehler = f == qortest::Fremd::Umschluesseln ? int(db::errRecordChanged)
+                           : f == qortest::Fremd::Verschieben  ? 0
+                                                               : int(db::errRecordDeleted);
+        const bool anlage = fenster == QLatin1String("Anlage");
+        const bool einfuegen = befehl == QStringLiteral("Einfügen");
+        qortest::explorerRahmenEinrichten();
+        const auto aufraeumen = qScopeGuard([] {
+            qortest::explorerRahmenAufraeumen();
+            frmProtokollKopfMassen::setRunner({});
+            frmKatalog::setModalRunner({});
+        });
+        Fixture fx(anlage ? Fixture::SampleRows : Fixture::Empty);
+        MessageRecorder rec;
+        const QString table = anlage ? QStringLiteral("ProtokollKopf") : QStringLiteral("Material");
+        // Plant: Halle 1 { Pumpe P1, Motor M1, Gebläse G1 }, Halle 2; the
+        // material catalog: Werkzeuge { Zange, Hammer, Elektro { Pruefer } }.
+        if (anlage) {
+            fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle 2"));
+            fx.addKopf(QStringLiteral("0000000007"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Gebläse G1"),
+                       QStringLiteral("0"), QStringLiteral("G-001"));
+            fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '8' WHERE [FileIndex] = 'LastIndex'"));
+        } else {
+            qortest::addWerkzeuge(fx);
+        }
+        // The entry the command goes to (the paste: its target folder).
+        const QString ziel = einfuegen ? (anlage ? QStringLiteral("0000000006") : QStringLiteral("0000000004"))
+                                       : QStringLiteral("0000000003");
+        qortest::FremdeZeile z;
+        z.tabelle = table;
+        z.bedingung = QStringLiteral("[FileIndex] = ?");
+        z.werte = {ziel};
+        z.neuerSchluessel = QStringLiteral("[FileIndex] = '0000000099'");
+        z.andererInhalt = QStringLiteral("[Text] = 'Fremder Eintrag'");
+        z.davor << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO %1 ([FileIndex], [FileAbove], [FileTyp], [Text]) "
+                                                            "VALUES ('0000000090', ?, 'F', 'Neu davor')")
+                                                 .arg(db::Database::quoteName(table)),
+                                             {anlage ? QStringLiteral("ROOTProtok") : QStringLiteral("ROOT")}};
+
+        // The window, the folder listed, the entry chosen.
+        if (anlage) {
+            frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+            imFenster(fx, rec, m, nullptr, befehl, f, fehler, table, z);
+            return;
+        }
+        frmKatalog katalog;
+        katalog.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        bool gelaufen = false;
+        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+            gelaufen = true;
+            k.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+            imFenster(fx, rec, nullptr, &k, befehl, f, fehler, table, z);
+        });
+        QVERIFY(gelaufen);
+    }
+
+private:
+    // The rest of anderesProgrammSchreibt, in the main window m or the catalog window k.
+    void imFenster(Fixture& fx, MessageRecorder& rec, frmMain* m, frmKatalog* k, const QString& befehl, qortest::Fremd f,
+                   int fehler, const QString& table, const qortest::FremdeZeile& z)
+    {
+        const bool anlage = m != nullptr;
+        ExplorerWindow* w = m ? static_cast<ExplorerWindow*>(m) : k;
+        const bool einfuegen = befehl == QStringLiteral("Einfügen");
+        const bool markiert = befehl == QStringLiteral("Löschen markierter") || befehl == QStringLiteral("Massenänderung");
+        const QString ordner = QStringLiteral("0000000001");
+        const QString ziel = z.werte.value(0).toString();
+        const QString zielName = einfuegen ? (anlage ? QStringLiteral("Halle 2") : QStringLiteral("Elektro"))
+                                           : (anlage ? QStringLiteral("Motor M1") : QStringLiteral("Hammer"));
+        const QString zweiter = QStringLiteral("0000000007");
+        const QString zweiterName = befehl == QStringLiteral("Massenänderung") ? QStringLiteral("Pumpe P1") : QStringLiteral("Gebläse G1");
+        const QString zweiterKey = befehl == QStringLiteral("Massenänderung") ? QStringLiteral("0000000002") : zweiter;
+        const auto listeOrdner = [&](const QString& key) {
+            if (m) {
+                qortest::listFolder(m, q(key));
+            } else {
+                QTreeWidgetItem* node = k->tvTreeView->node(q(key));
+                k->tvTreeView->selectNode(node);
+                k->tvTreeView_NodeClick(node);
+            }
+        };
+        listeOrdner(ordner);
+        if (einfuegen) {
+            // An entry copied with Ctrl+C, then the target folder chosen in the tree.
+            QVERIFY(qortest::waehleZeile(w->lvListView, anlage ? QStringLiteral("Pumpe P1") : QStringLiteral("Zange")));
+            QTest::keyClick(w->lvListView, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(w->ClipboardKeys.size(), 2);
+            QTreeWidgetItem* node = w->tvTreeView->node(q(ziel));
+            QVERIFY(node);
+            w->tvTreeView->selectNode(node);
+            w->tvTreeView->setFocus();
+        } else {
+            QVERIFY(qortest::waehleZeile(w->lvListView, zielName));
+            if (markiert) {
+                QTreeWidgetItem* zweite = qortest::zeileNamens(w->lvListView, zweiterName);
+                QVERIFY(zweite);
+                zweite->setSelected(true);
+            }
+        }
+
+        // Between the read and the write: before the command, or while its dialog is open.
+        QMap<QString, qortest::Tabelleninhalt> vorher;
+        const auto fremdJetzt = [&] {
+            QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
+            vorher = qortest::zeilenStand(fx.dbPath());
+        };
+        const bool imDialog = befehl == QLatin1String("Stammdaten") || befehl == QStringLiteral("Massenänderung") ||
+                              befehl == QLatin1String("Eigenschaften");
+        if (!imDialog) fremdJetzt();
+        bool dialogOffen = false;
+        if (befehl.startsWith(QStringLiteral("Löschen"))) {
+            rec.answer({vbYes});
+            if (m)
+                qortest::waehle(m->menuBar(), m->mnuFile, m->mnuFileDelete);
+            else
+                qortest::waehle(k->menuBar(), k->mnuFile, k->mnuFileDelete);
+        } else if (befehl == QLatin1String("Umbenennen")) {
+            QTest::keyClick(w->lvListView, Qt::Key_F2);
+            QLineEdit* box = qortest::editorOf(w->lvListView);
+            QVERIFY(box);
+            qortest::markiere(box);
+            qortest::tippe(box, zielName + QStringLiteral(" neu"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_VERIFY(!w->lvListView->labelEditing());
+        } else if (einfuegen) {
+            QTest::keyClick(w->tvTreeView, Qt::Key_V, Qt::ControlModifier);
+        } else if (befehl == QLatin1String("Stammdaten")) {
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                fremdJetzt();
+                qortest::fokus(d.dbcStandort);
+                qortest::tippe(d.dbcStandort, QStringLiteral("Halle Nord"));
+                QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+                dialogOffen = d.isVisible();
+                // Refused, the dialog keeps the entry; the user gives up.
+                if (dialogOffen) {
+                    QCOMPARE(qortest::text(d.dbcStandort), QStringLiteral("Halle Nord"));
+                    QTest::mouseClick(d.cmdCancle, Qt::LeftButton);
+                }
+            });
+            QTest::keyClick(w->lvListView, Qt::Key_F8);
+        } else if (befehl == QStringLiteral("Massenänderung")) {
+            rec.answer({vbYes});
+            frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+                fremdJetzt();
+                qortest::fokus(d.dbcStandort);
+                qortest::tippe(d.dbcStandort, QStringLiteral("Halle Nord"));
+                QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            });
+            QTest::keyClick(w->lvListView, Qt::Key_F8);
+        } else {
+            frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
+                fremdJetzt();
+                qortest::markiere(d.txtProp[0]);
+                qortest::tippe(d.txtProp[0], zielName + QStringLiteral(" neu"));
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            });
+            k->mnuFileEigenschaften_Click();
+        }
+        QVERIFY(qortest::warteAufRuhe());
+
+        // What was stored.
+        const QStringList aenderung = treeChanges(vorher, qortest::zeilenStand(fx.dbPath()), table);
+        QStringList erwartet;
+        if (markiert && fehler == db::errRecordDeleted && befehl.startsWith(QStringLiteral("Löschen")))
+            erwartet << QStringLiteral("-") + zweiter;   // the other one marked goes; the first has gone already
+        if (fehler == 0) {
+            if (befehl.startsWith(QStringLiteral("Löschen"))) {
+                erwartet << QStringLiteral("-") + ziel;
+                if (markiert) erwartet << QStringLiteral("-") + zweiter;
+            } else if (befehl == QLatin1String("Umbenennen") || befehl == QLatin1String("Eigenschaften")) {
+                erwartet << ziel + QStringLiteral(" Text: %1 > %1 neu").arg(zielName);
+            } else if (einfuegen) {
+                // The copy, and the counter row moves on (checked below).
+            } else {
+                erwartet << ziel + QStringLiteral(" Standort:  > Halle Nord");
+                if (markiert) erwartet << zweiterKey + QStringLiteral(" Standort:  > Halle Nord");
+            }
+        }
+        erwartet.sort();
+        if (!einfuegen || fehler != 0) {
+            QCOMPARE(aenderung, erwartet);
+        } else {
+            QCOMPARE(aenderung.size(), 2);
+            QVERIFY2(aenderung[0].startsWith(QLatin1Char('+')) && aenderung[1].startsWith(QStringLiteral("LastIndex Text:")),
+                     qPrintable(aenderung.join(QStringLiteral(", "))));
+            QCOMPARE(childTexts(fx, ziel, table).count(anlage ? QStringLiteral("Pumpe P1") : QStringLiteral("Zange")), 1);
+        }
+        // Nothing else, in any table.
+        QStringList andereTabellen;
+        for (const qortest::Zeilenaenderung& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())))
+            // (A component deleted takes its positions and orders, one copied its positions.)
+            if (a.tabelle != table && !((fehler == 0 || markiert) && befehl.startsWith(QStringLiteral("Löschen"))) &&
+                !(fehler == 0 && einfuegen))
+                andereTabellen << a.tabelle;
+        QCOMPARE(andereTabellen, QStringList());
+
+        // What was said.
+        QStringList veraltet;
+        for (const QString& p : rec.prompts())
+            if (p.contains(QStringLiteral("anderen Programm"))) veraltet << p;
+        if (fehler == 0) {
+            QCOMPARE(veraltet, QStringList());
+        } else {
+            QVERIFY2(veraltet.size() == 1, qPrintable(rec.prompts().join(QStringLiteral(" | "))));
+            const QString t = veraltet.first();
+            QVERIFY2(t.startsWith(QLatin1Char('\'') + zielName + QStringLiteral("' wurde inzwischen von einem anderen Programm ") +
+                                  (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert"))),
+                     qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(t));
+            if (!befehl.startsWith(QStringLiteral("Löschen")) || fehler == db::errRecordChanged)
+                QVERIFY2(t.contains(befehl.startsWith(QStringLiteral("Löschen")) ? QStringLiteral("Es wurde nichts gelöscht")
+                                                                                : QStringLiteral("Es wurde nichts gespeichert")),
+                         qPrintable(t));
+            if (befehl == QLatin1String("Stammdaten")) QVERIFY(dialogOffen);
+        }
+
+        // Tree and list show what is stored: every folder node, the listed folder's entries.
+        QVERIFY(!w->lvListView->Tag.isEmpty() || w->explorerViewMode() != 0);
+        QStringList gelistet;
+        for (int i = 0; i < w->lvListView->itemCount(); ++i) gelistet << w->lvListView->itemAt(i)->text(0);
+        gelistet.sort();
+        QStringList gespeichert = childTexts(fx, StoredKey(w->lvListView->Tag), table);
+        gespeichert.removeAll(QString());
+        QCOMPARE(gelistet, gespeichert);
+        for (const QVariantList& r : fx.db()->query(
+                 QStringLiteral("SELECT [FileIndex], [Text] FROM %1 WHERE [FileTyp] = 'O'").arg(db::Database::quoteName(table)))) {
+            QTreeWidgetItem* node = w->tvTreeView->node(q(r.value(0).toString()));
+            QVERIFY2(node && node->text(0) == r.value(1).toString(), qPrintable(r.value(1).toString()));
+        }
+        QVERIFY(!w->tvTreeView->node(q(ziel)) || fehler == 0);
+    }
+
+private slots:
     // Of the clipboard's entries, those gone are told in one message; the
     // others are pasted.
     void pasteTellsOfEntriesGone()
@@ -736,8 +1038,8 @@ private slots:
         QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
     }
 
-    // A marked row that has gone already leaves the list with the others;
-    // nothing is said of it.
+    // A marked row that has gone already leaves the list; it is named, and
+    // the others are deleted.
     void deleteOfARowGoneTakesItsItem()
     {
         Plant p;
@@ -747,7 +1049,11 @@ private slots:
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000003")});
         p.rec.answer({vbYes});
         DeleteSelectedEntries(p.data, p.frm, false);
-        QCOMPARE(p.rec.prompts(), QStringList{"Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"});
+        QCOMPARE(p.rec.prompts(),
+                 (QStringList{"Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?",
+                              "'Pumpen' wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr vorhanden. "
+                              "Die übrigen gekennzeichneten Einträge wurden gelöscht. Das Fenster zeigt jetzt, was die "
+                              "Datenbank enthält (Fehler 3167)."}));
         QCOMPARE(field(p.fx, QStringLiteral("0000000004"), QStringLiteral("Text")), QString());
         QCOMPARE(p.listTexts(), QStringList{"Vorlage im Werk"});
         QVERIFY(!p.frm.tvTreeView->node(q("0000000003")));
@@ -1118,5 +1424,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExplorerEditing)
+// The test program can be the other program that changes rows meanwhile.
+QOR_QTEST_MAIN_MIT_HALTER(TestExplorerEditing)
 #include "tst_explorerediting.moc"

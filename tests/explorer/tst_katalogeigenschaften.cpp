@@ -246,7 +246,8 @@ private slots:
 
     // OK writes to the entry shown, found by its key: also when the window's
     // data control stands on another row by then; when the entry has gone
-    // meanwhile, nothing is written and the user is told so.
+    // meanwhile, nothing is written, the user is told so and the catalog
+    // shows what is stored.
     void okWritesTheEntryShownByKey_data()
     {
         QTest::addColumn<bool>("gone");
@@ -276,8 +277,12 @@ private slots:
         const bool written = frmKatalogEigenschaften::zeig(frm.DataKatalog, frm);
         frmKatalogEigenschaften::setRunner({});
         QCOMPARE(written, !gone);
-        QCOMPARE(rec.prompts(), gone ? QStringList{"'Schlosser' ist nicht mehr vorhanden. Es wurde nichts gespeichert."}
+        QCOMPARE(rec.prompts(), gone ? QStringList{"'Schlosser' wurde inzwischen von einem anderen Programm gelöscht. Es "
+                                                   "wurde nichts gespeichert. Das Fenster zeigt jetzt, was die Datenbank "
+                                                   "enthält (Fehler 3167)."}
                                      : QStringList{});
+        // The catalog lists what is stored.
+        if (gone) QVERIFY(!frm.lvListView->item(QStringLiteral("\"0000000001\"")));
         QCOMPARE(fx.db()->scalar("SELECT COUNT(*) FROM [Gewerke] WHERE [Text] = ?", {"Elektriker"}).toInt(), gone ? 0 : 1);
         if (!gone) QCOMPARE(stored(fx, "Gewerke", "Text", "0000000001").toString(), QStringLiteral("Elektriker"));
         QCOMPARE(stored(fx, "Gewerke", "Text", "0000000002").toString(), QStringLiteral("Maurer"));

@@ -1,10 +1,13 @@
 // The feedback window over orders that changed behind it since its list was
-// read (another program planned the week anew): a report and a repair order
-// go to the order the user sees, found by its key, and never into another
-// order that took its place in the table. An order that is no longer
-// planned gets nothing written, and the user is told so once. Driven as a
-// user drives it: the order clicked, the time typed, the button's access
-// key, the real message window answered by a click, the program's style.
+// read (another program planned the week anew, deleted or changed an
+// order): a report and a repair order go to the order the user sees, found
+// by its key, and never into another order that took its place in the
+// table. An order that was deleted or changed gets nothing written, and the
+// user is told so once, naming it. Clicking another order with typed
+// entries stores them first and then shows the order clicked, by its key.
+// Driven as a user drives it: the order clicked, the time typed, the
+// button's access key, the real message window answered by a click, the
+// program's style.
 #include <QtTest>
 #include <QtWidgets>
 
@@ -15,6 +18,9 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fremdaenderung.h"
+#include "tests/support/programmtest.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
 
 using fbtest::Order;
@@ -108,31 +114,46 @@ private slots:
     }
 
     // The user clicks the pump's order, types 99 as the working time; then,
-    // before "zurückmel&den" (Alt+D) or "IS-A&uftrag generieren" (Alt+U),
-    // the rows change behind the window:
+    // before "zurückmel&den" (Alt+D), "IS-A&uftrag generieren" (Alt+U) or a
+    // click on the drive's order (then "Änderungen übernehmen?", Ja), the
+    // rows change behind the window:
     // - "anderer Auftrag": the pump's order is deleted and another
     //   component's order 0020 takes its row number;
     // - "neu geplant": the pump's order is deleted and planned again (the
-    //   same key in another row).
+    //   same key in another row);
+    // - and, by another program: the order deleted; its key changed; the
+    //   table rebuilt with new orders first (the order keeps its key, its
+    //   row moves); the order deleted and another taking its row.
     void berichtNachAenderungImHintergrund_data()
     {
         QTest::addColumn<QString>("aenderung");
-        QTest::addColumn<bool>("isAuftrag");
-        QTest::newRow("anderer Auftrag, zurückmelden") << QStringLiteral("anderer Auftrag") << false;
-        QTest::newRow("anderer Auftrag, IS-Auftrag") << QStringLiteral("anderer Auftrag") << true;
-        QTest::newRow("neu geplant, zurückmelden") << QStringLiteral("neu geplant") << false;
-        QTest::newRow("neu geplant, IS-Auftrag") << QStringLiteral("neu geplant") << true;
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("fehler");   // what a write by the order's key meets
+        const QList<QPair<QString, int>> aenderungen{
+            {QStringLiteral("anderer Auftrag"), int(db::errRecordChanged)},
+            {QStringLiteral("neu geplant"), 0},
+            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Loeschen)), int(db::errRecordDeleted)},
+            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Umschluesseln)), int(db::errRecordChanged)},
+            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Verschieben)), 0},
+            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Ersetzen)), int(db::errRecordChanged)}};
+        for (const auto& [a, fehler] : aenderungen)
+            for (const QString& b : {QStringLiteral("zurückmelden"), QStringLiteral("IS-Auftrag"),
+                                     QStringLiteral("anderen Auftrag wählen")})
+                QTest::newRow(qPrintable(a + QStringLiteral(", ") + b)) << a << b << fehler;
     }
     void berichtNachAenderungImHintergrund()
     {
         QFETCH(QString, aenderung);
-        QFETCH(bool, isAuftrag);
-        const bool andererAuftrag = aenderung == QLatin1String("anderer Auftrag");
+        QFETCH(QString, befehl);
+        QFETCH(int, fehler);
+        const bool isAuftrag = befehl == QLatin1String("IS-Auftrag");
+        const bool waehlen = befehl == QStringLiteral("anderen Auftrag wählen");
         qortest::Fixture fx;
         fuelle(fx);
         int erfassungsfenster = 0;
         frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { ++erfassungsfenster; });
         qortest::EchteMeldungen meldungen;
+        QMap<QString, qortest::Tabelleninhalt> vorher;
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
@@ -148,15 +169,16 @@ private slots:
 
             // Behind the window.
             const qint64 zeile = zeileVon(fx, 0);
-            fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?"), {te(0)});
-            if (andererAuftrag) {
+            if (aenderung == QLatin1String("anderer Auftrag")) {
+                fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?"), {te(0)});
                 Order o{te(2), QStringLiteral("Lüfter"), QStringLiteral("2024"), QStringLiteral("01"),
                         QStringLiteral("000100"), QStringLiteral("0020")};
                 o.more.insert(QStringLiteral("PlanZeit"), QStringLiteral("3"));
                 o.more.insert(QStringLiteral("Text"), QStringLiteral("Filter wechseln"));
                 fbtest::addOrder(fx, o);
                 QCOMPARE(zeileVon(fx, 2), zeile);
-            } else {
+            } else if (aenderung == QLatin1String("neu geplant")) {
+                fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?"), {te(0)});
                 fbtest::addOrder(fx, {te(1), QStringLiteral("Antrieb"), QStringLiteral("2024"), QStringLiteral("02"),
                                       QStringLiteral("000100"), QStringLiteral("0020")});
                 Order o{te(0), QStringLiteral("Pumpe"), QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("000100"),
@@ -165,58 +187,101 @@ private slots:
                 o.more.insert(QStringLiteral("Text"), QStringLiteral("Lager und Dichtung prüfen"));
                 fbtest::addOrder(fx, o);
                 QVERIFY(zeileVon(fx, 0) != zeile);
+            } else {
+                qortest::Fremd f = qortest::Fremd::Loeschen;
+                for (qortest::Fremd g : {qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben, qortest::Fremd::Ersetzen})
+                    if (aenderung == QString::fromUtf8(qortest::fremdName(g))) f = g;
+                qortest::FremdeZeile z;
+                z.tabelle = QStringLiteral("Auftrag");
+                z.bedingung = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
+                z.werte = {te(0), QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("000100"), QStringLiteral("0010")};
+                z.neuerSchluessel = QStringLiteral("[Anweisung] = '0015'");
+                z.andererInhalt = QStringLiteral("[TeIndex] = '%1', [KompBezeichnung] = 'Lüfter', [Text] = 'Filter wechseln', "
+                                                 "[PlanZeit] = '3'")
+                                      .arg(te(2));
+                z.davor << qortest::FremdeAnweisung{
+                    QStringLiteral("INSERT INTO [Auftrag] ([TeIndex], [Jahr], [Woche], [Objekt], [Anweisung], "
+                                   "[KompBezeichnung], [Rückmeldung], [KeineWartung]) VALUES (?, '2024', '02', '000100', "
+                                   "'0010', 'Lüfter', 'N', 'N')"),
+                    {te(2)}};
+                QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
             }
+            vorher = qortest::zeilenStand(fx.dbPath());
 
-            alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
+            if (waehlen) {
+                // "Änderungen übernehmen?": Ja.
+                meldungen.antworte({vbYes});
+                klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
+            } else {
+                alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
+            }
             QVERIFY(qortest::warteBis([&w] {
                 return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
             }));
             QVERIFY(qortest::warteAufRuhe());
-            if (andererAuftrag) {
-                // Said once; nothing written, nothing shown as reported, the
-                // typed time kept.
-                QCOMPARE(meldungen.meldungen().size(), 1);
-                QVERIFY2(meldungen.meldungen().first().contains(QStringLiteral("nicht mehr geplant")),
-                         qPrintable(meldungen.meldungen().first()));
+            QStringList gesagt = meldungen.prompts;
+            if (waehlen) {
+                QVERIFY(!gesagt.isEmpty());
+                QCOMPARE(gesagt.takeFirst(), QStringLiteral("Änderungen übernehmen?"));
+            }
+            if (fehler) {
+                // Said once, naming the order; nothing written, nothing shown
+                // as reported, the typed time kept, the order still shown.
+                QCOMPARE(gesagt.size(), 1);
+                const QString m = gesagt.first();
+                QVERIFY2(m.startsWith(QStringLiteral("'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' wurde "
+                                                     "inzwischen von einem anderen Programm ") +
+                                      (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht. ") : QStringLiteral("geändert. ")) +
+                                      QStringLiteral("Es wurde nichts gespeichert.")),
+                         qPrintable(m));
+                QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(m));
                 QCOMPARE(w.listText(pumpe, 5), QStringLiteral("N"));
                 QCOMPARE(w.lblStatus->text(), QStringLiteral(" nicht zurückgemeldet "));
                 QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+                QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
             } else if (!isAuftrag) {
-                // Stored in the order where it stands now; the list, read
-                // anew, shows it as stored.
-                QCOMPARE(meldungen.prompts, QStringList());
+                // Stored in the order where it stands now; the list shows it as stored.
+                QCOMPARE(gesagt, QStringList());
                 const int n = zeileMit(w, QStringLiteral("Pumpe"));
                 QVERIFY(n > 0);
                 QCOMPARE(w.listText(n, 5), QStringLiteral("J"));
-                QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
-                QCOMPARE(w.lblStatus->text(), QStringLiteral(" zurückgemeldet "));
+                if (waehlen) {
+                    // The order clicked is the one shown.
+                    QCOMPARE(w.txtIdentNr->text(), QStringLiteral("A-1"));
+                    QCOMPARE(w.listText(w.lvListView->currentIndex().row() + 1, 0), QStringLiteral("Antrieb"));
+                } else {
+                    QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+                    QCOMPARE(w.lblStatus->text(), QStringLiteral(" zurückgemeldet "));
+                }
             } else {
-                QCOMPARE(meldungen.prompts, QStringList());
+                QCOMPARE(gesagt, QStringList());
             }
             w.close();
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
 
-        // The other component's order took nothing of the report.
-        if (andererAuftrag) {
-            QCOMPARE(feld(fx, 2, "PlanZeit"), QStringLiteral("3"));
-            QCOMPARE(feld(fx, 2, "Rückmeldung"), QStringLiteral("N"));
+        // Only the order shown took the report; no other row changed.
+        QStringList geaendert;
+        for (const qortest::Zeilenaenderung& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())))
+            geaendert << a.tabelle + QLatin1Char(' ') + a.wert(QStringLiteral("TeIndex"), true) + a.wert(QStringLiteral("Name"), true);
+        if (fehler) {
+            QCOMPARE(geaendert, QStringList());
             QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Rückmeldung] = 'J'")), 0);
-            QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")), 0);
             QCOMPARE(erfassungsfenster, 0);
         } else if (!isAuftrag) {
+            QCOMPARE(geaendert, QStringList{QStringLiteral("Auftrag ") + te(0)});
             QCOMPARE(feld(fx, 0, "PlanZeit"), QStringLiteral("99"));
             QCOMPARE(feld(fx, 0, "Rückmeldung"), QStringLiteral("J"));
-            QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Rückmeldung] = 'J'")), 1);
         } else {
             // The repair order takes the text of the order as planned now.
             QCOMPARE(erfassungsfenster, 1);
             QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Bemerkung] FROM [Erfassung]")).toString(),
-                     QStringLiteral("Lager und Dichtung prüfen"));
+                     aenderung == QLatin1String("neu geplant") ? QStringLiteral("Lager und Dichtung prüfen")
+                                                               : QStringLiteral("Lager prüfen"));
         }
     }
 };
 
-QTEST_MAIN(TestRueckmeldungVeraltet)
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestRueckmeldungVeraltet)
 #include "tst_rueckmeldungveraltet.moc"

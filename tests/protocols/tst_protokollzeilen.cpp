@@ -126,8 +126,12 @@ private slots:
         taste(Qt::Key_Tab);
         msgs.clear();
         klick(b, 0, spText);
+        // Named and offered to drop; not dropped (No), the row stays in hand.
         QCOMPARE(msgs.prompts(),
-                 QStringList{db::textWithNumber(db::errRecordDeleted, QStringLiteral("Datensatz ist gelöscht."))});
+                 QStringList{QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem anderen Programm "
+                                            "gelöscht. Es wurde nichts gespeichert (Fehler 3167). Wollen Sie Ihre Änderung "
+                                            "verwerfen und das Protokoll neu lesen?")});
+        QCOMPARE(msgs.shown().first().style, int(vbYesNo));
         QCOMPARE(b->dbGrid->currentIndex().row(), 1);
         QCOMPARE(markierteZeilen(b), QList<int>{1});
         QCOMPARE(b->gridModel->data(b->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
@@ -152,17 +156,29 @@ private slots:
         QVERIFY(offen);
         QCOMPARE(text, QStringLiteral("Welle neu"));
         QCOMPARE(msgs.count(), 1);
-        QVERIFY2(msgs.last().contains(QStringLiteral("3167")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().contains(QStringLiteral("(Fehler 3167)")), qPrintable(msgs.last()));
         QCOMPARE(zeilen(fx, kPumpe), 1);
+        // Closed, the window shows the stored rows.
+        QCOMPARE(b->gridModel->storedRowCount(), 1);
 
         // Deleting the row gone meanwhile tells so and shows the stored rows.
+        b->mnuViewRefresh_Click();
+        QCOMPARE(b->gridModel->storedRowCount(), 1);
+        klick(a, 0, spText);
         msgs.clear();
         msgs.answer({vbYes});
-        klick(b, 1, spText);
+        a->mnuPopUpDelete_Click();
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+        msgs.clear();
+        msgs.answer({vbYes});
+        klick(b, 0, spText);
         b->mnuPopUpDelete_Click();
-        QCOMPARE(msgs.last(), db::textWithNumber(db::errRecordDeleted, QStringLiteral("Datensatz ist gelöscht.")));
-        QCOMPARE(b->gridModel->storedRowCount(), 1);
-        QCOMPARE(zeilen(fx, kPumpe), 1);
+        QCOMPARE(msgs.last(), QStringLiteral("'Objekt 000001 / Anweisung 0000' wurde inzwischen von einem anderen Programm "
+                                             "gelöscht und ist nicht mehr vorhanden. Das Fenster zeigt jetzt, was die "
+                                             "Datenbank enthält (Fehler 3167)."));
+        QCOMPARE(b->gridModel->storedRowCount(), 0);
+        QCOMPARE(zeilen(fx, kPumpe), 0);
     }
 
     // The component deleted while its protocol window is open: nothing more

@@ -519,10 +519,16 @@ private slots:
         });
         QCOMPARE(frmProtokollKopf::zeig(p.data, false, &w), QStringLiteral("Cancel"));
         QVERIFY(offen);
-        QCOMPARE(rec.prompts(), QStringList{"'Halle 1' ist nicht mehr vorhanden. Es wurde nichts gespeichert."});
+        QCOMPARE(rec.prompts(), QStringList{"'Halle 1' wurde inzwischen von einem anderen Programm gelöscht. Es wurde "
+                                            "nichts gespeichert. Ihre Eingaben stehen noch im Fenster. Wenn Sie es "
+                                            "schließen, zeigt das Fenster dahinter, was die Datenbank jetzt enthält "
+                                            "(Fehler 3167)."});
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
         QVERIFY(!w.unsavedEntry);
-        QCOMPARE(w.lvListView->itemCount(), 2);
+        // Closed, the window behind shows what is stored: the folder gone, the one above it listed.
+        QVERIFY(!w.tvTreeView->node(qortest::q(kHalle)));
+        QCOMPARE(w.lvListView->Tag, qortest::q(QStringLiteral("ROOTProtok")));
+        QVERIFY(!w.lvListView->item(qortest::q(kPumpe)));
     }
 
     void massChangeTriState()
@@ -541,9 +547,19 @@ private slots:
         e.KeineWartung = QStringLiteral("N");
         QVERIFY(stammdaten::PruefeMassenEingabe(p.data, e).ok);
         QCOMPARE(e.BezugsWoche, QStringLiteral("07"));
+        // An entry chosen that no row holds any more changes nothing at all, and is named.
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        stammdaten::Veraltet weg;
         QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor, QStringLiteral("0000009999")}, e,
-                                             QStringLiteral("Master")),
-                 2);
+                                             QStringLiteral("Master"),
+                                             {{QStringLiteral("Halle 1"), QString()}, {QStringLiteral("Motor M1"), QString()},
+                                              {QStringLiteral("Gebläse"), QString()}},
+                                             &weg),
+                 -1);
+        QCOMPARE(weg.fehler, int(db::errRecordDeleted));
+        QCOMPARE(weg.namen, QStringList{QStringLiteral("Gebläse")});
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor}, e, QStringLiteral("Master")), 2);
         for (const QString& k : {kHalle, kMotor}) {
             QCOMPARE(feld(fx, k, QStringLiteral("BezugsWoche")), QStringLiteral("07"));
             QCOMPARE(feld(fx, k, QStringLiteral("BezugsJahr")), QStringLiteral("2024"));   // empty: kept

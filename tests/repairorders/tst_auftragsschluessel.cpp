@@ -1,9 +1,11 @@
 // Saving and deleting find the order by its key. While the user thinks,
-// another program deletes the order a window shows and stores a new order,
-// which takes the deleted order's row. The save or delete the user then
-// gives writes nothing (the new order stays as it is, the deleted one does
-// not come back), the user is told once, and the overview shows what is
-// stored.
+// another program deletes the order a window shows; changes its key;
+// rebuilds the table with new orders first (the order keeps its key, its
+// row moves); or deletes it and stores a new order, which takes the deleted
+// order's row. The save or delete the user then gives lands on the order
+// by its key, or writes nothing (the other orders stay as they are, the
+// deleted one does not come back) and the user is told once, naming the
+// order; the overview shows what is stored.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/fremdaenderung.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
@@ -51,20 +54,22 @@ qint64 zeileVon(qortest::Fixture& fx, const QString& name)
     return fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [Erfassung] WHERE [Name] = ?"), {name}).toLongLong();
 }
 
-// Another program deletes the last order and stores one of another
-// component, which takes its row.
-void andererNimmtDieZeile(qortest::Fixture& fx)
+// Another program changes the fourth order of "Pumpe P1" (the last one).
+void anderesProgramm(qortest::Fixture& fx, qortest::Fremd f)
 {
-    const qint64 letzte = fx.db()->scalar(QStringLiteral("SELECT MAX(_rowid_) FROM [Erfassung]")).toLongLong();
-    // A connection of its own, as another program has.
-    const std::shared_ptr<db::Database> anderer = db::Database::open(fx.dbPath());
-    anderer->execute(QStringLiteral("DELETE FROM [Erfassung] WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00004'"));
-    anderer->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
-                                    "[ZuErledigenBis],[Lohnkosten],[Bemerkung],[ErledigtJN],[erledigtam]) VALUES "
-                                    "('Ventil V9','V-009','00001','2016.02.02','0','2030.07.01','77','fremd',0,'')"));
-    anderer->close();
-    // The precondition of the fault: the new order holds the old order's row.
-    QCOMPARE(zeileVon(fx, QStringLiteral("Ventil V9")), letzte);
+    qortest::FremdeZeile z;
+    z.tabelle = QStringLiteral("Erfassung");
+    z.bedingung = QStringLiteral("[Name] = ? AND [IdentNr] = ? AND [LaufendeNummer] = ?");
+    z.werte = {QStringLiteral("Pumpe P1"), QStringLiteral("P-001"), QStringLiteral("00004")};
+    z.neuerSchluessel = QStringLiteral("[LaufendeNummer] = '00009'");
+    // Another component's order in its row.
+    z.andererInhalt = QStringLiteral("[Name] = 'Ventil V9', [IdentNr] = 'V-009', [Lohnkosten] = '77', [Bemerkung] = 'fremd'");
+    z.davor << qortest::FremdeAnweisung{
+        QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],[ZuErledigenBis],"
+                       "[Lohnkosten],[Bemerkung],[ErledigtJN],[erledigtam]) VALUES ('Antrieb A1','A-001','00001',"
+                       "'2016.02.02','0','2030.07.01','5','davor',0,'')"),
+        {}};
+    QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
 }
 
 QStringList gespeichert(qortest::Fixture& fx)
@@ -145,38 +150,46 @@ private slots:
     void dieZeileGehoertJetztEinemAnderen_data()
     {
         QTest::addColumn<int>("weg");
-        QTest::addColumn<QString>("gesagt");
-        const QString gespeichert = QStringLiteral("Es wurde nichts gespeichert.");
-        const QString geloescht = QStringLiteral("Es wurde nichts gelöscht.");
-        QTest::newRow("Übersicht, Entf") << int(UebersichtEntf) << geloescht;
-        QTest::newRow("Übersicht, markierte mit Strg+D")
-            << int(UebersichtMarkierte) << QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.");
-        QTest::newRow("Einzelauftrag, OK") << int(EinzelOk) << gespeichert;
-        QTest::newRow("Einzelauftrag, Löschen") << int(EinzelLoeschen) << geloescht;
-        QTest::newRow("Erfassungsfenster, Übernehmen") << int(ErfassungUebernehmen) << gespeichert;
-        QTest::newRow("Erfassungsfenster, Löschen") << int(ErfassungLoeschen) << geloescht;
+        QTest::addColumn<int>("fremd");
+        const QList<QPair<const char*, Weg>> wege{{"Übersicht, Entf", UebersichtEntf},
+                                                  {"Übersicht, markierte mit Strg+D", UebersichtMarkierte},
+                                                  {"Einzelauftrag, OK", EinzelOk},
+                                                  {"Einzelauftrag, Löschen", EinzelLoeschen},
+                                                  {"Erfassungsfenster, Übernehmen", ErfassungUebernehmen},
+                                                  {"Erfassungsfenster, Löschen", ErfassungLoeschen}};
+        for (qortest::Fremd f : {qortest::Fremd::Loeschen, qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben,
+                                 qortest::Fremd::Ersetzen})
+            for (const auto& [name, weg] : wege)
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + QString::fromUtf8(qortest::fremdName(f))))
+                    << int(weg) << int(f);
     }
 
     void dieZeileGehoertJetztEinemAnderen()
     {
         QFETCH(int, weg);
-        QFETCH(QString, gesagt);
+        QFETCH(int, fremd);
+        const auto f = qortest::Fremd(fremd);
+        const int fehler = qortest::fremdFehler(f);
+        const bool loeschen = weg == UebersichtEntf || weg == UebersichtMarkierte || weg == EinzelLoeschen ||
+                              weg == ErfassungLoeschen;
         qortest::Fixture fx;
         anlegen(fx);
         QStringList nachher;   // what is stored once the other program is done
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes});
-        const QString fehlt = QStringLiteral("Den IS-Auftrag 'Pumpe P1 / P-001 / 00004' gibt es nicht mehr");
+        const QString vierter = QStringLiteral("Pumpe P1|P-001|00004");
+        const auto ohne = [](QStringList l, const QString& auftrag) {
+            l.removeAt(l.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(auftrag) + QStringLiteral("\\|.*"))));
+            return l;
+        };
         // In an order window on the fourth order: "555" typed as its labour
-        // cost, meanwhile another program takes the row, then the button.
-        // Nothing is written: the other program's order stays as it stored
-        // it; the message closes on the window.
-        const auto aendernUndKlicken = [&](QDialog& fenster, erfassung::Felder& f, QPushButton* knopf) {
-            ersetze(f.txtLohnkosten, QStringLiteral("555"));
-            andererNimmtDieZeile(fx);
+        // cost, meanwhile another program changes it, then the button. The
+        // window keeps the message on top of it.
+        const auto aendernUndKlicken = [&](QDialog& fenster, erfassung::Felder& ff, QPushButton* knopf) {
+            ersetze(ff.txtLohnkosten, QStringLiteral("555"));
+            anderesProgramm(fx, f);
             nachher = gespeichert(fx);
             klicke(knopf);
-            QCOMPARE(gespeichert(fx), nachher);
             QVERIFY(QTest::qWaitFor([&fenster] {
                 return !qobject_cast<QDialog*>(QApplication::activeModalWidget()) || QApplication::activeModalWidget() == &fenster;
             }));
@@ -205,17 +218,15 @@ private slots:
             QCOMPARE(w.model().rowCount(), kAuftraege.size());
             if (weg == UebersichtEntf) {
                 klickeZeile(w, 4);
-                andererNimmtDieZeile(fx);
+                anderesProgramm(fx, f);
                 nachher = gespeichert(fx);
                 qortest::entf(w.DBGridAuftraege);
             } else if (weg == UebersichtMarkierte) {
                 klickeZeile(w, 3);
                 klickeZeile(w, 4, Qt::ShiftModifier);
                 QCOMPARE(w.DBGridAuftraege->selectionModel()->selectedRows().size(), 2);
-                andererNimmtDieZeile(fx);
-                // The order still stored is deleted.
+                anderesProgramm(fx, f);
                 nachher = gespeichert(fx);
-                nachher.removeAt(nachher.indexOf(QRegularExpression(QStringLiteral("^Pumpe P1\\|P-001\\|00003\\|.*"))));
                 QTest::sendKeyEvent(QTest::Press, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
                 QTest::sendKeyEvent(QTest::Release, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
             } else {
@@ -228,7 +239,7 @@ private slots:
                     QCOMPARE(d.txtLaufendeNummer->text(), QStringLiteral("00004"));
                     aendernUndKlicken(d, *d.F, weg == EinzelOk ? d.cmdOk : d.cmdDelete);
                     // Refused, the dialog stays open with what was typed.
-                    if (weg == EinzelOk) {
+                    if (weg == EinzelOk && fehler) {
                         QVERIFY(d.isVisible());
                         QCOMPARE(d.F->txtLohnkosten->text(), QStringLiteral("555"));
                         klicke(d.cmdAbbruch);
@@ -239,17 +250,49 @@ private slots:
                 QVERIFY(gelaufen);
             }
             QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-            QCOMPARE(gespeichert(fx), nachher);
             // The grid shows what is stored.
             QCOMPARE(zeilen(w), offeneAuftraege(fx));
             w.close();
         }
         QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+
+        // What is stored: the order changed by its key, or nothing.
+        QStringList erwartet = nachher;
+        if (fehler == 0) {
+            if (loeschen) {
+                erwartet = ohne(erwartet, vierter);
+                if (weg == UebersichtMarkierte) erwartet = ohne(erwartet, QStringLiteral("Pumpe P1|P-001|00003"));
+            } else {
+                const qsizetype i = erwartet.indexOf(QRegularExpression(QStringLiteral("^Pumpe P1\\|P-001\\|00004\\|.*")));
+                QVERIFY(i >= 0);
+                QStringList felder = erwartet[i].split(QLatin1Char('|'));
+                felder[3] = QStringLiteral("555");
+                erwartet[i] = felder.join(QLatin1Char('|'));
+            }
+        } else if (weg == UebersichtMarkierte && fehler == db::errRecordDeleted) {
+            // The order gone; the other one marked is deleted.
+            erwartet = ohne(erwartet, QStringLiteral("Pumpe P1|P-001|00003"));
+        }
+        QCOMPARE(gespeichert(fx), erwartet);
+
+        // What is said: once, naming the order.
+        if (fehler == 0) {
+            QCOMPARE(meldungen.meldungen(), QStringList());
+            return;
+        }
         QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().startsWith(fehlt), qPrintable(meldungen.meldungen().first()));
-        QVERIFY2(meldungen.meldungen().first().endsWith(gesagt), qPrintable(meldungen.meldungen().first()));
+        const QString m = meldungen.meldungen().first();
+        QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / 00004' wurde inzwischen von einem anderen Programm ") +
+                              (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert"))),
+                 qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(m));
+        if (!loeschen) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(m));
+        else if (fehler == db::errRecordChanged) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gelöscht.")), qPrintable(m));
+        else QVERIFY2(m.contains(QStringLiteral("ist nicht mehr vorhanden.")), qPrintable(m));
+        if (weg == UebersichtMarkierte && fehler == db::errRecordDeleted)
+            QVERIFY2(m.contains(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(m));
     }
 };
 
-QOR_TEST_MAIN(TestAuftragsschluessel)
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestAuftragsschluessel)
 #include "tst_auftragsschluessel.moc"

@@ -674,12 +674,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
-    QApplication app(argc, argv);
-    TestErfassungWechsel t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+QOR_QTEST_MAIN_MIT_HALTER(TestErfassungWechsel)
 #include "tst_erfassungwechsel.moc"

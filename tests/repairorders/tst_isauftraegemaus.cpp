@@ -64,9 +64,9 @@ private slots:
         msgs.answer({vbYes});
         w.mnuPopUpDelete_Click();
         QCOMPARE(msgs.count(), 2);
-        QVERIFY2(msgs.last().startsWith(QStringLiteral("Den IS-Auftrag 'A / 1 / 00001' gibt es nicht mehr")),
-                 qPrintable(msgs.last()));
-        QVERIFY2(msgs.last().endsWith(QStringLiteral("Es wurde nichts gelöscht.")), qPrintable(msgs.last()));
+        QCOMPARE(msgs.last(), QStringLiteral("'A / 1 / 00001' wurde inzwischen von einem anderen Programm gelöscht und "
+                                             "ist nicht mehr vorhanden. Das Fenster zeigt jetzt, was die Datenbank "
+                                             "enthält (Fehler 3167)."));
         QCOMPARE(w.model().rowCount(), 4);
         // Several marked, one of them gone meanwhile: the others are deleted,
         // and the one gone is named.
@@ -79,7 +79,7 @@ private slots:
         w.mnuPopUpDelete_Click();
         QCOMPARE(msgs.count(), 2);
         QVERIFY2(msgs.last().contains(QStringLiteral("'%1 / 1 / 00001'").arg(weg)), qPrintable(msgs.last()));
-        QVERIFY2(msgs.last().endsWith(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().contains(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(msgs.last()));
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 1);
         QCOMPARE(w.model().rowCount(), 1);
         w.close();

@@ -99,6 +99,18 @@ private:
     bool holding_ = false;
 };
 bool holdDatabaseIfAsked(int argc, char* argv[]);
+// QTEST_MAIN for a test program that another process of it may be asked to
+// be (the holder above, or another program that writes, below).
+#define QOR_QTEST_MAIN_MIT_HALTER(TestObject)                   \
+    int main(int argc, char* argv[])                             \
+    {                                                            \
+        if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;  \
+        QApplication app(argc, argv);                            \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                 \
+        TestObject tc;                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                               \
+        return QTest::qExec(&tc, argc, argv);                    \
+    }
 
 // Another program that changes rows of a database while the program has it
 // open (a colleague's SQLite tool, a script): the test program itself,
