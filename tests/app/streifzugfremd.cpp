@@ -6,10 +6,14 @@
 //   - renumbers a row (changes its key), and what refers to it by that key;
 //   - deletes it (a tree's entry only without entries below it, with its
 //     positions and orders; an order sometimes with the whole week);
-//   - inserts rows before it, so that the rows' places and rowids shift;
+//   - rebuilds the table with new rows first, so that the rows' places and
+//     rowids shift;
 //   - deletes it and puts another row in its place, under its rowid;
 //   - rebuilds the table so that every rowid moves (each row takes the rowid
 //     of the row after it).
+// The statements are those of the tests' other program
+// (tests/support/fremdaenderung.h), with what refers to a plant entry by
+// its key: its positions and orders.
 // It writes between two steps, also while a question waits for its answer
 // (a command that read before asking must read again), never while a
 // checked command runs. The walk then keeps the rows of the tables it
@@ -39,6 +43,7 @@
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "tests/app/streifzughand.h"
+#include "tests/support/fremdaenderung.h"
 #include "tests/support/testsupport.h"
 
 namespace streifzug {
@@ -183,17 +188,40 @@ private:
 
     void anweisung(const QString& sql, const QVariantList& werte = {}) { anweisungen << qortest::FremdeAnweisung{sql, werte}; }
 
-    void zeileEinfuegen(const DbZeile& z, qint64 rowid)
+    // The shared changes of another program (tests/support/fremdaenderung.h)
+    // on the row, found by its rowid.
+    qortest::FremdeZeile fremdeZeile() const
     {
-        QStringList namen{QStringLiteral("rowid")}, platz{QStringLiteral("?")};
-        QVariantList werte{rowid};
+        return {tabelle_, QStringLiteral("_rowid_ = ?"), {zeile_.rowid}, {}, {}, {}};
+    }
+    void aendern(qortest::Fremd f, const qortest::FremdeZeile& z) { anweisungen += qortest::fremdeAnweisungen(*d_, f, z); }
+
+    // The columns of z whose values differ from the row's, as that change's
+    // SET clause takes them: literal values (made here, of digits and
+    // words of the walk's own).
+    QString setzeAnders(const DbZeile& z, bool schluessel) const
+    {
+        const QStringList spalten = schluesselSpalten(tabelle_);
+        QStringList l;
         for (int i = 0; i < z.spalten.size(); ++i) {
-            namen << q(z.spalten[i]);
-            platz << QStringLiteral("?");
-            werte << z.werte[i];
+            if (spalten.contains(z.spalten[i], Qt::CaseInsensitive) != schluessel || z.werte[i] == zeile_.werte.value(i)) continue;
+            const QVariant& v = z.werte[i];
+            l << QStringLiteral("%1 = %2").arg(q(z.spalten[i]), db::isNull(v) ? QStringLiteral("NULL")
+                                                                             : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                                                                   QLatin1Char('\''));
         }
-        anweisung(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(tabelle_), namen.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
-                  werte);
+        return l.join(QStringLiteral(", "));
+    }
+
+    qortest::FremdeAnweisung einfuegeAnweisung(const DbZeile& z) const
+    {
+        QStringList namen, platz;
+        for (const QString& s : z.spalten) {
+            namen << q(s);
+            platz << QStringLiteral("?");
+        }
+        return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(q(tabelle_), namen.join(QLatin1Char(',')), platz.join(QLatin1Char(','))),
+                z.werte};
     }
 
     // A tree entry's key in its table and wherever its plant entry is named by it.
@@ -206,10 +234,9 @@ private:
         tabellen << QStringLiteral("protokollpositionen") << QStringLiteral("auftrag");
     }
 
-    // A tree entry deleted with what names it: its positions and orders.
+    // What names a plant entry about to go: its positions and orders.
     void baumZeileLoeschen()
     {
-        anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
         if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) != 0) return;
         const QString k = zeile_.text(QStringLiteral("FileIndex"));
         anweisung(QStringLiteral("DELETE FROM [ProtokollPositionen] WHERE [TeNummer] = ?"), {k});
@@ -352,14 +379,9 @@ private:
         }
         const QString alt = zeile_.schluessel(tabelle_);
         if (neu.schluessel(tabelle_) == alt) return false;
-        QStringList setze;
-        QVariantList werte;
-        for (const QString& s : schluesselSpalten(tabelle_)) {
-            setze << QStringLiteral("%1 = ?").arg(q(s));
-            werte << neu.werte.value(neu.spalte(s));
-        }
-        werte << zeile_.rowid;
-        anweisung(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(q(tabelle_), setze.join(QLatin1Char(','))), werte);
+        qortest::FremdeZeile z = fremdeZeile();
+        z.neuerSchluessel = setzeAnders(neu, true);
+        aendern(qortest::Fremd::Umschluesseln, z);
         if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
         worte = QStringLiteral("renumbers %1 in %2 to %3").arg(inWorten(zeile_), tabelle_, inWorten(neu));
         return true;
@@ -367,36 +389,32 @@ private:
 
     bool loeschen()
     {
-        if (fam_ == Familie::Baum) {
-            baumZeileLoeschen();
-        } else if (fam_ == Familie::Auftrag && zufall_.prozent(kGanzeWocheProzent)) {
-            anweisung(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"),
-                      {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))});
+        if (fam_ == Familie::Auftrag && zufall_.prozent(kGanzeWocheProzent)) {
+            aendern(qortest::Fremd::Loeschen, {tabelle_, QStringLiteral("[Jahr] = ? AND [Woche] = ?"),
+                                               {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))}, {}, {}, {}});
             worte = QStringLiteral("deletes the orders of the week %1/%2").arg(zeile_.text(QStringLiteral("Woche")), zeile_.text(QStringLiteral("Jahr")));
             return true;
-        } else {
-            anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
         }
+        if (fam_ == Familie::Baum) baumZeileLoeschen();
+        aendern(qortest::Fremd::Loeschen, fremdeZeile());
         worte = QStringLiteral("deletes %1 in %2").arg(inWorten(zeile_), tabelle_);
         return true;
     }
 
-    // Rows before the row: the row and those after it move on by as many
-    // rowids, the new rows take the rowids freed.
+    // The table rebuilt with new rows first: every row after them in its
+    // place, under another rowid.
     bool einfuegen()
     {
-        const int n = 1 + zufall_.zahl(3);
-        const QList<DbZeile> neu = neueZeilen(n, true);
+        const QList<DbZeile> neu = neueZeilen(1 + zufall_.zahl(3), true);
         if (neu.isEmpty()) return false;
-        const int k = int(neu.size());
-        anweisung(QStringLiteral("UPDATE %1 SET rowid = -(rowid + ?) WHERE rowid >= ?").arg(q(tabelle_)), {k, zeile_.rowid});
-        anweisung(QStringLiteral("UPDATE %1 SET rowid = -rowid WHERE rowid < 0").arg(q(tabelle_)));
+        qortest::FremdeZeile z = fremdeZeile();
         QStringList namen;
-        for (int i = 0; i < k; ++i) {
-            zeileEinfuegen(neu[i], zeile_.rowid + i);
-            namen << inWorten(neu[i]);
+        for (const DbZeile& n : neu) {
+            z.davor << einfuegeAnweisung(n);
+            namen << inWorten(n);
         }
-        worte = QStringLiteral("inserts %1 before %2 in %3").arg(namen.join(QStringLiteral(", ")), inWorten(zeile_), tabelle_);
+        aendern(qortest::Fremd::Verschieben, z);
+        worte = QStringLiteral("rebuilds %1 with %2 first, before %3").arg(tabelle_, namen.join(QStringLiteral(", ")), inWorten(zeile_));
         return true;
     }
 
@@ -404,26 +422,18 @@ private:
     {
         const QList<DbZeile> neu = neueZeilen(1, false);
         if (neu.isEmpty()) return false;
-        if (fam_ == Familie::Baum)
-            baumZeileLoeschen();
-        else
-            anweisung(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(tabelle_)), {zeile_.rowid});
-        zeileEinfuegen(neu[0], zeile_.rowid);
+        if (fam_ == Familie::Baum) baumZeileLoeschen();
+        qortest::FremdeZeile z = fremdeZeile();
+        z.neuerSchluessel = setzeAnders(neu[0], true);
+        z.andererInhalt = setzeAnders(neu[0], false);
+        aendern(qortest::Fremd::Ersetzen, z);
         worte = QStringLiteral("deletes %1 in %2 and puts %3 in its place").arg(inWorten(zeile_), tabelle_, inWorten(neu[0]));
         return true;
     }
 
-    // Every row takes the rowid of the row after it, the last the first's.
     bool umbauen()
     {
-        const QString t = q(tabelle_);
-        anweisung(QStringLiteral("CREATE TEMP TABLE [QorUmbau] ([alt] INTEGER PRIMARY KEY, [neu] INTEGER)"));
-        anweisung(QStringLiteral("INSERT INTO [QorUmbau] SELECT rowid, coalesce(lead(rowid) OVER (ORDER BY rowid), (SELECT min(rowid) "
-                                 "FROM %1)) FROM %1")
-                      .arg(t));
-        anweisung(QStringLiteral("UPDATE %1 SET rowid = -rowid").arg(t));
-        anweisung(QStringLiteral("UPDATE %1 SET rowid = (SELECT [neu] FROM [QorUmbau] WHERE [alt] = -%1.rowid)").arg(t));
-        anweisung(QStringLiteral("DROP TABLE [QorUmbau]"));
+        aendern(qortest::Fremd::Umbauen, fremdeZeile());
         worte = QStringLiteral("rebuilds %1: every rowid moves").arg(tabelle_);
         return true;
     }

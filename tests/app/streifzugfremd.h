@@ -16,7 +16,7 @@ class Zufall;
 enum class FremdArt {
     Umnummerieren,   // the row's key changes to one no row holds, and what names it by that key follows
     Loeschen,        // the row goes (a component with its positions and orders; an order sometimes with its week)
-    Einfuegen,       // new rows before it take its rowid and those after it; it and the rows after it move on
+    Einfuegen,       // the table rebuilt with new rows first: the rows keep their order under other rowids
     Ersetzen,        // it goes, and another row takes its rowid
     Umbauen,         // every row of the table takes the rowid of the row after it, the last the first's
 };

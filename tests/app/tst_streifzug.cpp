@@ -224,8 +224,8 @@ private slots:
     // the stored values' rules whole:
     //   renumbered: the row keeps its rowid under a key no row held;
     //   deleted: no row holds the key;
-    //   inserted before: the new rows take the row's rowid and those after,
-    //   the row and the rows after it move on;
+    //   inserted before: the table rebuilt with the new rows first, the
+    //   rows as they were after them, in their order; the row moved;
     //   replaced: another key under the row's rowid;
     //   rebuilt: every row under another rowid, the rows the same.
     void anderesProgrammWirkt_data()
@@ -308,12 +308,14 @@ private slots:
             QVERIFY(!nachher.zeilen.contains(rowid));
             break;
         case FremdArt::Einfuegen: {
+            // The new rows first, then the rows as they were, in their order.
             const int n = int(nachher.zeilen.size() - vorher.zeilen.size());
             QVERIFY(n >= 1);
-            for (int i = 0; i < n; ++i) QVERIFY(!waren.contains(zeileVon(nachher, rowid + i)));
-            QCOMPARE(zeileVon(nachher, rowid + n), k);
-            for (auto it = vorher.zeilen.cbegin(); it != vorher.zeilen.cend(); ++it)
-                QCOMPARE(nachher.zeilen.value(it.key() < rowid ? it.key() : it.key() + n), it.value());
+            const QList<qint64> ids = nachher.zeilen.keys();
+            for (int i = 0; i < n; ++i) QVERIFY(!waren.contains(zeileVon(nachher, ids[i])));
+            QCOMPARE(nachher.zeilen.values().mid(n), vorher.zeilen.values());
+            QVERIFY(sind.contains(k));
+            QVERIFY(zeileVon(nachher, rowid) != k);
             break;
         }
         case FremdArt::Ersetzen:

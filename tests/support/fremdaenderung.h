@@ -6,9 +6,13 @@
 //   Verschieben   rebuilds the table with new rows first, so that the row
 //                 keeps its key but its place and rowid move;
 //   Ersetzen      deletes it, and another record (another key, other
-//                 values) takes its rowid.
+//                 values) takes its rowid;
+//   Umbauen       rebuilds the table without new rows so that every row
+//                 takes the rowid of the row after it (the last the
+//                 first's): no row keeps its rowid.
 // For the write the first, second and fourth refuse (errRecordDeleted,
-// errRecordChanged, errRecordChanged); the third finds the row by its key.
+// errRecordChanged, errRecordChanged); the third and fifth find the row by
+// its key.
 #pragma once
 
 #include <QList>
@@ -21,7 +25,7 @@
 
 namespace qortest {
 
-enum class Fremd { Loeschen, Umschluesseln, Verschieben, Ersetzen };
+enum class Fremd { Loeschen, Umschluesseln, Verschieben, Ersetzen, Umbauen };
 
 inline const char* fremdName(Fremd f)
 {
@@ -30,6 +34,7 @@ inline const char* fremdName(Fremd f)
     case Fremd::Umschluesseln: return "Schlüssel geändert";
     case Fremd::Verschieben: return "verschoben";
     case Fremd::Ersetzen: return "ersetzt";
+    case Fremd::Umbauen: return "umgebaut";
     }
     return "";
 }
@@ -40,7 +45,8 @@ inline int fremdFehler(Fremd f)
 {
     switch (f) {
     case Fremd::Loeschen: return db::errRecordDeleted;
-    case Fremd::Verschieben: return 0;
+    case Fremd::Verschieben:
+    case Fremd::Umbauen: return 0;
     case Fremd::Umschluesseln:
     case Fremd::Ersetzen: break;
     }
@@ -50,7 +56,7 @@ inline int fremdFehler(Fremd f)
 // The row and what the change puts into it.
 struct FremdeZeile {
     QString tabelle;
-    QString bedingung;             // selects the one row: "[Objekt] = ? AND [Anweisung] = ?"
+    QString bedingung;             // selects the one row: "[Objekt] = ? AND [Anweisung] = ?" (Loeschen: the rows)
     QVariantList werte;            // its values
     QString neuerSchluessel;       // SET clause of Umschluesseln and Ersetzen: "[Anweisung] = '0015'"
     QString andererInhalt;         // SET clause Ersetzen adds: "[Text] = 'Fremd'"
@@ -86,6 +92,16 @@ inline QList<FremdeAnweisung> fremdeAnweisungen(db::Database& d, Fremd f, const 
                 {QStringLiteral("INSERT INTO %1 (_rowid_, %2) SELECT qor_rowid, %2 FROM qor_alt").arg(t, liste), {}},
                 {QStringLiteral("DROP TABLE qor_alt"), {}}};
     }
+    case Fremd::Umbauen:
+        // Through the negative rowids, so that no two rows meet on one.
+        return {{QStringLiteral("CREATE TEMP TABLE qor_neu (alt INTEGER PRIMARY KEY, neu INTEGER)"), {}},
+                {QStringLiteral("INSERT INTO qor_neu SELECT _rowid_, coalesce(lead(_rowid_) OVER (ORDER BY _rowid_), "
+                                "(SELECT min(_rowid_) FROM %1)) FROM %1")
+                     .arg(t),
+                 {}},
+                {QStringLiteral("UPDATE %1 SET _rowid_ = -_rowid_").arg(t), {}},
+                {QStringLiteral("UPDATE %1 SET _rowid_ = (SELECT neu FROM qor_neu WHERE alt = -%1._rowid_)").arg(t), {}},
+                {QStringLiteral("DROP TABLE qor_neu"), {}}};
     }
     return {};
 }
