@@ -93,11 +93,23 @@ void Position::schreibeIn(db::Recordset& rs) const
     schreiben(*this, rs, Positionsfelder(rs));
 }
 
-bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still)
+QString PositionsName(const QString& objekt, const QString& anweisung, const QString& text)
 {
-    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {tag})
+    return (objekt + QLatin1Char('/') + anweisung + QLatin1Char(' ') + text).trimmed();
+}
+
+QString MeldungKomponenteFehlt(const QString& name)
+{
+    return (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
+           QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
+                          "werden keine Positionen gespeichert.");
+}
+
+bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
+{
+    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag})
                          .isEmpty();
-    if (!da && !still) ShowMessage(kMeldungKomponenteFehlt, vbExclamation);
+    if (!da && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
     return da;
 }
 

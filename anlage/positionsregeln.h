@@ -43,20 +43,24 @@ struct ProtokollZustand {
     qint32 lngLetztesObjekt = 0;   // Objekt of the last row written (0 for an empty protocol)
     qint16 intLetzteAnweisung = 0; // its Anweisung
     QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
+    QString strName;               // the component's name as the window read it
 };
 
 // Positions belong to a component row: once the component is deleted (in
-// another window) its protocol takes no more rows.
-inline const QString kMeldungKomponenteFehlt =
-    QStringLiteral("Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert");
+// another window or by another program) its protocol takes no more rows.
+// name: the component as the window shows it.
+QString MeldungKomponenteFehlt(const QString& name);
 // The row being edited was deleted meanwhile (in another window): asked
 // when its window closes, Yes drops the edit.
 inline const QString kMeldungZeileGeloescht =
     QStringLiteral("Die gerade bearbeitete Zeile ist inzwischen gelöscht worden; Ihre Änderungen können nicht mehr "
                    "gespeichert werden. Wollen Sie die Änderungen verwerfen und das Fenster schließen?");
-// True when the component's row exists; otherwise shows the message above
-// (style 48) unless quiet, and returns false.
-bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still = false);
+// A position as a message names it: "000001/0010 Lager prüfen".
+QString PositionsName(const QString& objekt, const QString& anweisung, const QString& text);
+
+// True when the row of the protocol's component exists; otherwise shows the
+// message above (style 48) unless quiet, and returns false.
+bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
 
 // Empty: missing, or nothing but blanks.
 bool IstLeer(const QString& s);

@@ -302,9 +302,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
-    const auto kopfZeile =
-        db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
-                  {Zustand.Tag});
+    const auto kopfZeile = db->query(
+        QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+        {Zustand.Tag});
     // First lock: the one rule for changing this protocol (a key without a row counts as a template).
     const kopf::Bereich bereich = kopfZeile.isEmpty() ? kopf::BereichVon(false, QString(), QString())
                                                       : kopf::BereichVon(true, Nz(kopfZeile.first().value(0)),
@@ -312,6 +312,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     bolAenderbar = DarfAendern(frmLogin::UserLevel, bereich.vorlage);
     if (kopfZeile.isEmpty()) return false;
     Zustand.strVorgabeGewerk = kopfZeile.first().value(2).toString();
+    Zustand.strName = kopfZeile.first().value(3).toString();
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -415,7 +416,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
 {
     if (!bolAenderbar) return false;
     db::Recordset& rs = DataProtokollPosition.recordset();
-    if (!KomponenteVorhanden(*rs.database(), Zustand.Tag)) return false;
+    if (!KomponenteVorhanden(*rs.database(), Zustand)) return false;
     if (row < 0) {
         rs.addNew();
     } else {
@@ -574,7 +575,7 @@ void frmProtokoll::mnuAnweisungenImport_Click()
 void frmProtokoll::mnuAnweisungenExport_Click()
 {
     if (!zeileSchreiben()) return;
-    exchange::PositionenExportBefehl(this, Zustand.Tag);
+    exchange::PositionenExportBefehl(this, Zustand);
 }
 
 void frmProtokoll::mnuAnweisungenSuchen_Click()
@@ -621,6 +622,8 @@ void frmProtokoll::positionEditor(int insert)
         ShowMessage(MeldungFehlerNummer(e), vbCritical);
         return;
     }
+    // (The editor read the rows anew when it found its row gone.)
+    if (frmProtokollPosition::instance()->zeileVeraltet()) return;
     const db::Bookmark neu = rs.lastModified();
     if (insert != 0 && neu.isValid() && neu != vorher) {
         // An inserted row is shown in its place among the others; the grid
@@ -641,6 +644,30 @@ void frmProtokoll::positionEditor(int insert)
     }
     gridModel->reload();
     restoreCurrent(row >= 0 ? row : gridModel->storedRowCount() - 1, cur.isValid() ? cur.column() : spObjekt);
+}
+
+void frmProtokoll::neuLesenNachVeraltet()
+{
+    const QModelIndex cur = dbGrid->currentIndex();
+    // The grid stays on the row it was on, by its pair if it is still there.
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    QVariantList paar;
+    if (cur.isValid() && cur.row() < gridModel->storedRowCount()) {
+        db::Recordset leser = rs.clone();
+        leser.setBookmark(gridModel->bookmarkAt(cur.row()));
+        paar = {leser.value(QStringLiteral("Objekt")), leser.value(QStringLiteral("Anweisung"))};
+    }
+    try {
+        gridModel->requery();
+    } catch (const db::DbError&) {
+        // Read again with the next command: the grid shows what it read.
+        gridModel->reload();
+    }
+    const int zeile = !paar.isEmpty() && rs.findFirst(QStringLiteral("Objekt = ? AND Anweisung = ?"), paar)
+                          ? rs.absolutePosition()
+                          : qMin(cur.isValid() ? cur.row() : 0, gridModel->storedRowCount() - 1);
+    restoreCurrent(qMax(0, zeile), cur.isValid() ? cur.column() : spObjekt);
+    syncRecordset();
 }
 
 void frmProtokoll::mnuPopUpEdit_Click()
@@ -675,8 +702,15 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     try {
         PufferKopieren(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), selectedBookmarks());
     } catch (const db::DbError& e) {
-        // One transaction: the buffer holds what it held before.
-        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        // One transaction: the buffer holds what it held before. A row gone
+        // meanwhile is named by the copy's own message, and the rows are
+        // read anew.
+        if (e.number() == db::errRecordDeleted) {
+            ShowMessage(e.description(), vbExclamation);
+            neuLesenNachVeraltet();
+        } else {
+            ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        }
     }
 }
 
@@ -812,7 +846,7 @@ bool frmProtokoll::Form_Unload()
     // program holds the database: the row is kept and the window stays open.
     const auto komponenteDa = [this] {
         try {
-            return KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true);
+            return KomponenteVorhanden(*DataProtokollPosition.database(), Zustand, true);
         } catch (const db::DbError&) {
             return true;
         }

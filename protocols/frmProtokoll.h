@@ -31,6 +31,11 @@ public:
     // nullptr when the component does not exist.
     static frmProtokoll* Oeffnen(const QString& strIndex, const QString& caption);
 
+    // After a command found its row gone or changed by another program: the
+    // rows read anew, the grid on the row it stood on (by its pair) if that
+    // is still there.
+    void neuLesenNachVeraltet();
+
     // Fills the window for the component (key in double quotes) and shows it.
     // False when the component has no row: the window is neither filled nor shown.
     bool zeig(const QString& strIndex);

@@ -187,6 +187,9 @@ void frmProtokollKopf::cmdOk_Click()
     // The checks read the database too: one that cannot is reported as the
     // write is, and the dialog stays as it is.
     try {
+        // An entry gone meanwhile is said before anything is checked against
+        // it (its missing row would read as a template).
+        if (bolEdt_ && !stammdaten::EintragNochDa(*data_.database(), eintrag_)) return;
         if (!stammdaten::DarfAendern(frmLogin::UserLevel, istVorlage())) {
             ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
             return;

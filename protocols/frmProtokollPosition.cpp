@@ -184,6 +184,7 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
     DataPos = dataPos;
     currProt = prot;
     modus_ = protokoll::Editormodus(qBound(0, Insert, 2));
+    veraltet_ = false;
 
     // Presets
     for (QLineEdit* e : {txtObjekt, txtAnweisung, txtText}) e->clear();
@@ -266,12 +267,20 @@ void frmProtokollPosition::cmdOk_Click()
                           dbcSicherheitshinweis->currentText(), dbcIntervall->currentText(),
                           txtPlanzeit->text(),        dbcMaterialCode->currentText(),
                           txtMaterialMenge->text()};
-    const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand.Tag, modus_,
+    const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand, modus_,
                                                                        e, currProt->dataIntervalle());
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
+        if (r.veraltet) {
+            // Nothing of this row can be stored any more: the protocol shows
+            // its rows as they are now, and the dialog closes.
+            veraltet_ = true;
+            currProt->neuLesenNachVeraltet();
+            reject();
+            return;
+        }
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;
     }

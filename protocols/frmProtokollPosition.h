@@ -26,6 +26,11 @@ public:
     // Returns when the dialog is closed; the row is written by then.
     void zeig(db::DataControl* DataPos, frmProtokoll* currProt, int Insert);
 
+    // Whether the last zeig ended because the row edited was gone or changed
+    // (another program deleted it or changed its key): the protocol's rows
+    // are then read anew.
+    bool zeileVeraltet() const { return veraltet_; }
+
     // Replaces the modal loop of zeig: the runner gets the shown dialog and
     // returns when done (a dialog still shown then is cancelled).
     static void setModalRunner(std::function<void(frmProtokollPosition&)> runner);
@@ -54,4 +59,5 @@ private:
     db::DataControl* DataPos = nullptr;
     frmProtokoll* currProt = nullptr;
     protokoll::Editormodus modus_ = protokoll::Editormodus::Bearbeiten;
+    bool veraltet_ = false;
 };

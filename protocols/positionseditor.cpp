@@ -5,6 +5,7 @@
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
 #include "core/conv.h"
+#include "core/errorreport.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "protocols/positionspuffer.h"
@@ -90,9 +91,10 @@ QString PersonenSpin(const QString& text, bool hoch)
     return *n > 1 ? QString::number(*n - 1) : QStringLiteral("999");
 }
 
-Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editormodus modus, Eingaben& e,
+Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zustand, Editormodus modus, Eingaben& e,
                                    const planung::Intervalltabellen& tabellen)
 {
+    const QString& tag = zustand.Tag;
     Speicherergebnis r;
     auto ablehnen = [&r](const QString& meldung, Eingabefeld fokus) {
         r.meldung = meldung;
@@ -147,8 +149,8 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
                 return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
                                 Eingabefeld::Keins);
         }
-        if (rs.database() && !KomponenteVorhanden(*rs.database(), tag, true))
-            return ablehnen(kMeldungKomponenteFehlt, Eingabefeld::Keins);
+        if (rs.database() && !KomponenteVorhanden(*rs.database(), zustand, true))
+            return ablehnen(MeldungKomponenteFehlt(zustand.strName), Eingabefeld::Keins);
 
         if (einfuegen) {
             rs.addNew();
@@ -175,6 +177,17 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
         rs.update();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        if (!einfuegen && db::isStaleRecord(err.number())) {
+            // The row edited was deleted or changed by another program
+            // meanwhile: named as it was read, nothing written.
+            r.meldung = textZeileVeraltet(err.number(),
+                                          PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung")),
+                                                        rs.text(QStringLiteral("Text"))),
+                                          Vorhaben::Speichern);
+            r.stil = 48;
+            r.veraltet = true;
+            return r;
+        }
         r.meldung = MeldungFehlerNummer(err);
         r.stil = 16;
         return r;

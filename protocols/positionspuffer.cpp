@@ -52,12 +52,17 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
                 .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
-            // The row as stored now, found by its key: one deleted in another
-            // window meanwhile is copied nowhere, and nothing is copied.
+            // The row as stored now, found by its key: one deleted (or given
+            // another key) in another window or by another program meanwhile
+            // is copied nowhere, and nothing is copied; the row is named.
             const QList<QVariantList> zeile = db.queryCached(
                 gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
                               leser.value(QStringLiteral("Anweisung"))});
-            if (zeile.isEmpty()) db::raise(db::errRecordDeleted);
+            if (zeile.isEmpty())
+                throw db::DbError(db::errRecordDeleted,
+                                  MeldungZeileFehlt(PositionsName(leser.text(QStringLiteral("Objekt")),
+                                                                  leser.text(QStringLiteral("Anweisung")),
+                                                                  leser.text(QStringLiteral("Text")))));
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
                 const QString wert = Nz(zeile.first().value(i));
@@ -79,6 +84,14 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
             .arg(e.abgewiesen)
             .arg(e.puffer);
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
+}
+
+QString MeldungZeileFehlt(const QString& zeile)
+{
+    return QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
+                          "Es wurde nichts kopiert. Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt "
+                          "enthält.")
+        .arg(zeile);
 }
 
 QString MeldungFehlerNummer(const db::DbError& e)
@@ -103,7 +116,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             ShowMessage(kMeldungPufferLeer, vbExclamation);
             return e;
         }
-        if (!KomponenteVorhanden(db, zustand.Tag)) {
+        if (!KomponenteVorhanden(db, zustand)) {
             e.fehler = true;
             return e;
         }

@@ -29,9 +29,11 @@ void PufferLeeren(db::Database& db);
 // Empties the buffer and copies the rows of rs given by their bookmarks, in
 // that order, field by field, each as it is stored now (found by its key);
 // an empty value is stored as " ". One transaction: a row no longer stored
-// (errRecordDeleted) copies nothing. Returns the number of rows copied; rs
-// stays on its row.
+// under its key copies nothing (errRecordDeleted, its description the
+// message that names the row, MeldungZeileFehlt). Returns the number of
+// rows copied; rs stays on its row.
 int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen);
+QString MeldungZeileFehlt(const QString& zeile);
 
 struct Einfuegeergebnis {
     int puffer = 0;          // rows in the buffer

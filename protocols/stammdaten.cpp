@@ -223,6 +223,13 @@ Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int aktuel
     return e;
 }
 
+bool EintragNochDa(db::Database& db, const Komponente& eintrag)
+{
+    if (!db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE ") + kByIndex, {eintrag.FileIndex}).isEmpty()) return true;
+    ShowMessage(explorer::editing::textEntryGone(eintrag.Text), vbExclamation);
+    return false;
+}
+
 Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Komponente& eintrag)
 {
     db::Database& db = *DataProtKopf.database();

@@ -50,6 +50,11 @@ kopf::Komponente VorbelegungNeu(db::Database& db, const QString& fileAbove, int 
 // leaves its box.
 void LadeKopfFelder(const kopf::Komponente& row, kopf::Komponente& e);
 
+// Whether the entry the dialog shows still has its row: another program may
+// have deleted it, or changed its key, since the dialog read it. Otherwise
+// says so once, naming the entry as the dialog read it.
+bool EintragNochDa(db::Database& db, const kopf::Komponente& eintrag);
+
 // The checks of OK of the single dialog, in their order, for the inputs e of
 // the entry eintrag (its stored FileIndex and FileTyp decide the area; for a
 // new entry, which has no FileIndex yet, its own FileTyp and Katalog). e is

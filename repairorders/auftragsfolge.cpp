@@ -174,7 +174,7 @@ bool AuftragsFolge::speichern(const std::function<void(db::Recordset&)>& schreib
         zeile_.update();
     } catch (const db::DbError& e) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
-        if (e.number() == db::errRecordDeleted) return false;
+        if (db::isStaleRecord(e.number())) return false;
         throw;
     } catch (...) {
         if (zeile_.editMode() != db::EditMode::None) zeile_.cancelUpdate();
@@ -191,7 +191,7 @@ bool AuftragsFolge::deleteRow()
         zeile_.deleteRow();
     } catch (const db::DbError& e) {
         // Gone meanwhile, or its row holds another order now: nothing was deleted.
-        if (e.number() != db::errRecordDeleted) throw;
+        if (!db::isStaleRecord(e.number())) throw;
         geloescht = false;
     }
     geloescht_ = true;

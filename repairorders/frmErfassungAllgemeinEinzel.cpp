@@ -208,7 +208,7 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         // Not stored: the boxes stay as the user left them.
         if (rs_.editMode() != db::EditMode::None) rs_.cancelUpdate();
         F->txtErledigtAm->setText(erledigtAm);
-        if (currentError().number != db::errRecordDeleted) throw;
+        if (!db::isStaleRecord(currentError().number)) throw;
         gegangen = true;
     }
     if (gegangen) {
@@ -289,7 +289,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             try {
                 rs_.deleteRow();
             } catch (const db::DbError& e) {
-                if (e.number() != db::errRecordDeleted) throw;
+                if (!db::isStaleRecord(e.number())) throw;
                 geloescht = false;
             }
             // The caller learns that the order is gone, never "updated".

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
 
 class QAbstractItemView;
@@ -91,6 +92,37 @@ public:
     // That modal window while it is open: the table waits for the messages
     // above it, not for it.
     virtual QWidget* modalesFenster() const { return nullptr; }
+
+    // The fourth run, "another program writes": between the window's read
+    // (vorbereiten) and the command, another program deletes the record the
+    // command works on, changes its key, puts rows before it, or puts
+    // another record at its rowid (qortest::Eingriff). The record, as the
+    // window shows it: the one the command writes or deletes; for a command
+    // that creates a record, the record it creates it in (the folder of a
+    // new entry, the component of new positions); for an export, the record
+    // it reads. Empty for a command that works on no record of the window's
+    // (a planning or statistics run, the options): it has no fourth run.
+    virtual qortest::Datensatz datensatz() const { return {}; }
+    // Whether the command rightly stores what it stores after that change
+    // (a new record under a key that still exists): then its change is a
+    // part of the one on the unchanged plant. Otherwise it stores nothing
+    // and says so once, naming the record. With rows put before the record
+    // the command does what it does on the unchanged plant, always.
+    virtual bool landet(qortest::Eingriff) const { return false; }
+    // After the fourth run: the rows the window lists, in words, and the
+    // same words from a query of the database (both empty: not compared).
+    virtual QStringList gezeigt() const { return {}; }
+    virtual QStringList abfrage(qortest::Fixture&) const { return {}; }
+    // In gespeichert: the copies of the record that another program put
+    // before it in the fourth run (the same rows with other values in the
+    // key's last column, one copy of each row per value given here), which
+    // a check of a whole table or list meets besides; none in the other
+    // runs.
+    const QStringList& kopienDavor() const { return kopienDavor_; }
+    void setzeKopienDavor(const QStringList& schluessel) { kopienDavor_ = schluessel; }
+
+private:
+    QStringList kopienDavor_;
 };
 
 using Fabrik = std::function<std::unique_ptr<Befehl>()>;
@@ -183,6 +215,13 @@ public:
 };
 
 QList<LesungFall> alleLesungen();
+
+// A row of the plant (a folder or a component) by its key, as the windows
+// name it; its identification number is its own too.
+inline qortest::Datensatz anlagenzeile(const QString& index, const QString& name)
+{
+    return {QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
+}
 
 // Pieces of a window's stand.
 // The focus widget in words: its class and object name, and those of the

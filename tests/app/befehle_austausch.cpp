@@ -96,6 +96,8 @@ frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
     return fenster;
 }
 
+using befehle::anlagenzeile;
+
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
 // exports take it, the import adds to the folder.
 class ImHauptfenster : public befehle::Befehl {
@@ -168,6 +170,8 @@ public:
         : KomponentenDatei(mit, &frmMain::mnuFileImportObjekt, &frmMain::mnuFileImportAuftraege, QStringLiteral(".mdb"))
     {
     }
+    // The components go into "Halle 1".
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000001"), QStringLiteral("Halle 1")); }
 
 private:
     void dateiVorbereiten(qortest::Fixture& fx) override
@@ -197,6 +201,7 @@ public:
         : KomponentenDatei(mit, &frmMain::mnuFileExportObjekt, &frmMain::mnuFileExportAuftraege, QStringLiteral(".mdb"))
     {
     }
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
 
 private:
     void gespeichert(qortest::Fixture&) override
@@ -220,6 +225,7 @@ public:
                            QStringLiteral(".xlsx"))
     {
     }
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
 
 private:
     QList<int> antworten(bool gehalten) const override
@@ -282,6 +288,8 @@ private:
 class PositionsImport : public ImProtokollfenster {
 public:
     PositionsImport() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
+    // The positions go into "Motor M1".
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000003"), QStringLiteral("Motor M1")); }
     void vorbereiten(qortest::Fixture& fx) override
     {
         ImProtokollfenster::vorbereiten(fx);
@@ -371,6 +379,7 @@ private:
 class PositionsExport : public ImProtokollfenster {
 public:
     PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     void gespeichert(qortest::Fixture&) override
     {

@@ -63,6 +63,12 @@ private:
 
 const befehle::Eintrag benutzerNeu(QStringLiteral("Benutzer: Neu"), [] { return std::make_unique<BenutzerNeu>(); });
 
+// The user Huber, as the administration lists him.
+qortest::Datensatz huber()
+{
+    return {QStringLiteral("User"), {{QStringLiteral("Name"), QStringLiteral("Huber")}}, QStringLiteral("Huber")};
+}
+
 // A second user beside the administrator, as the administration lists him.
 void huberAnlegen(qortest::Fixture& fx)
 {
@@ -140,6 +146,24 @@ public:
     }
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     QList<int> antworten(bool) const override { return {vbYes}; }
+    qortest::Datensatz datensatz() const override { return huber(); }
+    // The users listed.
+    QStringList gezeigt() const override
+    {
+        const frmUser* f = fenster();
+        QStringList liste;
+        for (int i = 0; f && i < f->lvListView->topLevelItemCount(); ++i) liste << f->lvListView->topLevelItem(i)->text(0);
+        liste.sort();
+        return liste;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList liste;
+        for (const QVariantList& z : fx.db()->query(QStringLiteral("SELECT [Name] FROM [User]")))
+            liste << z.value(0).toString();
+        liste.sort();
+        return liste;
+    }
 
 protected:
     frmUser* fenster() const { return qobject_cast<frmUser*>(w_.data()); }
@@ -226,6 +250,8 @@ public:
 class PasswortAendern : public AusDemMenue {
 public:
     PasswortAendern() : AusDemMenue(QStringLiteral("User"), QStringLiteral("Huber"), "mnuViewPasswort", "frmPasswort") {}
+    // The user logged in.
+    qortest::Datensatz datensatz() const override { return huber(); }
     void fuellen() override
     {
         frmPasswort* f = fenster();

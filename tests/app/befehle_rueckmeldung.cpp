@@ -157,6 +157,15 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return &frmRueckmeldung::instance(); }
+    // The order of the pump chosen.
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Auftrag"),
+                {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
+                 {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                 {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                QStringLiteral("Anweisung 0010")};
+    }
     QStringList fensterstand() const override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
@@ -196,12 +205,21 @@ protected:
             },
             5000));
     }
+    // A field of the order of a component and week, by its key.
     static QString feld(qortest::Fixture& fx, const char* name, const char* te, const char* woche)
     {
         return fx.db()
-            ->scalar(QStringLiteral("SELECT [%1] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ?").arg(QString::fromUtf8(name)),
+            ->scalar(QStringLiteral("SELECT [%1] FROM [Auftrag] WHERE [TeIndex] = ? AND [Jahr] = '2024' AND [Woche] = ? AND "
+                                    "[Objekt] = '000001' AND [Anweisung] = '0010'")
+                         .arg(QString::fromUtf8(name)),
                      {QLatin1String(te), QLatin1String(woche)})
             .toString();
+    }
+    // The orders of week 05 (which another program may have taken away).
+    static qortest::Datensatz woche05()
+    {
+        return {QStringLiteral("Auftrag"), {{QStringLiteral("Jahr"), QStringLiteral("2024")}, {QStringLiteral("Woche"), QStringLiteral("05")}},
+                QStringLiteral("05/2024")};
     }
 };
 
@@ -233,6 +251,7 @@ class Zurueckmelden : public Rueckmeldung {
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
+    qortest::Datensatz datensatz() const override { return woche05(); }
     void ausfuehren() override { alt(Qt::Key_W); }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -246,6 +265,7 @@ class Verbuchen : public Rueckmeldung {
 
 // "Auftragswoche l&öschen" by Alt+Ö.
 class WocheLoeschen : public Rueckmeldung {
+    qortest::Datensatz datensatz() const override { return woche05(); }
     void ausfuehren() override { alt(Qt::Key_Odiaeresis); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override

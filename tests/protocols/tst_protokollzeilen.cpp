@@ -180,7 +180,7 @@ private slots:
 
         klick(w, 0, spText);
         taste(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
 
         msgs.clear();
@@ -192,7 +192,7 @@ private slots:
         taste(Qt::Key_Tab);
         tippe(QStringLiteral("Welle"));
         taste(Qt::Key_Return);
-        QTRY_COMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QVERIFY(w->gridModel->hasPending());
 
@@ -207,7 +207,7 @@ private slots:
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
         w->mnuPopUpInsertAfter_Click();
-        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
 
         // A typed row that can never be stored does not hold the window open.
