@@ -259,6 +259,10 @@ QWidget* frmProtokollPosition::inputOf(protokoll::Eingabefeld f) const
 void frmProtokollPosition::cmdOk_Click()
 {
     if (!DataPos || !currProt) return;
+    if (veraltet_) {
+        ShowMessage(veraltetMeldung_, vbExclamation);
+        return;
+    }
     // The protocol may have been locked meanwhile: the right is checked again.
     if (!currProt->darfAendern()) return;
     protokoll::Eingaben e{txtObjekt->text(),          txtAnweisung->text(),
@@ -275,10 +279,11 @@ void frmProtokollPosition::cmdOk_Click()
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
         if (r.veraltet) {
             // Nothing of this row can be stored any more: the protocol shows
-            // its rows as they are now, and the dialog closes.
+            // its rows as they are now; the dialog keeps what was typed, and
+            // its OK stores nothing (the record set stands on another row).
             veraltet_ = true;
+            veraltetMeldung_ = r.meldung;
             currProt->neuLesenNachVeraltet();
-            reject();
             return;
         }
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();

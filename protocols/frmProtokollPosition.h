@@ -26,9 +26,9 @@ public:
     // Returns when the dialog is closed; the row is written by then.
     void zeig(db::DataControl* DataPos, frmProtokoll* currProt, int Insert);
 
-    // Whether the last zeig ended because the row edited was gone or changed
-    // (another program deleted it or changed its key): the protocol's rows
-    // are then read anew.
+    // Whether the row edited was found gone or changed (another program
+    // deleted it or changed its key) in the last zeig: the protocol's rows
+    // were read anew then.
     bool zeileVeraltet() const { return veraltet_; }
 
     // Replaces the modal loop of zeig: the runner gets the shown dialog and
@@ -60,4 +60,5 @@ private:
     frmProtokoll* currProt = nullptr;
     protokoll::Editormodus modus_ = protokoll::Editormodus::Bearbeiten;
     bool veraltet_ = false;
+    QString veraltetMeldung_;
 };

@@ -152,7 +152,7 @@ QList<Fall> alle();
 //
 //   class SucheNeu : public befehle::Lesung {
 //       void vorbereiten(qortest::Fixture& fx) override { … opens the window, shows its rows … }
-//       void aendern(qortest::Fixture& fx) override { … another component matches now … }
+//       void aendern(befehle::AndereArbeit& a) override { … another component matches now … }
 //       void ausfuehren() override { … F5, or the menu, or the search typed … }
 //       QStringList fensterstand() const override { return {…rows, captions, headings, selection…}; }
 //       QStringList gezeigt() const override { return {…the rows shown, in words…}; }
@@ -160,6 +160,30 @@ QList<Fall> alle();
 //       QString meldung() const override { return QString(); }
 //   };
 //   const befehle::LesungEintrag l(QStringLiteral("Hauptfenster: Aktualisieren"), [] { return std::make_unique<SucheNeu>(); });
+// Another user's work on the rows behind a window, as aendern gives it: the
+// statements are gathered and then written at once by another program (a
+// process of its own, qortest::anderesProgrammSchreibt), as a colleague's
+// SQLite tool writes them. The program's connection learns of them only by
+// the database's data version, as a read of the program meets them.
+//   void aendern(befehle::AndereArbeit& a) override
+//   {
+//       a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
+//       a << qortest::kopfZeile(…);
+//   }
+class AndereArbeit {
+public:
+    void execute(const QString& sql, const QVariantList& werte = {}) { anweisungen_.append({sql, werte}); }
+    AndereArbeit& operator<<(const qortest::FremdeAnweisung& a)
+    {
+        anweisungen_.append(a);
+        return *this;
+    }
+    const QList<qortest::FremdeAnweisung>& anweisungen() const { return anweisungen_; }
+
+private:
+    QList<qortest::FremdeAnweisung> anweisungen_;
+};
+
 class Lesung {
 public:
     virtual ~Lesung() = default;
@@ -168,8 +192,9 @@ public:
     // the window opened and closed once before). Runs with the database free.
     virtual void vorbereiten(qortest::Fixture& fx) = 0;
     // Changes the rows the read shows, as another user's work since the
-    // window last read them; runs after vorbereiten, with the database free.
-    virtual void aendern(qortest::Fixture& fx) = 0;
+    // window last read them: written by another program into the database
+    // the read reads, after vorbereiten, with the database free.
+    virtual void aendern(AndereArbeit& a) = 0;
     // The database the read reads; another program holds it in the first run.
     virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
     // The read by the user's keys or clicks, given in both runs.

@@ -552,12 +552,12 @@ public:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fenster_->modell->index(0, 1)).center());
         QVERIFY(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
     }
-    void aendern(qortest::Fixture&) override
+    // (Written into OldQor.mdb, the database the read reads.)
+    void aendern(befehle::AndereArbeit& a) override
     {
-        QVERIFY(qortest::sqliteAusfuehren(
-            altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"),
-                       QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
-                                      "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')")}));
+        a.execute(QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"));
+        a.execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
+                                 "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')"));
     }
     QString datenbank(qortest::Fixture&) const override { return altPfad_; }
     void ausfuehren() override { menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
@@ -614,9 +614,10 @@ public:
         });
         picker_.start(20);
     }
-    void aendern(qortest::Fixture&) override
+    // (Written into the exchange file, the file the read reads.)
+    void aendern(befehle::AndereArbeit& a) override
     {
-        QVERIFY(qortest::sqliteAusfuehren(datei_, {QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))")}));
+        a.execute(QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))"));
     }
     QString datenbank(qortest::Fixture&) const override { return datei_; }
     void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
@@ -664,9 +665,9 @@ public:
         erst->close();
         QVERIFY(QTest::qWaitFor([&erst] { return erst.isNull(); }));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
+        a << qortest::positionsZeile(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override

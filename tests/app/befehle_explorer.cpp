@@ -641,7 +641,7 @@ public:
             k->lvListView->selectItemAlone(k->lvListView->item(QStringLiteral("\"0000000005\"")));
         }
     }
-    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { befehle::kostenstellenAendern(a); }
     void ausfuehren() override
     {
         QTimer zu;
@@ -682,7 +682,7 @@ public:
         katalog.vorbereiten(fx);
         frm = katalog.fenster();
     }
-    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { befehle::kostenstellenAendern(a); }
     void ausfuehren() override { waehleImMenue(frm, frm->mnuView, frm->mnuViewRefresh); }
     QStringList fensterstand() const override { return katalog.fensterstand(); }
     QStringList gezeigt() const override { return befehle::katalogGezeigt(frm); }

@@ -555,15 +555,15 @@ const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Ei
 
 namespace {
 
-void auftraegeAendern(qortest::Fixture& fx)
+void auftraegeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [ErledigtJN] = 1, [erledigtam] = '2016.07.01' "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [ErledigtJN] = 1, [erledigtam] = '2016.07.01' "
                                     "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00001'"));
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '99', [Bemerkung] = 'geändert', "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '99', [Bemerkung] = 'geändert', "
                                     "[AuftragsHerkunft] = '2', [Schadensart] = '3' WHERE [IdentNr] = 'M-001'"));
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '77', [Bemerkung] = 'neu bewertet' "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '77', [Bemerkung] = 'neu bewertet' "
                                     "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00002'"));
-    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+    a.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
                                     "[ZuErledigenBis],[Stunden],[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],"
                                     "[AuftragsHerkunft],[Auftragsart],[Schadensart],[SchadensUrsache],[Bemerkung],"
                                     "[Kostenstelle],[Gewerk],[ErledigtJN],[erledigtam]) VALUES ('Anlage A1','A-001',"
@@ -616,7 +616,7 @@ public:
         zeileKlicken(*w_, 2);
         waehlen();
     }
-    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { auftraegeAendern(a); }
     QStringList fensterstand() const override
     {
         if (!w_ || !w_->isVisible()) return {};
@@ -818,7 +818,7 @@ public:
         haupt_ = std::make_unique<Hauptfenster>();
     }
     void aufraeumen() override { haupt_.reset(); }
-    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { auftraegeAendern(a); }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
@@ -858,10 +858,10 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return w_; }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle 9' WHERE [FileIndex] = '0000000001'"));
-        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = 'Keller', [Option1] = 'Runde 7' "
+        a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle 9' WHERE [FileIndex] = '0000000001'"));
+        a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = 'Keller', [Option1] = 'Runde 7' "
                                         "WHERE [IdentNr] = 'P-001'"));
     }
     void ausfuehren() override { klicke(w_->cmdDruck); }
@@ -939,12 +939,12 @@ public:
         zeileKlicken(*uebersicht_, 2);
     }
     // Both catalogs changed: an entry renamed, one added, one gone.
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        befehle::kostenstellenAendern(fx);
-        fx.db()->execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
-        fx.db()->execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
-        qortest::addKatalogRow(fx, QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
+        befehle::kostenstellenAendern(a);
+        a.execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
+        a.execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
+        a << qortest::katalogZeile(QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
                                QStringLiteral("F"), QStringLiteral("Hydraulik"));
     }
     void laufen(const std::function<void()>& tabelle) override

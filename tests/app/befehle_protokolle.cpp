@@ -621,12 +621,12 @@ QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te)
 }
 
 // Another user's work on "Pumpe P1": "Lager prüfen" renamed, an object added.
-void pumpeAendern(qortest::Fixture& fx)
+void pumpeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Lager fetten' WHERE TeNummer = ? AND "
+    a.execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Lager fetten' WHERE TeNummer = ? AND "
                                     "Anweisung = '0010'"),
                      {kPumpe});
-    fx.addPosition(kPumpe, QStringLiteral("000002"), QStringLiteral("0000"), QStringLiteral("Welle"), QString(), QString());
+    a << qortest::positionsZeile(kPumpe, QStringLiteral("000002"), QStringLiteral("0000"), QStringLiteral("Welle"), QString(), QString());
 }
 
 // A protocol window in words: cursor, editor, focus, the row being
@@ -668,7 +668,7 @@ public:
         ausfuehren();
         QCOMPARE(fenster().size(), 1);
     }
-    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { pumpeAendern(a); }
     void ausfuehren() override
     {
         // The user goes back to the main window for it.
@@ -710,7 +710,7 @@ public:
         QVERIFY(w_ && aktiv(w_->dbGrid));
         klick(w_->dbGrid, 1, spText);
     }
-    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { pumpeAendern(a); }
     void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
     QStringList fensterstand() const override
     {
@@ -737,9 +737,9 @@ public:
         QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
         QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
+        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
                                         "WHERE FileIndex = ?"),
                          {kPumpe});
     }
@@ -801,10 +801,10 @@ public:
         QVERIFY(frmWartungsfreieZeit::instance() && aktiv(frmWartungsfreieZeit::instance()->DBGrid1));
         klick(frmWartungsfreieZeit::instance()->DBGrid1, 1, 2);
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE WartungsfreieZeit SET Kommentar = 'Stillstand' WHERE WocheVon = '30'"));
-        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('40','41','Revision')"));
+        a.execute(QStringLiteral("UPDATE WartungsfreieZeit SET Kommentar = 'Stillstand' WHERE WocheVon = '30'"));
+        a.execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('40','41','Revision')"));
     }
     // The main window's command (its menu item is hidden: the program
     // reaches the editor through the command alone).
@@ -865,12 +865,12 @@ public:
         QVERIFY(w_ && aktiv(w_->dbGrid));
         klick(w_->dbGrid, 1, weg_ == Zellknopf ? int(spMaterialCode) : int(spText));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
         const QString t = tabelle();
-        fx.db()->execute(QStringLiteral("UPDATE %1 SET Text = 'Allgemeines' WHERE FileIndex = '0000000003'")
+        a.execute(QStringLiteral("UPDATE %1 SET Text = 'Allgemeines' WHERE FileIndex = '0000000003'")
                              .arg(db::Database::quoteName(t)));
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Neu"));
+        a << qortest::katalogZeile(t, QStringLiteral("0000000004"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Neu"));
     }
     void laufen(const std::function<void()>& tabelle) override
     {

@@ -276,8 +276,12 @@ private:
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = l.datenbank(fx);
         const QStringList fenster = l.fensterstand();
-        l.aendern(fx);
+        // Another user's work, written by another program.
+        befehle::AndereArbeit arbeit;
+        l.aendern(arbeit);
         if (QTest::currentTestFailed()) return;
+        QVERIFY(!arbeit.anweisungen().isEmpty());
+        QVERIFY(qortest::anderesProgrammSchreibt(datenbank, arbeit.anweisungen()));
         const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
 

@@ -105,9 +105,10 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder msgs;
+        frmProtokoll* c = oeffne(kPumpe);
         frmProtokoll* b = oeffne(kPumpe);
         frmProtokoll* a = oeffne(kPumpe);
-        QVERIFY(a && b);
+        QVERIFY(a && b && c);
         klick(a, 1, spText);
         msgs.answer({vbYes});
         taste(Qt::Key_D, Qt::ControlModifier);
@@ -133,7 +134,8 @@ private slots:
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Welle'")).toInt(), 0);
         QCOMPARE(zeilen(fx, kPumpe), 1);
 
-        // The position editor reports it too and stays open with the text.
+        // The position editor reports it too and stays open with the text,
+        // which it cannot store; the protocol shows the stored rows.
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
         QVERIFY(!b->gridModel->hasPending());
@@ -152,15 +154,20 @@ private slots:
         QCOMPARE(text, QStringLiteral("Welle neu"));
         QCOMPARE(msgs.count(), 1);
         QVERIFY2(msgs.last().contains(QStringLiteral("3167")), qPrintable(msgs.last()));
+        QVERIFY2(msgs.last().contains(QStringLiteral("000001/0010 Lager prüfen")), qPrintable(msgs.last()));
         QCOMPARE(zeilen(fx, kPumpe), 1);
+        QCOMPARE(b->gridModel->storedRowCount(), 1);
 
-        // Deleting the row gone meanwhile tells so and shows the stored rows.
+        // Deleting the row gone meanwhile (in a third window, which still
+        // shows it) tells so and shows the stored rows.
         msgs.clear();
         msgs.answer({vbYes});
-        klick(b, 1, spText);
-        b->mnuPopUpDelete_Click();
+        frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(c->parentWidget()));
+        QCOMPARE(c->gridModel->storedRowCount(), 2);
+        klick(c, 1, spText);
+        c->mnuPopUpDelete_Click();
         QCOMPARE(msgs.last(), QStringLiteral("Datensatz ist gelöscht."));
-        QCOMPARE(b->gridModel->storedRowCount(), 1);
+        QCOMPARE(c->gridModel->storedRowCount(), 1);
         QCOMPARE(zeilen(fx, kPumpe), 1);
     }
 
