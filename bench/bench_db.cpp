@@ -122,6 +122,51 @@ double rawFind(db::Database& d, long& found)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Every fifth row given a new text through a dynaset over the whole table,
+// in one transaction: each write finds its record by the table's key (the
+// row read still holding it) before it writes. The raw baseline writes by
+// row number alone.
+constexpr int kUpdates = kRows / 5;
+
+double layerUpdate(db::Database& d)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(d);
+    db::Recordset rs = d.openRecordset(QStringLiteral("ProtokollPositionen"));
+    const int fText = rs.fieldIndex(QStringLiteral("Text"));
+    const QVariant text(QStringLiteral("Sichtprüfung der Lager, geändert"));
+    rs.moveFirst();
+    for (int i = 0; !rs.eof(); ++i, rs.moveNext()) {
+        if (i % 5) continue;
+        rs.edit();
+        rs.setValue(fText, text);
+        rs.update();
+    }
+    tx.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double rawUpdate(db::Database& d)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = d.handle();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "UPDATE ProtokollPositionen SET Text = ? WHERE rowid = ?", -1, &st, nullptr);
+    const QByteArray text = QStringLiteral("Sichtprüfung der Lager, geändert").toUtf8();
+    for (int i = 0; i < kRows; i += 5) {
+        sqlite3_bind_text(st, 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, i + 1);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    return t.nsecsElapsed() / 1e6;
+}
+
 // LIKE with a pattern that makes a backtracking matcher take exponential
 // time: 12 times "*a", then "b", against texts of 255 characters, half of
 // them without the final "b". The raw baseline is SQLite's own LIKE with
@@ -208,7 +253,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    Times li, ri, lfind, rfind;
+    Times li, ri, lfind, rfind, lupd, rupd;
     long lf = 0, rf = 0;
     for (int run = 0; run < kRuns; ++run) {
         const QByteArray layerName = "layer" + QByteArray::number(run) + ".mdb";
@@ -220,12 +265,16 @@ int main(int argc, char* argv[])
         lf = rf = 0;
         lfind.ms.push_back(layerFind(*layerDb, lf));
         rfind.ms.push_back(rawFind(*rawDb, rf));
+        lupd.ms.push_back(layerUpdate(*layerDb));
+        rupd.ms.push_back(rawUpdate(*rawDb));
     }
     char line[80];
     std::snprintf(line, sizeof line, "insert %d rows", kRows);
     report(line, li, ri);
     std::snprintf(line, sizeof line, "find %d rows (opening the record set included)", kFinds);
     report(line, lfind, rfind);
+    std::snprintf(line, sizeof line, "update %d rows by their key (opening the record set included)", kUpdates);
+    report(line, lupd, rupd);
     likeBench(dir);
     std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");

@@ -141,8 +141,7 @@ protected:
             }
         } else if (event->type() == QEvent::FocusOut && pruefung && !laeuft_) {
             // A message or a popup taking the focus is not the user leaving.
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
+            if (verlaesst(static_cast<QFocusEvent*>(event))) {
                 anstehend = true;
                 QTimer::singleShot(0, this, [this] {
                     if (anstehend && box_ && box_->isVisible()) pruefe();
@@ -159,6 +158,16 @@ private:
 };
 
 }  // namespace
+
+bool verlaesst(const QFocusEvent* e)
+{
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason) return false;
+    // The focus passed on inside a popup that is open.
+    const QWidget* neu = QApplication::focusWidget();
+    const QWidget* popup = QApplication::activePopupWidget();
+    return !(popup && neu && neu->window() == popup);
+}
 
 int piepZahl()
 {

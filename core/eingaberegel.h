@@ -10,6 +10,7 @@
 #include <functional>
 
 class QComboBox;
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
@@ -59,6 +60,12 @@ void eintraegeSetzen(QComboBox* box, const QStringList& eintraege);
 // The box (a line edit or an editable combo box) selects its whole text when
 // it gets the focus, also by a click.
 void markiereBeimFokus(QWidget* box);
+
+// Whether a focus-out is the user leaving a box for another control of its
+// window: not a message or another window taking the activation, not a
+// popup taking the focus (a menu, or the box's own list, which the first
+// time it opens takes the focus twice, the second time for its list view).
+bool verlaesst(const QFocusEvent* e);
 
 // The check of a box when it is left. It runs when the box loses the focus
 // to another control of the window (not to a message or popup), after the

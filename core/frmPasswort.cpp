@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <utility>
 
+#include "core/benutzer.h"
 #include "core/dialoglayout.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/password.h"
+#include "db/database.h"
+#include "db/dberror.h"
 
 namespace {
 const QString kPasswort = QStringLiteral("Paßwort");
@@ -124,7 +127,6 @@ void frmPasswort::cmdOk_Click()
         // Nothing was written: the dialog stays open with both texts, so that
         // "&OK" can be given again once the database is free.
         const CurrentError e = currentError();
-        DataUser.cancelPendingEdit();
         ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes") + QStringLiteral(". ") +
                         textStartError(e.number, e.description),
                     vbExclamation);
@@ -133,18 +135,26 @@ void frmPasswort::cmdOk_Click()
     accept();
 }
 
+// The password goes to the user of the logged-in name as the table holds
+// him now, never to a row read earlier: another program may have deleted
+// or renamed him, or put another user in his row, meanwhile.
 void frmPasswort::changePassword()
 {
-    db::Recordset& rs = DataUser.recordset();
-    // The logged-in name is a bound value, as at the login.
-    if (!rs.findFirst(QStringLiteral("[Name] = ?"), {frmLogin::UserName})) {
-        ShowMessage(QStringLiteral("Fehler beim Ändern Ihres Passwortes"), vbExclamation);
+    const QString hash = hashPassword(txtPasswort->text());
+    if (benutzer::passwortSetzen(*DataUser.database(), frmLogin::UserName, hash) != benutzer::Ergebnis::Geschrieben) {
+        ShowMessage(textPasswortNichtGeaendert(frmLogin::UserName), vbExclamation);
         return;
     }
-    rs.edit();
-    rs.setValue(kPasswort, hashPassword(txtPasswort->text()));
-    rs.update();
     ShowMessage(QStringLiteral("Ihr Passwort wurde geändert"), vbExclamation);
+}
+
+QString textPasswortNichtGeaendert(const QString& name)
+{
+    return db::textWithNumber(db::errRecordDeleted,
+                              QStringLiteral("Fehler beim Ändern Ihres Passwortes. Den Benutzer '%1' gibt es nicht mehr: "
+                                             "ein anderes Programm hat ihn inzwischen gelöscht oder umbenannt. Es wurde "
+                                             "nichts gespeichert. Wenden Sie sich an Ihren Administrator")
+                                  .arg(name));
 }
 
 void frmPasswort::cmdCancel_Click()

@@ -1,15 +1,21 @@
 // The password change of the logged-in user (every level but the
 // administrator, who keeps passwords in the user administration). The new
-// password is stored as a salted hash.
+// password is stored as a salted hash, in the row of the logged-in name as
+// the table holds it when "&OK" is given.
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include "db/datacontrol.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The message when no user holds the logged-in name any more: nothing was
+// stored.
+QString textPasswortNichtGeaendert(const QString& name);
 
 class frmPasswort : public QDialog {
     Q_OBJECT

@@ -59,14 +59,32 @@ const struct {
 
 // The administration of users needs one administrator: the last one may
 // neither delete his own row nor give himself another level (passwords are
-// kept as hashes only, so nobody could ever manage users again).
+// kept as hashes only, so nobody could ever manage users again). Asked before
+// the question; the write checks it again.
 bool letzterAdministrator(db::DataControl& data)
 {
-    return data.database()->scalar(QStringLiteral("SELECT COUNT(*) FROM [User] WHERE [Level] = ?"), {kAdministrator}).toInt() <= 1;
+    return data.database()
+               ->scalar(QStringLiteral("SELECT COUNT(*) FROM [User] WHERE [Level] = ? COLLATE BINARY"), {kAdministrator})
+               .toInt() <= 1;
 }
 
 const QString kEinzigerAdministrator = QStringLiteral("Sie sind der einzige Administrator. ");
 const QString kWeitererAdministrator = QStringLiteral(" Legen Sie zuerst einen weiteren Administrator an.");
+
+QString textEinzigerAdministrator(bool loeschen)
+{
+    return kEinzigerAdministrator +
+           (loeschen ? QStringLiteral("Sie können Ihre Berechtigung nicht löschen.")
+                     : QStringLiteral("Sie können Ihren Status nicht ändern.")) +
+           kWeitererAdministrator;
+}
+
+void refuseDuplicate()
+{
+    ShowMessage(QStringLiteral("Dieser Benutzer existiert schon") + QStringLiteral(". ") +
+                    QStringLiteral("Bitte benutzen Sie einen anderen Namen!"),
+                vbExclamation);
+}
 
 }  // namespace
 
@@ -237,11 +255,20 @@ bool frmUser::eventFilter(QObject* watched, QEvent* event)
 
 void frmUser::LadeBenutzerliste()
 {
+    fuelleListe();
+    if (rows_.isEmpty()) return;
     const QSignalBlocker block(lvListView);
-    lvListView->clear();
-    rows_.clear();
+    lvListView->setCurrentItem(lvListView->topLevelItem(0));
+    ZeigeBenutzer(1);
+}
+
+void frmUser::fuelleListe()
+{
+    const QSignalBlocker block(lvListView);
     DataUser.refresh();
     db::Recordset& rs = DataUser.recordset();
+    lvListView->clear();
+    rows_.clear();
     if (rs.recordCount() == 0) return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString name = rs.text(kFeldName);
@@ -250,7 +277,7 @@ void frmUser::LadeBenutzerliste()
         item->setText(0, name);
         const QString level = rs.text(kLevel);
         if (!level.isEmpty()) item->setText(1, storedLevelView(level).shown);
-        rows_.append(rs.bookmark());
+        rows_.append({name, rs.value(kPasswortFeld), rs.value(kLevel)});
     }
     // The name column holds the longest name (or its caption) with room to
     // spare before the level column.
@@ -260,26 +287,46 @@ void frmUser::LadeBenutzerliste()
     for (int i = 0; i < lvListView->topLevelItemCount(); ++i)
         names = std::max(names, fm.horizontalAdvance(lvListView->topLevelItem(i)->text(0)));
     lvListView->setColumnWidth(0, std::max(lvListView->columnWidth(0), names) + 2 * fm.horizontalAdvance(QLatin1Char('M')));
-    if (rows_.isEmpty()) return;
-    lvListView->setCurrentItem(lvListView->topLevelItem(0));
-    ZeigeBenutzer(1);
+    lvListView->setCurrentItem(nullptr);
+    lvListView->clearSelection();
 }
 
-bool frmUser::selectRow(int index)
+void frmUser::listeNeuLesen(const QString& name, bool behalten)
 {
-    if (index < 1 || index > rows_.size()) return false;
-    DataUser.recordset().setBookmark(rows_[index - 1]);
-    return true;
+    const QString typedName = txtName->text(), typedPassword = txtPasswort->text();
+    const int typedLevel = cmbLevel->currentIndex();
+    LadeBenutzerliste();
+    // The name as read; else the one user whose name the database takes
+    // for it.
+    int at = -1;
+    for (int i = 0; i < rows_.size() && at < 0; ++i)
+        if (rows_[i].name == name) at = i;
+    for (int i = 0; i < rows_.size() && at < 0; ++i)
+        if (sameUserName(rows_[i].name, name)) at = i;
+    if (at >= 0) {
+        const QSignalBlocker block(lvListView);
+        lvListView->setCurrentItem(lvListView->topLevelItem(at));
+        ZeigeBenutzer(at + 1);
+    }
+    if (!behalten) return;
+    txtName->setText(typedName);
+    txtPasswort->setText(typedPassword);
+    cmbLevel->setCurrentIndex(typedLevel);
+}
+
+const benutzer::Gelesen* frmUser::entry(int index) const
+{
+    return index >= 1 && index <= rows_.size() ? &rows_[index - 1] : nullptr;
 }
 
 void frmUser::ZeigeBenutzer(int index)
 {
-    if (!selectRow(index)) return;
-    const db::Recordset& rs = DataUser.recordset();
-    txtName->setText(rs.text(kFeldName));
+    const benutzer::Gelesen* g = entry(index);
+    if (!g) return;
+    txtName->setText(g->name);
     // The password is never shown; a typed one replaces the stored one.
     txtPasswort->clear();
-    const int choice = storedLevelView(rs.text(kLevel)).choice;
+    const int choice = storedLevelView(g->level.toString()).choice;
     if (choice >= 0) cmbLevel->setCurrentIndex(choice);
 }
 
@@ -299,13 +346,6 @@ bool frmUser::loggedInAsAdministrator()
 {
     if (frmLogin::UserLevel == kAdministrator) return true;
     ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Benutzer zu verwalten"), vbExclamation);
-    return false;
-}
-
-bool frmUser::nameTakenByOther(const QString& name, int exceptIndex) const
-{
-    for (int i = 0; i < lvListView->topLevelItemCount(); ++i)
-        if (i + 1 != exceptIndex && sameUserName(lvListView->topLevelItem(i)->text(0), name)) return true;
     return false;
 }
 
@@ -355,16 +395,15 @@ bool frmUser::levelToWrite(QString& level)
     return cmbLevel->currentIndex() != StufeWerker || askTrade(level);
 }
 
-// A command that fails has written nothing: a change begun on the row is
-// dropped, and the list and the boxes stay as the user left them. The error
-// is said once.
+// A command that fails has written nothing (each write is one transaction),
+// and the list and the boxes stay as the user left them. The error is said
+// once.
 void frmUser::runCommand(void (frmUser::*command)())
 {
     try {
         (this->*command)();
     } catch (...) {
         const CurrentError e = currentError();
-        DataUser.cancelPendingEdit();
         ShowMessage(textStartError(e.number, e.description), vbCritical);
     }
 }
@@ -384,11 +423,37 @@ void frmUser::cmdLoeschen_Click()
     runCommand(&frmUser::loeschen);
 }
 
-static void refuseDuplicate()
+// A user another program deleted, renamed or changed since the list was
+// read, or a name another user holds now: said, naming the user, with
+// nothing written; the list then shows the users as the table holds them.
+void frmUser::abgelehnt(benutzer::Ergebnis e, const QString& name, bool loeschen)
 {
-    ShowMessage(QStringLiteral("Dieser Benutzer existiert schon") + QStringLiteral(". ") +
-                    QStringLiteral("Bitte benutzen Sie einen anderen Namen!"),
-                vbExclamation);
+    using benutzer::Ergebnis;
+    switch (e) {
+    case Ergebnis::Geschrieben: return;
+    case Ergebnis::NameVergeben:
+        refuseDuplicate();
+        listeNeuLesen(name, true);
+        return;
+    case Ergebnis::EinzigerAdministrator:
+        ShowMessage(textEinzigerAdministrator(loeschen), vbExclamation);
+        listeNeuLesen(name, true);
+        return;
+    case Ergebnis::Weg:
+    case Ergebnis::Geaendert: break;
+    }
+    const bool weg = e == Ergebnis::Weg;
+    QString t = weg ? QStringLiteral("Den Benutzer '%1' gibt es nicht mehr: ein anderes Programm hat ihn inzwischen gelöscht "
+                                     "oder umbenannt. ")
+                    : QStringLiteral("Der Benutzer '%1' wurde inzwischen von einem anderen Programm geändert. ");
+    t = t.arg(name);
+    t += loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert.");
+    t += QStringLiteral(" Die Liste wird neu gelesen und zeigt die Benutzer, wie sie jetzt gespeichert sind; ");
+    if (weg) t += QStringLiteral("steht er dort unter einem anderen Namen, ");
+    t += loeschen ? QStringLiteral("wählen Sie ihn und löschen Sie ihn dann noch einmal")
+                  : QStringLiteral("wählen Sie ihn und geben Sie Ihre Änderung dann noch einmal ein");
+    ShowMessage(db::textWithNumber(weg ? db::errRecordDeleted : db::errRecordChanged, t), vbExclamation);
+    listeNeuLesen(name, false);
 }
 
 void frmUser::neu()
@@ -399,18 +464,21 @@ void frmUser::neu()
         ShowMessage(QStringLiteral("Bitte Namen eintragen"), vbExclamation);
         return;
     }
-    if (nameTakenByOther(name, 0)) {
-        refuseDuplicate();
+    // The table decides, not the list: another program may have added or
+    // deleted users since it was read.
+    db::Database& db = *DataUser.database();
+    const QString selected = entry(selectedIndex()) ? entry(selectedIndex())->name : QString();
+    if (const benutzer::Ergebnis e = benutzer::pruefen(db, nullptr, name); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, selected, false);
         return;
     }
     QString level;
     if (!levelToWrite(level)) return;
-    db::Recordset& rs = DataUser.recordset();
-    rs.addNew();
-    rs.setValue(kFeldName, name);
-    rs.setValue(kPasswortFeld, hashPassword(txtPasswort->text()));
-    rs.setValue(kLevel, level);
-    rs.update();
+    const QString hash = hashPassword(txtPasswort->text());
+    if (const benutzer::Ergebnis e = benutzer::anlegen(db, name, hash, level); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, selected, false);
+        return;
+    }
     LadeBenutzerliste();
     // The user just created is shown, so that the boxes never offer another
     // user's level for the next new one.
@@ -430,23 +498,24 @@ void frmUser::aktualisieren()
         ShowMessage(QStringLiteral("Bitte Namen eintragen"), vbExclamation);
         return;
     }
-    const int index = selectedIndex();
-    if (!selectRow(index)) return;
-    const QString rowName = DataUser.recordset().text(kFeldName);
-    const bool own = sameUserName(rowName, frmLogin::UserName);
-    if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
+    if (!entry(selectedIndex())) return;
+    // The user as read: the write finds him by his name, and only while he
+    // holds what was read.
+    const benutzer::Gelesen gelesen = *entry(selectedIndex());
+    const bool own = sameUserName(gelesen.name, frmLogin::UserName);
+    const bool administrator = gelesen.level.toString() == kAdministrator;
+    if (administrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen"),
                     vbExclamation);
         return;
     }
-    if (nameTakenByOther(name, index)) {
-        refuseDuplicate();
+    db::Database& db = *DataUser.database();
+    if (const benutzer::Ergebnis e = benutzer::pruefen(db, &gelesen, name); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen.name, false);
         return;
     }
-    if (own && DataUser.recordset().text(kLevel) == kAdministrator && cmbLevel->currentIndex() != StufeAdministrator &&
-        letzterAdministrator(DataUser)) {
-        ShowMessage(kEinzigerAdministrator + QStringLiteral("Sie können Ihren Status nicht ändern.") + kWeitererAdministrator,
-                    vbExclamation);
+    if (own && administrator && cmbLevel->currentIndex() != StufeAdministrator && letzterAdministrator(DataUser)) {
+        ShowMessage(textEinzigerAdministrator(false), vbExclamation);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
@@ -455,14 +524,13 @@ void frmUser::aktualisieren()
     QString level;
     if (!levelToWrite(level)) return;
     const QString password = txtPasswort->text();
+    std::optional<QString> hash;
+    if (!password.isEmpty()) hash = hashPassword(password);
 
-    selectRow(index);
-    db::Recordset& rs = DataUser.recordset();
-    rs.edit();
-    rs.setValue(kFeldName, name);
-    if (!password.isEmpty()) rs.setValue(kPasswortFeld, hashPassword(password));
-    rs.setValue(kLevel, level);
-    rs.update();
+    if (const benutzer::Ergebnis e = benutzer::aendern(db, gelesen, name, hash, level); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen.name, false);
+        return;
+    }
     if (own) {
         frmLogin::UserName = name;
         frmLogin::UserLevel = level;
@@ -479,28 +547,32 @@ void frmUser::aktualisieren()
 void frmUser::loeschen()
 {
     if (!loggedInAsAdministrator()) return;
-    const int index = selectedIndex();
-    if (!selectRow(index)) return;
-    const QString rowName = DataUser.recordset().text(kFeldName);
-    const bool own = sameUserName(rowName, frmLogin::UserName);
-    if (DataUser.recordset().text(kLevel) == kAdministrator && !own) {
+    if (!entry(selectedIndex())) return;
+    const benutzer::Gelesen gelesen = *entry(selectedIndex());
+    const bool own = sameUserName(gelesen.name, frmLogin::UserName);
+    const bool administrator = gelesen.level.toString() == kAdministrator;
+    if (administrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);
         return;
     }
-    if (own && DataUser.recordset().text(kLevel) == kAdministrator && letzterAdministrator(DataUser)) {
-        ShowMessage(kEinzigerAdministrator + QStringLiteral("Sie können Ihre Berechtigung nicht löschen.") + kWeitererAdministrator,
-                    vbExclamation);
+    if (const benutzer::Ergebnis e = benutzer::pruefen(*DataUser.database(), &gelesen, QString());
+        e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen.name, true);
+        return;
+    }
+    if (own && administrator && letzterAdministrator(DataUser)) {
+        ShowMessage(textEinzigerAdministrator(true), vbExclamation);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie wirklich Ihre eigene Berechtigung löschen?")
                                  : QStringLiteral("Diesen Benutzer wirklich löschen?");
     if (ShowMessage(question, vbYesNo) != vbYes) return;
 
-    selectRow(index);
-    DataUser.recordset().deleteRow();
-    const QSignalBlocker block(lvListView);
-    delete lvListView->takeTopLevelItem(index - 1);
-    rows_.remove(index - 1);
-    lvListView->clearSelection();
-    lvListView->setCurrentItem(nullptr);
+    if (const benutzer::Ergebnis e = benutzer::loeschen(*DataUser.database(), gelesen); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen.name, true);
+        return;
+    }
+    // The list shows the table as it is now, nothing selected; the boxes
+    // keep their text.
+    fuelleListe();
 }

@@ -1,16 +1,18 @@
 // The user administration (administrators only): lists the users, creates,
 // changes and deletes them. Passwords are never shown: there is no password
 // column, and the masked password box starts empty; an empty box keeps the
-// stored password. Rows are addressed by their place in the window's record
-// set (bookmarks), never by a name.
+// stored password. A change or delete finds its user by the name read, and
+// only while he still holds what was read (core/benutzer.h): a user that
+// another program deleted, renamed or changed since, or put another user in
+// his row, gets nothing written, and the list is read anew.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
 
+#include "core/benutzer.h"
 #include "db/datacontrol.h"
-#include "db/recordset.h"
 
 class QComboBox;
 class QLabel;
@@ -80,8 +82,15 @@ private:
 
     bool loggedInAsAdministrator();
     int selectedIndex() const;                      // 1-based; 0 when none is selected
-    bool selectRow(int index);                      // makes the entry's row current
-    bool nameTakenByOther(const QString& name, int exceptIndex) const;
+    const benutzer::Gelesen* entry(int index) const;   // the user of an entry as read; null when none
+    // Fills the list from the table, nothing selected.
+    void fuelleListe();
+    // The list read anew after another program's change met a command: the
+    // user of that name selected again when he is still there; the boxes
+    // keep what the user typed (behalten), or show the selected user.
+    void listeNeuLesen(const QString& name, bool behalten);
+    // Says why a write was refused (nothing written) and reads the list anew.
+    void abgelehnt(benutzer::Ergebnis e, const QString& name, bool loeschen);
     // False when the question ended without an answer: the program is
     // ending or this window was closed meanwhile.
     bool askTrade(QString& level);
@@ -91,5 +100,5 @@ private:
     void aktualisieren();
     void loeschen();
 
-    QVector<db::Bookmark> rows_;   // the row of each list entry, entry i at i-1
+    QVector<benutzer::Gelesen> rows_;   // the user of each list entry as read, entry i at i-1
 };

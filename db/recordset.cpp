@@ -152,22 +152,27 @@ struct RecordsetData {
 
     // Where the record of a row read stands in the database now.
     enum class Lage { Da, Weg, Anders };
+    // The three look-ups of finde, made once for the key fields.
+    QString sqlMitSchluessel, sqlSchluessel, sqlZeile;
     Lage finde(const Row& r, qint64& rowid)
     {
         rowid = r.rowid;
-        const QString t = Database::quoteName(table);
-        QVariantList schluessel;
-        for (int k : keyCols) schluessel << r.v[size_t(k)];
+        if (sqlMitSchluessel.isEmpty()) {
+            const QString t = Database::quoteName(table);
+            sqlMitSchluessel = QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=? AND ").arg(t) + keyCondition();
+            sqlSchluessel = QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(t) + keyCondition() + QStringLiteral(" LIMIT 2");
+            sqlZeile = QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(t);
+        }
+        QVariantList werte;
+        werte.reserve(int(keyCols.size()) + 1);
+        werte << QVariant(qlonglong(r.rowid));
+        for (int k : keyCols) werte << r.v[size_t(k)];
         // The row read, still holding its key.
-        QVariantList werte{QVariant(qlonglong(r.rowid))};
-        werte << schluessel;
-        if (!db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=? AND ").arg(t) + keyCondition(), werte).isEmpty())
-            return Lage::Da;
+        if (!db->queryCached(sqlMitSchluessel, werte).isEmpty()) return Lage::Da;
         // The record replaced since the read (deleted and written anew, the
         // table rebuilt): the one row that holds the key now.
-        const QList<QVariantList> andere =
-            db->queryCached(QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(t) + keyCondition() + QStringLiteral(" LIMIT 2"),
-                            schluessel);
+        werte.removeFirst();
+        const QList<QVariantList> andere = db->queryCached(sqlSchluessel, werte);
         if (andere.size() == 1) {
             rowid = andere.first().value(0).toLongLong();
             return Lage::Da;
@@ -175,10 +180,7 @@ struct RecordsetData {
         // Two rows with the key cannot tell which is meant; the row read
         // holding another key now was changed, not deleted.
         if (andere.size() > 1) return Lage::Anders;
-        return db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(t), {QVariant(qlonglong(r.rowid))})
-                       .isEmpty()
-                   ? Lage::Weg
-                   : Lage::Anders;
+        return db->queryCached(sqlZeile, {QVariant(qlonglong(r.rowid))}).isEmpty() ? Lage::Weg : Lage::Anders;
     }
 
     int column(const QString& name) const
@@ -910,9 +912,7 @@ void Recordset::setKeyFields(const QStringList& fields)
         cols.push_back(i);
     }
     d.keyCols = std::move(cols);
-    // The prepared updates carry the check in their text.
-    for (auto& e : d.updateStmts) sqlite3_finalize(e.second);
-    d.updateStmts.clear();
+    d.sqlMitSchluessel.clear();
 }
 
 namespace {
@@ -991,7 +991,8 @@ void Recordset::update()
             std::optional<Transaction> tx;
             qint64 rowid = r.rowid;
             if (!d.keyCols.empty()) {
-                tx.emplace(*d.db);
+                // Inside a transaction no other program writes in between.
+                if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
                 const RecordsetData::Lage lage = d.finde(r, rowid);
                 if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
                 if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
@@ -1040,7 +1041,7 @@ void Recordset::deleteRow()
     qint64 rowid = r.rowid;
     RecordsetData::Lage lage = RecordsetData::Lage::Da;
     if (!d.keyCols.empty()) {
-        tx.emplace(*d.db);
+        if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
         lage = d.finde(r, rowid);
     }
     // A record another program changed since the read (another key, or

@@ -156,6 +156,7 @@ private:
     void pickKatalog(bool kostenstelle);
     void sortiere(int liste, int column);
     void neuAufbauen();
+    void nichtsVerbucht(const QString& jahr, const QString& woche);
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError();
     rueckmeldung::Eingabe eingabe() const;

@@ -21,13 +21,26 @@ void frmRueckmeldung::cmdLoeschen_Click()
         const QString jahr = txtJahr->text(), woche = txtWoche->text();
         if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
             return;
-        const core::WaitPointer warten;
-        WocheLoeschen(*db::Database::program(), jahr, woche);
+        int geloescht = 0;
+        {
+            const core::WaitPointer warten;
+            // The week as the database holds it now, whatever the list showed.
+            geloescht = WocheLoeschen(*db::Database::program(), jahr, woche);
+        }
+        ShowMessage(WocheGeloeschtText(jahr, woche, geloescht), geloescht > 0 ? vbOKOnly : vbExclamation);
         neuAufbauen();
     } catch (...) {
         // One transaction: the week is as it was, and so is the window.
         reportError();
     }
+}
+
+// A booking that found no orders of its week: said, and the window shows
+// what the database holds.
+void frmRueckmeldung::nichtsVerbucht(const QString& jahr, const QString& woche)
+{
+    ShowMessage(NichtsVerbuchtText(jahr, woche), vbExclamation);
+    cmbView_Click();
 }
 
 void frmRueckmeldung::cmdVerbuchen_Click()
@@ -50,14 +63,26 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             ShowMessage(grund, vbExclamation);
             return;
         }
+        // The list may be older than the week: another program may have
+        // deleted or moved its orders since it was read.
         const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
+        if (frage.auftraege == 0) {
+            nichtsVerbucht(jahr, woche);
+            return;
+        }
         if (ShowMessage(frage.text, frage.stil) != vbYes) return;
-        // Both questions first; then one transaction.
+        // Both questions first; then one transaction, which reads the week
+        // again.
         const bool loeschen =
             ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
+        VerbuchungsErgebnis r;
         {
             const core::WaitPointer warten;
-            WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
+            r = WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
+        }
+        if (r.wocheLeer) {
+            nichtsVerbucht(jahr, woche);
+            return;
         }
         if (loeschen) cmbView_Click();
     } catch (...) {

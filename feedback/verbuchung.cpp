@@ -40,12 +40,14 @@ VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, con
     VerbuchungsFrage f;
     f.text = QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche);
     f.stil = vbYesNo;
-    const QList<QVariantList> zahlen =
-        db.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(COALESCE([Rückmeldung], 'N') = 'N'), 0) FROM [Auftrag] "
-                                "WHERE [Jahr] = ? AND [Woche] = ? AND [KeineWartung] = 'N'"),
-                 {jahr, woche});
-    const qint64 alle = zahlen.value(0).value(0).toLongLong();
-    const qint64 offen = zahlen.value(0).value(1).toLongLong();
+    const QList<QVariantList> zahlen = db.query(
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM([KeineWartung] = 'N'), 0), "
+                       "COALESCE(SUM([KeineWartung] = 'N' AND COALESCE([Rückmeldung], 'N') = 'N'), 0) FROM [Auftrag] "
+                       "WHERE [Jahr] = ? AND [Woche] = ?"),
+        {jahr, woche});
+    f.auftraege = zahlen.value(0).value(0).toInt();
+    const qint64 alle = zahlen.value(0).value(1).toLongLong();
+    const qint64 offen = zahlen.value(0).value(2).toLongLong();
     if (offen > 0) {
         QString satz;
         if (offen == alle)
@@ -76,6 +78,26 @@ int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche)
     return n;
 }
 
+QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloescht)
+{
+    if (geloescht == 0)
+        return QStringLiteral("Die Woche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen gelöscht "
+                              "oder in eine andere Woche verschoben. Es wurde nichts gelöscht. Die Liste wird neu gelesen "
+                              "und zeigt, was die Datenbank jetzt enthält; wählen Sie dort die Woche, die Sie löschen wollen.")
+            .arg(woche, jahr);
+    if (geloescht == 1) return QStringLiteral("Der Auftrag der Woche %1/%2 wurde gelöscht.").arg(woche, jahr);
+    return QStringLiteral("Die %1 Aufträge der Woche %2/%3 wurden gelöscht.").arg(geloescht).arg(woche, jahr);
+}
+
+QString NichtsVerbuchtText(const QString& jahr, const QString& woche)
+{
+    return QStringLiteral("Die Auftragswoche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen "
+                          "gelöscht oder in eine andere Woche verschoben. Es wurde nichts verbucht; was für diese Woche "
+                          "schon im Archiv steht, bleibt erhalten. Die Liste wird neu gelesen und zeigt, was die Datenbank "
+                          "jetzt enthält; wählen Sie dort die Woche, die Sie verbuchen wollen.")
+        .arg(jahr, woche);
+}
+
 VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen)
 {
     const QString tabelle = ArchivTabelle(jahr);
@@ -93,6 +115,13 @@ VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const 
 
     VerbuchungsErgebnis r;
     db::Transaction tx(db);
+    // The week as the database holds it now, inside the booking: a week
+    // whose orders went since the window read its list keeps its archive.
+    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?)"), {jahr, woche})
+            .toInt() == 0) {
+        r.wocheLeer = true;
+        return r;
+    }
     if (!db.tableExists(tabelle)) {
         db.createTable(def);
         r.tabelleAngelegt = true;

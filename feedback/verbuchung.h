@@ -30,8 +30,14 @@ QString VerbuchungsHindernis(const QString& jahr, const QString& woche);
 // Deletes every planned order of the week (week "00": the year's short-term
 // orders), maintenance-free ones included, whatever form year and week have
 // (a week of foreign data with the year "24" too): the values are bound.
-// Returns the number deleted.
+// The orders are those the database holds when it runs, not those a window
+// listed. Returns the number deleted.
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
+
+// What the week deletion did, in words: how many orders of the week went,
+// or, with none left to delete (another program deleted or moved them since
+// the window read its list), that nothing was deleted.
+QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloescht);
 
 // The question before booking the week, and its message style: when orders of
 // the week are not reported, it says how many and that they are booked with
@@ -40,21 +46,30 @@ int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
 struct VerbuchungsFrage {
     QString text;
     int stil = 0;
+    int auftraege = 0;   // orders of the week, maintenance-free ones included
 };
 VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, const QString& woche);
 
 struct VerbuchungsErgebnis {
+    bool wocheLeer = false;  // the week held no orders: nothing was booked
     int kopiert = 0;        // orders of the week copied
     int kurzfristig = 0;    // short-term copies stamped with the week
     int geloescht = 0;      // orders of the week deleted
     bool tabelleAngelegt = false;
 };
 
-// Books the week: creates the year's archive table when it is missing,
-// removes the week's earlier archive rows, copies the week's orders outside
-// maintenance-free windows and every short-term order of the year (stamped
-// with the week), and with `loeschen` deletes the week's orders afterwards.
-// Week "00" is refused (3125). Errors reach the caller with nothing changed.
+// Books the week as the database holds it when the booking runs: creates
+// the year's archive table when it is missing, removes the week's earlier
+// archive rows, copies the week's orders outside maintenance-free windows
+// and every short-term order of the year (stamped with the week), and with
+// `loeschen` deletes the week's orders afterwards. A week that holds no
+// orders any more (another program deleted or moved them since the window
+// read its list) is not booked: its archive rows stay as they are, nothing
+// changes, and wocheLeer says so. Week "00" is refused (3125). Errors reach
+// the caller with nothing changed.
 VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen);
+
+// The message for a booking that found no orders of its week.
+QString NichtsVerbuchtText(const QString& jahr, const QString& woche);
 
 }  // namespace rueckmeldung

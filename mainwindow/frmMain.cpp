@@ -804,10 +804,12 @@ void frmMain::optionenInSuchansicht()
         try {
             listeAusTreffern();
             if (QTreeWidgetItem* item = lv->item(markiert)) lv->selectItemAlone(item);
+            if (!gezeigteSuche_.isEmpty()) setStatusText(mainwindow::suche::LetzteSucheText(gezeigteSuche_));
         } catch (const db::DbError&) {
             // The hits last read cannot be listed again: the list shows none.
             lv->clearItems();
             setStatusText(kEmpty);
+            gezeigteSuche_.clear();
         }
     }
     filterBoxenNeuBinden();

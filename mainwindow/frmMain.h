@@ -332,6 +332,10 @@ private:
     bool bolSplitterMoving = false;
     // The filter boxes whose value lists are still to read.
     QList<int> filterBoxesToRead_;
+    // The filters of the search whose hits a search view lists (empty while
+    // it lists none): a search that fails leaves them listed, and the status
+    // bar names them.
+    QString gezeigteSuche_;
     int intToolbarHoehe = 0;
     QWidget* client_ = nullptr;
     QActionGroup* viewButtons_ = nullptr;

@@ -98,6 +98,7 @@ void frmMain::mnuViewMode_Click(int Index)
         repaint();
         RefreshListView(DataProtokollKopf, *this, key);
         stand.keep();
+        gezeigteSuche_.clear();
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
@@ -154,9 +155,15 @@ bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count)
         db::Recordset& rs = mainwindow::suche::RunSearch(DataProtokollKopf, query);
         // Counting reads every row, so that listing them reads no more.
         count = rs.recordCount();
+        // These hits are listed next (trefferZeigen).
+        gezeigteSuche_ = mainwindow::suche::FilterBeschreibung(texte, intKopfIndex);
         return true;
     } catch (const db::DbError& e) {
-        setStatusText(status);
+        // A search view goes on listing the hits of its last search, which
+        // the status bar says, with that search's filters: they are not
+        // those of the boxes any more.
+        setStatusText(mainMode != 0 && !gezeigteSuche_.isEmpty() ? mainwindow::suche::LetzteSucheText(gezeigteSuche_)
+                                                                  : status);
         ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/menustate.h"
+#include "mainwindow/suche.h"
 #include "print/PrinterF.h"
 #include "print/komponentenpfad.h"
 #include "print/printerrors.h"
@@ -344,16 +345,6 @@ void StrukturDruck::Abschluss()
 
 // ---- search result -------------------------------------------------------------
 
-QString FilterLabel(int box)
-{
-    static const char* const labels[19] = {
-        "Name:",          "Bezugswoche:",   "Bezugsjahr:",   "Kostenstelle:", "Ident-Nr.:",
-        "Klassifizierung:", "Standort:",    "Lokalisierung:", "Hersteller:",  "Typ:",
-        "Inspekteur:",    "WI-Steuerung:",  "Laufweg:",      "Option:",       "Keine Wartung:",
-        "Von Woche 1:",   "Bis Woche 1:",   "Von Woche 2:",  "Bis Woche 2:"};
-    return box >= 0 && box < 19 ? QString::fromUtf8(labels[box]) : QString();
-}
-
 int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& treffer,
                        const std::function<void(const std::function<void()>&)>& step)
 {
@@ -397,7 +388,7 @@ int DruckeSuchergebnis(const QStringList& filterTexte, const QList<Treffer>& tre
         if (t.trimmed().isEmpty()) continue;
         gesetzt = true;
         zeileDrucken([&] {
-            text(1500, FilterLabel(box));
+            text(1500, mainwindow::suche::FilterLabel(box));
             text(3000, t);
         });
     }

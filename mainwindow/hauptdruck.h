@@ -91,9 +91,6 @@ struct Treffer {
     QString name;
 };
 
-// The label of filter box 0..18 in the print ("Name:", "Bezugswoche:", ...).
-QString FilterLabel(int box);
-
 // Prints the search result from line 5 of the job that is open: lines
 // TextHeight("O0TI") high; a line that would pass the page's printable
 // height starts a new page on line 5. A box counts as set when its text,

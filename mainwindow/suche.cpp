@@ -98,4 +98,31 @@ QString FoundText(int count)
     return QString::number(count) + QStringLiteral(" Einträge gefunden.");
 }
 
+QString FilterLabel(int box)
+{
+    static const char* const labels[kBoxCount] = {
+        "Name:",          "Bezugswoche:",   "Bezugsjahr:",   "Kostenstelle:", "Ident-Nr.:",
+        "Klassifizierung:", "Standort:",    "Lokalisierung:", "Hersteller:",  "Typ:",
+        "Inspekteur:",    "WI-Steuerung:",  "Laufweg:",      "Option:",       "Keine Wartung:",
+        "Von Woche 1:",   "Bis Woche 1:",   "Von Woche 2:",  "Bis Woche 2:"};
+    return box >= 0 && box < kBoxCount ? QString::fromUtf8(labels[box]) : QString();
+}
+
+QString FilterBeschreibung(const QStringList& boxTexts, const QVector<int>& kopfIndex)
+{
+    // The boxes in the order BuildSearchQuery takes them.
+    QVector<int> boxen{0};
+    for (int i = 1; i < kopfIndex.size(); ++i)
+        if (kopfIndex[i] >= 1 && kopfIndex[i] < kBoxCount) boxen << kopfIndex[i];
+    QStringList teile;
+    for (const int box : std::as_const(boxen))
+        if (FilterSet(boxTexts.value(box))) teile << FilterLabel(box) + QLatin1Char(' ') + boxTexts.value(box);
+    return teile.isEmpty() ? QStringLiteral("ohne Filter") : teile.join(QStringLiteral("; "));
+}
+
+QString LetzteSucheText(const QString& filterBeschreibung)
+{
+    return QStringLiteral("Die Liste zeigt die Treffer der letzten Suche (") + filterBeschreibung + QStringLiteral(").");
+}
+
 }  // namespace mainwindow::suche

@@ -73,4 +73,18 @@ QString SearchErrorText(int number, const QString& description);
 // The status text after a search: "12 Einträge gefunden.".
 QString FoundText(int count);
 
+// The label of filter box 0..18 ("Name:", "Bezugswoche:", ...), as the
+// search print and the status bar name a filter.
+QString FilterLabel(int box);
+
+// The filters that take part in a search with these box texts, each with
+// its label, in the search's order: "Name: P*; Kostenstelle: 47*", or
+// "ohne Filter" when none is set.
+QString FilterBeschreibung(const QStringList& boxTexts, const QVector<int>& kopfIndex);
+
+// The status text while a search view lists the hits of its last search
+// because a newer one failed: "Die Liste zeigt die Treffer der letzten
+// Suche (Name: P*)." with that search's filters (FilterBeschreibung).
+QString LetzteSucheText(const QString& filterBeschreibung);
+
 }  // namespace mainwindow::suche

@@ -379,10 +379,9 @@ bool frmAuftragsplanung::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(dbcWoche->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t == QEvent::FocusOut && watched == dbcWoche) {
         // The user leaves the field for another one of the window; its own
-        // list or a message over the window (the window losing its
-        // activation) does not take the focus from the field.
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-        if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) dbcWoche_LostFocus();
+        // list (also as it first opens) or a message over the window (the
+        // window losing its activation) does not take the focus from the field.
+        if (eingabe::verlaesst(static_cast<QFocusEvent*>(event))) dbcWoche_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "print/PrinterF.h"
 #include "print/anweisungsobjektzeile.h"
 #include "print/komponentenpfad.h"
+#include "print/wordwrap.h"
 #include "print/zahltext.h"
 
 namespace print {
@@ -302,16 +303,36 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
                          planzeitText.trimmed().isEmpty() ? QStringLiteral("0,0") : GespeicherteZahl(planzeitText), s6, mat};
 
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
+    const QString mengeText = materialcode.isEmpty() ? QString() : DataCurr.text(QStringLiteral("Materialmenge"));
+    const bool mitMenge = !materialcode.isEmpty() && zahl(mengeText) > 0;
     const QString ticks = Wochentagszeile(intervall);
-    const double xTicks = s7 + P.TextWidth(QStringLiteral("===="));
+    const int vorMaterial = int(werte.size());
+    // The material code, its quantity and the tick line, the two last
+    // moved right by `weiter`; the code's column ends where the next of
+    // them begins.
+    const auto materialSetzen = [&](double weiter) {
+        werte.resize(vorMaterial);
+        const double q = s7 + weiter;
+        const double xTicks = q + P.TextWidth(QStringLiteral("===="));
+        const double codeEnde = mitMenge ? q : ticks.isEmpty() ? W : xTicks;
+        if (!materialcode.isEmpty()) werte << Spaltenwert::umbrochen(materialcode, mat, codeEnde);
+        if (mitMenge) werte << Spaltenwert{Spaltenwert::Zahl, GespeicherteZahl(mengeText), q, xTicks};
+        werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
+        return std::make_pair(P.SpaltenSetzen(werte), codeEnde);
+    };
+    auto [stuecke, codeEnde] = materialSetzen(0);
     if (!materialcode.isEmpty()) {
-        const QString mengeText = DataCurr.text(QStringLiteral("Materialmenge"));
-        const double menge = zahl(mengeText);
-        werte << Spaltenwert::umbrochen(materialcode, mat, menge > 0 ? s7 : ticks.isEmpty() ? W : xTicks);
-        if (menge > 0) werte << Spaltenwert{Spaltenwert::Zahl, GespeicherteZahl(mengeText), s7, xTicks};
+        // The code's column holds about nine characters: a code whose parts
+        // (words, and the parts between its hyphens) are wider takes the
+        // room of its widest part where the line has that room at its end,
+        // its quantity and tick line moving right.
+        double ende = 0;
+        for (const Druckstueck& d : std::as_const(stuecke)) ende = std::max(ende, d.x + P.TextWidth(d.text));
+        const double teil =
+            breitesterTeil(materialcode, QStringLiteral(" "), [&P](const QString& t) { return P.TextWidth(t); });
+        const double fehlt = std::ceil(mat + teil + blank - codeEnde);
+        if (fehlt > 0 && ende + fehlt <= W) stuecke = materialSetzen(fehlt).first;
     }
-    werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
-    const QVector<Druckstueck> stuecke = P.SpaltenSetzen(werte);
 
     // The row is printed only when all its lines, those of the instruction
     // text and of the columns, stay above the last six lines of the page; a

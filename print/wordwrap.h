@@ -20,9 +20,18 @@ QStringList splitParagraphs(const QString& text);
 // that fits the line is never broken; only a word wider than the box is cut
 // at the edge, and where its last piece would be one or two characters, a
 // line earlier so that three go together. A blank separator right after the
-// piece ends the line too: it takes no room on paper. A box too narrow for a
-// single character takes one character a line.
+// piece ends the line too: it takes no room on paper. A word wider than the
+// box that holds hyphens breaks after the last hyphen on the line where the
+// part behind it then stands whole on the next line and the line keeps three
+// characters at least: a code of hyphenated parts keeps every part that fits
+// the box whole. A box too narrow for a single character takes one character
+// a line.
 QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure);
+
+// The width of the widest piece that breakParagraph keeps whole where the
+// box holds it: a word up to its separator, a part of a word up to and with
+// its hyphen.
+double breitesterTeil(const QString& text, const QString& separator, const TextMeasure& measure);
 
 // All lines of a text (empty paragraphs give no line).
 QStringList wrapText(const QString& text, double width, const QString& separator, const TextMeasure& measure);

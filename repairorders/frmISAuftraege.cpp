@@ -326,7 +326,10 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
     f.MeldedatumBis = txtMeldedatumBis->text();
     f.ZuErledigenVon = txtZuErledigenVon->text();
     f.ZuErledigenBis = txtZuErledigenBis->text();
-    const UebersichtAbfrage a = BaueUebersichtAbfrage(f);
+    UebersichtAbfrage a = BaueUebersichtAbfrage(f);
+    a.boxTexte = QStringList{txtName->text(),          txtKostenstelle->text(),   txtGewerk->text(),
+                             txtMeldedatumVon->text(), txtMeldedatumBis->text(), txtZuErledigenVon->text(),
+                             txtZuErledigenBis->text()};
     if (!a.ungueltigeDaten.isEmpty())
         ShowMessage(QStringLiteral("Kein gültiges Datum. Geben Sie 'dd.mm.yyyy' ein"), vbExclamation);
     zeigeAbfrage(a, a.strSQLOrder);
@@ -541,15 +544,11 @@ void frmISAuftraege::mnuPopUpDelete_Click()
     });
 }
 
+// The selection of the rows listed: the filter texts of the query last
+// read, not the boxes as they stand when something was typed since.
 QString frmISAuftraege::AuswahlZeile() const
 {
-    const QString alle = txtName->text() + txtKostenstelle->text() + txtGewerk->text() + txtMeldedatumVon->text() +
-                         txtMeldedatumBis->text() + txtZuErledigenVon->text() + txtZuErledigenBis->text();
-    if (alle.isEmpty()) return QString();
-    return QStringLiteral("(Auswahl: ") + txtName->text() + QStringLiteral("  /  ") + txtKostenstelle->text() +
-           QStringLiteral("  /  ") + txtGewerk->text() + QStringLiteral("   /   ") + txtMeldedatumVon->text() +
-           QStringLiteral(" - ") + txtMeldedatumBis->text() + QStringLiteral("   /   ") + txtZuErledigenVon->text() +
-           QStringLiteral(" - ") + txtZuErledigenBis->text() + QLatin1Char(')');
+    return erfassung::AuswahlZeile(abfrage_.boxTexte);
 }
 
 void frmISAuftraege::cmdStatistik_Click(int Index)

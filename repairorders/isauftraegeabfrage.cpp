@@ -41,6 +41,15 @@ UebersichtAbfrage BaueUebersichtAbfrage(const UebersichtFilter& f)
     return a;
 }
 
+QString AuswahlZeile(const QStringList& boxTexte)
+{
+    if (boxTexte.join(QString()).isEmpty()) return QString();
+    const auto t = [&](int i) { return boxTexte.value(i); };
+    return QStringLiteral("(Auswahl: ") + t(0) + QStringLiteral("  /  ") + t(1) + QStringLiteral("  /  ") + t(2) +
+           QStringLiteral("   /   ") + t(3) + QStringLiteral(" - ") + t(4) + QStringLiteral("   /   ") + t(5) +
+           QStringLiteral(" - ") + t(6) + QLatin1Char(')');
+}
+
 namespace {
 
 struct Sortierung {

@@ -29,6 +29,10 @@ struct UebersichtAbfrage {
     QVariantList params;
     QString strSQLOrder = QStringLiteral(" ORDER BY [Name],[IdentNr],[LaufendeNummer]");
     QStringList ungueltigeDaten;   // date boxes whose text is no date: left out of the condition
+    // The texts of the seven filter boxes the query was built from, in the
+    // order of the boxes: the selection its rows belong to (the window keeps
+    // them; the trade box shows a worker's own trade).
+    QStringList boxTexte;
 
     QString sql(const QString& order) const { return strSQLSelect + strSQLWhere + order; }
     QString sql() const { return sql(strSQLOrder); }
@@ -38,6 +42,11 @@ struct UebersichtAbfrage {
 // patterns of the engine's LIKE (as typed: "*" and "?" keep their meaning,
 // an apostrophe is a plain character); dates are bound in their stored form.
 UebersichtAbfrage BaueUebersichtAbfrage(const UebersichtFilter& f);
+
+// The selection line of the overview's statistics print, "(Auswahl: …)",
+// from the seven box texts a query was built from; empty when they are all
+// empty (blanks count as text).
+QString AuswahlZeile(const QStringList& boxTexte);
 
 // The heading sort: the order text of a grid column, chosen by the column's
 // flag (False: descending). Empty for a column that does not sort. The flag

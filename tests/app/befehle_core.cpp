@@ -418,8 +418,9 @@ private:
 
 // "Optionen" in the search view: the column "Hersteller" cleared, "&OK".
 // The hits for the new columns are read before anything changes: while the
-// database is held, the options are taken back, and the columns, the hits,
-// the filters and the status text stay as they were.
+// database is held, the options are taken back, and the columns, the hits
+// and the filters stay as they were; the status bar names the filters of
+// the hits listed.
 class OptionenInDerSuchansicht : public befehle::Befehl {
 public:
     void vorbereiten(qortest::Fixture& fx) override
@@ -445,7 +446,7 @@ public:
     void ausfuehren() override { herstellerAbwaehlen(haupt_); }
     QStringList fensterstand() const override
     {
-        return listeUndOptionen(haupt_) << QStringLiteral("Status '") + haupt_->statusText() + QLatin1Char('\'')
+        return listeUndOptionen(haupt_) << qortest::suchStatus(haupt_)
                                         << haupt_->filterTexts().join(QLatin1Char('|')) << haupt_->windowTitle();
     }
     QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }

@@ -471,36 +471,60 @@ class KatalogLoeschen : public Katalog {
     }
 };
 
-// Enter on the row "K-210": its properties, the name typed over, "OK".
+// "Datei > Eigenschaften" on the row "K-210": the property dialog opens
+// (its own modal loop), the name box clicked and typed over; the runs go
+// while it is open, each by Enter ("&OK"). A refused write keeps the dialog
+// open with the name typed; a stored one closes it, and the catalog lists
+// the new name.
 class KatalogEigenschaften : public Katalog {
     void waehlen() override { zeile(QStringLiteral("K-210")); }
     qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
-    void ausfuehren() override
+    void laufen(const std::function<void()>& tabelle) override
     {
-        frmKatalogEigenschaften::setRunner([](frmKatalogEigenschaften& d) {
-            QLineEdit* box = d.txtProp.first();
-            qortest::fokus(box);
-            qortest::markiere(box);
-            qortest::tippe(box, QStringLiteral("K-212"));
-            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-        });
-        qortest::aktiviere(frm->lvListView);
-        qortest::enter(frm->lvListView);
-        frmKatalogEigenschaften::setRunner({});
+        befehle::inModalemFenster([this] { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileEigenschaften); },
+                                  QStringLiteral("frmKatalogEigenschaften"), [&] {
+                                      dialog_ = qobject_cast<frmKatalogEigenschaften*>(QApplication::activeModalWidget());
+                                      QVERIFY(dialog_);
+                                      QVERIFY(QTest::qWaitForWindowActive(dialog_, qortest::kWarteGrenzeMs));
+                                      QLineEdit* box = dialog_->txtProp.first();
+                                      QCOMPARE(box->text(), QStringLiteral("K-210"));
+                                      QTest::mouseClick(box, Qt::LeftButton);
+                                      QCOMPARE(QApplication::focusWidget(), box);
+                                      qortest::markiere(box);
+                                      qortest::tippe(box, QStringLiteral("K-212"));
+                                      tabelle();
+                                  });
+        dialog_ = nullptr;
+        // Once the dialog has closed, the catalog is read anew (with the
+        // copies of the row that another program put before it, if any).
+        if (gespeichertGesehen_)
+            QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")} +
+                                                          QStringList(kopienDavor().size(), QStringLiteral("K-210")) +
+                                                          QStringList{QStringLiteral("K-212")});
+    }
+    QWidget* modalesFenster() const override { return dialog_; }
+    // Enter in the name box: the dialog's default button "&OK".
+    void ausfuehren() override { qortest::enter(dialog_->txtProp.first()); }
+    QStringList fensterstand() const override
+    {
+        QStringList s = Katalog::fensterstand();
+        if (dialog_ && dialog_->isVisible()) {
+            qortest::aktiviere(dialog_);
+            s << befehle::fokus() << QStringLiteral("Eigenschaften ") + (dialog_->isVisible() ? QStringLiteral("offen") : QStringLiteral("zu"));
+            for (QLineEdit* e : dialog_->txtProp) s << e->text();
+        }
+        return s;
     }
     QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: "); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QStringLiteral("K-212"));
-        QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")} +
-                                                      QStringList(kopienDavor().size(), QStringLiteral("K-210")) +
-                                                      QStringList{QStringLiteral("K-212")});
+        QVERIFY(!dialog_->isVisible());
+        gespeichertGesehen_ = true;
     }
-    void aufraeumen() override
-    {
-        frmKatalogEigenschaften::setRunner({});
-        Katalog::aufraeumen();
-    }
+
+    frmKatalogEigenschaften* dialog_ = nullptr;
+    bool gespeichertGesehen_ = false;
 };
 
 // "Datei > Neu > Ordner" or "Datei > Neu > Text" in the folder "Werk": the

@@ -31,8 +31,8 @@ namespace {
 const QString kHalle = QStringLiteral("0000000001");
 
 // The main window as the user sees it: the view and its buttons, tree,
-// list with its headings, rows and selection, captions, status text and
-// the filters.
+// list with its headings, rows and selection, captions, status text (in a
+// search view: the filters of the hits listed) and the filters.
 QStringList hauptStand(frmMain* m)
 {
     if (!m) return {};
@@ -50,7 +50,7 @@ QStringList hauptStand(frmMain* m)
     s << kopf.join(QLatin1Char('|'));
     s << qortest::listRows(m->lvListView);
     s << befehle::auswahl(m->lvListView);
-    s << QStringLiteral("Status '") + m->statusText() + QLatin1Char('\'');
+    s << qortest::suchStatus(m);
     s << m->filterTexts().join(QLatin1Char('|'));
     return s;
 }

@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
 #include "print/PrinterF.h"
+#include "repairorders/erfassungfelder.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/app/befehle.h"
 #include "tests/feedback/feedbackfixture.h"
@@ -141,7 +142,7 @@ public:
     // pump clicked, the entries typed; then the two runs.
     void laufen(const std::function<void()>& tabelle) override
     {
-        befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
+        befehle::inModalemFenster([this] { oeffnen(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
             QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
@@ -189,6 +190,8 @@ public:
 protected:
     // Further rows and windows the command needs.
     virtual void vorbereitenWeiter() {}
+    // Opens the feedback window (modal; returns when it has closed).
+    virtual void oeffnen() { frmRueckmeldung::instance().zeig(); }
     // What the user types for the order before the command.
     virtual void eingeben(frmRueckmeldung&) {}
     // An access key of the window, pressed where the focus is. A button's
@@ -275,18 +278,34 @@ class WocheLoeschen : public Rueckmeldung {
     }
 };
 
-// "IS-A&uftrag generieren" by Alt+U for the pump (Ident-Nr. P-001); the
-// recording window that shows the new repair order is closed at once.
+// The feedback window opened from the main window's menu "Aufträge →
+// Rückmeldungen", "IS-A&uftrag generieren" by Alt+U for the pump (Ident-Nr.
+// P-001): the repair order is stored, then the recording window shows it
+// (its own modal loop), is looked at and closed. Held or failing, nothing
+// is stored and the recording window does not come up.
 class ISAuftrag : public Rueckmeldung {
     void vorbereitenWeiter() override
     {
-        frmErfassungAllgemein::setModalRunner([this](frmErfassungAllgemein&) { ++gezeigt_; });
+        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator"));
+        QVERIFY(haupt_);
     }
-    void ausfuehren() override { alt(Qt::Key_U); }
+    void oeffnen() override { qortest::waehle(haupt_, haupt_->mnuAuftrag, haupt_->mnuAuftraegeRueckmeldungen); }
+    void ausfuehren() override
+    {
+        gezeigt_.clear();
+        befehle::wennModalesFenster([] { alt(Qt::Key_U); }, QStringLiteral("frmErfassungAllgemein"), [this] {
+            frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer
+                     << w.F->txtBeschreibung->toPlainText() << w.F->cmbAuftragsherkunft->currentText()
+                     << w.F->cmbAuftragsart->currentText();
+        });
+    }
     QString meldung() const override { return QStringLiteral("Fehler Nummer:"); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(gezeigt_, 1);
+        QCOMPARE(gezeigt_.value(0), QStringLiteral("Pumpe P1/P-001/00001"));
+        QCOMPARE(gezeigt_.value(1), QStringLiteral("Lager prüfen"));
         const QList<QVariantList> z = fx.db()->query(
             QStringLiteral("SELECT [Name],[IdentNr],[Bemerkung],[AuftragsHerkunft],[Auftragsart] FROM [Erfassung]"));
         QCOMPARE(z.size(), 1);
@@ -299,11 +318,12 @@ class ISAuftrag : public Rueckmeldung {
     void aufraeumen() override
     {
         Rueckmeldung::aufraeumen();
-        frmErfassungAllgemein::setModalRunner({});
         if (frmErfassungAllgemein::isLoaded()) frmErfassungAllgemein::unload();
+        delete frmMain::instance();
     }
 
-    int gezeigt_ = 0;
+    frmMain* haupt_ = nullptr;
+    QStringList gezeigt_;
 };
 
 const befehle::Eintrag zurueckmelden(QStringLiteral("Rückmeldung: Befund zurückmelden"),

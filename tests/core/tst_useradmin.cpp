@@ -22,6 +22,7 @@
 #include "core/password.h"
 #include "db/schema.h"
 #include "mainwindow/frmMain.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
@@ -118,6 +119,60 @@ struct TradeAnswers {
     }
     ~TradeAnswers() { msg::setInputHandler({}); }
 };
+
+// The table User as rowid, name, hash and level, in table order.
+QList<QVariantList> userTable(qortest::Fixture& fx)
+{
+    return fx.db()->query(QStringLiteral("SELECT _rowid_, [Name], [Paßwort], [Level] FROM [User] ORDER BY _rowid_"));
+}
+
+// The names the administration lists: the table's, in its order, without
+// the empty one.
+QStringList listedNames(qortest::Fixture& fx)
+{
+    QStringList n;
+    for (const QVariantList& r : userTable(fx))
+        if (!r[1].toString().isEmpty()) n << r[1].toString();
+    return n;
+}
+
+// What another program does to the users, in one transaction of its own.
+QList<qortest::FremdeAnweisung> fremdeAenderung(qortest::Fixture& fx, const QString& was)
+{
+    const qint64 meier =
+        fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [User] WHERE [Name] = 'Meier'")).toLongLong();
+    const QString einfuegen = QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (?, ?, ?, ?)");
+    if (was == QStringLiteral("gelöscht")) return {{QStringLiteral("DELETE FROM [User] WHERE [Name] = 'Meier'"), {}}};
+    if (was == QLatin1String("umbenannt"))
+        return {{QStringLiteral("UPDATE [User] SET [Name] = 'Meier2' WHERE [Name] = 'Meier'"), {}}};
+    if (was == QStringLiteral("Stufe geändert"))
+        return {{QStringLiteral("UPDATE [User] SET [Level] = 'Administrator' WHERE [Name] = 'Meier'"), {}}};
+    // Rows before all others: every entry of the list moves down.
+    if (was == QStringLiteral("davor eingefügt"))
+        return {{einfuegen, {-1, QStringLiteral("Anton"), hashOf(QStringLiteral("1")), QStringLiteral("Benutzer")}},
+                {einfuegen, {0, QStringLiteral("Berta"), hashOf(QStringLiteral("2")), QStringLiteral("Master")}}};
+    // Meier deleted, an administrator in his row.
+    if (was == QLatin1String("ersetzt"))
+        return {{QStringLiteral("DELETE FROM [User] WHERE [Name] = 'Meier'"), {}},
+                {einfuegen, {meier, QStringLiteral("Chef2"), hashOf(QStringLiteral("c2")), QStringLiteral("Administrator")}}};
+    if (was == QLatin1String("Doppel angelegt"))
+        return {{QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('DOPPEL', ?, 'Benutzer')"),
+                 {hashOf(QStringLiteral("d"))}}};
+    qFatal("unknown change");
+}
+
+void klicke(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void klickeEintrag(frmUser& w, const QString& name)
+{
+    const QList<QTreeWidgetItem*> items = w.lvListView->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, {}, w.lvListView->visualItemRect(items.first()).center());
+    QCOMPARE(w.txtName->text(), name);
+}
 
 }  // namespace
 
@@ -575,7 +630,9 @@ private slots:
         }
     }
 
-    void rowsAreAddressedByIdentityNotByName()
+    // Users whose names differ only in case, as an old database may hold
+    // them: each is found by his name as read, exactly.
+    void usersOfOneNameFromAnOldDatabase()
     {
         Users u;
         // Rows of one name, as an old database may hold them.
@@ -631,6 +688,180 @@ private slots:
         QVERIFY(!m.findChild<frmUser*>());
     }
 
+    // Another program changes the users between the window's read and a
+    // command (vor dem Klick), or while the command's question is open (bei
+    // der Frage: the confirmation, or the trade of a new worker). The command
+    // writes onto the user of the name shown, or writes nothing and says so
+    // once, naming him; every other row stays as it is, and the list shows
+    // the table afterwards. Meier (level "User") is the user shown;
+    // "Passwort" is his own password change.
+    void andererSchreibtDazwischen_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("was");
+        QTest::addColumn<bool>("beiDerFrage");
+        QTest::addColumn<QString>("ergebnis");   // "geschrieben", or the message (a part of it)
+        const QString weg = QStringLiteral("Den Benutzer 'Meier' gibt es nicht mehr: ein anderes Programm hat ihn inzwischen "
+                                           "gelöscht oder umbenannt.");
+        const QString geaendert = QStringLiteral("Der Benutzer 'Meier' wurde inzwischen von einem anderen Programm geändert.");
+        const QString geschrieben = QStringLiteral("geschrieben");
+        struct Fall {
+            const char* befehl;
+            const char* was;
+            QString ergebnis;
+        };
+        const QList<Fall> faelle{
+            {"Aktualisieren", "gelöscht", weg},           {"Aktualisieren", "umbenannt", weg},
+            {"Aktualisieren", "ersetzt", weg},            {"Aktualisieren", "Stufe geändert", geaendert},
+            {"Aktualisieren", "davor eingefügt", geschrieben},
+            {"Umbenennen", "gelöscht", weg},              {"Umbenennen", "umbenannt", weg},
+            {"Umbenennen", "ersetzt", weg},               {"Umbenennen", "Stufe geändert", geaendert},
+            {"Umbenennen", "davor eingefügt", geschrieben}, {"Umbenennen", "Doppel angelegt", kDuplicate},
+            {"Löschen", "gelöscht", weg},                 {"Löschen", "umbenannt", weg},
+            {"Löschen", "ersetzt", weg},                  {"Löschen", "Stufe geändert", geaendert},
+            {"Löschen", "davor eingefügt", geschrieben},
+            {"Neu", "gelöscht", geschrieben},             {"Neu", "ersetzt", geschrieben},
+            {"Neu", "davor eingefügt", geschrieben},      {"Neu", "Doppel angelegt", kDuplicate},
+        };
+        for (const Fall& f : faelle)
+            for (const bool frage : {false, true})
+                QTest::addRow("%s, %s %s", f.befehl, f.was, frage ? "bei der Frage" : "vor dem Klick")
+                    << QString::fromUtf8(f.befehl) << QString::fromUtf8(f.was) << frage << f.ergebnis;
+        // The own password: no question between the click and the write.
+        const QString passwort = QStringLiteral("Fehler beim Ändern Ihres Passwortes. ") + weg;
+        QTest::newRow("Passwort, gelöscht") << "Passwort" << "gelöscht" << false << passwort;
+        QTest::newRow("Passwort, umbenannt") << "Passwort" << "umbenannt" << false << passwort;
+        QTest::newRow("Passwort, ersetzt") << "Passwort" << "ersetzt" << false << passwort;
+        QTest::newRow("Passwort, Stufe geändert") << "Passwort" << "Stufe geändert" << false << geschrieben;
+        QTest::newRow("Passwort, davor eingefügt") << "Passwort" << "davor eingefügt" << false << geschrieben;
+    }
+
+    void andererSchreibtDazwischen()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, was);
+        QFETCH(bool, beiDerFrage);
+        QFETCH(QString, ergebnis);
+        Users u;
+        QList<QVariantList> vorher;   // the table as the command finds it
+        const auto aendern = [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), fremdeAenderung(u.fx, was)));
+            vorher = userTable(u.fx);
+        };
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        const QString frage = befehl == QStringLiteral("Löschen") ? kAskDelete : kAskChange;
+        qortest::BeiDerFrage dazwischen(frage, [&] {
+            if (beiDerFrage) aendern();
+        });
+        // A new user is a worker: the question of his trade is open while
+        // the other program writes.
+        int gewerkGefragt = 0;
+        msg::setInputHandler([&](const QString&, const QString&, const QString&) {
+            ++gewerkGefragt;
+            if (beiDerFrage) aendern();
+            return QStringLiteral("Elektro");
+        });
+        const auto ohneEingabe = qScopeGuard([] { msg::setInputHandler({}); });
+        const bool neu = befehl == QLatin1String("Neu");
+
+        if (befehl == QLatin1String("Passwort")) {
+            frmLogin::UserName = QStringLiteral("Meier");
+            frmLogin::UserLevel = QStringLiteral("User");
+            frmPasswort dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
+            qortest::tippe(dlg.txtPasswort, QStringLiteral("neu!"));
+            qortest::enter(&dlg);
+            qortest::tippe(dlg.txtConfirm, QStringLiteral("neu!"));
+            aendern();
+            qortest::enter(&dlg);
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(!dlg.isVisible());
+        } else {
+            frmUser w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QPushButton* knopf = w.cmdUpdate;
+            if (neu) {
+                qortest::fokus(w.txtName);
+                qortest::markiere(w.txtName);
+                qortest::tippe(w.txtName, QStringLiteral("Doppel"));
+                qortest::tab(&w);
+                qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+                qortest::tab(&w);
+                QCOMPARE(QApplication::focusWidget(), w.cmbLevel);
+                qortest::tippe(w.cmbLevel, QStringLiteral("W"));
+                QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Werker"));
+                knopf = w.cmdNeu;
+            } else {
+                klickeEintrag(w, QStringLiteral("Meier"));
+                if (befehl == QStringLiteral("Löschen")) knopf = w.cmdLoeschen;
+                if (befehl == QLatin1String("Umbenennen")) {
+                    qortest::fokus(w.txtName);
+                    qortest::markiere(w.txtName);
+                    qortest::tippe(w.txtName, QStringLiteral("Doppel"));
+                }
+                if (befehl == QLatin1String("Aktualisieren")) {
+                    qortest::fokus(w.txtPasswort);
+                    qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+                    qortest::tab(&w);
+                    qortest::tippe(w.cmbLevel, QStringLiteral("M"));
+                    QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Master"));
+                }
+            }
+            if (!beiDerFrage) aendern();
+            klicke(knopf);
+            QVERIFY(qortest::warteAufRuhe());
+            // The other program wrote while the question was open.
+            if (beiDerFrage) QVERIFY(dazwischen.getan() || gewerkGefragt > 0);
+            // The list shows the table as it is now.
+            QCOMPARE(listed(w, 0), listedNames(u.fx));
+        }
+        if (QTest::currentTestFailed()) return;
+
+        const QList<QVariantList> nachher = userTable(u.fx);
+        if (ergebnis != QLatin1String("geschrieben")) {
+            // Nothing written, said once.
+            QCOMPARE(nachher, vorher);
+            QCOMPARE(meldungen.meldungen().size(), 1);
+            QVERIFY2(meldungen.meldungen().first().contains(ergebnis), qPrintable(meldungen.meldungen().first()));
+            return;
+        }
+        // Written onto the user of the name shown; every other row as it was.
+        const QString ziel = neu ? QStringLiteral("Doppel") : QStringLiteral("Meier");
+        QList<QVariantList> andere, davor;
+        QVariantList geschriebeneZeile;
+        for (const QVariantList& r : nachher) {
+            if (r[1].toString() == ziel || (befehl == QLatin1String("Umbenennen") && r[1].toString() == QLatin1String("Doppel")))
+                geschriebeneZeile = r;
+            else
+                andere << r;
+        }
+        for (const QVariantList& r : vorher)
+            if (r[1].toString() != QLatin1String("Meier") || neu) davor << r;
+        QCOMPARE(andere, davor);
+        QStringList erwartet = befehl == QLatin1String("Passwort") ? QStringList{"Ihr Passwort wurde geändert"} : QStringList();
+        QCOMPARE(meldungen.meldungen(), erwartet);
+        if (befehl == QStringLiteral("Löschen")) {
+            QVERIFY(geschriebeneZeile.isEmpty());
+            return;
+        }
+        QVERIFY(!geschriebeneZeile.isEmpty());
+        if (befehl == QLatin1String("Umbenennen")) {
+            QCOMPARE(geschriebeneZeile[1].toString(), QStringLiteral("Doppel"));
+            QCOMPARE(geschriebeneZeile[3].toString(), QStringLiteral("Benutzer"));
+            QVERIFY(verifyPassword(QStringLiteral("m"), geschriebeneZeile[2].toString()));
+        } else {
+            QVERIFY(verifyPassword(QStringLiteral("neu!"), geschriebeneZeile[2].toString()));
+            const QString stufe = befehl == QLatin1String("Aktualisieren") ? QStringLiteral("Master")
+                                  : neu                                    ? QStringLiteral("Werker(Elektro)")
+                                  : was == QStringLiteral("Stufe geändert") ? QStringLiteral("Administrator")
+                                                                           : QStringLiteral("User");
+            QCOMPARE(geschriebeneZeile[3].toString(), stufe);
+        }
+    }
+
     void passwordChange_data()
     {
         QTest::addColumn<QString>("user");
@@ -643,7 +874,12 @@ private slots:
         QTest::newRow("changed") << "Meier" << "Neu1" << "Neu1" << "Ihr Passwort wurde geändert" << true;
         QTest::newRow("name typed in another case") << "MEIER" << "Neu1" << "Neu1" << "Ihr Passwort wurde geändert" << true;
         QTest::newRow("two empty boxes") << "Meier" << "" << "" << "Ihr Passwort wurde geändert" << true;
-        QTest::newRow("no row of the user") << "Weg" << "x" << "x" << "Fehler beim Ändern Ihres Passwortes" << true;
+        QTest::newRow("no row of the user")
+            << "Weg" << "x" << "x"
+            << "Fehler beim Ändern Ihres Passwortes. Den Benutzer 'Weg' gibt es nicht mehr: ein anderes Programm hat ihn "
+               "inzwischen gelöscht oder umbenannt. Es wurde nichts gespeichert. Wenden Sie sich an Ihren Administrator "
+               "(Fehler 3167)."
+            << true;
     }
 
     void passwordChange()
@@ -709,5 +945,5 @@ private slots:
     }
 };
 
-QOR_TEST_MAIN(TestUserAdmin)
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestUserAdmin)
 #include "tst_useradmin.moc"

@@ -461,7 +461,8 @@ private slots:
                 QTest::mouseClick(w.cmdVerbuchen, Qt::LeftButton);
             } else if (weg == QStringLiteral("Löschen")) {
                 antworte({antwort, vbYes});
-                folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?");
+                folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?")
+                            << QStringLiteral("Die 2 Aufträge der Woche 01/2024 wurden gelöscht.");
                 QTest::mouseClick(w.cmdLoeschen, Qt::LeftButton);
             } else if (weg == QLatin1String("Drucken")) {
                 antworte({antwort});

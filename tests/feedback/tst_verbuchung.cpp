@@ -177,7 +177,9 @@ private slots:
             w.tvTreeView->setCurrentItem(w.tvTreeView->topLevelItem(1));
             w.tvTreeView_NodeClick();
             w.cmdLoeschen_Click();
-            QCOMPARE(msgs.prompts(), (QStringList{"Wirklich alle Aufträge der Woche 06/2016 löschen?"}));
+            QCOMPARE(msgs.prompts(), (QStringList{"Wirklich alle Aufträge der Woche 06/2016 löschen?",
+                                                  "Der Auftrag der Woche 06/2016 wurde gelöscht."}));
+            QCOMPARE(msgs.shown().last().style, int(vbOKOnly));
             QCOMPARE(orders(fx), (QStringList{"00/000900", "00/000901"}));
         });
         frmRueckmeldung::instance().zeig();
@@ -297,7 +299,8 @@ private slots:
             msgs.clear();
             msgs.answer({vbYes});
             w.cmdLoeschen_Click();
-            QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 5/24 löschen?")});
+            QCOMPARE(msgs.prompts(), (QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 5/24 löschen?"),
+                                                  QStringLiteral("Der Auftrag der Woche 5/24 wurde gelöscht.")}));
             QCOMPARE(w.tvTreeView->topLevelItemCount(), 3);
         });
         frmRueckmeldung::instance().zeig();

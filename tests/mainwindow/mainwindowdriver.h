@@ -11,8 +11,10 @@
 
 #include "anlage/komponente.h"
 #include "core/frmLogin.h"
+#include "core/modGlobal.h"
 #include "db/database.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/suche.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/warten.h"
@@ -122,6 +124,26 @@ inline void waehle(frmMain* m, QMenu* menu, QAction* item)
 inline bool keineMeldungOffen()
 {
     return QTest::qWaitFor([] { return !QApplication::activeModalWidget(); });
+}
+
+// The status bar in words. In a search view both a search and a search
+// that failed read "Status: Treffer der Suche (<filters>)": a search found
+// its hits under the filters of its boxes; a failed one leaves the hits of
+// the last search listed, and the status names that search's filters.
+// Every other status text as it reads.
+inline QString suchStatus(const frmMain* m)
+{
+    const QString s = m->statusText();
+    const QString leer = mainwindow::suche::LetzteSucheText(QString());
+    const QString anfang = leer.left(leer.size() - 2), ende = leer.right(2);
+    QString filter;
+    if (m->mainMode != 0 && s.startsWith(anfang) && s.endsWith(ende))
+        filter = s.mid(anfang.size(), s.size() - anfang.size() - ende.size());
+    else if (m->mainMode != 0 && s.endsWith(QStringLiteral(" Einträge gefunden.")))
+        filter = mainwindow::suche::FilterBeschreibung(m->filterTexts(), intKopfIndex);
+    else
+        return QStringLiteral("Status '") + s + QLatin1Char('\'');
+    return QStringLiteral("Status: Treffer der Suche (") + filter + QLatin1Char(')');
 }
 
 }  // namespace qortest

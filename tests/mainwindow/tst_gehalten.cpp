@@ -176,9 +176,12 @@ private slots:
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 
-    // Refresh and Enter in a search view while the database is held: the
-    // search says it once; hits, selection, caption and status text stay.
-    // Afterwards the same keys search again.
+    // Refresh and Enter in a search view while the database is held, a new
+    // filter typed since the hits were found: the search says it once;
+    // hits, selection and caption stay, and the status bar says that the
+    // list shows the hits of the last search, naming its filter, not the
+    // one typed. Afterwards the same keys search with the typed filter, and
+    // the status counts the hits again.
     void sucheGehalten_data()
     {
         QTest::addColumn<QString>("weg");
@@ -192,29 +195,47 @@ private slots:
         QFETCH(QString, weg);
         intKopfIndex = {0, 3};
         qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Kostenstelle] = 'K-100' WHERE [FileIndex] = '0000000002'"));
         qortest::EchteMeldungen meldungen;
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
+        QComboBox* name = m->dbcParameter[0];
+        QComboBox* kostenstelle = m->dbcParameter[3];
+        qortest::fokus(name);
+        qortest::tippe(name, QStringLiteral("P*"));
+        qortest::fokus(kostenstelle);
+        qortest::tippe(kostenstelle, QStringLiteral("K-*"));
+        qortest::enter(kostenstelle);
+        QCOMPARE(qortest::names(m->lvListView), QStringList{QStringLiteral("Pumpe P1")});
+        QCOMPARE(m->statusText(), QStringLiteral("1 Einträge gefunden."));
         QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
-        const QStringList vorher = fenster(m);
-        QVERIFY(qortest::names(m->lvListView).size() == 3);
+        QStringList vorher = fenster(m);
+        // Another filter typed, not searched yet.
+        qortest::fokus(name);
+        qortest::markiere(name);
+        qortest::tippe(name, QStringLiteral("Motor*"));
+        qortest::fokus(kostenstelle);
+        qortest::markiere(kostenstelle);
+        qortest::entf(kostenstelle);
         const auto suchen = [&] {
             if (weg == QLatin1String("Menue")) {
                 qortest::waehle(m, m->mnuView, m->mnuViewRefresh);
             } else if (weg == QLatin1String("Enter")) {
-                qortest::fokus(m->dbcParameter[0]);
-                qortest::enter(m->dbcParameter[0]);
+                qortest::fokus(name);
+                qortest::enter(name);
             } else {
                 qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
             }
             QVERIFY(qortest::keineMeldungOffen());
         };
-        fx.addKopf(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Neu N1"));
+        fx.addKopf(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Motor M2"));
         gehaltenEinmalGesagt(fx, meldungen, kGehalten, suchen);
+        vorher.last() = QStringLiteral("Status 'Die Liste zeigt die Treffer der letzten Suche (Name: P*; Kostenstelle: K-*).'");
         QCOMPARE(fenster(m), vorher);
+        QCOMPARE(name->currentText(), QStringLiteral("Motor*"));
         suchen();
-        QCOMPARE(qortest::names(m->lvListView).size(), 4);
-        QCOMPARE(m->statusText(), QStringLiteral("4 Einträge gefunden."));
+        QCOMPARE(qortest::names(m->lvListView), (QStringList{QStringLiteral("Motor M1"), QStringLiteral("Motor M2")}));
+        QCOMPARE(m->statusText(), QStringLiteral("2 Einträge gefunden."));
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 

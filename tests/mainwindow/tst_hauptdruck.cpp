@@ -645,8 +645,9 @@ private slots:
     }
 
     // A filter whose pattern cannot be read: the search says so once, and
-    // nothing is asked or printed; the list keeps the hits it read. The
-    // print goes on only with hits just read.
+    // nothing is asked or printed; the list keeps the hits it read, which
+    // the status bar names as those of the last search. The print goes on
+    // only with hits just read.
     void searchResultNotPrintedAfterAFailedSearch()
     {
         Druck d;
@@ -658,7 +659,6 @@ private slots:
         QVERIFY(m->RefreshSearchView());
         const QStringList treffer = qortest::names(m->lvListView);
         QCOMPARE(treffer, QStringList{QStringLiteral("Pumpe P1")});
-        const QString status = m->statusText();
         m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe [P"));
         d.rec.answer({vbNo});
         m->cmdSucheDrucken->click();
@@ -668,7 +668,7 @@ private slots:
         QCOMPARE(d.fake->documents().size(), 0);
         QVERIFY(d.fake->current().isEmpty());
         QCOMPARE(qortest::names(m->lvListView), treffer);
-        QCOMPARE(m->statusText(), status);
+        QCOMPARE(m->statusText(), QStringLiteral("Die Liste zeigt die Treffer der letzten Suche (Name: Pumpe*)."));
         QVERIFY(!QApplication::overrideCursor());
     }
 };

@@ -336,12 +336,16 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
         QCOMPARE(messages.shown().last().style, 16);
-        // The list keeps the hits it read, with their count; the pointer
-        // comes back.
+        // The list keeps the hits it read; the status bar says they are the
+        // last search's, with its filters (none); the pointer comes back.
         QVERIFY(lv->isVisible());
         QCOMPARE(lv->topLevelItemCount(), 7);
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(m->statusText(), QStringLiteral("7 Einträge gefunden."));
+        QCOMPARE(m->statusText(), QStringLiteral("Die Liste zeigt die Treffer der letzten Suche (ohne Filter)."));
+        // A search that succeeds counts its hits again.
+        m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe"));
+        m->mnuViewRefresh_Click();
+        QCOMPARE(m->statusText(), QStringLiteral("2 Einträge gefunden."));
     }
 
     // "OK" in the options while the name box holds a pattern that cannot
@@ -373,13 +377,15 @@ private slots:
         QStringList kostenstellen{lv->topLevelItem(0)->text(2), lv->topLevelItem(1)->text(2)};
         kostenstellen.sort();
         QCOMPARE(kostenstellen, (QStringList{QStringLiteral("4711"), QStringLiteral("4712")}));
-        QCOMPARE(m->statusText(), QStringLiteral("2 Einträge gefunden."));
+        QCOMPARE(m->statusText(),
+                 QStringLiteral("Die Liste zeigt die Treffer der letzten Suche (Name: P*; Kostenstelle: 47*)."));
         QCOMPARE(m->dbcParameter[3]->currentText(), QString());
         QCOMPARE(m->dbcParameter[0]->currentText(), QStringLiteral("Pumpe [P"));
 
         m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe*"));
         m->mnuViewRefresh_Click();
         QCOMPARE(lv->topLevelItemCount(), 3);   // Pumpe, PUMPE, Pumpenhaus
+        QCOMPARE(m->statusText(), QStringLiteral("3 Einträge gefunden."));
         QCOMPARE(messages.count(), 1);
     }
 

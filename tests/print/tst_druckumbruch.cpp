@@ -14,6 +14,7 @@ namespace {
 
 const QString kHinweis = QStringLiteral("Freischalten, gegen Wiedereinschalten sichern, Spannungsfreiheit feststellen");
 const QString kCode = QStringLiteral("DICHTUNGSSATZ-KREISELPUMPE-DN8");   // as long as the field holds
+const QStringList kCodeTeile{QStringLiteral("DICHTUNGSSATZ-"), QStringLiteral("KREISELPUMPE-"), QStringLiteral("DN8")};
 
 // The values of the positions of a case.
 struct Werte {
@@ -233,13 +234,18 @@ private slots:
         QStringList fehler = lesen(l.datei, zahlen);
         const auto alle = seiten(l.datei);
         if (alle.size() < 2) fehler << QStringLiteral("die Zeilen füllen nur eine Seite");
-        int hinweise = 0, codes = 0;
+        int hinweise = 0, codes = 0, codeTeileGanz = 0;
         for (int s = 0; s < alle.size(); ++s) {
             for (const qortest::PdfWort& x : alle[s])
                 if (x.text.contains(QChar(0x2026))) fehler << QStringLiteral("Seite %1: '%2' gekappt").arg(s + 1).arg(x.text);
             const QList<Fundstelle> h1 = ganzGelesen(alle[s], w.hinweis), c1 = ganzGelesen(alle[s], w.code);
             hinweise += int(h1.size());
             codes += int(c1.size());
+            for (const Fundstelle& f : c1) {
+                QStringList zeilen;
+                for (const qortest::PdfWort* x : f) zeilen << x->text;
+                if (zeilen == kCodeTeile) ++codeTeileGanz;
+            }
             for (const Fundstelle& f : h1 + c1)
                 for (const qortest::PdfWort* x : f)
                     if (x->yMax > unten / 20 + 18 + 0.5)
@@ -250,6 +256,15 @@ private slots:
         if (hinweise != (mitHinweis ? n : 0))
             fehler << QStringLiteral("der Sicherheitshinweis steht %1 von %2 Mal ganz auf dem Blatt").arg(hinweise).arg(n);
         if (codes != n) fehler << QStringLiteral("der Materialcode steht %1 von %2 Mal ganz auf dem Blatt").arg(codes).arg(n);
+        // On the order sheet the code's narrow column breaks it after its
+        // hyphens, each part whole, where the line has room for its widest
+        // part: on every row but those whose line the widest quantity and a
+        // tick line fill up.
+        if (blatt == QLatin1String("auftragsblatt")) {
+            const int mitPlatz = fall == QLatin1String("breiteste Werte") ? n / 3 * 2 : n;
+            if (codeTeileGanz < mitPlatz)
+                fehler << QStringLiteral("der Materialcode steht %1 von %2 Mal in seinen Teilen auf dem Blatt").arg(codeTeileGanz).arg(mitPlatz);
+        }
         // Where the note's column holds its words, none is broken.
         if (mitHinweis) fehler << gebrocheneWoerter(l.datei, {w.hinweis});
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));

@@ -112,6 +112,26 @@ private slots:
         QTest::newRow("empty text counts one line") << "" << 1000 << sp << QStringList{} << 1;
         QTest::newRow("box narrower than a character") << "ABC" << 50 << sp << QStringList{"A", "B", "C"} << 3;
         QTest::newRow("break character ignores case") << "abcdeXfgh" << 800 << "x" << QStringList{"abcdeX", "fgh"} << 2;
+        // A word wider than the box breaks after a hyphen where the part
+        // behind it then stands whole; a part wider than the box is cut.
+        QTest::newRow("a code breaks after its hyphens")
+            << "DICHTUNGSSATZ-KREISELPUMPE-DN8" << 1400 << sp << QStringList{"DICHTUNGSSATZ-", "KREISELPUMPE-", "DN8"} << 3;
+        QTest::newRow("a code breaks after the last hyphen on the line")
+            << "AB-CD-EFGH-IJ" << 800 << sp << QStringList{"AB-CD-", "EFGH-IJ"} << 2;
+        QTest::newRow("a part wider than the box is cut at the edge")
+            << "DICHTUNGSSATZ-KREISELPUMPE-DN8" << 900 << sp
+            << QStringList{"DICHTUNGS", "SATZ-KREI", "SELPUMPE-", "DN8"} << 4;
+        QTest::newRow("a line broken after a hyphen keeps three characters")
+            << "DICHTUNGSSATZ-KREISELPUMPE" << 1200 << sp << QStringList{"DICHTUNGSSAT", "Z-KREISELPU", "MPE"} << 3;
+        QTest::newRow("a blank before a hyphenated word comes first")
+            << "AB CD-EFGH" << 700 << sp << QStringList{"AB ", "CD-EFGH"} << 2;
+        QTest::newRow("a hyphenated word wider than the line breaks after its hyphen")
+            << "Neue Dichtungs-Satz" << 1200 << sp << QStringList{"Neue ", "Dichtungs-", "Satz"} << 3;
+        QTest::newRow("a leading hyphen stays on its line")
+            << "-ABCDEFGH" << 500 << sp << QStringList{"-ABCD", "EFGH"} << 2;
+        QTest::newRow("a path element breaks after its hyphen")
+            << "Werk\\Speisewasser-Aufbereitung" << 1500 << "\\"
+            << QStringList{"Werk\\", "Speisewasser-", "Aufbereitung"} << 3;
     }
 
     void printText()
