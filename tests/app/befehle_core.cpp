@@ -177,6 +177,14 @@ protected:
         QTest::mouseClick(f->lvListView->viewport(), Qt::LeftButton, {}, f->lvListView->visualItemRect(huber.first()).center());
         QCOMPARE(f->txtName->text(), QStringLiteral("Huber"));
     }
+    // The names of the copies of Huber that another program put before him
+    // in the fourth run, for an SQL list ('' when there are none).
+    QString kopienListe() const
+    {
+        QStringList k{QStringLiteral("''")};
+        for (const QString& n : kopienDavor()) k << QLatin1Char('\'') + n + QLatin1Char('\'');
+        return k.join(QLatin1Char(','));
+    }
     // Tab until the button has the focus, as the keyboard gets there.
     void tabBis(QPushButton* knopf)
     {
@@ -213,8 +221,10 @@ public:
     }
     void gespeichert(qortest::Fixture& fx) override
     {
-        const QList<QVariantList> zeilen =
-            fx.db()->query(QStringLiteral("SELECT [Name], [Level], [Paßwort] FROM [User] ORDER BY [Name]"));
+        // (Besides the copies of Huber that another program put before him.)
+        const QList<QVariantList> zeilen = fx.db()->query(
+            QStringLiteral("SELECT [Name], [Level], [Paßwort] FROM [User] WHERE [Name] NOT IN (%1) ORDER BY [Name]")
+                .arg(kopienListe()));
         QCOMPARE(zeilen.size(), 2);
         QCOMPARE(zeilen.at(0).at(0).toString(), QStringLiteral("Administrator"));
         QCOMPARE(zeilen.at(0).at(1).toString(), QStringLiteral("Administrator"));
@@ -240,8 +250,10 @@ public:
     }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name] FROM [User]")), (QList<QVariantList>{{QStringLiteral("Administrator")}}));
-        QCOMPARE(fenster()->lvListView->topLevelItemCount(), 1);
+        // (Besides the copies of Huber that another program put before him.)
+        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name] FROM [User] WHERE [Name] NOT IN (%1)").arg(kopienListe())),
+                 (QList<QVariantList>{{QStringLiteral("Administrator")}}));
+        QCOMPARE(fenster()->lvListView->topLevelItemCount(), 1 + kopienDavor().size());
     }
 };
 

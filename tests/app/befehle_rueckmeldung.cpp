@@ -218,11 +218,12 @@ protected:
                      {QLatin1String(te), QLatin1String(woche)})
             .toString();
     }
-    // The orders of week 05 (which another program may have taken away).
-    static qortest::Datensatz woche05()
+    // The orders of week 05 (which another program may have taken away),
+    // named as the message names the week.
+    static qortest::Datensatz woche05(const QString& name)
     {
         return {QStringLiteral("Auftrag"), {{QStringLiteral("Jahr"), QStringLiteral("2024")}, {QStringLiteral("Woche"), QStringLiteral("05")}},
-                QStringLiteral("05/2024")};
+                name};
     }
 };
 
@@ -254,7 +255,8 @@ class Zurueckmelden : public Rueckmeldung {
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
-    qortest::Datensatz datensatz() const override { return woche05(); }
+    // (As the tree shows it.)
+    qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("2024/05")); }
     void ausfuehren() override { alt(Qt::Key_W); }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -268,7 +270,8 @@ class Verbuchen : public Rueckmeldung {
 
 // "Auftragswoche l&öschen" by Alt+Ö.
 class WocheLoeschen : public Rueckmeldung {
-    qortest::Datensatz datensatz() const override { return woche05(); }
+    // (As the question before names it.)
+    qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("05/2024")); }
     void ausfuehren() override { alt(Qt::Key_Odiaeresis); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
