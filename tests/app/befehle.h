@@ -1,5 +1,7 @@
-// The table of the program's changing commands, each tried twice: first
-// while another program holds the database, then with the database free
+// The table of the program's changing commands, each tried while another
+// program holds the database, with its n-th write failing, then with the
+// database free; and, on fresh plants, after another program changed the
+// record the command works on (datensatz, the fourth run)
 // (tests/app/tst_befehle). Every area of the program adds its commands in a
 // file tests/app/befehle_<area>.cpp of its own:
 //
@@ -10,6 +12,7 @@
 //       QStringList fensterstand() const override { return {befehle::fokus(), …}; }
 //       void gespeichert(qortest::Fixture& fx) override { QCOMPARE(…); }
 //       QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+//       qortest::Datensatz datensatz() const override { return befehle::anlagenzeile(kHalle, QStringLiteral("Halle 1")); }
 //   };
 //   const befehle::Eintrag e(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<Umbenennen>(); });
 //   }
