@@ -5,7 +5,10 @@
 // transaction. Beside it the whole table read first and then imported (the
 // plain functions the tests call), and two raw baselines in the same
 // process: the same rows read raw by SQLite, and read raw and inserted by
-// prepared INSERTs into ProtokollKopf in one transaction.
+// prepared INSERTs into ProtokollKopf in one transaction. Apart, the check
+// that the file is whole (its size against its header, its pages by
+// SQLite's own check), which every import makes before the first row: the
+// table list, which makes it and reads nothing else.
 //   bench_komponentenimport [ganz|stueckweise]   one way only, once (for a profiler)
 #include <QApplication>
 #include <QFile>
@@ -140,10 +143,11 @@ int main(int argc, char* argv[])
     };
     const QString nur = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int runden = nur.isEmpty() ? kRunden : 1;
-    Messung rohGelesen, rohEingefuegt, ganz, stueckweise;
+    Messung rohGelesen, rohEingefuegt, ganz, stueckweise, geprueft;
     for (int r = 0; r < runden; ++r) {
         rohGelesen.messen([&] { rohLesen(false); });
         rohEingefuegt.messen([&] { rohLesen(true); });
+        if (nur.isEmpty()) geprueft.messen([&] { exchange::Tabellen(datei); });
     }
     for (int r = 0; r < runden; ++r) {
         leeren();
@@ -161,6 +165,12 @@ int main(int argc, char* argv[])
     }
     const qint64 gezaehlt = d->scalar(QStringLiteral("SELECT count(*) FROM ProtokollKopf WHERE FileAbove = ?"), {ziel}).toLongLong();
     std::printf("%d components (%lld imported)\n", kKomponenten, gezaehlt);
+    if (!geprueft.uhr.empty()) {
+        const bench::Zeiten z = bench::auswerten(geprueft.uhr);
+        std::printf("%-34s %8.1f / %8.1f / %8.1f ms (processor %8.1f ms)   ratio %5.2f to raw read\n",
+                    "file checked whole (table list)", z.min, z.median, z.max, bench::auswerten(geprueft.prozessor).median,
+                    z.median / bench::auswerten(rohGelesen.uhr).median);
+    }
     if (!ganz.uhr.empty()) zeile("read whole, then imported", ganz, rohGelesen, rohEingefuegt);
     if (!stueckweise.uhr.empty()) zeile("read and imported piece by piece", stueckweise, rohGelesen, rohEingefuegt);
     return 0;

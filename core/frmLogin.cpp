@@ -135,6 +135,9 @@ bool frmLogin::passwordMatches(db::Recordset& rs, const QString& typed)
     // A password still stored as plain text (a database taken over from
     // elsewhere): it must match exactly, and is replaced by its hash at once.
     if (s != typed) return false;
+    // Written only onto the user as read: another program may have renamed
+    // him or given him another password since (nothing is written then).
+    rs.setKeyFields({QStringLiteral("Name"), kPasswordField});
     rs.edit();
     rs.setValue(kPasswordField, hashPassword(typed));
     rs.update();
@@ -166,6 +169,9 @@ void frmLogin::rethrowError()
 
 void frmLogin::checkLogin()
 {
+    // The users as they are now: another program (or the administrator at
+    // another place) may have changed them since the dialog opened.
+    DataUser.refresh();
     db::Recordset& rs = DataUser.recordset();
     // The typed name is a bound value: quotes in it are just characters.
     if (!rs.findFirst(QStringLiteral("[Name] = ?"), {txtUserName->text()})) {

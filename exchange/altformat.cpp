@@ -404,6 +404,36 @@ QString TextNichtLesbar(const QString& path, const QString& grund)
     return QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
 }
 
+QString TextAltdateiBeschaedigt()
+{
+    return QStringLiteral("Die Datei '%1' mit den alten Tabellen ist beschädigt oder keine Datenbank, die QOR lesen kann. "
+                          "Die Datenbank QOR.mdb ist davon nicht betroffen, und es wurde nichts geändert. Schließen Sie "
+                          "das Fenster 'Import', legen Sie die Datei '%1' aus dem Programmordner beiseite und öffnen Sie "
+                          "das Fenster wieder: QOR legt dann eine neue, leere '%1' an, in die Sie die Textdateien noch "
+                          "einmal einlesen.")
+        .arg(kDateiname);
+}
+
+db::DbError AltdateiFehler(const db::DbError& e)
+{
+    const bool beschaedigt = e.number() == db::errUnrecognizedFormat || e.number() == db::errDatabaseCorrupt;
+    // Named alone ('OldQor.mdb') or with its folder ('/…/OldQor.mdb').
+    const QString d = e.description();
+    if (beschaedigt && (d.contains(QLatin1Char('\'') + kDateiname + QLatin1Char('\'')) ||
+                        d.contains(QLatin1Char('/') + kDateiname + QLatin1Char('\''))))
+        return db::DbError(db::errUnrecognizedFormat, TextAltdateiBeschaedigt());
+    return e;
+}
+
+QString TextAltdateiFehlt()
+{
+    return QStringLiteral("Die Datei '%1' mit den alten Tabellen ist nicht mehr im Programmordner: Sie wurde verschoben "
+                          "oder gelöscht, seit das Fenster 'Import' sie gelesen hat. Es wurde nichts gelesen und nichts "
+                          "geändert; die Datenbank QOR.mdb ist davon nicht betroffen. Legen Sie die Datei zurück, oder "
+                          "schließen Sie das Fenster und öffnen Sie es wieder: Dann legt QOR eine neue, leere '%1' an.")
+        .arg(kDateiname);
+}
+
 QString Lesemeldung(const Leseergebnis& r)
 {
     QString m = QString::number(r.datensaetze - r.fehler) + QStringLiteral(" von insgesamt ") +

@@ -12,6 +12,7 @@ class QIODevice;
 
 namespace db {
 class Database;
+class DbError;
 }
 
 namespace exchange::altformat {
@@ -67,6 +68,17 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
 // "Die Datei '<name>' kann nicht gelesen werden: <grund>.", the file named
 // as the other imports name it (without its folder).
 QString TextNichtLesbar(const QString& path, const QString& grund);
+
+// The description of error 3343 for a damaged "OldQor.mdb" (or one that is
+// no database): it names the file, says that QOR.mdb is not concerned and
+// what to do. AltdateiFehler gives an error 3343 or 3049 about
+// "OldQor.mdb" (its name in the description) these words; any other error
+// stays as it is.
+QString TextAltdateiBeschaedigt();
+db::DbError AltdateiFehler(const db::DbError& e);
+// The description of error 3024 for an "OldQor.mdb" moved away or deleted
+// while the window that read it is open.
+QString TextAltdateiFehlt();
 
 // The closing message of a reading: "n von insgesamt m Datensätzen importiert",
 // followed by the refused records and the hints, when there are any.

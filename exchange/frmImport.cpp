@@ -24,7 +24,10 @@
 #include "exchange/altformat.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/hauptaustausch.h"
+#include "exchange/importdatei.h"
 #include "exchange/importlayout.h"
+
+#include <sys/stat.h>
 
 namespace exchange {
 
@@ -148,11 +151,47 @@ frmImport* frmImport::zeig()
     return f;
 }
 
+namespace {
+// The file at path as the system knows it: device and inode, and with
+// inhalt its size and last change. Empty when there is none.
+QString kennungVon(const QString& path, bool inhalt)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    QString k = QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino);
+    if (inhalt) k += QStringLiteral(":%1:%2.%3").arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+    return k;
+}
+}  // namespace
+
 std::shared_ptr<db::Database> frmImport::alt()
 {
     const QString path = QDir(programFolder()).filePath(altformat::kDateiname);
-    altformat::ErzeugeWennFehlt(programFolder());
-    return db::Database::shared(path);
+    if (kennungVon(path, false).isEmpty()) {
+        // Gone since the window read it: said, never put in its place by a
+        // new, empty file that a conversion would take for it.
+        if (!datei_.isEmpty()) throw db::DbError(db::errFileNotFound, altformat::TextAltdateiFehlt());
+        altformat::ErzeugeWennFehlt(programFolder());
+    }
+    // Opened anew for every command: the file that lies there now, never one
+    // moved away or replaced since, through an older connection.
+    std::shared_ptr<db::Database> d;
+    try {
+        d = db::Database::open(path);
+    } catch (const db::DbError& e) {
+        // Held by another program: the one wording of a held database.
+        if (e.number() == db::errDatabaseInUse) db::raise(db::errLocked, altformat::kDateiname);
+        throw;
+    }
+    // A damaged file is refused before a row of it is shown or converted;
+    // a file found whole is not read again until it changes.
+    const QString kennung = kennungVon(path, true);
+    if (kennung != geprueft_) {
+        SqliteDateiPruefen(d->handle(), path, true);
+        geprueft_ = kennung;
+    }
+    datei_ = kennungVon(path, false);
+    return d;
 }
 
 namespace {
@@ -206,7 +245,7 @@ void frmImport::waehleTabelle(const QString& table)
     } catch (...) {
         // The window stays as it was: the table shown before, under its own
         // caption and headings.
-        fehler(currentDbError());
+        fehler(altformat::AltdateiFehler(currentDbError()));
     }
 }
 
@@ -218,7 +257,7 @@ void frmImport::fensterAuffrischen()
         if (!tabelle.isEmpty()) zeigeTabelle(tabelle);
         zeigePositionen();
     } catch (...) {
-        fehler(currentDbError());
+        fehler(altformat::AltdateiFehler(currentDbError()));
     }
 }
 
@@ -247,7 +286,7 @@ void frmImport::cmdDo_Click()
         const auto zeigen = qScopeGuard([this] { DBGrid1->show(); });
         r = altformat::Lesen(*alt(), tabelle, datei, db::Database::program().get());
     } catch (...) {
-        const db::DbError e = currentDbError();
+        const db::DbError e = altformat::AltdateiFehler(currentDbError());
         // Cancelled in the waiting window: nothing was stored, nothing to say.
         if (e.number() != db::errCancelled) fehler(e);
         return;
@@ -258,7 +297,7 @@ void frmImport::cmdDo_Click()
     } catch (...) {
         // Stored all the same: the closing message says so, and why the
         // grid does not show it yet.
-        const db::DbError e = currentDbError();
+        const db::DbError e = altformat::AltdateiFehler(currentDbError());
         nichtGezeigt = QStringLiteral("\n\nDie Tabelle kann nicht neu angezeigt werden: ") + e.description();
     }
     if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);
@@ -276,7 +315,7 @@ void frmImport::mnuVerarbeiten_Click()
             statusBar()->repaint();   // drawn now: no events run inside the conversion
         });
     } catch (...) {
-        fehler(currentDbError());
+        fehler(altformat::AltdateiFehler(currentDbError()));
         return;
     }
     fensterAuffrischen();
@@ -293,7 +332,7 @@ void frmImport::mnuClearNeuProt_Click()
         core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
     } catch (...) {
-        fehler(currentDbError());
+        fehler(altformat::AltdateiFehler(currentDbError()));
         return;
     }
     fensterAuffrischen();   // no window shows what was deleted

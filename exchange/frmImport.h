@@ -44,7 +44,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // "OldQor.mdb" for one command, opened anew from the file that lies in
+    // the program folder now and checked whole (error 3343 in the words of
+    // altformat::AltdateiFehler at the catch). The window's first command
+    // creates a missing file; once the window has read one, a file gone
+    // since is said (3024, altformat::TextAltdateiFehlt), not made anew.
     std::shared_ptr<db::Database> alt();
+    QString datei_;      // device and inode of the file read last
+    QString geprueft_;   // the same with size and last change, of the file last found whole
     // Reads the rows first; caption, button and headings change only then.
     void zeigeTabelle(const QString& table);
     void zeigePositionen();

@@ -64,6 +64,12 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund));
 }
 
+// Why a file whose table has a computed or hidden column is no import file.
+QString TextBerechneteSpalten(const QString& tabelle)
+{
+    return QStringLiteral("Ihre Tabelle '%1' hat berechnete oder verborgene Spalten").arg(tabelle);
+}
+
 // A name of the file's (a table, a column) as SQL text: quoted, whatever it
 // holds.
 QString bezeichner(const QString& name)
@@ -187,9 +193,7 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     QStringList spalten;
     for (const auto& r : l.query(QStringLiteral("SELECT name, type, hidden FROM pragma_table_xinfo(?)"), {stored})) {
         if (r.value(2).toInt() != 0)
-            throw db::DbError(db::errUnrecognizedFormat,
-                              QStringLiteral("Die Tabelle '%1' der Datei '%2' hat berechnete oder verborgene Spalten.")
-                                  .arg(stored, QFileInfo(l.path).fileName()));
+            throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(l.path, TextBerechneteSpalten(stored)));
         db::FieldType type;
         int size = 0;
         db::parseDeclaredType(r.value(1).toString(), type, size);
@@ -224,6 +228,16 @@ SqliteTabelle sqliteTabelle(SqliteLeser& l, const QString& table)
     t.zaehlen = QStringLiteral("SELECT count(*) FROM %1").arg(q);
     return t;
 }
+
+// A read transaction on the file for its length: the pages checked by
+// SqliteDateiPruefen are the pages read after it.
+struct Lesung {
+    SqliteLeser& l;
+    explicit Lesung(SqliteLeser& leser) : l(leser) { l.exec(QStringLiteral("BEGIN")); }
+    ~Lesung() { sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    Lesung(const Lesung&) = delete;
+    Lesung& operator=(const Lesung&) = delete;
+};
 
 // A reading of the import file on a worker thread, under the waiting window;
 // the user's cancel as the error 3059.
@@ -414,11 +428,63 @@ QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
 
 }  // namespace
 
-QString TextKeineImportdatei(const QString& path)
+QString TextKeineImportdatei(const QString& path, const QString& grund)
 {
-    return QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: Sie ist beschädigt oder hat "
-                          "ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.")
-        .arg(QFileInfo(path).fileName());
+    return QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: %2. Die Datenbank von QOR "
+                          "ist davon nicht betroffen.")
+        .arg(QFileInfo(path).fileName(),
+             grund.isEmpty() ? QStringLiteral("Sie ist beschädigt oder hat ein anderes Format") : grund);
+}
+
+void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten)
+{
+    // The first value of a statement's first row; the engine's errors in the
+    // program's words.
+    auto wert = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        QVariant v;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) v = ZeileAlsText(st).value(0);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK) sqliteFehler(path, rc);
+        return v;
+    };
+    // A transaction of its own when the caller has none: the size and the
+    // pages are those of one moment.
+    const bool eigene = sqlite3_get_autocommit(h) != 0;
+    if (eigene && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) sqliteFehler(path, sqlite3_errcode(h));
+    struct Ende {
+        sqlite3* h;
+        bool eigene;
+        ~Ende()
+        {
+            if (eigene) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } ende{h, eigene};
+    const qint64 seite = wert("PRAGMA page_size").toLongLong();
+    const qint64 seitenzahl = wert("PRAGMA page_count").toLongLong();
+    const bool wal = wert("PRAGMA journal_mode").toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    const qint64 groesse = QFileInfo(path).size();
+    // SQLite reads the missing end of a page cut short as zeros and builds
+    // rows of them, and an empty file as a database without tables. A file
+    // in write-ahead mode keeps its newest pages beside it: whole pages are
+    // all its size can tell.
+    const bool passt = seite > 0 && seitenzahl > 0 && (wal ? groesse % seite == 0 : groesse == seitenzahl * seite);
+    if (!passt) sqliteFehler(path, SQLITE_CORRUPT);
+    if (!seiten) return;
+    // The page check computes a column that the file's own expression
+    // computes and that may not be empty, for every row: an 8 KB file could
+    // keep it busy for minutes. No import reads such a column (the form
+    // check refuses it); the file is refused before.
+    const QVariant berechnet =
+        wert("SELECT m.name FROM sqlite_master m, pragma_table_xinfo(m.name) x WHERE m.type = 'table' AND "
+             "m.sql NOT LIKE 'CREATE VIRTUAL%' AND x.hidden = 2 AND x.\"notnull\" LIMIT 1");
+    if (!db::isNull(berechnet))
+        throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path, TextBerechneteSpalten(berechnet.toString())));
+    if (wert("PRAGMA quick_check(1)").toString() != QLatin1String("ok")) sqliteFehler(path, SQLITE_CORRUPT);
 }
 
 int ImportTabelle::spalte(const QString& n) const
@@ -480,6 +546,8 @@ QStringList Tabellen(const QString& path, Dateiart* art)
                       if (a != Dateiart::SQLite) return;
                       SqliteLeser l(path);
                       const Unterbrechbar unterbrechbar(lieferung, l.db);
+                      const Lesung lesung(l);
+                      SqliteDateiPruefen(l.db, l.path, true);
                       names = sqliteTabellen(l);
                   });
     if (art) *art = a;
@@ -506,6 +574,10 @@ ImportTabelle TabellenForm(const QString& path, const QString& table)
         if (t.art != Dateiart::SQLite) return;
         SqliteLeser l(path);
         const Unterbrechbar unterbrechbar(lieferung, l.db);
+        // The form from the schema alone: a wrong form is refused at once,
+        // however many rows follow; the pages are checked before the rows.
+        const Lesung lesung(l);
+        SqliteDateiPruefen(l.db, l.path, false);
         t = sqliteTabelle(l, table).form;
         t.art = Dateiart::SQLite;
     });
@@ -539,6 +611,10 @@ void ZeilenLesen(const QString& path, const ImportTabelle& form, core::Lieferung
     }
     SqliteLeser l(path);
     const Unterbrechbar unterbrechbar(lieferung, l.db);
+    // Checked whole before the first row, in the transaction the rows are
+    // read in.
+    const Lesung lesung(l);
+    SqliteDateiPruefen(l.db, l.path, true);
     const SqliteTabelle t = sqliteTabelle(l, form.name);
     // The file changed since its form was checked: not read.
     if (t.form.spalten != form.spalten || t.form.groessen != form.groessen) unbekannt(path);
@@ -585,13 +661,17 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
     bool fertig = false;
     const core::HilfsErgebnis h = core::ImHintergrundLesen(
         QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](core::Lieferung& lieferung) {
-            if (DateiartVon(path) != Dateiart::SQLite)
+            const Dateiart art = DateiartVon(path);
+            if (art == Dateiart::Unbekannt) unbekannt(path);
+            if (art != Dateiart::SQLite)
                 throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
             SqliteLeser l(path, true);
             const Unterbrechbar unterbrechbar(lieferung, l.db);
-            const QStringList names = sqliteTabellen(l);
-            l.exec(QStringLiteral("BEGIN"));
+            l.exec(QStringLiteral("BEGIN IMMEDIATE"));
             try {
+                // Nothing is dropped from a damaged file.
+                SqliteDateiPruefen(l.db, l.path, true);
+                const QStringList names = sqliteTabellen(l);
                 for (const QString& t : tables)
                     l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
                 l.exec(QStringLiteral("COMMIT"));

@@ -16,6 +16,8 @@
 
 #include "core/hilfsprozess.h"
 
+struct sqlite3;
+
 namespace exchange {
 
 enum class Dateiart { Unbekannt, SQLite, Jet };
@@ -39,9 +41,10 @@ struct ImportTabelle {
 };
 
 // The description of error 3343 for a chosen import file that is no
-// database the program reads (damaged, or of another kind); it names the
-// file and says that the program's own database is not concerned.
-QString TextKeineImportdatei(const QString& path);
+// database the program reads (damaged, or of another kind, or grund: a
+// sentence saying why); it names the file and says that the program's own
+// database is not concerned.
+QString TextKeineImportdatei(const QString& path, const QString& grund = QString());
 
 // The kind of file by its first bytes; the file is opened without waiting
 // on it (never on the GUI thread: the functions below call it on their
@@ -55,10 +58,23 @@ Dateiart DateiartVon(const QString& path);
 // before it reads.
 void ImportDateiPruefen(const QString& path);
 
+// An SQLite file is whole when its size is the page count times the page
+// size its header gives and its pages pass SQLite's own check; a file cut
+// short or otherwise damaged is refused before any of its rows is read,
+// with 3049 "Die Datei '<name>' kann nicht gelesen werden: die Datei ist
+// beschädigt." (the words of a damaged Jet file as well). The table list
+// and the rows check both, the form its size (the pages follow before the
+// rows), the delete command both before it drops anything.
+// SqliteDateiPruefen makes the check on the open connection h to the file
+// at path, inside its read transaction (one of its own when h has none),
+// with seiten its pages too (they are read once, at SQLite's speed); the
+// engine's errors meanwhile in the words of the functions below.
+void SqliteDateiPruefen(sqlite3* h, const QString& path, bool seiten);
+
 // The file's own tables in their stored order; the engines' system tables
 // ("MSys...", "sqlite_...") are never listed. Errors as db::DbError: 3024 the
-// file is missing, 3051 it is no plain file, 3343 no database. art, when
-// given, tells which kind of database it is.
+// file is missing, 3051 it is no plain file, 3343 no database, 3049 a
+// damaged database. art, when given, tells which kind of database it is.
 QStringList Tabellen(const QString& path, Dateiart* art = nullptr);
 
 // The form of the table whose name is in the file's table list (compared

@@ -1,8 +1,10 @@
 // The commands of the data exchange: the component import of the main
 // window, the protocol window's import of positions, the old-format import
 // and the component exports to Access and Excel (they read the database).
-// The file dialogs are answered through the exchange's dialog seam, the
-// table picker by a click on its first table and "&OK".
+// The file dialogs of the main and the old-format window are answered
+// through the exchange's dialog seam; those of the protocol window are the
+// real dialog, typed into, and its table picker is clicked inside its own
+// loop, as the user meets them.
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -33,6 +35,7 @@
 #include "tests/app/befehle.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/dateidialog.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
@@ -54,22 +57,6 @@ QString dateien(const QString& ordner)
                .join(QStringLiteral(", "));
 }
 
-// A menu command of a window chosen with the mouse, by the captions of menu
-// and item: a click on the menu's title in the menu bar, then on the item.
-void menuePunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
-{
-    QMenuBar* leiste = fenster->menuBar();
-    QMenu* menue = nullptr;
-    for (QAction* a : leiste->actions())
-        if (a->text() == titel) menue = a->menu();
-    QVERIFY2(menue, qPrintable(titel));
-    QAction* eintrag = nullptr;
-    for (QAction* a : menue->actions())
-        if (a->text() == punkt) eintrag = a;
-    QVERIFY2(eintrag, qPrintable(punkt));
-    qortest::waehle(leiste, menue, eintrag);
-}
-
 // The stand of a database file as one line (a checksum per table).
 QString stand(const QString& pfad)
 {
@@ -85,15 +72,7 @@ frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
 {
     qortest::setExplorerGlobals();
     intKopfIndex = {0};
-    m = qortest::openMainWindow(QStringLiteral("Administrator"));
-    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
-    if (!qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
-    if (!qortest::klickeEintrag(m, name, true)) return nullptr;
-    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
-    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
-    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
-    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), qortest::kWarteGrenzeMs)) return nullptr;
-    return fenster;
+    return qortest::protokollfensterOeffnen(m, name);
 }
 
 using befehle::anlagenzeile;
@@ -241,8 +220,12 @@ private:
 };
 
 // The protocol window of a component, opened from the main window, with its
-// positions' exchange file "QOR_AuftraegeKomp.mdb". The import and export
-// items are hidden in the window's design: the command is their handler.
+// positions' exchange file "QOR_AuftraegeKomp.mdb". The items "&Importieren"
+// and "&Exportieren" of its menu "&Komponente" are hidden and off by the
+// window's design, so that no menu leads to the commands: they start at the
+// handler of their items and from there meet what the user meets, the real
+// file dialog (the file's path typed, Enter), the table picker and the
+// messages.
 class ImProtokollfenster : public befehle::Befehl {
 public:
     ImProtokollfenster(const QString& komponente, const QString& schluessel) : komponente_(komponente), schluessel_(schluessel) {}
@@ -251,7 +234,8 @@ public:
         fx_ = &fx;
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         dateiVorbereiten(fx);
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        exchange::setDateiDialog({});
+        dialog_ = std::make_unique<qortest::EchterDateidialog>(datei_);
         fenster_ = protokollfenster(m_, komponente_);
         QVERIFY(fenster_);
         QCOMPARE(fenster_->Zustand.Tag, schluessel_);
@@ -265,7 +249,7 @@ public:
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
-        exchange::setDateiDialog({});
+        dialog_.reset();
         delete frmMDIProtokolle::instanceIfAny();
         delete frmMain::instance();
     }
@@ -277,6 +261,7 @@ protected:
     frmMain* m_ = nullptr;
     frmProtokoll* fenster_ = nullptr;
     QString datei_;
+    std::unique_ptr<qortest::EchterDateidialog> dialog_;
 
 private:
     const QString komponente_;
@@ -290,29 +275,23 @@ public:
     PositionsImport() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
     // The positions go into "Motor M1".
     qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000003"), QStringLiteral("Motor M1")); }
-    void vorbereiten(qortest::Fixture& fx) override
+    // The table picker, when it comes (not while the database is held): a
+    // click on its first table, then on "&OK".
+    void ausfuehren() override
     {
-        ImProtokollfenster::vorbereiten(fx);
-        // The table picker, when it comes: a click on the first table, "&OK".
-        QObject::connect(&picker_, &QTimer::timeout, &picker_, [] {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
-            if (!p || !p->isVisible() || !p->lvListView->topLevelItem(0)) return;
+            QVERIFY(p && p->lvListView->topLevelItem(0));
             QTreeWidget* lv = p->lvListView;
             QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
             QTest::mouseClick(p->cmdOk, Qt::LeftButton);
         });
-        picker_.start(20);
     }
-    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
     void gespeichert(qortest::Fixture& fx) override
     {
+        QVERIFY(dialog_->beantwortet > 0);
         QCOMPARE(anzahl(fx, QStringLiteral("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'")), 2);
         QCOMPARE(fenster_->gridModel->rowCount(), 2 + 1);   // and the row for a new position
-    }
-    void aufraeumen() override
-    {
-        picker_.stop();
-        ImProtokollfenster::aufraeumen();
     }
 
 private:
@@ -320,8 +299,6 @@ private:
     {
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
     }
-
-    QTimer picker_;
 };
 
 // "ProtokollKopf importieren" of the old-format window ("Import") with a
@@ -342,7 +319,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
         qortest::fokus(fenster_->cmdDo);
@@ -383,6 +360,7 @@ public:
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     void gespeichert(qortest::Fixture&) override
     {
+        QVERIFY(dialog_->beantwortet > 0);
         const exchange::ImportTabelle t = exchange::TabelleLesen(datei_, QStringLiteral("Pumpe P1  -  0000000002"));
         QCOMPARE(t.zeilen.size(), 2);
         QCOMPARE(t.zeilen[1].value(t.spalte(QStringLiteral("Text"))).toString(), QStringLiteral("Lager prüfen"));
@@ -422,7 +400,7 @@ public:
         QVERIFY(fenster_);
         fenster_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         qortest::fokus(fenster_->DBGrid1);
     }
@@ -433,9 +411,9 @@ public:
     void ausfuehren() override
     {
         if (verarbeiten())
-            menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
+            qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&Verarbeiten"));
         else
-            menuePunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
+            qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
     }
     QList<int> antworten(bool) const override
     {
@@ -545,7 +523,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
-        menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
+        qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
         QCOMPARE(fenster_->modell->rowCount(), 1);
         // The user has clicked the material's row.
         QTableView* grid = fenster_->DBGrid1;
@@ -560,7 +538,7 @@ public:
                                  "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')"));
     }
     QString datenbank(qortest::Fixture&) const override { return altPfad_; }
-    void ausfuehren() override { menuePunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
+    void ausfuehren() override { qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
     QStringList fensterstand() const override
     {
         QStringList k;
@@ -594,25 +572,18 @@ private:
 // The protocol window of Motor M1 imports positions: the table picker lists
 // the tables of the chosen exchange file, into which another program has
 // meanwhile written a further table. The picker is left with "&Abbrechen".
+// As for the import above: the real file dialog and picker, from the
+// handler of the hidden item on.
 class Importtabellenwahl : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         datei_ = fx.folder() + QStringLiteral("/QOR_AuftraegeKomp.mdb");
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
-        exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
+        exchange::setDateiDialog({});
+        dialog_ = std::make_unique<qortest::EchterDateidialog>(datei_);
         fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
-        // The picker, when it comes: what it lists is noted, then "&Abbrechen".
-        QObject::connect(&picker_, &QTimer::timeout, &picker_, [this] {
-            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
-            if (!p || !p->isVisible()) return;
-            QStringList liste;
-            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
-            gesehen_ << liste.join(QStringLiteral(" | "));
-            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
-        });
-        picker_.start(20);
     }
     // (Written into the exchange file, the file the read reads.)
     void aendern(befehle::AndereArbeit& a) override
@@ -620,7 +591,19 @@ public:
         a.execute(QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))"));
     }
     QString datenbank(qortest::Fixture&) const override { return datei_; }
-    void ausfuehren() override { fenster_->mnuAnweisungenImport_Click(); }
+    // The picker, when it comes: what it lists is noted, then "&Abbrechen".
+    void ausfuehren() override
+    {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"),
+                                    [this] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            QVERIFY(p);
+            QStringList liste;
+            for (int i = 0; i < p->lvListView->topLevelItemCount(); ++i) liste << p->lvListView->topLevelItem(i)->text(0);
+            gesehen_ << liste.join(QStringLiteral(" | "));
+            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+        });
+    }
     QStringList fensterstand() const override
     {
         return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), QString::number(fenster_->gridModel->rowCount()),
@@ -637,8 +620,7 @@ public:
     QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
     void aufraeumen() override
     {
-        picker_.stop();
-        exchange::setDateiDialog({});
+        dialog_.reset();
         delete frmMDIProtokolle::instanceIfAny();
         delete frmMain::instance();
     }
@@ -647,7 +629,7 @@ private:
     frmMain* m_ = nullptr;
     frmProtokoll* fenster_ = nullptr;
     QString datei_;
-    QTimer picker_;
+    std::unique_ptr<qortest::EchterDateidialog> dialog_;
     QStringList gesehen_;
 };
 
@@ -667,7 +649,8 @@ public:
     }
     void aendern(befehle::AndereArbeit& a) override
     {
-        a << qortest::positionsZeile(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
+        a << qortest::positionsZeile(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"),
+                                     QStringLiteral("Lüfter prüfen"));
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override

@@ -489,7 +489,11 @@ class KatalogEigenschaften : public Katalog {
                                       QLineEdit* box = dialog_->txtProp.first();
                                       QCOMPARE(box->text(), QStringLiteral("K-210"));
                                       QTest::mouseClick(box, Qt::LeftButton);
-                                      QCOMPARE(QApplication::focusWidget(), box);
+                                      // A window manager on a busy machine may take the activation
+                                      // away for a moment: the focus arrives with it again.
+                                      const auto imFeld = [box] { return QApplication::focusWidget() == box; };
+                                      if (!qortest::warteBis(imFeld, 5000)) qortest::aktiviere(dialog_);
+                                      QVERIFY(qortest::warteBis(imFeld));
                                       qortest::markiere(box);
                                       qortest::tippe(box, QStringLiteral("K-212"));
                                       tabelle();

@@ -136,6 +136,64 @@ private slots:
         QVERIFY(verifyPassword(QStringLiteral("Klartext"), stored));
     }
 
+    // The dialog stood open while another program changed the users: the
+    // login reads them as they are when "&OK" is given, and a plain password
+    // is hashed only onto the user as read then.
+    void usersAsTheyAreAtOk_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("werte");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("user added") << "INSERT INTO [User] ([Name],[Paßwort],[Level]) VALUES (?,?,?)"
+                                    << QVariantList{QStringLiteral("Neu"), hashPassword(QStringLiteral("n1")), QStringLiteral("Master")}
+                                    << "Neu" << "n1" << "";
+        QTest::newRow("password set elsewhere, old one") << "UPDATE [User] SET [Paßwort] = ? WHERE [Name] = ?"
+                                                         << QVariantList{hashPassword(QStringLiteral("Neu1")), QStringLiteral("Meier")}
+                                                         << "Meier" << "Geheim1" << kWrongPassword;
+        QTest::newRow("password set elsewhere, new one") << "UPDATE [User] SET [Paßwort] = ? WHERE [Name] = ?"
+                                                         << QVariantList{hashPassword(QStringLiteral("Neu1")), QStringLiteral("Meier")}
+                                                         << "Meier" << "Neu1" << "";
+        QTest::newRow("plain user deleted") << "DELETE FROM [User] WHERE [Name] = ?" << QVariantList{QStringLiteral("Alt")}
+                                            << "Alt" << "Klartext" << kNotRegistered;
+        QTest::newRow("plain password set elsewhere") << "UPDATE [User] SET [Paßwort] = ? WHERE [Name] = ?"
+                                                      << QVariantList{QStringLiteral("Anders"), QStringLiteral("Alt")}
+                                                      << "Alt" << "Klartext" << kWrongPassword;
+    }
+    void usersAsTheyAreAtOk()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, werte);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        Users u;
+        qortest::MessageRecorder rec;
+        frmLogin dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        // The users read once, by a first attempt that fails.
+        attempt(dlg, QStringLiteral("Niemand"), QString());
+        QCOMPARE(rec.prompts(), QStringList{kNotRegistered});
+        rec.clear();
+        const auto andere = [&] {
+            QStringList z;
+            for (const QVariantList& r : u.fx.db()->query(QStringLiteral("SELECT [Name],[Paßwort],[Level] FROM [User] WHERE [Name] <> ? ORDER BY [Name]"), {name}))
+                z << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|') + r.value(2).toString();
+            return z;
+        };
+        QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), {{sql, werte}}));
+        const QStringList vorher = andere();
+        attempt(dlg, name, password);
+        QCOMPARE(rec.prompts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(frmLogin::LoginSucceeded, message.isEmpty());
+        // No other user is touched; a plain password changed meanwhile stays.
+        QCOMPARE(andere(), vorher);
+        if (name == QLatin1String("Alt") && !message.isEmpty() && sql.startsWith(QLatin1String("UPDATE")))
+            QCOMPARE(u.stored(QStringLiteral("Alt")), QStringLiteral("Anders"));
+    }
+
     void failuresShareOneCount_data()
     {
         QTest::addColumn<QString>("fourthPassword");
@@ -243,5 +301,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    TestLogin tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_login.moc"

@@ -2,6 +2,7 @@
 // files with computed columns and huge values, old-format text files. Each
 // is reported as an error within seconds and bounded memory; the program
 // goes on.
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -239,6 +240,30 @@ void TstFremddateien::sqliteNamedColumnsCutToTheirField()
                        "[g] TEXT GENERATED ALWAYS AS (upper([Name])) STORED)",
                        "INSERT INTO [ExportObjekte] ([FileTyp], [Name]) VALUES ('F', 'x')"});
     QCOMPARE(qortest::errorOf([&] { TabelleLesen(berechnet, kTabelleObjekte); }), int(db::errUnrecognizedFormat));
+
+    // A computed column that may not be empty, whose expression takes a
+    // moment per row: SQLite's page check would compute it for each of
+    // them, 20 s for the 28 KB of the file. The table list refuses the file
+    // at once, in the words of a chosen import file. (The column is made a
+    // computed one after the rows are in: an insert would compute it too.)
+    const QString teuer = fx.folder() + "/teuer.mdb";
+    sqlite(teuer, {"CREATE TABLE [ExportObjekte] ([FileTyp] VARCHAR(1), [g] TEXT)",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                   "INSERT INTO [ExportObjekte] ([FileTyp]) SELECT 'F' FROM n",
+                   "PRAGMA writable_schema = ON",
+                   "UPDATE sqlite_master SET sql = 'CREATE TABLE [ExportObjekte] ([FileTyp] VARCHAR(1), [g] TEXT GENERATED "
+                   "ALWAYS AS (length(hex(zeroblob(4000000 + length([FileTyp]))))) VIRTUAL NOT NULL)' "
+                   "WHERE name = 'ExportObjekte'"});
+    QElapsedTimer uhr;
+    uhr.start();
+    try {
+        Tabellen(teuer);
+        QFAIL("read");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.number(), int(db::errUnrecognizedFormat));
+        QCOMPARE(e.description(), TextKeineImportdatei(teuer, "Ihre Tabelle 'ExportObjekte' hat berechnete oder verborgene Spalten"));
+    }
+    QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
 }
 
 void TstFremddateien::manyRowsOfOneName()

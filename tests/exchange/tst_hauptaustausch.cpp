@@ -473,7 +473,11 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
         << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt"));
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
                                  << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
-    const QString berechnet = QStringLiteral("Die Tabelle 'ExportObjekte' der Datei '%1' hat berechnete oder verborgene Spalten.");
+    // In the words of a chosen import file that QOR cannot read, never those
+    // of a damaged QOR.mdb.
+    const QString berechnet = QStringLiteral("Die gewählte Datei '%1' ist keine Datenbank, die QOR lesen kann: Ihre Tabelle "
+                                             "'ExportObjekte' hat berechnete oder verborgene Spalten. Die Datenbank von QOR "
+                                             "ist davon nicht betroffen.");
     QTest::newRow("membomb") << "membomb.mdb" << QByteArray() << nummer.arg(3343) + berechnet.arg("membomb.mdb");
     QTest::newRow("shift") << "shift.mdb" << QByteArray() << nummer.arg(3343) + berechnet.arg("shift.mdb");
     // A reader that works for three seconds and then crashes.

@@ -4,9 +4,16 @@
 // input that gives a new kind of result as a further seed. Before each run
 // the input is written to <out>/aktuell: when the reader crashes the
 // program, that file is the reproducer (fuzz/laufen.sh keeps it and starts
-// again). A run longer than kLangsamSekunden is a finding too: it ends the
-// fuzzer the same way (SIGALRM), and the input is kept as a slow one. A
-// reader that leaves the program without an answer for that long is a fault.
+// again). A run that takes more than kLangsamSekunden of processor time (of
+// all the fuzzer's threads) is a finding too: it ends the fuzzer the same
+// way (SIGALRM), and the input is kept as a slow one. A reader that keeps
+// the program busy for that long is a fault. Processor time, not the clock:
+// on a busy machine a run waits for its turn, and a wait for the reading
+// helper (which has limits of its own) costs none; the same input is found
+// slow on a quiet and on a busy machine, and a busy one does not end the
+// fuzzer before its summary. A run that stands still on the clock for
+// kHaengtSekunden (waiting for something that never comes) is ended as
+// slow as well.
 // The inputs kept so (<out>/absturz-N, <out>/langsam-N) are left out of the
 // seeds when the fuzzer starts again: each is found once, and the run goes
 // on past it.
@@ -26,14 +33,49 @@
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <new>
 #include <unistd.h>
 
 namespace fuzz {
 
-// The longest a single run may take.
+// The most processor time a single run may take, and the longest it may
+// take on the clock.
 constexpr unsigned kLangsamSekunden = 5;
+constexpr unsigned kHaengtSekunden = 120;
+
+// Sends SIGALRM once the process has used kLangsamSekunden of processor
+// time from scharf() on; ab() disarms it.
+class Prozessorwecker {
+public:
+    Prozessorwecker()
+    {
+        sigevent ev{};
+        ev.sigev_notify = SIGEV_SIGNAL;
+        ev.sigev_signo = SIGALRM;
+        ok_ = timer_create(CLOCK_PROCESS_CPUTIME_ID, &ev, &timer_) == 0;
+        if (!ok_) std::perror("timer_create");
+    }
+    ~Prozessorwecker()
+    {
+        if (ok_) timer_delete(timer_);
+    }
+    Prozessorwecker(const Prozessorwecker&) = delete;
+    Prozessorwecker& operator=(const Prozessorwecker&) = delete;
+    void scharf() { stellen(kLangsamSekunden); }
+    void ab() { stellen(0); }
+
+private:
+    void stellen(unsigned sekunden)
+    {
+        itimerspec t{};
+        t.it_value.tv_sec = sekunden;
+        if (ok_) timer_settime(timer_, 0, &t, nullptr);
+    }
+    timer_t timer_{};
+    bool ok_ = false;
+};
 
 // The reader under test: takes the input, returns a short text naming the
 // kind of result (an error number, a count class); throws nothing it does
@@ -157,6 +199,7 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
     QRandomGenerator r(zufall);
     QHash<QString, qint64> arten;
     qint64 laeufe = 0;
+    Prozessorwecker wecker;
     QElapsedTimer uhr;
     uhr.start();
     // The seeds themselves first.
@@ -166,7 +209,8 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
             QFile f(aktuell);
             if (f.open(QIODevice::WriteOnly)) f.write(eingabe);
         }
-        alarm(kLangsamSekunden);
+        wecker.scharf();
+        alarm(kHaengtSekunden);
         QString art;
         try {
             art = ziel(eingabe);
@@ -176,6 +220,7 @@ inline int laufen(QCoreApplication& app, const char* name, const Ziel& ziel,
             art = QStringLiteral("FEHLER Ausnahme ") + QString::fromLocal8Bit(e.what()).left(60);
         }
         alarm(0);
+        wecker.ab();
         ++laeufe;
         if (!arten.contains(art)) {
             // A new kind of result: the input becomes a seed; a failure is kept.

@@ -1,6 +1,8 @@
 #!/bin/bash
-# Runs one fuzz target for a set time. A run that takes too long ends the
-# target (SIGALRM), and so does a crash; the input of that run is kept once,
+# Runs one fuzz target for a set time. A run that takes too much processor
+# time ends the target (SIGALRM; the target counts processor time, not the
+# clock, so that a busy machine finds nothing slow that a quiet one reads
+# in time), and so does a crash; the input of that run is kept once,
 # as <aus>/langsam-N or <aus>/absturz-N, and the target starts again for the
 # time left. A kept input is left out of the seeds of every later start (the
 # target skips seeds whose bytes a kept finding has), so a slow or crashing

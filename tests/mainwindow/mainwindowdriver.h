@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -13,8 +16,11 @@
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/suche.h"
+#include "protocols/frmMDIProtokolle.h"
+#include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/warten.h"
@@ -118,6 +124,38 @@ inline QTreeWidgetItem* klickeEintrag(frmMain* m, const QString& text, bool dopp
 inline void waehle(frmMain* m, QMenu* menu, QAction* item)
 {
     waehle(m->menuBar(), menu, item);
+}
+
+// A menu command of a window chosen with the mouse, by the captions of its
+// menu and its item.
+inline void waehleMenuepunkt(QMainWindow* fenster, const QString& titel, const QString& punkt)
+{
+    QMenuBar* leiste = fenster->menuBar();
+    QMenu* menue = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->text() == titel) menue = a->menu();
+    QVERIFY2(menue, qPrintable(titel));
+    QAction* eintrag = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text() == punkt) eintrag = a;
+    QVERIFY2(eintrag, qPrintable(punkt));
+    waehle(leiste, menue, eintrag);
+}
+
+// The main window of an administrator over "Halle 1" of the sample plant
+// and the protocol window of the component called name, opened by a double
+// click on its row, active; nullptr when one of the steps failed.
+inline frmProtokoll* protokollfensterOeffnen(frmMain*& m, const QString& name)
+{
+    m = openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) return nullptr;
+    if (!klickeOrdner(m, QuotedKey(QStringLiteral("0000000001")))) return nullptr;
+    if (!klickeEintrag(m, name, true)) return nullptr;
+    frmMDIProtokolle* rahmen = frmMDIProtokolle::instanceIfAny();
+    if (!rahmen || !rahmen->mdiArea()->activeSubWindow()) return nullptr;
+    auto* fenster = qobject_cast<frmProtokoll*>(rahmen->mdiArea()->activeSubWindow()->widget());
+    if (!fenster || !QTest::qWaitForWindowActive(fenster->window(), kWarteGrenzeMs)) return nullptr;
+    return fenster;
 }
 
 // Waits until no message window is open any more.
