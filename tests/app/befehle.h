@@ -106,11 +106,13 @@ public:
     // it reads. Empty for a command that works on no record of the window's
     // (a planning or statistics run, the options): it has no fourth run.
     virtual qortest::Datensatz datensatz() const { return {}; }
-    // Whether the command rightly stores what it stores after that change
-    // (a new record under a key that still exists): then its change is a
-    // part of the one on the unchanged plant. Otherwise it stores nothing
-    // and says so once, naming the record. With rows put before the record
-    // the command does what it does on the unchanged plant, always.
+    // Whether the command may rightly store what it stores after that
+    // change (a new record under a key that still exists, the other rows of
+    // a command on several): then its change is a part of the one on the
+    // unchanged plant, and what it leaves out it names once. Otherwise, and
+    // always when it stores nothing, it says so once, naming the record.
+    // With rows put before the record the command does what it does on the
+    // unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
     // After the fourth run: the rows the window lists, in words, and the
     // same words from a query of the database (both empty: not compared).

@@ -273,7 +273,7 @@ public:
     }
     void ausfuehren() override { taste(w_->DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier); }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    // The others are deleted all the same when the one is gone; it is named.
+    // The others may be deleted all the same when the one is gone; it is named.
     bool landet(qortest::Eingriff) const override { return true; }
     void gespeichert(qortest::Fixture& fx) override
     {

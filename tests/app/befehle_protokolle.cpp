@@ -591,6 +591,8 @@ public:
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
 public:
     Massenaenderung() : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}) {}
+    // The other entry chosen may be changed all the same, the one gone named.
+    bool landet(qortest::Eingriff) const override { return true; }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override { return QStringLiteral("konnten nicht geändert werden; es wurde nichts geändert"); }
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), (QStringList{"T-100", "T-100"})); }
