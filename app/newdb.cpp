@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "core/password.h"
+#include "db/dberror.h"
 #include "db/schema.h"
 #include "exchange/altformat.h"
 
@@ -48,6 +49,18 @@ static QStringList monatskopien(const QString& path)
     for (const QString& name : QFileInfo(path).absoluteDir().entryList(QDir::Files, QDir::Name | QDir::Reversed))
         if (muster.match(name).hasMatch()) kopien << name;
     return kopien;
+}
+
+// An error on the terminal: a failure of the moment (the disk full, the file
+// held by another program) in the program's one frame, any other with its
+// number and description.
+static void fehlerAusgeben(const db::DbError& e)
+{
+    const QString moment = db::momentText(e.number(), e.description(), db::Vorhaben::Aendern);
+    if (!moment.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(moment));
+    else
+        std::fprintf(stderr, "Fehler Nummer: %d. Beschreibung: %s\n", e.number(), qPrintable(e.description()));
 }
 
 int main(int argc, char* argv[])
@@ -94,7 +107,7 @@ int main(int argc, char* argv[])
             std::printf("Neue Datenbank angelegt: %s\n",
                         qPrintable(QFileInfo(path).absoluteDir().filePath(exchange::altformat::kDateiname)));
     } catch (const db::DbError& e) {
-        std::fprintf(stderr, "Fehler Nummer: %d. Beschreibung: %s\n", e.number(), qPrintable(e.description()));
+        fehlerAusgeben(e);
         return 1;
     }
     if (QFileInfo::exists(path)) {
@@ -108,7 +121,7 @@ int main(int argc, char* argv[])
         if (generated) password = randomPassword();
         db::schema::createNewDatabase(path, hashPassword(password));
     } catch (const db::DbError& e) {
-        std::fprintf(stderr, "Fehler Nummer: %d. Beschreibung: %s\n", e.number(), qPrintable(e.description()));
+        fehlerAusgeben(e);
         return 1;
     }
     std::printf("Neue Datenbank angelegt: %s\n", qPrintable(QFileInfo(path).absoluteFilePath()));

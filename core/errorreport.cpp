@@ -27,46 +27,52 @@ QString textDatabaseInUse()
                           "(Fehler 3045).");
 }
 
-QString textStartError(int number, const QString& description)
+QString textStartError(int number, const QString& description, Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(". ") +
            QStringLiteral(" Beschreibung: ") + description;
 }
 
-QString textRefreshError(int number, const QString& description)
+QString textRefreshError(int number, const QString& description, Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(". ") +
            QStringLiteral("Beschreibung: ") + description;
 }
 
-QString textErrorAborted(int number, const QString& description, const QString& strAktion)
+QString textErrorAborted(int number, const QString& description, const QString& strAktion, Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty())
+        return strAktion.trimmed() + QStringLiteral(". ") + m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(" Beschreibung: ") +
            description + QStringLiteral(" ") + strAktion + QStringLiteral(". ") +
            QStringLiteral("Aktion wurde abgebrochen");
 }
 
-QString textUnexpectedError(int number, const QString& description)
+QString textUnexpectedError(int number, const QString& description, Vorhaben vorhaben)
 {
+    // A failure of the moment is no error to report: its own frame and words.
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") + QStringLiteral("Fehler Nummer: ") +
            QString::number(number) + QStringLiteral("  Beschreibung: ") + description;
 }
 
-void ShowErrorAborted(const QString& strAktion)
+void ShowErrorAborted(const QString& strAktion, Vorhaben vorhaben)
 {
     const CurrentError e = currentError();
-    ShowErrorAborted(strAktion, e.number, e.description);
+    ShowErrorAborted(strAktion, e.number, e.description, vorhaben);
 }
 
-void ShowErrorAborted(const QString& strAktion, int number, const QString& description)
+void ShowErrorAborted(const QString& strAktion, int number, const QString& description, Vorhaben vorhaben)
 {
-    ShowMessage(textErrorAborted(number, description, strAktion), vbCritical);
+    ShowMessage(textErrorAborted(number, description, strAktion, vorhaben), vbCritical);
 }
 
-void ShowUnexpectedError()
+void ShowUnexpectedError(Vorhaben vorhaben)
 {
     const CurrentError e = currentError();
-    ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
+    ShowMessage(textUnexpectedError(e.number, e.description, vorhaben), vbCritical);
 }
 
 QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben)

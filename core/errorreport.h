@@ -1,13 +1,19 @@
 // Error reports of the start-up and of the explorer operations, worded exactly
 // as the program shows them (the blanks differ between them on purpose), and
 // ShowErrorAborted for the operations that give up an action.
+//
+// A failure of the moment (another program holds the database, the disk is
+// full or fails, a row changed meanwhile: db::isMomentError) is shown by
+// every report in the one frame, "<description> (Fehler 3260).", worded for
+// what the command was about (db::Vorhaben; each report names the one it
+// mostly serves as its default), never in the frames below.
 #pragma once
 
 #include <QString>
 
-namespace db {
-class DbError;
-}
+#include "db/dberror.h"
+
+using db::Vorhaben;
 
 // The error being handled: number and description of the exception that is
 // current inside a catch block (a db::DbError, else a general error).
@@ -22,28 +28,30 @@ db::DbError currentDbError();
 
 // "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt"
 QString textDatabaseInUse();
-// Any other error of the start: "Fehler Nummer: 3024.  Beschreibung: ..."
-QString textStartError(int number, const QString& description);
+// Any other error of the start and of the user windows: "Fehler Nummer: 3024.  Beschreibung: ..."
+QString textStartError(int number, const QString& description, Vorhaben vorhaben = Vorhaben::Speichern);
 // Refresh of tree and list: "Fehler Nummer: 3078. Beschreibung: ..."
-QString textRefreshError(int number, const QString& description);
-// ShowErrorAborted: "Fehler Nummer: 3021 Beschreibung: ... <action>. Aktion wurde abgebrochen"
-QString textErrorAborted(int number, const QString& description, const QString& strAktion);
+QString textRefreshError(int number, const QString& description, Vorhaben vorhaben = Vorhaben::Lesen);
+// ShowErrorAborted: "Fehler Nummer: 3021 Beschreibung: ... <action>. Aktion wurde abgebrochen";
+// a failure of the moment: "<action>. <description> (Fehler 3260)."
+QString textErrorAborted(int number, const QString& description, const QString& strAktion,
+                         Vorhaben vorhaben = Vorhaben::Aendern);
 // An unexpected error (resizing a catalog window, a print, an error that
 // leaves a command): "Es ist ein Fehler aufgetreten. Fehler Nummer: 6  Beschreibung: ..."
-QString textUnexpectedError(int number, const QString& description);
+QString textUnexpectedError(int number, const QString& description, Vorhaben vorhaben = Vorhaben::Aendern);
 
 // Reports, in style 16, the error being handled in the caller's catch block
 // together with the action that was given up (a sentence without a full stop).
-void ShowErrorAborted(const QString& strAktion);
-void ShowErrorAborted(const QString& strAktion, int number, const QString& description);
+void ShowErrorAborted(const QString& strAktion, Vorhaben vorhaben = Vorhaben::Aendern);
+void ShowErrorAborted(const QString& strAktion, int number, const QString& description,
+                      Vorhaben vorhaben = Vorhaben::Aendern);
 
 // Reports, in style 16, the error being handled in the caller's catch block
 // as an unexpected error (textUnexpectedError).
-void ShowUnexpectedError();
+void ShowUnexpectedError(Vorhaben vorhaben = Vorhaben::Aendern);
 
 // A write or delete that another program's change refused: the row was
 // deleted (3167) or changed (3197) since the window read it. zeile names
 // the row as the window shows it; the text says that nothing was stored or
 // deleted and what to do, in the one frame with the number.
-enum class Vorhaben { Speichern, Loeschen };
 QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben);

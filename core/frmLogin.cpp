@@ -152,9 +152,12 @@ void frmLogin::cmdOk_Click()
         // The users could not be read, or a plain password's hash not be
         // stored (another program holds the database, the disk is full):
         // said once, nothing stored, no failed attempt counted. The dialog
-        // stays with what was typed, so that "&OK" can be given again.
+        // stays with what was typed, so that "&OK" can be given again. The
+        // message says whether the users were not read or the hash not stored.
+        const bool schrieb = DataUser.hasRecordset() && DataUser.recordset().editMode() != db::EditMode::None;
         DataUser.cancelPendingEdit();
-        ShowMessage(textStartError(e.number(), e.description()), vbCritical);
+        ShowMessage(textStartError(e.number(), e.description(), schrieb ? Vorhaben::Aendern : Vorhaben::Lesen),
+                    vbCritical);
     } catch (...) {
         error_ = std::current_exception();
         LoginSucceeded = false;

@@ -84,7 +84,7 @@ bool frmPasswort::Form_Activate()
         return true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textStartError(e.number, e.description), vbCritical);
+        ShowMessage(textStartError(e.number, e.description, Vorhaben::Lesen), vbCritical);
         return false;
     }
 }

@@ -239,7 +239,7 @@ bool frmUser::Form_Activate()
         return true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textStartError(e.number, e.description), vbCritical);
+        ShowMessage(textStartError(e.number, e.description, Vorhaben::Lesen), vbCritical);
         return false;
     }
 }
@@ -404,7 +404,9 @@ void frmUser::runCommand(void (frmUser::*command)())
         (this->*command)();
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textStartError(e.number, e.description), vbCritical);
+        ShowMessage(textStartError(e.number, e.description,
+                                   command == &frmUser::loeschen ? Vorhaben::Loeschen : Vorhaben::Speichern),
+                    vbCritical);
     }
 }
 

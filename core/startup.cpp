@@ -147,8 +147,8 @@ void Main()
         throw;
     } catch (...) {
         const CurrentError e = currentError();
-        const QString text =
-            e.number == db::errDatabaseInUse ? textDatabaseInUse() : textStartError(e.number, e.description);
+        const QString text = e.number == db::errDatabaseInUse ? textDatabaseInUse()
+                                                               : textStartError(e.number, e.description, Vorhaben::Lesen);
         // Also on the terminal, for a start from the command line.
         std::fprintf(stderr, "QOR: %s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);

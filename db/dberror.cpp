@@ -1,34 +1,63 @@
 #include "db/dberror.h"
 
+#include <QFileInfo>
 #include <new>
 #include <sqlite3.h>
 
 namespace db {
 
-QString errorDescription(int number, const QString& arg)
+namespace {
+
+// What became of the user's work when a failure of the moment met the
+// command, by what the command was about.
+QString folge(Vorhaben vorhaben)
 {
-    // The failures of the storage under a database: what happened to the
-    // user's work and what to do, in the same words wherever they come from.
+    switch (vorhaben) {
+    case Vorhaben::Speichern: break;
+    case Vorhaben::Aendern: return QStringLiteral("Es wurde nichts geändert.");
+    case Vorhaben::Loeschen: return QStringLiteral("Es wurde nichts gelöscht.");
+    case Vorhaben::Lesen: return QStringLiteral("Es wurde nichts gelesen; das Fenster bleibt, wie es war.");
+    case Vorhaben::Optionen:
+        return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
+    case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
+    }
+    return QStringLiteral("Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.");
+}
+
+// The file a storage failure names: its name, without its folder.
+QString dateiname(const QString& arg)
+{
+    return arg.isEmpty() ? QStringLiteral("QOR.mdb") : QFileInfo(arg).fileName();
+}
+
+}  // namespace
+
+QString errorDescription(int number, const QString& arg, Vorhaben vorhaben)
+{
+    // The failures of the storage under a database: what happened, what
+    // became of the user's work and what to do, in the same words wherever
+    // they come from.
+    const QString f = folge(vorhaben);
     switch (number) {
     case errLocked:
-        return arg.isEmpty()
-                   ? QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet (etwa einer "
-                                    "Datensicherung). Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt "
-                                    "erhalten. Bitte versuchen Sie es in einem Moment noch einmal.")
-                   : QStringLiteral("Die Datenbank '%1' wird gerade von einem anderen Programm verwendet (etwa einer "
-                                    "Datensicherung). Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt "
-                                    "erhalten. Bitte versuchen Sie es in einem Moment noch einmal.")
-                         .arg(arg);
+        return (arg.isEmpty() ? QStringLiteral("Die Datenbank wird gerade von einem anderen Programm verwendet (etwa "
+                                               "einer Datensicherung). ")
+                              : QStringLiteral("Die Datenbank '%1' wird gerade von einem anderen Programm verwendet "
+                                               "(etwa einer Datensicherung). ")
+                                    .arg(dateiname(arg))) +
+               f + QStringLiteral(" Bitte versuchen Sie es in einem Moment noch einmal.");
+    case errDatabaseInUse:
+        return QStringLiteral("Die Datenbank '%1' wird von einem anderen Programm verwendet (etwa einer Datensicherung "
+                              "oder einem zweiten QOR). ")
+                   .arg(dateiname(arg)) +
+               f + QStringLiteral(" Bitte versuchen Sie es in einem Moment noch einmal.");
     case 3026:
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für '%1'. Es wurde nichts gespeichert; was "
-                              "Sie eingegeben haben, bleibt erhalten. Bitte schaffen Sie Platz auf dem Datenträger und "
-                              "versuchen Sie es dann noch einmal.")
-            .arg(arg.isEmpty() ? QStringLiteral("QOR.mdb") : arg);
+        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für '%1'. ").arg(dateiname(arg)) + f +
+               QStringLiteral(" Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann noch einmal.");
     case 3043:
-        return QStringLiteral("Beim Schreiben von '%1' meldet der Datenträger einen Fehler. Es wurde nichts gespeichert; "
-                              "was Sie eingegeben haben, bleibt erhalten. Bitte versuchen Sie es noch einmal; kommt die "
-                              "Meldung wieder, verständigen Sie den Administrator.")
-            .arg(arg.isEmpty() ? QStringLiteral("QOR.mdb") : arg);
+        return QStringLiteral("Beim Schreiben von '%1' meldet der Datenträger einen Fehler. ").arg(dateiname(arg)) + f +
+               QStringLiteral(" Bitte versuchen Sie es noch einmal; kommt die Meldung wieder, verständigen Sie den "
+                              "Administrator.");
     default: break;
     }
     QString d;
@@ -42,7 +71,6 @@ QString errorDescription(int number, const QString& arg)
     case errFileNotFound: d = QStringLiteral("Datei '%1' nicht gefunden."); break;
     case errReadOnly: d = QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."); break;
     case errInvalidPath: d = QStringLiteral("'%1' ist kein zulässiger Pfad."); break;
-    case errDatabaseInUse: d = QStringLiteral("Datei '%1' konnte nicht verwendet werden; Datei wird bereits verwendet."); break;
     case 3051:
         d = QStringLiteral("Die Datei '%1' kann nicht geöffnet werden. Sie benötigen die Berechtigung, ihre Daten "
                            "anzuzeigen oder zu schreiben.");
@@ -101,9 +129,28 @@ bool isMomentError(int number)
 
 QString textWithNumber(int number, const QString& description)
 {
+    const QString nummer = QStringLiteral(" (Fehler %1).").arg(number);
     QString d = description.trimmed();
+    if (d.endsWith(nummer)) return d;
     if (d.endsWith(QLatin1Char('.'))) d.chop(1);
-    return d + QStringLiteral(" (Fehler %1).").arg(number);
+    return d + nummer;
+}
+
+QString momentText(int number, const QString& description, Vorhaben vorhaben)
+{
+    if (!isMomentError(number)) return QString();
+    // The description was made where the error arose, which cannot know what
+    // the command was about: its sentence on the user's work is the one for
+    // storing, and is put in the words of the command's vorhaben here.
+    QString d = description;
+    if (vorhaben != Vorhaben::Speichern) d.replace(folge(Vorhaben::Speichern), folge(vorhaben));
+    return textWithNumber(number, d);
+}
+
+QString descriptionText(int number, const QString& description, Vorhaben vorhaben)
+{
+    const QString m = momentText(number, description, vorhaben);
+    return m.isEmpty() ? description : m;
 }
 
 DbError asDbError(const std::exception_ptr& error)

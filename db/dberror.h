@@ -56,12 +56,27 @@ private:
     std::string what_;
 };
 
+// What the command that met an error was about. The description of a
+// failure of the moment says accordingly what became of the user's work.
+enum class Vorhaben {
+    Speichern,     // storing what the window holds: nothing stored, the input kept
+    Aendern,       // a change with no input to keep (rename, paste, new entry,
+                   // planning, booking, import): nothing changed
+    Loeschen,      // nothing deleted
+    Lesen,         // opening, refresh, search, picker, print, login: nothing
+                   // read, the window as it was
+    Optionen,      // options applied and taken back: the old ones hold
+    Exportieren,   // nothing exported
+};
+
 // The standard description of an error number; %1 is replaced by arg.
 // For the failures of the storage under a database (3260 another program
-// holds it, 3026 the disk is full, 3043 the disk fails) arg is the file's
-// name, and the description says what happened to the user's work and what
-// to do, in the same words wherever it comes from.
-QString errorDescription(int number, const QString& arg = QString());
+// holds it, 3045 another program has it open, 3026 the disk is full, 3043
+// the disk fails) arg is the file (its name is shown, never its folder),
+// and the description says what happened, what became of the user's work
+// (for the command's vorhaben) and what to do, in the same words wherever
+// it comes from.
+QString errorDescription(int number, const QString& arg = QString(), Vorhaben vorhaben = Vorhaben::Speichern);
 // The storage failure behind an SQLite result code: errLocked, 3026 or
 // 3043; 0 for any other code.
 int storageError(int sqliteCode);
@@ -76,8 +91,16 @@ bool isMomentError(int number);
 bool isStaleRecord(int number);
 // The one frame in which every window shows such an error, whatever frame
 // it gives its other errors: the description and its number,
-// "… noch einmal (Fehler 3260)."
+// "… noch einmal (Fehler 3260)." A text already in the frame stays as it is.
 QString textWithNumber(int number, const QString& description);
+// The message of an error as the command that met it shows it, for every
+// formatter of error messages: a failure of the moment (isMomentError) in the
+// one frame, its description worded for the command's vorhaben; empty for
+// any other error, which keeps the frame of its window.
+QString momentText(int number, const QString& description, Vorhaben vorhaben);
+// The same for a window that shows its other errors by their bare
+// description: momentText, else the description.
+QString descriptionText(int number, const QString& description, Vorhaben vorhaben);
 [[noreturn]] void raise(int number, const QString& arg = QString());
 // Any error as a database error, with its number and description: itself
 // for a DbError, 7 "Nicht genügend Speicher" when memory ran out, else

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/docopener.h"
@@ -86,6 +88,37 @@ QString grund(int code)
     }
 }
 
+// Whether a failed write of the library met the disk rather than the data.
+bool schreibfehler(int code)
+{
+    switch (code) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR: return true;
+    default: return false;
+    }
+}
+
+// The storage failure behind a failed write of the workbook (err: the
+// system's error number of the write): 3026 the disk is full, 3043 the
+// disk fails; 0 for any other cause. A disk without a free block is full
+// whatever the write reported.
+int speicherfehler(int err, const QString& datei)
+{
+    if (err == ENOSPC || err == EDQUOT) return 3026;
+    if (err == EIO) return 3043;
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(), &s) == 0 && s.f_bavail == 0)
+        return 3026;
+    return 0;
+}
+
 }  // namespace
 
 Arbeitsmappe::Arbeitsmappe(const QString& ziel, const QString& blatt)
@@ -126,6 +159,11 @@ Arbeitsmappe::~Arbeitsmappe()
 
 void Arbeitsmappe::fehler(int code)
 {
+    // A full or failing disk in the words of every other write, naming the
+    // workbook's file.
+    const int err = errno;
+    if (schreibfehler(code))
+        if (const int speicher = speicherfehler(err, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
     throw db::DbError(db::errGeneral,
                       QStringLiteral("Die Arbeitsmappe '%1' konnte nicht geschrieben werden: %2").arg(ziel_, grund(code)));
 }
@@ -133,6 +171,7 @@ void Arbeitsmappe::fehler(int code)
 void Arbeitsmappe::text(int zeile, int spalte, const QString& wert)
 {
     if (wert.isEmpty()) return;
+    errno = 0;
     const lxw_error e =
         worksheet_write_string(d_->ws, lxw_row_t(zeile), lxw_col_t(spalte), wert.toUtf8().constData(), nullptr);
     if (e != LXW_NO_ERROR) fehler(e);
@@ -140,6 +179,7 @@ void Arbeitsmappe::text(int zeile, int spalte, const QString& wert)
 
 void Arbeitsmappe::zahl(int zeile, int spalte, double wert)
 {
+    errno = 0;
     const lxw_error e = worksheet_write_number(d_->ws, lxw_row_t(zeile), lxw_col_t(spalte), wert, nullptr);
     if (e != LXW_NO_ERROR) fehler(e);
 }
@@ -157,6 +197,7 @@ void Arbeitsmappe::fertig()
 {
     lxw_workbook* wb = d_->wb;
     d_->wb = nullptr;
+    errno = 0;
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) fehler(e);
     NormaleRechte(d_->temp);
@@ -164,6 +205,7 @@ void Arbeitsmappe::fertig()
     // never replaced.
     const QByteArray from = QFile::encodeName(d_->temp), to = QFile::encodeName(ziel_);
     if (::link(from.constData(), to.constData()) != 0) {
+        if (const int speicher = speicherfehler(errno, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
         if (QFileInfo::exists(ziel_))
             throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(ziel_));
         throw db::DbError(db::errGeneral, QStringLiteral("Die Arbeitsmappe '%1' konnte nicht geschrieben werden: %2")

@@ -66,8 +66,11 @@ QRect px(const QRect& t)
     return QRect(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
 }
 
-void fehler(const db::DbError& e)
+// vorhaben: what the command was about, for a failure of the moment.
+void fehler(const db::DbError& e, db::Vorhaben vorhaben = db::Vorhaben::Lesen)
 {
+    if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty())
+        return void(ShowMessage(m, vbCritical));
     ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                     e.description(),
                 vbCritical);
@@ -288,7 +291,7 @@ void frmImport::cmdDo_Click()
     } catch (...) {
         const db::DbError e = altformat::AltdateiFehler(currentDbError());
         // Cancelled in the waiting window: nothing was stored, nothing to say.
-        if (e.number() != db::errCancelled) fehler(e);
+        if (e.number() != db::errCancelled) fehler(e, db::Vorhaben::Aendern);
         return;
     }
     QString nichtGezeigt;
@@ -298,7 +301,8 @@ void frmImport::cmdDo_Click()
         // Stored all the same: the closing message says so, and why the
         // grid does not show it yet.
         const db::DbError e = altformat::AltdateiFehler(currentDbError());
-        nichtGezeigt = QStringLiteral("\n\nDie Tabelle kann nicht neu angezeigt werden: ") + e.description();
+        nichtGezeigt = QStringLiteral("\n\nDie Tabelle kann nicht neu angezeigt werden: ") +
+                       db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen);
     }
     if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);
     ShowMessage(altformat::Lesemeldung(r) + nichtGezeigt, vbExclamation);
@@ -315,7 +319,7 @@ void frmImport::mnuVerarbeiten_Click()
             statusBar()->repaint();   // drawn now: no events run inside the conversion
         });
     } catch (...) {
-        fehler(altformat::AltdateiFehler(currentDbError()));
+        fehler(altformat::AltdateiFehler(currentDbError()), db::Vorhaben::Aendern);
         return;
     }
     fensterAuffrischen();
@@ -332,7 +336,7 @@ void frmImport::mnuClearNeuProt_Click()
         core::WaitPointer wait;
         altformat::NeuProt(*db::Database::program(), *alt());
     } catch (...) {
-        fehler(altformat::AltdateiFehler(currentDbError()));
+        fehler(altformat::AltdateiFehler(currentDbError()), db::Vorhaben::Aendern);
         return;
     }
     fensterAuffrischen();   // no window shows what was deleted

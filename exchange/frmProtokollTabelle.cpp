@@ -111,8 +111,10 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
         qDeleteAll(sel);
     } catch (...) {
         const db::DbError e = currentDbError();
-        ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
-                        e.description(),
+        const QString moment = db::momentText(e.number(), e.description(), db::Vorhaben::Loeschen);
+        ShowMessage(!moment.isEmpty() ? moment
+                                      : QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
+                                            QStringLiteral("  Beschreibung: ") + e.description(),
                     vbCritical);
     }
     buttonsNachListe();

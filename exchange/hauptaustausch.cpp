@@ -32,8 +32,12 @@ const QString kKeinExport = QStringLiteral("Es fand kein Export statt");
 const QString kKeinRecht = QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen");
 const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
 
+// mitStrich: the exports' wording; the imports' without it.
 void fehlerMelden(const db::DbError& e, bool mitStrich)
 {
+    const QString moment =
+        db::momentText(e.number(), e.description(), mitStrich ? db::Vorhaben::Exportieren : db::Vorhaben::Aendern);
+    if (!moment.isEmpty()) return void(ShowMessage(moment, vbCritical));
     ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
                     (mitStrich ? QStringLiteral(" - ") : QString()) + QStringLiteral(" Beschreibung: ") + e.description(),
                 vbCritical);

@@ -424,6 +424,8 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
         const db::DbError e = currentDbError();
         // Writing cancelled by the user: nothing was written, nothing to say.
         if (e.number() == db::errCancelled) return;
+        if (const QString m = db::momentText(e.number(), e.description(), db::Vorhaben::Exportieren); !m.isEmpty())
+            return void(ShowMessage(m, vbCritical));
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
                         e.description(),
                     vbCritical);
@@ -435,6 +437,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
     auto& db = *db::Database::program();
     // Every error of the command, from its first reading of the database
     // on, is said here once; nothing is stored then.
+    db::Vorhaben vorhaben = db::Vorhaben::Aendern;   // the table list is a read
     try {
         // A component deleted meanwhile: said before the file is chosen (its
         // missing row would otherwise read as a template the user may not change).
@@ -452,7 +455,9 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         }
         frmProtokollTabelle picker(owner);
         picker.strImportDatenbank = QFileInfo(datei).absoluteFilePath();
+        vorhaben = db::Vorhaben::Lesen;
         picker.setTabellen(Tabellen(datei));
+        vorhaben = db::Vorhaben::Aendern;
         const QString tabelle = picker.ZeigNeu();
         if (tabelle.isEmpty() || picker.bolTabelleAbbruch || picker.bolTabelleLoeschen) return false;
         // The form from the file's column list, before any row is read.
@@ -485,6 +490,10 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         const db::DbError e = currentDbError();
         // Reading cancelled by the user: nothing was stored, nothing to say.
         if (e.number() == db::errCancelled) return false;
+        if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) {
+            ShowMessage(m, vbCritical);
+            return false;
+        }
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                         e.description(),
                     vbCritical);

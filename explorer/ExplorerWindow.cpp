@@ -1001,7 +1001,7 @@ void ExplorerWindow::listHighlightedFolder(const std::function<void()>& listing)
             folderListed();
         }
         setStatusText(QString(QLatin1String("")));
-        ShowUnexpectedError();
+        ShowUnexpectedError(db::Vorhaben::Lesen);
     }
 }
 

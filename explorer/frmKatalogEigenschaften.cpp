@@ -239,7 +239,7 @@ void frmKatalogEigenschaften::cmdOK_Click()
         throw;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textUnexpectedError(e.number, e.description), vbCritical);
+        ShowMessage(textUnexpectedError(e.number, e.description, db::Vorhaben::Speichern), vbCritical);
         return;
     }
     if (gone) {

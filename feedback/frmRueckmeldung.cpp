@@ -106,8 +106,9 @@ int px(double twips) { return twipsToPx(twips); }
 frmRueckmeldung* g_instance = nullptr;
 std::function<void(frmRueckmeldung&)> g_rueckmeldungRunner;
 
-QString fehlerText(int number, const QString& description)
+QString fehlerText(int number, const QString& description, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer:%1.  Beschreibung: %2").arg(number).arg(description);
 }
 
@@ -460,10 +461,10 @@ bool frmRueckmeldung::darf(bool auswerterNein, bool werkerNein) const
     return true;
 }
 
-void frmRueckmeldung::reportError()
+void frmRueckmeldung::reportError(db::Vorhaben vorhaben)
 {
     const CurrentError e = currentError();
-    ShowMessage(fehlerText(e.number, e.description), vbCritical);
+    ShowMessage(fehlerText(e.number, e.description, vorhaben), vbCritical);
 }
 
 // ---------------------------------------------------------------------------
@@ -558,7 +559,11 @@ void frmRueckmeldung::resizeEvent(QResizeEvent* event)
         lblListView->move(tLeft + cmbAuftraege->width() + 8, cmbAuftraege->y() + 4);
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer:%1 Beschreibung: %2").arg(e.number).arg(e.description),
+        const QString moment = db::momentText(e.number, e.description, db::Vorhaben::Lesen);
+        ShowMessage(!moment.isEmpty() ? moment
+                                      : QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer:%1 Beschreibung: %2")
+                                            .arg(e.number)
+                                            .arg(e.description),
                     vbCritical);
         hide();
     }
@@ -981,7 +986,7 @@ bool frmRueckmeldung::darfWeiter()
     try {
         return aenderungenUebernehmen();
     } catch (...) {
-        reportError();
+        reportError(db::Vorhaben::Speichern);
         return false;
     }
 }
@@ -1137,7 +1142,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
     } catch (...) {
         // Written nothing: the row in the list, the typed entries and the
         // focus stay as they were.
-        reportError();
+        reportError(db::Vorhaben::Speichern);
         return;
     }
     lvListView->setFocus();
@@ -1195,7 +1200,7 @@ void frmRueckmeldung::cmdISAuftrag_Click()
         w.VorbelegenNeu(QString(), QString(), true, text);
         w.zeig(this, teIndex);
     } catch (...) {
-        reportError();
+        reportError(db::Vorhaben::Aendern);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "feedback/auftragsbaum.h"
 
 class QCheckBox;
@@ -158,7 +159,7 @@ private:
     void neuAufbauen();
     void nichtsVerbucht(const QString& jahr, const QString& woche);
     bool darf(bool auswerterNein, bool werkerNein) const;
-    void reportError();
+    void reportError(db::Vorhaben vorhaben = db::Vorhaben::Lesen);
     rueckmeldung::Eingabe eingabe() const;
     // Before the shown order is left (another order, node, filter or list
     // mode, a week command, closing the window): asks whether typed changes

@@ -31,7 +31,7 @@ void frmRueckmeldung::cmdLoeschen_Click()
         neuAufbauen();
     } catch (...) {
         // One transaction: the week is as it was, and so is the window.
-        reportError();
+        reportError(db::Vorhaben::Loeschen);
     }
 }
 
@@ -86,6 +86,6 @@ void frmRueckmeldung::cmdVerbuchen_Click()
         }
         if (loeschen) cmbView_Click();
     } catch (...) {
-        reportError();
+        reportError(db::Vorhaben::Aendern);
     }
 }

@@ -762,7 +762,7 @@ void frmMain::optionsApplied()
     try {
         RefreshListViewSubs();
     } catch (const db::DbError& e) {
-        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+        ShowMessage(textRefreshError(e.number(), e.description(), db::Vorhaben::Optionen), vbCritical);
         frmOptions::OkZuruecknehmen();
         for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(texte.value(i));
         listenSpaltenEinrichten();
@@ -789,7 +789,7 @@ void frmMain::optionenInSuchansicht()
         musterFehler = mainwindow::suche::SearchErrorText(e.number(), e.description());
     }
     int count = 0;
-    if (musterFehler.isEmpty() && !sucheLesen(mainMode, neu, count)) {
+    if (musterFehler.isEmpty() && !sucheLesen(mainMode, neu, count, db::Vorhaben::Optionen)) {
         frmOptions::OkZuruecknehmen();
         return;
     }
@@ -884,7 +884,7 @@ void frmMain::lvListView_DblClick()
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        ShowUnexpectedError();
+        ShowUnexpectedError(db::Vorhaben::Lesen);
     }
 }
 

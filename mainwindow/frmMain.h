@@ -13,6 +13,7 @@
 
 #include "core/hauptfenster.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 
 class QAction;
@@ -274,7 +275,7 @@ private:
     void listenSpaltenEinrichten();
     // The search in two steps: the hits read (a failure said once, nothing
     // changed), then listed.
-    bool sucheLesen(int mode, const QStringList& texte, int& count);
+    bool sucheLesen(int mode, const QStringList& texte, int& count, db::Vorhaben vorhaben = db::Vorhaben::Lesen);
     void trefferZeigen(int count);
     void listeAusTreffern();
     void optionenInSuchansicht();

@@ -108,7 +108,7 @@ void frmMain::mnuViewMode_Click(int Index)
         ansichtMarkieren(vorher);
         ShowViewControls();
         SizeControls(gripLeft_);
-        ShowUnexpectedError();
+        ShowUnexpectedError(db::Vorhaben::Lesen);
     }
 }
 
@@ -146,7 +146,7 @@ bool frmMain::RefreshSearchView()
 // Reads the hits of the search in that mode with those filter texts into
 // DataProtokollKopf. A failure is said once; then the data control, the list
 // and the status text are as before, and the result is false.
-bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count)
+bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count, db::Vorhaben vorhaben)
 {
     const QString status = statusText();
     setStatusText(QStringLiteral("Lade Einträge neu"));
@@ -164,7 +164,7 @@ bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count)
         // those of the boxes any more.
         setStatusText(mainMode != 0 && !gezeigteSuche_.isEmpty() ? mainwindow::suche::LetzteSucheText(gezeigteSuche_)
                                                                   : status);
-        ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
+        ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description(), vorhaben), vbCritical);
         return false;
     }
 }

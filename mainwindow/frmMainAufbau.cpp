@@ -427,7 +427,7 @@ void frmMain::buildPanes()
         } catch (const ProgramEnded&) {
             throw;
         } catch (...) {
-            ShowUnexpectedError();
+            ShowUnexpectedError(db::Vorhaben::Lesen);
         }
     });
 

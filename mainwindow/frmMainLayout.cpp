@@ -206,7 +206,9 @@ void frmMain::Form_Resize()
         if (windowWidthTw() < 3000 && !isMaximized()) resize(std::max(1, toPixels(3000 - kBorderTw)), height());
         SizeControls(gripLeft_);
     } catch (const db::DbError& e) {
-        ShowMessage(QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") +
+        const QString moment = db::momentText(e.number(), e.description(), db::Vorhaben::Lesen);
+        ShowMessage(!moment.isEmpty() ? moment :
+                    QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") +
                         QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
                         QStringLiteral(" Beschreibung: ") + e.description(),
                     vbCritical);

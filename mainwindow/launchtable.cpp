@@ -47,7 +47,7 @@ bool openRueckmeldung(frmMain&, QWidget*, const QString&)
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        ShowUnexpectedError();
+        ShowUnexpectedError(db::Vorhaben::Lesen);
         return false;
     }
     w->zeig();

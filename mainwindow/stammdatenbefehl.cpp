@@ -128,7 +128,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         } else {
             // The entry could not be read (another program holds the
             // database): said once, nothing opens.
-            ShowMessage(e.description(), vbExclamation);
+            ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen), vbExclamation);
         }
     }
 }

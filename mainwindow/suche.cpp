@@ -87,8 +87,9 @@ db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query)
     return data.recordset();
 }
 
-QString SearchErrorText(int number, const QString& description)
+QString SearchErrorText(int number, const QString& description, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: ") + QString::number(number) +
            QStringLiteral(". Beschreibung: ") + description;
 }

@@ -25,6 +25,7 @@
 
 #include "db/database.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 
 namespace mainwindow::suche {
@@ -67,8 +68,9 @@ db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const Sea
 db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query);
 
 // The message of a failed search (style 16): "Es ist ein Fehler aufgetreten.
-// Fehler Nummer: 3075. Beschreibung: ...".
-QString SearchErrorText(int number, const QString& description);
+// Fehler Nummer: 3075. Beschreibung: ..."; a failure of the moment in the
+// one frame.
+QString SearchErrorText(int number, const QString& description, db::Vorhaben vorhaben = db::Vorhaben::Lesen);
 
 // The status text after a search: "12 Einträge gefunden.".
 QString FoundText(int count);

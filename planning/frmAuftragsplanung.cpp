@@ -222,7 +222,7 @@ void frmAuftragsplanung::zeig()
     try {
         w.Vorbereiten();
     } catch (...) {
-        ShowErrorAborted(QStringLiteral("Die Auftragsplanung wurde nicht geöffnet"));
+        ShowErrorAborted(QStringLiteral("Die Auftragsplanung wurde nicht geöffnet"), db::Vorhaben::Lesen);
         return;
     }
     // The window is used with the normal pointer, whatever its caller shows.

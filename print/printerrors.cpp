@@ -53,8 +53,9 @@ int printerErrors(const db::DbError& error)
 
 QString printErrorText(int number, const QString& description)
 {
-    // Worded as the other windows' "Es ist ein Fehler aufgetreten" reports.
-    return textUnexpectedError(number, description);
+    // Worded as the other windows' "Es ist ein Fehler aufgetreten" reports;
+    // a print only reads.
+    return textUnexpectedError(number, description, db::Vorhaben::Lesen);
 }
 
 void reportPrintError(int number, const QString& description)

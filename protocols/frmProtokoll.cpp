@@ -130,8 +130,9 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->zelleUeberspringen = [this](int row, int col) { return ueberschriftsfeld(row, col); };
     gridModel->setRowBuffered(true);
     gridModel->setRowWriter([this](int row, const QMap<int, QVariant>& cells) { return dbGrid_BeforeUpdate(row, cells); });
-    connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& description) {
+    connect(gridModel, &db::RecordsetModel::writeFailed, this, [this](int number, const QString& beschreibung) {
         schreibfehler_ = number;
+        const QString description = db::descriptionText(number, beschreibung, db::Vorhaben::Speichern);
         if (!schliesst_) ShowMessage(description, vbExclamation);
         else schreibfehlerText_ = description;
     });
@@ -281,7 +282,7 @@ frmProtokoll* frmProtokoll::Oeffnen(const QString& strIndex, const QString& capt
         else
             delete w;
         if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-            ShowMessage(dbe->description(), vbExclamation);
+            ShowMessage(db::descriptionText(dbe->number(), dbe->description(), db::Vorhaben::Lesen), vbExclamation);
         else
             ShowUnexpectedError();
         return nullptr;
@@ -619,7 +620,7 @@ void frmProtokoll::positionEditor(int insert)
         frmProtokollPosition::instance()->zeig(&DataProtokollPosition, this, insert);
     } catch (const db::DbError& e) {
         // What the dialog offers could not be read: it is not shown.
-        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Lesen), vbCritical);
         return;
     }
     // (The editor read the rows anew when it found its row gone.)
@@ -756,7 +757,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
                 restoreCurrent(qMax(0, row - 1), column);
             }
             // Otherwise nothing was deleted, and the grid stays as it was.
-            ShowMessage(e.description(), vbExclamation);
+            ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Loeschen), vbExclamation);
             return;
         }
         gridModel->reload();
@@ -790,7 +791,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
             gridModel->reload();
             dbGrid->zurueck(ansicht);
         }
-        ShowMessage(MeldungFehlerNummer(e), vbCritical);
+        ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Loeschen), vbCritical);
         return;
     }
     gridModel->reload();
@@ -807,7 +808,7 @@ void frmProtokoll::mnuViewRefresh_Click()
     try {
         gridModel->requery();
     } catch (const db::DbError& e) {
-        ShowMessage(e.description(), vbExclamation);
+        ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen), vbExclamation);
         return;
     }
     if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));

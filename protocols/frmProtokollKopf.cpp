@@ -130,7 +130,7 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
             return dlg.Tag;
         }
     } catch (const db::DbError& err) {
-        ShowMessage(err.description(), vbExclamation);
+        ShowMessage(db::descriptionText(err.number(), err.description(), db::Vorhaben::Lesen), vbExclamation);
         dlg.cmdCancle_Click();
         return dlg.Tag;
     }
@@ -213,7 +213,7 @@ void frmProtokollKopf::cmdOk_Click()
         }
     } catch (const db::DbError& e) {
         ShowErrorAborted(bolEdt_ ? stammdaten::textNichtGespeichert() : explorer::editing::textNewEntryNotCreated(),
-                         e.number(), e.description());
+                         e.number(), e.description(), db::Vorhaben::Speichern);
         return;
     }
     beenden(QStringLiteral("OK"));

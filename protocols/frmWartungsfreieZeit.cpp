@@ -98,7 +98,9 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     model->setAddRow(true);
     DBGrid1->setModel(model);
     connect(model, &db::RecordsetModel::writeFailed, this,
-            [](int, const QString& description) { ShowMessage(description, vbExclamation); });
+            [](int number, const QString& description) {
+                ShowMessage(db::descriptionText(number, description, db::Vorhaben::Speichern), vbExclamation);
+            });
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
 }
@@ -162,7 +164,7 @@ void frmWartungsfreieZeit::zeig()
         w->DataWartungsfreieZeiten.recordset().setKeyFields(kZeilenFelder);
     } catch (const db::DbError& e) {
         if (neu) delete w;
-        ShowMessage(e.description(), vbExclamation);
+        ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen), vbExclamation);
         return;
     }
     // Only users who may change master data change the ranges.
@@ -255,7 +257,7 @@ void frmWartungsfreieZeit::zeilenLoeschen()
             model->reload();
             DBGrid1->zurueck(ansicht);
         }
-        ShowMessage(e.description(), vbCritical);
+        ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Loeschen), vbCritical);
         return;
     }
     model->reload();

@@ -188,7 +188,7 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zu
             r.veraltet = true;
             return r;
         }
-        r.meldung = MeldungFehlerNummer(err);
+        r.meldung = MeldungFehlerNummer(err, db::Vorhaben::Speichern);
         r.stil = 16;
         return r;
     }

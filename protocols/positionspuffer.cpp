@@ -88,14 +88,16 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
 
 QString MeldungZeileFehlt(const QString& zeile)
 {
-    return QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
-                          "Es wurde nichts kopiert. Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt "
-                          "enthält.")
-        .arg(zeile);
+    return db::textWithNumber(
+        db::errRecordDeleted,
+        QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
+                       "Es wurde nichts kopiert. Das Fenster zeigt jetzt, was die Datenbank enthält.")
+            .arg(zeile));
 }
 
-QString MeldungFehlerNummer(const db::DbError& e)
+QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: %1  Beschreibung: %2").arg(e.number()).arg(e.description());
 }
 

@@ -57,6 +57,6 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e);
 
 // The report of a database error in the row commands (style 16):
 // "Fehler Nummer: " number "  Beschreibung: " description.
-QString MeldungFehlerNummer(const db::DbError& e);
+QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben = db::Vorhaben::Aendern);
 
 }  // namespace protokoll

@@ -411,7 +411,7 @@ bool ProtokollGrid::zelleGeprueft(int row, int column, QString& text)
     try {
         return zellPruefung(row, column, text);
     } catch (const db::DbError& e) {
-        ShowMessage(e.description(), vbExclamation);
+        ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Speichern), vbExclamation);
     } catch (const std::exception& e) {
         ShowMessage(QString::fromLocal8Bit(e.what()), vbExclamation);
     }

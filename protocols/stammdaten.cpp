@@ -149,7 +149,8 @@ void melden(db::DataControl& control, const QString& aktion)
 {
     const CurrentError err = currentError();
     zurueckZumSnapshot(control);
-    ShowErrorAborted(aktion, err.number, err.description);
+    // The dialog stays open with what the user typed.
+    ShowErrorAborted(aktion, err.number, err.description, db::Vorhaben::Speichern);
 }
 
 void setzeWochen(db::Recordset& rs, const Komponente& e)
@@ -395,7 +396,8 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
         throw;
     } catch (...) {
         const CurrentError err = currentError();
-        ShowErrorAborted(explorer::editing::textNewEntryNotCreated(), err.number, err.description);
+        // The master-data dialog stays open with what the user typed.
+        ShowErrorAborted(explorer::editing::textNewEntryNotCreated(), err.number, err.description, db::Vorhaben::Speichern);
         return QString();
     }
     if (ordnerWeg) {

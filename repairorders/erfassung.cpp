@@ -299,13 +299,15 @@ QStringList KostenstellenListe(db::Database& d)
     return katalogNamen(d, QStringLiteral("Kostenstellen"));
 }
 
-QString TextFehlerErfassung(int number, const QString& description)
+QString TextFehlerErfassung(int number, const QString& description, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer:%1.  Beschreibung: %2").arg(number).arg(description);
 }
 
-QString TextFehlerEinzel(int number, const QString& description)
+QString TextFehlerEinzel(int number, const QString& description, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: %1.  Beschreibung: %2").arg(number).arg(description);
 }
 

@@ -151,21 +151,23 @@ QStringList GewerkeListe(db::Database& d);
 QStringList KostenstellenListe(db::Database& d);
 
 // "Fehler Nummer:6.  Beschreibung: Überlauf" as the recording window reports
-// errors, and "Fehler Nummer: 6.  Beschreibung: Überlauf" as the dialog does.
-QString TextFehlerErfassung(int number, const QString& description);
-QString TextFehlerEinzel(int number, const QString& description);
+// errors, and "Fehler Nummer: 6.  Beschreibung: Überlauf" as the dialog does
+// (a failure of the moment in the one frame, for what the command was about).
+QString TextFehlerErfassung(int number, const QString& description, db::Vorhaben vorhaben = db::Vorhaben::Speichern);
+QString TextFehlerEinzel(int number, const QString& description, db::Vorhaben vorhaben = db::Vorhaben::Speichern);
 
 // Runs a command of an order window: an error is reported in the window's
 // wording (style 16) and the window stays usable. True when it ran through.
 template <typename F>
-bool Abgesichert(F&& f, QString (*text)(int number, const QString& description))
+bool Abgesichert(F&& f, QString (*text)(int number, const QString& description, db::Vorhaben vorhaben),
+                 db::Vorhaben vorhaben = db::Vorhaben::Speichern)
 {
     try {
         f();
         return true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(text(e.number, e.description), vbCritical);
+        ShowMessage(text(e.number, e.description, vorhaben), vbCritical);
         return false;
     }
 }

@@ -472,7 +472,7 @@ void Felder::katalogRegel(QComboBox* combo, frmKatalog* katalog, bool)
     }
     // The catalog may have been changed in the picker: the lists follow it,
     // or stay as they were when they cannot be read now.
-    Abgesichert([this] { reloadCatalogLists(); }, einzel_ ? TextFehlerEinzel : TextFehlerErfassung);
+    Abgesichert([this] { reloadCatalogLists(); }, einzel_ ? TextFehlerEinzel : TextFehlerErfassung, db::Vorhaben::Lesen);
 }
 
 void Felder::cmdGewerk_Click()

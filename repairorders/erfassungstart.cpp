@@ -29,7 +29,7 @@ void IsAuftragAusKomponente(QWidget* owner, const QString& fileIndex, const QStr
             }
             z = zeilen.first();
         },
-        TextFehlerErfassung);
+        TextFehlerErfassung, db::Vorhaben::Aendern);
     if (!gelesen || z.isEmpty()) return;
     if (z.value(2).toString() != QLatin1String("F") || z.value(3).toString() == QLatin1String("1")) return;
     frmErfassungAllgemein& w = frmErfassungAllgemein::instance();

@@ -39,9 +39,9 @@ std::function<void(frmErfassungAllgemein&)> s_runner;
 
 // Runs a command; an error is reported and the window stays usable.
 template <typename F>
-bool abgesichert(F&& f)
+bool abgesichert(F&& f, db::Vorhaben vorhaben = db::Vorhaben::Speichern)
 {
-    return Abgesichert(std::forward<F>(f), TextFehlerErfassung);
+    return Abgesichert(std::forward<F>(f), TextFehlerErfassung, vorhaben);
 }
 
 QStringList eintraege(const QComboBox* c)
@@ -259,7 +259,10 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
         zeigen = true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
+        // A new order for a component is stored as the window opens.
+        ShowMessage(TextFehlerErfassung(e.number, e.description,
+                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::Lesen : db::Vorhaben::Aendern),
+                    vbCritical);
     }
     if (!zeigen || !self) return;
     if (frmCurr && parentWidget() != frmCurr) setParent(frmCurr, windowFlags() | Qt::Dialog);
@@ -421,7 +424,7 @@ bool frmErfassungAllgemein::bewegen(const std::function<void()>& schritt)
             zurueck(vorher);
             throw;
         }
-    });
+    }, db::Vorhaben::Lesen);
 }
 
 void frmErfassungAllgemein::stillGescheitert()
@@ -430,7 +433,7 @@ void frmErfassungAllgemein::stillGescheitert()
     if (gemeldet_) return;
     gemeldet_ = true;
     const core::Laufmarke lauf(liest_);
-    ShowMessage(TextFehlerErfassung(e.number, e.description), vbCritical);
+    ShowMessage(TextFehlerErfassung(e.number, e.description, db::Vorhaben::Lesen), vbCritical);
 }
 
 void frmErfassungAllgemein::setzeSchluesselBoxen()
@@ -595,7 +598,7 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
             folge_.deleteRow();
             zu = true;
         }
-    });
+    }, db::Vorhaben::Loeschen);
     if (zu) schliessen();
 }
 
@@ -624,7 +627,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
                 if (folge_.bof()) folge_.moveFirst();
             }
         }
-    });
+    }, db::Vorhaben::Loeschen);
     // Not deleted by a failure: the window stays on the order as it was.
     if (!berechtigt || (!gelaufen && !geloescht)) return;
     // The filter applied again; deleted, the window shows where the set
@@ -854,5 +857,5 @@ void frmErfassungAllgemein::cmdStatistik_Click(int Index)
         intFilterModus = f;
         DruckeStatistik(Index == 0, AuftraegeAbfrage(f, werker_, strWerkerGewerk, StatistikReihenfolge()), CodeTexte::Voll(),
                         QString());
-    });
+    }, db::Vorhaben::Lesen);
 }

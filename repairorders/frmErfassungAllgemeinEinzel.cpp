@@ -31,9 +31,9 @@ QPointer<frmErfassungAllgemeinEinzel> s_einzel;
 std::function<void(frmErfassungAllgemeinEinzel&)> s_einzelRunner;
 
 template <typename F>
-bool einzelAbgesichert(F&& f)
+bool einzelAbgesichert(F&& f, db::Vorhaben vorhaben = db::Vorhaben::Speichern)
 {
-    return Abgesichert(std::forward<F>(f), TextFehlerEinzel);
+    return Abgesichert(std::forward<F>(f), TextFehlerEinzel, vorhaben);
 }
 
 // A whole number of an amount (decimal comma, halves to the even neighbour); 0 when none.
@@ -138,7 +138,7 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
         w->identNr_ = strIdentNr1;
         w->lfdNr_ = strLfdNr1;
         w->OpenErfassung();
-    });
+    }, db::Vorhaben::Lesen);
     if (!bereit || !w) return;
     if (frmCurr && w->parentWidget() != frmCurr) w->setParent(frmCurr, w->windowFlags() | Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
@@ -174,7 +174,7 @@ void frmErfassungAllgemeinEinzel::Form_Activate()
         F->applyLengthLimits(rs_);
         ShowErfassung();
         F->reloadCatalogLists();
-    });
+    }, db::Vorhaben::Lesen);
 }
 
 void frmErfassungAllgemeinEinzel::ShowErfassung()
@@ -297,7 +297,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             ergebnis().bolDeleted = true;
             if (!geloescht) ShowMessage(TextAuftragFehlt({k}, NichtsGeloescht), vbExclamation);
         }
-    });
+    }, db::Vorhaben::Loeschen);
     if (gelaufen) schliessen();
 }
 

@@ -93,9 +93,9 @@ int zahlOder(const QString& text, int vorgabe)
 }
 
 template <typename F>
-bool uebersichtAbgesichert(F&& f)
+bool uebersichtAbgesichert(F&& f, db::Vorhaben vorhaben = db::Vorhaben::Lesen)
 {
-    return Abgesichert(std::forward<F>(f), textUnexpectedError);
+    return Abgesichert(std::forward<F>(f), textUnexpectedError, vorhaben);
 }
 
 }  // namespace
@@ -541,7 +541,7 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         if (!fehlt.isEmpty())
             ShowMessage(TextAuftragFehlt(fehlt, fehlt.size() == auftraege.size() ? NichtsGeloescht : UebrigeGeloescht),
                         vbExclamation);
-    });
+    }, db::Vorhaben::Loeschen);
 }
 
 // The selection of the rows listed: the filter texts of the query last

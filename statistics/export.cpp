@@ -155,7 +155,7 @@ bool ExportAccess(const ListenExport& e)
         }
         ziel.finish();
     } catch (const db::DbError& err) {
-        FehlerMelden(err.number(), err.description(), e.fehlerEinleitung);
+        FehlerMelden(err.number(), err.description(), e.fehlerEinleitung, db::Vorhaben::Exportieren);
         return false;
     }
     ShowMessage(QStringLiteral("Die Statistik wurde exportiert"), vbOKOnly);
@@ -189,8 +189,8 @@ bool ExportExcel(const ListenExport& e)
         core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
     } catch (const db::DbError& err) {
-        FehlerMelden(err.number(), err.description(),
-                     QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden. "));
+        FehlerMelden(err.number(), err.description(), QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden. "),
+                     db::Vorhaben::Exportieren);
         return false;
     }
     NachExcelExport(pfad);

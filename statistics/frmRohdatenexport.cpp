@@ -67,7 +67,8 @@ void frmRohdatenexport::cmdExportieren_Click()
         });
     } catch (const db::DbError& e) {
         // Said once; the window stays with the year and weeks typed.
-        statistik::FehlerMelden(e.number(), e.description());
+        statistik::FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten. "),
+                                db::Vorhaben::Exportieren);
         return;
     }
     txtJahr->setText(jahr);

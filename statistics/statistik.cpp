@@ -102,8 +102,12 @@ double Betrag(const QString& text)
     return CDbl(text);
 }
 
-void FehlerMelden(int nummer, const QString& beschreibung, const QString& einleitung)
+void FehlerMelden(int nummer, const QString& beschreibung, const QString& einleitung, db::Vorhaben vorhaben)
 {
+    if (const QString m = db::momentText(nummer, beschreibung, vorhaben); !m.isEmpty()) {
+        ShowMessage(m, vbCritical);
+        return;
+    }
     ShowMessage(einleitung + QStringLiteral("Fehler Nummer: ") + QString::number(nummer) + QStringLiteral("  Beschreibung: ") +
                     beschreibung,
                 vbCritical);

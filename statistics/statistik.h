@@ -12,6 +12,7 @@
 
 #include "anlage/komponente.h"
 #include "core/hauptfenster.h"
+#include "db/dberror.h"
 
 namespace db {
 class Database;
@@ -77,7 +78,11 @@ double TextZahl(const QString& text);
 // leerIstNull, otherwise throws error 13 for anything that is no number.
 double Betrag(const QString& text);
 
-// Shows "Es ist ein Fehler aufgetreten. Fehler Nummer: n  Beschreibung: d" (style 16).
-void FehlerMelden(int nummer, const QString& beschreibung, const QString& einleitung = QStringLiteral("Es ist ein Fehler aufgetreten. "));
+// Shows "Es ist ein Fehler aufgetreten. Fehler Nummer: n  Beschreibung: d" (style 16);
+// a failure of the moment in the one frame, without the introduction, for
+// what the command was about (a statistics run reads).
+void FehlerMelden(int nummer, const QString& beschreibung,
+                  const QString& einleitung = QStringLiteral("Es ist ein Fehler aufgetreten. "),
+                  db::Vorhaben vorhaben = db::Vorhaben::Lesen);
 
 }  // namespace statistik

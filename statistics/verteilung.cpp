@@ -181,9 +181,14 @@ bool VerteilungExportieren(const Wochen& minuten)
         z << double(w) << zwei(gesamt > 0 ? m / gesamt * 100 : 0) << zwei(m / 60);
         return true;
     };
-    {
+    try {
         core::WaitPointer wait;
         ExcelDateiSchreiben(pfad, b);
+    } catch (const db::DbError& err) {
+        // The distribution was shown; only its export failed.
+        FehlerMelden(err.number(), err.description(), QStringLiteral("Die Arbeitsmappe konnte nicht geschrieben werden. "),
+                     db::Vorhaben::Exportieren);
+        return false;
     }
     NachExcelExport(pfad);
     return true;

@@ -239,6 +239,7 @@ QString LegeDemoanlageAn(const QString& ordner)
                                    "AND [Anweisung] = '0020'"),
                     {QStringLiteral("24.03.2025"), t("Dichtung tropft, IS-Auftrag erstellt"), kDemoWoche});
     } catch (const db::DbError& e) {
+        if (const QString m = db::momentText(e.number(), e.description(), db::Vorhaben::Aendern); !m.isEmpty()) return m;
         return QStringLiteral("Fehler Nummer: %1. Beschreibung: %2").arg(e.number()).arg(e.description());
     }
     frmLogin::UserName = kDemoBenutzer;

@@ -69,6 +69,11 @@ QList<LesungFall> alleLesungen()
     return t;
 }
 
+QString gehalten(db::Vorhaben vorhaben, const QString& datei)
+{
+    return db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, datei, vorhaben));
+}
+
 QString fokus()
 {
     const QWidget* f = QApplication::focusWidget();

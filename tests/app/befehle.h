@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "db/dberror.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
 
@@ -252,6 +253,10 @@ inline qortest::Datensatz anlagenzeile(const QString& index, const QString& name
 {
     return {QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
 }
+
+// The message of a command or read that meets a database another program
+// holds: the one frame, "… (Fehler 3260).", worded for what it is about.
+QString gehalten(db::Vorhaben vorhaben, const QString& datei = QStringLiteral("QOR.mdb"));
 
 // Pieces of a window's stand.
 // The focus widget in words: its class and object name, and those of the

@@ -99,7 +99,7 @@ public:
                            m_->lvListView->Tag, m_->statusText(), dateien(fx_->folder())} +
                befehle::menues(m_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override
     {
         exchange::setDateiDialog({});
@@ -176,6 +176,7 @@ private:
 // failed run leaves no file, not even a temporary one.
 class AccessExport : public KomponentenDatei {
 public:
+    QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     explicit AccessExport(bool mit)
         : KomponentenDatei(mit, &frmMain::mnuFileExportObjekt, &frmMain::mnuFileExportAuftraege, QStringLiteral(".mdb"))
     {
@@ -199,6 +200,7 @@ private:
 // the header rows, the workbook not opened afterwards.
 class ExcelExport : public KomponentenDatei {
 public:
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Exportieren); }
     explicit ExcelExport(bool mit)
         : KomponentenDatei(mit, &frmMain::mnuFileExportExcelObjekt, &frmMain::mnuFileExportExcelAuftraege,
                            QStringLiteral(".xlsx"))
@@ -246,7 +248,7 @@ public:
                            QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
                befehle::menues(fenster_->window());
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override
     {
         dialog_.reset();
@@ -333,7 +335,7 @@ public:
                            fenster_->DBGrid1->isVisible() ? QStringLiteral("Tabelle sichtbar") : QStringLiteral("Tabelle verborgen")} +
                befehle::menues(fenster_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern, QStringLiteral("OldQor.mdb")); }
     void gespeichert(qortest::Fixture& fx) override
     {
         auto alt = db::Database::shared(fx.folder() + QStringLiteral("/OldQor.mdb"));
@@ -355,6 +357,7 @@ private:
 // exchange file. A failed run leaves no file.
 class PositionsExport : public ImProtokollfenster {
 public:
+    QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
     qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
@@ -432,7 +435,7 @@ public:
                            stand(altPfad_), fenster_->statusBar()->currentMessage()} +
                befehle::menues(fenster_);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return QStringLiteral("Es wurde nichts geändert."); }
     void gespeichert(qortest::Fixture& fx) override
     {
         auto alt = db::Database::open(altPfad_);
@@ -561,7 +564,7 @@ public:
         return QStringList{QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollKopf importieren")} +
                zeilen(*alt, QStringLiteral("SELECT %1 FROM [ProtokollKopf] ORDER BY rowid").arg(felder.join(QLatin1Char(','))));
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen, QStringLiteral("OldQor.mdb")); }
     void aufraeumen() override { delete fenster_.data(); }
 
 private:
@@ -617,7 +620,10 @@ public:
         std::sort(namen.begin(), namen.end());
         return {namen.join(QStringLiteral(" | "))};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override
+    {
+        return befehle::gehalten(db::Vorhaben::Lesen, QStringLiteral("QOR_AuftraegeKomp.mdb"));
+    }
     void aufraeumen() override
     {
         dialog_.reset();
@@ -674,7 +680,7 @@ public:
         return zeilen(*fx.db(), QStringLiteral("SELECT [TeNummer],[Objekt],[Anweisung],ifnull([Text], '') FROM "
                                                "[ProtokollPositionen] ORDER BY rowid"));
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { delete fenster_.data(); }
 
 private:

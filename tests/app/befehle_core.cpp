@@ -50,7 +50,7 @@ public:
         return {befehle::auswahl(fenster_->lvListView), fenster_->txtName->text(), fenster_->txtPasswort->text(),
                 fenster_->cmbLevel->currentText()};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = 'Huber'")).toInt(), 1);
@@ -144,7 +144,7 @@ public:
         return {befehle::auswahl(f->lvListView), befehle::fokus(), liste.join(QLatin1Char(' ')), f->txtName->text(),
                 f->txtPasswort->text(), f->cmbLevel->currentText()};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     qortest::Datensatz datensatz() const override { return huber(); }
     // The users listed.
@@ -248,6 +248,7 @@ public:
         QTest::mouseClick(fenster()->cmdLoeschen, Qt::LeftButton);
         wiederAktiv(w_);
     }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
         // (Besides the copies of Huber that another program put before him.)
@@ -285,7 +286,10 @@ public:
         if (!f || !f->isVisible()) return {QStringLiteral("zu")};
         return {befehle::fokus(), f->txtPasswort->text(), f->txtConfirm->text()};
     }
-    QString meldung() const override { return QStringLiteral("Fehler beim Ändern Ihres Passwortes"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Fehler beim Ändern Ihres Passwortes. ") + befehle::gehalten(db::Vorhaben::Speichern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QVERIFY(verifyPassword(QStringLiteral("neu123"),
@@ -350,7 +354,7 @@ public:
     {
         return listeUndOptionen(haupt_) << befehle::auswahl(haupt_->tvTreeView) << befehle::fokus();
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Optionen); }
     void gespeichert(qortest::Fixture&) override
     {
         QVERIFY(!intKopfIndex.contains(8));
@@ -403,6 +407,7 @@ public:
     QWidget* modalesFenster() const override { return w_; }
     void ausfuehren() override
     {
+        ++laeufe_;
         qortest::enter(w_);
         wiederAktiv(w_);
     }
@@ -412,7 +417,11 @@ public:
         return {befehle::fokus(), w_->txtUserName->text(), w_->txtPassword->text(),
                 QStringLiteral("angemeldet %1").arg(frmLogin::LoginSucceeded), QStringLiteral("Fehlversuche %1").arg(w_->intFehlversuche)};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    // Held, the users are not read; failing, the hash is not stored.
+    QString meldung() const override
+    {
+        return befehle::gehalten(laeufe_ == 1 ? db::Vorhaben::Lesen : db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QVERIFY(frmLogin::LoginSucceeded);
@@ -426,6 +435,7 @@ public:
 
 private:
     QPointer<frmLogin> w_;
+    int laeufe_ = 0;
 };
 
 // "Optionen" in the search view: the column "Hersteller" cleared, "&OK".
@@ -461,7 +471,7 @@ public:
         return listeUndOptionen(haupt_) << qortest::suchStatus(haupt_)
                                         << haupt_->filterTexts().join(QLatin1Char('|')) << haupt_->windowTitle();
     }
-    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Optionen); }
     void gespeichert(qortest::Fixture&) override
     {
         QVERIFY(!intKopfIndex.contains(8));

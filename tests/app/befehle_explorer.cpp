@@ -194,7 +194,10 @@ protected:
 class UmbenennenImBaum : public Hauptfenster {
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
     void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
-    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Kann Umbenennung nicht durchführen. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), kHalle), QStringLiteral("Halle A"));
@@ -207,7 +210,10 @@ class UmbenennenInDerListe : public Hauptfenster {
     void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
     qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { qortest::umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
-    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Kann Umbenennung nicht durchführen. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(textVon(fx, QStringLiteral("ProtokollKopf"), kMotor), QStringLiteral("Motor M2"));
@@ -255,7 +261,11 @@ public:
         }
         return s;
     }
-    QString meldung() const override { return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"); }
+    // The dialog stays open with what was typed.
+    QString meldung() const override
+    {
+        return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden. ") + befehle::gehalten(db::Vorhaben::Speichern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         const QString name = ordner_ ? QStringLiteral("Ordner") : QStringLiteral("File");
@@ -301,7 +311,10 @@ public:
     }
     void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         const auto da = [&fx](const QString& index) {
@@ -337,7 +350,9 @@ public:
     void ausfuehren() override { knopf(QString::fromUtf8("einfügen")); }
     QString meldung() const override
     {
-        return ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden") : QStringLiteral("konnte nicht eingefügt werden");
+        return (ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden. ")
+                              : QStringLiteral("konnte nicht eingefügt werden. ")) +
+               befehle::gehalten(db::Vorhaben::Aendern);
     }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -438,7 +453,10 @@ public:
         qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
                    baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
     }
-    QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Kann Umbenennung nicht durchführen. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         const QString t = QStringLiteral("Kostenstellen");
@@ -457,7 +475,10 @@ class KatalogLoeschen : public Katalog {
     qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
     void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileDelete); }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    QString meldung() const override { return QStringLiteral("konnte nicht gelöscht werden"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 5 + int(kopienDavor().size()));
@@ -519,7 +540,7 @@ class KatalogEigenschaften : public Katalog {
         }
         return s;
     }
-    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: "); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QStringLiteral("K-212"));
@@ -542,7 +563,11 @@ public:
     {
         waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
     }
-    QString meldung() const override { return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Neuer Eintrag konnte nicht angelegt werden. ") +
+               befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         const QString name = ordner_ ? QStringLiteral("Ordner") : QStringLiteral("File");
@@ -587,7 +612,9 @@ public:
     void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuEdit, frm->mnuEditPaste); }
     QString meldung() const override
     {
-        return ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden") : QStringLiteral("konnte nicht eingefügt werden");
+        return (ausschneiden_ ? QStringLiteral("konnte nicht verschoben werden. ")
+                              : QStringLiteral("konnte nicht eingefügt werden. ")) +
+               befehle::gehalten(db::Vorhaben::Aendern);
     }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -623,7 +650,10 @@ class OrdnerVerschieben : public Hauptfenster {
     }
     qortest::Datensatz datensatz() const override { return anlage(kEbene, QStringLiteral("Ebene 1")); }
     void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
-    QString meldung() const override { return QStringLiteral("konnte nicht verschoben werden"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnte nicht verschoben werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileAbove] = ? "
@@ -693,7 +723,7 @@ public:
     }
     QStringList gezeigt() const override { return befehle::katalogGezeigt(k); }
     QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, k); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { delete frmMain::instance(); }
 
 private:
@@ -715,7 +745,7 @@ public:
     QStringList fensterstand() const override { return katalog.fensterstand(); }
     QStringList gezeigt() const override { return befehle::katalogGezeigt(frm); }
     QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, frm); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { katalog.aufraeumen(); }
 
 protected:
@@ -733,7 +763,7 @@ protected:
 class KatalogDrucken : public KatalogAktualisieren {
     void ausfuehren() override { waehleImMenue(frm, frm->mnuFile, frm->mnuFileDruckenAlle[0], frm->mnuFileDrucken); }
     bool druckt() const override { return true; }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     QStringList gezeigt() const override
     {
         auto* drucker = dynamic_cast<qortest::FakePrinter*>(&PrinterF::instance().printer());

@@ -140,7 +140,7 @@ public:
                                .toString()} +
                ordnerInhalt(fx, kHalle);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 };
 
 // A search view's hits read anew, by the toolbar's "Aktualisieren" or by
@@ -160,7 +160,7 @@ public:
     }
     QStringList gezeigt() const override { return qortest::names(m_->lvListView) << m_->statusText(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return suchTreffer(fx, 2); }
-    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 
 private:
     bool enter_;
@@ -196,7 +196,7 @@ public:
         out << QStringLiteral("%1 Einträge gefunden.").arg(out.size());
         return out;
     }
-    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 };
 
 // A switch of the view, by the toolbar's button or the menu "Ansicht".
@@ -224,10 +224,7 @@ public:
         QStringList s{QStringLiteral("Ansicht %1").arg(nach_)};
         return s + (nach_ == 0 ? ordnerInhalt(fx, kHalle) : suchTreffer(fx, nach_));
     }
-    QString meldung() const override
-    {
-        return nach_ == 0 ? QStringLiteral("Fehler Nummer: 3260") : QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260");
-    }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 
 private:
     int von_, nach_;
@@ -247,7 +244,7 @@ public:
     void ausfuehren() override { QVERIFY(qortest::klickeOrdner(m_, QuotedKey(kHalle))); }
     QStringList gezeigt() const override { return QStringList{m_->lvListView->Tag} + qortest::names(m_->lvListView); }
     QStringList abfrage(qortest::Fixture& fx) const override { return QStringList{QuotedKey(kHalle)} + ordnerInhalt(fx, kHalle); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 };
 
 // The last document the printer was given, as lines of text.
@@ -307,7 +304,7 @@ public:
     bool druckt() const override { return true; }
     QStringList gezeigt() const override { return komponentenZeilen(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return hallenKomponenten(fx, QStringLiteral("WI-Rundgang\\Halle 1\\")); }
-    QString meldung() const override { return QStringLiteral("3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 
 private:
     bool einzeln_;
@@ -344,7 +341,7 @@ public:
     bool druckt() const override { return true; }
     QStringList gezeigt() const override { return komponentenZeilen(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return hallenKomponenten(fx, QStringLiteral("WI-Rundgang\\Halle 1\\")); }
-    QString meldung() const override { return QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 };
 
 using L = befehle::LesungEintrag;

@@ -221,7 +221,7 @@ public:
             l << z.value(0).toString();
         return l;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void aufraeumen() override
     {
         if (w_) w_->close();
@@ -286,6 +286,7 @@ public:
 // nothing; held, the rows, their order and the next direction stay.
 class Sortieren : public Uebersicht {
 public:
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void waehlen() override { klick(2); }
     void ausfuehren() override
     {
@@ -393,7 +394,7 @@ public:
                            w_->dbcLaufendeNummer->currentText(), w_->strAktLaufendeNummer} +
                boxen(*w_->F);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
 
 protected:
     QPointer<frmErfassungAllgemein> w_;
@@ -415,6 +416,7 @@ public:
 // "L&öschen", answered "Ja", deletes the order shown.
 class ErfassungLoeschen : public Erfassung {
 public:
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void ausfuehren() override { klicke(w_->cmdDelete); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -468,7 +470,7 @@ public:
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override { haupt_.reset(); }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -510,7 +512,7 @@ public:
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};
         return QStringList{fokusFenster(d_), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()} + boxen(*d_->F);
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
 
 protected:
     QPointer<frmErfassungAllgemeinEinzel> d_;
@@ -530,6 +532,7 @@ public:
 // "L&öschen", answered "Ja", deletes the order and closes.
 class EinzelLoeschen : public Einzel {
 public:
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void ausfuehren() override { klicke(d_->cmdDelete); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -631,7 +634,7 @@ public:
     }
     QStringList gezeigt() const override { return zeilen(); }
     QStringList abfrage(qortest::Fixture& fx) const override { return auftraegeAus(fx, kOffenNachSchluessel); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         if (w_) w_->close();
@@ -835,7 +838,7 @@ public:
                                                                "[IdentNr],[LaufendeNummer] LIMIT 1"))
                                        .toString()};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 
 private:
     QStringList gezeigt_;
@@ -894,7 +897,7 @@ public:
                 QStringLiteral("Ident-Nr: P-001") + trenner + QStringLiteral("Lokalisierung: ") + k.value(1).toString() +
                     trenner + QStringLiteral("Laufweg: ") + k.value(2).toString()};
     }
-    QString meldung() const override { return QStringLiteral("3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
 
 private:
     QPointer<frmErfassungAllgemein> w_;
@@ -992,7 +995,7 @@ public:
             eintraege << z.value(0).toString();
         return befehle::katalogAbfrage(fx, katalog()) << eintraege.join(QLatin1Char(','));
     }
-    QString meldung() const override { return QStringLiteral("3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         if (uebersicht_) uebersicht_->close();

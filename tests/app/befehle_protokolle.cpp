@@ -44,11 +44,6 @@ namespace {
 const QString kPumpe = QStringLiteral("0000000002");   // 000001/0000 "Pumpe", 000001/0010 "Lager prüfen"
 const QString kMotor = QStringLiteral("0000000003");   // no positions
 
-QString gesperrt()
-{
-    return db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"));
-}
-
 void anmelden()
 {
     frmLogin::UserName = QStringLiteral("Tester");
@@ -208,7 +203,7 @@ public:
         tippeInZelle(spIntervall, QStringLiteral("2w"));
     }
     void ausfuehren() override { qortest::enter(w_->dbGrid); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
@@ -244,7 +239,7 @@ public:
     // The positions go into "Motor M1".
     qortest::Datensatz datensatz() const override { return komponente(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(qortest::positionsPaare(fx, kMotor), (QStringList{"000001/0000", "000001/0010"}));
@@ -263,7 +258,7 @@ public:
     // One of the two rows copied.
     qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionenBuffer WHERE TeNummer = ?"), {kPumpe})
@@ -284,7 +279,7 @@ public:
     qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(qortest::positionsPaare(fx, kPumpe), mitKopien({"000001/0000"}, kopienDavor()));
@@ -329,7 +324,7 @@ public:
                << (s->isVisible() ? QStringLiteral("Suchen gezeigt") : QStringLiteral("Suchen verborgen"))
                << s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text();
     }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Welle prüfen"));
@@ -353,7 +348,7 @@ public:
     }
     qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
@@ -408,7 +403,7 @@ public:
                 befehle::auswahl(w_->dbGrid),
                 QString::number(w_->gridModel->rowCount())};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260  Beschreibung: ") + gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(qortest::positionsPaare(fx, kPumpe),
@@ -487,7 +482,7 @@ public:
         QVERIFY(g->isEditing());
     }
     void ausfuehren() override { qortest::enter(frmWartungsfreieZeit::instance()->DBGrid1); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
@@ -506,7 +501,7 @@ public:
     }
     void ausfuehren() override { taste(Qt::Key_Delete, {}, QStringLiteral("\x7f")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "40-41-Revision"}));
@@ -584,7 +579,11 @@ protected:
 class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
 public:
     StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
-    QString meldung() const override { return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden. ") +
+               befehle::gehalten(db::Vorhaben::Speichern);
+    }
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), QStringList{"T-100"}); }
 };
 
@@ -594,7 +593,11 @@ public:
     // The other entry chosen may be changed all the same, the one gone named.
     bool landet(qortest::Eingriff) const override { return true; }
     QList<int> antworten(bool) const override { return {vbYes}; }
-    QString meldung() const override { return QStringLiteral("konnten nicht geändert werden; es wurde nichts geändert"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnten nicht geändert werden; es wurde nichts geändert. ") +
+               befehle::gehalten(db::Vorhaben::Speichern);
+    }
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), (QStringList{"T-100", "T-100"})); }
 };
 
@@ -687,7 +690,7 @@ public:
     }
     QStringList gezeigt() const override { return fenster().isEmpty() ? QStringList() : gezeigteZeilen(fenster().last()); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny(), frmMain::instance()}); }
 
 private:
@@ -721,7 +724,7 @@ public:
     }
     QStringList gezeigt() const override { return gezeigteZeilen(w_); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, kPumpe); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 private:
@@ -779,7 +782,7 @@ public:
         for (const QVariant& v : r) z << Nz(v);
         return z;
     }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 private:
@@ -830,7 +833,7 @@ public:
         return z;
     }
     QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
-    QString meldung() const override { return gesperrt(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance(), frmMain::instance()}); }
 
 private:
@@ -941,7 +944,7 @@ public:
                 z << Nz(r.value(0));
         return z;
     }
-    QString meldung() const override { return QString(); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         qortest::MessageRecorder still;

@@ -101,7 +101,11 @@ public:
                 f.dbcKostenstelle->currentText(),
                 f.dbcLokalisierung->currentText()};
     }
-    QString meldung() const override { return QStringLiteral("Die Planung der Woche 05/2024 wurde nicht durchgeführt"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Planung der Woche 05/2024 wurde nicht durchgeführt. ") +
+               befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
@@ -180,7 +184,7 @@ public:
         for (int n = 1; n <= w.listRowCount(); ++n) s << w.listText(n, 0) + QLatin1Char('|') + w.listText(n, 5);
         return s;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void aufraeumen() override
     {
         frmRueckmeldung::instance().hide();
@@ -257,6 +261,7 @@ class Zurueckmelden : public Rueckmeldung {
 class Verbuchen : public Rueckmeldung {
     // (As the tree shows it.)
     qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("2024/05")); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void ausfuehren() override { alt(Qt::Key_W); }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -272,6 +277,7 @@ class Verbuchen : public Rueckmeldung {
 class WocheLoeschen : public Rueckmeldung {
     // (As the question before names it.)
     qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("05/2024")); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void ausfuehren() override { alt(Qt::Key_Odiaeresis); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     void gespeichert(qortest::Fixture& fx) override
@@ -304,7 +310,7 @@ class ISAuftrag : public Rueckmeldung {
                      << w.F->cmbAuftragsart->currentText();
         });
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(gezeigt_.value(0), QStringLiteral("Pumpe P1/P-001/00001"));
@@ -551,7 +557,7 @@ public:
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         frmRueckmeldung::Unload();
@@ -589,7 +595,7 @@ public:
     virtual QWidget* startfokus(frmRueckmeldung& w) const { return w.lvListView; }
     QStringList fensterstand() const override { return rueckmeldungsStand(); }
     QStringList gezeigt() const override { return angezeigt(frmRueckmeldung::instance()); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer:3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override
     {
         frmRueckmeldung::instance().hide();
@@ -741,7 +747,10 @@ public:
             z << QStringLiteral("Woche ") + w;
         return z;
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Lesen);
+    }
     void aufraeumen() override { delete frmMain::instance(); }
 
 private:
@@ -791,7 +800,7 @@ public:
         return sortiert(zeilen(fx, QStringLiteral("SELECT A.[Text] FROM [Auftrag] A JOIN [ProtokollKopf] K ON K.[FileIndex] = "
                                                   "A.[TeIndex] WHERE A.[Jahr] = '2024' AND A.[Woche] = '05' AND A.[KeineWartung] = 'N'")));
     }
-    QString meldung() const override { return QStringLiteral("3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { fenster_.reset(); }
 
 private:
@@ -846,7 +855,12 @@ public:
                          .join(QLatin1Char('|'));
         return l;
     }
-    QString meldung() const override { return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden"); }
+    QString meldung() const override
+    {
+        // The lists are emptied: nothing is claimed of the window.
+        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden. ") +
+               befehle::gehalten(db::Vorhaben::Aendern);
+    }
     void aufraeumen() override { fenster_.reset(); }
 
 private:

@@ -228,10 +228,13 @@ public:
     {
         // The planned effort's Access table takes its field sizes from the
         // database; the exports of the reported effort write what the list shows.
-        if (knopf_ == Erstellen || (knopf_ == Access && !rueckgemeldet_)) return QStringLiteral("Fehler Nummer: 3260");
+        // A run reads; the export of a list read says that nothing was
+        // exported, held naming the database, failing the file.
+        if (knopf_ == Erstellen) return befehle::gehalten(db::Vorhaben::Lesen);
+        if (knopf_ == Access && !rueckgemeldet_ && laeufe_ == 1) return befehle::gehalten(db::Vorhaben::Exportieren);
         // Held, the file is written; a write of the file failing (the runs
         // after the first) is said with the failure's number.
-        if (knopf_ == Access && laeufe_ > 1) return QStringLiteral("Fehler Nummer: 3260");
+        if (knopf_ == Access && (!rueckgemeldet_ || laeufe_ > 1)) return QStringLiteral("Es wurde nichts exportiert.");
         return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
@@ -294,7 +297,8 @@ public:
         // The exports write only the list: held, the file is written; a
         // write of the Access file failing (the runs after the first) is
         // said with the failure's number.
-        if (knopf_ == Erstellen || (knopf_ == Access && laeufe_ > 1)) return QStringLiteral("Fehler Nummer: 3260");
+        if (knopf_ == Erstellen) return befehle::gehalten(db::Vorhaben::Lesen);
+        if (knopf_ == Access && laeufe_ > 1) return QStringLiteral("Es wurde nichts exportiert.");
         return QStringLiteral("Die Statistik wurde exportiert");
     }
     void gespeichert(qortest::Fixture&) override
@@ -361,7 +365,7 @@ public:
         return gehalten ? QList<int>{} : QList<int>{vbYes};
     }
     QStringList fensterstand() const override { return verteilungStand(*fenster_, vorschauen_); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void gespeichert(qortest::Fixture&) override
     {
         QCOMPARE(vorschauen_, 1);
@@ -399,7 +403,7 @@ public:
         return {fokusIn(fenster_.get()), fenster_->txtJahr->text(), fenster_->txtWocheVon->text(), fenster_->txtWocheBis->text(),
                 fortschritt(fenster_->ProgressBar), QString::number(fenster_->isVisible())};
     }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Exportieren); }
     void gespeichert(qortest::Fixture&) override
     {
         // A finished export closes the window.
@@ -449,7 +453,7 @@ template <class Fenster>
 class StatistikLesung : public befehle::Lesung {
 public:
     void aendern(befehle::AndereArbeit& a) override { aufwaendeAendern(a); }
-    QString meldung() const override { return QStringLiteral("Fehler Nummer: 3260"); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { fenster_.reset(); }
 
 protected:

@@ -102,8 +102,19 @@ QString imFehlerfall(QString meldung, qortest::Schreibfehler::Art art)
 {
     const int nummer = art == qortest::Schreibfehler::Voll ? 3026 : 3043;
     for (const QString& datei : {QStringLiteral("QOR.mdb"), QStringLiteral("OldQor.mdb"), QString()})
-        meldung.replace(db::errorDescription(db::errLocked, datei), db::errorDescription(nummer, datei));
+        for (auto v : {db::Vorhaben::Speichern, db::Vorhaben::Aendern, db::Vorhaben::Loeschen, db::Vorhaben::Lesen,
+                       db::Vorhaben::Optionen, db::Vorhaben::Exportieren})
+            meldung.replace(db::errorDescription(db::errLocked, datei, v).chopped(1),
+                            db::errorDescription(nummer, datei, v).chopped(1));
     return meldung.replace(QStringLiteral("3260"), QString::number(nummer));
+}
+
+// A failure of the moment is said in the one frame, "… (Fehler 3260).", in
+// every window; a message that does not name the number is another one.
+bool imEinenRahmen(const QString& meldung, int nummer)
+{
+    if (!meldung.contains(QString::number(nummer))) return true;
+    return meldung.endsWith(QStringLiteral(" (Fehler %1).").arg(nummer)) && !meldung.contains(QStringLiteral("Fehler Nummer"));
 }
 
 // Whether row i belongs to the part of the table this run takes:
@@ -303,6 +314,7 @@ private:
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(l.meldung()), qPrintable(gemeldet.first()));
+            QVERIFY2(imEinenRahmen(gemeldet.first(), db::errLocked), qPrintable(gemeldet.first()));
             QCOMPARE(drucke.begonnen(), 0);
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
@@ -351,6 +363,7 @@ private:
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
+            QVERIFY2(imEinenRahmen(gemeldet.first(), db::errLocked), qPrintable(gemeldet.first()));
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
         QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
@@ -397,6 +410,8 @@ private:
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(wo + QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(imFehlerfall(b.meldung(), art)), qPrintable(wo + gemeldet.first()));
+            QVERIFY2(imEinenRahmen(gemeldet.first(), art == qortest::Schreibfehler::Voll ? 3026 : 3043),
+                     qPrintable(wo + gemeldet.first()));
             QVERIFY2(core::Laufmarke::lebende() == 0, qPrintable(wo + QStringLiteral("ein Befehl läuft noch")));
             const QStringList geaendert = qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank));
             QVERIFY2(geaendert.isEmpty(), qPrintable(wo + QStringLiteral("geändert: ") + geaendert.join(QStringLiteral(", "))));

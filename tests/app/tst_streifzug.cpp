@@ -244,7 +244,8 @@ private slots:
         QVERIFY2(!stapel.isEmpty() && stapel.first().contains(QLatin1String("db::raise")), qPrintable(stapel.join(QLatin1Char('\n'))));
         QVERIFY2(stapel.last().contains(QLatin1String("Anwendung::notify")), qPrintable(stapel.join(QLatin1Char('\n'))));
         QCOMPARE(meldungen.count(), 1);
-        QVERIFY(meldungen.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
+        // A failure of the moment in its one frame, not as an error to report.
+        QCOMPARE(meldungen.last(), db::textWithNumber(3260, db::errorDescription(3260, QString(), db::Vorhaben::Aendern)));
     }
 
     // The same seed walks the same steps, on a quiet machine as on a busy

@@ -451,7 +451,8 @@ void TstAltformat::tableChoiceReadsFirst()
         w->waehleTabelle("ProtokollKopf");
     }
     QCOMPARE(msgs.count(), 1);
-    QCOMPARE(msgs.last(), "Fehler Nummer: 3260  Beschreibung: " + db::errorDescription(db::errLocked, "OldQor.mdb"));
+    QCOMPARE(msgs.last(),
+             db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, "OldQor.mdb", db::Vorhaben::Lesen)));
     QCOMPARE(stand(), vorher);
     w->waehleTabelle("ProtokollKopf");
     QCOMPARE(msgs.count(), 1);

@@ -79,7 +79,12 @@ void gehaltenEinmalGesagt(qortest::Fixture& fx, const qortest::EchteMeldungen& m
 }
 
 // The words in which the main window's reads say that the database is held.
-const QString kGehalten = QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3260");
+const QString kGehalten = db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"),
+                                                                                 db::Vorhaben::Lesen));
+// And its rename, which changes nothing and keeps no typed name.
+const QString kUmbenennungGehalten =
+    QStringLiteral("Kann Umbenennung nicht durchführen. ") +
+    db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"), db::Vorhaben::Aendern));
 
 }  // namespace
 
@@ -112,7 +117,7 @@ private slots:
         meldungen.antworte({vbOK, vbYes});
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
-        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer: 3260 "),
+        gehaltenEinmalGesagt(fx, meldungen, kUmbenennungGehalten,
                              [&] { qortest::umbenennen(m->tvTreeView, QStringLiteral("Ebene 2")); });
         QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene))->text(0), QStringLiteral("Ebene 1"));
 
@@ -137,8 +142,7 @@ private slots:
         }
         const QStringList gemeldet = meldungen.meldungen();
         QCOMPARE(gemeldet.size(), 1);
-        QVERIFY2(gemeldet.first().contains(QStringLiteral("Kann Umbenennung nicht durchführen. Aktion wurde abgebrochen")),
-                 qPrintable(gemeldet.first()));
+        QCOMPARE(gemeldet.first(), kUmbenennungGehalten);
     }
 
     // Switching into a search view while the database is held: the search
@@ -330,7 +334,7 @@ private slots:
         });
         QAction* punkt = m->menuItem(QStringLiteral("mnuAuftraegeRueckmeldungen"));
         QVERIFY(punkt);
-        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer:3260."), [&] { punkt->trigger(); });
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] { punkt->trigger(); });
         QCOMPARE(gezeigt, 0);
         punkt->trigger();
         QCOMPARE(gezeigt, 1);
@@ -383,7 +387,7 @@ private slots:
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
         QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
         const QStringList vorher = fenster(m);
-        gehaltenEinmalGesagt(fx, meldungen, QStringLiteral("Fehler Nummer: "),
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten,
                              [&] { qortest::klickeSymbol(m, QStringLiteral("Aktualisieren")); });
         QCOMPARE(fenster(m), vorher);
         fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
@@ -427,7 +431,7 @@ private slots:
         frmMain* m = qortest::openMainWindow(QStringLiteral("Master"));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
         const QStringList vorher = fenster(m);
-        gehaltenEinmalGesagt(fx, meldungen, QString(), [&] { QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene))); });
+        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] { QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene))); });
         QCOMPARE(fenster(m), vorher);
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
         QCOMPARE(qortest::names(m->lvListView), QStringList{QStringLiteral("Ventil V1")});

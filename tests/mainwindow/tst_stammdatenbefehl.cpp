@@ -297,7 +297,8 @@ private slots:
                 QVERIFY(halter.holding());
                 d.cmdOk_Click();
             }
-            pruefe(QStringLiteral("gehalten: "), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
+            pruefe(QStringLiteral("gehalten: "),
+                   db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))));
             for (int n = 1;; ++n) {
                 QVERIFY(n < 400);
                 const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
@@ -309,8 +310,9 @@ private slots:
                 }
                 if (!getroffen) break;
                 ++fehlschlaege;
+                const int nummer = art == qortest::Schreibfehler::Voll ? 3026 : 3043;
                 pruefe(QStringLiteral("Schreibvorgang %1: ").arg(n),
-                       db::errorDescription(art == qortest::Schreibfehler::Voll ? 3026 : 3043, QStringLiteral("QOR.mdb")));
+                       db::textWithNumber(nummer, db::errorDescription(nummer, QStringLiteral("QOR.mdb"))));
                 if (QTest::currentTestFailed()) return;
             }
             QCOMPARE(d.Tag, QStringLiteral("OK"));

@@ -127,7 +127,8 @@ private slots:
         taste(Qt::Key_Tab);
         msgs.clear();
         klick(b, 0, spText);
-        QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Datensatz ist gelöscht.")});
+        QCOMPARE(msgs.prompts(),
+                 QStringList{db::textWithNumber(db::errRecordDeleted, QStringLiteral("Datensatz ist gelöscht."))});
         QCOMPARE(b->dbGrid->currentIndex().row(), 1);
         QCOMPARE(markierteZeilen(b), QList<int>{1});
         QCOMPARE(b->gridModel->data(b->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
@@ -166,7 +167,7 @@ private slots:
         QCOMPARE(c->gridModel->storedRowCount(), 2);
         klick(c, 1, spText);
         c->mnuPopUpDelete_Click();
-        QCOMPARE(msgs.last(), QStringLiteral("Datensatz ist gelöscht."));
+        QCOMPARE(msgs.last(), db::textWithNumber(db::errRecordDeleted, QStringLiteral("Datensatz ist gelöscht.")));
         QCOMPARE(c->gridModel->storedRowCount(), 1);
         QCOMPARE(zeilen(fx, kPumpe), 1);
     }

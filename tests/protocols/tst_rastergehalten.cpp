@@ -44,7 +44,8 @@ private slots:
             qortest::EchteMeldungen meldungen;
             verlasse(g, QStringLiteral("Tab"));
             QVERIFY(qortest::warteAufRuhe());
-            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
+            QCOMPARE(meldungen.prompts,
+                     QStringList{db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")))});
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
         QVERIFY(qortest::wiederAktiv(g));
@@ -102,7 +103,9 @@ private slots:
                 qortest::EchteMeldungen meldungen;
                 QVERIFY(!frmProtokoll::Oeffnen(pumpe, QStringLiteral("Komponente 'Pumpe P1'")));
                 QVERIFY(qortest::warteAufRuhe());
-                QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
+                QCOMPARE(meldungen.prompts,
+                         QStringList{db::textWithNumber(
+                             db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"), db::Vorhaben::Lesen))});
             }
             QCOMPARE(frmMDIProtokolle::instanceIfAny() ? frmMDIProtokolle::instanceIfAny()->children().size() : 0,
                      rahmenOffen ? 1 : 0);
@@ -150,7 +153,8 @@ private slots:
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_Q, Qt::ControlModifier);
             QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-            QCOMPARE(meldungen.prompts, QStringList{db::errorDescription(fehler, QStringLiteral("QOR.mdb"))});
+            QCOMPARE(meldungen.prompts,
+                     QStringList{db::textWithNumber(fehler, db::errorDescription(fehler, QStringLiteral("QOR.mdb")))});
         }
         QVERIFY(sub && sub->isVisible());
         QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));

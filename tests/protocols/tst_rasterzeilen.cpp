@@ -227,7 +227,8 @@ private slots:
         }
         QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
         QCOMPARE(meldungen.meldungen().size(), 1);
-        QVERIFY2(meldungen.meldungen().first().contains(db::errorDescription(db::errRecordDeleted)),
+        QVERIFY2(meldungen.meldungen().first().contains(
+                     db::textWithNumber(db::errRecordDeleted, db::errorDescription(db::errRecordDeleted))),
                  qPrintable(meldungen.meldungen().first()));
         QCOMPARE(motorStand(), motorZeilen);
         QCOMPARE(paare(fx), QStringList{"000001/0000"});

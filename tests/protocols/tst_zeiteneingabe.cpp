@@ -191,15 +191,17 @@ private slots:
         qortest::tippe(g, QStringLiteral("Stillstand"));
         taste(Qt::Key_Return, {}, QStringLiteral("\r"));
         QVERIFY(qortest::warteAufRuhe());
-        QCOMPARE(msgs.prompts(), QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))});
+        const QString gesperrt =
+            db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
+        QCOMPARE(msgs.prompts(), QStringList{gesperrt});
         taste(Qt::Key_Up);
-        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")), db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"))}));
+        QCOMPARE(msgs.prompts(), (QStringList{gesperrt, gesperrt}));
         QCOMPARE(g->currentIndex(), w->model->index(1, 2));
         QCOMPARE(markierteZeilen(g), QList<int>{1});
         QCOMPARE(w->model->data(w->model->index(1, 2)).toString(), QStringLiteral("Stillstand"));
         msgs.clear();
         QVERIFY(!w->close());
-        QCOMPARE(msgs.prompts(), (QStringList{db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")), kMeldungZeitenNichtGeschrieben}));
+        QCOMPARE(msgs.prompts(), (QStringList{gesperrt, kMeldungZeitenNichtGeschrieben}));
         QCOMPARE(msgs.shown().last().style, int(vbCritical));
         QVERIFY(w->isVisible());
         halter.reset();
