@@ -993,8 +993,9 @@ private slots:
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000006")});
         p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
         PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
-        QCOMPARE(p.rec.prompts(),
-                 QStringList{"Ein Eintrag des Zwischenspeichers ist nicht mehr vorhanden; er wurde nicht eingefügt."});
+        QCOMPARE(p.rec.prompts(), QStringList{"Der Eintrag 'Vorlage im Werk' des Zwischenspeichers ist nicht mehr vorhanden (ein "
+                                              "anderes Programm hat ihn inzwischen gelöscht oder geändert); er wurde nicht "
+                                              "eingefügt."});
         QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
     }
 
