@@ -98,11 +98,18 @@ QString PositionsName(const QString& objekt, const QString& anweisung)
     return QStringLiteral("Objekt %1 / Anweisung %2").arg(objekt, anweisung);
 }
 
-bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still)
+QString MeldungKomponenteFehlt(const QString& name)
 {
-    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {tag})
+    return (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
+           QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
+                          "werden keine Positionen gespeichert.");
+}
+
+bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
+{
+    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag})
                          .isEmpty();
-    if (!da && !still) ShowMessage(kMeldungKomponenteFehlt, vbExclamation);
+    if (!da && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
     return da;
 }
 

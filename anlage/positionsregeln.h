@@ -43,18 +43,19 @@ struct ProtokollZustand {
     qint32 lngLetztesObjekt = 0;   // Objekt of the last row written (0 for an empty protocol)
     qint16 intLetzteAnweisung = 0; // its Anweisung
     QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
+    QString strName;               // the component's name as the window read it
 };
 
 // Positions belong to a component row: once the component is deleted (in
-// another window) its protocol takes no more rows.
-inline const QString kMeldungKomponenteFehlt =
-    QStringLiteral("Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert");
+// another window or by another program) its protocol takes no more rows.
+// name: the component as the window shows it.
+QString MeldungKomponenteFehlt(const QString& name);
 // A position as the protocol window names it to the user:
 // "Objekt 000010 / Anweisung 0010".
 QString PositionsName(const QString& objekt, const QString& anweisung);
-// True when the component's row exists; otherwise shows the message above
-// (style 48) unless quiet, and returns false.
-bool KomponenteVorhanden(db::Database& db, const QString& tag, bool still = false);
+// True when the row of the protocol's component exists; otherwise shows the
+// message above (style 48) unless quiet, and returns false.
+bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
 
 // Empty: missing, or nothing but blanks.
 bool IstLeer(const QString& s);

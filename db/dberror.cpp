@@ -110,6 +110,11 @@ int storageError(int sqliteCode)
     }
 }
 
+bool isStaleRecord(int number)
+{
+    return number == errRecordDeleted || number == errRecordChanged;
+}
+
 bool isMomentError(int number)
 {
     switch (number) {

@@ -86,6 +86,10 @@ int storageError(int sqliteCode);
 // (3043), or another program deleted (3167) or changed (3197) the row a
 // window read. Their descriptions say what happened and what to do.
 bool isMomentError(int number);
+// Whether a write or delete by a row read found its record no more: another
+// program deleted it (3167) or changed its key or put another record in its
+// place (3197). Nothing was written then.
+bool isStaleRecord(int number);
 // The one frame in which every window shows such an error, whatever frame
 // it gives its other errors: the description and its number,
 // "… noch einmal (Fehler 3260)." A text already in the frame stays as it is.

@@ -58,6 +58,25 @@ Fortschritt statusFortschritt(ExplorerWindow& frm, const QString& text)
     };
 }
 
+// The entries of keys (with their names as shown) that have no row any
+// more: another program deleted them or changed their keys since the window
+// read them. Quoted names, for a message.
+QStringList nichtMehrVorhanden(db::Database& db, const QStringList& keys, const QStringList& namen)
+{
+    QStringList fehlend;
+    for (int i = 0; i < keys.size(); ++i)
+        if (db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {keys.at(i)}).isEmpty())
+            fehlend << QLatin1Char('\'') + namen.value(i, keys.at(i)) + QLatin1Char('\'');
+    return fehlend;
+}
+
+QString textNichtMehrVorhanden(const QStringList& fehlend)
+{
+    return (fehlend.size() == 1 ? fehlend.first() + QStringLiteral(" ist nicht mehr vorhanden")
+                                : fehlend.join(QStringLiteral(", ")) + QStringLiteral(" sind nicht mehr vorhanden")) +
+           QStringLiteral(" (ein anderes Programm hat inzwischen gelöscht oder geändert, was die Liste zeigt).");
+}
+
 void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
 {
     if (excel ? !DarfExcelExport() : !DarfAccessAustausch()) {
@@ -65,8 +84,22 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
         return;
     }
     bool ok = false;
-    const QStringList keys = ExportMenge(frm, ok);
+    QStringList namen;
+    const QStringList keys = ExportMenge(frm, ok, &namen);
     if (!ok) return;
+    // What has gone since the list was read is not exported, and said; with
+    // nothing left there is no export.
+    QStringList fehlend;
+    try {
+        fehlend = nichtMehrVorhanden(*db::Database::program(), keys, namen);
+    } catch (...) {
+        fehlerMelden(currentDbError(), true);
+        return;
+    }
+    if (!fehlend.isEmpty() && fehlend.size() == keys.size()) {
+        ShowMessage(textNichtMehrVorhanden(fehlend) + QLatin1Char(' ') + kKeinExport + QLatin1Char('.'), vbExclamation);
+        return;
+    }
     const QString vorgabe = excel ? (mitPositionen ? QStringLiteral("QOR_Auftraege.xlsx") : QStringLiteral("QOR_Objekte.xlsx"))
                                   : (mitPositionen ? QStringLiteral("QOR_Auftraege.mdb") : QStringLiteral("QOR_Objekte.mdb"));
     const QString ziel = NeueDateiWaehlen(&frm, excel ? kFilterExcel : kFilterAccess, vorgabe);
@@ -91,9 +124,13 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
             else
                 ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt);
         }
-        ShowMessage(mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
-                                           : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
-                                  : QStringLiteral("Die Objekte wurden exportiert"),
+        ShowMessage((mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
+                                            : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
+                                   : QStringLiteral("Die Objekte wurden exportiert")) +
+                        (fehlend.isEmpty() ? QString()
+                                           : QStringLiteral(". ") + textNichtMehrVorhanden(fehlend) +
+                                                 (fehlend.size() == 1 ? QStringLiteral(" Es wurde nicht exportiert.")
+                                                                      : QStringLiteral(" Sie wurden nicht exportiert."))),
                     vbOKOnly);
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
             ArbeitsmappeOeffnen(ziel, &frm);
@@ -115,6 +152,9 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
         ShowMessage(QStringLiteral("Bitte erst einen Ordner auswählen"), vbExclamation);
         return;
     }
+    // The folder as the tree shows it, for a message when it has gone.
+    const QTreeWidgetItem* knoten = frm.tvTreeView->node(frm.lvListView->Tag);
+    const QString ordnerName = knoten ? knoten->text(0) : QString();
     if (IstProgrammdatenbank(datei)) {
         ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
         return;
@@ -151,7 +191,7 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
     // folder that was gone.
     hauptfenster::auffrischen();
     if (r.ordnerFehlt) {
-        ShowMessage(kMeldungOrdnerFehlt, vbExclamation);
+        ShowMessage(MeldungOrdnerFehlt(ordnerName), vbExclamation);
         return;
     }
     int style = 0;
@@ -172,10 +212,11 @@ bool DarfExcelExport()
     return DarfAccessAustausch() || frmLogin::UserLevel == QLatin1String("Auswerter");
 }
 
-QStringList ExportMenge(ExplorerWindow& frm, bool& ok)
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen)
 {
     ok = false;
     QStringList keys;
+    if (namen) namen->clear();
     const bool baum = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
     QTreeWidgetItem* aktuell = frm.lvListView->selectedItem();
     if (!baum && !aktuell) return keys;
@@ -185,10 +226,14 @@ QStringList ExportMenge(ExplorerWindow& frm, bool& ok)
         const QString stored = StoredKey(KeyedItemView::key(node));
         if (stored == kRootKatalo || stored == kRootProtok) return keys;
         keys << stored;
+        if (namen) *namen << node->text(0);
     } else {
         for (int i = 0; i < frm.lvListView->itemCount(); ++i) {
             QTreeWidgetItem* it = frm.lvListView->itemAt(i);
-            if (it->isSelected() || it == aktuell) keys << StoredKey(KeyedItemView::key(it));
+            if (it->isSelected() || it == aktuell) {
+                keys << StoredKey(KeyedItemView::key(it));
+                if (namen) *namen << it->text(0);
+            }
         }
     }
     ok = true;

@@ -13,7 +13,8 @@ namespace exchange {
 // The entries to export: with the tree focused the selected node's entry
 // (never a root), otherwise every list item that is selected or current, in
 // list order. ok is false when the command must end without a message.
-QStringList ExportMenge(ExplorerWindow& frm, bool& ok);
+// namen, when given, gets their names as the window shows them.
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen = nullptr);
 
 void mnuFileExportObjekt_Click(ExplorerWindow& frm);
 void mnuFileExportAuftraege_Click(ExplorerWindow& frm);

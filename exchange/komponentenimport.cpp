@@ -55,6 +55,13 @@ void Namensregel::belegen(const QString& name)
 // and width the numbers found taken are not tried again (names are only ever
 // added), so rows whose names are equal once cut cost one test each, not one
 // per row before them.
+QString MeldungOrdnerFehlt(const QString& name)
+{
+    return (name.isEmpty() ? QStringLiteral("Der Ordner") : QStringLiteral("Der Ordner '") + name + QLatin1Char('\'')) +
+           QStringLiteral(", in den importiert werden soll, ist nicht mehr vorhanden (ein anderes Programm hat ihn inzwischen "
+                          "gelöscht oder geändert). Es wurde nichts übernommen.");
+}
+
 QString Namensregel::eindeutig(const QString& basis)
 {
     // The name itself, when it fits its field and is free: no number tried.

@@ -57,9 +57,8 @@ private:
 void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen);
 
 // The target of an import is a root or a folder that is still there
-// (kopf::OrdnerVorhanden).
-inline const QString kMeldungOrdnerFehlt =
-    QStringLiteral("Der Ordner, in den importiert werden soll, ist nicht mehr vorhanden. Es wurde nichts übernommen.");
+// (kopf::OrdnerVorhanden); name: the folder as the window shows it.
+QString MeldungOrdnerFehlt(const QString& name);
 
 // The line of a report for a number that does not fit its field, and for
 // a negative one where a count is wanted. The value is quoted as the file

@@ -328,7 +328,7 @@ bool PositionenImport::zeilen(const QList<QVariantList>& stueck)
     if (!l.begonnen) {
         l.begonnen = true;
         // Positions belong to the component's row, as when the grid saves one.
-        l.r.komponenteFehlt = !protokoll::KomponenteVorhanden(l.db, l.z.Tag, true);
+        l.r.komponenteFehlt = !protokoll::KomponenteVorhanden(l.db, l.z, true);
     }
     if (l.r.komponenteFehlt) return false;
     for (const QVariantList& row : stueck) {
@@ -387,15 +387,22 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style)
     return m;
 }
 
-void PositionenExportBefehl(QWidget* owner, const QString& fileIndex)
+void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand)
 {
+    const QString& fileIndex = zustand.Tag;
     if (protokoll::NurLesend(frmLogin::UserLevel)) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
         return;
     }
     auto& db = *db::Database::program();
     try {
-        if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex}).isEmpty()) return;
+        if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex}).isEmpty()) {
+            ShowMessage(QStringLiteral("Die Komponente '%1' ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen "
+                                       "gelöscht oder geändert). Es wurden keine Aufträge exportiert.")
+                            .arg(zustand.strName),
+                        vbExclamation);
+            return;
+        }
         if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? LIMIT 1"), {fileIndex}).isEmpty()) {
             ShowMessage(QStringLiteral("Es gibt keine Aufträge zu exportieren"), vbExclamation);
             return;
@@ -434,7 +441,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
     try {
         // A component deleted meanwhile: said before the file is chosen (its
         // missing row would otherwise read as a template the user may not change).
-        if (!protokoll::KomponenteVorhanden(db, zustand.Tag)) return false;
+        if (!protokoll::KomponenteVorhanden(db, zustand)) return false;
         if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(db, zustand.Tag))) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
             return false;
@@ -472,7 +479,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
             return false;
         }
         if (r.komponenteFehlt) {
-            ShowMessage(protokoll::kMeldungKomponenteFehlt, vbExclamation);
+            ShowMessage(protokoll::MeldungKomponenteFehlt(zustand.strName), vbExclamation);
             return false;
         }
         int style = 0;

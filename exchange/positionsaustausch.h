@@ -4,7 +4,7 @@
 // component, and append the positions of such a table to the component.
 //
 // Entry points for the protocol window (frmProtokoll):
-//   mnuAnweisungenExport_Click  -> exchange::PositionenExportBefehl(owner, tag)
+//   mnuAnweisungenExport_Click  -> exchange::PositionenExportBefehl(owner, zustand)
 //   mnuAnweisungenImport_Click  -> exchange::PositionenImportBefehl(owner, zustand)
 //                                  then refresh the grid (mnuViewRefresh_Click)
 // The commands choose the file, ask and report themselves; the plain
@@ -103,8 +103,10 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style);
 
 // The two commands as the protocol window runs them (file dialog, table
 // picker, questions and messages). PositionenImportBefehl returns true when
-// positions were added (the window then refreshes its grid).
-void PositionenExportBefehl(QWidget* owner, const QString& fileIndex);
+// positions were added (the window then refreshes its grid). A component
+// gone meanwhile (another program deleted it or changed its key) is named,
+// and nothing is exported or imported.
+void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand);
 bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand);
 
 }  // namespace exchange

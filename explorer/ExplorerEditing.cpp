@@ -913,7 +913,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     // Target and entries are looked up by their keys: what has gone since
     // the entries were cut or copied, or the folder chosen, gets nothing.
     int targetGone = 0;   // errRecordDeleted or errRecordChanged
-    int entriesGone = 0;
+    QStringList entriesGone;
     // One transaction for the whole paste, the data control read anew inside
     // it: a failure stores nothing and leaves the window, its control and the
     // clipboard as they were.
@@ -930,7 +930,9 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
             current = StoredKey(ClipboardKeys[i]);
             const Entry e = t.row(current);
             if (!e.found) {
-                ++entriesGone;
+                // Named as the window showed it when it was taken.
+                const QString name = i < frm.ClipboardNames.size() ? frm.ClipboardNames[i] : QString();
+                entriesGone << QLatin1Char('\'') + (name.isEmpty() ? current : name) + QLatin1Char('\'');
                 continue;
             }
             if (cut) {
@@ -960,14 +962,20 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         reportEntriesGone(DataCurr, frm, kind, targetGone, {targetText}, Vorhaben::Speichern);
         return;
     }
-    if (entriesGone > 0)
-        ShowMessage(entriesGone == 1 ? QStringLiteral("Ein Eintrag des Zwischenspeichers ist nicht mehr vorhanden; "
-                                                      "er wurde nicht eingefügt.")
-                                     : QString::number(entriesGone) +
-                                           QStringLiteral(" Einträge des Zwischenspeichers sind nicht mehr vorhanden; "
-                                                          "sie wurden nicht eingefügt."),
+    if (!entriesGone.isEmpty())
+        ShowMessage(entriesGone.size() == 1
+                        ? QStringLiteral("Der Eintrag ") + entriesGone.first() +
+                              QStringLiteral(" des Zwischenspeichers ist nicht mehr vorhanden (ein anderes Programm hat ihn "
+                                             "inzwischen gelöscht oder geändert); er wurde nicht eingefügt.")
+                        : QString::number(entriesGone.size()) + QStringLiteral(" Einträge des Zwischenspeichers sind nicht mehr "
+                                                                              "vorhanden (ein anderes Programm hat sie "
+                                                                              "inzwischen gelöscht oder geändert): ") +
+                              entriesGone.join(QStringLiteral(", ")) + QStringLiteral("; sie wurden nicht eingefügt."),
                     vbExclamation);
-    if (cut) ClipboardKeys = QStringList{kEmpty};
+    if (cut) {
+        ClipboardKeys = QStringList{kEmpty};
+        frm.ClipboardNames = ClipboardKeys;
+    }
     listing::refreshAll(DataCurr, frm, kind);
     frm.setStatusText(kEmpty);
 }

@@ -373,6 +373,9 @@ public:
     // elements 1..n; upper bound 0 is the empty clipboard.
     QStringList ClipboardKeys{QString(QLatin1String(""))};
     bool ClipboardCut = false;
+    // The names the entries had in the window when they were taken, in the
+    // same elements: a paste names an entry that has gone since.
+    QStringList ClipboardNames{QString(QLatin1String(""))};
 
     // The new entry shown but not stored yet, if any (at most one).
     std::optional<UnsavedEntry> unsavedEntry;

@@ -335,6 +335,7 @@ void frmKatalog::Form_Load()
 void frmKatalog::Init(const QString& strName, const QString& strTabelle, const QString& strTxtName)
 {
     ClipboardKeys = QStringList{kKatalogLeer};
+    ClipboardNames = ClipboardKeys;
     strFeldnamen = QStringList{kKatalogLeer};
     strKatalogTitel = strName;
     strKatalogTabelle = strTabelle;

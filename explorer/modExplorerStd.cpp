@@ -20,6 +20,7 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
     frm.setStatusText(cut ? QStringLiteral("Schneide Daten aus") : QStringLiteral("Kopiere Daten"));
     ClipboardCut = cut;
     ClipboardKeys = QStringList{QString(QLatin1String(""))};
+    frm.ClipboardNames = ClipboardKeys;
     for (int i = 0; i < lv->itemCount(); ++i) ExplorerList::setGhosted(lv->itemAt(i), false);
 
     switch (frm.activeControl()) {
@@ -31,6 +32,7 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
         for (int r : rows) {
             QTreeWidgetItem* item = lv->itemAt(r);
             ClipboardKeys << KeyedItemView::key(item);
+            frm.ClipboardNames << item->text(0);
             if (cut) ExplorerList::setGhosted(item, true);
         }
         break;
@@ -40,6 +42,7 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
             const QString k = KeyedItemView::key(node);
             if (k != QuotedKey(kRootProtok) && k != QuotedKey(kRootKatalo)) {
                 ClipboardKeys << k;
+                frm.ClipboardNames << node->text(0);
             } else {
                 ShowMessage(QStringLiteral("'") + strRootWIRundgang + QStringLiteral("' und '") + strRootStandards +
                                 (cut ? QStringLiteral("' können nicht ausgeschnitten werden")

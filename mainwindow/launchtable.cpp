@@ -82,7 +82,7 @@ bool openIsAuftragErstellen(frmMain& main, QWidget* owner, const QString&)
 {
     QTreeWidgetItem* item = main.lvListView->selectedItem();
     if (!item) return false;
-    erfassung::IsAuftragAusKomponente(owner, StoredKey(KeyedItemView::key(item)));
+    erfassung::IsAuftragAusKomponente(owner, StoredKey(KeyedItemView::key(item)), item->text(0));
     return true;
 }
 

@@ -305,9 +305,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
-    const auto kopfZeile =
-        db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
-                  {Zustand.Tag});
+    const auto kopfZeile = db->query(
+        QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+        {Zustand.Tag});
     // First lock: the one rule for changing this protocol (a key without a row counts as a template).
     const kopf::Bereich bereich = kopfZeile.isEmpty() ? kopf::BereichVon(false, QString(), QString())
                                                       : kopf::BereichVon(true, Nz(kopfZeile.first().value(0)),
@@ -315,6 +315,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     bolAenderbar = DarfAendern(frmLogin::UserLevel, bereich.vorlage);
     if (kopfZeile.isEmpty()) return false;
     Zustand.strVorgabeGewerk = kopfZeile.first().value(2).toString();
+    Zustand.strName = kopfZeile.first().value(3).toString();
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -423,7 +424,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
 {
     if (!bolAenderbar) return false;
     db::Recordset& rs = DataProtokollPosition.recordset();
-    if (!KomponenteVorhanden(*rs.database(), Zustand.Tag)) return false;
+    if (!KomponenteVorhanden(*rs.database(), Zustand)) return false;
     if (row < 0) {
         rs.addNew();
     } else {
@@ -582,7 +583,7 @@ void frmProtokoll::mnuAnweisungenImport_Click()
 void frmProtokoll::mnuAnweisungenExport_Click()
 {
     if (!zeileSchreiben()) return;
-    exchange::PositionenExportBefehl(this, Zustand.Tag);
+    exchange::PositionenExportBefehl(this, Zustand);
 }
 
 void frmProtokoll::mnuAnweisungenSuchen_Click()
@@ -844,7 +845,7 @@ bool frmProtokoll::Form_Unload()
     // program holds the database: the row is kept and the window stays open.
     const auto komponenteDa = [this] {
         try {
-            return KomponenteVorhanden(*DataProtokollPosition.database(), Zustand.Tag, true);
+            return KomponenteVorhanden(*DataProtokollPosition.database(), Zustand, true);
         } catch (const db::DbError&) {
             return true;
         }

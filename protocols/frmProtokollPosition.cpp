@@ -267,7 +267,7 @@ void frmProtokollPosition::cmdOk_Click()
                           dbcSicherheitshinweis->currentText(), dbcIntervall->currentText(),
                           txtPlanzeit->text(),        dbcMaterialCode->currentText(),
                           txtMaterialMenge->text()};
-    const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand.Tag, modus_,
+    const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand, modus_,
                                                                        e, currProt->dataIntervalle());
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);

@@ -91,9 +91,10 @@ QString PersonenSpin(const QString& text, bool hoch)
     return *n > 1 ? QString::number(*n - 1) : QStringLiteral("999");
 }
 
-Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editormodus modus, Eingaben& e,
+Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zustand, Editormodus modus, Eingaben& e,
                                    const planung::Intervalltabellen& tabellen)
 {
+    const QString& tag = zustand.Tag;
     Speicherergebnis r;
     auto ablehnen = [&r](const QString& meldung, Eingabefeld fokus) {
         r.meldung = meldung;
@@ -148,8 +149,8 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editor
                 return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
                                 Eingabefeld::Keins);
         }
-        if (rs.database() && !KomponenteVorhanden(*rs.database(), tag, true))
-            return ablehnen(kMeldungKomponenteFehlt, Eingabefeld::Keins);
+        if (rs.database() && !KomponenteVorhanden(*rs.database(), zustand, true))
+            return ablehnen(MeldungKomponenteFehlt(zustand.strName), Eingabefeld::Keins);
 
         if (einfuegen) {
             rs.addNew();

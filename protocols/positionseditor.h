@@ -15,6 +15,8 @@ class Intervalltabellen;
 
 namespace protokoll {
 
+struct ProtokollZustand;
+
 enum class Editormodus { Bearbeiten = 0, DavorEinfuegen = 1, DanachEinfuegen = 2 };
 
 // Object and instruction number of a row as stored.
@@ -63,9 +65,11 @@ struct Speicherergebnis {
 // "&OK": checks the inputs (amounts that are no number become "0,0" in e),
 // refuses a pair the component already holds and what its fields cannot
 // take, and writes the row: the current row of rs when editing, a new row
-// of component tag otherwise. rs stays on its current row. A database error
-// is returned as the message (style 16) and nothing is written.
-Speicherergebnis PositionSpeichern(db::Recordset& rs, const QString& tag, Editormodus modus, Eingaben& e,
+// of the protocol's component otherwise. rs stays on its current row. A
+// database error is returned as the message (style 16) and nothing is
+// written; a row another program deleted or changed meanwhile, or a
+// component gone, is named (style 48).
+Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zustand, Editormodus modus, Eingaben& e,
                                    const planung::Intervalltabellen& tabellen);
 
 }  // namespace protokoll

@@ -52,8 +52,9 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
                 .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
-            // The row as stored now, found by its key: one deleted in another
-            // window meanwhile is copied nowhere, and nothing is copied.
+            // The row as stored now, found by its key: one deleted (or given
+            // another key) in another window or by another program meanwhile
+            // is copied nowhere, and nothing is copied; the row is named.
             const QList<QVariantList> zeile = db.queryCached(
                 gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
                               leser.value(QStringLiteral("Anweisung"))});
@@ -87,6 +88,15 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
 }
 
+QString MeldungZeileFehlt(const QString& zeile)
+{
+    return db::textWithNumber(
+        db::errRecordDeleted,
+        QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
+                       "Es wurde nichts kopiert. Das Fenster zeigt jetzt, was die Datenbank enthält.")
+            .arg(zeile));
+}
+
 QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben)
 {
     if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) return m;
@@ -110,7 +120,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             ShowMessage(kMeldungPufferLeer, vbExclamation);
             return e;
         }
-        if (!KomponenteVorhanden(db, zustand.Tag)) {
+        if (!KomponenteVorhanden(db, zustand)) {
             e.fehler = true;
             return e;
         }

@@ -3,12 +3,13 @@
 #include "anlage/positionsupkeep.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "core/errorreport.h"
 #include "repairorders/erfassung.h"
 #include "repairorders/frmErfassungAllgemein.h"
 
 namespace erfassung {
 
-void IsAuftragAusKomponente(QWidget* owner, const QString& fileIndex)
+void IsAuftragAusKomponente(QWidget* owner, const QString& fileIndex, const QString& name)
 {
     QVariantList z;
     // The component as the recording window's opening reports its errors.
@@ -18,7 +19,10 @@ void IsAuftragAusKomponente(QWidget* owner, const QString& fileIndex)
             const auto zeilen = d->query(
                 QStringLiteral("SELECT [Text],[IdentNr],[FileTyp],[Katalog] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                 {fileIndex});
-            if (zeilen.isEmpty()) return;
+            if (zeilen.isEmpty()) {
+                if (!name.isEmpty()) ShowMessage(textZeileVeraltet(db::errRecordDeleted, name, Vorhaben::Speichern), vbExclamation);
+                return;
+            }
             if (IsStandard(*d, fileIndex)) {
                 ShowMessage(QStringLiteral("Sie können für Standards keine IS-Aufträge erstellen"), vbExclamation);
                 return;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "anlage/positionsupkeep.h"
 #include "core/conv.h"
@@ -508,6 +509,10 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         }
         QList<Schluessel> auftraege;
         for (int r : std::as_const(zeilen)) auftraege << schluesselIn(r);
+        // The order the grid stands on afterwards: the one before the
+        // deleted one, by its key (another program may have put rows
+        // between them meanwhile).
+        const std::optional<Schluessel> davor = !mehrere && row > 0 ? std::optional(schluesselIn(row - 1)) : std::nullopt;
         // Each order found again by its key, in one transaction: a row kept
         // in the grid may since hold another order. An order another
         // program deleted is gone already; one it changed stops the delete
@@ -550,8 +555,12 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         } else {
             DBGridAuftraege->setFocus();
             // The grid stands on the order before the deleted one.
-            if (model_.rowCount() > 0)
-                DBGridAuftraege->setCurrentIndex(model_.index(std::min(std::max(0, row - 1), model_.rowCount() - 1), 0));
+            int ziel = std::min(std::max(0, row - 1), model_.rowCount() - 1);
+            for (int r = 0; davor && r < model_.rowCount(); ++r) {
+                const Schluessel k = schluesselIn(r);
+                if (k.Name == davor->Name && k.IdentNr == davor->IdentNr && k.LaufendeNummer == davor->LaufendeNummer) ziel = r;
+            }
+            if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(ziel, 0));
         }
         if (!geaendert.isEmpty())
             ShowMessage(TextAuftragVeraltet(db::errRecordChanged, geaendert, Vorhaben::Loeschen,

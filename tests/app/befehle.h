@@ -1,5 +1,7 @@
-// The table of the program's changing commands, each tried twice: first
-// while another program holds the database, then with the database free
+// The table of the program's changing commands, each tried while another
+// program holds the database, with its n-th write failing, then with the
+// database free; and, on fresh plants, after another program changed the
+// record the command works on (datensatz, the fourth run)
 // (tests/app/tst_befehle). Every area of the program adds its commands in a
 // file tests/app/befehle_<area>.cpp of its own:
 //
@@ -10,6 +12,7 @@
 //       QStringList fensterstand() const override { return {befehle::fokus(), …}; }
 //       void gespeichert(qortest::Fixture& fx) override { QCOMPARE(…); }
 //       QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
+//       qortest::Datensatz datensatz() const override { return befehle::anlagenzeile(kHalle, QStringLiteral("Halle 1")); }
 //   };
 //   const befehle::Eintrag e(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<Umbenennen>(); });
 //   }
@@ -25,6 +28,7 @@
 #include <memory>
 
 #include "db/dberror.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
 
 class QAbstractItemView;
@@ -92,6 +96,42 @@ public:
     // That modal window while it is open: the table waits for the messages
     // above it, not for it.
     virtual QWidget* modalesFenster() const { return nullptr; }
+
+    // The fourth run, "another program writes": between the window's read
+    // (vorbereiten) and the command, another program deletes the record the
+    // command works on, changes its key, puts rows before it, or puts
+    // another record at its rowid (qortest::Eingriff). The record, as the
+    // window shows it: the one the command writes or deletes; for a command
+    // that creates a record, the record it creates it in (the folder of a
+    // new entry, the component of new positions); for an export, the record
+    // it reads. Empty for a command that works on no record of the window's
+    // (a planning or statistics run, the options): it has no fourth run.
+    virtual qortest::Datensatz datensatz() const { return {}; }
+    // Whether the command may rightly store what it stores after that
+    // change (a new record under a key that still exists, the other rows of
+    // a command on several): then its change is a part of the one on the
+    // unchanged plant, and what it leaves out it names once. Otherwise, and
+    // always when it stores nothing, it says so once, naming the record.
+    // With rows put before the record the command does what it does on the
+    // unchanged plant, always.
+    virtual bool landet(qortest::Eingriff) const { return false; }
+    // After the fourth run: the rows the window lists, in words, and the
+    // same words from a query of the database (both empty: not compared).
+    virtual QStringList gezeigt() const { return {}; }
+    virtual QStringList abfrage(qortest::Fixture&) const { return {}; }
+    // The window behind the command's dialog shows the database only once
+    // a dialog kept open with what was typed is closed, as its message says.
+    virtual bool zeigtNachDemDialog() const { return false; }
+    // In gespeichert: the copies of the record that another program put
+    // before it in the fourth run (the same rows with other values in the
+    // key's last column, one copy of each row per value given here), which
+    // a check of a whole table or list meets besides; none in the other
+    // runs.
+    const QStringList& kopienDavor() const { return kopienDavor_; }
+    void setzeKopienDavor(const QStringList& schluessel) { kopienDavor_ = schluessel; }
+
+private:
+    QStringList kopienDavor_;
 };
 
 using Fabrik = std::function<std::unique_ptr<Befehl>()>;
@@ -121,7 +161,7 @@ QList<Fall> alle();
 //
 //   class SucheNeu : public befehle::Lesung {
 //       void vorbereiten(qortest::Fixture& fx) override { … opens the window, shows its rows … }
-//       void aendern(qortest::Fixture& fx) override { … another component matches now … }
+//       void aendern(befehle::AndereArbeit& a) override { … another component matches now … }
 //       void ausfuehren() override { … F5, or the menu, or the search typed … }
 //       QStringList fensterstand() const override { return {…rows, captions, headings, selection…}; }
 //       QStringList gezeigt() const override { return {…the rows shown, in words…}; }
@@ -129,6 +169,30 @@ QList<Fall> alle();
 //       QString meldung() const override { return QString(); }
 //   };
 //   const befehle::LesungEintrag l(QStringLiteral("Hauptfenster: Aktualisieren"), [] { return std::make_unique<SucheNeu>(); });
+// Another user's work on the rows behind a window, as aendern gives it: the
+// statements are gathered and then written at once by another program (a
+// process of its own, qortest::anderesProgrammSchreibt), as a colleague's
+// SQLite tool writes them. The program's connection learns of them only by
+// the database's data version, as a read of the program meets them.
+//   void aendern(befehle::AndereArbeit& a) override
+//   {
+//       a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
+//       a << qortest::kopfZeile(…);
+//   }
+class AndereArbeit {
+public:
+    void execute(const QString& sql, const QVariantList& werte = {}) { anweisungen_.append({sql, werte}); }
+    AndereArbeit& operator<<(const qortest::FremdeAnweisung& a)
+    {
+        anweisungen_.append(a);
+        return *this;
+    }
+    const QList<qortest::FremdeAnweisung>& anweisungen() const { return anweisungen_; }
+
+private:
+    QList<qortest::FremdeAnweisung> anweisungen_;
+};
+
 class Lesung {
 public:
     virtual ~Lesung() = default;
@@ -137,8 +201,9 @@ public:
     // the window opened and closed once before). Runs with the database free.
     virtual void vorbereiten(qortest::Fixture& fx) = 0;
     // Changes the rows the read shows, as another user's work since the
-    // window last read them; runs after vorbereiten, with the database free.
-    virtual void aendern(qortest::Fixture& fx) = 0;
+    // window last read them: written by another program into the database
+    // the read reads, after vorbereiten, with the database free.
+    virtual void aendern(AndereArbeit& a) = 0;
     // The database the read reads; another program holds it in the first run.
     virtual QString datenbank(qortest::Fixture& fx) const { return fx.dbPath(); }
     // The read by the user's keys or clicks, given in both runs.
@@ -184,6 +249,13 @@ public:
 };
 
 QList<LesungFall> alleLesungen();
+
+// A row of the plant (a folder or a component) by its key, as the windows
+// name it; its identification number is its own too.
+inline qortest::Datensatz anlagenzeile(const QString& index, const QString& name)
+{
+    return {QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
+}
 
 // The message of a command or read that meets a database another program
 // holds: the one frame, "… (Fehler 3260).", worded for what it is about.

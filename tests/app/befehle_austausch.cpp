@@ -75,6 +75,8 @@ frmProtokoll* protokollfenster(frmMain*& m, const QString& name)
     return qortest::protokollfensterOeffnen(m, name);
 }
 
+using befehle::anlagenzeile;
+
 // The main window over "Halle 1" with "Pumpe P1" clicked in its list: the
 // exports take it, the import adds to the folder.
 class ImHauptfenster : public befehle::Befehl {
@@ -147,6 +149,8 @@ public:
         : KomponentenDatei(mit, &frmMain::mnuFileImportObjekt, &frmMain::mnuFileImportAuftraege, QStringLiteral(".mdb"))
     {
     }
+    // The components go into "Halle 1".
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000001"), QStringLiteral("Halle 1")); }
 
 private:
     void dateiVorbereiten(qortest::Fixture& fx) override
@@ -177,6 +181,7 @@ public:
         : KomponentenDatei(mit, &frmMain::mnuFileExportObjekt, &frmMain::mnuFileExportAuftraege, QStringLiteral(".mdb"))
     {
     }
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
 
 private:
     void gespeichert(qortest::Fixture&) override
@@ -201,6 +206,7 @@ public:
                            QStringLiteral(".xlsx"))
     {
     }
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
 
 private:
     QList<int> antworten(bool gehalten) const override
@@ -269,6 +275,8 @@ private:
 class PositionsImport : public ImProtokollfenster {
 public:
     PositionsImport() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
+    // The positions go into "Motor M1".
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000003"), QStringLiteral("Motor M1")); }
     // The table picker, when it comes (not while the database is held): a
     // click on its first table, then on "&OK".
     void ausfuehren() override
@@ -351,6 +359,7 @@ class PositionsExport : public ImProtokollfenster {
 public:
     QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
+    qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
     void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
     void gespeichert(qortest::Fixture&) override
     {
@@ -524,12 +533,12 @@ public:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(fenster_->modell->index(0, 1)).center());
         QVERIFY(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
     }
-    void aendern(qortest::Fixture&) override
+    // (Written into OldQor.mdb, the database the read reads.)
+    void aendern(befehle::AndereArbeit& a) override
     {
-        QVERIFY(qortest::sqliteAusfuehren(
-            altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"),
-                       QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
-                                      "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')")}));
+        a.execute(QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M2', 'Welle')"));
+        a.execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([TeNummer],[BezugsJahr],[Benennung]) VALUES "
+                                 "('H1', '97', 'Gebläse'), ('H2', '98', 'Pumpe')"));
     }
     QString datenbank(qortest::Fixture&) const override { return altPfad_; }
     void ausfuehren() override { qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf")); }
@@ -579,9 +588,10 @@ public:
         fenster_ = protokollfenster(m_, QStringLiteral("Motor M1"));
         QVERIFY(fenster_);
     }
-    void aendern(qortest::Fixture&) override
+    // (Written into the exchange file, the file the read reads.)
+    void aendern(befehle::AndereArbeit& a) override
     {
-        QVERIFY(qortest::sqliteAusfuehren(datei_, {QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))")}));
+        a.execute(QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))"));
     }
     QString datenbank(qortest::Fixture&) const override { return datei_; }
     // The picker, when it comes: what it lists is noted, then "&Abbrechen".
@@ -643,9 +653,10 @@ public:
         erst->close();
         QVERIFY(QTest::qWaitFor([&erst] { return erst.isNull(); }));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"), QStringLiteral("Lüfter prüfen"));
+        a << qortest::positionsZeile(QStringLiteral("0000000003"), QStringLiteral("000010"), QStringLiteral("0010"),
+                                     QStringLiteral("Lüfter prüfen"));
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override

@@ -63,6 +63,12 @@ private:
 
 const befehle::Eintrag benutzerNeu(QStringLiteral("Benutzer: Neu"), [] { return std::make_unique<BenutzerNeu>(); });
 
+// The user Huber, as the administration lists him.
+qortest::Datensatz huber()
+{
+    return {QStringLiteral("User"), {{QStringLiteral("Name"), QStringLiteral("Huber")}}, QStringLiteral("Huber")};
+}
+
 // A second user beside the administrator, as the administration lists him.
 void huberAnlegen(qortest::Fixture& fx)
 {
@@ -140,6 +146,24 @@ public:
     }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     QList<int> antworten(bool) const override { return {vbYes}; }
+    qortest::Datensatz datensatz() const override { return huber(); }
+    // The users listed.
+    QStringList gezeigt() const override
+    {
+        const frmUser* f = fenster();
+        QStringList liste;
+        for (int i = 0; f && i < f->lvListView->topLevelItemCount(); ++i) liste << f->lvListView->topLevelItem(i)->text(0);
+        liste.sort();
+        return liste;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList liste;
+        for (const QVariantList& z : fx.db()->query(QStringLiteral("SELECT [Name] FROM [User]")))
+            liste << z.value(0).toString();
+        liste.sort();
+        return liste;
+    }
 
 protected:
     frmUser* fenster() const { return qobject_cast<frmUser*>(w_.data()); }
@@ -152,6 +176,14 @@ protected:
         f->lvListView->scrollToItem(huber.first());
         QTest::mouseClick(f->lvListView->viewport(), Qt::LeftButton, {}, f->lvListView->visualItemRect(huber.first()).center());
         QCOMPARE(f->txtName->text(), QStringLiteral("Huber"));
+    }
+    // The names of the copies of Huber that another program put before him
+    // in the fourth run, for an SQL list ('' when there are none).
+    QString kopienListe() const
+    {
+        QStringList k{QStringLiteral("''")};
+        for (const QString& n : kopienDavor()) k << QLatin1Char('\'') + n + QLatin1Char('\'');
+        return k.join(QLatin1Char(','));
     }
     // Tab until the button has the focus, as the keyboard gets there.
     void tabBis(QPushButton* knopf)
@@ -189,8 +221,10 @@ public:
     }
     void gespeichert(qortest::Fixture& fx) override
     {
-        const QList<QVariantList> zeilen =
-            fx.db()->query(QStringLiteral("SELECT [Name], [Level], [Paßwort] FROM [User] ORDER BY [Name]"));
+        // (Besides the copies of Huber that another program put before him.)
+        const QList<QVariantList> zeilen = fx.db()->query(
+            QStringLiteral("SELECT [Name], [Level], [Paßwort] FROM [User] WHERE [Name] NOT IN (%1) ORDER BY [Name]")
+                .arg(kopienListe()));
         QCOMPARE(zeilen.size(), 2);
         QCOMPARE(zeilen.at(0).at(0).toString(), QStringLiteral("Administrator"));
         QCOMPARE(zeilen.at(0).at(1).toString(), QStringLiteral("Administrator"));
@@ -217,8 +251,10 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name] FROM [User]")), (QList<QVariantList>{{QStringLiteral("Administrator")}}));
-        QCOMPARE(fenster()->lvListView->topLevelItemCount(), 1);
+        // (Besides the copies of Huber that another program put before him.)
+        QCOMPARE(fx.db()->query(QStringLiteral("SELECT [Name] FROM [User] WHERE [Name] NOT IN (%1)").arg(kopienListe())),
+                 (QList<QVariantList>{{QStringLiteral("Administrator")}}));
+        QCOMPARE(fenster()->lvListView->topLevelItemCount(), 1 + kopienDavor().size());
     }
 };
 
@@ -227,6 +263,8 @@ public:
 class PasswortAendern : public AusDemMenue {
 public:
     PasswortAendern() : AusDemMenue(QStringLiteral("User"), QStringLiteral("Huber"), "mnuViewPasswort", "frmPasswort") {}
+    // The user logged in.
+    qortest::Datensatz datensatz() const override { return huber(); }
     void fuellen() override
     {
         frmPasswort* f = fenster();

@@ -36,6 +36,20 @@ const QString kHalle = QStringLiteral("0000000001");
 const QString kMotor = QStringLiteral("0000000003");
 const QString kEbene = QStringLiteral("0000000007");
 
+// A row of a tree table by its key, as the window names it.
+qortest::Datensatz baumzeile(const QString& tabelle, const QString& index, const QString& name)
+{
+    return {tabelle, {{QStringLiteral("FileIndex"), index}}, name};
+}
+qortest::Datensatz anlage(const QString& index, const QString& name)
+{
+    return befehle::anlagenzeile(index, name);
+}
+qortest::Datensatz kostenstelle(const QString& index, const QString& name)
+{
+    return baumzeile(QStringLiteral("Kostenstellen"), index, name);
+}
+
 QString textVon(qortest::Fixture& fx, const QString& tabelle, const QString& index)
 {
     return fx.db()
@@ -91,6 +105,20 @@ QStringList explorerStand(ExplorerWindow* w)
     return s;
 }
 
+// The rows of a folder of a tree table as its listing shows them: folders,
+// then entries, each by name.
+QStringList ordnerInhalt(qortest::Fixture& fx, const QString& tabelle, const QString& ordner)
+{
+    QStringList out;
+    for (const char* typ : {"O", "F"})
+        for (const QVariantList& z : fx.db()->query(
+                 QStringLiteral("SELECT [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = ? ORDER BY [Text]")
+                     .arg(db::Database::quoteName(tabelle)),
+                 {ordner, QLatin1String(typ)}))
+            out << z.value(0).toString();
+    return out;
+}
+
 // ---- main window -------------------------------------------------------------
 
 // The main window of a user of level Master over the sample plant with a
@@ -127,6 +155,23 @@ public:
     {
         return explorerStand(m) << QStringLiteral("Daten ") + steuerung(m->DataProtokollKopf);
     }
+    // The folder the list shows, with its rows.
+    QStringList gezeigt() const override
+    {
+        QStringList s = qortest::names(m->lvListView);
+        s.sort();
+        return QStringList{m->lvListView->Tag} + s;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        // The folder listed is there (a root or a row of the plant).
+        const QString ordner = StoredKey(m->lvListView->Tag);
+        const bool da = ordner == kRootProtok || ordner == kRootKatalo ||
+                        zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {ordner}) == 1;
+        QStringList s = ordnerInhalt(fx, QStringLiteral("ProtokollKopf"), ordner);
+        s.sort();
+        return QStringList{m->lvListView->Tag + (da ? QString() : QStringLiteral(" (nicht mehr vorhanden)"))} + s;
+    }
     void aufraeumen() override
     {
         delete frmMain::instance();
@@ -147,6 +192,7 @@ protected:
 };
 
 class UmbenennenImBaum : public Hauptfenster {
+    qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
     void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
     QString meldung() const override
     {
@@ -162,6 +208,7 @@ class UmbenennenImBaum : public Hauptfenster {
 
 class UmbenennenInDerListe : public Hauptfenster {
     void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
+    qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { qortest::umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
     QString meldung() const override
     {
@@ -201,6 +248,9 @@ public:
         d_ = nullptr;
     }
     QWidget* modalesFenster() const override { return d_; }
+    bool zeigtNachDemDialog() const override { return true; }
+    // The new entry goes into "Halle 1".
+    qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
     void ausfuehren() override { qortest::enter(d_->txtIdentNr); }
     QStringList fensterstand() const override
     {
@@ -256,6 +306,10 @@ public:
         else
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1")));
     }
+    qortest::Datensatz datensatz() const override
+    {
+        return baum_ ? anlage(kEbene, QStringLiteral("Ebene 1")) : anlage(kMotor, QStringLiteral("Motor M1"));
+    }
     void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
@@ -293,6 +347,7 @@ public:
         QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kMotor)}));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(ausschneiden_ ? kRootProtok : kRootKatalo)));
     }
+    qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { knopf(QString::fromUtf8("einfügen")); }
     QString meldung() const override
     {
@@ -360,6 +415,9 @@ public:
     {
         return explorerStand(frm.get()) << QStringLiteral("Daten ") + steuerung(frm->DataKatalog);
     }
+    // The catalog's tree and the listed folder's rows.
+    QStringList gezeigt() const override { return befehle::katalogGezeigt(frm.get()); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, frm.get()); }
     void aufraeumen() override
     {
         if (frm) frm->hide();
@@ -386,6 +444,11 @@ public:
     {
         if (!baum_) zeile(QStringLiteral("K-210"));
     }
+    qortest::Datensatz datensatz() const override
+    {
+        return baum_ ? kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk"))
+                     : kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210"));
+    }
     void ausfuehren() override
     {
         qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
@@ -410,6 +473,7 @@ private:
 // "Datei > Löschen" on the row "K-210", answered "Ja".
 class KatalogLoeschen : public Katalog {
     void waehlen() override { zeile(QStringLiteral("K-210")); }
+    qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
     void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileDelete); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
@@ -418,9 +482,14 @@ class KatalogLoeschen : public Katalog {
     }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 5);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")), 5 + int(kopienDavor().size()));
         QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QString());
-        QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")});
+        // (The copies that another program put before the row are listed
+        // once the list is read anew.)
+        const QStringList namen = qortest::names(frm->lvListView);
+        QVERIFY2(namen == QStringList{QStringLiteral("K-200")} ||
+                     namen == QStringList{QStringLiteral("K-200")} + QStringList(kopienDavor().size(), QStringLiteral("K-210")),
+                 qPrintable(namen.join(QLatin1Char(','))));
     }
 };
 
@@ -431,6 +500,7 @@ class KatalogLoeschen : public Katalog {
 // the new name.
 class KatalogEigenschaften : public Katalog {
     void waehlen() override { zeile(QStringLiteral("K-210")); }
+    qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
     void laufen(const std::function<void()>& tabelle) override
     {
         befehle::inModalemFenster([this] { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileEigenschaften); },
@@ -451,9 +521,12 @@ class KatalogEigenschaften : public Katalog {
                                       tabelle();
                                   });
         dialog_ = nullptr;
-        // Once the dialog has closed, the catalog is read anew.
+        // Once the dialog has closed, the catalog is read anew (with the
+        // copies of the row that another program put before it, if any).
         if (gespeichertGesehen_)
-            QCOMPARE(qortest::names(frm->lvListView), (QStringList{QStringLiteral("K-200"), QStringLiteral("K-212")}));
+            QCOMPARE(qortest::names(frm->lvListView), QStringList{QStringLiteral("K-200")} +
+                                                          QStringList(kopienDavor().size(), QStringLiteral("K-210")) +
+                                                          QStringList{QStringLiteral("K-212")});
     }
     QWidget* modalesFenster() const override { return dialog_; }
     // Enter in the name box: the dialog's default button "&OK".
@@ -485,6 +558,8 @@ class KatalogEigenschaften : public Katalog {
 class KatalogNeu : public Katalog {
 public:
     explicit KatalogNeu(bool ordner) : ordner_(ordner) {}
+    // The new entry goes into "Werk".
+    qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk")); }
     void ausfuehren() override
     {
         waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
@@ -523,6 +598,7 @@ private:
 class KatalogEinfuegen : public Katalog {
 public:
     explicit KatalogEinfuegen(bool ausschneiden) : ausschneiden_(ausschneiden) {}
+    qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
     void waehlen() override
     {
         zeile(QStringLiteral("K-210"));
@@ -548,7 +624,7 @@ public:
                           {ordner});
         };
         QCOMPARE(unter(QStringLiteral("0000000006")), 1);
-        QCOMPARE(unter(QStringLiteral("0000000003")), ausschneiden_ ? 0 : 1);
+        QCOMPARE(unter(QStringLiteral("0000000003")), (ausschneiden_ ? 0 : 1) + int(kopienDavor().size()));
         // The moved row keeps its key; a copy gets a new one.
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileIndex] = '0000000005' AND "
                                            "[FileAbove] = ?"),
@@ -573,6 +649,7 @@ class OrdnerVerschieben : public Hauptfenster {
         QCOMPARE(m->ClipboardKeys, (QStringList{QString(), QuotedKey(kEbene)}));
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootKatalo)));
     }
+    qortest::Datensatz datensatz() const override { return anlage(kEbene, QStringLiteral("Ebene 1")); }
     void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
     QString meldung() const override
     {
@@ -623,7 +700,7 @@ public:
             k->lvListView->selectItemAlone(k->lvListView->item(QStringLiteral("\"0000000005\"")));
         }
     }
-    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { befehle::kostenstellenAendern(a); }
     void ausfuehren() override
     {
         QTimer zu;
@@ -664,7 +741,7 @@ public:
         katalog.vorbereiten(fx);
         frm = katalog.fenster();
     }
-    void aendern(qortest::Fixture& fx) override { befehle::kostenstellenAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { befehle::kostenstellenAendern(a); }
     void ausfuehren() override { waehleImMenue(frm, frm->mnuView, frm->mnuViewRefresh); }
     QStringList fensterstand() const override { return katalog.fensterstand(); }
     QStringList gezeigt() const override { return befehle::katalogGezeigt(frm); }

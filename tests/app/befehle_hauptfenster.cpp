@@ -82,24 +82,24 @@ QStringList suchTreffer(qortest::Fixture& fx, int mode)
 
 // Another user's work since the window last read: a component more in
 // "Halle 1" and one renamed.
-void neueKomponente(qortest::Fixture& fx)
+void neueKomponente(befehle::AndereArbeit& a)
 {
-    fx.addKopf(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Neu N1"), QStringLiteral("0"),
+    a << qortest::kopfZeile(QStringLiteral("0000000009"), kHalle, QStringLiteral("F"), QStringLiteral("Neu N1"), QStringLiteral("0"),
                QStringLiteral("N-1"));
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Motor M9' WHERE [FileIndex] = '0000000003'"));
+    a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Motor M9' WHERE [FileIndex] = '0000000003'"));
 }
 
 // The same, and the folder itself renamed.
-void andererBenutzer(qortest::Fixture& fx)
+void andererBenutzer(befehle::AndereArbeit& a)
 {
-    neueKomponente(fx);
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
+    neueKomponente(a);
+    a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle A' WHERE [FileIndex] = ?"), {kHalle});
 }
 
 // A read of the main window of a Master.
 class HauptfensterLesung : public befehle::Lesung {
 public:
-    void aendern(qortest::Fixture& fx) override { andererBenutzer(fx); }
+    void aendern(befehle::AndereArbeit& a) override { andererBenutzer(a); }
     QStringList fensterstand() const override { return hauptStand(m_); }
     void aufraeumen() override { delete frmMain::instance(); }
 
@@ -240,7 +240,7 @@ public:
         oeffnen(0);
         QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("ROOTProtok"))));
     }
-    void aendern(qortest::Fixture& fx) override { neueKomponente(fx); }
+    void aendern(befehle::AndereArbeit& a) override { neueKomponente(a); }
     void ausfuehren() override { QVERIFY(qortest::klickeOrdner(m_, QuotedKey(kHalle))); }
     QStringList gezeigt() const override { return QStringList{m_->lvListView->Tag} + qortest::names(m_->lvListView); }
     QStringList abfrage(qortest::Fixture& fx) const override { return QStringList{QuotedKey(kHalle)} + ordnerInhalt(fx, kHalle); }
@@ -295,7 +295,7 @@ public:
         QVERIFY(halle && halle->isSelected());
         qortest::fokus(m_->lvListView);
     }
-    void aendern(qortest::Fixture& fx) override { neueKomponente(fx); }
+    void aendern(befehle::AndereArbeit& a) override { neueKomponente(a); }
     void ausfuehren() override
     {
         qortest::waehle(m_, m_->mnuFile, einzeln_ ? m_->mnuFileDruckenAusgewaehltEinzel : m_->mnuFileDruckenAusgewaehlt[0]);
@@ -335,7 +335,7 @@ public:
 class SuchergebnisDruck : public HauptfensterLesung {
 public:
     void vorbereiten(qortest::Fixture&) override { oeffnen(2); }
-    void aendern(qortest::Fixture& fx) override { neueKomponente(fx); }
+    void aendern(befehle::AndereArbeit& a) override { neueKomponente(a); }
     void ausfuehren() override { QTest::mouseClick(m_->cmdSucheDrucken, Qt::LeftButton); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     bool druckt() const override { return true; }

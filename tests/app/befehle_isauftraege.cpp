@@ -60,6 +60,25 @@ void auftraegeAnlegen(qortest::Fixture& fx)
     }
 }
 
+// The third order, as the windows below choose it.
+qortest::Datensatz drittenAuftrag()
+{
+    return {QStringLiteral("Erfassung"),
+            {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
+             {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
+            QStringLiteral("Pumpe P1 / P-001 / 00002")};
+}
+
+// Rows of the overview ("P-001/00002") with the copies of the third order
+// that another program put before it (befehle::Befehl::kopienDavor), in the
+// grid's order.
+QStringList mitKopien(QStringList zeilen, const QStringList& kopien)
+{
+    for (const QString& k : kopien) zeilen << QStringLiteral("P-001/") + k;
+    zeilen.sort();
+    return zeilen;
+}
+
 // The orders of kAuftraege no longer stored.
 QStringList geloeschteAuftraege(qortest::Fixture& fx)
 {
@@ -192,6 +211,16 @@ public:
         QStringList s{befehle::fokus(), befehle::auswahl(w_->DBGridAuftraege), zeilen().join(QLatin1Char(' '))};
         return s + befehle::menues(w_);
     }
+    // The open orders the grid lists, in its order.
+    QStringList gezeigt() const override { return zeilen(); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        QStringList l;
+        for (const QVariantList& z : fx.db()->query(QStringLiteral("SELECT [IdentNr] || '/' || [LaufendeNummer] FROM [Erfassung] "
+                                                                   "WHERE [ErledigtJN] = 0 ORDER BY [Name],[IdentNr],[LaufendeNummer]")))
+            l << z.value(0).toString();
+        return l;
+    }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void aufraeumen() override
     {
@@ -210,6 +239,7 @@ protected:
 class EinenLoeschen : public Uebersicht {
 public:
     explicit EinenLoeschen(bool strgD) : strgD_(strgD) {}
+    qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
     void waehlen() override { klick(2); }   // Pumpe P1 P-001/00002
     void ausfuehren() override
     {
@@ -220,10 +250,11 @@ public:
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(geloeschteAuftraege(fx), QStringList{kAuftraege.at(2)});
-        QCOMPARE(zeilen(), (QStringList{QStringLiteral("M-001/00001"), QStringLiteral("P-001/00001"),
-                                        QStringLiteral("P-001/00003"), QStringLiteral("P-001/00004")}));
+        QCOMPARE(zeilen(), mitKopien({QStringLiteral("M-001/00001"), QStringLiteral("P-001/00001"), QStringLiteral("P-001/00003"),
+                                      QStringLiteral("P-001/00004")},
+                                     kopienDavor()));
         // The grid stands on the order before the deleted one.
-        QCOMPARE(w_->DBGridAuftraege->currentIndex().row(), 1);
+        QCOMPARE(zeilen().value(w_->DBGridAuftraege->currentIndex().row()), QStringLiteral("P-001/00001"));
     }
 
 private:
@@ -233,6 +264,8 @@ private:
 // Three marked orders (a click, then Shift and a click) deleted with Ctrl+D.
 class MehrereLoeschen : public Uebersicht {
 public:
+    // One of the three.
+    qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
     void waehlen() override
     {
         klick(1);
@@ -240,10 +273,12 @@ public:
     }
     void ausfuehren() override { taste(w_->DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier); }
     QList<int> antworten(bool) const override { return {vbYes}; }
+    // The others may be deleted all the same when the one is gone; it is named.
+    bool landet(qortest::Eingriff) const override { return true; }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(geloeschteAuftraege(fx), kAuftraege.mid(1, 3));
-        QCOMPARE(zeilen(), (QStringList{QStringLiteral("M-001/00001"), QStringLiteral("P-001/00004")}));
+        QCOMPARE(zeilen(), mitKopien({QStringLiteral("M-001/00001"), QStringLiteral("P-001/00004")}, kopienDavor()));
     }
 };
 
@@ -351,6 +386,7 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return w_; }
+    qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
@@ -422,9 +458,15 @@ public:
         auftraegeAnlegen(fx);
         haupt_ = std::make_unique<Hauptfenster>();
     }
+    // The new order is raised for "Pumpe P1".
+    qortest::Datensatz datensatz() const override
+    {
+        return befehle::anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"));
+    }
     void ausfuehren() override
     {
-        gezeigt_ = erfassungsfensterZeigt([] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002")); });
+        gezeigt_ = erfassungsfensterZeigt(
+            [] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); });
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
@@ -460,6 +502,11 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return d_; }
+    qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
+    // The overview behind the open single order is read anew when it
+    // closes: not compared while it is open.
+    QStringList gezeigt() const override { return {}; }
+    QStringList abfrage(qortest::Fixture&) const override { return {}; }
     QStringList fensterstand() const override
     {
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};
@@ -511,15 +558,15 @@ const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Ei
 
 namespace {
 
-void auftraegeAendern(qortest::Fixture& fx)
+void auftraegeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [ErledigtJN] = 1, [erledigtam] = '2016.07.01' "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [ErledigtJN] = 1, [erledigtam] = '2016.07.01' "
                                     "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00001'"));
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '99', [Bemerkung] = 'geändert', "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '99', [Bemerkung] = 'geändert', "
                                     "[AuftragsHerkunft] = '2', [Schadensart] = '3' WHERE [IdentNr] = 'M-001'"));
-    fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '77', [Bemerkung] = 'neu bewertet' "
+    a.execute(QStringLiteral("UPDATE [Erfassung] SET [Lohnkosten] = '77', [Bemerkung] = 'neu bewertet' "
                                     "WHERE [IdentNr] = 'P-001' AND [LaufendeNummer] = '00002'"));
-    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+    a.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
                                     "[ZuErledigenBis],[Stunden],[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],"
                                     "[AuftragsHerkunft],[Auftragsart],[Schadensart],[SchadensUrsache],[Bemerkung],"
                                     "[Kostenstelle],[Gewerk],[ErledigtJN],[erledigtam]) VALUES ('Anlage A1','A-001',"
@@ -572,7 +619,7 @@ public:
         zeileKlicken(*w_, 2);
         waehlen();
     }
-    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { auftraegeAendern(a); }
     QStringList fensterstand() const override
     {
         if (!w_ || !w_->isVisible()) return {};
@@ -774,7 +821,7 @@ public:
         haupt_ = std::make_unique<Hauptfenster>();
     }
     void aufraeumen() override { haupt_.reset(); }
-    void aendern(qortest::Fixture& fx) override { auftraegeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { auftraegeAendern(a); }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
     {
@@ -814,10 +861,10 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return w_; }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle 9' WHERE [FileIndex] = '0000000001'"));
-        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = 'Keller', [Option1] = 'Runde 7' "
+        a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Halle 9' WHERE [FileIndex] = '0000000001'"));
+        a.execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Lokalisierung] = 'Keller', [Option1] = 'Runde 7' "
                                         "WHERE [IdentNr] = 'P-001'"));
     }
     void ausfuehren() override { klicke(w_->cmdDruck); }
@@ -895,12 +942,12 @@ public:
         zeileKlicken(*uebersicht_, 2);
     }
     // Both catalogs changed: an entry renamed, one added, one gone.
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        befehle::kostenstellenAendern(fx);
-        fx.db()->execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
-        fx.db()->execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
-        qortest::addKatalogRow(fx, QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
+        befehle::kostenstellenAendern(a);
+        a.execute(QStringLiteral("UPDATE [Gewerke] SET [Text] = 'Schlosserei' WHERE [FileIndex] = '0000000003'"));
+        a.execute(QStringLiteral("DELETE FROM [Gewerke] WHERE [FileIndex] = '0000000005'"));
+        a << qortest::katalogZeile(QStringLiteral("Gewerke"), QStringLiteral("0000000006"), QStringLiteral("0000000001"),
                                QStringLiteral("F"), QStringLiteral("Hydraulik"));
     }
     void laufen(const std::function<void()>& tabelle) override

@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "explorer/frmKatalog.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/app/befehle.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/support/testsupport.h"
 
@@ -65,14 +66,14 @@ inline QStringList katalogAbfrage(qortest::Fixture& fx, const frmKatalog* k)
 
 // Another user's work on the cost centres: "Werk" renamed, an entry added
 // beside K-100, K-200 gone.
-inline void kostenstellenAendern(qortest::Fixture& fx)
+inline void kostenstellenAendern(AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [Text] = 'Werk Nord' WHERE [FileIndex] = '0000000003'"));
-    fx.db()->execute(QStringLiteral("DELETE FROM [Kostenstellen] WHERE [FileIndex] = '0000000004'"));
-    qortest::addKatalogRow(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000007"), QStringLiteral("0000000001"),
-                           QStringLiteral("F"), QStringLiteral("K-110"), {QStringLiteral("Lager")},
-                           {QStringLiteral("BESCHREIBUNG")});
-    fx.db()->execute(QStringLiteral("UPDATE [Kostenstellen] SET [BESCHREIBUNG] = 'Werkstatt' WHERE [FileIndex] = '0000000005'"));
+    a.execute(QStringLiteral("UPDATE [Kostenstellen] SET [Text] = 'Werk Nord' WHERE [FileIndex] = '0000000003'"));
+    a.execute(QStringLiteral("DELETE FROM [Kostenstellen] WHERE [FileIndex] = '0000000004'"));
+    a << qortest::katalogZeile(QStringLiteral("Kostenstellen"), QStringLiteral("0000000007"), QStringLiteral("0000000001"),
+                               QStringLiteral("F"), QStringLiteral("K-110"), {QStringLiteral("Lager")},
+                               {QStringLiteral("BESCHREIBUNG")});
+    a.execute(QStringLiteral("UPDATE [Kostenstellen] SET [BESCHREIBUNG] = 'Werkstatt' WHERE [FileIndex] = '0000000005'"));
 }
 
 }  // namespace befehle

@@ -52,6 +52,28 @@ void anmelden()
 
 using qortest::aktiv;
 
+// "Lager prüfen" of "Pumpe P1", as the grid shows it.
+qortest::Datensatz lagerPruefen()
+{
+    return {QStringLiteral("ProtokollPositionen"),
+            {{QStringLiteral("TeNummer"), kPumpe}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+             {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+            QStringLiteral("Objekt 000001 / Anweisung 0010")};
+}
+// Pairs of "Pumpe P1" as stored: with the copies of "Lager prüfen" that
+// another program put before it (befehle::Befehl::kopienDavor), in order.
+QStringList mitKopien(QStringList paare, const QStringList& kopien)
+{
+    for (const QString& k : kopien) paare << QStringLiteral("000001/") + k;
+    paare.sort();
+    return paare;
+}
+
+qortest::Datensatz komponente(const QString& index, const QString& name)
+{
+    return befehle::anlagenzeile(index, name);
+}
+
 // Deletes the windows a row left open; an entry refused there is dropped
 // without its messages.
 void wegraeumen(std::initializer_list<QWidget*> fenster)
@@ -123,6 +145,9 @@ QString offen(const db::RecordsetModel* m)
     return QStringLiteral("offene Zeile %1: %2").arg(m->pendingRow()).arg(zellen.join(QLatin1Char(' ')));
 }
 
+QStringList gezeigteZeilen(const frmProtokoll* w);
+QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te);
+
 // --- Protocol window -----------------------------------------------------------
 
 class Protokollbefehl : public befehle::Befehl {
@@ -134,6 +159,9 @@ public:
                       QString::number(w_->gridModel->rowCount())};
         return s + befehle::menues(frmMDIProtokolle::instanceIfAny());
     }
+    // The rows the grid shows.
+    QStringList gezeigt() const override { return gezeigteZeilen(w_); }
+    QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, w_->Zustand.Tag); }
     void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
 
 protected:
@@ -163,6 +191,7 @@ protected:
 class Zelle : public Protokollbefehl {
 public:
     explicit Zelle(bool spaeter) : spaeter_(spaeter) {}
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void vorbereiten(qortest::Fixture& fx) override
     {
         w_ = oeffne(kPumpe);
@@ -207,6 +236,8 @@ public:
         QVERIFY(w_);
         klick(w_->dbGrid, 0, spText);
     }
+    // The positions go into "Motor M1".
+    qortest::Datensatz datensatz() const override { return komponente(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
@@ -224,6 +255,8 @@ public:
         w_ = oeffne(kPumpe);
         QVERIFY(beideZeilenMarkiert(w_));
     }
+    // One of the two rows copied.
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
@@ -243,10 +276,14 @@ public:
         QVERIFY(w_);
         klick(w_->dbGrid, 1, spText);
     }
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
-    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(qortest::positionsPaare(fx, kPumpe), QStringList{"000001/0000"}); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::positionsPaare(fx, kPumpe), mitKopien({"000001/0000"}, kopienDavor()));
+    }
 };
 
 // "Lager" found in "Lager prüfen" through "S&uchen" (Ctrl+F; the search
@@ -277,6 +314,7 @@ public:
         QCOMPARE(w_->dbGrid->currentIndex(), w_->gridModel->index(1, spText));
         QCOMPARE(w_->dbGrid->selLength(), 5);
     }
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08")); }
     QStringList fensterstand() const override
     {
@@ -308,13 +346,15 @@ public:
         taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
         QVERIFY(w_->gridModel->hasPending());
     }
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
     void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(feld(fx, QStringLiteral("0010"), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
         QVERIFY(!w_->gridModel->hasPending());
-        QCOMPARE(w_->gridModel->text(1, QStringLiteral("Text")), QStringLiteral("Lager fetten"));
+        // (Read anew: the copies another program put before it stand before it.)
+        QCOMPARE(w_->gridModel->text(1 + int(kopienDavor().size()), QStringLiteral("Text")), QStringLiteral("Lager fetten"));
     }
 };
 
@@ -347,6 +387,12 @@ public:
         dialog_ = nullptr;
     }
     QWidget* modalesFenster() const override { return dialog_; }
+    bool zeigtNachDemDialog() const override { return true; }
+    // The row edited; a new position goes into "Pumpe P1".
+    qortest::Datensatz datensatz() const override
+    {
+        return eintrag_ == &frmProtokoll::mnuPopUpEdit ? lagerPruefen() : komponente(kPumpe, QStringLiteral("Pumpe P1"));
+    }
     void ausfuehren() override { qortest::enter(dialog_->txtText); }
     QStringList fensterstand() const override
     {
@@ -361,7 +407,8 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::positionsPaare(fx, kPumpe), paare_);
+        QCOMPARE(qortest::positionsPaare(fx, kPumpe),
+                 eintrag_ == &frmProtokoll::mnuPopUpEdit ? mitKopien(paare_, kopienDavor()) : paare_);
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = ?"), {text_}).toInt(), 1);
     }
 
@@ -376,6 +423,14 @@ private:
 
 class Zeitenbefehl : public befehle::Befehl {
 public:
+    // The range 30 to 31, "Inventur".
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("WartungsfreieZeit"),
+                {{QStringLiteral("WocheVon"), QStringLiteral("30")}, {QStringLiteral("WocheBis"), QStringLiteral("31")},
+                 {QStringLiteral("Kommentar"), QStringLiteral("Inventur")}},
+                QStringLiteral("Woche 30 bis 31")};
+    }
     QStringList fensterstand() const override
     {
         frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
@@ -383,9 +438,28 @@ public:
         return {befehle::auswahl(w->DBGrid1), befehle::editor(w->DBGrid1), befehle::fokus(), offen(w->model),
                 QString::number(w->model->rowCount())};
     }
+    // The ranges the editor shows.
+    QStringList gezeigt() const override
+    {
+        QStringList z;
+        const frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        for (int r = 0; w && r < w->model->storedRowCount(); ++r)
+            z << w->model->index(r, 0).data().toString() + QLatin1Char('-') + w->model->index(r, 1).data().toString() +
+                     QLatin1Char('-') + w->model->index(r, 2).data().toString();
+        return z;
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
     void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance()}); }
 
 protected:
+    // The copies of the range that another program put first, in the
+    // table's order (befehle::Befehl::kopienDavor).
+    QStringList kopien() const
+    {
+        QStringList k;
+        for (const QString& kommentar : kopienDavor()) k << QStringLiteral("30-31-") + kommentar;
+        return k;
+    }
     ProtokollGrid* oeffne(qortest::Fixture& fx)
     {
         anmelden();
@@ -412,7 +486,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
+        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
     }
 };
 
@@ -431,7 +505,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "40-41-Revision"}));
+        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "40-41-Revision"}));
     }
 };
 
@@ -472,6 +546,11 @@ public:
         dialog_ = nullptr;
     }
     QWidget* modalesFenster() const override { return dialog_; }
+    // The first entry chosen.
+    qortest::Datensatz datensatz() const override
+    {
+        return komponente(eintraege_.first() == QLatin1String("Pumpe P1") ? kPumpe : kMotor, eintraege_.first());
+    }
     void ausfuehren() override { qortest::enter(dialog_->dbcTyp); }
     QStringList fensterstand() const override
     {
@@ -482,11 +561,15 @@ public:
     void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 protected:
+    // The types of the entries chosen, each by its key.
     QStringList typen(qortest::Fixture& fx) const
     {
         QStringList t;
         for (const QString& name : eintraege_)
-            t << fx.db()->scalar(QStringLiteral("SELECT [Typ] FROM [ProtokollKopf] WHERE [Text] = ?"), {name}).toString();
+            t << fx.db()
+                     ->scalar(QStringLiteral("SELECT [Typ] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                              {name == QLatin1String("Pumpe P1") ? kPumpe : kMotor})
+                     .toString();
         return t;
     }
     QStringList eintraege_;
@@ -508,6 +591,8 @@ public:
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
 public:
     Massenaenderung() : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}) {}
+    // The other entry chosen may be changed all the same, the one gone named.
+    bool landet(qortest::Eingriff) const override { return true; }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
     {
@@ -542,12 +627,12 @@ QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te)
 }
 
 // Another user's work on "Pumpe P1": "Lager prüfen" renamed, an object added.
-void pumpeAendern(qortest::Fixture& fx)
+void pumpeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Lager fetten' WHERE TeNummer = ? AND "
+    a.execute(QStringLiteral("UPDATE ProtokollPositionen SET Text = 'Lager fetten' WHERE TeNummer = ? AND "
                                     "Anweisung = '0010'"),
                      {kPumpe});
-    fx.addPosition(kPumpe, QStringLiteral("000002"), QStringLiteral("0000"), QStringLiteral("Welle"), QString(), QString());
+    a << qortest::positionsZeile(kPumpe, QStringLiteral("000002"), QStringLiteral("0000"), QStringLiteral("Welle"), QString(), QString());
 }
 
 // A protocol window in words: cursor, editor, focus, the row being
@@ -589,7 +674,7 @@ public:
         ausfuehren();
         QCOMPARE(fenster().size(), 1);
     }
-    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { pumpeAendern(a); }
     void ausfuehren() override
     {
         // The user goes back to the main window for it.
@@ -631,7 +716,7 @@ public:
         QVERIFY(w_ && aktiv(w_->dbGrid));
         klick(w_->dbGrid, 1, spText);
     }
-    void aendern(qortest::Fixture& fx) override { pumpeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { pumpeAendern(a); }
     void ausfuehren() override { qortest::waehleImRahmen(w_->mnuView, w_->mnuViewRefresh); }
     QStringList fensterstand() const override
     {
@@ -658,9 +743,9 @@ public:
         QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
         QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
+        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
                                         "WHERE FileIndex = ?"),
                          {kPumpe});
     }
@@ -722,10 +807,10 @@ public:
         QVERIFY(frmWartungsfreieZeit::instance() && aktiv(frmWartungsfreieZeit::instance()->DBGrid1));
         klick(frmWartungsfreieZeit::instance()->DBGrid1, 1, 2);
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE WartungsfreieZeit SET Kommentar = 'Stillstand' WHERE WocheVon = '30'"));
-        fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('40','41','Revision')"));
+        a.execute(QStringLiteral("UPDATE WartungsfreieZeit SET Kommentar = 'Stillstand' WHERE WocheVon = '30'"));
+        a.execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES ('40','41','Revision')"));
     }
     // The main window's command (its menu item is hidden: the program
     // reaches the editor through the command alone).
@@ -786,12 +871,12 @@ public:
         QVERIFY(w_ && aktiv(w_->dbGrid));
         klick(w_->dbGrid, 1, weg_ == Zellknopf ? int(spMaterialCode) : int(spText));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
         const QString t = tabelle();
-        fx.db()->execute(QStringLiteral("UPDATE %1 SET Text = 'Allgemeines' WHERE FileIndex = '0000000003'")
+        a.execute(QStringLiteral("UPDATE %1 SET Text = 'Allgemeines' WHERE FileIndex = '0000000003'")
                              .arg(db::Database::quoteName(t)));
-        qortest::addKatalogRow(fx, t, QStringLiteral("0000000004"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Neu"));
+        a << qortest::katalogZeile(t, QStringLiteral("0000000004"), QStringLiteral("ROOT"), QStringLiteral("F"), QStringLiteral("Neu"));
     }
     void laufen(const std::function<void()>& tabelle) override
     {

@@ -162,6 +162,15 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return &frmRueckmeldung::instance(); }
+    // The order of the pump chosen.
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Auftrag"),
+                {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
+                 {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                 {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                QStringLiteral("Anweisung 0010")};
+    }
     QStringList fensterstand() const override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
@@ -203,12 +212,22 @@ protected:
             },
             5000));
     }
+    // A field of the order of a component and week, by its key.
     static QString feld(qortest::Fixture& fx, const char* name, const char* te, const char* woche)
     {
         return fx.db()
-            ->scalar(QStringLiteral("SELECT [%1] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ?").arg(QString::fromUtf8(name)),
+            ->scalar(QStringLiteral("SELECT [%1] FROM [Auftrag] WHERE [TeIndex] = ? AND [Jahr] = '2024' AND [Woche] = ? AND "
+                                    "[Objekt] = '000001' AND [Anweisung] = '0010'")
+                         .arg(QString::fromUtf8(name)),
                      {QLatin1String(te), QLatin1String(woche)})
             .toString();
+    }
+    // The orders of week 05 (which another program may have taken away),
+    // named as the message names the week.
+    static qortest::Datensatz woche05(const QString& name)
+    {
+        return {QStringLiteral("Auftrag"), {{QStringLiteral("Jahr"), QStringLiteral("2024")}, {QStringLiteral("Woche"), QStringLiteral("05")}},
+                name};
     }
 };
 
@@ -240,6 +259,8 @@ class Zurueckmelden : public Rueckmeldung {
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
+    // (As the tree shows it.)
+    qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("2024/05")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void ausfuehren() override { alt(Qt::Key_W); }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
@@ -254,6 +275,8 @@ class Verbuchen : public Rueckmeldung {
 
 // "Auftragswoche l&öschen" by Alt+Ö.
 class WocheLoeschen : public Rueckmeldung {
+    // (As the question before names it.)
+    qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("05/2024")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void ausfuehren() override { alt(Qt::Key_Odiaeresis); }
     QList<int> antworten(bool) const override { return {vbYes}; }
@@ -454,12 +477,12 @@ void rueckmeldungsAuftraege(qortest::Fixture& fx)
 // Another user's work since the window read its rows: the motor's order of
 // week 05 reported with a finding, a second order of the pump in week 05,
 // the motor planned in weeks 06 and 07.
-void rueckmeldungsAuftraegeAendern(qortest::Fixture& fx)
+void rueckmeldungsAuftraegeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'F' WHERE [TeIndex] = '0000000003' "
+    a.execute(QStringLiteral("UPDATE [Auftrag] SET [Rückmeldung] = 'J', [Befund] = 'F' WHERE [TeIndex] = '0000000003' "
                                     "AND [Woche] = '05'"));
     const auto auftrag = [&](const char* te, const char* name, const char* woche, const char* anweisung, const char* zeit) {
-        fbtest::addOrder(fx, {QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QLatin1String(woche),
+        a << fbtest::orderZeile({QLatin1String(te), QLatin1String(name), QStringLiteral("2024"), QLatin1String(woche),
                               QStringLiteral("000001"), QLatin1String(anweisung), QStringLiteral("Elektro"),
                               {{QStringLiteral("PlanZeit"), QLatin1String(zeit)}, {QStringLiteral("Text"), QStringLiteral("Neu")}}});
     };
@@ -510,13 +533,13 @@ public:
         if (nochmal_)
             befehle::inModalemFenster([] { menue("mnuAuftraegeRueckmeldungen"); }, QStringLiteral("frmRueckmeldung"), [] {});
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        rueckmeldungsAuftraegeAendern(fx);
+        rueckmeldungsAuftraegeAendern(a);
         // The week planned anew after a protocol row was deleted: the pump's
         // order of week 06 gone, another order in its place.
-        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000002' AND [Woche] = '06'"));
-        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("06"),
+        a.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000002' AND [Woche] = '06'"));
+        a << fbtest::orderZeile({QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("06"),
                               QStringLiteral("000001"), QStringLiteral("0020")});
     }
     void ausfuehren() override
@@ -567,7 +590,7 @@ public:
         });
     }
     QWidget* modalesFenster() const override { return &frmRueckmeldung::instance(); }
-    void aendern(qortest::Fixture& fx) override { rueckmeldungsAuftraegeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { rueckmeldungsAuftraegeAendern(a); }
     // Where the user's way to the read leaves the focus: there from the start.
     virtual QWidget* startfokus(frmRueckmeldung& w) const { return w.lvListView; }
     QStringList fensterstand() const override { return rueckmeldungsStand(); }
@@ -671,10 +694,10 @@ class RueckmeldungDrucken : public RueckmeldungLesung {
         return sortiert(zeilen(fx, QStringLiteral("SELECT [Text] FROM [Auftrag] WHERE [Jahr] = '2024' AND [Woche] = '05' "
                                                   "AND [Befund] <> ''")));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        rueckmeldungsAuftraegeAendern(fx);
-        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Befund-Motor neu' WHERE [TeIndex] = '0000000003' "
+        rueckmeldungsAuftraegeAendern(a);
+        a.execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Befund-Motor neu' WHERE [TeIndex] = '0000000003' "
                                         "AND [Woche] = '05'"));
     }
 };
@@ -695,10 +718,10 @@ public:
                                   QStringLiteral("000001"), QStringLiteral("0010")});
         QVERIFY(qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Administrator")));
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = '03'"));
-        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), diesesJahr(), QStringLiteral("07"),
+        a.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = '03'"));
+        a << fbtest::orderZeile({QStringLiteral("0000000003"), QStringLiteral("Motor M1"), diesesJahr(), QStringLiteral("07"),
                               QStringLiteral("000001"), QStringLiteral("0010")});
     }
     void ausfuehren() override
@@ -749,11 +772,11 @@ public:
         auftrag("0000000003", "Motor M1", "0010", "Auftrag-Motor");
         planungsfenster(fenster_);
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Auftrag-Pumpe neu' WHERE [TeIndex] = '0000000002'"));
-        fx.db()->execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000003'"));
-        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+        a.execute(QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Auftrag-Pumpe neu' WHERE [TeIndex] = '0000000002'"));
+        a.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = '0000000003'"));
+        a << fbtest::orderZeile({QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
                               QStringLiteral("000001"), QStringLiteral("0020"), QStringLiteral("Elektro"),
                               {{QStringLiteral("PlanZeit"), QStringLiteral("1")}, {QStringLiteral("Text"), QStringLiteral("Auftrag-Dichtung")}}});
     }
@@ -796,9 +819,9 @@ public:
                               {{QStringLiteral("Kostenstelle"), QStringLiteral("K-100")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Halle")}}});
         planungsfenster(fenster_);
     }
-    void aendern(qortest::Fixture& fx) override
+    void aendern(befehle::AndereArbeit& a) override
     {
-        fbtest::addOrder(fx, {QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("05"),
+        a << fbtest::orderZeile({QStringLiteral("0000000003"), QStringLiteral("Motor M1"), QStringLiteral("2024"), QStringLiteral("05"),
                               QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Mechanik"),
                               {{QStringLiteral("Kostenstelle"), QStringLiteral("K-200")}, {QStringLiteral("Lokalisierung"), QStringLiteral("Keller")}}});
     }

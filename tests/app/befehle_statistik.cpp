@@ -438,11 +438,11 @@ QString listeText(const statistik::Statistikliste& l)
 // The planned positions and the booked year changed: the Elektro position
 // takes longer, the motor's position went to another trade, and two more
 // feedback rows were booked (one a fault found).
-void aufwaendeAendern(qortest::Fixture& fx)
+void aufwaendeAendern(befehle::AndereArbeit& a)
 {
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [PlanZeit] = '45' WHERE [TeNummer] = '0000000002'"));
-    fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Mechanik' WHERE [TeNummer] = '0000000003'"));
-    fx.db()->execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
+    a.execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [PlanZeit] = '45' WHERE [TeNummer] = '0000000002'"));
+    a.execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Ausfuehrender] = 'Mechanik' WHERE [TeNummer] = '0000000003'"));
+    a.execute(QStringLiteral("INSERT INTO [Rückmeldungen2025] ([TeIndex],[Jahr],[Woche],[Objekt],[Anweisung],[Befund],"
                                     "[PlanZeit],[Intervall],[IntervallTyp],[Ausfuehrender]) VALUES "
                                     "('0000000002','2025','08','000001','0010','F','60','1W','L','Elektro'),"
                                     "('0000000003','2025','09','000001','0010','R','15','1W','L','Mechanik')"));
@@ -452,7 +452,7 @@ void aufwaendeAendern(qortest::Fixture& fx)
 template <class Fenster>
 class StatistikLesung : public befehle::Lesung {
 public:
-    void aendern(qortest::Fixture& fx) override { aufwaendeAendern(fx); }
+    void aendern(befehle::AndereArbeit& a) override { aufwaendeAendern(a); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
     void aufraeumen() override { fenster_.reset(); }
 

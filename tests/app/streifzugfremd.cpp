@@ -12,7 +12,7 @@
 //   - rebuilds the table so that every rowid moves (each row takes the rowid
 //     of the row after it).
 // The statements are those of the tests' other program
-// (tests/support/fremdaenderung.h), with what refers to a plant entry by
+// (tests/support/eingriff.h), with what refers to a plant entry by
 // its key: its positions and orders.
 // It writes between two steps, also while a question waits for its answer
 // (a command that read before asking must read again), never while a
@@ -43,7 +43,7 @@
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "tests/app/streifzughand.h"
-#include "tests/support/fremdaenderung.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
 
 namespace streifzug {
@@ -120,7 +120,7 @@ public:
     // Plans the change of the row with key k of table t; false (and nothing
     // planned) when there is nothing to change: the row is gone, or no key
     // is free.
-    bool planen(const QString& t, const QString& k, FremdArt art)
+    bool planen(const QString& t, const QString& k, qortest::Eingriff art)
     {
         try {
             d_ = db::Database::open(db::Database::programDatabasePath());
@@ -133,22 +133,22 @@ public:
             if ((fam_ == Familie::Position || fam_ == Familie::Auftrag) && zeile_.text(QStringLiteral("Anweisung")) == QLatin1String("0000"))
                 return false;
             // A tree's entry with entries below it keeps its place: it is renumbered.
-            if (fam_ == Familie::Baum && (art == FremdArt::Loeschen || art == FremdArt::Ersetzen) &&
+            if (fam_ == Familie::Baum && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt) &&
                 d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
                            {zeile_.text(QStringLiteral("FileIndex"))})
                         .toInt() > 0)
-                art = FremdArt::Umnummerieren;
-            if (art == FremdArt::Umbauen &&
+                art = qortest::Eingriff::Umgeschluesselt;
+            if (art == qortest::Eingriff::Umgebaut &&
                 d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
-                art = FremdArt::Einfuegen;
+                art = qortest::Eingriff::Verschoben;
             art_ = art;
             tabellen << tabelle_.toLower();
             switch (art) {
-            case FremdArt::Umnummerieren: return umnummerieren();
-            case FremdArt::Loeschen: return loeschen();
-            case FremdArt::Einfuegen: return einfuegen();
-            case FremdArt::Ersetzen: return ersetzen();
-            case FremdArt::Umbauen: return umbauen();
+            case qortest::Eingriff::Umgeschluesselt: return umnummerieren();
+            case qortest::Eingriff::Geloescht: return loeschen();
+            case qortest::Eingriff::Verschoben: return einfuegen();
+            case qortest::Eingriff::Ersetzt: return ersetzen();
+            case qortest::Eingriff::Umgebaut: return umbauen();
             }
         } catch (const db::DbError& e) {
             worte = QStringLiteral("(%1)").arg(e.description());
@@ -156,7 +156,7 @@ public:
         return false;
     }
 
-    FremdArt art() const { return art_; }
+    qortest::Eingriff art() const { return art_; }
     QList<qortest::FremdeAnweisung> anweisungen;
     QSet<QString> tabellen;   // in lower case
     QString worte;            // what it does, in words
@@ -188,29 +188,23 @@ private:
 
     void anweisung(const QString& sql, const QVariantList& werte = {}) { anweisungen << qortest::FremdeAnweisung{sql, werte}; }
 
-    // The shared changes of another program (tests/support/fremdaenderung.h)
-    // on the row, found by its rowid.
-    qortest::FremdeZeile fremdeZeile() const
-    {
-        return {tabelle_, QStringLiteral("_rowid_ = ?"), {zeile_.rowid}, {}, {}, {}};
-    }
-    void aendern(qortest::Fremd f, const qortest::FremdeZeile& z) { anweisungen += qortest::fremdeAnweisungen(*d_, f, z); }
+    // The shared changes of another program (tests/support/eingriff.h) on
+    // the row, found by its rowid.
+    qortest::FremdeZeile fremdeZeile() const { return {tabelle_, QStringLiteral("_rowid_ = ?"), {zeile_.rowid}, {}, {}, {}, {}, {}}; }
+    void aendern(qortest::Eingriff f, const qortest::FremdeZeile& z) { anweisungen += qortest::eingriff(*d_, z, f); }
 
-    // The columns of z whose values differ from the row's, as that change's
-    // SET clause takes them: literal values (made here, of digits and
-    // words of the walk's own).
-    QString setzeAnders(const DbZeile& z, bool schluessel) const
+    // The columns of z (its key's, or the others) whose values differ from
+    // the row's, as a SET clause and its values.
+    void setzeAnders(const DbZeile& z, bool schluessel, QString* set, QVariantList* werte) const
     {
         const QStringList spalten = schluesselSpalten(tabelle_);
         QStringList l;
         for (int i = 0; i < z.spalten.size(); ++i) {
             if (spalten.contains(z.spalten[i], Qt::CaseInsensitive) != schluessel || z.werte[i] == zeile_.werte.value(i)) continue;
-            const QVariant& v = z.werte[i];
-            l << QStringLiteral("%1 = %2").arg(q(z.spalten[i]), db::isNull(v) ? QStringLiteral("NULL")
-                                                                             : QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                                                                   QLatin1Char('\''));
+            l << QStringLiteral("%1 = ?").arg(q(z.spalten[i]));
+            *werte << z.werte[i];
         }
-        return l.join(QStringLiteral(", "));
+        *set = l.join(QStringLiteral(", "));
     }
 
     qortest::FremdeAnweisung einfuegeAnweisung(const DbZeile& z) const
@@ -380,8 +374,8 @@ private:
         const QString alt = zeile_.schluessel(tabelle_);
         if (neu.schluessel(tabelle_) == alt) return false;
         qortest::FremdeZeile z = fremdeZeile();
-        z.neuerSchluessel = setzeAnders(neu, true);
-        aendern(qortest::Fremd::Umschluesseln, z);
+        setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
+        aendern(qortest::Eingriff::Umgeschluesselt, z);
         if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
         worte = QStringLiteral("renumbers %1 in %2 to %3").arg(inWorten(zeile_), tabelle_, inWorten(neu));
         return true;
@@ -390,13 +384,13 @@ private:
     bool loeschen()
     {
         if (fam_ == Familie::Auftrag && zufall_.prozent(kGanzeWocheProzent)) {
-            aendern(qortest::Fremd::Loeschen, {tabelle_, QStringLiteral("[Jahr] = ? AND [Woche] = ?"),
-                                               {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))}, {}, {}, {}});
+            aendern(qortest::Eingriff::Geloescht, {tabelle_, QStringLiteral("[Jahr] = ? AND [Woche] = ?"),
+                                               {zeile_.text(QStringLiteral("Jahr")), zeile_.text(QStringLiteral("Woche"))}, {}, {}, {}, {}, {}});
             worte = QStringLiteral("deletes the orders of the week %1/%2").arg(zeile_.text(QStringLiteral("Woche")), zeile_.text(QStringLiteral("Jahr")));
             return true;
         }
         if (fam_ == Familie::Baum) baumZeileLoeschen();
-        aendern(qortest::Fremd::Loeschen, fremdeZeile());
+        aendern(qortest::Eingriff::Geloescht, fremdeZeile());
         worte = QStringLiteral("deletes %1 in %2").arg(inWorten(zeile_), tabelle_);
         return true;
     }
@@ -413,7 +407,7 @@ private:
             z.davor << einfuegeAnweisung(n);
             namen << inWorten(n);
         }
-        aendern(qortest::Fremd::Verschieben, z);
+        aendern(qortest::Eingriff::Verschoben, z);
         worte = QStringLiteral("rebuilds %1 with %2 first, before %3").arg(tabelle_, namen.join(QStringLiteral(", ")), inWorten(zeile_));
         return true;
     }
@@ -424,16 +418,16 @@ private:
         if (neu.isEmpty()) return false;
         if (fam_ == Familie::Baum) baumZeileLoeschen();
         qortest::FremdeZeile z = fremdeZeile();
-        z.neuerSchluessel = setzeAnders(neu[0], true);
-        z.andererInhalt = setzeAnders(neu[0], false);
-        aendern(qortest::Fremd::Ersetzen, z);
+        setzeAnders(neu[0], true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
+        setzeAnders(neu[0], false, &z.andererInhalt, &z.andererInhaltWerte);
+        aendern(qortest::Eingriff::Ersetzt, z);
         worte = QStringLiteral("deletes %1 in %2 and puts %3 in its place").arg(inWorten(zeile_), tabelle_, inWorten(neu[0]));
         return true;
     }
 
     bool umbauen()
     {
-        aendern(qortest::Fremd::Umbauen, fremdeZeile());
+        aendern(qortest::Eingriff::Umgebaut, fremdeZeile());
         worte = QStringLiteral("rebuilds %1: every rowid moves").arg(tabelle_);
         return true;
     }
@@ -444,7 +438,7 @@ private:
     QString tabelle_;
     Familie fam_ = Familie::Keine;
     DbZeile zeile_;
-    FremdArt art_ = FremdArt::Umnummerieren;
+    qortest::Eingriff art_ = qortest::Eingriff::Umgeschluesselt;
 };
 
 // The tables a watch reads: those the other program changed, and with the
@@ -464,7 +458,7 @@ QString aenderungInWorten(const qortest::Zeilenaenderung& a)
 
 }  // namespace
 
-bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, FremdArt art,
+bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
                           FremdeAenderung* aenderung)
 {
     Plan plan(zufall, nummer);
@@ -527,7 +521,12 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
     const QString k = zufall_.eines(quelle.sichtbar);
     const int wahl = zufall_.zahl(100);
-    const FremdArt art = wahl < 22 ? FremdArt::Umnummerieren : wahl < 44 ? FremdArt::Loeschen : wahl < 66 ? FremdArt::Einfuegen : wahl < 88 ? FremdArt::Ersetzen : FremdArt::Umbauen;
+    using qortest::Eingriff;
+    const Eingriff art = wahl < 22   ? Eingriff::Umgeschluesselt
+                         : wahl < 44 ? Eingriff::Geloescht
+                         : wahl < 66 ? Eingriff::Verschoben
+                         : wahl < 88 ? Eingriff::Ersetzt
+                                     : Eingriff::Umgebaut;
     int nummer = fremd_ ? fremd_->nummer : 0;
     Plan plan(zufall_, nummer);
     if (!plan.planen(quelle.tabelle, k, art)) {
@@ -561,7 +560,7 @@ bool Laeufer::fremdSchreibt(QWidget* f)
         const QSet<QString> nach = schluesselDer(it.value(), it.key());
         for (const QString& s : nach)
             if (!vor.contains(s)) fremd_->fremd[t].insert(s);
-        if (plan.art() != FremdArt::Umnummerieren) continue;
+        if (plan.art() != qortest::Eingriff::Umgeschluesselt) continue;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);

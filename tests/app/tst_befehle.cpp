@@ -8,6 +8,14 @@
 // n-th write or sync failing (n = 1, 2, … until it gets through; the disk
 // full and a failing disk in turn), so that a command failing half-way is
 // tried as well as one failing at its first statement.
+// A command on a record of its window is tried a fourth time, each on a
+// fresh plant: between the window's read and the command, another program
+// (a process of its own) deletes the record, changes its key, puts rows
+// before it, or puts another record at its rowid. The command then stores
+// nothing and says so once, naming the record, or (where that is right)
+// stores on the rows of the key shown; with rows put before it, it stores
+// what it stores on the unchanged plant. No other row of any table
+// changes: the change is compared row by row with the free run's.
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no
 // print), then free (the window shows what a fresh query returns).
@@ -17,9 +25,11 @@
 #include <QtTest>
 
 #include "core/laufmarke.h"
+#include "core/password.h"
 #include "db/dberror.h"
 #include "tests/app/befehle.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/schreibfehler.h"
@@ -149,6 +159,43 @@ private:
 };
 
 
+// What a command stores on the unchanged plant, row by row, and the
+// questions it asks there: the measure of its fourth run. Kept from the
+// free run of the row (gehaltenDannFrei) in the same process, or made by a
+// run of its own.
+struct Referenz {
+    QList<qortest::Zeilenaenderung> aenderung;
+    QStringList fragen;
+};
+QMap<int, Referenz>& referenzen()
+{
+    static QMap<int, Referenz> r;
+    return r;
+}
+
+// A change row by row with every password hash as one word: a hash is
+// salted anew by each run that stores it.
+QList<qortest::Zeilenaenderung> ungesalzen(QList<qortest::Zeilenaenderung> a)
+{
+    for (qortest::Zeilenaenderung& z : a)
+        for (QStringList* werte : {&z.vorher, &z.nachher})
+            for (QString& w : *werte)
+                if (isPasswordHash(w)) w = QStringLiteral("<Hash>");
+    std::sort(a.begin(), a.end(), [](const qortest::Zeilenaenderung& x, const qortest::Zeilenaenderung& y) {
+        return std::tie(x.tabelle, x.vorher, x.nachher) < std::tie(y.tabelle, y.vorher, y.nachher);
+    });
+    return a;
+}
+
+// The questions among the prompts a message recorder answered.
+QStringList fragenVon(const qortest::EchteMeldungen& m)
+{
+    QStringList f;
+    for (int i = 0; i < m.prompts.size(); ++i)
+        if (m.fragen.value(i)) f << m.prompts.at(i);
+    return f;
+}
+
 }  // namespace
 
 class TestBefehle : public QObject {
@@ -172,7 +219,54 @@ private slots:
         const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
-        b->laufen([&] { zweiLaeufe(*b, fx); });
+        b->laufen([&] { zweiLaeufe(*b, fx, nr); });
+    }
+
+    void anderesProgrammSchreibt_data()
+    {
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<int>("eingriff");
+        const QList<befehle::Fall> alle = befehle::alle();
+        for (int i = 0; i < alle.size(); ++i) {
+            if (!imTeil(i)) continue;
+            const std::unique_ptr<befehle::Befehl> b = alle.at(i).neu();
+            if (b->datensatz().leer()) continue;
+            for (const qortest::Eingriff e : qortest::kAlleEingriffe)
+                QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
+        }
+    }
+
+    void anderesProgrammSchreibt()
+    {
+        if (!QTest::currentDataTag()) QSKIP("Keine Befehle auf einem Datensatz in diesem Teil");
+        QFETCH(int, nr);
+        QFETCH(int, eingriff);
+        const befehle::Fall fall = befehle::alle().at(nr);
+        if (!referenzen().contains(nr)) {
+            std::unique_ptr<befehle::Befehl> b = fall.neu();
+            qortest::Fixture fx(b->inhalt());
+            const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+            b->vorbereiten(fx);
+            if (QTest::currentTestFailed()) return;
+            b->laufen([&] { referenzLauf(*b, fx, nr); });
+            if (QTest::currentTestFailed()) return;
+        }
+        std::unique_ptr<befehle::Befehl> b = fall.neu();
+        qortest::Fixture fx(b->inhalt());
+        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+        b->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        nachDemDialog_ = false;
+        nachDemSchliessen_ = nullptr;
+        b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenzen().value(nr)); });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        if (nachDemSchliessen_) {
+            nachDemSchliessen_();
+            if (QTest::currentTestFailed()) return;
+        }
+        meldungen_.reset();
+        if (nachDemDialog_) QCOMPARE(b->gezeigt(), b->abfrage(fx));
     }
 
     void lesenGehaltenDannFrei_data()
@@ -198,13 +292,25 @@ private slots:
     }
 
 private:
+    // The fourth run's comparison of window and database waits for the
+    // command's dialog to close.
+    bool nachDemDialog_ = false;
+    // The answers of the fourth run, and its checks when the command closed
+    // its dialog (what it says may come after the dialog has gone).
+    std::unique_ptr<qortest::EchteMeldungen> meldungen_;
+    std::function<void()> nachDemSchliessen_;
+
     void zweiLesungen(befehle::Lesung& l, qortest::Fixture& fx, qortest::UseFakePrinter& drucker)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = l.datenbank(fx);
         const QStringList fenster = l.fensterstand();
-        l.aendern(fx);
+        // Another user's work, written by another program.
+        befehle::AndereArbeit arbeit;
+        l.aendern(arbeit);
         if (QTest::currentTestFailed()) return;
+        QVERIFY(!arbeit.anweisungen().isEmpty());
+        QVERIFY(qortest::anderesProgrammSchreibt(datenbank, arbeit.anweisungen()));
         const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
 
@@ -248,12 +354,14 @@ private:
         QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
     }
 
-    void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx)
+    void zweiLaeufe(befehle::Befehl& b, qortest::Fixture& fx, int nr)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = b.datenbank(fx);
         const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
+        const auto zeilen = qortest::zeilenStand(datenbank);
+        QStringList fragen;
         const QStringList fenster = b.fensterstand();
 
         // Held by another program: one message, nothing stored, the window
@@ -311,6 +419,7 @@ private:
             if (!getroffen) {
                 for (const QString& m : meldungen.meldungen())
                     QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+                fragen = fragenVon(meldungen);
                 break;
             }
             QVERIFY(keinFensterOffen(b));
@@ -342,11 +451,131 @@ private:
             QVERIFY(keinFensterOffen(b));
             for (const QString& m : meldungen.meldungen())
                 QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+            fragen = fragenVon(meldungen);
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
+        if (!b.datensatz().leer())
+            referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragen});
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(fensterDanach, fenster);
+    }
+
+    // The command on the unchanged plant, for the measure of its fourth run.
+    void referenzLauf(befehle::Befehl& b, qortest::Fixture& fx, int nr)
+    {
+        const QString datenbank = b.datenbank(fx);
+        const auto zeilen = qortest::zeilenStand(datenbank);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte(b.antworten(false));
+        b.ausfuehren();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(keinFensterOffen(b));
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        for (const QString& m : meldungen.meldungen()) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+        referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragenVon(meldungen)});
+        b.gespeichert(fx);
+    }
+
+    // Another program changes the command's record after the window read
+    // it; then the command, by the same keys.
+    void vierterLauf(befehle::Befehl& b, qortest::Fixture& fx, qortest::Eingriff eingriff, const Referenz& referenz)
+    {
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QString datenbank = b.datenbank(fx);
+        const qortest::Datensatz satz = b.datensatz();
+        // (The same new keys the copies get.)
+        const QStringList kopien = eingriff == qortest::Eingriff::Verschoben ? qortest::freieSchluessel(datenbank, satz, 2) : QStringList();
+        const QList<qortest::FremdeAnweisung> anweisungen = qortest::eingriff(datenbank, satz, eingriff);
+        QVERIFY2(!anweisungen.isEmpty(), "Der Datensatz des Befehls ist nicht in der Datenbank");
+        QVERIFY(qortest::anderesProgrammSchreibt(datenbank, anweisungen));
+        const auto stand = qortest::tabellenStand(datenbank);
+        const auto zeilen = qortest::zeilenStand(datenbank);
+        QVERIFY(!stand.isEmpty());
+
+        // The answers stay on until the checks: a window the command closes
+        // may say what it met once it has gone (after its caller read anew).
+        meldungen_ = std::make_unique<qortest::EchteMeldungen>();
+        // A question beyond the command's own (an offer to read the rows
+        // anew) the user answers "Ja".
+        meldungen_->antworte(b.antworten(false) << vbYes);
+        const QPointer<QWidget> dialog = b.modalesFenster();
+        const bool dialogOffen = dialog && dialog->isVisible();
+        b.ausfuehren();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(keinFensterOffen(b));
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY(keinFensterOffen(b));
+        const auto pruefen = [this, &b, &fx, eingriff, referenz, satz, stand, zeilen, kopien, datenbank] {
+            vierterLaufPruefen(b, fx, eingriff, referenz, satz, stand, zeilen, kopien, datenbank);
+        };
+        // (Where it lands as on the unchanged plant, what it stored is
+        // checked with the window as the command left it.)
+        if (eingriff != qortest::Eingriff::Verschoben && dialogOffen && !(dialog && dialog->isVisible()))
+            nachDemSchliessen_ = pruefen;
+        else
+            pruefen();
+    }
+
+    void vierterLaufPruefen(befehle::Befehl& b, qortest::Fixture& fx, qortest::Eingriff eingriff, const Referenz& referenz,
+                            const qortest::Datensatz& satz, const QMap<QString, QByteArray>& stand,
+                            const QMap<QString, qortest::Tabelleninhalt>& zeilen, const QStringList& kopien,
+                            const QString& datenbank)
+    {
+        QStringList prompts = meldungen_->prompts, gemeldet = meldungen_->meldungen();
+        // A question the command does not ask on the unchanged plant is its
+        // report too (an offer to read the rows anew).
+        for (const QString& f : fragenVon(*meldungen_))
+            if (!referenz.fragen.contains(f)) gemeldet << f;
+        meldungen_.reset();
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        if (qEnvironmentVariableIsSet("QOR_BEFEHLE_ZEIGEN")) qInfo().noquote() << "Meldungen:" << prompts.join(QStringLiteral(" | "));
+        const QList<qortest::Zeilenaenderung> aenderung = ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
+        const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | ")) +
+                              QStringLiteral("\nGeändert:\n") + qortest::inWorten(aenderung).join(QLatin1Char('\n')) +
+                              QStringLiteral("\nAuf der unveränderten Anlage:\n") +
+                              qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
+        if (eingriff == qortest::Eingriff::Verschoben) {
+            // The rows before it untouched, the record's change the same.
+            QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
+            for (const QString& m : gemeldet) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m + alles));
+            b.setzeKopienDavor(kopien);
+            b.gespeichert(fx);
+            if (QTest::currentTestFailed()) {
+                qWarning().noquote() << alles;
+                return;
+            }
+        } else if (b.landet(eingriff) && !aenderung.isEmpty()) {
+            // What it stores is a part of what it stores on the unchanged
+            // plant; what it leaves out (the record) it names once.
+            QVERIFY2(qortest::enthaelt(referenz.aenderung, aenderung),
+                     qPrintable(QStringLiteral("nicht auf den Zeilen des gezeigten Schlüssels") + alles));
+            // What it left out is named in the frame of a stale row, with
+            // its number; no unexpected error.
+            for (const QString& m : gemeldet)
+                QVERIFY2(!m.contains(QStringLiteral("Es ist ein Fehler aufgetreten")), qPrintable(m + alles));
+            if (aenderung != referenz.aenderung)
+                QVERIFY2(gemeldet.size() == 1 && gemeldet.first().contains(satz.name),
+                         qPrintable(QStringLiteral("nicht eine Meldung, die '") + satz.name + QStringLiteral("' nennt") + alles));
+        } else {
+            // Nothing stored, and said once, naming the record.
+            const QStringList geaendert = qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank));
+            QVERIFY2(geaendert.isEmpty(),
+                     qPrintable(QStringLiteral("gespeichert in ") + geaendert.join(QStringLiteral(", ")) + alles));
+            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung") + alles));
+            QVERIFY2(gemeldet.first().contains(satz.name), qPrintable(QStringLiteral("die Meldung nennt nicht '") + satz.name +
+                                                                      QStringLiteral("'") + alles));
+        }
+        // After a refused write, or one that left the record out, the window
+        // shows what the database holds. (With rows put before the record,
+        // the window may show the rows it read, and the record as written.)
+        // A dialog that stays open with what was typed leaves the window
+        // behind as it is until it is closed.
+        if (eingriff == qortest::Eingriff::Verschoben) return;
+        if (b.zeigtNachDemDialog() && b.modalesFenster() && b.modalesFenster()->isVisible())
+            nachDemDialog_ = true;
+        else
+            QCOMPARE(b.gezeigt(), b.abfrage(fx));
     }
 };
 

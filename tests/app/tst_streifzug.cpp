@@ -233,8 +233,9 @@ private slots:
         QTest::addColumn<QString>("tabelle");
         QTest::addColumn<QString>("wo");   // which row: the first the criterion finds
         QTest::addColumn<int>("art");
-        enum { U = int(FremdArt::Umnummerieren), L = int(FremdArt::Loeschen), E = int(FremdArt::Einfuegen),
-               R = int(FremdArt::Ersetzen), B = int(FremdArt::Umbauen) };
+        using qortest::Eingriff;
+        enum { U = int(Eingriff::Umgeschluesselt), L = int(Eingriff::Geloescht), E = int(Eingriff::Verschoben),
+               R = int(Eingriff::Ersetzt), B = int(Eingriff::Umgebaut) };
         const struct {
             const char* tabelle;
             const char* wo;
@@ -250,10 +251,10 @@ private slots:
             {"User", "[Name] = 'Meister'", {R}},
             {"WartungsfreieZeit", "1 = 1", {U, R}},
         };
-        const char* const namen[] = {"umnummerieren", "löschen", "davor einfügen", "ersetzen", "umbauen"};
         for (const auto& z : zeilen)
             for (int a : z.arten)
-                QTest::addRow("%s %s: %s", z.tabelle, z.wo, namen[a]) << QString::fromUtf8(z.tabelle) << QString::fromUtf8(z.wo) << a;
+                QTest::addRow("%s %s: %s", z.tabelle, z.wo, qPrintable(qortest::inWorten(Eingriff(a))))
+                    << QString::fromUtf8(z.tabelle) << QString::fromUtf8(z.wo) << a;
     }
 
     void anderesProgrammWirkt()
@@ -292,22 +293,22 @@ private slots:
         Zufall zufall(7);
         int nummer = 0;
         FremdeAenderung a;
-        QVERIFY(planeFremdeAenderung(zufall, nummer, tabelle, k, FremdArt(art), &a));
+        QVERIFY(planeFremdeAenderung(zufall, nummer, tabelle, k, qortest::Eingriff(art), &a));
         QVERIFY(!a.worte.isEmpty());
         QVERIFY(qortest::anderesProgrammSchreibt(pfad, a.anweisungen));
         const qortest::Tabelleninhalt nachher = stand();
         const QSet<QString> waren = schluesselDer(vorher, tabelle), sind = schluesselDer(nachher, tabelle);
         switch (a.art) {
-        case FremdArt::Umnummerieren:
+        case qortest::Eingriff::Umgeschluesselt:
             QVERIFY(!sind.contains(k));
             QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
-        case FremdArt::Loeschen:
+        case qortest::Eingriff::Geloescht:
             QVERIFY(!sind.contains(k));
             QVERIFY(!nachher.zeilen.contains(rowid));
             break;
-        case FremdArt::Einfuegen: {
+        case qortest::Eingriff::Verschoben: {
             // The new rows first, then the rows as they were, in their order.
             const int n = int(nachher.zeilen.size() - vorher.zeilen.size());
             QVERIFY(n >= 1);
@@ -318,12 +319,12 @@ private slots:
             QVERIFY(zeileVon(nachher, rowid) != k);
             break;
         }
-        case FremdArt::Ersetzen:
+        case qortest::Eingriff::Ersetzt:
             QVERIFY(!sind.contains(k));
             QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
-        case FremdArt::Umbauen: {
+        case qortest::Eingriff::Umgebaut: {
             QList<QStringList> a1 = vorher.zeilen.values(), a2 = nachher.zeilen.values();
             std::sort(a1.begin(), a1.end());
             std::sort(a2.begin(), a2.end());
@@ -334,8 +335,9 @@ private slots:
         }
         }
         // A tree's folder with entries below it is renumbered, not deleted.
-        if (wo.contains(QLatin1String("0000000013")) && FremdArt(art) != FremdArt::Einfuegen && FremdArt(art) != FremdArt::Umbauen)
-            QCOMPARE(int(a.art), int(FremdArt::Umnummerieren));
+        if (wo.contains(QLatin1String("0000000013")) && qortest::Eingriff(art) != qortest::Eingriff::Verschoben &&
+            qortest::Eingriff(art) != qortest::Eingriff::Umgebaut)
+            QCOMPARE(int(a.art), int(qortest::Eingriff::Umgeschluesselt));
         const QStringList befunde = pruefeDatenbank(pfad);
         QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
     }

@@ -348,8 +348,9 @@ void TstHauptaustausch::importIntoFolderThatIsGone()
     qortest::MessageRecorder msgs;
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
     m->mnuFileImportAuftraege->trigger();
-    QCOMPARE(msgs.prompts(), QStringList{"Der Ordner, in den importiert werden soll, ist nicht mehr vorhanden. "
-                                         "Es wurde nichts übernommen."});
+    QCOMPARE(msgs.prompts(), QStringList{"Der Ordner 'Kreiselpumpe Öl', in den importiert werden soll, ist nicht mehr "
+                                         "vorhanden (ein anderes Programm hat ihn inzwischen gelöscht oder geändert). Es "
+                                         "wurde nichts übernommen."});
     QCOMPARE(msgs.shown().first().style, int(vbExclamation));
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen]"), positionen);

@@ -304,7 +304,8 @@ void TstPositionsaustausch::importIntoDeletedComponent()
     PickerFahrer picker;
     fenster->mnuAnweisungenImport_Click();
     setDateiDialog({});
-    QCOMPARE(msgs.prompts(), QStringList{"Die Komponente ist nicht mehr vorhanden. Es werden keine Positionen gespeichert"});
+    QCOMPARE(msgs.prompts(), QStringList{"Die Komponente 'Motor M1' ist nicht mehr vorhanden (ein anderes Programm hat sie "
+                                         "inzwischen gelöscht oder geändert). Es werden keine Positionen gespeichert."});
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
 
     // The rule holds inside the import's transaction, when the component

@@ -15,9 +15,9 @@
 namespace qortest {
 
 // Adds one row to a catalog table; extra holds further fields by name.
-inline void addKatalogRow(Fixture& fx, const QString& table, const QString& index, const QString& above,
-                          const QString& typ, const QString& text, const QVariantList& extraValues = {},
-                          const QStringList& extraNames = {})
+inline FremdeAnweisung katalogZeile(const QString& table, const QString& index, const QString& above, const QString& typ,
+                                    const QString& text, const QVariantList& extraValues = {},
+                                    const QStringList& extraNames = {})
 {
     QStringList cols{QStringLiteral("[FileIndex]"), QStringLiteral("[FileAbove]"), QStringLiteral("[FileTyp]"),
                      QStringLiteral("[Text]")};
@@ -28,9 +28,17 @@ inline void addKatalogRow(Fixture& fx, const QString& table, const QString& inde
     }
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    fx.db()->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(db::Database::quoteName(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                     values);
+    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(db::Database::quoteName(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values};
+}
+
+inline void addKatalogRow(Fixture& fx, const QString& table, const QString& index, const QString& above,
+                          const QString& typ, const QString& text, const QVariantList& extraValues = {},
+                          const QStringList& extraNames = {})
+{
+    const FremdeAnweisung a = katalogZeile(table, index, above, typ, text, extraValues, extraNames);
+    fx.db()->execute(a.sql, a.werte);
 }
 
 // Replaces a catalog table by one with the tree columns and the given

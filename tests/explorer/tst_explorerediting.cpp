@@ -21,7 +21,7 @@
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/explorerrahmen.h"
 #include "tests/support/eingabe.h"
-#include "tests/support/fremdaenderung.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
 
@@ -771,11 +771,11 @@ private slots:
             {QStringLiteral("Anlage"),
              {"Löschen", "Löschen markierter", "Umbenennen", "Einfügen", "Stammdaten", "Massenänderung"}},
             {QStringLiteral("Katalog"), {"Löschen", "Umbenennen", "Einfügen", "Eigenschaften"}}};
-        for (qortest::Fremd f : {qortest::Fremd::Loeschen, qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben,
-                                 qortest::Fremd::Ersetzen})
+        for (qortest::Eingriff f : {qortest::Eingriff::Geloescht, qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
+                                 qortest::Eingriff::Ersetzt})
             for (const auto& [fenster, liste] : befehle)
                 for (const QString& b : liste)
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(fenster, b, QString::fromUtf8(qortest::fremdName(f)))))
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(fenster, b, qortest::inWorten(f))))
                         << fenster << b << int(f);
     }
     void anderesProgrammSchreibt()
@@ -783,12 +783,12 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(QString, befehl);
         QFETCH(int, fremd);
-        const auto f = qortest::Fremd(fremd);
+        const auto f = qortest::Eingriff(fremd);
         // By key: the entry is gone when its key is, and changed when its
         // folder holds it under another key (another entry in its place is
         // not it).
-        const int fehler = f == qortest::Fremd::Umschluesseln ? int(db::errRecordChanged)
-                           : f == qortest::Fremd::Verschieben  ? 0
+        const int fehler = f == qortest::Eingriff::Umgeschluesselt ? int(db::errRecordChanged)
+                           : f == qortest::Eingriff::Verschoben  ? 0
                                                                : int(db::errRecordDeleted);
         const bool anlage = fenster == QLatin1String("Anlage");
         const bool einfuegen = befehl == QStringLiteral("Einfügen");
@@ -845,7 +845,7 @@ private slots:
 
 private:
     // The rest of anderesProgrammSchreibt, in the main window m or the catalog window k.
-    void imFenster(Fixture& fx, MessageRecorder& rec, frmMain* m, frmKatalog* k, const QString& befehl, qortest::Fremd f,
+    void imFenster(Fixture& fx, MessageRecorder& rec, frmMain* m, frmKatalog* k, const QString& befehl, qortest::Eingriff f,
                    int fehler, const QString& table, const qortest::FremdeZeile& z)
     {
         const bool anlage = m != nullptr;
@@ -890,7 +890,7 @@ private:
         // Between the read and the write: before the command, or while its dialog is open.
         QMap<QString, qortest::Tabelleninhalt> vorher;
         const auto fremdJetzt = [&] {
-            QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
+            QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
             vorher = qortest::zeilenStand(fx.dbPath());
         };
         const bool imDialog = befehl == QLatin1String("Stammdaten") || befehl == QStringLiteral("Massenänderung") ||
@@ -1033,8 +1033,9 @@ private slots:
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000006")});
         p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
         PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
-        QCOMPARE(p.rec.prompts(),
-                 QStringList{"Ein Eintrag des Zwischenspeichers ist nicht mehr vorhanden; er wurde nicht eingefügt."});
+        QCOMPARE(p.rec.prompts(), QStringList{"Der Eintrag 'Vorlage im Werk' des Zwischenspeichers ist nicht mehr vorhanden (ein "
+                                              "anderes Programm hat ihn inzwischen gelöscht oder geändert); er wurde nicht "
+                                              "eingefügt."});
         QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
     }
 

@@ -15,7 +15,8 @@ struct Order {
     QHash<QString, QVariant> more;   // further fields
 };
 
-inline void addOrder(qortest::Fixture& fx, const Order& o)
+// The statement that adds the order (for another program to run, or the fixture's connection).
+inline qortest::FremdeAnweisung orderZeile(const Order& o)
 {
     QStringList names{QStringLiteral("[TeIndex]"), QStringLiteral("[KompBezeichnung]"), QStringLiteral("[Jahr]"),
                       QStringLiteral("[Woche]"), QStringLiteral("[Objekt]"), QStringLiteral("[Anweisung]"),
@@ -33,8 +34,14 @@ inline void addOrder(qortest::Fixture& fx, const Order& o)
     }
     QStringList marks;
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-    fx.db()->execute(QStringLiteral("INSERT INTO [Auftrag] (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                     values);
+    return {QStringLiteral("INSERT INTO [Auftrag] (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values};
+}
+
+inline void addOrder(qortest::Fixture& fx, const Order& o)
+{
+    const qortest::FremdeAnweisung a = orderZeile(o);
+    fx.db()->execute(a.sql, a.werte);
 }
 
 inline int count(qortest::Fixture& fx, const QString& sql, const QVariantList& params = {})

@@ -18,7 +18,7 @@
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/feedback/feedbackfixture.h"
 #include "tests/support/eingabe.h"
-#include "tests/support/fremdaenderung.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/pruefsumme.h"
 #include "tests/support/warten.h"
@@ -132,10 +132,10 @@ private slots:
         const QList<QPair<QString, int>> aenderungen{
             {QStringLiteral("anderer Auftrag"), int(db::errRecordChanged)},
             {QStringLiteral("neu geplant"), 0},
-            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Loeschen)), int(db::errRecordDeleted)},
-            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Umschluesseln)), int(db::errRecordChanged)},
-            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Verschieben)), 0},
-            {QString::fromUtf8(qortest::fremdName(qortest::Fremd::Ersetzen)), int(db::errRecordChanged)}};
+            {qortest::inWorten(qortest::Eingriff::Geloescht), int(db::errRecordDeleted)},
+            {qortest::inWorten(qortest::Eingriff::Umgeschluesselt), int(db::errRecordChanged)},
+            {qortest::inWorten(qortest::Eingriff::Verschoben), 0},
+            {qortest::inWorten(qortest::Eingriff::Ersetzt), int(db::errRecordChanged)}};
         for (const auto& [a, fehler] : aenderungen)
             for (const QString& b : {QStringLiteral("zurückmelden"), QStringLiteral("IS-Auftrag"),
                                      QStringLiteral("anderen Auftrag wählen")})
@@ -188,9 +188,9 @@ private slots:
                 fbtest::addOrder(fx, o);
                 QVERIFY(zeileVon(fx, 0) != zeile);
             } else {
-                qortest::Fremd f = qortest::Fremd::Loeschen;
-                for (qortest::Fremd g : {qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben, qortest::Fremd::Ersetzen})
-                    if (aenderung == QString::fromUtf8(qortest::fremdName(g))) f = g;
+                qortest::Eingriff f = qortest::Eingriff::Geloescht;
+                for (qortest::Eingriff g : {qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben, qortest::Eingriff::Ersetzt})
+                    if (aenderung == qortest::inWorten(g)) f = g;
                 qortest::FremdeZeile z;
                 z.tabelle = QStringLiteral("Auftrag");
                 z.bedingung = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
@@ -204,7 +204,7 @@ private slots:
                                    "[KompBezeichnung], [Rückmeldung], [KeineWartung]) VALUES (?, '2024', '02', '000100', "
                                    "'0010', 'Lüfter', 'N', 'N')"),
                     {te(2)}};
-                QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
+                QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
             }
             vorher = qortest::zeilenStand(fx.dbPath());
 

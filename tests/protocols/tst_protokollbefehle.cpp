@@ -203,7 +203,7 @@ private slots:
         for (const Fall& f : faelle) {
             rs.setAbsolutePosition(0);
             Eingaben e = eingaben(f.obj, f.anw);
-            const Speicherergebnis r = PositionSpeichern(rs, kTe, f.modus, e, tabellen);
+            const Speicherergebnis r = PositionSpeichern(rs, ProtokollZustand{kTe}, f.modus, e, tabellen);
             QVERIFY2(!r.gespeichert, f.name);
             QCOMPARE(r.meldung, f.meldung);
             QCOMPARE(int(r.fokus), int(f.fokus));
@@ -215,13 +215,13 @@ private slots:
         rs.setAbsolutePosition(0);
         Eingaben lang = eingaben(QStringLiteral("10"), QStringLiteral("15"));
         lang.Ausfuehrender = QString(31, QLatin1Char('g'));
-        Speicherergebnis r = PositionSpeichern(rs, kTe, Editormodus::DanachEinfuegen, lang, tabellen);
+        Speicherergebnis r = PositionSpeichern(rs, ProtokollZustand{kTe}, Editormodus::DanachEinfuegen, lang, tabellen);
         QCOMPARE(r.meldung, QStringLiteral("Höchstens 30 Zeichen erlaubt"));
         QCOMPARE(int(r.fokus), int(Eingabefeld::Ausfuehrender));
 
         // A free pair is inserted; the record set stays on its row; amounts that are no number become "0,0".
         Eingaben neu = eingaben(QStringLiteral("10"), QStringLiteral("15"));
-        r = PositionSpeichern(rs, kTe, Editormodus::DanachEinfuegen, neu, tabellen);
+        r = PositionSpeichern(rs, ProtokollZustand{kTe}, Editormodus::DanachEinfuegen, neu, tabellen);
         QVERIFY(r.gespeichert);
         QCOMPARE(neu.Planzeit, QStringLiteral("0,0"));
         QCOMPARE(rs.absolutePosition(), 0);
@@ -238,7 +238,7 @@ private slots:
         Eingaben edit = eingaben(QStringLiteral("000010"), QStringLiteral("0020"));
         edit.Text.clear();
         edit.Intervall = QStringLiteral("ZZ");
-        r = PositionSpeichern(rs, kTe, Editormodus::Bearbeiten, edit, tabellen);
+        r = PositionSpeichern(rs, ProtokollZustand{kTe}, Editormodus::Bearbeiten, edit, tabellen);
         QVERIFY(r.gespeichert);
         QCOMPARE(rs.text(QStringLiteral("Text")), QStringLiteral("Welle"));
         QCOMPARE(rs.text(QStringLiteral("Intervall")), QStringLiteral("ZZ"));

@@ -105,9 +105,10 @@ private slots:
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         qortest::MessageRecorder msgs;
+        frmProtokoll* c = oeffne(kPumpe);
         frmProtokoll* b = oeffne(kPumpe);
         frmProtokoll* a = oeffne(kPumpe);
-        QVERIFY(a && b);
+        QVERIFY(a && b && c);
         klick(a, 1, spText);
         msgs.answer({vbYes});
         taste(Qt::Key_D, Qt::ControlModifier);
@@ -138,7 +139,8 @@ private slots:
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Welle'")).toInt(), 0);
         QCOMPARE(zeilen(fx, kPumpe), 1);
 
-        // The position editor reports it too and stays open with the text.
+        // The position editor reports it too and stays open with the text,
+        // which it cannot store; the protocol shows the stored rows.
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
         QVERIFY(!b->gridModel->hasPending());
@@ -197,7 +199,7 @@ private slots:
 
         klick(w, 0, spText);
         taste(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
 
         msgs.clear();
@@ -209,7 +211,7 @@ private slots:
         taste(Qt::Key_Tab);
         tippe(QStringLiteral("Welle"));
         taste(Qt::Key_Return);
-        QTRY_COMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QVERIFY(w->gridModel->hasPending());
 
@@ -224,7 +226,7 @@ private slots:
         taste(Qt::Key_Escape);
         taste(Qt::Key_Escape);
         w->mnuPopUpInsertAfter_Click();
-        QCOMPARE(msgs.prompts(), QStringList{kMeldungKomponenteFehlt});
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
 
         // A typed row that can never be stored does not hold the window open.

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
-#include "tests/support/fremdaenderung.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/pruefsumme.h"
 
 using namespace raster;
@@ -316,13 +316,13 @@ private slots:
         const QStringList protokoll{"Zelle", "Aktualisieren", "Bearbeiten", "Löschen", "Löschen markierter", "Kopieren",
                                     "Schließen"};
         const QStringList zeiten{"Zelle", "Löschen", "Löschen markierter", "Schließen"};
-        for (qortest::Fremd f : {qortest::Fremd::Loeschen, qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben,
-                                 qortest::Fremd::Ersetzen}) {
+        for (qortest::Eingriff f : {qortest::Eingriff::Geloescht, qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
+                                 qortest::Eingriff::Ersetzt}) {
             for (const QString& b : protokoll)
-                QTest::newRow(qPrintable(QStringLiteral("Protokoll, %1, %2").arg(b, QString::fromUtf8(qortest::fremdName(f)))))
+                QTest::newRow(qPrintable(QStringLiteral("Protokoll, %1, %2").arg(b, qortest::inWorten(f))))
                     << "Protokoll" << b << int(f);
             for (const QString& b : zeiten)
-                QTest::newRow(qPrintable(QStringLiteral("Zeiten, %1, %2").arg(b, QString::fromUtf8(qortest::fremdName(f)))))
+                QTest::newRow(qPrintable(QStringLiteral("Zeiten, %1, %2").arg(b, qortest::inWorten(f))))
                     << "Wartungsfreie Zeiten" << b << int(f);
         }
     }
@@ -331,8 +331,8 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(QString, befehl);
         QFETCH(int, fremd);
-        const auto f = qortest::Fremd(fremd);
-        const int fehler = qortest::fremdFehler(f);
+        const auto f = qortest::Eingriff(fremd);
+        const int fehler = qortest::fehlerNach(f);
         const bool protokoll = fenster == QLatin1String("Protokoll");
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         Aufraeumen aufraeumen;
@@ -403,7 +403,7 @@ private slots:
             klick(r.grid, zeile, textSpalte);
         }
 
-        QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
+        QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
         const auto vorher = qortest::zeilenStand(fx.dbPath());
         qortest::EchteMeldungen meldungen;
         QPointer<QWidget> fensterZu = protokoll ? r.grid->window() : r.grid->window();

@@ -22,7 +22,7 @@
 #include "repairorders/frmISAuftraege.h"
 #include "repairorders/isauftraegeabfrage.h"
 #include "tests/support/eingabe.h"
-#include "tests/support/fremdaenderung.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
@@ -55,7 +55,7 @@ qint64 zeileVon(qortest::Fixture& fx, const QString& name)
 }
 
 // Another program changes the fourth order of "Pumpe P1" (the last one).
-void anderesProgramm(qortest::Fixture& fx, qortest::Fremd f)
+void anderesProgramm(qortest::Fixture& fx, qortest::Eingriff f)
 {
     qortest::FremdeZeile z;
     z.tabelle = QStringLiteral("Erfassung");
@@ -69,7 +69,7 @@ void anderesProgramm(qortest::Fixture& fx, qortest::Fremd f)
                        "[Lohnkosten],[Bemerkung],[ErledigtJN],[erledigtam]) VALUES ('Antrieb A1','A-001','00001',"
                        "'2016.02.02','0','2030.07.01','5','davor',0,'')"),
         {}};
-    QVERIFY(qortest::fremdAendern(*fx.db(), fx.dbPath(), f, z));
+    QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
 }
 
 QStringList gespeichert(qortest::Fixture& fx)
@@ -157,10 +157,10 @@ private slots:
                                                   {"Einzelauftrag, Löschen", EinzelLoeschen},
                                                   {"Erfassungsfenster, Übernehmen", ErfassungUebernehmen},
                                                   {"Erfassungsfenster, Löschen", ErfassungLoeschen}};
-        for (qortest::Fremd f : {qortest::Fremd::Loeschen, qortest::Fremd::Umschluesseln, qortest::Fremd::Verschieben,
-                                 qortest::Fremd::Ersetzen})
+        for (qortest::Eingriff f : {qortest::Eingriff::Geloescht, qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
+                                 qortest::Eingriff::Ersetzt})
             for (const auto& [name, weg] : wege)
-                QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + QString::fromUtf8(qortest::fremdName(f))))
+                QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + qortest::inWorten(f)))
                     << int(weg) << int(f);
     }
 
@@ -168,8 +168,8 @@ private slots:
     {
         QFETCH(int, weg);
         QFETCH(int, fremd);
-        const auto f = qortest::Fremd(fremd);
-        const int fehler = qortest::fremdFehler(f);
+        const auto f = qortest::Eingriff(fremd);
+        const int fehler = qortest::fehlerNach(f);
         const bool loeschen = weg == UebersichtEntf || weg == UebersichtMarkierte || weg == EinzelLoeschen ||
                               weg == ErfassungLoeschen;
         qortest::Fixture fx;

@@ -189,4 +189,68 @@ bool Datenversion::geaendert()
     return anders;
 }
 
+namespace {
+
+bool vor(const Zeilenaenderung& a, const Zeilenaenderung& b)
+{
+    if (a.tabelle != b.tabelle) return a.tabelle < b.tabelle;
+    if (a.vorher != b.vorher) return a.vorher < b.vorher;
+    return a.nachher < b.nachher;
+}
+
+bool gleich(const Zeilenaenderung& a, const Zeilenaenderung& b)
+{
+    return a.tabelle == b.tabelle && a.vorher == b.vorher && a.nachher == b.nachher;
+}
+
+}  // namespace
+
+QList<Zeilenaenderung> geaenderterInhalt(const QMap<QString, Tabelleninhalt>& vorher,
+                                         const QMap<QString, Tabelleninhalt>& nachher)
+{
+    QList<Zeilenaenderung> aenderungen;
+    QSet<QString> namen(vorher.keyBegin(), vorher.keyEnd());
+    for (auto it = nachher.keyBegin(); it != nachher.keyEnd(); ++it) namen.insert(*it);
+    for (const QString& t : namen) {
+        if (vorher.contains(t) != nachher.contains(t)) {
+            const QStringList tabelle{QStringLiteral("Tabelle")};
+            aenderungen << Zeilenaenderung{t, 0, {}, vorher.contains(t) ? tabelle : QStringList(),
+                                           nachher.contains(t) ? tabelle : QStringList()};
+        }
+        const Tabelleninhalt a = vorher.value(t), b = nachher.value(t);
+        QList<QStringList> weg = a.zeilen.values(), dazu = b.zeilen.values();
+        std::sort(weg.begin(), weg.end());
+        std::sort(dazu.begin(), dazu.end());
+        // Both sorted: what one holds beyond the other, as many times.
+        QList<QStringList> nurWeg, nurDazu;
+        std::set_difference(weg.begin(), weg.end(), dazu.begin(), dazu.end(), std::back_inserter(nurWeg));
+        std::set_difference(dazu.begin(), dazu.end(), weg.begin(), weg.end(), std::back_inserter(nurDazu));
+        const QStringList spalten = b.spalten.isEmpty() ? a.spalten : b.spalten;
+        for (const QStringList& z : nurWeg) aenderungen << Zeilenaenderung{t, 0, spalten, z, {}};
+        for (const QStringList& z : nurDazu) aenderungen << Zeilenaenderung{t, 0, spalten, {}, z};
+    }
+    std::sort(aenderungen.begin(), aenderungen.end(), vor);
+    return aenderungen;
+}
+
+bool enthaelt(const QList<Zeilenaenderung>& ganz, const QList<Zeilenaenderung>& teil)
+{
+    QList<Zeilenaenderung> rest = ganz;
+    for (const Zeilenaenderung& z : teil) {
+        const auto it = std::find_if(rest.begin(), rest.end(), [&z](const Zeilenaenderung& r) { return gleich(r, z); });
+        if (it == rest.end()) return false;
+        rest.erase(it);
+    }
+    return true;
+}
+
+QStringList inWorten(const QList<Zeilenaenderung>& aenderungen)
+{
+    QStringList w;
+    for (const Zeilenaenderung& z : aenderungen)
+        w << (z.nachher.isEmpty() ? QStringLiteral("- ") : QStringLiteral("+ ")) + z.tabelle + QStringLiteral(": ") +
+                 (z.nachher.isEmpty() ? z.vorher : z.nachher).join(QLatin1Char('|'));
+    return w;
+}
+
 }  // namespace qortest

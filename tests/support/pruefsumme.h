@@ -44,6 +44,10 @@ struct Zeilenaenderung {
     QStringList vorher, nachher;   // empty for a row added, or removed
     // A value by its column, before (or after) the change.
     QString wert(const QString& spalte, bool danach = false) const;
+    bool operator==(const Zeilenaenderung& o) const
+    {
+        return tabelle == o.tabelle && rowid == o.rowid && vorher == o.vorher && nachher == o.nachher;
+    }
 };
 QList<Zeilenaenderung> geaenderteZeilen(const QMap<QString, Tabelleninhalt>& vorher,
                                         const QMap<QString, Tabelleninhalt>& nachher);
@@ -67,5 +71,20 @@ private:
     sqlite3* db_ = nullptr;
     qint64 letzte_ = -1;
 };
+
+// The same change by the rows' values alone, wherever the rows stand: a row
+// removed (vorher filled, nachher empty) or added (the other way round),
+// rowid 0; rows that only moved to another rowid are no change. A table
+// added or removed is one entry with the table's name alone. Sorted by
+// table, then values, so that two changes compare as lists: what a command
+// did on a table that another program rebuilt meanwhile (every row at a
+// new rowid) against what it did on the table as it was.
+QList<Zeilenaenderung> geaenderterInhalt(const QMap<QString, Tabelleninhalt>& vorher,
+                                         const QMap<QString, Tabelleninhalt>& nachher);
+// Whether every entry of teil is in ganz (as many times).
+bool enthaelt(const QList<Zeilenaenderung>& ganz, const QList<Zeilenaenderung>& teil);
+// A change in words, one line per row: "- Tabelle: a|b|c" removed,
+// "+ Tabelle: a|b|c" added (for a test's failure text).
+QStringList inWorten(const QList<Zeilenaenderung>& aenderungen);
 
 }  // namespace qortest

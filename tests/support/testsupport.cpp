@@ -89,24 +89,38 @@ std::shared_ptr<db::Database> Fixture::db()
     return db_;
 }
 
+FremdeAnweisung kopfZeile(const QString& index, const QString& above, const QString& typ, const QString& text,
+                          const QString& katalog, const QString& identNr)
+{
+    return {QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[IdentNr],"
+                           "[BezugsJahr],[BezugsWoche],[KeineWartung]) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {index, above, typ, katalog, text, identNr.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(identNr),
+             QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("N")}};
+}
+
+FremdeAnweisung positionsZeile(const QString& teNummer, const QString& objekt, const QString& anweisung, const QString& text,
+                               const QString& intervall, const QString& typ)
+{
+    return {QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],"
+                           "[Betriebszustand],[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],"
+                           "[MaterialCode],[MaterialMenge],[Intervalltyp]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {teNummer, objekt, anweisung, text, QStringLiteral("Elektro"), QStringLiteral("X"), QStringLiteral("1"),
+             QString(QLatin1String("")), intervall, QStringLiteral("10,0"), QString(QLatin1String("")), QStringLiteral("0,0"),
+             typ}};
+}
+
 void Fixture::addKopf(const QString& index, const QString& above, const QString& typ, const QString& text,
                       const QString& katalog, const QString& identNr)
 {
-    db_->execute(QStringLiteral("INSERT INTO [ProtokollKopf] ([FileIndex],[FileAbove],[FileTyp],[Katalog],[Text],[IdentNr],"
-                                "[BezugsJahr],[BezugsWoche],[KeineWartung]) VALUES (?,?,?,?,?,?,?,?,?)"),
-                 {index, above, typ, katalog, text, identNr.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(identNr),
-                  QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("N")});
+    const FremdeAnweisung a = kopfZeile(index, above, typ, text, katalog, identNr);
+    db_->execute(a.sql, a.werte);
 }
 
 void Fixture::addPosition(const QString& teNummer, const QString& objekt, const QString& anweisung, const QString& text,
                           const QString& intervall, const QString& typ)
 {
-    db_->execute(QStringLiteral("INSERT INTO [ProtokollPositionen] ([TeNummer],[Objekt],[Anweisung],[Text],[Ausfuehrender],"
-                                "[Betriebszustand],[AnzahlPersonen],[Sicherheitshinweis],[Intervall],[Planzeit],"
-                                "[MaterialCode],[MaterialMenge],[Intervalltyp]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 {teNummer, objekt, anweisung, text, QStringLiteral("Elektro"), QStringLiteral("X"), QStringLiteral("1"),
-                  QString(QLatin1String("")), intervall, QStringLiteral("10,0"), QString(QLatin1String("")),
-                  QStringLiteral("0,0"), typ});
+    const FremdeAnweisung a = positionsZeile(teNummer, objekt, anweisung, text, intervall, typ);
+    db_->execute(a.sql, a.werte);
 }
 
 MessageRecorder::MessageRecorder()
@@ -202,7 +216,9 @@ int fremdSchreiben(const QString& path)
         db::Transaction t(d);
         for (const QJsonValue& a : liste) {
             const QJsonArray paar = a.toArray();
-            d->execute(paar.at(0).toString(), paar.at(1).toArray().toVariantList());
+            QVariantList werte;
+            for (const QJsonValue& w : paar.at(1).toArray()) werte << (w.isNull() ? QVariant() : w.toVariant());
+            d->execute(paar.at(0).toString(), werte);
         }
         t.commit();
     } catch (const db::DbError& e) {

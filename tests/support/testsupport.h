@@ -124,6 +124,12 @@ struct FremdeAnweisung {
 };
 bool anderesProgrammSchreibt(const QString& path, const QList<FremdeAnweisung>& anweisungen);
 
+// The statements of Fixture::addKopf and addPosition, for another program.
+FremdeAnweisung kopfZeile(const QString& index, const QString& above, const QString& typ, const QString& text,
+                          const QString& katalog = QStringLiteral("0"), const QString& identNr = QString());
+FremdeAnweisung positionsZeile(const QString& teNummer, const QString& objekt, const QString& anweisung, const QString& text,
+                               const QString& intervall = QStringLiteral("1W"), const QString& typ = QStringLiteral("L"));
+
 // The number of the db::DbError that f throws; 0 when it throws none.
 int errorOf(const std::function<void()>& f);
 

@@ -1,0 +1,270 @@
+#include "tests/support/eingriff.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include "db/database.h"
+#include "db/dberror.h"
+
+namespace qortest {
+
+QString inWorten(Eingriff e)
+{
+    switch (e) {
+    case Eingriff::Geloescht: return QStringLiteral("gelöscht");
+    case Eingriff::Umgeschluesselt: return QStringLiteral("Schlüssel geändert");
+    case Eingriff::Verschoben: return QStringLiteral("Zeilen davor eingefügt");
+    case Eingriff::Ersetzt: return QStringLiteral("ersetzt");
+    case Eingriff::Umgebaut: return QStringLiteral("umgebaut");
+    }
+    return QString();
+}
+
+int fehlerNach(Eingriff e)
+{
+    switch (e) {
+    case Eingriff::Geloescht: return db::errRecordDeleted;
+    case Eingriff::Verschoben:
+    case Eingriff::Umgebaut: return 0;
+    case Eingriff::Umgeschluesselt:
+    case Eingriff::Ersetzt: break;
+    }
+    return db::errRecordChanged;
+}
+
+QList<FremdeAnweisung> eingriff(db::Database& d, const FremdeZeile& z, Eingriff e)
+{
+    const QString t = db::Database::quoteName(z.tabelle);
+    QStringList spalten;
+    for (const db::FieldDef& f : d.tableDef(z.tabelle).fields) spalten << db::Database::quoteName(f.name);
+    const QString liste = spalten.join(QLatin1Char(','));
+    switch (e) {
+    case Eingriff::Geloescht: return {{QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, z.bedingung), z.werte}};
+    case Eingriff::Umgeschluesselt:
+        return {{QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, z.neuerSchluessel, z.bedingung), z.neuerSchluesselWerte + z.werte}};
+    case Eingriff::Verschoben: {
+        // The table copied aside with a mark on the chosen rows, emptied,
+        // the new rows put first, then every row again in its order: rowids
+        // count anew.
+        QList<FremdeAnweisung> a{
+            {QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT (%1) AS [qortest_treffer], * FROM %2 ORDER BY rowid")
+                 .arg(z.bedingung, t),
+             z.werte},
+            {QStringLiteral("DELETE FROM %1").arg(t), {}}};
+        a << z.davor;
+        a << FremdeAnweisung{QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [qortest_alt] ORDER BY rowid").arg(t, liste), {}}
+          << FremdeAnweisung{QStringLiteral("DROP TABLE [qortest_alt]"), {}};
+        return a;
+    }
+    case Eingriff::Ersetzt: {
+        // Another record at each of the chosen rows' rowids.
+        QString set = z.neuerSchluessel;
+        if (!z.andererInhalt.isEmpty()) set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + z.andererInhalt;
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT rowid AS [qortest_rowid], * FROM %1 WHERE %2")
+                     .arg(t, z.bedingung),
+                 z.werte},
+                {QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, z.bedingung), z.werte},
+                {QStringLiteral("UPDATE [qortest_alt] SET %1").arg(set), z.neuerSchluesselWerte + z.andererInhaltWerte},
+                {QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT [qortest_rowid],%2 FROM [qortest_alt]").arg(t, liste), {}},
+                {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
+    }
+    case Eingriff::Umgebaut:
+        // Through the negative rowids, so that no two rows meet on one.
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_neu] ([alt] INTEGER PRIMARY KEY, [neu] INTEGER)"), {}},
+                {QStringLiteral("INSERT INTO [qortest_neu] SELECT rowid, coalesce(lead(rowid) OVER (ORDER BY rowid), "
+                                "(SELECT min(rowid) FROM %1)) FROM %1")
+                     .arg(t),
+                 {}},
+                {QStringLiteral("UPDATE %1 SET rowid = -rowid").arg(t), {}},
+                {QStringLiteral("UPDATE %1 SET rowid = (SELECT [neu] FROM [qortest_neu] WHERE [alt] = -%1.rowid)").arg(t), {}},
+                {QStringLiteral("DROP TABLE [qortest_neu]"), {}}};
+    }
+    return {};
+}
+
+bool eingreifen(db::Database& d, const QString& pfad, const FremdeZeile& z, Eingriff e)
+{
+    return anderesProgrammSchreibt(pfad, eingriff(d, z, e));
+}
+
+namespace {
+
+// "[k1] = ? AND [k2] = ?", compared as the program compares its texts.
+QString bedingung(const Datensatz& d, const QString& tabelle = QString())
+{
+    QStringList c;
+    for (const auto& [spalte, wert] : d.schluessel)
+        c << (tabelle.isEmpty() ? QString() : tabelle + QLatin1Char('.')) + db::Database::quoteName(spalte) +
+                 QStringLiteral(" = ?");
+    return c.join(QStringLiteral(" AND "));
+}
+
+QVariantList werte(const Datensatz& d)
+{
+    QVariantList w;
+    for (const auto& k : d.schluessel) w << k.second;
+    return w;
+}
+
+}  // namespace
+
+namespace {
+
+// Values for a column that no row holds together with the other columns of
+// d's key (for the key's last column) or at all (for another column).
+QStringList freieWerte(db::Database& db, const Datensatz& d, const QString& spalte, const QString& alt, int anzahl)
+{
+    QStringList frei;
+    const bool imSchluessel = d.schluessel.last().first.compare(spalte, Qt::CaseInsensitive) == 0;
+    int groesse = 0;
+    for (const db::FieldDef& f : db.tableDef(d.tabelle).fields)
+        if (f.name.compare(spalte, Qt::CaseInsensitive) == 0) groesse = f.size;
+    Datensatz probe = d;
+    if (!imSchluessel) probe.schluessel = {{spalte, QVariant()}};
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(db::Database::quoteName(d.tabelle)) + bedingung(probe);
+    const auto belegt = [&](const QString& wert) {
+        probe.schluessel.last().second = wert;
+        return db.scalar(sql, werte(probe)).toInt() > 0;
+    };
+    QStringList kandidaten;
+    static const QRegularExpression ziffern(QStringLiteral("^[0-9]{1,15}$"));
+    if (ziffern.match(alt).hasMatch()) {
+        const int breite = int(alt.size());
+        const qint64 wert = alt.toLongLong();
+        qint64 groesste = 1;
+        for (int i = 0; i < breite; ++i) groesste *= 10;
+        QStringList darunter, darueber, oben;
+        for (qint64 n = wert - 1; n >= 0 && darunter.size() < 200; --n)
+            darunter << QString::number(n).rightJustified(breite, QLatin1Char('0'));
+        for (qint64 n = wert + 1; n < groesste && darueber.size() < 200; ++n)
+            darueber << QString::number(n).rightJustified(breite, QLatin1Char('0'));
+        for (qint64 n = groesste - 1; n > wert && oben.size() < 200; --n)
+            oben << QString::number(n).rightJustified(breite, QLatin1Char('0'));
+        // A tree table draws its new keys upward from its counter row,
+        // which may stand below keys in use: the largest keys are out of
+        // its way. Elsewhere a number next to the record's keeps a
+        // numbering's next number (the largest plus one) in its field.
+        const bool zaehler =
+            spalte.compare(QLatin1String("FileIndex"), Qt::CaseInsensitive) == 0 &&
+            db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileIndex] = 'LastIndex'").arg(db::Database::quoteName(d.tabelle)))
+                    .toInt() > 0;
+        kandidaten = zaehler ? oben + darunter : darunter + darueber;
+    } else {
+        for (int n = 2; n < 200; ++n) {
+            const QString nummer = QString::number(n);
+            QString k = alt + nummer;
+            if (groesse > 0 && k.size() > groesse) k = alt.left(groesse - nummer.size()) + nummer;
+            kandidaten << k;
+        }
+    }
+    for (const QString& k : kandidaten) {
+        if (frei.size() >= anzahl) break;
+        if (k.compare(alt, Qt::CaseInsensitive) == 0 || frei.contains(k, Qt::CaseInsensitive) || belegt(k)) continue;
+        frei << k;
+    }
+    if (frei.size() < anzahl) qWarning().noquote() << "Kein freier Wert in" << d.tabelle << spalte << "für" << d.name;
+    return frei;
+}
+
+}  // namespace
+
+QStringList freieSchluessel(const QString& pfad, const Datensatz& d, int anzahl)
+{
+    if (d.schluessel.isEmpty()) return {};
+    try {
+        auto db = db::Database::open(pfad, {false, true});
+        return freieWerte(*db, d, d.schluessel.last().first, d.schluessel.last().second.toString(), anzahl);
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "Die Schlüssel von" << d.tabelle << "waren nicht zu lesen:" << e.description();
+        return {};
+    }
+}
+
+QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingriff e)
+{
+    try {
+        auto db = db::Database::open(pfad, {false, true});
+        const int treffer =
+            db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(db::Database::quoteName(d.tabelle)) + bedingung(d), werte(d))
+                .toInt();
+        if (treffer == 0) {
+            qWarning().noquote() << "Keine Zeile von" << d.tabelle << "hält den Schlüssel von" << d.name;
+            return {};
+        }
+        // Values of their own for the further columns of each copy.
+        QList<QStringList> eigeneWerte;
+        for (const QString& s : d.eigen) {
+            const QString alt =
+                db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(s), db::Database::quoteName(d.tabelle)) +
+                               bedingung(d),
+                           werte(d))
+                    .toString();
+            eigeneWerte << freieWerte(*db, d, s, alt, 2);
+            if (eigeneWerte.last().size() < 2) return {};
+        }
+        const QString letzte = d.schluessel.last().first;
+        // The columns a copy under the new key k (copy n) takes from bound
+        // values: the key's last column and the further columns of the
+        // record's own, in the table's order.
+        const auto kopie = [&](const QString& k, int n, QStringList* spalten, QStringList* ausdruecke, QVariantList* w) {
+            for (const db::FieldDef& f : db->tableDef(d.tabelle).fields) {
+                const qsizetype i = d.eigen.indexOf(f.name, 0);
+                const bool schluessel = f.name.compare(letzte, Qt::CaseInsensitive) == 0;
+                if (spalten) *spalten << db::Database::quoteName(f.name);
+                if (schluessel || i >= 0) {
+                    if (ausdruecke) *ausdruecke << QStringLiteral("?");
+                    *w << (schluessel ? QVariant(k) : QVariant(eigeneWerte.at(i).at(n)));
+                } else if (ausdruecke) {
+                    *ausdruecke << db::Database::quoteName(f.name);
+                }
+            }
+        };
+        FremdeZeile z{d.tabelle, bedingung(d), werte(d), {}, {}, {}, {}, {}};
+        switch (e) {
+        case Eingriff::Geloescht:
+        case Eingriff::Umgebaut: break;
+        case Eingriff::Umgeschluesselt: {
+            const QStringList neu = freieSchluessel(pfad, d, 1);
+            if (neu.isEmpty()) return {};
+            z.neuerSchluessel = db::Database::quoteName(letzte) + QStringLiteral(" = ?");
+            z.neuerSchluesselWerte = {neu.first()};
+            break;
+        }
+        case Eingriff::Verschoben: {
+            // Copies of the record under two new keys first.
+            const QStringList neu = freieSchluessel(pfad, d, 2);
+            if (neu.size() < 2) return {};
+            for (int n = 0; n < neu.size(); ++n) {
+                QStringList spalten, ausdruecke;
+                QVariantList w;
+                kopie(neu.at(n), n, &spalten, &ausdruecke, &w);
+                z.davor << FremdeAnweisung{QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM [qortest_alt] WHERE [qortest_treffer] "
+                                                          "ORDER BY rowid")
+                                               .arg(db::Database::quoteName(d.tabelle), spalten.join(QLatin1Char(',')),
+                                                    ausdruecke.join(QLatin1Char(','))),
+                                           w};
+            }
+            break;
+        }
+        case Eingriff::Ersetzt: {
+            // A copy under a new key in its place.
+            const QStringList neu = freieSchluessel(pfad, d, 1);
+            if (neu.isEmpty()) return {};
+            QStringList set;
+            for (const db::FieldDef& f : db->tableDef(d.tabelle).fields)
+                if (f.name.compare(letzte, Qt::CaseInsensitive) == 0 || d.eigen.contains(f.name))
+                    set << db::Database::quoteName(f.name) + QStringLiteral(" = ?");
+            z.neuerSchluessel = set.join(QStringLiteral(", "));
+            kopie(neu.first(), 0, nullptr, nullptr, &z.neuerSchluesselWerte);
+            break;
+        }
+        }
+        return eingriff(*db, z, e);
+    } catch (const db::DbError& f) {
+        qWarning().noquote() << "Die Tabelle" << d.tabelle << "war nicht zu lesen:" << f.description();
+        return {};
+    }
+}
+
+}  // namespace qortest

@@ -1,0 +1,94 @@
+// What another program (a colleague's SQLite tool, a script) does to a
+// record between a window's read and the command that writes it: deletes
+// it, changes its key, puts rows before it (the table rebuilt, so that every
+// row stands at another rowid and the record's old rowid holds another
+// record), deletes it and puts another record at its rowid, or rebuilds its
+// table so that every row moves to another rowid. The statements run
+// through qortest::anderesProgrammSchreibt, in a process of their own.
+//   const qortest::Datensatz halle{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), kHalle}}, QStringLiteral("Halle 1")};
+//   QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), qortest::eingriff(fx.dbPath(), halle, qortest::Eingriff::Ersetzt)));
+// A test that chooses the new key and values itself spells the change out
+// (FremdeZeile):
+//   qortest::FremdeZeile z{QStringLiteral("ProtokollPositionen"), QStringLiteral("[TeNummer] = ? AND [Anweisung] = ?"),
+//                          {kPumpe, QStringLiteral("0010")}};
+//   z.neuerSchluessel = QStringLiteral("[Anweisung] = '0015'");
+//   QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, qortest::Eingriff::Umgeschluesselt));
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include "tests/support/testsupport.h"
+
+namespace db {
+class Database;
+}
+
+namespace qortest {
+
+// A record as a window shows it: its table, its key's columns with the
+// values shown (the last column is the one another program changes; a key
+// that several rows share, a week's orders, is the set of those rows), and
+// the name by which the window calls it.
+struct Datensatz {
+    QString tabelle;
+    QList<QPair<QString, QVariant>> schluessel;
+    QString name;
+    // Further columns that name the record besides its key (a component's
+    // identification number): a copy, or another record put in its place,
+    // gets a value of its own there too.
+    QStringList eigen;
+    bool leer() const { return tabelle.isEmpty(); }
+};
+
+enum class Eingriff {
+    Geloescht,         // the record deleted
+    Umgeschluesselt,   // its key's last column given another value
+    Verschoben,        // rows put before it: copies of it under new keys first, then every row again
+    Ersetzt,           // deleted, and a copy under a new key put at its rowid
+    Umgebaut,          // the table rebuilt without new rows: every row takes the rowid of the row after it
+                       // (the last the first's), none keeps its own
+};
+// What a command's record meets between the window's read and the write.
+constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht, Eingriff::Umgeschluesselt, Eingriff::Verschoben,
+                                       Eingriff::Ersetzt};
+QString inWorten(Eingriff e);
+// The error a write or delete by the record's key meets after the change
+// (db::errRecordDeleted, db::errRecordChanged); 0 where it finds the record.
+int fehlerNach(Eingriff e);
+
+// The statements of the change on the database at pfad; empty, with a
+// warning, when no row holds the key or no free key is found.
+QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingriff e);
+
+// Values for the key's last column that no row holds together with the
+// key's other values, and that fit the column: for digits, the numbers
+// below the value first, then those above it (a tree table's keys from the
+// largest of the same width down, out of the way of its counter); for a
+// text, the text with a number after it.
+QStringList freieSchluessel(const QString& pfad, const Datensatz& d, int anzahl);
+
+// The change spelled out: the rows, and what it puts there. A SET clause
+// takes its values bound ("[Anweisung] = ?" with {"0015"}) or literal.
+struct FremdeZeile {
+    QString tabelle;
+    QString bedingung;                  // chooses the row: "[Objekt] = ? AND [Anweisung] = ?" (Geloescht: the rows)
+    QVariantList werte;                 // its values
+    QString neuerSchluessel;            // SET clause of Umgeschluesselt and Ersetzt: "[Anweisung] = '0015'"
+    QVariantList neuerSchluesselWerte;  //   and its values
+    QString andererInhalt;              // what Ersetzt sets besides: "[Text] = 'Fremd'"
+    QVariantList andererInhaltWerte;    //   and its values
+    // Verschoben: the new rows, stored before the table's rows come back in
+    // their order. They may copy rows of the table as it was: the temporary
+    // table [qortest_alt], whose column [qortest_treffer] marks the chosen
+    // rows.
+    QList<FremdeAnweisung> davor;
+};
+// Its statements; d reads the table's columns.
+QList<FremdeAnweisung> eingriff(db::Database& d, const FremdeZeile& z, Eingriff e);
+// Made by another process; false (with a warning) when it failed.
+bool eingreifen(db::Database& d, const QString& pfad, const FremdeZeile& z, Eingriff e);
+
+}  // namespace qortest
