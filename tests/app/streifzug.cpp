@@ -40,8 +40,10 @@ constexpr int kFrischProzent = 30;
 constexpr int kFrischSchritte = 4;
 // With another program's writes on, this share of the steps in a window is
 // one (in percent); the next step in a window then gives a checked command
-// in this share.
+// in this share. While a question waits for its answer it writes more
+// often: a command that asks has read before, and must read again.
 constexpr int kFremdProzent = 5;
+constexpr int kFremdFrageProzent = 30;
 constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
@@ -492,7 +494,7 @@ void Laeufer::takt()
         schrittImAufklapper(w);
     else if (msg::istMeldungsfenster(w)) {
         // Another program may write while a question waits for its answer.
-        if (!fremdJetzt() || !fremdSchreibt(w)) antworte(w);
+        if (!fremdJetzt(kFremdFrageProzent) || !fremdSchreibt(w)) antworte(w);
     }
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
@@ -515,7 +517,7 @@ void Laeufer::takt()
             if (g && g->isVisible() && QApplication::activeModalWidget() == modal)
                 sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         }
-    } else if (fremdJetzt() && fremdSchreibt(w)) {
+    } else if (fremdJetzt(kFremdProzent) && fremdSchreibt(w)) {
         // Another program wrote, as this step.
     } else if (fehler_ && !stoerfall_ && hauptfenster::fenster() &&
                zufall_.prozent(std::exchange(frisch_, qMax(0, frisch_ - 1)) > 0 ? kFrischProzent : kFehlerProzent)) {
@@ -533,9 +535,9 @@ void Laeufer::takt()
     fahreUhren();
 }
 
-bool Laeufer::fremdJetzt()
+bool Laeufer::fremdJetzt(int prozent)
 {
-    return fremdAn_ && !stoerfall_ && gepruefterBefehl_ == 0 && hauptfenster::fenster() && zufall_.prozent(kFremdProzent);
+    return fremdAn_ && !stoerfall_ && gepruefterBefehl_ == 0 && hauptfenster::fenster() && zufall_.prozent(prozent);
 }
 
 void Laeufer::ende()

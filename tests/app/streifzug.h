@@ -229,9 +229,10 @@ private:
     // changes rows behind the open windows, and the check after each step
     // that follows it.
     struct Fremdwache;
-    // Whether another program writes before this step (by the seed), and
-    // its writing; false when it found nothing to change: no step was taken.
-    bool fremdJetzt();
+    // Whether another program writes before this step (by the seed, in
+    // prozent of the steps), and its writing; false when it found nothing
+    // to change: no step was taken.
+    bool fremdJetzt(int prozent);
     bool fremdSchreibt(QWidget* f);
     // What the user does next: a checked command, or a row clicked and a
     // command button of the window.

@@ -58,6 +58,9 @@ constexpr int kZielSchritte = 4;
 constexpr int kZielProzent = 70;
 // Of its deletes of an order, this share deletes the whole week (percent).
 constexpr int kGanzeWocheProzent = 50;
+// While a question waits, this share of its changes (percent) is on the
+// current row of the window the question came from.
+constexpr int kFrageZeileProzent = 70;
 
 // The tables by what the other program does with their rows.
 enum class Familie { Baum, Position, Auftrag, Erfassung, Benutzer, Zeit, Keine };
@@ -502,16 +505,17 @@ bool Laeufer::fremdSchreibt(QWidget* f)
                 bezug = *it;
                 break;
             }
+    const auto taugt = [](const Quelle& q, const QString& k) {
+        if (q.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0 && !qobject_cast<frmPasswort*>(q.fensterObjekt.data()) &&
+            k.compare(frmLogin::UserName, Qt::CaseInsensitive) == 0)
+            return false;
+        return !(k.endsWith(QStringLiteral("0000")) && schluesselSpalten(q.tabelle).constLast() == QLatin1String("Anweisung"));
+    };
     for (Quelle q : quellen()) {
         gezeigteTabellen.insert(q.tabelle.toLower());
-        const bool benutzer = q.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
         QStringList bleibt;
-        for (const QString& k : q.sichtbar) {
-            if (benutzer && !qobject_cast<frmPasswort*>(q.fensterObjekt.data()) && k.compare(frmLogin::UserName, Qt::CaseInsensitive) == 0)
-                continue;
-            if (k.endsWith(QStringLiteral("0000")) && schluesselSpalten(q.tabelle).constLast() == QLatin1String("Anweisung")) continue;
-            bleibt << k;
-        }
+        for (const QString& k : q.sichtbar)
+            if (taugt(q, k)) bleibt << k;
         q.sichtbar = bleibt;
         if (q.sichtbar.isEmpty()) continue;
         alle << q;
@@ -519,14 +523,29 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     }
     if (alle.isEmpty()) return false;
     const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
-    const QString k = zufall_.eines(quelle.sichtbar);
+    QString k = zufall_.eines(quelle.sichtbar);
+    // While a question waits, mostly the row its command is about: the
+    // current row of that window's view (the order whose week is booked,
+    // the entry to be deleted), and it mostly goes or is replaced.
+    const bool frage = msg::istMeldungsfenster(f);
+    if (frage && quelle.fensterObjekt == bezug && quelle.ansicht && zufall_.prozent(kFrageZeileProzent)) {
+        const Zeilenschluessel z = schluesselVon(quelle.ansicht, quelle.ansicht->currentIndex());
+        if (z.gueltig() && z.tabelle.compare(quelle.tabelle, Qt::CaseInsensitive) == 0 && quelle.alle.contains(z.schluessel) &&
+            taugt(quelle, z.schluessel))
+            k = z.schluessel;
+    }
     const int wahl = zufall_.zahl(100);
     using qortest::Eingriff;
-    const Eingriff art = wahl < 22   ? Eingriff::Umgeschluesselt
-                         : wahl < 44 ? Eingriff::Geloescht
-                         : wahl < 66 ? Eingriff::Verschoben
-                         : wahl < 88 ? Eingriff::Ersetzt
-                                     : Eingriff::Umgebaut;
+    const Eingriff art = frage ? (wahl < 15   ? Eingriff::Umgeschluesselt
+                                  : wahl < 55 ? Eingriff::Geloescht
+                                  : wahl < 70 ? Eingriff::Verschoben
+                                  : wahl < 90 ? Eingriff::Ersetzt
+                                              : Eingriff::Umgebaut)
+                               : (wahl < 22   ? Eingriff::Umgeschluesselt
+                                  : wahl < 44 ? Eingriff::Geloescht
+                                  : wahl < 66 ? Eingriff::Verschoben
+                                  : wahl < 88 ? Eingriff::Ersetzt
+                                              : Eingriff::Umgebaut);
     int nummer = fremd_ ? fremd_->nummer : 0;
     Plan plan(zufall_, nummer);
     if (!plan.planen(quelle.tabelle, k, art)) {
