@@ -15,8 +15,9 @@
 // (tests/support/eingriff.h), with what refers to a plant entry by
 // its key: its positions and orders.
 // It writes between two steps, also while a question waits for its answer
-// (a command that read before asking must read again), never while a
-// checked command runs. The walk then keeps the rows of the tables it
+// (a command that read before asking must read again: then it writes more
+// often, mostly on the current row of the window the question came from,
+// and mostly deletes or replaces it), never while a checked command runs. The walk then keeps the rows of the tables it
 // changed as the database holds them. After each step that follows, for a
 // while, the rows that step changed are checked against them: no row that
 // the other program wrote and that no window shows is changed, no empty row
