@@ -9,18 +9,22 @@
 
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
+#include "core/frmOptions.h"
 #include "core/hourglass.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/mainrules.h"
 #include "mainwindow/suche.h"
 
 using core::WaitPointer;
+using namespace mainwindow;
 
 namespace {
 
@@ -290,4 +294,197 @@ void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
             ShowMessage(QStringLiteral("Fehler: Konnte diese Komponente nicht in der Strukturansicht öffnen"),
                         vbExclamation);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Filter boxes
+
+// Box 0 lists the names, box k the values of field k, of the components of
+// the start's view mode.
+void frmMain::setFilterRecordSources()
+{
+    for (int i = 0; i < kFilterBoxes; ++i) {
+        const QString field = i == 0 ? QStringLiteral("Text") : strStammdatenFelder.value(i);
+        if (field.isEmpty()) continue;
+        const QString q = db::Database::quoteName(field);
+        QString sql = QStringLiteral("SELECT ") + q + QStringLiteral(" FROM [ProtokollKopf] WHERE [FileTyp] = ?");
+        QVariantList params{QStringLiteral("F")};
+        if (mainMode == 2 || mainMode == 3) {
+            sql += QStringLiteral(" AND [Katalog] = ?");
+            params << (mainMode == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+        }
+        sql += QStringLiteral(" GROUP BY ") + q + QStringLiteral(" ORDER BY ") + q;
+        DataParameter[i].setRecordSource(sql, params);
+        DataParameter[i].setRecordsetType(db::RecordsetType::Snapshot);
+    }
+}
+
+void frmMain::refreshFilterBox(int index)
+{
+    db::DataControl& data = DataParameter[index];
+    if (data.recordSource().isEmpty()) return;
+    data.refresh();
+    db::Recordset& rs = data.recordset();
+    QStringList values;
+    // A plant without components offers no values.
+    if (rs.recordCount() > 0)
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString v = rs.text(0);
+            if (!v.isEmpty()) values << v;
+        }
+    QComboBox* box = dbcParameter[index];
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItems(values);
+    box->setEditText(typed);
+}
+
+void frmMain::bindFilterBoxes(bool lesen)
+{
+    filterBoxesToRead_.clear();
+    for (int i = 0; i < kFilterBoxes; ++i) filterBoxesToRead_ << i;
+    if (!lesen) return;
+    // The one message of a failure; the lists not read are read later.
+    QString beschreibung;
+    if (const int nummer = readPendingFilterBoxes(&beschreibung))
+        ShowMessage(mainwindow::suche::SearchErrorText(nummer, beschreibung), vbCritical);
+}
+
+int frmMain::readPendingFilterBoxes(QString* beschreibung)
+{
+    while (!filterBoxesToRead_.isEmpty()) {
+        try {
+            refreshFilterBox(filterBoxesToRead_.first());
+        } catch (const db::DbError& e) {
+            if (beschreibung) *beschreibung = e.description();
+            return e.number();
+        }
+        filterBoxesToRead_.removeFirst();
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// List columns
+
+bool frmMain::RefreshListViewSubs()
+{
+    listenSpaltenEinrichten();
+    if (mainMode != 0) {
+        return RefreshSearchView();
+    } else {
+        ExplorerList* lv = lvListView;
+        // Listing reads the folder before it empties the list; without a
+        // folder there is nothing to list.
+        if (!tvTreeView->selectedNode()) lv->clearItems();
+        const QString key = lv->Tag;
+        const auto zurueck = qScopeGuard([lv, key] {
+            if (lv->Tag.isEmpty()) lv->Tag = key;
+        });
+        lv->Tag = kAnsichtLeer;
+        RefreshListView(DataProtokollKopf, *this, key);
+    }
+    return true;
+}
+
+// The list's columns for the options' field choice, with their stored widths.
+void frmMain::listenSpaltenEinrichten()
+{
+    ExplorerList* lv = lvListView;
+    const int n = int(intKopfIndex.size()) - 1;
+    QStringList captions{QStringLiteral("Name")};
+    for (int i = 1; i <= n; ++i) captions << columnCaption(fieldOfColumn(i));
+    lv->setColumnCount(n + 1);
+    lv->setHeaderLabels(captions);
+    QTreeWidgetItem* header = lv->headerItem();
+    header->setData(0, Qt::TextAlignmentRole, QVariant());
+    for (int i = 1; i <= n; ++i) header->setTextAlignment(i, Qt::AlignHCenter | Qt::AlignVCenter);
+
+    const QString section = settingsSection();
+    lv->setColumnWidth(0, storedColumnWidth(GetSetting(section, QStringLiteral("SpaltenBreite_Name")), defaultNameColumnWidth()));
+    for (int i = 1; i <= n; ++i) {
+        const QString field = fieldOfColumn(i);
+        const QString stored =
+            field.isEmpty() ? QString() : GetSetting(section, QStringLiteral("SpaltenBreite_") + field);
+        lv->setColumnWidth(i, storedColumnWidth(stored, kFieldColumnWidth));
+    }
+    SizeControls(gripLeft_);
+}
+
+// The new options are shown only when the list can be read for them: else
+// the options, the filter boxes and the list stay as they were, and that is
+// said once.
+void frmMain::optionsApplied()
+{
+    if (mainMode != 0) {
+        optionenInSuchansicht();
+        return;
+    }
+    const QStringList texte = filterTexts();
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kAnsichtLeer);
+    try {
+        RefreshListViewSubs();
+    } catch (const db::DbError& e) {
+        ShowMessage(textRefreshError(e.number(), e.description(), db::Vorhaben::Optionen), vbCritical);
+        frmOptions::OkZuruecknehmen();
+        for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(texte.value(i));
+        listenSpaltenEinrichten();
+        return;
+    }
+    filterBoxenNeuBinden();
+}
+
+// In a search view the hits for the new columns are read first, with the
+// name box's filter alone (the field boxes are emptied). When the database
+// cannot give them, that is said once and the options are taken back: the
+// columns, the boxes, the hits and the status text stay as they were. When
+// the name box's pattern cannot be read, the options are kept: the new
+// columns list the hits last read, and the message says why no others are.
+void frmMain::optionenInSuchansicht()
+{
+    const QStringList texte = filterTexts();
+    QStringList neu;
+    for (int i = 0; i < kFilterBoxes; ++i) neu << (i == 0 ? texte.value(0) : kAnsichtLeer);
+    QString musterFehler;
+    try {
+        mainwindow::suche::CheckPatterns(mainwindow::suche::BuildSearchQuery(mainMode, neu, intKopfIndex));
+    } catch (const db::DbError& e) {
+        musterFehler = mainwindow::suche::SearchErrorText(e.number(), e.description());
+    }
+    int count = 0;
+    if (musterFehler.isEmpty() && !sucheLesen(mainMode, neu, count, db::Vorhaben::Optionen)) {
+        frmOptions::OkZuruecknehmen();
+        return;
+    }
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->setEditText(kAnsichtLeer);
+    listenSpaltenEinrichten();
+    if (musterFehler.isEmpty()) {
+        trefferZeigen(count);
+    } else {
+        ShowMessage(musterFehler, vbCritical);
+        ExplorerList* lv = lvListView;
+        const QString markiert = lv->selectedItem() ? KeyedItemView::key(lv->selectedItem()) : QString();
+        try {
+            listeAusTreffern();
+            if (QTreeWidgetItem* item = lv->item(markiert)) lv->selectItemAlone(item);
+            if (!gezeigteSuche_.isEmpty()) setStatusText(mainwindow::suche::LetzteSucheText(gezeigteSuche_));
+        } catch (const db::DbError&) {
+            // The hits last read cannot be listed again: the list shows none.
+            lv->clearItems();
+            setStatusText(kAnsichtLeer);
+            gezeigteSuche_.clear();
+        }
+    }
+    filterBoxenNeuBinden();
+}
+
+// The field boxes after new options: each keeps listing its own field; the
+// next layout places the boxes of the shown columns.
+void frmMain::filterBoxenNeuBinden()
+{
+    for (int i = 1; i < kFilterBoxes; ++i) {
+        dbcParameter[i]->resize(0, dbcParameter[i]->height());
+        dbcParameter[i]->hide();
+    }
+    for (int i = 1; i < kFilterBoxes; ++i) dbcParameter[i]->show();
 }

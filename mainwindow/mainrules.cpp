@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "core/modGlobal.h"
 #include "core/twips.h"
 
 namespace mainwindow {
@@ -37,6 +38,12 @@ int storedViewMode(const QString& text)
     const double v = readSettingNumber(text, 0);
     const int mode = int(v);
     return (double(mode) == v && mode >= 0 && mode <= 3) ? mode : 0;
+}
+
+QString fieldOfColumn(int i)
+{
+    const int k = intKopfIndex.value(i, 0);
+    return (k >= 1 && k < strStammdatenFelder.size()) ? strStammdatenFelder[k] : QString();
 }
 
 QString columnCaption(const QString& field)

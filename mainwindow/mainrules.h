@@ -34,6 +34,9 @@ int storedViewMode(const QString& text);
 // Caption of a master-data field's column ("Option1" -> "Laufweg" …); other
 // fields are captioned with their own name.
 QString columnCaption(const QString& field);
+// The master-data field the list's column i (1 …) shows, by the chosen
+// columns (intKopfIndex); "" for none.
+QString fieldOfColumn(int i);
 // A stored column width in pixels: a whole number, at least 15; the default
 // when nothing (or no number) is stored.
 int storedColumnWidth(const QString& text, int defaultWidth);
