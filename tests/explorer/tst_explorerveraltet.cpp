@@ -1,0 +1,452 @@
+// Writes in the plant structure and in a catalog while another program
+// changes their rows: each finds its row by key, says what it did, and the
+// window then shows what is stored.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/conv.h"
+#include "core/frmLogin.h"
+#include "core/messages.h"
+#include "explorer/ExplorerEditing.h"
+#include "explorer/modExplorerKatalog.h"
+#include "explorer/modExplorerMain.h"
+#include "explorer/modExplorerStd.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
+#include "protocols/frmProtokollKopf.h"
+#include "protocols/frmProtokollKopfMassen.h"
+#include "tests/explorer/explorerwindows.h"
+#include "tests/explorer/bearbeitung.h"
+#include "tests/explorer/katalogfixture.h"
+#include "tests/mainwindow/explorerrahmen.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/eingriff.h"
+#include "tests/support/pruefsumme.h"
+#include "tests/support/warten.h"
+
+using namespace explorertest;
+
+class TestExplorerVeraltet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qortest::setExplorerGlobals();
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+    }
+
+    // A key drawn for a new catalog row is free in the table: an item that
+    // still carries it shows a row another program deleted after the list
+    // was read. It goes, and the new row is shown under the key, without an
+    // error: in the list for an entry, in list and tree for a folder.
+    void newCatalogEntryTakesTheKeyOfAStaleItem_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("entry") << false;
+        QTest::newRow("folder") << true;
+    }
+
+    void newCatalogEntryTakesTheKeyOfAStaleItem()
+    {
+        QFETCH(bool, folder);
+        Katalog k;
+        const QString key = QStringLiteral("0000000007");
+        k.fx.db()->execute(QStringLiteral("INSERT INTO [Material] ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES (?,?,?,?)"),
+                           {key, QStringLiteral("0000000001"), folder ? QStringLiteral("O") : QStringLiteral("F"),
+                            QStringLiteral("Zinn")});
+        k.fx.db()->execute(QStringLiteral("UPDATE [Material] SET [Text] = '7' WHERE [FileIndex] = 'LastIndex'"));
+        RefreshAllKat(k.data, k.frm);
+        k.open(QStringLiteral("0000000001"));
+        QVERIFY(k.frm.lvListView->item(q(key)));
+        QCOMPARE(k.frm.tvTreeView->node(q(key)) != nullptr, folder);
+        k.fx.db()->execute(QStringLiteral("DELETE FROM [Material] WHERE [FileIndex] = ?"), {key});
+
+        QVERIFY(folder ? NewFolderEntryKat(k.data, k.frm) : NewFileEntryKat(k.data, k.frm));
+        QCOMPARE(k.rec.prompts(), QStringList());
+        const QString name = Nz(k.fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [Material] WHERE [FileIndex] = ?"), {key}));
+        QVERIFY(!name.isEmpty() && name != QLatin1String("Zinn"));
+        QTreeWidgetItem* item = k.frm.lvListView->item(q(key));
+        QVERIFY(item);
+        QCOMPARE(item->text(0), name);
+        QCOMPARE(k.frm.lvListView->selectedItems(), QList<QTreeWidgetItem*>{item});
+        QTreeWidgetItem* node = k.frm.tvTreeView->node(q(key));
+        QCOMPARE(node != nullptr, folder);
+        if (node) QCOMPARE(node->text(0), name);
+        for (int i = 0; i < k.frm.lvListView->itemCount(); ++i) QVERIFY(k.frm.lvListView->itemAt(i)->text(0) != QLatin1String("Zinn"));
+    }
+
+    // Writes look up the rows they change by their keys: an entry or folder
+    // that has gone since the window listed it (or the clipboard took it)
+    // gets nothing written; the user is told, naming it, nothing else
+    // changes, and tree and list show what is stored.
+    void writesFindTheirRowByKey_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("weg");          // the row deleted behind the window
+        QTest::addColumn<QStringList>("meldungen");
+        const QString gone = QStringLiteral("' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts "
+                                            "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält (Fehler 3167).");
+        QTest::newRow("rename of a row gone") << "umbenennen" << "0000000004" << QStringList{"'Motor M1" + gone};
+        QTest::newRow("new entry in a folder gone") << "neu" << "0000000002" << QStringList{"'Halle 1" + gone};
+        QTest::newRow("new folder in a folder gone") << "neuer Ordner" << "0000000002" << QStringList{"'Halle 1" + gone};
+        QTest::newRow("paste into a folder gone") << "einfuegen" << "0000000001" << QStringList{"'Halle 2" + gone};
+        QTest::newRow("move into a folder gone") << "verschieben" << "0000000001" << QStringList{"'Halle 2" + gone};
+    }
+
+    void writesFindTheirRowByKey()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, weg);
+        QFETCH(QStringList, meldungen);
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Motor M1"});
+        if (befehl == QLatin1String("einfuegen") || befehl == QLatin1String("verschieben")) {
+            if (befehl == QLatin1String("einfuegen"))
+                ExplorerCopy(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            else
+                CutEntries(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            QCOMPARE(p.frm.ClipboardKeys.size(), 2);
+            p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
+        }
+        const QStringList clipboard = p.frm.ClipboardKeys;
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {weg});
+        const QStringList before = allRows(p.fx);
+        if (befehl == QLatin1String("umbenennen")) {
+            QString name = QStringLiteral("Motor M2");
+            QVERIFY(RenameEntry(p.data, p.frm, name));
+        } else if (befehl == QLatin1String("neu")) {
+            QVERIFY(!NewFileEntry(p.data, p.frm));
+        } else if (befehl == QLatin1String("neuer Ordner")) {
+            QVERIFY(!NewFolderEntry(p.data, p.frm));
+        } else {
+            PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+            QCOMPARE(p.frm.ClipboardKeys, clipboard);
+        }
+        QCOMPARE(p.rec.prompts(), meldungen);
+        QCOMPARE(allRows(p.fx), before);
+        // The list shows the folder it lists as stored; the tree has no node of a folder gone.
+        QVERIFY(!p.frm.lvListView->Tag.isEmpty());
+        QStringList listed = p.listTexts();
+        listed.sort();
+        QStringList stored = childTexts(p.fx, StoredKey(p.frm.lvListView->Tag));
+        stored.removeAll(QString());   // (an entry without a name is never listed)
+        QCOMPARE(listed, stored);
+        QVERIFY(!p.frm.tvTreeView->node(q(weg)));
+        QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
+        QCOMPARE(p.frm.statusText(), QString());
+    }
+
+    // Another program changes the entry a window shows (or the folder it
+    // pastes into) between the window's read and the user's command: deletes
+    // it, gives it another key, rebuilds the table with new rows first (the
+    // entry keeps its key), or deletes it and another entry takes its place.
+    // The command lands on the entry by its key, or nothing is written and
+    // one message names the entry as the window shows it; no other row
+    // changes; tree and list then show what is stored.
+    void anderesProgrammSchreibt_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("fremd");
+        const QList<QPair<QString, QStringList>> befehle{
+            {QStringLiteral("Anlage"),
+             {"Löschen", "Löschen markierter", "Umbenennen", "Einfügen", "Stammdaten", "Massenänderung"}},
+            {QStringLiteral("Katalog"), {"Löschen", "Umbenennen", "Einfügen", "Eigenschaften"}}};
+        for (qortest::Eingriff f : {qortest::Eingriff::Geloescht, qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
+                                 qortest::Eingriff::Ersetzt})
+            for (const auto& [fenster, liste] : befehle)
+                for (const QString& b : liste)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(fenster, b, qortest::inWorten(f))))
+                        << fenster << b << int(f);
+    }
+    void anderesProgrammSchreibt()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, befehl);
+        QFETCH(int, fremd);
+        const auto f = qortest::Eingriff(fremd);
+        // By key: the entry is gone when its key is, and changed when its
+        // folder holds it under another key (another entry in its place is
+        // not it).
+        const int fehler = f == qortest::Eingriff::Umgeschluesselt ? int(db::errRecordChanged)
+                           : f == qortest::Eingriff::Verschoben  ? 0
+                                                               : int(db::errRecordDeleted);
+        const bool anlage = fenster == QLatin1String("Anlage");
+        const bool einfuegen = befehl == QStringLiteral("Einfügen");
+        qortest::explorerRahmenEinrichten();
+        const auto aufraeumen = qScopeGuard([] {
+            qortest::explorerRahmenAufraeumen();
+            frmProtokollKopfMassen::setRunner({});
+            frmKatalog::setModalRunner({});
+        });
+        Fixture fx(anlage ? Fixture::SampleRows : Fixture::Empty);
+        MessageRecorder rec;
+        const QString table = anlage ? QStringLiteral("ProtokollKopf") : QStringLiteral("Material");
+        // Plant: Halle 1 { Pumpe P1, Motor M1, Gebläse G1 }, Halle 2; the
+        // material catalog: Werkzeuge { Zange, Hammer, Elektro { Pruefer } }.
+        if (anlage) {
+            fx.addKopf(QStringLiteral("0000000006"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle 2"));
+            fx.addKopf(QStringLiteral("0000000007"), QStringLiteral("0000000001"), QStringLiteral("F"), QStringLiteral("Gebläse G1"),
+                       QStringLiteral("0"), QStringLiteral("G-001"));
+            fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '8' WHERE [FileIndex] = 'LastIndex'"));
+        } else {
+            qortest::addWerkzeuge(fx);
+        }
+        // The entry the command goes to (the paste: its target folder).
+        const QString ziel = einfuegen ? (anlage ? QStringLiteral("0000000006") : QStringLiteral("0000000004"))
+                                       : QStringLiteral("0000000003");
+        qortest::FremdeZeile z;
+        z.tabelle = table;
+        z.bedingung = QStringLiteral("[FileIndex] = ?");
+        z.werte = {ziel};
+        z.neuerSchluessel = QStringLiteral("[FileIndex] = '0000000099'");
+        z.andererInhalt = QStringLiteral("[Text] = 'Fremder Eintrag'");
+        z.davor << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO %1 ([FileIndex], [FileAbove], [FileTyp], [Text]) "
+                                                            "VALUES ('0000000090', ?, 'F', 'Neu davor')")
+                                                 .arg(db::Database::quoteName(table)),
+                                             {anlage ? QStringLiteral("ROOTProtok") : QStringLiteral("ROOT")}};
+
+        // The window, the folder listed, the entry chosen.
+        if (anlage) {
+            frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+            imFenster(fx, rec, m, nullptr, befehl, f, fehler, table, z);
+            return;
+        }
+        frmKatalog katalog;
+        katalog.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        bool gelaufen = false;
+        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+            gelaufen = true;
+            k.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+            imFenster(fx, rec, nullptr, &k, befehl, f, fehler, table, z);
+        });
+        QVERIFY(gelaufen);
+    }
+
+private:
+    // The rest of anderesProgrammSchreibt, in the main window m or the catalog window k.
+    void imFenster(Fixture& fx, MessageRecorder& rec, frmMain* m, frmKatalog* k, const QString& befehl, qortest::Eingriff f,
+                   int fehler, const QString& table, const qortest::FremdeZeile& z)
+    {
+        const bool anlage = m != nullptr;
+        ExplorerWindow* w = m ? static_cast<ExplorerWindow*>(m) : k;
+        const bool einfuegen = befehl == QStringLiteral("Einfügen");
+        const bool markiert = befehl == QStringLiteral("Löschen markierter") || befehl == QStringLiteral("Massenänderung");
+        const QString ordner = QStringLiteral("0000000001");
+        const QString ziel = z.werte.value(0).toString();
+        const QString zielName = einfuegen ? (anlage ? QStringLiteral("Halle 2") : QStringLiteral("Elektro"))
+                                           : (anlage ? QStringLiteral("Motor M1") : QStringLiteral("Hammer"));
+        const QString zweiter = QStringLiteral("0000000007");
+        const QString zweiterName = befehl == QStringLiteral("Massenänderung") ? QStringLiteral("Pumpe P1") : QStringLiteral("Gebläse G1");
+        const QString zweiterKey = befehl == QStringLiteral("Massenänderung") ? QStringLiteral("0000000002") : zweiter;
+        const auto listeOrdner = [&](const QString& key) {
+            if (m) {
+                qortest::listFolder(m, q(key));
+            } else {
+                QTreeWidgetItem* node = k->tvTreeView->node(q(key));
+                k->tvTreeView->selectNode(node);
+                k->tvTreeView_NodeClick(node);
+            }
+        };
+        listeOrdner(ordner);
+        if (einfuegen) {
+            // An entry copied with Ctrl+C, then the target folder chosen in the tree.
+            QVERIFY(qortest::waehleZeile(w->lvListView, anlage ? QStringLiteral("Pumpe P1") : QStringLiteral("Zange")));
+            QTest::keyClick(w->lvListView, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(w->ClipboardKeys.size(), 2);
+            QTreeWidgetItem* node = w->tvTreeView->node(q(ziel));
+            QVERIFY(node);
+            w->tvTreeView->selectNode(node);
+            w->tvTreeView->setFocus();
+        } else {
+            QVERIFY(qortest::waehleZeile(w->lvListView, zielName));
+            if (markiert) {
+                QTreeWidgetItem* zweite = qortest::zeileNamens(w->lvListView, zweiterName);
+                QVERIFY(zweite);
+                zweite->setSelected(true);
+            }
+        }
+
+        // Between the read and the write: before the command, or while its dialog is open.
+        QMap<QString, qortest::Tabelleninhalt> vorher;
+        const auto fremdJetzt = [&] {
+            QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
+            vorher = qortest::zeilenStand(fx.dbPath());
+        };
+        const bool imDialog = befehl == QLatin1String("Stammdaten") || befehl == QStringLiteral("Massenänderung") ||
+                              befehl == QLatin1String("Eigenschaften");
+        if (!imDialog) fremdJetzt();
+        bool dialogOffen = false;
+        if (befehl.startsWith(QStringLiteral("Löschen"))) {
+            rec.answer({vbYes});
+            if (m)
+                qortest::waehle(m->menuBar(), m->mnuFile, m->mnuFileDelete);
+            else
+                qortest::waehle(k->menuBar(), k->mnuFile, k->mnuFileDelete);
+        } else if (befehl == QLatin1String("Umbenennen")) {
+            QTest::keyClick(w->lvListView, Qt::Key_F2);
+            QLineEdit* box = qortest::editorOf(w->lvListView);
+            QVERIFY(box);
+            qortest::markiere(box);
+            qortest::tippe(box, zielName + QStringLiteral(" neu"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_VERIFY(!w->lvListView->labelEditing());
+        } else if (einfuegen) {
+            QTest::keyClick(w->tvTreeView, Qt::Key_V, Qt::ControlModifier);
+        } else if (befehl == QLatin1String("Stammdaten")) {
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                fremdJetzt();
+                qortest::fokus(d.dbcStandort);
+                qortest::tippe(d.dbcStandort, QStringLiteral("Halle Nord"));
+                QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+                dialogOffen = d.isVisible();
+                // Refused, the dialog keeps the entry; the user gives up.
+                if (dialogOffen) {
+                    QCOMPARE(qortest::text(d.dbcStandort), QStringLiteral("Halle Nord"));
+                    QTest::mouseClick(d.cmdCancle, Qt::LeftButton);
+                }
+            });
+            QTest::keyClick(w->lvListView, Qt::Key_F8);
+        } else if (befehl == QStringLiteral("Massenänderung")) {
+            rec.answer({vbYes});
+            frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+                fremdJetzt();
+                qortest::fokus(d.dbcStandort);
+                qortest::tippe(d.dbcStandort, QStringLiteral("Halle Nord"));
+                QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            });
+            QTest::keyClick(w->lvListView, Qt::Key_F8);
+        } else {
+            frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
+                fremdJetzt();
+                qortest::markiere(d.txtProp[0]);
+                qortest::tippe(d.txtProp[0], zielName + QStringLiteral(" neu"));
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            });
+            k->mnuFileEigenschaften_Click();
+        }
+        QVERIFY(qortest::warteAufRuhe());
+
+        // What was stored.
+        const QStringList aenderung = treeChanges(vorher, qortest::zeilenStand(fx.dbPath()), table);
+        QStringList erwartet;
+        if (markiert && fehler == db::errRecordDeleted && befehl.startsWith(QStringLiteral("Löschen")))
+            erwartet << QStringLiteral("-") + zweiter;   // the other one marked goes; the first has gone already
+        if (fehler == 0) {
+            if (befehl.startsWith(QStringLiteral("Löschen"))) {
+                erwartet << QStringLiteral("-") + ziel;
+                if (markiert) erwartet << QStringLiteral("-") + zweiter;
+            } else if (befehl == QLatin1String("Umbenennen") || befehl == QLatin1String("Eigenschaften")) {
+                erwartet << ziel + QStringLiteral(" Text: %1 > %1 neu").arg(zielName);
+            } else if (einfuegen) {
+                // The copy, and the counter row moves on (checked below).
+            } else {
+                erwartet << ziel + QStringLiteral(" Standort:  > Halle Nord");
+                if (markiert) erwartet << zweiterKey + QStringLiteral(" Standort:  > Halle Nord");
+            }
+        }
+        erwartet.sort();
+        if (!einfuegen || fehler != 0) {
+            QCOMPARE(aenderung, erwartet);
+        } else {
+            QCOMPARE(aenderung.size(), 2);
+            QVERIFY2(aenderung[0].startsWith(QLatin1Char('+')) && aenderung[1].startsWith(QStringLiteral("LastIndex Text:")),
+                     qPrintable(aenderung.join(QStringLiteral(", "))));
+            QCOMPARE(childTexts(fx, ziel, table).count(anlage ? QStringLiteral("Pumpe P1") : QStringLiteral("Zange")), 1);
+        }
+        // Nothing else, in any table.
+        QStringList andereTabellen;
+        for (const qortest::Zeilenaenderung& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())))
+            // (A component deleted takes its positions and orders, one copied its positions.)
+            if (a.tabelle != table && !((fehler == 0 || markiert) && befehl.startsWith(QStringLiteral("Löschen"))) &&
+                !(fehler == 0 && einfuegen))
+                andereTabellen << a.tabelle;
+        QCOMPARE(andereTabellen, QStringList());
+
+        // What was said.
+        QStringList veraltet;
+        for (const QString& p : rec.prompts())
+            if (p.contains(QStringLiteral("anderen Programm"))) veraltet << p;
+        if (fehler == 0) {
+            QCOMPARE(veraltet, QStringList());
+        } else {
+            QVERIFY2(veraltet.size() == 1, qPrintable(rec.prompts().join(QStringLiteral(" | "))));
+            const QString t = veraltet.first();
+            QVERIFY2(t.startsWith(QLatin1Char('\'') + zielName + QStringLiteral("' wurde inzwischen von einem anderen Programm ") +
+                                  (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert"))),
+                     qPrintable(t));
+            QVERIFY2(t.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(t));
+            if (!befehl.startsWith(QStringLiteral("Löschen")) || fehler == db::errRecordChanged)
+                QVERIFY2(t.contains(befehl.startsWith(QStringLiteral("Löschen")) ? QStringLiteral("Es wurde nichts gelöscht")
+                                                                                : QStringLiteral("Es wurde nichts gespeichert")),
+                         qPrintable(t));
+            if (befehl == QLatin1String("Stammdaten")) QVERIFY(dialogOffen);
+        }
+
+        // Tree and list show what is stored: every folder node, the listed folder's entries.
+        QVERIFY(!w->lvListView->Tag.isEmpty() || w->explorerViewMode() != 0);
+        QStringList gelistet;
+        for (int i = 0; i < w->lvListView->itemCount(); ++i) gelistet << w->lvListView->itemAt(i)->text(0);
+        gelistet.sort();
+        QStringList gespeichert = childTexts(fx, StoredKey(w->lvListView->Tag), table);
+        gespeichert.removeAll(QString());
+        QCOMPARE(gelistet, gespeichert);
+        for (const QVariantList& r : fx.db()->query(
+                 QStringLiteral("SELECT [FileIndex], [Text] FROM %1 WHERE [FileTyp] = 'O'").arg(db::Database::quoteName(table)))) {
+            QTreeWidgetItem* node = w->tvTreeView->node(q(r.value(0).toString()));
+            QVERIFY2(node && node->text(0) == r.value(1).toString(), qPrintable(r.value(1).toString()));
+        }
+        QVERIFY(!w->tvTreeView->node(q(ziel)) || fehler == 0);
+    }
+
+private slots:
+    // Of the clipboard's entries, those gone are told in one message; the
+    // others are pasted.
+    void pasteTellsOfEntriesGone()
+    {
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Motor M1", "Vorlage im Werk"});
+        ExplorerCopy(p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+        QCOMPARE(p.frm.ClipboardKeys.size(), 3);
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000006")});
+        p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
+        PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
+        QCOMPARE(p.rec.prompts(), QStringList{"Der Eintrag 'Vorlage im Werk' des Zwischenspeichers ist nicht mehr vorhanden (ein "
+                                              "anderes Programm hat ihn inzwischen gelöscht oder geändert); er wurde nicht "
+                                              "eingefügt."});
+        QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
+    }
+
+    // A marked row that has gone already leaves the list; it is named, and
+    // the others are deleted.
+    void deleteOfARowGoneTakesItsItem()
+    {
+        Plant p;
+        QVERIFY(p.zeigen());
+        p.open(QStringLiteral("0000000002"));
+        p.mark({"Pumpen", "Motor M1"});
+        p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000003")});
+        p.rec.answer({vbYes});
+        DeleteSelectedEntries(p.data, p.frm, false);
+        QCOMPARE(p.rec.prompts(),
+                 (QStringList{"Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?",
+                              "'Pumpen' wurde inzwischen von einem anderen Programm gelöscht und ist nicht mehr vorhanden. "
+                              "Die übrigen gekennzeichneten Einträge wurden gelöscht. Das Fenster zeigt jetzt, was die "
+                              "Datenbank enthält (Fehler 3167)."}));
+        QCOMPARE(field(p.fx, QStringLiteral("0000000004"), QStringLiteral("Text")), QString());
+        QCOMPARE(p.listTexts(), QStringList{"Vorlage im Werk"});
+        QVERIFY(!p.frm.tvTreeView->node(q("0000000003")));
+    }
+};
+
+QOR_QTEST_MAIN_MIT_HALTER(TestExplorerVeraltet)
+#include "tst_explorerveraltet.moc"
