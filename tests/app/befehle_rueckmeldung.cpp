@@ -204,6 +204,9 @@ protected:
     static void alt(Qt::Key t)
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
+        // An access key works in the active window only: on a busy machine
+        // the window manager may not have made it active yet.
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
         taste(&w, t, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor(
             [&w] {
