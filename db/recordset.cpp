@@ -150,38 +150,73 @@ struct RecordsetData {
         return c.join(QLatin1String(" AND "));
     }
 
-    // Where the record of a row read stands in the database now.
+    // Where the record of a row read stands in the database now: Da when a
+    // row holds every value read for it (the row read, or after a rebuild the
+    // one row that holds its key), Weg when the row read has gone and no row
+    // holds its key, Anders otherwise (its values or key changed, or another
+    // record took its rowid or its key).
     enum class Lage { Da, Weg, Anders };
-    // The three look-ups of finde, made once for the key fields.
-    QString sqlMitSchluessel, sqlSchluessel, sqlZeile;
+    // The columns of the base table this record set read: what a write
+    // compares, and reads back once it has written.
+    std::vector<int> gelesen;
+    QString sqlZeile, sqlSchluessel;
+    void abfragenBilden()
+    {
+        if (!sqlZeile.isEmpty()) return;
+        gelesen.clear();
+        QStringList namen;
+        for (int i = 0; i < int(cols.size()); ++i)
+            if (cols[size_t(i)].updatable) {
+                gelesen.push_back(i);
+                namen << Database::quoteName(cols[size_t(i)].name);
+            }
+        const QString liste = namen.isEmpty() ? QStringLiteral("1") : namen.join(QLatin1Char(','));
+        const QString t = Database::quoteName(table);
+        sqlZeile = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE _rowid_=?").arg(liste, t);
+        if (!keyCols.empty())
+            sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
+    }
+    struct Gespeichert {
+        qint64 rowid = 0;
+        std::vector<QVariant> werte;   // in the order of gelesen
+    };
+    // The rows a look-up finds, with the values stored in them.
+    std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
+    bool haeltGelesenes(const Row& r, const Gespeichert& g) const
+    {
+        for (size_t j = 0; j < gelesen.size(); ++j)
+            if (!(r.v[size_t(gelesen[j])] == g.werte[j])) return false;
+        return true;
+    }
     Lage finde(const Row& r, qint64& rowid)
     {
+        abfragenBilden();
         rowid = r.rowid;
-        if (sqlMitSchluessel.isEmpty()) {
-            const QString t = Database::quoteName(table);
-            sqlMitSchluessel = QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=? AND ").arg(t) + keyCondition();
-            sqlSchluessel = QStringLiteral("SELECT _rowid_ FROM %1 WHERE ").arg(t) + keyCondition() + QStringLiteral(" LIMIT 2");
-            sqlZeile = QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(t);
+        // The row read, holding what was read.
+        const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
+        if (!dort.empty() && haeltGelesenes(r, dort.front())) return Lage::Da;
+        if (!keyCols.empty()) {
+            QVariantList schluessel;
+            for (int k : keyCols) schluessel << r.v[size_t(k)];
+            const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
+            // The table rebuilt since the read: the one row that holds the
+            // key and every value read.
+            if (andere.size() == 1 && haeltGelesenes(r, andere.front())) {
+                rowid = andere.front().rowid;
+                return Lage::Da;
+            }
+            // Another record holds the key, or the record itself with other
+            // values: changed, never taken for the record read.
+            if (!andere.empty()) return Lage::Anders;
         }
-        QVariantList werte;
-        werte.reserve(int(keyCols.size()) + 1);
-        werte << QVariant(qlonglong(r.rowid));
-        for (int k : keyCols) werte << r.v[size_t(k)];
-        // The row read, still holding its key.
-        if (!db->queryCached(sqlMitSchluessel, werte).isEmpty()) return Lage::Da;
-        // The record replaced since the read (deleted and written anew, the
-        // table rebuilt): the one row that holds the key now.
-        werte.removeFirst();
-        const QList<QVariantList> andere = db->queryCached(sqlSchluessel, werte);
-        if (andere.size() == 1) {
-            rowid = andere.first().value(0).toLongLong();
-            return Lage::Da;
-        }
-        // Two rows with the key cannot tell which is meant; the row read
-        // holding another key now was changed, not deleted.
-        if (andere.size() > 1) return Lage::Anders;
-        return db->queryCached(sqlZeile, {QVariant(qlonglong(r.rowid))}).isEmpty() ? Lage::Weg : Lage::Anders;
+        // The row read still there under another key (or another record in
+        // its place) was changed, not deleted.
+        return dort.empty() ? Lage::Weg : Lage::Anders;
     }
+    // After a write: the row holds what the database stored (its defaults,
+    // its types), so that the next write of it compares with that. The old
+    // values are put back when the transaction is rolled back.
+    void gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot);
 
     int column(const QString& name) const
     {
@@ -344,6 +379,57 @@ QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
     }
 }
 
+}  // namespace
+
+std::vector<RecordsetData::Gespeichert> RecordsetData::lesen(const QString& sql, const QVariantList& werte)
+{
+    sqlite3_stmt* st = db->cachedStatement(sql);
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } zuruecksetzen{st};
+    db->bind(st, werte);
+    std::vector<Gespeichert> zeilen;
+    std::vector<ColumnTexts> texte(gelesen.size());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Gespeichert g;
+        g.rowid = sqlite3_column_int64(st, 0);
+        g.werte.reserve(gelesen.size());
+        for (size_t j = 0; j < gelesen.size(); ++j)
+            g.werte.push_back(readCell(st, int(j) + 1, cols[size_t(gelesen[j])].type, texte[j]));
+        zeilen.push_back(std::move(g));
+    }
+    if (rc != SQLITE_DONE) db->throwError(rc, sql);
+    return zeilen;
+}
+
+void RecordsetData::gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot)
+{
+    abfragenBilden();
+    Row& r = rows[size_t(slot)];
+    const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
+    if (dort.empty()) return;
+    std::vector<std::pair<int, QVariant>> vorher;
+    for (size_t j = 0; j < gelesen.size(); ++j) {
+        const int i = gelesen[j];
+        if (r.v[size_t(i)] == dort.front().werte[j]) continue;
+        vorher.emplace_back(i, r.v[size_t(i)]);
+        setzeWert(slot, i, dort.front().werte[j]);
+    }
+    if (vorher.empty()) return;
+    db->onRollback([w = std::weak_ptr<RecordsetData>(selbst), slot, vorher = std::move(vorher)] {
+        if (auto p = w.lock())
+            for (const auto& [i, v] : vorher) p->setzeWert(slot, i, v);
+    });
+}
+
+namespace {
+
 // Prepares the statement that reads the record source, with its values
 // bound; withRowid tells whether its first column is the row identity.
 void prepareSource(RecordsetData& d, Stmt& st, bool& withRowid)
@@ -391,6 +477,8 @@ void readColumns(RecordsetData& d, sqlite3_stmt* st, bool withRowid)
     QString table;
     bool sameTable = withRowid;
     d.cols.clear();
+    d.sqlZeile.clear();
+    d.sqlSchluessel.clear();
     d.colByFold.clear();
     d.colBySpelling.clear();
     d.colByLiteral.clear();
@@ -912,7 +1000,8 @@ void Recordset::setKeyFields(const QStringList& fields)
         cols.push_back(i);
     }
     d.keyCols = std::move(cols);
-    d.sqlMitSchluessel.clear();
+    d.sqlZeile.clear();
+    d.sqlSchluessel.clear();
 }
 
 namespace {
@@ -963,10 +1052,15 @@ void Recordset::update()
         return p;
     };
     if (c.mode == EditMode::AddNew) {
+        // The row is stored and read back in one transaction.
+        std::optional<Transaction> tx;
+        if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
-        const UnbindAfter unbind{st};
-        bindDirty(st);
-        d.db->stepDone(st, d.table);
+        {
+            const UnbindAfter unbind{st};
+            bindDirty(st);
+            d.db->stepDone(st, d.table);
+        }
         Row r;
         r.rowid = sqlite3_last_insert_rowid(d.db->handle());
         r.v = std::move(c.buf);
@@ -980,23 +1074,23 @@ void Recordset::update()
         d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot] {
             if (auto p = w.lock()) p->zeileWeg(slot);
         });
+        d.gespeichertUebernehmen(c.d, slot);
+        if (tx) tx->commit();
     } else {
         Row& r = d.rows[c.pos];
         if (anyDirty) {
             // The row is found and written in one transaction, so that no
-            // other program changes it in between. Another program (or
-            // another window) may have deleted the record, changed its key,
-            // or put another record in its place: nothing is written then,
-            // and the edit stays pending.
+            // other program changes it in between. Only a row that holds
+            // what this record set read for it is written: one that another
+            // program (or another window) deleted, changed, or put another
+            // record in the place or under the key of, is not; the edit
+            // stays pending.
             std::optional<Transaction> tx;
+            if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
             qint64 rowid = r.rowid;
-            if (!d.keyCols.empty()) {
-                // Inside a transaction no other program writes in between.
-                if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
-                const RecordsetData::Lage lage = d.finde(r, rowid);
-                if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
-                if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
-            }
+            const RecordsetData::Lage lage = d.finde(r, rowid);
+            if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
+            if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
             sqlite3_stmt* st = d.writeStatement(false, c.dirty);
             {
                 const UnbindAfter unbind{st};
@@ -1020,6 +1114,7 @@ void Recordset::update()
                     p->rows[size_t(slot)].rowid = rowidVorher;
                 }
             });
+            d.gespeichertUebernehmen(c.d, c.pos);
             if (tx) tx->commit();
         }
         c.lastModified = c.pos;
@@ -1036,14 +1131,11 @@ void Recordset::deleteRow()
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     Row& r = d.rows[c.pos];
     if (r.deleted) raise(errRecordDeleted);
-    // Without key fields the row is the one read in its place, if any.
+    // Only a row that holds what was read for it is deleted (see update).
     std::optional<Transaction> tx;
+    if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
     qint64 rowid = r.rowid;
-    RecordsetData::Lage lage = RecordsetData::Lage::Da;
-    if (!d.keyCols.empty()) {
-        if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
-        lage = d.finde(r, rowid);
-    }
+    const RecordsetData::Lage lage = d.finde(r, rowid);
     // A record another program changed since the read (another key, or
     // another record in its place) is not deleted, and stays a row here.
     if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
@@ -1076,12 +1168,6 @@ int Recordset::changedSinceRead() const
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     const Row& r = d.rows[c.pos];
     if (r.deleted) return errRecordDeleted;
-    if (d.keyCols.empty())
-        return d.db->queryCached(QStringLiteral("SELECT 1 FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table)),
-                                 {QVariant(qlonglong(r.rowid))})
-                       .isEmpty()
-                   ? errRecordDeleted
-                   : 0;
     qint64 rowid = r.rowid;
     switch (d.finde(r, rowid)) {
     case RecordsetData::Lage::Da: return 0;

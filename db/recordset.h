@@ -90,21 +90,20 @@ public:
     void deleteRow();
     EditMode editMode() const;
     // The fields that name a row (its key); by default the fields of the
-    // table's first unique index. With a key, an update or delete finds its
-    // record by the key values this record set read for it: in the row read
-    // while that still holds them, else in the one row that holds them now
-    // (the record replaced since the read). When no row holds them, nothing
-    // is written and errRecordDeleted is raised (a delete marks the row
-    // deleted: it is gone); when the row read now holds another key (changed
-    // or replaced by another record) or several rows hold the key, nothing is
-    // written, errRecordChanged is raised and the row stays. Without a key,
-    // a write goes to the row read in its place (errRecordDeleted when it is
-    // gone).
+    // table's first unique index. An update or delete lands only on a row
+    // that holds what this record set read for it, its key and every other
+    // column of the table it read: the row read, or, when the table was
+    // rebuilt since, the one row that holds its key and those values.
+    // Otherwise nothing is written: errRecordDeleted when the row read has
+    // gone and no row holds its key (a delete marks the row deleted: it is
+    // gone), errRecordChanged when the row read still exists with other
+    // values or key, or another record (or the record with other values)
+    // holds its key; the row stays, an edit stays pending. After its own
+    // write the row holds what the database stored.
     void setKeyFields(const QStringList& fields);
     // Where the current row's record stands now, by the same rule: 0 when a
-    // write would find it, errRecordDeleted when no row holds its key (or,
-    // without a key, its row has gone), errRecordChanged when its row holds
-    // another key or several rows hold it. Reads; writes nothing.
+    // write would land, else errRecordDeleted or errRecordChanged. Reads;
+    // writes nothing.
     int changedSinceRead() const;
 
     Recordset clone() const;

@@ -395,18 +395,27 @@ private slots:
         // geloescht: the row deleted; umbenannt: its key changed to "b2";
         // umgebaut: the table rebuilt with a row before it, so that every
         // row number moves; ersetzt: the row deleted and a record "c" given
-        // its row number. Without a key the record in the row read is
-        // written, whichever it is now: every window that writes names its
-        // key.
+        // its row number; verdraengt: its key changed to "b2" and a new
+        // record takes the key "b"; neu: the row deleted and a record with
+        // other values written under its key; feld: another value in a field
+        // that is not the key. A write lands only on a row that holds what
+        // was read: with a key, also after a rebuild; without one, only in
+        // the row read.
         const Fall faelle[] = {
             {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
             {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
-            {"umbenannt", false, errRecordChanged, 0, "a| b2|", "a| b2|für b"},
-            {"umbenannt", true, errRecordChanged, 0, "a| b2|", "a|"},
-            {"umgebaut", false, 0, 0, "0| a| b|für b", "0| a|für b b|"},
-            {"umgebaut", true, 0, 0, "0| a|", "0| b|"},
-            {"ersetzt", false, errRecordChanged, 0, "a| c|", "a| c|für b"},
-            {"ersetzt", true, errRecordChanged, 0, "a| c|", "a|"},
+            {"umbenannt", false, errRecordChanged, errRecordChanged, "a| b2|", "a| b2|"},
+            {"umbenannt", true, errRecordChanged, errRecordChanged, "a| b2|", "a| b2|"},
+            {"umgebaut", false, 0, errRecordChanged, "0| a| b|für b", "0| a| b|"},
+            {"umgebaut", true, 0, errRecordChanged, "0| a|", "0| a| b|"},
+            {"ersetzt", false, errRecordChanged, errRecordChanged, "a| c|", "a| c|"},
+            {"ersetzt", true, errRecordChanged, errRecordChanged, "a| c|", "a| c|"},
+            {"verdraengt", false, errRecordChanged, errRecordChanged, "a| b|fremd b2|", "a| b|fremd b2|"},
+            {"verdraengt", true, errRecordChanged, errRecordChanged, "a| b|fremd b2|", "a| b|fremd b2|"},
+            {"neu", false, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
+            {"neu", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
+            {"feld", false, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
+            {"feld", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
         };
         for (const char* art : {"genannt", "Index", "keiner"})
             for (const Fall& f : faelle) {
@@ -448,6 +457,18 @@ private slots:
                         << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T"), {}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name) VALUES (?)"), {QStringLiteral("0")}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) SELECT Name, Info FROM Alt ORDER BY Name"), {}};
+        } else if (aenderung == QLatin1String("verdraengt")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = ? WHERE Name = ?"),
+                                                    {QStringLiteral("b2"), QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, ?)"),
+                                                    {QStringLiteral("b"), QStringLiteral("fremd")}};
+        } else if (aenderung == QLatin1String("neu")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, ?)"),
+                                                    {QStringLiteral("b"), QStringLiteral("fremd")}};
+        } else if (aenderung == QLatin1String("feld")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
+                                                    {QStringLiteral("fremd"), QStringLiteral("b")}};
         } else {
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name) VALUES (?, ?)"),
@@ -458,9 +479,11 @@ private slots:
             QVERIFY(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong() != zeile);
         if (loeschen) {
             QCOMPARE(errorOf([&] { rs.deleteRow(); }), fehler);
+            QCOMPARE(rs.changedSinceRead(), fehler == errRecordChanged ? int(errRecordChanged) : int(errRecordDeleted));
             // A row that still holds a record stays; a gone one is gone here too.
             QCOMPARE(column(rs, QStringLiteral("Name")).contains(QStringLiteral("b")), fehler == errRecordChanged);
         } else {
+            QCOMPARE(rs.changedSinceRead(), fehler);
             rs.edit();
             rs.setValue(QStringLiteral("Info"), QStringLiteral("für b"));
             QCOMPARE(errorOf([&] { rs.update(); }), fehler);
@@ -488,6 +511,42 @@ private slots:
         rs.setValue(QStringLiteral("Info"), QStringLiteral("für a"));
         rs.update();
         QCOMPARE(d->scalar(QStringLiteral("SELECT Info FROM T WHERE Name = 'a'")).toString(), QStringLiteral("für a"));
+    }
+
+    // What the record set wrote itself is what it compares with next: the
+    // database's defaults, the stored type of a number given as text, a new
+    // row's own values, and a rolled-back write that leaves the row as read.
+    void ownWritesAreNotTakenForAnothers()
+    {
+        QTemporaryDir dir;
+        auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
+        d->execute(QStringLiteral("CREATE TABLE T (Name VARCHAR(10) UNIQUE, Zahl INTEGER DEFAULT 7, Info TEXT DEFAULT 'neu')"));
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("a"));
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        QCOMPARE(rs.value(QStringLiteral("Zahl")).toInt(), 7);
+        QCOMPARE(rs.text(QStringLiteral("Info")), QStringLiteral("neu"));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.edit();
+        rs.setValue(QStringLiteral("Zahl"), QStringLiteral("008"));
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Zahl")), QVariant(qlonglong(8)));
+        rs.edit();
+        rs.setValue(QStringLiteral("Info"), QStringLiteral("zweimal"));
+        rs.update();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Info FROM T WHERE Name = 'a'")).toString(), QStringLiteral("zweimal"));
+        {
+            Transaction t(*d);
+            rs.edit();
+            rs.setValue(QStringLiteral("Info"), QStringLiteral("verworfen"));
+            rs.update();
+        }
+        QCOMPARE(rs.text(QStringLiteral("Info")), QStringLiteral("zweimal"));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.deleteRow();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
     }
 
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()

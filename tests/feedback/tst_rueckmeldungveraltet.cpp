@@ -119,8 +119,8 @@ private slots:
     // rows change behind the window:
     // - "anderer Auftrag": the pump's order is deleted and another
     //   component's order 0020 takes its row number;
-    // - "neu geplant": the pump's order is deleted and planned again (the
-    //   same key in another row);
+    // - "neu geplant": the pump's order is deleted and planned again with
+    //   another text and time (the same key in another row: another record);
     // - and, by another program: the order deleted; its key changed; the
     //   table rebuilt with new orders first (the order keeps its key, its
     //   row moves); the order deleted and another taking its row.
@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<int>("fehler");   // what a write by the order's key meets
         const QList<QPair<QString, int>> aenderungen{
             {QStringLiteral("anderer Auftrag"), int(db::errRecordChanged)},
-            {QStringLiteral("neu geplant"), 0},
+            {QStringLiteral("neu geplant"), int(db::errRecordChanged)},
             {qortest::inWorten(qortest::Eingriff::Geloescht), int(db::errRecordDeleted)},
             {qortest::inWorten(qortest::Eingriff::Umgeschluesselt), int(db::errRecordChanged)},
             {qortest::inWorten(qortest::Eingriff::Verschoben), 0},
@@ -276,9 +276,7 @@ private slots:
         } else {
             // The repair order takes the text of the order as planned now.
             QCOMPARE(erfassungsfenster, 1);
-            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Bemerkung] FROM [Erfassung]")).toString(),
-                     aenderung == QLatin1String("neu geplant") ? QStringLiteral("Lager und Dichtung prüfen")
-                                                               : QStringLiteral("Lager prüfen"));
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Bemerkung] FROM [Erfassung]")).toString(), QStringLiteral("Lager prüfen"));
         }
     }
 };
