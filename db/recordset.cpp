@@ -1177,6 +1177,49 @@ int Recordset::changedSinceRead() const
     return errRecordChanged;
 }
 
+QStringList Recordset::keyFields() const
+{
+    const RecordsetData& d = *meta().d;
+    QStringList f;
+    for (int k : d.keyCols) f << d.cols[size_t(k)].name;
+    return f;
+}
+
+std::optional<QVariantList> Recordset::keyNow() const
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable || c.at != Cursor::At::Row || c.d->keyCols.empty()) return std::nullopt;
+    const Row& r = d.rows[c.pos];
+    d.abfragenBilden();
+    const auto schluesselVon = [&](const std::vector<QVariant>& werte) {
+        QVariantList k;
+        for (int kc : d.keyCols) {
+            const auto it = std::find(d.gelesen.begin(), d.gelesen.end(), kc);
+            k << (it == d.gelesen.end() ? r.v[size_t(kc)] : werte[size_t(it - d.gelesen.begin())]);
+        }
+        return k;
+    };
+    QVariantList gelesenerSchluessel;
+    for (int kc : d.keyCols) gelesenerSchluessel << r.v[size_t(kc)];
+    const std::vector<RecordsetData::Gespeichert> dort = d.lesen(d.sqlZeile, {QVariant(qlonglong(r.rowid))});
+    if (!dort.empty() && d.haeltGelesenes(r, dort.front())) return gelesenerSchluessel;
+    // The table rebuilt: the one row that holds key and values.
+    const std::vector<RecordsetData::Gespeichert> andere = d.lesen(d.sqlSchluessel, gelesenerSchluessel);
+    if (andere.size() == 1 && d.haeltGelesenes(r, andere.front())) return gelesenerSchluessel;
+    if (!dort.empty()) {
+        // Every value but the key's as read: the record, renumbered. (A row
+        // with other values may be another record that took the row number
+        // and the key: it is not taken for the record.)
+        bool gleich = true;
+        for (size_t j = 0; j < d.gelesen.size() && gleich; ++j)
+            if (std::find(d.keyCols.begin(), d.keyCols.end(), d.gelesen[j]) == d.keyCols.end())
+                gleich = r.v[size_t(d.gelesen[j])] == dort.front().werte[j];
+        if (gleich) return schluesselVon(dort.front().werte);
+    }
+    return std::nullopt;
+}
+
 Recordset Recordset::clone() const
 {
     const Cursor& c = meta();

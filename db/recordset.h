@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "db/database.h"
 
@@ -105,6 +106,19 @@ public:
     // write would land, else errRecordDeleted or errRecordChanged. Reads;
     // writes nothing.
     int changedSinceRead() const;
+
+    // The fields of the key, as setKeyFields or the table's unique index
+    // gave them; empty without a key.
+    QStringList keyFields() const;
+    // Where the record read for the current row stands now, after a write
+    // was refused: the values of its key when a row still holds that record
+    // (its row read with every other value as read, under the key it had or
+    // another; after a rebuild the one row that holds key and values);
+    // nothing when it is gone, or when its row holds other values (another
+    // record may have taken the row and the key). A window puts its cursor
+    // there after reading anew, or on no row; never on a neighbour. Reads;
+    // writes nothing.
+    std::optional<QVariantList> keyNow() const;
 
     Recordset clone() const;
     // A second cursor on the same rows that stands where this one stands (on

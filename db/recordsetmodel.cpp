@@ -86,6 +86,18 @@ int RecordsetModel::rowOf(const Bookmark& b) const
     return reader_.hasCurrent() ? reader_.absolutePosition() : -1;
 }
 
+int RecordsetModel::rowWith(const QStringList& fields, const QVariantList& values) const
+{
+    if (!reader_.isOpen() || fields.isEmpty() || fields.size() != values.size()) return -1;
+    for (int r = 0; r < reader_.recordCount(); ++r) {
+        if (!positionReader(r)) continue;
+        bool gleich = true;
+        for (int i = 0; i < fields.size() && gleich; ++i) gleich = reader_.value(fields[i]) == values[i];
+        if (gleich) return r;
+    }
+    return -1;
+}
+
 QVariant RecordsetModel::value(int row, const QString& field) const
 {
     return positionReader(row) ? reader_.value(field) : QVariant();

@@ -47,6 +47,8 @@ public:
 
     Bookmark bookmarkAt(int row) const;
     int rowOf(const Bookmark& b) const;            // -1 when not found
+    // The row whose fields hold the values (a key), -1 when none does.
+    int rowWith(const QStringList& fields, const QVariantList& values) const;
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const;
 

@@ -394,8 +394,8 @@ private slots:
         };
         // geloescht: the row deleted; umbenannt: its key changed to "b2";
         // umgebaut: the table rebuilt with a row before it, so that every
-        // row number moves; ersetzt: the row deleted and a record "c" given
-        // its row number; verdraengt: its key changed to "b2" and a new
+        // row number moves; ersetzt: the row deleted and a record "c" with
+        // other values given its row number; verdraengt: its key changed to "b2" and a new
         // record takes the key "b"; neu: the row deleted and a record with
         // other values written under its key; feld: another value in a field
         // that is not the key. A write lands only on a row that holds what
@@ -408,8 +408,8 @@ private slots:
             {"umbenannt", true, errRecordChanged, errRecordChanged, "a| b2|", "a| b2|"},
             {"umgebaut", false, 0, errRecordChanged, "0| a| b|für b", "0| a| b|"},
             {"umgebaut", true, 0, errRecordChanged, "0| a|", "0| a| b|"},
-            {"ersetzt", false, errRecordChanged, errRecordChanged, "a| c|", "a| c|"},
-            {"ersetzt", true, errRecordChanged, errRecordChanged, "a| c|", "a| c|"},
+            {"ersetzt", false, errRecordChanged, errRecordChanged, "a| c|anders", "a| c|anders"},
+            {"ersetzt", true, errRecordChanged, errRecordChanged, "a| c|anders", "a| c|anders"},
             {"verdraengt", false, errRecordChanged, errRecordChanged, "a| b|fremd b2|", "a| b|fremd b2|"},
             {"verdraengt", true, errRecordChanged, errRecordChanged, "a| b|fremd b2|", "a| b|fremd b2|"},
             {"neu", false, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
@@ -471,8 +471,8 @@ private slots:
                                                     {QStringLiteral("fremd"), QStringLiteral("b")}};
         } else {
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
-                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name) VALUES (?, ?)"),
-                                                    {zeile, QStringLiteral("c")}};
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name, Info) VALUES (?, ?, ?)"),
+                                                    {zeile, QStringLiteral("c"), QStringLiteral("anders")}};
         }
         QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
         if (aenderung == QLatin1String("umgebaut"))
@@ -484,6 +484,14 @@ private slots:
             QCOMPARE(column(rs, QStringLiteral("Name")).contains(QStringLiteral("b")), fehler == errRecordChanged);
         } else {
             QCOMPARE(rs.changedSinceRead(), fehler);
+            // Where the record stands now: under its new key when only the
+            // key changed, else nowhere a window may put its cursor.
+            const std::optional<QVariantList> jetzt = rs.keyNow();
+            const QString erwartet = schluessel == QLatin1String("keiner") ? QString()
+                                     : (aenderung == QLatin1String("umbenannt") || aenderung == QLatin1String("verdraengt"))
+                                         ? QStringLiteral("b2")
+                                         : aenderung == QLatin1String("umgebaut") ? QStringLiteral("b") : QString();
+            QCOMPARE(jetzt ? jetzt->value(0).toString() : QString(), erwartet);
             rs.edit();
             rs.setValue(QStringLiteral("Info"), QStringLiteral("für b"));
             QCOMPARE(errorOf([&] { rs.update(); }), fehler);

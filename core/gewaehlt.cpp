@@ -1,0 +1,56 @@
+#include "core/gewaehlt.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+#include "db/recordsetmodel.h"
+
+namespace core {
+
+Gewaehlt Gewaehlt::vonZeile(const db::RecordsetModel& model, int zeile)
+{
+    Gewaehlt g;
+    const db::Bookmark b = model.bookmarkAt(zeile);
+    if (!b.isValid() || !model.recordset().isOpen()) return g;
+    g.zeile_ = model.recordset().duplicate();
+    g.zeile_.setBookmark(b);
+    g.felder_ = g.zeile_.keyFields();
+    QVariantList k;
+    for (const QString& f : std::as_const(g.felder_)) k << g.zeile_.value(f);
+    g.jetzt_ = k;
+    return g;
+}
+
+void Gewaehlt::nachDerWeigerung()
+{
+    jetzt_.reset();
+    if (zeile_.isOpen() && zeile_.hasCurrent()) jetzt_ = zeile_.keyNow();
+}
+
+bool Gewaehlt::wiederherstellen(QAbstractItemView& view, const db::RecordsetModel& model) const
+{
+    return aufSchluesselStellen(view, model, felder_, jetzt_);
+}
+
+bool aufSchluesselStellen(QAbstractItemView& view, const db::RecordsetModel& model, const QStringList& felder,
+                          const std::optional<QVariantList>& key)
+{
+    const int zeile = key ? model.rowWith(felder, *key) : -1;
+    QItemSelectionModel* sel = view.selectionModel();
+    if (zeile < 0) {
+        if (sel) {
+            sel->clearSelection();
+            sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        }
+        return false;
+    }
+    const QModelIndex i = model.index(zeile, std::max(0, view.currentIndex().column()));
+    if (sel)
+        sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        view.setCurrentIndex(i);
+    view.scrollTo(i);
+    return true;
+}
+
+}  // namespace core

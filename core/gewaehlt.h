@@ -1,0 +1,56 @@
+// What the user chose in a grid over a record set, kept across a command
+// that another program's change may refuse. After a refused write or delete
+// the window reads its rows anew; the grid then stands on the record the
+// user chose, found again where it stands now (db::Recordset::keyNow: its
+// key, or its new key when only the key changed), or on no row. Never on a
+// neighbour: a second try of the same command touches only what the user
+// chose.
+//
+//   const core::Gewaehlt wahl = core::Gewaehlt::vonZeile(model, zeile);   // before the write
+//   … the write, refused …
+//   model.setRecordset(neuGelesen);
+//   wahl.wiederherstellen(*grid, model);
+#pragma once
+
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+#include "db/recordset.h"
+
+class QAbstractItemView;
+
+namespace db {
+class RecordsetModel;
+}
+
+namespace core {
+
+class Gewaehlt {
+public:
+    Gewaehlt() = default;
+    // The record the model shows in row (its key fields and where it is now
+    // are asked when a write was refused, see nachDerWeigerung).
+    static Gewaehlt vonZeile(const db::RecordsetModel& model, int zeile);
+    // Where the record stands now, read once after the refusal and before
+    // the rows are read anew (the record set still holds the row as read).
+    void nachDerWeigerung();
+    // The view's current row: the record's row in the model as read anew,
+    // or no row (current index and marks cleared). True when it was found.
+    bool wiederherstellen(QAbstractItemView& view, const db::RecordsetModel& model) const;
+    // The key the record holds now; empty when it is gone or cannot be told.
+    const std::optional<QVariantList>& schluessel() const { return jetzt_; }
+    const QStringList& felder() const { return felder_; }
+
+private:
+    db::Recordset zeile_;   // a cursor on the row as read
+    QStringList felder_;
+    std::optional<QVariantList> jetzt_;
+};
+
+// The row of the model whose fields hold key, or none: the view's current
+// row is set to it (its marks dropped), or cleared.
+bool aufSchluesselStellen(QAbstractItemView& view, const db::RecordsetModel& model, const QStringList& felder,
+                          const std::optional<QVariantList>& key);
+
+}  // namespace core
