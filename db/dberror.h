@@ -65,6 +65,8 @@ enum class Vorhaben {
     Loeschen,      // nothing deleted
     Lesen,         // opening, refresh, search, picker, print, login: nothing
                    // read, the window as it was
+    Oeffnen,       // opening a window that shows what is stored: nothing
+                   // read, and no window opened
     Optionen,      // options applied and taken back: the old ones hold
     Exportieren,   // nothing exported
     Kopieren,      // nothing copied

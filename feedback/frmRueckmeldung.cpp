@@ -47,6 +47,7 @@
 #include "feedback/wahlansicht.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "repairorders/erfassung.h"
 #include "repairorders/frmErfassungAllgemein.h"
 
 using namespace rueckmeldung;
@@ -916,7 +917,8 @@ void frmRueckmeldung::cmdISAuftrag_Click()
         if (auftrag.isEmpty()) {
             // Deleted by another program, or its row holds another order now.
             const int n = rs.changedSinceRead();
-            ShowMessage(AuftragVeraltetText(n ? n : int(db::errRecordDeleted), rs, komponenten_), vbExclamation);
+            ShowMessage(erfassung::TextAuftragAusBefundVeraltet(n ? n : int(db::errRecordDeleted), AuftragsName(rs, komponenten_)),
+                        vbExclamation);
             return;
         }
         // The recording window starts a repair order from a finding: origin

@@ -487,6 +487,56 @@ private:
 const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
                                  [] { return std::make_unique<Neuanlage>(); });
 
+// "&Abbruch" of the new order for "Pumpe P1" (00005) the recording window
+// shows, answered "Ja": the new order is deleted and the window closes.
+// Another program's change refuses it: nothing is deleted; the window
+// closes only when the new order is gone already, and otherwise shows the
+// order where it stands now, or none.
+class NeuanlageAbbrechen : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster(
+            [] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); },
+            QStringLiteral("frmErfassungAllgemein"), [&] {
+                w_ = &frmErfassungAllgemein::instance();
+                QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00005"));
+                tabelle();
+            });
+    }
+    QWidget* modalesFenster() const override { return w_; }
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Erfassung"),
+                {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
+                 {QStringLiteral("LaufendeNummer"), QStringLiteral("00005")}},
+                QStringLiteral("Pumpe P1 / P-001 / 00005")};
+    }
+    void ausfuehren() override { klicke(w_->cmdAbbruch); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QStringList fensterstand() const override
+    {
+        if (!w_ || !w_->isVisible()) return {QStringLiteral("zu")};
+        return QStringList{fokusFenster(w_), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
+                           w_->dbcLaufendeNummer->currentText(), w_->strAktLaufendeNummer} +
+               boxen(*w_->F);
+    }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QVERIFY(!w_ || !w_->isVisible());
+        QCOMPARE(geloeschteAuftraege(fx), QStringList());
+        QCOMPARE(feld(fx, QStringLiteral("Pumpe P1/P-001/00005"), "LaufendeNummer"), QString());
+    }
+
+private:
+    QPointer<frmErfassungAllgemein> w_;
+};
+
+const befehle::Eintrag neuanlageAbbrechen(QStringLiteral("IS-Auftrag: Neuanlage abbrechen"),
+                                          [] { return std::make_unique<NeuanlageAbbrechen>(); });
+
 // ---------------------------------------------------------------------------
 // The single order, opened from the overview by Enter on the chosen row
 // (Pumpe P1 P-001/00002), its labour cost typed and "Erledigt?" ticked.
