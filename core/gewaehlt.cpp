@@ -8,6 +8,22 @@
 
 namespace core {
 
+namespace {
+
+// No current row and no marks. Set through the view, so that it stays so
+// when the view next takes the focus (a view that never had its current
+// index set gives the focus to its first row, a neighbour).
+void keineZeile(QAbstractItemView& view)
+{
+    view.setCurrentIndex(QModelIndex());
+    if (QItemSelectionModel* sel = view.selectionModel()) {
+        sel->clearSelection();
+        sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    }
+}
+
+}  // namespace
+
 Gewaehlt Gewaehlt::vonZeile(const db::RecordsetModel& model, int zeile)
 {
     Gewaehlt g;
@@ -42,10 +58,7 @@ bool aufSchluesselStellen(QAbstractItemView& view, const db::RecordsetModel& mod
     const int zeile = key ? model.rowWith(felder, *key) : -1;
     QItemSelectionModel* sel = view.selectionModel();
     if (zeile < 0) {
-        if (sel) {
-            sel->clearSelection();
-            sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
-        }
+        keineZeile(view);
         return false;
     }
     const QModelIndex i = model.index(zeile, std::max(0, view.currentIndex().column()));
@@ -68,10 +81,7 @@ int markierteWiederherstellen(QAbstractItemView& view, const db::RecordsetModel&
     QList<int> zeilen;
     for (const Gewaehlt& g : markiert)
         if (const int z = zeileVon(g); z >= 0 && !zeilen.contains(z)) zeilen << z;
-    if (sel) {
-        sel->clearSelection();
-        sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
-    }
+    keineZeile(view);
     if (zeilen.isEmpty()) return 0;
     int aktuelleZeile = zeileVon(aktuell);
     if (!zeilen.contains(aktuelleZeile)) aktuelleZeile = zeilen.first();

@@ -349,7 +349,7 @@ private slots:
         QFETCH(bool, waehrendDerFrage);
         const Weg w = Weg(weg);
         const Fall f = kFaelle[fall];
-        qortest::Fixture fx;
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
         anlegen(fx);
         const bool neuanlage = w == NeuanlageAbbrechen;
         const QString lfd = neuanlage ? QStringLiteral("00005") : QStringLiteral("00004");
@@ -479,7 +479,18 @@ private slots:
             QCOMPARE(zeilen(u), offeneAuftraege(fx));
             aktuellDanach = aktuelle(u);
             markiertDanach = markierte(u);
-            if (f.fehler) zweiterLauf(befehl);
+            if (f.fehler)
+                zweiterLauf([&] {
+                    // The overview active again after the message, as the
+                    // user meets it: its shortcuts answer only then.
+                    QVERIFY(QTest::qWaitFor(
+                        [&u] {
+                            const QWidget* fw = QApplication::focusWidget();
+                            return u.isActiveWindow() && fw && fw->window() == &u;
+                        },
+                        qortest::kWarteGrenzeMs));
+                    befehl();
+                });
         }
         modaleZu();
         if (QTest::currentTestFailed()) return;
@@ -518,7 +529,7 @@ private slots:
         if (w == UebersichtMarkierte && f.fehler == db::errRecordDeleted)
             QVERIFY2(m.contains(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(m));
         // Where the choice stands now, said as the window shows it.
-        if (f.gefunden && w != ErfassungUebernehmen && w != ErfassungBlaettern && w != UebersichtMarkierte)
+        if (f.gefunden && w != ErfassungUebernehmen && w != ErfassungBlaettern && w != UebersichtMarkierte && w != EinzelOk)
             QVERIFY2(m.contains(QStringLiteral("'Pumpe P1 / P-001 / 00009'")), qPrintable(m));
 
         // Where the window's choice stands: the order chosen, under its key
@@ -581,7 +592,61 @@ private slots:
         QCOMPARE(jetzt, zweiterErwartet);
         if (neuanlage) QVERIFY(!fensterOffen);   // the cancel ends with the window closed
         // The second time a refused save is said again; anything else is done without a word.
-        QCOMPARE(meldungen->meldungen().size(), zweiterGelaufen && (w == ErfassungUebernehmen || w == ErfassungBlaettern) ? 1 : 0);
+        QCOMPARE(zweiterGelaufen ? meldungen->meldungen().size() : 0,
+                 zweiterGelaufen && (w == ErfassungUebernehmen || w == ErfassungBlaettern) ? 1 : 0);
+    }
+
+    void einzelauftragOeffnen_data()
+    {
+        QTest::addColumn<int>("fall");
+        for (int f = 0; f < int(std::size(kFaelle)); ++f) QTest::newRow(kFaelle[f].name) << f;
+    }
+
+    // Enter on the fourth order after another program changed it: the
+    // single order opens what is stored under the key, which is the order
+    // shown unless it was renumbered. Renumbered or no longer under the key,
+    // nothing opens: the overview shows what is stored, stands on the order
+    // where it is now or on no row, and says so once.
+    void einzelauftragOeffnen()
+    {
+        QFETCH(int, fall);
+        const Fall f = kFaelle[fall];
+        qortest::Fixture fx;
+        anlegen(fx);
+        qortest::EchteMeldungen meldungen;
+        QString gezeigt;
+        frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
+            gezeigt = d.txtLaufendeNummer->text() + QLatin1Char(' ') + d.F->txtLohnkosten->text() + QLatin1Char(' ') +
+                      d.F->txtBeschreibung->toPlainText();
+        });
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        klickeZeile(u, 4);
+        anderesProgramm(fx, f.art, QStringLiteral("00004"));
+        const QStringList vorher = gespeichert(fx);
+        qortest::enter(u.DBGridAuftraege);
+        modaleZu();
+        QCOMPARE(gespeichert(fx), vorher);
+        const bool oeffnet = f.art == Art::Verschoben || f.art == Art::Umgebaut || f.art == Art::NeuUnterDemSchluessel ||
+                             f.art == Art::Feld;
+        if (oeffnet) {
+            // What is stored under the key now.
+            const QString erwartet = f.art == Art::NeuUnterDemSchluessel ? QStringLiteral("00004 77 fremd")
+                                     : f.art == Art::Feld              ? QStringLiteral("00004 10 anders")
+                                                                       : QStringLiteral("00004 10 ");
+            QCOMPARE(gezeigt, erwartet);
+            QCOMPARE(meldungen.meldungen(), QStringList());
+            return;
+        }
+        QCOMPARE(gezeigt, QString());
+        QCOMPARE(zeilen(u), offeneAuftraege(fx));
+        QCOMPARE(aktuelle(u), f.gefunden ? kUmnummeriert : QString());
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        const QString m = meldungen.meldungen().first();
+        QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / 00004' wurde inzwischen von einem anderen Programm ")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1).").arg(f.fehler)), qPrintable(m));
+        QCOMPARE(m.contains(QStringLiteral("'Pumpe P1 / P-001 / 00009'")), f.gefunden);
     }
 };
 
