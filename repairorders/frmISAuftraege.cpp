@@ -317,7 +317,7 @@ void frmISAuftraege::zeig(const QString& strIndex)
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
         if (!geladen) abfrageAusfuehren(gezeigteOption_);
-    });
+    }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::Oeffnen);
     if (!gelesen || !zeilenGelesen_) return;
     show();
     raise();
@@ -371,7 +371,9 @@ void frmISAuftraege::neuLesen()
 
 void frmISAuftraege::filterWaehlen(Filter option)
 {
-    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); })) return;
+    // Not yet shown, the window opens only with its rows.
+    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::Oeffnen))
+        return;
     // Not read: the option of the rows shown is selected again.
     QRadioButton* gezeigt = gezeigteOption_ == FilterAlle       ? optAlleAuftraege
                             : gezeigteOption_ == FilterErledigt ? optZurueckgemeldet
@@ -424,28 +426,34 @@ bool frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
 
 void frmISAuftraege::DBGridAuftraege_DblClick()
 {
-    uebersichtAbgesichert([&] {
-        const QString level = frmLogin::UserLevel;
-        if (level == QLatin1String("Auswerter")) return;
-        const int row = DBGridAuftraege->currentIndex().row();
-        if (row < 0 || row >= model_.rowCount()) return;
+    const QString level = frmLogin::UserLevel;
+    if (level == QLatin1String("Auswerter")) return;
+    const int row = DBGridAuftraege->currentIndex().row();
+    if (row < 0 || row >= model_.rowCount()) return;
+    Schluessel k;
+    core::Gewaehlt gewaehlt;
+    std::optional<Schluessel> jetzt;
+    bool umnummeriert = false;
+    // The order as the grid shows it, and where it stands now: the dialog
+    // opens the order that holds its key, which is the order shown unless
+    // another program renumbered it (then another order may hold the key).
+    // Renumbered, or no longer under its key, it does not open: the grid
+    // stands on it again where it is now, or on no row, and says so.
+    const bool bereit = uebersichtAbgesichert([&] {
         if (IstWerker(level) && UCase(model_.text(row, QStringLiteral("Gewerk"))) != UCase(strWerkerGewerk)) return;
-        const Schluessel k = schluesselIn(row);
-        // The order as the grid shows it, and where it stands now: the
-        // dialog opens the order that holds its key, which is the order
-        // shown unless another program renumbered it (then another order
-        // may hold the key). Renumbered, or no longer under its key, it
-        // does not open: the grid stands on it again where it is now, or on
-        // no row, and says so.
-        core::Gewaehlt gewaehlt = core::Gewaehlt::vonZeile(model_, row);
+        k = schluesselIn(row);
+        gewaehlt = core::Gewaehlt::vonZeile(model_, row);
         gewaehlt.nachDerWeigerung();
-        const std::optional<Schluessel> jetzt = AlsSchluessel(gewaehlt.schluessel());
-        const bool umnummeriert = jetzt && (jetzt->Name != k.Name || jetzt->IdentNr != k.IdentNr ||
-                                             jetzt->LaufendeNummer != k.LaufendeNummer);
-        if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, k.Name, k.IdentNr, k.LaufendeNummer);
-        const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
-        const bool nichtGeoeffnet = umnummeriert || r.nichtGefunden;
-        if (!r.bolUpdated && !r.bolDeleted && !nichtGeoeffnet) return;
+        jetzt = AlsSchluessel(gewaehlt.schluessel());
+        umnummeriert = jetzt && (jetzt->Name != k.Name || jetzt->IdentNr != k.IdentNr ||
+                                 jetzt->LaufendeNummer != k.LaufendeNummer);
+    }, db::Vorhaben::Oeffnen);
+    if (!bereit || !gewaehlt.gueltig()) return;
+    if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, k.Name, k.IdentNr, k.LaufendeNummer);
+    const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
+    const bool nichtGeoeffnet = umnummeriert || r.nichtGefunden;
+    if (!r.bolUpdated && !r.bolDeleted && !nichtGeoeffnet) return;
+    uebersichtAbgesichert([&] {
         // The row shows what was stored: the rows are read again in the same order.
         const int spalte = std::max(0, DBGridAuftraege->currentIndex().column());
         neuLesen();

@@ -721,6 +721,8 @@ public:
         w_ = &frmISAuftraege::instance();
         w_->zeig(QString());
     }
+    // Not opened, the window says so.
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
     void aufraeumen() override
     {
         UebersichtLesung::aufraeumen();
@@ -836,6 +838,7 @@ class EinzelOeffnen : public UebersichtLesung {
                                       klicke(d->cmdAbbruch);
                                   });
     }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
@@ -888,7 +891,7 @@ public:
                                                                "[IdentNr],[LaufendeNummer] LIMIT 1"))
                                        .toString()};
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
 
 private:
     QStringList gezeigt_;
