@@ -908,23 +908,18 @@ void frmRueckmeldung::cmdISAuftrag_Click()
     try {
         db::Recordset& rs = DataAuftraege.recordset();
         if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
-        // The order as stored now, found by its key: its component and text
-        // are those of the order the user sees, or none when it has gone.
-        const QList<QVariantList> auftrag = db::Database::program()->query(
-            QStringLiteral("SELECT [TeIndex], [Text] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ? AND [Jahr] = ? "
-                           "AND [Objekt] = ? AND [Anweisung] = ?"),
-            AuftragsSchluessel(rs));
-        if (auftrag.isEmpty()) {
-            // Deleted by another program, or its row holds another order now.
-            const int n = rs.changedSinceRead();
-            ShowMessage(erfassung::TextAuftragAusBefundVeraltet(n ? n : int(db::errRecordDeleted), AuftragsName(rs, komponenten_)),
-                        vbExclamation);
+        // The order only while its row holds what the window shows (its key
+        // and every value read): deleted, renumbered, planned anew or
+        // changed by another program meanwhile, no repair order is raised
+        // from it, and the user is told.
+        if (const int n = rs.changedSinceRead()) {
+            ShowMessage(erfassung::TextAuftragAusBefundVeraltet(n, AuftragsName(rs, komponenten_)), vbExclamation);
             return;
         }
+        const QString teIndex = rs.text(QStringLiteral("TeIndex"));
+        const QString text = rs.text(QStringLiteral("Text"));
         // The recording window starts a repair order from a finding: origin
         // "WI", kind "Befundbearbeitung WI", the order's text as description.
-        const QString teIndex = Nz(auftrag.first().value(0));
-        const QString text = Nz(auftrag.first().value(1));
         frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
         w.VorbelegenNeu(QString(), QString(), true, text);
         w.zeig(this, teIndex);
