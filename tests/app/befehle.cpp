@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "anlage/schluessel.h"
+#include "explorer/ExplorerWindow.h"
 #include "tests/support/eingabe.h"
 
 namespace befehle {
@@ -110,6 +112,12 @@ QStringList menues(QWidget* fenster)
         menue(a->menu(), a->text(), aus);
     }
     return aus;
+}
+
+QString aktuellerSchluessel(const QTreeWidget* ansicht)
+{
+    const QTreeWidgetItem* i = ansicht ? ansicht->currentItem() : nullptr;
+    return i ? StoredKey(KeyedItemView::key(i)) : QString();
 }
 
 QStringList eintraege(const QComboBox* box)
