@@ -177,8 +177,12 @@ public:
         delete frmMain::instance();
         frmProtokollKopf::setRunner({});
     }
+    // The current row of the list, or of the tree for a command on a folder
+    // of the tree (and one that creates in the folder the tree shows).
+    QString aktuelleZeile() const override { return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(m->tvTreeView) : m->lvListView); }
 
 protected:
+    virtual bool imBaum() const { return false; }
     // What the command works on, chosen as the user chooses it.
     virtual void waehlen(qortest::Fixture&) {}
     // A toolbar button clicked with the mouse.
@@ -192,6 +196,7 @@ protected:
 };
 
 class UmbenennenImBaum : public Hauptfenster {
+    bool imBaum() const override { return true; }
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
     void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
     QString meldung() const override
@@ -251,6 +256,9 @@ public:
     bool zeigtNachDemDialog() const override { return true; }
     // The new entry goes into "Halle 1".
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
+    bool imBaum() const override { return true; }
+    // Into the folder shown, as long as it is the one the user chose.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override { qortest::enter(d_->txtIdentNr); }
     QStringList fensterstand() const override
     {
@@ -310,6 +318,7 @@ public:
     {
         return baum_ ? anlage(kEbene, QStringLiteral("Ebene 1")) : anlage(kMotor, QStringLiteral("Motor M1"));
     }
+    bool imBaum() const override { return baum_; }
     void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
@@ -423,8 +432,14 @@ public:
         if (frm) frm->hide();
         frm.reset();
     }
+    // As in the main window.
+    QString aktuelleZeile() const override
+    {
+        return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(frm->tvTreeView) : frm->lvListView);
+    }
 
 protected:
+    virtual bool imBaum() const { return false; }
     virtual void waehlen() {}
     void zeile(const QString& text)
     {
@@ -444,6 +459,7 @@ public:
     {
         if (!baum_) zeile(QStringLiteral("K-210"));
     }
+    bool imBaum() const override { return baum_; }
     qortest::Datensatz datensatz() const override
     {
         return baum_ ? kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk"))
@@ -560,6 +576,8 @@ public:
     explicit KatalogNeu(bool ordner) : ordner_(ordner) {}
     // The new entry goes into "Werk".
     qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk")); }
+    bool imBaum() const override { return true; }
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override
     {
         waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
@@ -650,6 +668,7 @@ class OrdnerVerschieben : public Hauptfenster {
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootKatalo)));
     }
     qortest::Datensatz datensatz() const override { return anlage(kEbene, QStringLiteral("Ebene 1")); }
+    bool imBaum() const override { return true; }
     void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
     QString meldung() const override
     {

@@ -14,12 +14,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "core/clock.h"
 #include "core/frmLogin.h"
+#include "db/recordsetmodel.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
@@ -189,6 +191,26 @@ public:
     {
         frmRueckmeldung::instance().hide();
         frmRueckmeldung::Unload();
+    }
+    // The order of the list's current row; for a command on the week, the
+    // tree's current node ("2024/05").
+    QString aktuelleZeile() const override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        if (!w.isVisible()) return QString();
+        if (datensatz().schluessel.size() == 2) {
+            const QTreeWidgetItem* k = w.tvTreeView->currentItem();
+            return k ? k->text(0) : QString();
+        }
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(w.lvListView->model());
+        const auto* liste = proxy ? qobject_cast<const db::RecordsetModel*>(proxy->sourceModel()) : nullptr;
+        const QModelIndex c = w.lvListView->currentIndex();
+        if (!liste || !c.isValid()) return QString();
+        const int r = proxy->mapToSource(c).row();
+        if (r < 0 || r >= liste->storedRowCount()) return QString();
+        QStringList k;
+        for (const char* f : {"TeIndex", "Jahr", "Woche", "Objekt", "Anweisung"}) k << liste->text(r, QLatin1String(f));
+        return qortest::schluesselworte(k);
     }
 
 protected:
