@@ -482,13 +482,20 @@ public:
     }
 
 protected:
-    // The copies of the range that another program put first, in the
-    // table's order (befehle::Befehl::kopienDavor).
-    QStringList kopien() const
+    // The ranges stored, with the copies of the range that another program
+    // put first (befehle::Befehl::kopienDavor), in order: another program
+    // may have rebuilt the table meanwhile.
+    QStringList mitKopien(QStringList zeiten) const
     {
-        QStringList k;
-        for (const QString& kommentar : kopienDavor()) k << QStringLiteral("30-31-") + kommentar;
-        return k;
+        for (const QString& kommentar : kopienDavor()) zeiten << QStringLiteral("30-31-") + kommentar;
+        zeiten.sort();
+        return zeiten;
+    }
+    static QStringList gespeicherteZeiten(qortest::Fixture& fx)
+    {
+        QStringList z = qortest::zeitenTabelle(fx);
+        z.sort();
+        return z;
     }
     ProtokollGrid* oeffne(qortest::Fixture& fx)
     {
@@ -516,7 +523,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
+        QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
     }
 };
 
@@ -535,7 +542,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "40-41-Revision"}));
+        QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub", "40-41-Revision"}));
     }
 };
 

@@ -283,6 +283,16 @@ qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
     };
 }
 
+// What a command stores with the value of the record's changed column as
+// it is now where it stores the value it read (a name taken over).
+QList<qortest::Zeilenaenderung> mitFeldwert(QList<qortest::Zeilenaenderung> aenderung, const QString& alt, const QString& neu)
+{
+    for (qortest::Zeilenaenderung& z : aenderung)
+        for (QString& w : z.nachher)
+            if (w == alt) w = neu;
+    return ungesalzen(aenderung);
+}
+
 // The rows the command may change when given again: those it changes or
 // deletes on the unchanged plant, the record's rows where they stand now
 // (under its new key, with the column another program changed as it is
@@ -368,9 +378,9 @@ private slots:
     }
 
 private:
-    // The fourth run's comparison of window and database waits for the
-    // command's dialog to close.
-    bool nachDemDialog_ = false;
+    // The fourth run's comparison of window and database (and its current
+    // row) when it waits for the command's dialog to close.
+    std::function<void()> nachDemDialog_;
     // The answers of the fourth run, and its checks when the command closed
     // its dialog (what it says may come after the dialog has gone).
     std::unique_ptr<qortest::EchteMeldungen> meldungen_;
@@ -599,7 +609,7 @@ private:
         const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
-        nachDemDialog_ = false;
+        nachDemDialog_ = nullptr;
         nachDemSchliessen_ = nullptr;
         b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenz, beiDerFrage); });
         if (QTest::currentTestFailed()) return;
@@ -609,7 +619,7 @@ private:
             if (QTest::currentTestFailed()) return;
         }
         meldungen_.reset();
-        if (nachDemDialog_) QCOMPARE(b->gezeigt(), b->abfrage(fx));
+        if (nachDemDialog_) nachDemDialog_();
     }
 
     // Another program changes the command's record after the window read
@@ -660,7 +670,7 @@ private:
             QVERIFY2(lauf->geschrieben, "Das andere Programm konnte nicht schreiben, während die Frage wartete");
             QVERIFY(!lauf->stand.isEmpty());
         }
-        const auto pruefen = [this, &b, &fx, lauf, referenz] { vierterLaufPruefen(b, fx, *lauf, referenz); };
+        const auto pruefen = [this, &b, &fx, lauf, referenz] { vierterLaufPruefen(b, fx, lauf, referenz); };
         // (Where it lands as on the unchanged plant, what it stored is
         // checked with the window as the command left it.)
         if (!wieAufDerUnveraenderten(eingriff) && dialogOffen && !(lauf->dialog && lauf->dialog->isVisible())) {
@@ -671,8 +681,10 @@ private:
         }
     }
 
-    void vierterLaufPruefen(befehle::Befehl& b, qortest::Fixture& fx, const Lauf& lauf, const Referenz& referenz)
+    void vierterLaufPruefen(befehle::Befehl& b, qortest::Fixture& fx, const std::shared_ptr<const Lauf>& laufZeiger,
+                            const Referenz& referenz)
     {
+        const Lauf& lauf = *laufZeiger;
         const qortest::Eingriff eingriff = lauf.eingriff;
         const qortest::Datensatz& satz = lauf.satz;
         QStringList prompts = meldungen_->prompts, gemeldet = meldungen_->meldungen();
@@ -710,8 +722,12 @@ private:
         const bool nenntIhn = wiederGefragt || bericht.contains(satz.name);
         // Where it may, the command stores what it stores on the unchanged
         // plant (a new entry in the folder still shown, an export of the
-        // record as it is now).
-        const bool ganz = b.landet(eingriff) && aenderung == referenz.aenderung && ohneFehler();
+        // record as it is now), with the changed column's value as it is now
+        // where it takes it from the record.
+        const bool ganz = b.landet(eingriff) && ohneFehler() &&
+                          (aenderung == referenz.aenderung ||
+                           (eingriff == qortest::Eingriff::FeldGeaendert &&
+                            aenderung == mitFeldwert(referenz.aenderung, lauf.plan.feldwertVorher, lauf.plan.feldwertDanach)));
         if (ganz) {
         } else if (b.landet(eingriff) && !aenderung.isEmpty()) {
             // What it stores is a part of what it stores on the unchanged
@@ -736,36 +752,41 @@ private:
             const QString nummer = QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff));
             QVERIFY2(wiederGefragt || bericht.contains(nummer),
                      qPrintable(QStringLiteral("die Meldung nennt nicht ") + nummer + alles));
-            aktuelleZeilePruefen(b, lauf);
-            if (QTest::currentTestFailed()) return;
         }
+        if (ganz) return;
         // After a refused write, or one that left the record out, the window
-        // shows what the database holds. A dialog that stays open with what
-        // was typed leaves the window behind as it is until it is closed.
-        if (b.zeigtNachDemDialog() && b.modalesFenster() && b.modalesFenster()->isVisible())
-            nachDemDialog_ = true;
-        else
+        // shows what the database holds, its current row on the record
+        // chosen or on none. A dialog that stays open with what was typed
+        // leaves the window behind as it is until it is closed.
+        const auto fenster = [&b, &fx, laufZeiger] {
             QCOMPARE(b.gezeigt(), b.abfrage(fx));
-        if (!ganz && !lauf.dialogZu) nochEinmal(b, lauf, referenz);
+            aktuelleZeilePruefen(b, laufZeiger);
+        };
+        if (b.zeigtNachDemDialog() && b.modalesFenster() && b.modalesFenster()->isVisible())
+            nachDemDialog_ = fenster;
+        else
+            fenster();
+        if (QTest::currentTestFailed()) return;
+        if (!lauf.dialogZu) nochEinmal(b, lauf, referenz);
     }
 
     // After a refusal the window's current row is the record that was
     // current, where it stands now, or no row; never a neighbour, never
     // another record under the old key.
-    static void aktuelleZeilePruefen(const befehle::Befehl& b, const Lauf& lauf)
+    static void aktuelleZeilePruefen(const befehle::Befehl& b, const std::shared_ptr<const Lauf>& lauf)
     {
         const QString jetzt = b.aktuelleZeile();
         if (jetzt == befehle::Befehl::kKeineAktuelleZeile) return;
-        QVERIFY2(jetzt != befehle::Befehl::kNichtGesagt && lauf.aktuellVorher != befehle::Befehl::kNichtGesagt,
+        QVERIFY2(jetzt != befehle::Befehl::kNichtGesagt && lauf->aktuellVorher != befehle::Befehl::kNichtGesagt,
                  "Die Zeile der Tabelle sagt nicht, welchen Datensatz die aktuelle Zeile ihres Fensters zeigt (aktuelleZeile)");
-        const QString satz = qortest::schluesselworte(lauf.satz);
-        const QString danach = qortest::schluesselworte(lauf.plan.schluesselDanach);
-        const QString vorherJetzt = lauf.aktuellVorher == satz ? danach : lauf.aktuellVorher;
+        const QString satz = qortest::schluesselworte(lauf->satz);
+        const QString danach = qortest::schluesselworte(lauf->plan.schluesselDanach);
+        const QString vorherJetzt = lauf->aktuellVorher == satz ? danach : lauf->aktuellVorher;
         QStringList erlaubt{QString(), vorherJetzt, danach};
         erlaubt.removeDuplicates();
         QVERIFY2(erlaubt.contains(jetzt), qPrintable(QStringLiteral("Die aktuelle Zeile zeigt nach der Weigerung '%1' (vorher '%2'); "
                                                                     "erlaubt: '%3'")
-                                                         .arg(jetzt, lauf.aktuellVorher, erlaubt.join(QStringLiteral("', '")))));
+                                                         .arg(jetzt, lauf->aktuellVorher, erlaubt.join(QStringLiteral("', '")))));
     }
 
     // The same command given again by the same keys and answers ("Ja" to

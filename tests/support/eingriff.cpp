@@ -315,17 +315,16 @@ Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
         // The column another program changes, and its new value (the first
         // row's, for a key that several rows share).
         const QString feld = feldVon(*db, d);
-        QString feldNeu;
+        QString feldAlt, feldNeu;
         if (!feld.isEmpty()) {
             int groesse = 0;
             for (const db::FieldDef& f : db->tableDef(d.tabelle).fields)
                 if (f.name.compare(feld, Qt::CaseInsensitive) == 0) groesse = f.size;
-            const QString alt =
-                db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(feld), tabelle) + bedingung(d) +
-                               QStringLiteral(" ORDER BY rowid"),
-                           werte(d))
-                    .toString();
-            feldNeu = andererWert(alt, groesse, d.feldwert);
+            feldAlt = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(feld), tabelle) + bedingung(d) +
+                                     QStringLiteral(" ORDER BY rowid"),
+                                 werte(d))
+                          .toString();
+            feldNeu = andererWert(feldAlt, groesse, d.feldwert);
         } else if (brauchtFeld(e)) {
             qWarning().noquote() << "Kein Feld außer dem Schlüssel von" << d.name << "in" << d.tabelle;
             return plan;
@@ -384,6 +383,7 @@ Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
             z.andererInhaltWerte = {feldNeu};
             plan.schluesselDanach = schluessel;
             plan.feld = feld;
+            plan.feldwertVorher = feldAlt;
             plan.feldwertDanach = feldNeu;
             break;
         case Eingriff::Verschoben: {

@@ -97,9 +97,10 @@ struct Eingriffsplan {
     // its key alone (a record without a column of its own besides the key)
     // is the record renumbered, as far as anybody can tell.
     QStringList schluesselDanach;
-    // The column the change gave another value (FeldGeaendert), and that value.
+    // The column the change gave another value (FeldGeaendert), the value
+    // it held (in the first of the record's rows) and the one it holds now.
     QString feld;
-    QString feldwertDanach;
+    QString feldwertVorher, feldwertDanach;
 };
 Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e);
 // Its statements alone.
