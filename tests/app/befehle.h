@@ -32,6 +32,7 @@
 #include "db/dberror.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 class QAbstractItemView;
 class QComboBox;
@@ -299,6 +300,15 @@ QStringList menues(QWidget* fenster);
 QString editor(const QAbstractItemView* view);
 // The entries of a box's list, in order.
 QStringList eintraege(const QComboBox* box);
+
+// Until w's window is the application's active window, whose shortcuts and
+// keys the user reaches: QTest::qWaitForWindowActive also holds for a dialog
+// while only the window it belongs to has the focus (an access key then
+// reaches that window's menu bar), and never for a window whose activation
+// the window system took back for a moment after a menu while the
+// application kept it (on a busy machine). A window not made active gets
+// what the user's click on it gives.
+bool imVordergrund(QWidget* w, int grenzeMs = qortest::kWarteGrenzeMs);
 
 // For laufen of a modal window: oeffnen opens the window (and returns when
 // it has closed); once the window called name is the active modal window,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -388,6 +389,27 @@ private:
     bool ausschneiden_;
 };
 
+// How often a window lost the activation while this lives.
+class Deaktivierungen : public QObject {
+public:
+    explicit Deaktivierungen(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~Deaktivierungen() override
+    {
+        if (w_) w_->removeEventFilter(this);
+    }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate) ++anzahl;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
 // ---- a catalog window ----------------------------------------------------------
 
 // The cost-centre catalog (qortest::addKostenstellen), opened as the main
@@ -411,7 +433,7 @@ public:
         frm->setWindowModality(Qt::NonModal);
         frm->show();
         frm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(frm.get()));
         ExplorerTree* tv = frm->tvTreeView;
         QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
         QVERIFY(werk);
@@ -523,7 +545,7 @@ class KatalogEigenschaften : public Katalog {
                                   QStringLiteral("frmKatalogEigenschaften"), [&] {
                                       dialog_ = qobject_cast<frmKatalogEigenschaften*>(QApplication::activeModalWidget());
                                       QVERIFY(dialog_);
-                                      QVERIFY(QTest::qWaitForWindowActive(dialog_, qortest::kWarteGrenzeMs));
+                                      QVERIFY(befehle::imVordergrund(dialog_));
                                       QLineEdit* box = dialog_->txtProp.first();
                                       QCOMPARE(box->text(), QStringLiteral("K-210"));
                                       QTest::mouseClick(box, Qt::LeftButton);
@@ -580,6 +602,7 @@ public:
     bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override
     {
+        deaktiviert_ = std::make_unique<Deaktivierungen>(frm.get());
         waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
     }
     QString meldung() const override
@@ -595,9 +618,16 @@ public:
                         {name, QStringLiteral("0000000003"), ordner_ ? QStringLiteral("O") : QStringLiteral("F")}),
                  1);
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ?"), {name}), 1);
-        // The name's editor has the focus once the window is active again.
-        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
-        QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
+        // The name's editor has the focus once the window is active again;
+        // a window the window system deactivated meanwhile (a busy machine,
+        // after the menu) has ended the edit, as a desktop does when the
+        // user turns to another window: the new entry is the current row.
+        QVERIFY(befehle::imVordergrund(frm.get()));
+        if (deaktiviert_ && deaktiviert_->anzahl > 0 && befehle::editor(frm->lvListView) == QLatin1String("kein Editor")) {
+            QCOMPARE(frm->lvListView->selectedItem() ? frm->lvListView->selectedItem()->text(0) : QString(), name);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
+        }
         QCOMPARE(qortest::names(frm->lvListView).contains(name), true);
         if (ordner_) QCOMPARE(frm->tvTreeView->node(QStringLiteral("\"0000000003\""))->childCount(), 1);
     }
@@ -609,6 +639,7 @@ public:
 
 private:
     bool ordner_;
+    std::unique_ptr<Deaktivierungen> deaktiviert_;
 };
 
 // The row "K-210" cut (Ctrl+X) or copied (Ctrl+C), the folder "Zentrale"

@@ -134,7 +134,7 @@ struct Hauptfenster : QWidget {
         setFocusPolicy(Qt::StrongFocus);
         show();
         activateWindow();
-        if (QTest::qWaitForWindowActive(this, qortest::kWarteGrenzeMs)) setFocus();
+        if (befehle::imVordergrund(this)) setFocus();
     }
 };
 

@@ -42,7 +42,7 @@ namespace {
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     fenster->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(fenster, qortest::kWarteGrenzeMs));
+    QVERIFY(befehle::imVordergrund(fenster));
     QWidget* f = fenster->focusWidget();
     QTest::keyClick(f ? f : fenster, key, mods);
 }
@@ -150,7 +150,7 @@ public:
     {
         befehle::inModalemFenster([this] { oeffnen(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
             const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
@@ -228,7 +228,7 @@ protected:
         frmRueckmeldung& w = frmRueckmeldung::instance();
         // An access key works in the active window only: on a busy machine
         // the window manager may not have made it active yet.
-        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(&w));
         taste(&w, t, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor(
             [&w] {
@@ -329,7 +329,7 @@ class ISAuftrag : public Rueckmeldung {
         gezeigt_.clear();
         befehle::wennModalesFenster([] { alt(Qt::Key_U); }, QStringLiteral("frmErfassungAllgemein"), [this] {
             frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer
                      << w.F->txtBeschreibung->toPlainText() << w.F->cmbAuftragsherkunft->currentText()
                      << w.F->cmbAuftragsart->currentText();
@@ -608,7 +608,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             qortest::fokus(startfokus(w));
             tabelle();
