@@ -381,6 +381,10 @@ private:
     // The fourth run's comparison of window and database (and its current
     // row) when it waits for the command's dialog to close.
     std::function<void()> nachDemDialog_;
+    // What a row of the fourth run found after its refusal besides (the
+    // error's number, the window, its current row, the command given
+    // again), each said at the end of the row.
+    QStringList befunde_;
     // The answers of the fourth run, and its checks when the command closed
     // its dialog (what it says may come after the dialog has gone).
     std::unique_ptr<qortest::EchteMeldungen> meldungen_;
@@ -611,6 +615,7 @@ private:
         if (QTest::currentTestFailed()) return;
         nachDemDialog_ = nullptr;
         nachDemSchliessen_ = nullptr;
+        befunde_.clear();
         b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenz, beiDerFrage); });
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
@@ -620,6 +625,8 @@ private:
         }
         meldungen_.reset();
         if (nachDemDialog_) nachDemDialog_();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(befunde_.isEmpty(), qPrintable(befunde_.join(QStringLiteral("\n"))));
     }
 
     // Another program changes the command's record after the window read
@@ -747,46 +754,50 @@ private:
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung") + alles));
             QVERIFY2(nenntIhn, qPrintable(QStringLiteral("die Meldung nennt nicht '") + satz.name + QStringLiteral("'") + alles));
         }
-        if (!ganz) {
-            // The error a write by the record's key meets.
-            const QString nummer = QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff));
-            QVERIFY2(wiederGefragt || bericht.contains(nummer),
-                     qPrintable(QStringLiteral("die Meldung nennt nicht ") + nummer + alles));
-        }
         if (ganz) return;
+        // The error a write by the record's key meets.
+        const QString nummer = QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff));
+        if (!wiederGefragt && !bericht.contains(nummer))
+            befunde_ << QStringLiteral("Die Meldung nennt nicht ") + nummer + QStringLiteral(": ") + bericht;
         // After a refused write, or one that left the record out, the window
         // shows what the database holds, its current row on the record
         // chosen or on none. A dialog that stays open with what was typed
         // leaves the window behind as it is until it is closed.
-        const auto fenster = [&b, &fx, laufZeiger] {
-            QCOMPARE(b.gezeigt(), b.abfrage(fx));
-            aktuelleZeilePruefen(b, laufZeiger);
+        const auto fenster = [this, &b, &fx, laufZeiger] {
+            const QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
+            if (gezeigt != abgefragt)
+                befunde_ << QStringLiteral("Das Fenster zeigt nicht, was die Datenbank enthält:\n  gezeigt:   ") +
+                                gezeigt.join(QStringLiteral(" | ")) + QStringLiteral("\n  abgefragt: ") +
+                                abgefragt.join(QStringLiteral(" | "));
+            befunde_ << aktuelleZeilePruefen(b, *laufZeiger);
+            befunde_.removeAll(QString());
         };
         if (b.zeigtNachDemDialog() && b.modalesFenster() && b.modalesFenster()->isVisible())
             nachDemDialog_ = fenster;
         else
             fenster();
-        if (QTest::currentTestFailed()) return;
         if (!lauf.dialogZu) nochEinmal(b, lauf, referenz);
     }
 
     // After a refusal the window's current row is the record that was
     // current, where it stands now, or no row; never a neighbour, never
     // another record under the old key.
-    static void aktuelleZeilePruefen(const befehle::Befehl& b, const std::shared_ptr<const Lauf>& lauf)
+    // "" when it is.
+    static QString aktuelleZeilePruefen(const befehle::Befehl& b, const Lauf& lauf)
     {
         const QString jetzt = b.aktuelleZeile();
-        if (jetzt == befehle::Befehl::kKeineAktuelleZeile) return;
-        QVERIFY2(jetzt != befehle::Befehl::kNichtGesagt && lauf->aktuellVorher != befehle::Befehl::kNichtGesagt,
-                 "Die Zeile der Tabelle sagt nicht, welchen Datensatz die aktuelle Zeile ihres Fensters zeigt (aktuelleZeile)");
-        const QString satz = qortest::schluesselworte(lauf->satz);
-        const QString danach = qortest::schluesselworte(lauf->plan.schluesselDanach);
-        const QString vorherJetzt = lauf->aktuellVorher == satz ? danach : lauf->aktuellVorher;
+        if (jetzt == befehle::Befehl::kKeineAktuelleZeile) return QString();
+        if (jetzt == befehle::Befehl::kNichtGesagt || lauf.aktuellVorher == befehle::Befehl::kNichtGesagt)
+            return QStringLiteral("Die Zeile der Tabelle sagt nicht, welchen Datensatz die aktuelle Zeile ihres Fensters zeigt "
+                                  "(aktuelleZeile)");
+        const QString satz = qortest::schluesselworte(lauf.satz);
+        const QString danach = qortest::schluesselworte(lauf.plan.schluesselDanach);
+        const QString vorherJetzt = lauf.aktuellVorher == satz ? danach : lauf.aktuellVorher;
         QStringList erlaubt{QString(), vorherJetzt, danach};
         erlaubt.removeDuplicates();
-        QVERIFY2(erlaubt.contains(jetzt), qPrintable(QStringLiteral("Die aktuelle Zeile zeigt nach der Weigerung '%1' (vorher '%2'); "
-                                                                    "erlaubt: '%3'")
-                                                         .arg(jetzt, lauf->aktuellVorher, erlaubt.join(QStringLiteral("', '")))));
+        if (erlaubt.contains(jetzt)) return QString();
+        return QStringLiteral("Die aktuelle Zeile zeigt nach der Weigerung '%1' (vorher '%2'); erlaubt: '%3'")
+            .arg(jetzt, lauf.aktuellVorher, erlaubt.join(QStringLiteral("', '")));
     }
 
     // The same command given again by the same keys and answers ("Ja" to
@@ -824,11 +835,12 @@ private:
             else
                 erlaubt.erase(it);
         }
-        QVERIFY2(fremd.isEmpty(), qPrintable(QStringLiteral("Noch einmal gegeben, änderte der Befehl Zeilen, die er auf der "
-                                                            "unveränderten Anlage nicht ändert:\n") +
-                                             qortest::inWorten(fremd).join(QLatin1Char('\n')) + QStringLiteral("\nMeldungen: ") +
-                                             prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
-                                             qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'))));
+        if (!fremd.isEmpty())
+            befunde_ << QStringLiteral("Noch einmal gegeben, änderte der Befehl Zeilen, die er auf der unveränderten Anlage nicht "
+                                       "ändert:\n") +
+                            qortest::inWorten(fremd).join(QLatin1Char('\n')) + QStringLiteral("\nMeldungen beim zweiten Mal: ") +
+                            prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
+                            qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
     }
 };
 
