@@ -278,8 +278,8 @@ qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
                 offen->removeAt(i);
                 return std::nullopt;
             }
-        if (istWiederholt(f, fragen)) return vbNo;
-        return vbYes;
+        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return ohneZahlen(q) == ohneZahlen(f); });
+        return wieder ? vbNo : vbYes;
     };
 }
 
