@@ -60,13 +60,25 @@ void auftraegeAnlegen(qortest::Fixture& fx)
     }
 }
 
-// The third order, as the windows below choose it.
+// The third order, as the windows below choose it; its description is
+// shown besides the key.
 qortest::Datensatz drittenAuftrag()
 {
     return {QStringLiteral("Erfassung"),
             {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
              {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
-            QStringLiteral("Pumpe P1 / P-001 / 00002")};
+            QStringLiteral("Pumpe P1 / P-001 / 00002"),
+            {},
+            QStringLiteral("Bemerkung")};
+}
+
+// The order of a row of the overview, in the words of its key.
+QString auftragImGrid(frmISAuftraege* w)
+{
+    const int r = w && w->isVisible() ? w->DBGridAuftraege->currentIndex().row() : -1;
+    if (r < 0 || r >= w->model().rowCount()) return QString();
+    return qortest::schluesselworte({w->model().text(r, QStringLiteral("Name")), w->model().text(r, QStringLiteral("IdentNr")),
+                                     w->model().text(r, QStringLiteral("LaufendeNummer"))});
 }
 
 // Rows of the overview ("P-001/00002") with the copies of the third order
@@ -122,7 +134,7 @@ struct Hauptfenster : QWidget {
         setFocusPolicy(Qt::StrongFocus);
         show();
         activateWindow();
-        if (QTest::qWaitForWindowActive(this, qortest::kWarteGrenzeMs)) setFocus();
+        if (befehle::imVordergrund(this)) setFocus();
     }
 };
 
@@ -226,6 +238,7 @@ public:
     {
         if (w_) w_->close();
     }
+    QString aktuelleZeile() const override { return auftragImGrid(w_); }
 
 protected:
     // Chooses the rows the command works on.
@@ -387,6 +400,12 @@ public:
     }
     QWidget* modalesFenster() const override { return w_; }
     qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
+    // The order the recording window shows.
+    QString aktuelleZeile() const override
+    {
+        if (!w_ || !w_->isVisible() || w_->strAktLaufendeNummer.isEmpty()) return QString();
+        return qortest::schluesselworte({w_->strAktName, w_->strAktIdentNr, w_->strAktLaufendeNummer});
+    }
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
@@ -470,6 +489,9 @@ public:
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
+    QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
+    // For the component as long as it is the one chosen.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override { haupt_.reset(); }
     void gespeichert(qortest::Fixture& fx) override
@@ -557,6 +579,12 @@ public:
     // closes: not compared while it is open.
     QStringList gezeigt() const override { return {}; }
     QStringList abfrage(qortest::Fixture&) const override { return {}; }
+    // The order the single order shows while it is open, then the overview's.
+    QString aktuelleZeile() const override
+    {
+        if (!d_ || !d_->isVisible()) return Uebersicht::aktuelleZeile();
+        return qortest::schluesselworte({d_->txtName->text(), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()});
+    }
     QStringList fensterstand() const override
     {
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};

@@ -14,12 +14,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "core/clock.h"
 #include "core/frmLogin.h"
+#include "db/recordsetmodel.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
@@ -40,7 +42,7 @@ namespace {
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     fenster->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(fenster, qortest::kWarteGrenzeMs));
+    QVERIFY(befehle::imVordergrund(fenster));
     QWidget* f = fenster->focusWidget();
     QTest::keyClick(f ? f : fenster, key, mods);
 }
@@ -148,7 +150,7 @@ public:
     {
         befehle::inModalemFenster([this] { oeffnen(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
             const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
@@ -190,6 +192,26 @@ public:
         frmRueckmeldung::instance().hide();
         frmRueckmeldung::Unload();
     }
+    // The order of the list's current row; for a command on the week, the
+    // tree's current node ("2024/05").
+    QString aktuelleZeile() const override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        if (!w.isVisible()) return QString();
+        if (datensatz().schluessel.size() == 2) {
+            const QTreeWidgetItem* k = w.tvTreeView->currentItem();
+            return k ? k->text(0) : QString();
+        }
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(w.lvListView->model());
+        const auto* liste = proxy ? qobject_cast<const db::RecordsetModel*>(proxy->sourceModel()) : nullptr;
+        const QModelIndex c = w.lvListView->currentIndex();
+        if (!liste || !c.isValid()) return QString();
+        const int r = proxy->mapToSource(c).row();
+        if (r < 0 || r >= liste->storedRowCount()) return QString();
+        QStringList k;
+        for (const char* f : {"TeIndex", "Jahr", "Woche", "Objekt", "Anweisung"}) k << liste->text(r, QLatin1String(f));
+        return qortest::schluesselworte(k);
+    }
 
 protected:
     // Further rows and windows the command needs.
@@ -206,7 +228,7 @@ protected:
         frmRueckmeldung& w = frmRueckmeldung::instance();
         // An access key works in the active window only: on a busy machine
         // the window manager may not have made it active yet.
-        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(&w));
         taste(&w, t, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor(
             [&w] {
@@ -307,7 +329,7 @@ class ISAuftrag : public Rueckmeldung {
         gezeigt_.clear();
         befehle::wennModalesFenster([] { alt(Qt::Key_U); }, QStringLiteral("frmErfassungAllgemein"), [this] {
             frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer
                      << w.F->txtBeschreibung->toPlainText() << w.F->cmbAuftragsherkunft->currentText()
                      << w.F->cmbAuftragsart->currentText();
@@ -586,7 +608,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             qortest::fokus(startfokus(w));
             tabelle();

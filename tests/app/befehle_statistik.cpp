@@ -624,7 +624,7 @@ public:
         haupt_.setFocusPolicy(Qt::StrongFocus);
         haupt_.show();
         haupt_.activateWindow();
-        if (QTest::qWaitForWindowActive(&haupt_, qortest::kWarteGrenzeMs)) haupt_.setFocus();
+        if (befehle::imVordergrund(&haupt_)) haupt_.setFocus();
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
