@@ -26,6 +26,15 @@ QString folge(Vorhaben vorhaben)
     return QStringLiteral("Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.");
 }
 
+}  // namespace
+
+QString textFolge(Vorhaben vorhaben)
+{
+    return folge(vorhaben);
+}
+
+namespace {
+
 // The file a storage failure names: its name, without its folder.
 QString dateiname(const QString& arg)
 {

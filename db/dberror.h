@@ -72,6 +72,10 @@ enum class Vorhaben {
     Kopieren,      // nothing copied
 };
 
+// What became of the user's work when a command met a failure, in the
+// words for what the command was about: "Es wurde nichts gelöscht.", …
+QString textFolge(Vorhaben vorhaben);
+
 // The standard description of an error number; %1 is replaced by arg.
 // For the failures of the storage under a database (3260 another program
 // holds it, 3045 another program has it open, 3026 the disk is full, 3043
