@@ -1,11 +1,13 @@
 // Something that happens while the program's question is open: another
 // program changes rows between the user's click and the answer. It runs as
-// the message window with that question comes up, before anybody (the
+// the message window with that question comes up (the program's own, or
+// the platform's box of the styles it does not show), before anybody (the
 // user, qortest::EchteMeldungen) can answer it.
 #pragma once
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 
@@ -27,7 +29,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (!getan_ && e->type() == QEvent::Show && qobject_cast<frmMsgBoxTEF*>(o) && strMsgPrompt == frage_) {
+        if (getan_ || e->type() != QEvent::Show) return false;
+        const auto* box = qobject_cast<QMessageBox*>(o);
+        if ((qobject_cast<frmMsgBoxTEF*>(o) && strMsgPrompt == frage_) || (box && box->text() == frage_)) {
             getan_ = true;
             tun_();
         }
