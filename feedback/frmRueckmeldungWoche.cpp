@@ -17,8 +17,9 @@ void frmRueckmeldung::cmdLoeschen_Click()
     if (!darf(true, true)) return;
     try {
         if (!aenderungenUebernehmen()) return;
+        // No order shown (none chosen after a refused command): no week.
         db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1) return;
+        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
         const QString jahr = txtJahr->text(), woche = txtWoche->text();
         db::Database& d = *db::Database::program();
         // The question names the week as the database holds it now; the

@@ -115,8 +115,8 @@ private slots:
 
     // The user clicks the pump's order, types 99 as the working time; then,
     // before "zurückmel&den" (Alt+D), "IS-A&uftrag generieren" (Alt+U) or a
-    // click on the drive's order (then "Änderungen übernehmen?", Ja), the
-    // rows change behind the window:
+    // click on the drive's order or the cursor key up to it (then
+    // "Änderungen übernehmen?", Ja), the rows change behind the window:
     // - "anderer Auftrag": the pump's order is deleted and another
     //   component's order 0020 takes its row number;
     // - "neu geplant": the pump's order is deleted and planned again with
@@ -147,7 +147,7 @@ private slots:
             {qortest::inWorten(qortest::Eingriff::Umgebaut), 0}};
         for (const auto& [a, fehler] : aenderungen)
             for (const QString& b : {QStringLiteral("zurückmelden"), QStringLiteral("IS-Auftrag"),
-                                     QStringLiteral("anderen Auftrag wählen")})
+                                     QStringLiteral("anderen Auftrag wählen"), QStringLiteral("Pfeil nach oben")})
                 QTest::newRow(qPrintable(a + QStringLiteral(", ") + b)) << a << b << fehler;
     }
     void berichtNachAenderungImHintergrund()
@@ -156,7 +156,11 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(int, fehler);
         const bool isAuftrag = befehl == QLatin1String("IS-Auftrag");
-        const bool waehlen = befehl == QStringLiteral("anderen Auftrag wählen");
+        // Another order chosen by a click, or by a cursor key in the list
+        // (which must not move the highlight when the window keeps or reads
+        // anew what it shows).
+        const bool pfeil = befehl == QLatin1String("Pfeil nach oben");
+        const bool waehlen = pfeil || befehl == QStringLiteral("anderen Auftrag wählen");
         // The order keeps its values under a new key: found again.
         const bool wiedergefunden = aenderung == qortest::inWorten(qortest::Eingriff::Umgeschluesselt);
         qortest::Fixture fx;
@@ -168,7 +172,10 @@ private slots:
         bool ran = false;
         // The command as the user gives it.
         const auto befehlGeben = [&](frmRueckmeldung& w) {
-            if (waehlen)
+            if (pfeil) {
+                qortest::fokus(w.lvListView);
+                QTest::keyClick(w.lvListView, Qt::Key_Up);
+            } else if (waehlen)
                 klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
             else
                 alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
