@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "planning/frmAuftragsplanung.h"
+#include "planning/wochenstand.h"
 #include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/programmtest.h"
@@ -70,6 +71,49 @@ class TestNeuplanung : public QObject {
 
 private slots:
     void cleanup() { frmLogin::UserLevel = QStringLiteral("Administrator"); }
+
+    // The week as a question shows it: equal after a change that leaves the
+    // week's orders as they were (the table rebuilt with its rows in another
+    // order, a row of another week changed), different after any change of
+    // a value of the week (Null is not empty text).
+    void wochenstand_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<bool>("gleich");
+        QTest::addColumn<int>("auftraege");
+        QTest::addColumn<int>("zurueckgemeldet");
+        QTest::newRow("umgebaut") << QStringList{QStringLiteral("CREATE TABLE k AS SELECT * FROM [Auftrag] ORDER BY [Anweisung] DESC"),
+                                                 QStringLiteral("DELETE FROM [Auftrag]"),
+                                                 QStringLiteral("INSERT INTO [Auftrag] SELECT * FROM k"),
+                                                 QStringLiteral("DROP TABLE k")}
+                                  << true << 2 << 1;
+        const auto eine = [](const char* sql) { return QStringList{QString::fromUtf8(sql)}; };
+        QTest::newRow("andere Woche") << eine("UPDATE [Auftrag] SET [Text] = 'neu' WHERE [Woche] = '04'") << true << 2 << 1;
+        QTest::newRow("Feld") << eine("UPDATE [Auftrag] SET [Text] = 'neu' WHERE [Anweisung] = '0090' AND [Woche] = '03'")
+                              << false << 2 << 1;
+        QTest::newRow("Null statt leer") << eine("UPDATE [Auftrag] SET [Bemerkung] = NULL WHERE [Woche] = '03'") << false << 2 << 1;
+        QTest::newRow("zurückgemeldet") << eine("UPDATE [Auftrag] SET [Rückmeldung] = 'J' WHERE [Woche] = '03'") << false << 2 << 2;
+        QTest::newRow("verschoben") << eine("UPDATE [Auftrag] SET [Woche] = '03' WHERE [Woche] = '04'") << false << 3 << 1;
+    }
+    void wochenstand()
+    {
+        QFETCH(QStringList, sql);
+        qortest::Fixture fx;
+        for (const qortest::FremdeAnweisung& a : {auftrag(QStringLiteral("03"), QStringLiteral("0090"), QStringLiteral("N")),
+                                                  auftrag(QStringLiteral("03"), QStringLiteral("0091"), QStringLiteral("J")),
+                                                  auftrag(QStringLiteral("04"), QStringLiteral("0090"), QStringLiteral("N"))})
+            fx.db()->execute(a.sql, a.werte);
+        fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Bemerkung] = '', [Text] = 'alt'"));
+        const planung::Wochenstand vorher = planung::WochenstandLesen(*fx.db(), QStringLiteral("2025"), QStringLiteral("03"));
+        QCOMPARE(vorher.auftraege, qint64(2));
+        QList<qortest::FremdeAnweisung> anweisungen;
+        for (const QString& a : sql) anweisungen.append({a, {}});
+        QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), anweisungen));
+        const planung::Wochenstand jetzt = planung::WochenstandLesen(*fx.db(), QStringLiteral("2025"), QStringLiteral("03"));
+        QTEST(jetzt == vorher, "gleich");
+        QTEST(int(jetzt.auftraege), "auftraege");
+        QTEST(int(jetzt.zurueckgemeldet), "zurueckgemeldet");
+    }
 
     // vorher: the week planned before (two open orders) or not; the change at
     // the first question (erste) or at the overwrite question (neu); the
