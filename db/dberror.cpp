@@ -17,7 +17,8 @@ QString folge(Vorhaben vorhaben)
     case Vorhaben::Aendern: return QStringLiteral("Es wurde nichts geändert.");
     case Vorhaben::Loeschen: return QStringLiteral("Es wurde nichts gelöscht.");
     case Vorhaben::Lesen: return QStringLiteral("Es wurde nichts gelesen; das Fenster bleibt, wie es war.");
-    case Vorhaben::Oeffnen: return QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.");
+    case Vorhaben::Oeffnen: return QStringLiteral("Es wurde nichts gelesen.");
+    case Vorhaben::NichtGeoeffnet: return QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.");
     case Vorhaben::Optionen:
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");

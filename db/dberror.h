@@ -65,8 +65,11 @@ enum class Vorhaben {
     Loeschen,      // nothing deleted
     Lesen,         // opening, refresh, search, picker, print, login: nothing
                    // read, the window as it was
-    Oeffnen,       // opening a window that shows what is stored: nothing
-                   // read, and no window opened
+    Oeffnen,       // a window that does not open, or lists emptied because
+                   // their read failed: nothing read (the sentence before it
+                   // says what became of the window)
+    NichtGeoeffnet,  // opening a window that shows what is stored: nothing
+                     // read, and no window opened
     Optionen,      // options applied and taken back: the old ones hold
     Exportieren,   // nothing exported
     Kopieren,      // nothing copied

@@ -250,15 +250,6 @@ QString TextEinzelEingabenBleiben(int number)
                                                                      "Änderung noch einmal ein."));
 }
 
-QString TextAuftragAusBefundVeraltet(int number, const QString& zeile)
-{
-    QString wasTun = QStringLiteral("Es wurde kein IS-Auftrag angelegt. Wählen Sie im Baum die Gruppe des Auftrags neu, "
-                                    "damit die Liste zeigt, was jetzt geplant ist");
-    wasTun += number == db::errRecordDeleted ? QStringLiteral(".")
-                                             : QStringLiteral(", und erstellen Sie den IS-Auftrag dann noch einmal.");
-    return textZeilenVeraltet(number, {zeile}, Vorhaben::Aendern, wasTun);
-}
-
 QString TextAuftragVeraltet(int number, const QList<Schluessel>& auftraege, Vorhaben vorhaben, const QString& wasTun,
                             const QString& uebrige)
 {

@@ -132,10 +132,6 @@ QString TextNeuanlageDanach(const std::optional<Schluessel>& jetzt, const Schlue
 QString TextErfassungEingabenBleiben(int number, bool neuanlage);
 // The same for the single order, which its "&Abbruch" closes without asking.
 QString TextEinzelEingabenBleiben(int number);
-// The repair order the feedback window raises for a planned order
-// (zeile names it) that another program deleted or changed meanwhile:
-// nothing created, and how to see what is planned now.
-QString TextAuftragAusBefundVeraltet(int number, const QString& zeile);
 // What the user is told when orders a window showed were deleted
 // (errRecordDeleted) or changed (errRecordChanged: its row holds another
 // order now, or its key was changed) by another program meanwhile: the

@@ -261,7 +261,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
         const CurrentError e = currentError();
         // A new order for a component is stored as the window opens.
         ShowMessage(TextFehlerErfassung(e.number, e.description,
-                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::Oeffnen : db::Vorhaben::Aendern),
+                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::NichtGeoeffnet : db::Vorhaben::Aendern),
                     vbCritical);
     }
     if (!zeigen || !self) return;

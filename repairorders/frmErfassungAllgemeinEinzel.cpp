@@ -142,7 +142,7 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
         w->identNr_ = strIdentNr1;
         w->lfdNr_ = strLfdNr1;
         w->OpenErfassung();
-    }, db::Vorhaben::Oeffnen);
+    }, db::Vorhaben::NichtGeoeffnet);
     if (!bereit || !w) return;
     if (!w->rs_.hasCurrent()) {
         // No order under the key (another program deleted it or changed

@@ -317,7 +317,7 @@ void frmISAuftraege::zeig(const QString& strIndex)
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
         if (!geladen) abfrageAusfuehren(gezeigteOption_);
-    }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::Oeffnen);
+    }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::NichtGeoeffnet);
     if (!gelesen || !zeilenGelesen_) return;
     show();
     raise();
@@ -372,7 +372,7 @@ void frmISAuftraege::neuLesen()
 void frmISAuftraege::filterWaehlen(Filter option)
 {
     // Not yet shown, the window opens only with its rows.
-    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::Oeffnen))
+    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::NichtGeoeffnet))
         return;
     // Not read: the option of the rows shown is selected again.
     QRadioButton* gezeigt = gezeigteOption_ == FilterAlle       ? optAlleAuftraege
@@ -447,7 +447,7 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
         jetzt = AlsSchluessel(gewaehlt.schluessel());
         umnummeriert = jetzt && (jetzt->Name != k.Name || jetzt->IdentNr != k.IdentNr ||
                                  jetzt->LaufendeNummer != k.LaufendeNummer);
-    }, db::Vorhaben::Oeffnen);
+    }, db::Vorhaben::NichtGeoeffnet);
     if (!bereit || !gewaehlt.gueltig()) return;
     if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, k.Name, k.IdentNr, k.LaufendeNummer);
     const auto& r = frmErfassungAllgemeinEinzel::ergebnis();

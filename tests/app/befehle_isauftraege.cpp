@@ -750,7 +750,7 @@ public:
         w_->zeig(QString());
     }
     // Not opened, the window says so.
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override
     {
         UebersichtLesung::aufraeumen();
@@ -866,7 +866,7 @@ class EinzelOeffnen : public UebersichtLesung {
                                       klicke(d->cmdAbbruch);
                                   });
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
@@ -919,7 +919,7 @@ public:
                                                                "[IdentNr],[LaufendeNummer] LIMIT 1"))
                                        .toString()};
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Oeffnen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
 
 private:
     QStringList gezeigt_;

@@ -582,7 +582,11 @@ public:
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    // Held, the window does not open, and the message says so.
+    QString meldung() const override
+    {
+        return QStringLiteral("Das Fenster 'Rückmeldung' wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
+    }
     void aufraeumen() override
     {
         frmRueckmeldung::Unload();
@@ -774,7 +778,7 @@ public:
     }
     QString meldung() const override
     {
-        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Lesen);
+        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
     }
     void aufraeumen() override { delete frmMain::instance(); }
 
@@ -882,9 +886,9 @@ public:
     }
     QString meldung() const override
     {
-        // The lists are emptied: nothing is claimed of the window.
-        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden. ") +
-               befehle::gehalten(db::Vorhaben::Aendern);
+        // Only read, and the lists emptied: the message says so.
+        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden; sie sind leer. ") +
+               befehle::gehalten(db::Vorhaben::Oeffnen);
     }
     void aufraeumen() override { fenster_.reset(); }
 

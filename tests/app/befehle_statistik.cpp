@@ -635,6 +635,11 @@ public:
                                       if (f) gewerke_ = befehle::eintraege(f->dbcAusfuehrender);
                                   });
     }
+    // Held, the window does not open, and the message says so.
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Aufwandsverteilung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
+    }
     // The window is open only while the read runs.
     QStringList fensterstand() const override { return gewerke_; }
     QStringList gezeigt() const override { return gewerke_; }

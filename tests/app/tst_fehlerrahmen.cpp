@@ -67,7 +67,8 @@ using db::Vorhaben;
 
 const QList<std::pair<const char*, Vorhaben>> kVorhaben{
     {"Speichern", Vorhaben::Speichern}, {"Aendern", Vorhaben::Aendern},     {"Loeschen", Vorhaben::Loeschen},
-    {"Lesen", Vorhaben::Lesen},         {"Optionen", Vorhaben::Optionen}, {"Exportieren", Vorhaben::Exportieren}};
+    {"Lesen", Vorhaben::Lesen},         {"Optionen", Vorhaben::Optionen}, {"Exportieren", Vorhaben::Exportieren},
+    {"Oeffnen", Vorhaben::Oeffnen},     {"NichtGeoeffnet", Vorhaben::NichtGeoeffnet}};
 
 // What a message says of the user's work, for each vorhaben.
 QString folge(Vorhaben v)
@@ -77,6 +78,8 @@ QString folge(Vorhaben v)
     case Vorhaben::Aendern: return QStringLiteral("Es wurde nichts geändert.");
     case Vorhaben::Loeschen: return QStringLiteral("Es wurde nichts gelöscht.");
     case Vorhaben::Lesen: return QStringLiteral("Es wurde nichts gelesen; das Fenster bleibt, wie es war.");
+    case Vorhaben::Oeffnen: return QStringLiteral("Es wurde nichts gelesen.");
+    case Vorhaben::NichtGeoeffnet: return QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.");
     case Vorhaben::Optionen:
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
