@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QSet>
 #include <cstring>
+#include <exception>
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -543,6 +544,24 @@ constexpr int kNichtLesbar = 3051;
     throw db::DbError(db::errFileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
 }
 
+// A write that failed on a full or failing disk may leave the file's
+// journal beside it, empty or without its header: nothing to roll back, but
+// a file the user did not make. Taken away under the file's write lock,
+// once SQLite has found it not hot (a hot one it rolls back as the lock is
+// taken); when the lock cannot be had, it stays for the next writer.
+void journalAufraeumen(const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return;
+    sqlite3* d = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(d, "BEGIN IMMEDIATE; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(d);
+}
+
 }  // namespace
 
 void ImportDateiPruefen(const QString& path)
@@ -721,19 +740,26 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
             if (art != Dateiart::SQLite)
                 throw db::DbError(db::errReadOnly,
                                   QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
-            SqliteLeser l(path, true);
-            const Unterbrechbar unterbrechbar(lieferung, l.db);
-            l.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            try {
-                // Nothing is dropped from a damaged file.
-                SqliteDateiPruefen(l.db, l.path, true);
-                const QStringList names = sqliteTabellen(l);
-                for (const QString& t : tables)
-                    l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
-                l.exec(QStringLiteral("COMMIT"));
-            } catch (...) {
-                sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
+            std::exception_ptr fehler;
+            {
+                SqliteLeser l(path, true);
+                const Unterbrechbar unterbrechbar(lieferung, l.db);
+                l.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                try {
+                    // Nothing is dropped from a damaged file.
+                    SqliteDateiPruefen(l.db, l.path, true);
+                    const QStringList names = sqliteTabellen(l);
+                    for (const QString& t : tables)
+                        l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
+                    l.exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    fehler = std::current_exception();
+                }
+            }
+            if (fehler) {
+                journalAufraeumen(path);
+                std::rethrow_exception(fehler);
             }
             fertig = true;
         });
