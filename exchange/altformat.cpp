@@ -445,14 +445,12 @@ QString unvollstaendig(const QString& name, const QString& grund)
 
 QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 zeilen, int felder, int imLetzten)
 {
-    return unvollstaendig(name, QStringLiteral("Sie hat %1 Zeilen, ein Datensatz der Tabelle %2 hat %3 (ein Feld je "
-                                               "Zeile); ihr letzter Datensatz endet nach %4 von %3 Zeilen. Eine Zeile "
-                                               "fehlt oder ist zu viel, oder die Datei wurde beim Kopieren abgeschnitten; "
+    const QString anzahl = zeilen == 1 ? QStringLiteral("eine Zeile") : QStringLiteral("%1 Zeilen").arg(zeilen);
+    return unvollstaendig(name, QStringLiteral("Sie hat %1, ein Datensatz der Tabelle %2 hat %3 (ein Feld je Zeile); "
+                                               "ihr letzter Datensatz endet nach %4 von %3 Zeilen. Eine Zeile fehlt "
+                                               "oder ist zu viel, oder die Datei wurde beim Kopieren abgeschnitten; "
                                                "welcher Datensatz betroffen ist, lässt sich nicht erkennen.")
-                                    .arg(zeilen)
-                                    .arg(table)
-                                    .arg(felder)
-                                    .arg(imLetzten));
+                                    .arg(anzahl, table, QString::number(felder), QString::number(imLetzten)));
 }
 
 QString TextOhneZeilenende(const QString& name, qint64 zeile)
