@@ -21,6 +21,12 @@
 
 namespace exchange {
 
+QString TextBeschaedigtTun()
+{
+    return QStringLiteral(" Die Datenbank von QOR ist davon nicht betroffen; QOR hat nichts übernommen und nichts geändert. "
+                          "Nehmen Sie eine unbeschädigte Kopie der Datei, oder lassen Sie sie noch einmal exportieren.");
+}
+
 namespace {
 
 // The longest value read from a column without a size (memo, number, date).
@@ -45,7 +51,8 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
         throw db::DbError(db::errDatabaseCorrupt, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: beim Lesen trat "
                                                                  "ein Fehler auf.")
-                                                      .arg(QFileInfo(path).fileName()));
+                                                          .arg(QFileInfo(path).fileName()) +
+                                                      TextBeschaedigtTun());
     // Held by another program, a full or failing disk: the one wording of
     // each, naming the file (a full disk is no damaged file).
     if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(path).fileName());
@@ -72,7 +79,8 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     case SQLITE_AUTH: grund = QStringLiteral("sie lässt sich nicht öffnen"); break;
     default: unbekannt(path);   // no SQLite file, or one this program cannot read
     }
-    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund));
+    const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
+    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
 }
 
 // Why a file whose table has a computed or hidden column is no import file.
@@ -433,8 +441,8 @@ int jetZeitMs(const QStringList& args)
     case core::HilfsArt::Absturz:
     case core::HilfsArt::Ok: break;
     }
-    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.")
-                                  .arg(QFileInfo(path).fileName(), h.grund));
+    const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), h.grund);
+    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
 }
 
 QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)

@@ -40,6 +40,11 @@ struct ImportTabelle {
     int spalte(const QString& name) const;
 };
 
+// What the description of a damaged exchange file (3049) adds after its
+// reason: that the program's database is not concerned, that nothing was
+// taken over or changed, and what to do.
+QString TextBeschaedigtTun();
+
 // The description of error 3343 for a chosen import file that is no
 // database the program reads (damaged, or of another kind, or grund: a
 // sentence saying why); it names the file and says that the program's own

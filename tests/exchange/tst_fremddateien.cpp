@@ -155,7 +155,8 @@ void TstFremddateien::jetFileOfWholePagesOnly()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
     f.close();
-    const QString beschaedigt = QStringLiteral("Die Datei 'fremd.mdb' kann nicht gelesen werden: die Datei ist beschädigt.");
+    const QString beschaedigt =
+        QStringLiteral("Die Datei 'fremd.mdb' kann nicht gelesen werden: die Datei ist beschädigt.") + TextBeschaedigtTun();
     for (const QString tabelle : {"", "ExportObjekte"}) {
         // A stand-in for the helper that says it ran.
         qortest::HilfsStub stub("echo $$ > \"$0.pid\"; exit 3");
@@ -260,7 +261,8 @@ void TstFremddateien::jetRealReasons()
         } catch (const db::DbError& e) {
             QCOMPARE(e.number(), fehler);
             QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
-                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
+                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + "." +
+                                          (fehler == db::errDatabaseCorrupt ? TextBeschaedigtTun() : QString()));
         }
         QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     };
@@ -437,7 +439,9 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
     QTest::addColumn<bool>("liste");   // the table list, else the table
     QTest::addColumn<int>("fehler");
     QTest::addColumn<QString>("text");
-    const QString beschaedigt = "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
+    // A damaged file is said with what it concerns and what to do.
+    const QString beschaedigt =
+        "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt." + TextBeschaedigtTun();
     const QString fremd = "Die gewählte Datei 'sqlite_fremd.mdb' ist keine Datenbank, die QOR lesen kann: Sie ist "
                           "beschädigt oder hat ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.";
     QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;

@@ -581,7 +581,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
                nichtGelesen.arg("jet_catalog_loop.mdb", QStringLiteral("das Lesen dauerte zu lange (länger als 4 s)"));
     QTest::newRow("jet catalog crash")
         << "jet_catalog_crash.mdb" << QByteArray()
-        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt"));
+        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt")) +
+               exchange::TextBeschaedigtTun();
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
                                  << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
     // In the words of a chosen import file that QOR cannot read, never those
@@ -594,7 +595,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
     // A reader that works for three seconds and then crashes.
     QTest::newRow("slow reader crashes")
         << "jet_memo_loop_export.mdb" << QByteArray("sleep 3; kill -SEGV $$")
-        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt"));
+        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt")) +
+               exchange::TextBeschaedigtTun();
 }
 
 void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
