@@ -87,8 +87,9 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     const int codeWert = int(werte.size());
     werte << Spaltenwert::code(feld("Materialcode"), c3, c4);
     if (!menge.isEmpty()) werte << Spaltenwert::fest(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
-    werte << Spaltenwert::fest(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::fest(feld("Befund"), c6, c7)
-          << Spaltenwert::fest(feld("Verbal"), c7, P.ScaleWidth());
+    // The two codes of one letter wrap where another program stored more.
+    werte << Spaltenwert::fest(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::code(feld("Befund"), c6, c7)
+          << Spaltenwert::code(feld("Verbal"), c7, P.ScaleWidth());
     const QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, P.ScaleWidth());
 
     // All measured together: nothing of the row is printed unless the text,
