@@ -9,6 +9,7 @@
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "core/hilfsprozess.h"
@@ -248,39 +249,58 @@ constexpr int kSaetzeJeStueck = 1000;
 // stored and counts as failed.
 constexpr qint64 kZeilenGrenze = 1024 * 1024;
 
+// What reading a line found besides its text.
+struct Zeilenbefund {
+    bool zuLang = false;     // longer than the limit: its value is not used
+    bool mitNull = false;    // holds a zero byte: no text of the old format
+    bool ohneEnde = false;   // the file ends inside it: no line break after it
+};
+
 // The next line without its CR LF; false at the end of the file and when
-// the reading is to stop. *zuLang when the line was longer than the limit:
-// the rest of it is skipped a piece at a time, asking between the pieces
-// whether to go on (a file of gigabytes without a line break is one line).
-// puffer is kept between the calls: one buffer for every line.
-bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, bool* zuLang, core::Lieferung& l)
+// the reading is to stop. A line longer than the limit: the rest of it is
+// skipped a piece at a time, asking between the pieces whether to go on (a
+// file of gigabytes without a line break is one line). puffer is kept
+// between the calls: one buffer for every line. A read error is thrown as
+// the file's (75).
+bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, Zeilenbefund& b, core::Lieferung& l,
+                   const QString& name)
 {
-    *zuLang = false;
+    b = Zeilenbefund();
     if (d.atEnd()) return false;
     // Room for a line at the limit with its CR LF and the closing zero.
     if (puffer.size() < kZeilenGrenze + 3) puffer.resize(kZeilenGrenze + 3);
-    const qint64 gelesen = d.readLine(puffer.data(), puffer.size());
-    if (gelesen < 0) return false;
+    auto lesen = [&]() {
+        const qint64 n = d.readLine(puffer.data(), puffer.size());
+        if (n < 0) throw db::DbError(kDateizugriff, TextNichtLesbar(name, QStringLiteral("beim Lesen trat ein Fehler auf")));
+        if (std::memchr(puffer.constData(), 0, size_t(n))) b.mitNull = true;
+        return n;
+    };
+    const qint64 gelesen = lesen();
+    const bool ende = gelesen > 0 && puffer[gelesen - 1] == '\n';
     qint64 n = gelesen;
-    if (n > 0 && puffer[n - 1] == '\n') --n;
+    if (ende) --n;
     if (n > 0 && puffer[n - 1] == '\r') --n;
     if (n <= kZeilenGrenze) {
         zeile = QByteArray(puffer.constData(), n);
+        b.ohneEnde = !ende;
         return true;
     }
     // Too long: its value is not used; the rest up to the line break is
     // read into the same buffer and dropped.
-    *zuLang = true;
+    b.zuLang = true;
     zeile.clear();
-    for (qint64 m = gelesen; m > 0 && puffer[m - 1] != '\n' && !d.atEnd();) {
+    bool umbruch = ende;
+    while (!umbruch && !d.atEnd()) {
         if (!l.weiter()) return false;
-        m = d.readLine(puffer.data(), puffer.size());
+        const qint64 m = lesen();
+        umbruch = m > 0 && puffer[m - 1] == '\n';
     }
+    b.ohneEnde = !umbruch;
     return true;
 }
 
 Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::function<QIODevice&()>& oeffnen,
-                      const QString& text, db::Database* live)
+                      const QString& text, const QString& name, db::Database* live)
 {
     const QStringList felder = Felder(table);
     if (felder.isEmpty())
@@ -297,19 +317,25 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
     // The file is read on a worker thread, record by record; the records come
     // over in pieces (only a few pieces are held at a time), each record with
     // a last value that says whether one of its lines was too long. They are
-    // checked and stored here, on the thread of the database.
-    bool abgeschnitten = false;
+    // checked and stored here, on the thread of the database. With one field
+    // per line, a line missing or one too many cannot be told from a cut end:
+    // a file that does not end with a whole record, or holds a zero byte, is
+    // refused whole, and the transaction leaves nothing of it stored.
     auto lesen = [&](core::Lieferung& l) {
         QIODevice& datei = oeffnen();
         core::Zeilenstueck stueck;
         QVariantList werte;
         QByteArray puffer;
         QByteArray zeile;
-        bool zuLang = false;
+        Zeilenbefund befund;
         bool verworfen = false;
-        while (naechsteZeile(datei, puffer, zeile, &zuLang, l)) {
-            verworfen = verworfen || zuLang;
-            werte << (zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
+        qint64 zeilen = 0;
+        while (naechsteZeile(datei, puffer, zeile, befund, l, name)) {
+            ++zeilen;
+            if (befund.mitNull) throw db::DbError(kTextdateiBeschaedigt, TextMitNullzeichen(name, zeilen));
+            if (befund.ohneEnde) throw db::DbError(kTextdateiBeschaedigt, TextOhneZeilenende(name, zeilen));
+            verworfen = verworfen || befund.zuLang;
+            werte << (befund.zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
             if (werte.size() < n) continue;
             werte << verworfen;
             stueck << werte;
@@ -319,7 +345,9 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
             if (!l.liefern(std::move(stueck))) return;
             stueck = core::Zeilenstueck();
         }
-        abgeschnitten = !werte.isEmpty();
+        if (!l.weiter()) return;
+        if (!werte.isEmpty())
+            throw db::DbError(kTextdateiBeschaedigt, TextMittenImDatensatz(name, table, zeilen, int(n), int(werte.size())));
         if (!stueck.isEmpty()) l.liefern(std::move(stueck));
     };
     QStringList texte;
@@ -360,7 +388,6 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
     };
     if (core::ImHintergrundLesen(text, lesen, speichern).art == core::HilfsArt::Abgebrochen)
         throw db::DbError(db::errCancelled, QStringLiteral("Das Lesen wurde abgebrochen."));
-    r.abgeschnitten = abgeschnitten;
     tx.commit();
     return r;
 }
@@ -380,7 +407,8 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db
     auto* f = qobject_cast<QFileDevice*>(&datei);
     const QString text = f ? QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(f->fileName()).fileName(), table)
                            : QStringLiteral("Lese die Datensätze der Tabelle %1").arg(table);
-    return lesenAus(alt, table, [&datei]() -> QIODevice& { return datei; }, text, live);
+    const QString name = f ? QFileInfo(f->fileName()).fileName() : QStringLiteral("Textdatei");
+    return lesenAus(alt, table, [&datei]() -> QIODevice& { return datei; }, text, name, live);
 }
 
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path, db::Database* live)
@@ -395,13 +423,49 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
         return f;
     };
     return lesenAus(alt, table, oeffnen,
-                    QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(path).fileName(), table), live);
+                    QStringLiteral("Lese %1 in die Tabelle %2").arg(QFileInfo(path).fileName(), table),
+                    QFileInfo(path).fileName(), live);
 }
 
 
 QString TextNichtLesbar(const QString& path, const QString& grund)
 {
     return QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
+}
+
+namespace {
+const char* const kUnvollstaendig = "Die Datei '%1' ist unvollständig oder beschädigt: ";
+const char* const kNichtsImportiert = " Es wurde nichts importiert. Holen Sie die Datei noch einmal vollständig aus dem "
+                                      "alten System und lesen Sie sie dann ein.";
+QString unvollstaendig(const QString& name, const QString& grund)
+{
+    return QString::fromUtf8(kUnvollstaendig).arg(QFileInfo(name).fileName()) + grund + QString::fromUtf8(kNichtsImportiert);
+}
+}  // namespace
+
+QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 zeilen, int felder, int imLetzten)
+{
+    const QString anzahl = zeilen == 1 ? QStringLiteral("eine Zeile") : QStringLiteral("%1 Zeilen").arg(zeilen);
+    return unvollstaendig(name, QStringLiteral("Sie hat %1, ein Datensatz der Tabelle %2 hat %3 (ein Feld je Zeile); "
+                                               "ihr letzter Datensatz endet nach %4 von %3 Zeilen. Eine Zeile fehlt "
+                                               "oder ist zu viel, oder die Datei wurde beim Kopieren abgeschnitten; "
+                                               "welcher Datensatz betroffen ist, lässt sich nicht erkennen.")
+                                    .arg(anzahl, table, QString::number(felder), QString::number(imLetzten)));
+}
+
+QString TextOhneZeilenende(const QString& name, qint64 zeile)
+{
+    return unvollstaendig(name, QStringLiteral("Ihre letzte Zeile (Zeile %1) endet ohne Zeilenumbruch; die Datei wurde "
+                                               "wohl beim Kopieren abgeschnitten.")
+                                    .arg(zeile));
+}
+
+QString TextMitNullzeichen(const QString& name, qint64 zeile)
+{
+    return unvollstaendig(name, QStringLiteral("Zeile %1 enthält ein Null-Byte, das in keiner Textdatei der alten "
+                                               "Tabellen vorkommt (oft ein Block, den ein abgebrochenes Kopieren oder ein "
+                                               "Fehler des Datenträgers hinterlassen hat).")
+                                    .arg(zeile));
 }
 
 QString TextAltdateiBeschaedigt()

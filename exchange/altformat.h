@@ -37,7 +37,6 @@ QString AusWindows1252(const QByteArray& bytes);
 struct Leseergebnis {
     qint64 datensaetze = 0;   // complete records read
     qint64 fehler = 0;        // records whose store failed (counted once each)
-    bool abgeschnitten = false;   // the file ended inside a record
     // Records refused because a value is longer than its field of the old
     // table or a line is longer than 1 MB, and values the conversion will
     // cut or refuse, each naming the record (its number in the file), the
@@ -48,6 +47,10 @@ struct Leseergebnis {
 
 // Appends the records of the text file (its bytes) to table of the old
 // database, in one transaction (a failure of the file itself changes nothing).
+// A file that does not end with a whole record (its line count no multiple
+// of the table's fields, or its last line without a line break) or that
+// holds a zero byte is refused whole with kTextdateiBeschaedigt: with one
+// field per line a missing or extra line cannot be told from a cut end.
 // Every value is checked against the size of its field in the old table as
 // the database declares it: a record with a value that does not fit is not
 // stored, counted as failed and named. With live, the values that the
@@ -64,6 +67,13 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, QIODevice& datei, db
 // read, and one that is no plain file, is refused with 75 naming it
 // (TextNichtLesbar).
 Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path, db::Database* live = nullptr);
+
+// A text file refused whole: the error number and the descriptions, each
+// naming the file (without its folder) and the line.
+constexpr int kTextdateiBeschaedigt = 3049;
+QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 zeilen, int felder, int imLetzten);
+QString TextOhneZeilenende(const QString& name, qint64 zeile);
+QString TextMitNullzeichen(const QString& name, qint64 zeile);
 
 // "Die Datei '<name>' kann nicht gelesen werden: <grund>.", the file named
 // as the other imports name it (without its folder).

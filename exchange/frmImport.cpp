@@ -304,7 +304,6 @@ void frmImport::cmdDo_Click()
         nichtGezeigt = QStringLiteral("\n\nDie Tabelle kann nicht neu angezeigt werden: ") +
                        db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen);
     }
-    if (r.abgeschnitten) ShowMessage(QStringLiteral("Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende."), vbCritical);
     ShowMessage(altformat::Lesemeldung(r) + nichtGezeigt, vbExclamation);
 }
 

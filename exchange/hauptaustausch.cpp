@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -58,23 +59,13 @@ Fortschritt statusFortschritt(ExplorerWindow& frm, const QString& text)
     };
 }
 
-// The entries of keys (with their names as shown) that have no row any
-// more: another program deleted them or changed their keys since the window
-// read them. Quoted names, for a message.
-QStringList nichtMehrVorhanden(db::Database& db, const QStringList& keys, const QStringList& namen)
+// The closing note on entries an export left out, after the sentence
+// before it.
+QString textNichtExportiert(const QStringList& ausgelassen)
 {
-    QStringList fehlend;
-    for (int i = 0; i < keys.size(); ++i)
-        if (db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {keys.at(i)}).isEmpty())
-            fehlend << QLatin1Char('\'') + namen.value(i, keys.at(i)) + QLatin1Char('\'');
-    return fehlend;
-}
-
-QString textNichtMehrVorhanden(const QStringList& fehlend)
-{
-    return (fehlend.size() == 1 ? fehlend.first() + QStringLiteral(" ist nicht mehr vorhanden")
-                                : fehlend.join(QStringLiteral(", ")) + QStringLiteral(" sind nicht mehr vorhanden")) +
-           QStringLiteral(" (ein anderes Programm hat inzwischen gelöscht oder geändert, was die Liste zeigt).");
+    QString m;
+    ListeAnhaengen(m, QStringLiteral("Nicht exportiert"), ausgelassen);
+    return m;
 }
 
 void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
@@ -87,17 +78,19 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
     QStringList namen;
     const QStringList keys = ExportMenge(frm, ok, &namen);
     if (!ok) return;
-    // What has gone since the list was read is not exported, and said; with
-    // nothing left there is no export.
+    // What has gone or changed since the list was read is not exported, and
+    // said; with nothing left there is no export. The export checks again
+    // as it writes each entry: what changes while the file dialog is open
+    // is left out and said as well.
     QStringList fehlend;
     try {
-        fehlend = nichtMehrVorhanden(*db::Database::program(), keys, namen);
+        fehlend = NichtExportierbar(*db::Database::program(), keys, namen);
     } catch (...) {
         fehlerMelden(currentDbError(), true);
         return;
     }
     if (!fehlend.isEmpty() && fehlend.size() == keys.size()) {
-        ShowMessage(textNichtMehrVorhanden(fehlend) + QLatin1Char(' ') + kKeinExport + QLatin1Char('.'), vbExclamation);
+        ShowMessage(kKeinExport + QLatin1Char('.') + textNichtExportiert(fehlend), vbExclamation);
         return;
     }
     const QString vorgabe = excel ? (mitPositionen ? QStringLiteral("QOR_Auftraege.xlsx") : QStringLiteral("QOR_Objekte.xlsx"))
@@ -114,24 +107,32 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
     bool kopfzeilen = false;
     if (excel) kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
     try {
+        QStringList ausgelassen;
         {
             core::WaitPointer wait;
             const auto status = statusLeeren(frm);
             auto& db = *db::Database::program();
             const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
+            const Gezeigt gezeigt{namen, &ausgelassen};
             if (excel)
-                ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt);
+                ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt, gezeigt);
             else
-                ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt);
+                ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt, gezeigt);
         }
-        ShowMessage((mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
-                                            : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
-                                   : QStringLiteral("Die Objekte wurden exportiert")) +
-                        (fehlend.isEmpty() ? QString()
-                                           : QStringLiteral(". ") + textNichtMehrVorhanden(fehlend) +
-                                                 (fehlend.size() == 1 ? QStringLiteral(" Es wurde nicht exportiert.")
-                                                                      : QStringLiteral(" Sie wurden nicht exportiert."))),
-                    vbOKOnly);
+        const QString fertig = mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
+                                                      : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
+                                             : QStringLiteral("Die Objekte wurden exportiert");
+        if (ausgelassen.size() == keys.size()) {
+            // Every entry went while the file dialog was open: the empty file
+            // just written goes too, as though the export had not begun.
+            QFile::remove(ziel);
+            ShowMessage(kKeinExport + QLatin1Char('.') + textNichtExportiert(ausgelassen), vbExclamation);
+            return;
+        }
+        if (!ausgelassen.isEmpty())
+            ShowMessage(fertig + textNichtExportiert(ausgelassen), vbExclamation);
+        else
+            ShowMessage(fertig, vbOKOnly);
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
             ArbeitsmappeOeffnen(ziel, &frm);
     } catch (...) {

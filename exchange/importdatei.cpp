@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QSet>
 #include <cstring>
+#include <exception>
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -19,6 +20,12 @@
 #endif
 
 namespace exchange {
+
+QString TextBeschaedigtTun()
+{
+    return QStringLiteral(" Die Datenbank von QOR ist davon nicht betroffen; QOR hat nichts übernommen und nichts geändert. "
+                          "Nehmen Sie eine unbeschädigte Kopie der Datei, oder lassen Sie sie noch einmal exportieren.");
+}
 
 namespace {
 
@@ -39,6 +46,16 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
 // the file's name, never the engine's.
 [[noreturn]] void sqliteFehler(const QString& path, int rc)
 {
+    // A page that cannot be read: the file's fault or its disk's, said as a
+    // reading that failed.
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+        throw db::DbError(db::errDatabaseCorrupt, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: beim Lesen trat "
+                                                                 "ein Fehler auf.")
+                                                          .arg(QFileInfo(path).fileName()) +
+                                                      TextBeschaedigtTun());
+    // Held by another program, a full or failing disk: the one wording of
+    // each, naming the file (a full disk is no damaged file).
+    if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(path).fileName());
     QString grund;
     int number = db::errDatabaseCorrupt;
     switch (rc & 0xff) {
@@ -49,19 +66,21 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
         break;
     case SQLITE_TOOBIG: grund = QStringLiteral("sie enthält einen Wert von mehr als 16 MB"); break;
     case SQLITE_NOMEM: grund = QStringLiteral("der Arbeitsspeicher reicht nicht aus"); break;
-    case SQLITE_IOERR: grund = QStringLiteral("beim Lesen trat ein Fehler auf"); break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        // The one wording of a file another program holds.
-        db::raise(db::errLocked, QFileInfo(path).fileName());
     case SQLITE_READONLY:
+        if (rc == SQLITE_READONLY_ROLLBACK) {
+            grund = QStringLiteral("ein abgebrochenes Schreiben hat sie unfertig hinterlassen (daneben liegt '%1-journal'), "
+                                   "und QOR darf sie nicht wiederherstellen")
+                        .arg(QFileInfo(path).fileName());
+            break;
+        }
         throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH: grund = QStringLiteral("sie lässt sich nicht öffnen"); break;
     default: unbekannt(path);   // no SQLite file, or one this program cannot read
     }
-    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund));
+    const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
+    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
 }
 
 // Why a file whose table has a computed or hidden column is no import file.
@@ -91,13 +110,36 @@ struct SqliteLeser {
             db = nullptr;
             unbekannt(path);
         }
+        // Extended result codes tell a failed read from a failed write.
+        sqlite3_extended_result_codes(db, 1);
         // The file's schema is not trusted: its functions run only where they
         // are harmless, and no value grows past the limit.
         sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kSqliteLaengenGrenze);
+        if (!schreiben) journalZurueckrollen();
     }
     ~SqliteLeser() { sqlite3_close(db); }
+
+    // A write that failed half-way (a drop in the picker on a full or
+    // failing disk) leaves its journal beside the file, and a reader may
+    // not roll it back: rolled back here as every writer of the file would
+    // on opening it, which gives the file its last whole state again.
+    void journalZurueckrollen()
+    {
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_READONLY_ROLLBACK)
+            return;
+        sqlite3* w = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(w, 1);
+            sqlite3_db_config(w, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(w, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            rc = sqlite3_exec(w, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(w);
+        if (rc != SQLITE_OK) sqliteFehler(path, rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN ? SQLITE_READONLY_ROLLBACK : rc);
+    }
     SqliteLeser(const SqliteLeser&) = delete;
     SqliteLeser& operator=(const SqliteLeser&) = delete;
 
@@ -399,8 +441,8 @@ int jetZeitMs(const QStringList& args)
     case core::HilfsArt::Absturz:
     case core::HilfsArt::Ok: break;
     }
-    throw db::DbError(number, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.")
-                                  .arg(QFileInfo(path).fileName(), h.grund));
+    const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), h.grund);
+    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
 }
 
 QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)
@@ -510,6 +552,24 @@ constexpr int kNichtLesbar = 3051;
     throw db::DbError(db::errFileNotFound, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
 }
 
+// A write that failed on a full or failing disk may leave the file's
+// journal beside it, empty or without its header: nothing to roll back, but
+// a file the user did not make. Taken away under the file's write lock,
+// once SQLite has found it not hot (a hot one it rolls back as the lock is
+// taken); when the lock cannot be had, it stays for the next writer.
+void journalAufraeumen(const QString& path)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return;
+    sqlite3* d = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(d, "BEGIN IMMEDIATE; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(d);
+}
+
 }  // namespace
 
 void ImportDateiPruefen(const QString& path)
@@ -519,7 +579,20 @@ void ImportDateiPruefen(const QString& path)
     if (!grund.isEmpty()) nichtLesbar(path, grund);
 }
 
-Dateiart DateiartVon(const QString& path)
+namespace {
+
+// The pages of a Jet file: 2048 bytes in the format of Jet 3 (version byte
+// 0 at offset 0x14 of its header), 4096 in every later one.
+qint64 jetSeitengroesse(const QByteArray& kopf)
+{
+    return kopf.size() > 0x14 && kopf.at(0x14) == 0 ? 2048 : 4096;
+}
+
+// The kind of file by its first bytes; with ganz, a Jet file whose size is
+// no whole number of its pages (cut short by an interrupted copy, or with
+// bytes after its last page) is refused as damaged: libmdb would read the
+// missing pages as none and leave their rows out without a word.
+Dateiart dateiart(const QString& path, bool ganz)
 {
     QFile f;
     const QString grund = core::DateiOeffnen(f, path);
@@ -529,9 +602,18 @@ Dateiart DateiartVon(const QString& path)
     }
     const QByteArray head = f.read(32);
     if (head.startsWith(QByteArray("SQLite format 3\0", 16))) return Dateiart::SQLite;
-    if (head.mid(4, 15) == QByteArray("Standard Jet DB") || head.mid(4, 15) == QByteArray("Standard ACE DB"))
-        return Dateiart::Jet;
-    return Dateiart::Unbekannt;
+    if (head.mid(4, 15) != QByteArray("Standard Jet DB") && head.mid(4, 15) != QByteArray("Standard ACE DB"))
+        return Dateiart::Unbekannt;
+    const qint64 seite = jetSeitengroesse(head);
+    if (ganz && (f.size() < seite || f.size() % seite != 0)) sqliteFehler(path, SQLITE_CORRUPT);
+    return Dateiart::Jet;
+}
+
+}  // namespace
+
+Dateiart DateiartVon(const QString& path)
+{
+    return dateiart(path, true);
 }
 
 QStringList Tabellen(const QString& path, Dateiart* art)
@@ -664,20 +746,28 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
             const Dateiart art = DateiartVon(path);
             if (art == Dateiart::Unbekannt) unbekannt(path);
             if (art != Dateiart::SQLite)
-                throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
-            SqliteLeser l(path, true);
-            const Unterbrechbar unterbrechbar(lieferung, l.db);
-            l.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            try {
-                // Nothing is dropped from a damaged file.
-                SqliteDateiPruefen(l.db, l.path, true);
-                const QStringList names = sqliteTabellen(l);
-                for (const QString& t : tables)
-                    l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
-                l.exec(QStringLiteral("COMMIT"));
-            } catch (...) {
-                sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
+                throw db::DbError(db::errReadOnly,
+                                  QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
+            std::exception_ptr fehler;
+            {
+                SqliteLeser l(path, true);
+                const Unterbrechbar unterbrechbar(lieferung, l.db);
+                l.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                try {
+                    // Nothing is dropped from a damaged file.
+                    SqliteDateiPruefen(l.db, l.path, true);
+                    const QStringList names = sqliteTabellen(l);
+                    for (const QString& t : tables)
+                        l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
+                    l.exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    fehler = std::current_exception();
+                }
+            }
+            if (fehler) {
+                journalAufraeumen(path);
+                std::rethrow_exception(fehler);
             }
             fertig = true;
         });
@@ -701,7 +791,9 @@ QByteArray JetHilfsantwort(const QStringList& args)
     try {
 #ifdef QOR_HAVE_LIBMDB
         const QString path = args.value(1);
-        if (DateiartVon(path) != Dateiart::Jet) unbekannt(path);
+        // The program has checked the file's size before it started the
+        // helper; here libmdb reads whatever it is given.
+        if (dateiart(path, false) != Dateiart::Jet) unbekannt(path);
         JetLeser j(path);
         if (args.value(0) == QLatin1String("jet-tabellen")) {
             const QStringList names = j.tabellen();

@@ -40,6 +40,11 @@ struct ImportTabelle {
     int spalte(const QString& name) const;
 };
 
+// What the description of a damaged exchange file (3049) adds after its
+// reason: that the program's database is not concerned, that nothing was
+// taken over or changed, and what to do.
+QString TextBeschaedigtTun();
+
 // The description of error 3343 for a chosen import file that is no
 // database the program reads (damaged, or of another kind, or grund: a
 // sentence saying why); it names the file and says that the program's own
@@ -49,7 +54,10 @@ QString TextKeineImportdatei(const QString& path, const QString& grund = QString
 // The kind of file by its first bytes; the file is opened without waiting
 // on it (never on the GUI thread: the functions below call it on their
 // worker thread). 3024 the file is missing, 3051 it cannot be read or is no
-// plain file.
+// plain file. A Jet file whose size is no whole number of its pages (2048
+// bytes for Jet 3, 4096 for later versions, as its header gives), a file cut
+// short, is refused as damaged (3049, the words of a damaged SQLite file)
+// before any of it is read.
 Dateiart DateiartVon(const QString& path);
 
 // A chosen import file that is no plain file (a folder, a named pipe, a

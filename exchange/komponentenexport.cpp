@@ -62,7 +62,43 @@ struct Quelle {
     }
 };
 
+// Whether the row read under a key is the entry the window showed; when
+// not, the line that names it in the list of entries left out.
+QString auslassung(const QList<QVariantList>& zeile, int textSpalte, const QString& key, const Gezeigt& g, int i)
+{
+    const QString name = g.namen.value(i, key);
+    if (zeile.isEmpty())
+        return QStringLiteral("'%1': nicht mehr vorhanden (ein anderes Programm hat den Eintrag inzwischen gelöscht oder "
+                              "seinen Schlüssel geändert)")
+            .arg(name);
+    const QString jetzt = zeile.first().value(textSpalte).toString();
+    if (i < g.namen.size() && jetzt != g.namen.at(i))
+        return QStringLiteral("'%1': heißt inzwischen '%2' (ein anderes Programm hat den Eintrag inzwischen umbenannt "
+                              "oder einen anderen unter seinem Schlüssel gespeichert)")
+            .arg(name, jetzt);
+    return QString();
+}
+
+// Notes an entry left out; true when the row is the entry shown.
+bool exportierbar(const QList<QVariantList>& zeile, int textSpalte, const QString& key, const Gezeigt& g, int i)
+{
+    const QString a = auslassung(zeile, textSpalte, key, g, i);
+    if (a.isEmpty()) return true;
+    if (g.ausgelassen) *g.ausgelassen << a;
+    return false;
+}
+
 }  // namespace
+
+QStringList NichtExportierbar(db::Database& db, const QStringList& keys, const QStringList& namen)
+{
+    const QString sel = QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?");
+    const Gezeigt g{namen};
+    QStringList r;
+    for (int i = 0; i < keys.size(); ++i)
+        if (const QString a = auslassung(Abfragen(db, sel, {keys.at(i)}), 0, keys.at(i), g, i); !a.isEmpty()) r << a;
+    return r;
+}
 
 QStringList KopfFelder(db::Database& db)
 {
@@ -81,9 +117,12 @@ QStringList PositionsFelder(db::Database& db)
 }
 
 int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QString& ziel, bool mitPositionen,
-                            const Fortschritt& fortschritt)
+                            const Fortschritt& fortschritt, const Gezeigt& gezeigt)
 {
     Quelle q(db, mitPositionen);
+    int textSpalte = 0;
+    while (textSpalte < q.kopf.size() && q.kopf.at(textSpalte).compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0)
+        ++textSpalte;
     const db::TableDef kopfDef = db.tableDef(kKopf);
     auto groesse = [](const db::TableDef& def, const QString& name) {
         for (const db::FieldDef& f : def.fields)
@@ -108,7 +147,7 @@ int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QSt
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
         const QList<QVariantList> kopf = Abfragen(db, q.selKopf, {key});
-        if (kopf.isEmpty()) continue;
+        if (!exportierbar(kopf, textSpalte, key, gezeigt, i - 1)) continue;
         row.clear();
         if (mitPositionen) row << QStringLiteral("1");
         for (const QVariant& v : kopf.first()) row << wert(v);
@@ -188,8 +227,9 @@ const QStringList& excelPosQuellen()
 }  // namespace
 
 int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QString& ziel, bool mitPositionen,
-                           bool kopfzeilen, const Fortschritt& fortschritt)
+                           bool kopfzeilen, const Fortschritt& fortschritt, const Gezeigt& gezeigt)
 {
+    const int textSpalte = int(excelKopfQuellen().indexOf(QStringLiteral("Text")));
     const QString target = QFileInfo(ziel).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(target));
@@ -212,7 +252,7 @@ int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QStr
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
         const QList<QVariantList> kopf = Abfragen(db, selKopf, {key});
-        if (kopf.isEmpty()) continue;
+        if (!exportierbar(kopf, textSpalte, key, gezeigt, i - 1)) continue;
         if (mitPositionen) m.text(row, 0, QStringLiteral("1"));
         const QVariantList& k = kopf.first();
         for (int c = 0; c < k.size(); ++c) m.text(row, c + off, k[c].toString());

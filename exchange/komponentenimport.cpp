@@ -379,7 +379,15 @@ struct KomponentenImport::Lauf {
             else
                 werte << text(f, v, posGroessen[k]);
         }
-        einfuegen(insPos, QStringLiteral("Position abgelehnt (Objekt/Anweisung doppelt)"));
+        // Named by its numbers as they were to be stored.
+        QString objekt, anweisung;
+        for (int k = 0; k < posFelder.size(); ++k) {
+            if (posFelder[k].compare(QLatin1String("Objekt"), Qt::CaseInsensitive) == 0) objekt = werte.value(k + 1).toString();
+            if (posFelder[k].compare(QLatin1String("Anweisung"), Qt::CaseInsensitive) == 0)
+                anweisung = werte.value(k + 1).toString();
+        }
+        einfuegen(insPos, QStringLiteral("Position Objekt %1 / Anweisung %2 abgelehnt (gibt es in der Komponente schon)")
+                              .arg(objekt, anweisung));
     }
 };
 

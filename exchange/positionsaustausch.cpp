@@ -288,8 +288,14 @@ struct PositionenImport::Lauf {
         QList<std::pair<size_t, QString>> gekuerzt;
         for (size_t k = 0; k < std::size(texte); ++k)
             if (TextKuerzen(*texte[k], textGroessen[k])) gekuerzt.append({k, *texte[k]});
-        if (!protokoll::Zeilenregeln(p, z, tabellen).isEmpty()) {
+        // A refused row is named by its numbers as the rules completed them.
+        const auto nummern = [&p] {
+            return QStringLiteral("Objekt %1 / Anweisung %2").arg(p.Objekt.isEmpty() ? QStringLiteral("(ohne)") : p.Objekt,
+                                                                   p.Anweisung.isEmpty() ? QStringLiteral("(ohne)") : p.Anweisung);
+        };
+        if (const QString grund = protokoll::Zeilenregeln(p, z, tabellen); !grund.isEmpty()) {
             ++r.abgelehnt;
+            r.nichtUebernommen << zeile + nummern() + QStringLiteral(": ") + grund;
             return;
         }
         try {
@@ -300,6 +306,7 @@ struct PositionenImport::Lauf {
         } catch (const db::DbError& e) {
             if (e.number() != db::errDuplicateKey) throw;
             ++r.abgelehnt;
+            r.nichtUebernommen << zeile + nummern() + QStringLiteral(": gibt es in der Komponente schon");
             return;
         }
         protokoll::Merken(z, p);
@@ -383,6 +390,7 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style)
         style = r.angepasst.isEmpty() ? vbOKOnly : vbExclamation;
         m = QStringLiteral("Alle ") + QString::number(r.zeilen) + QStringLiteral(" Positionen wurden übernommen");
     }
+    ListeAnhaengen(m, QStringLiteral("Nicht übernommen"), r.nichtUebernommen);
     ListeAnhaengen(m, QStringLiteral("Angepasst"), r.angepasst);
     return m;
 }

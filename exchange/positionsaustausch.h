@@ -59,6 +59,9 @@ struct PositionsImport {
     bool komponenteFehlt = false;   // the component's row is gone: nothing was stored
     int zeilen = 0;
     int abgelehnt = 0;   // duplicates of Objekt/Anweisung (or refused by the row rules)
+    // Per refused row (its number in the table): its object and instruction
+    // numbers as the row rules completed them, and why.
+    QStringList nichtUebernommen;
     QStringList angepasst;   // per row: a number that did not fit its field, a text cut to it
 };
 

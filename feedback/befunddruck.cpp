@@ -66,10 +66,13 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     const QString bem = DataCurr.text(QStringLiteral("Bemerkung"));
     const QString bemText = bem.size() > 1 ? QLatin1Char('\'') + bem + QLatin1Char('\'') : QString();
 
-    // Every value ends a blank before the next column; the numbers stay
-    // whole (moving left into the room before them, where the code beside
-    // them gives way); the material code is read whole: wrapped in its
-    // column onto the lines below, the row growing.
+    // Every value ends a blank before the next column and stands under its
+    // head, never left of it: one wider than its column (the widest figures
+    // a field holds) moves what follows it right. The material code is read
+    // whole: wrapped in its column onto the lines below, the row growing,
+    // and broken after its hyphens, each part whole: a part wider than the
+    // column takes the room of the quantity's column where the quantity
+    // leaves it (and, beyond that, the room the line has at its end).
     using print::Spaltenwert;
     const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
                  c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
@@ -80,12 +83,14 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
         {Spaltenwert::Zahl, QStringLiteral("    ") + DataCurr.text(QStringLiteral("Anweisung")), P.XPos_Rueckmeldung_Spalte0() - 70, c1}};
     // The instruction text's column, when the row has a text.
     if (!text.isEmpty()) werte << Spaltenwert{Spaltenwert::Belegt, QString(), c1, c2};
-    // An interval code is read as a whole: it stays whole like a number.
-    werte << Spaltenwert{Spaltenwert::Zahl, feld("Intervall"), c2, c3} << Spaltenwert::umbrochen(feld("Materialcode"), c3, c4);
-    if (!menge.isEmpty()) werte << Spaltenwert::zahlOderText(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
-    werte << Spaltenwert::zahlOderText(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::umbrochen(feld("Befund"), c6, c7)
-          << Spaltenwert::umbrochen(feld("Verbal"), c7, P.ScaleWidth());
-    const QVector<print::Druckstueck> stuecke = P.SpaltenSetzen(werte);
+    werte << Spaltenwert::fest(feld("Intervall"), c2, c3);
+    const int codeWert = int(werte.size());
+    werte << Spaltenwert::code(feld("Materialcode"), c3, c4);
+    if (!menge.isEmpty()) werte << Spaltenwert::fest(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
+    // The two codes of one letter wrap where another program stored more.
+    werte << Spaltenwert::fest(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::code(feld("Befund"), c6, c7)
+          << Spaltenwert::code(feld("Verbal"), c7, P.ScaleWidth());
+    const QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, P.ScaleWidth());
 
     // All measured together: nothing of the row is printed unless the text,
     // the remark below it and the columns fit (the rule of PrintText: fewer

@@ -67,6 +67,8 @@ struct Spaltenwert {
     bool fett = false;
     bool umbrechen = false;       // a text wraps onto the lines below instead of being cut
     bool rechtsbuendig = false;   // a text ends a blank before xEnde
+    bool nieLinks = false;        // a wrapped text that never begins left of x (its column's head)
+    double luecke = 0;            // room kept before the value beyond the blank every value keeps
 
     // A text that is read whole, wrapped in its column and never cut.
     static Spaltenwert umbrochen(const QString& text, double x, double xEnde)
@@ -78,6 +80,17 @@ struct Spaltenwert {
     // A figure, whole as a number; a text in a field of figures is read
     // whole too.
     static Spaltenwert zahlOderText(const QString& text, double x, double xEnde);
+    // A value that stands under its head: printed whole, never left of x;
+    // where the value before it is wider than its column, it moves right.
+    static Spaltenwert fest(const QString& text, double x, double xEnde) { return Spaltenwert{Fest, text, x, xEnde}; }
+    // A code read whole under its head: wrapped in its column, never left
+    // of x.
+    static Spaltenwert code(const QString& text, double x, double xEnde)
+    {
+        Spaltenwert w = umbrochen(text, x, xEnde);
+        w.nieLinks = true;
+        return w;
+    }
 };
 
 // A laid-out piece of a line: a value, or one line of a wrapped text.
@@ -159,6 +172,19 @@ public:
     // moving left of its column into free room where its column is left
     // narrower. Measured in each value's weight.
     QVector<print::Druckstueck> SpaltenSetzen(const QVector<print::Spaltenwert>& werte);
+    // The same for a line with a code (werte[code], wrapped, never left of
+    // its column) whose parts (words, and the parts between its hyphens) are
+    // to stay whole: when its widest part is wider than the room its column
+    // leaves it, the column takes that room and the value after it (and
+    // what it pushes) moves right, as far as the line then still ends
+    // before rand; where it cannot, the code is broken inside its part.
+    // With ganzRand > 0 the column takes the room of the whole code on one
+    // line where the line then ends before ganzRand.
+    QVector<print::Druckstueck> SpaltenSetzenMitCode(const QVector<print::Spaltenwert>& werte, int code, double rand,
+                                                     double ganzRand = 0);
+    // Where the laid-out line ends: the right end of its rightmost piece,
+    // blanks at its end not counted.
+    double SpaltenEnde(const QVector<print::Druckstueck>& stuecke);
     // Prints the pieces on the line with top y, the further lines of a
     // wrapped text one TextHeight("O") lower each, at most maxZeilen lines;
     // vorher(wert) runs before each value is printed. Returns the number of

@@ -271,10 +271,12 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
                  s7 = sp.s[7];
     const double textRand = s2 - (s3 - s2) / 2;
 
-    // Every value ends a blank before the next column; the numbers stay
-    // whole (moving left into the room before them, where the text beside
-    // them gives way); the safety note and the material code are read
-    // whole: wrapped in their columns onto the lines below, the row growing.
+    // Every value ends a blank before the next column and stands under its
+    // head: from the persons on, a value never begins left of its column,
+    // and one wider than its column (the widest figures a field holds)
+    // moves what follows it right. The safety note and the material code
+    // are read whole: wrapped in their columns onto the lines below, the
+    // row growing.
     using print::Spaltenwert;
     P.setFontBold(false);
     const double W = P.ScaleWidth();
@@ -289,49 +291,57 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     Spaltenwert sh = Spaltenwert::umbrochen(DataCurr.text(QStringLiteral("SicherheitsHinweis")), textRand + blank, ende + blank);
     sh.rechtsbuendig = true;
     werte << sh;
-    werte << Spaltenwert::zahlOderText(DataCurr.text(QStringLiteral("AnzahlPersonen")), s3, s4);
+    werte << Spaltenwert::fest(DataCurr.text(QStringLiteral("AnzahlPersonen")), s3, s4);
     const QString bz = DataCurr.text(QStringLiteral("Betriebszustand"));
-    if (bz != QLatin1String("X")) werte << Spaltenwert::umbrochen(bz, s4, s5);
+    if (bz != QLatin1String("X")) werte << Spaltenwert::fest(bz, s4, s5);
     const QString intervall = DataCurr.text(QStringLiteral("Intervall"));
-    // An interval code is read as a whole: it stays whole like a number.
-    werte << Spaltenwert{Spaltenwert::Zahl, intervall, s5, s6};
+    werte << Spaltenwert::fest(intervall, s5, s6);
     const QString planzeitText = DataCurr.text(QStringLiteral("PlanZeit"));
     const double planzeit = zahl(planzeitText);
     const double mat = s6 + P.TextWidth(QStringLiteral("====="));
     const int zeitWert = int(werte.size());
-    werte << Spaltenwert{Spaltenwert::Zahl,
-                         planzeitText.trimmed().isEmpty() ? QStringLiteral("0,0") : GespeicherteZahl(planzeitText), s6, mat};
+    werte << Spaltenwert::fest(planzeitText.trimmed().isEmpty() ? QStringLiteral("0,0") : GespeicherteZahl(planzeitText), s6, mat);
 
+    // The material code under its head, its quantity at column 7 two blanks
+    // after it at least (the two never read as one), the tick line after
+    // them. The code's column is as wide as the heads give it; a code whose
+    // parts (words, and the parts between its hyphens) are wider takes the
+    // room of its widest part where the line has that room at its end,
+    // quantity and tick line moving right, and, where the line has room for
+    // the whole tick line besides, the room of the whole code on one line.
+    // Only where a line of the widest figures leaves no room is a code
+    // broken inside a part. The tick line keeps its days whole; its
+    // underscores end at the page's edge.
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
     const QString mengeText = materialcode.isEmpty() ? QString() : DataCurr.text(QStringLiteral("Materialmenge"));
     const bool mitMenge = !materialcode.isEmpty() && zahl(mengeText) > 0;
     const QString ticks = Wochentagszeile(intervall);
-    const int vorMaterial = int(werte.size());
-    // The material code, its quantity and the tick line, the two last
-    // moved right by `weiter`; the code's column ends where the next of
-    // them begins.
-    const auto materialSetzen = [&](double weiter) {
-        werte.resize(vorMaterial);
-        const double q = s7 + weiter;
-        const double xTicks = q + P.TextWidth(QStringLiteral("===="));
-        const double codeEnde = mitMenge ? q : ticks.isEmpty() ? W : xTicks;
-        if (!materialcode.isEmpty()) werte << Spaltenwert::umbrochen(materialcode, mat, codeEnde);
-        if (mitMenge) werte << Spaltenwert{Spaltenwert::Zahl, GespeicherteZahl(mengeText), q, xTicks};
-        werte << Spaltenwert{Spaltenwert::Fest, ticks, xTicks, W};
-        return std::make_pair(P.SpaltenSetzen(werte), codeEnde);
-    };
-    auto [stuecke, codeEnde] = materialSetzen(0);
-    if (!materialcode.isEmpty()) {
-        // The code's column holds about nine characters: a code whose parts
-        // (words, and the parts between its hyphens) are wider takes the
-        // room of its widest part where the line has that room at its end,
-        // its quantity and tick line moving right.
-        double ende = 0;
-        for (const Druckstueck& d : std::as_const(stuecke)) ende = std::max(ende, d.x + P.TextWidth(d.text));
-        const double teil =
-            breitesterTeil(materialcode, QStringLiteral(" "), [&P](const QString& t) { return P.TextWidth(t); });
-        const double fehlt = std::ceil(mat + teil + blank - codeEnde);
-        if (fehlt > 0 && ende + fehlt <= W) stuecke = materialSetzen(fehlt).first;
+    const QString strich = QStringLiteral("_");
+    const double sw = P.TextWidth(strich);
+    qsizetype tage = ticks.size();
+    while (tage > 0 && ticks.at(tage - 1) == QLatin1Char('_')) --tage;
+    constexpr qsizetype kWenigsteStriche = 3;
+    const QString tickKurz = ticks.isEmpty() ? QString() : ticks.left(tage) + strich.repeated(kWenigsteStriche);
+    const double q = s7;
+    const double xTicks = q + P.TextWidth(QStringLiteral("===="));
+    const int codeWert = materialcode.isEmpty() ? -1 : int(werte.size());
+    const double codeEnde = mitMenge ? q - blank : ticks.isEmpty() ? W : xTicks - blank;
+    if (!materialcode.isEmpty()) werte << Spaltenwert::code(materialcode, mat, codeEnde);
+    if (mitMenge) {
+        Spaltenwert menge = Spaltenwert::fest(GespeicherteZahl(mengeText), q, xTicks);
+        menge.luecke = blank;
+        werte << menge;
+    }
+    const int tickWert = ticks.isEmpty() ? -1 : int(werte.size());
+    if (!ticks.isEmpty()) werte << Spaltenwert::fest(tickKurz, xTicks, W);
+    const double ganzRand = W - (P.TextWidth(ticks) - P.TextWidth(tickKurz));
+    QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, W, ganzRand);
+    for (print::Druckstueck& d : stuecke) {
+        if (d.wert != tickWert) continue;
+        // As many of its underscores as end before the page's edge.
+        const qsizetype striche = ticks.size() - tage;
+        const qsizetype passen = qsizetype(std::floor((W - d.x - P.TextWidth(ticks.left(tage))) / sw));
+        d.text = ticks.left(tage) + strich.repeated(std::clamp(passen, qsizetype(0), striche));
     }
 
     // The row is printed only when all its lines, those of the instruction
@@ -355,12 +365,11 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     if (!intervall.endsWith(QLatin1Char('T'))) {
         // The remarks line; a planned time too wide for its column shortens
         // it from the left rather than stand on it.
-        const QString strich = QStringLiteral("_");
         double x = mat;
         for (const Druckstueck& d : stuecke)
             if (d.wert == zeitWert) x = std::max(x, d.x + P.TextWidth(d.text) + blank);
-        const int weg = int(std::ceil((x - mat) / P.TextWidth(strich)));
-        if (weg < 40) druckeBei(P, mat + weg * P.TextWidth(strich), Y, strich.repeated(40 - weg));
+        const int weg = int(std::ceil((x - mat) / sw));
+        if (weg < 40) druckeBei(P, mat + weg * sw, Y, strich.repeated(40 - weg));
     }
     P.SpaltenDrucken(stuecke, Y, passend);
 

@@ -64,8 +64,13 @@ int Print_AnweisungsKomponente(const db::Recordset& DataCurr, int Zeile, const K
 // The order line for the current row of DataCurr (an order row) from line
 // Zeile on: instruction number, text, safety note, persons, operating state,
 // interval, planned time, remarks line or material, weekday tick line. The
-// safety note and the material code are printed whole, wrapped in their
-// columns; the row takes as many lines as its longest column. Adds the
+// values stand under their heads, never left of them (a value wider than
+// its column moves those after it right); the material code ends two
+// blanks before its quantity at least, its column taking the room of its
+// widest part, or of the whole code, where the line has it; the tick line's
+// underscores end at the page's edge. The safety note and the material code
+// are printed whole, wrapped in their columns; the row takes as many lines
+// as its longest column. Adds the
 // planned time to Zeitaufwand and moves DataCurr to the next row. Returns
 // the lines used, or 0 when the row does not fit above a bottom reserve of
 // 6 lines (nothing printed, nothing changed). With `abschneiden` a row that

@@ -114,13 +114,14 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         const Spaltenwert& s = *e.w;
         switch (s.art) {
         case Spaltenwert::Belegt: e.minLinks = s.x; break;
-        case Spaltenwert::Zahl: e.minLinks = vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank; break;
-        case Spaltenwert::Fest: e.minLinks = std::max(e.wunsch, vorEnde + blank); break;
+        case Spaltenwert::Zahl: e.minLinks = vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank + s.luecke; break;
+        case Spaltenwert::Fest: e.minLinks = std::max(e.wunsch, vorEnde + blank + s.luecke); break;
         case Spaltenwert::Text:
             // A wrapped text may begin left of its column, as a number does,
-            // where its column is too narrow for it.
-            e.minLinks = !s.umbrechen ? std::max(s.x, vorEnde + blank)
-                         : vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank;
+            // where its column is too narrow for it; a code under its head
+            // does not.
+            e.minLinks = !s.umbrechen || s.nieLinks ? std::max(s.x, vorEnde + blank + s.luecke)
+                         : vorEnde == kNichts ? std::min(e.wunsch, s.x) : vorEnde + blank + s.luecke;
             break;
         }
         vorEnde = std::max(vorEnde, e.minLinks + e.minBreite);
@@ -153,7 +154,7 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
             naechste = s.x;
             continue;
         }
-        const double grenze = std::min(s.xEnde, naechste) - blank;
+        const double grenze = std::min(s.xEnde, naechste - (i + 1 < v.size() ? v[i + 1].w->luecke : 0)) - blank;
         switch (s.art) {
         case Spaltenwert::Zahl:
             e.links = std::max(e.minLinks, std::min(e.wunsch, grenze - e.breite));
@@ -186,10 +187,11 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
     for (qsizetype i = 0; i < v.size(); ++i) {
         Wert& e = v[i];
         const Spaltenwert& s = *e.w;
-        if (s.art != Spaltenwert::Belegt && vorEnde != kNichts && e.links < vorEnde + blank) {
-            e.links = vorEnde + blank;
+        if (s.art != Spaltenwert::Belegt && vorEnde != kNichts && e.links < vorEnde + blank + s.luecke) {
+            e.links = vorEnde + blank + s.luecke;
             if (s.art == Spaltenwert::Text) {
-                const double danach = i + 1 < v.size() ? v[i + 1].links : std::numeric_limits<double>::infinity();
+                const double danach =
+                    i + 1 < v.size() ? v[i + 1].links - v[i + 1].w->luecke : std::numeric_limits<double>::infinity();
                 Spaltenwert links = s;
                 links.rechtsbuendig = false;
                 e.w = &links;
@@ -223,6 +225,66 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         }
     }
     return out;
+}
+
+double PrinterF::SpaltenEnde(const QVector<Druckstueck>& stuecke)
+{
+    FettZurueck zurueck{*this, FontBold()};
+    double ende = kNichts;
+    for (const Druckstueck& d : stuecke) {
+        setFontBold(d.fett);
+        ende = std::max(ende, d.x + TextWidth(ohneEndBlanks(d.text)));
+    }
+    return ende;
+}
+
+QVector<Druckstueck> PrinterF::SpaltenSetzenMitCode(const QVector<Spaltenwert>& werte, int code, double rand, double ganzRand)
+{
+    const QVector<Druckstueck> gesetzt = SpaltenSetzen(werte);
+    if (code < 0 || code >= werte.size() || werte[code].text.trimmed().isEmpty()) return gesetzt;
+    const Spaltenwert& c = werte[code];
+    FettZurueck zurueck{*this, FontBold()};
+    setFontBold(c.fett);
+    const auto mass = [this](const QString& t) { return TextWidth(t); };
+    const double blank = TextWidth(QStringLiteral(" "));
+    // Where the code begins as laid out (a value before it may have pushed
+    // it right), and the room its column leaves it.
+    double x = c.x;
+    for (const Druckstueck& d : gesetzt)
+        if (d.wert == code) {
+            x = d.x;
+            break;
+        }
+    const double raum = c.xEnde - blank - x;
+    // The column and the value after it moved right by weiter.
+    const auto mitRaum = [&](double weiter) {
+        QVector<Spaltenwert> w = werte;
+        w[code].xEnde += weiter;
+        if (code + 1 < w.size()) {
+            w[code + 1].x += weiter;
+            w[code + 1].xEnde += weiter;
+        }
+        return SpaltenSetzen(w);
+    };
+    if (ganzRand > 0) {
+        const double ganz = BreitesteZeile(print::splitParagraphs(c.text));
+        if (ganz > raum) {
+            const QVector<Druckstueck> s = mitRaum(std::ceil(ganz - raum));
+            if (SpaltenEnde(s) <= ganzRand) return s;
+        }
+    }
+    const double teil = print::breitesterTeil(c.text, QStringLiteral(" "), mass);
+    if (teil <= raum) return gesetzt;
+    double weiter = std::ceil(teil - raum);
+    // Moving right what follows may push it past the edge: then as far as
+    // the line has room, and the code is broken inside its part.
+    for (int versuch = 0; versuch < 3 && weiter > 0; ++versuch) {
+        const QVector<Druckstueck> s = mitRaum(weiter);
+        const double ueber = SpaltenEnde(s) - rand;
+        if (ueber <= 0) return s;
+        weiter = std::floor(weiter - ueber);
+    }
+    return gesetzt;
 }
 
 int PrinterF::SpaltenZeilen(const QVector<Druckstueck>& stuecke)

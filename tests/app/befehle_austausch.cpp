@@ -317,6 +317,48 @@ private:
     }
 };
 
+// "&Löschen" in the table picker of the protocol window's position import:
+// the picker lists the exchange file's two tables, the first (Motor M1's)
+// is clicked, "&Löschen" answered "Ja", and the picker left with
+// "&Abbrechen" (a failed delete leaves it open on the same tables). It
+// writes the exchange file, which another program reads in the first run:
+// the table list is read, the drop cannot be committed.
+class ImportTabelleLoeschen : public ImProtokollfenster {
+public:
+    ImportTabelleLoeschen() : ImProtokollfenster(QStringLiteral("Motor M1"), QStringLiteral("0000000003")) {}
+    QString datenbank(qortest::Fixture&) const override { return datei_; }
+    bool nurGelesen() const override { return true; }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    // Held, full or failing, the message names the exchange file (the
+    // table picker's own test reads it) and says that nothing was deleted.
+    QString meldung() const override { return QStringLiteral("Es wurde nichts gelöscht."); }
+    void ausfuehren() override
+    {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            QVERIFY(p && p->lvListView->topLevelItem(0));
+            QTreeWidget* lv = p->lvListView;
+            QCOMPARE(lv->topLevelItemCount(), 2);
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+            QTest::mouseClick(p->cmdLoeschen, Qt::LeftButton);
+            QVERIFY(p->isVisible());
+            QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+        });
+    }
+    void gespeichert(qortest::Fixture&) override
+    {
+        QCOMPARE(exchange::Tabellen(datei_), QStringList{QStringLiteral("Pumpe P1  -  0000000002")});
+    }
+
+private:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        fx.addPosition(QStringLiteral("0000000003"), QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Lüfter"));
+        for (const QString k : {"0000000002", "0000000003"})
+            exchange::PositionenExportieren(*fx.db(), k, datei_, [] { return true; });
+    }
+};
+
 // "ProtokollKopf importieren" of the old-format window ("Import") with a
 // file of one old header: it writes the old database "OldQor.mdb", which
 // another program holds in the first run.
@@ -734,5 +776,7 @@ const befehle::Eintrag altformatVerarbeitenLeser(QStringLiteral("Austausch: Altf
                                                  [] { return std::make_unique<AltformatVerarbeitenLeser>(); });
 const befehle::Eintrag altformatNeuProtLeser(QStringLiteral("Austausch: Altformat NeuProt, OldQor.mdb gelesen"),
                                              [] { return std::make_unique<AltformatNeuProtLeser>(); });
+const befehle::Eintrag importTabelleLoeschen(QStringLiteral("Austausch: Löschen in der Auswahl der Import-Tabelle"),
+                                             [] { return std::make_unique<ImportTabelleLoeschen>(); });
 
 }  // namespace

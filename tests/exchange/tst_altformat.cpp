@@ -110,11 +110,25 @@ void TstAltformat::readers()
     QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M1'").toString(),
              QString::fromUtf8("Zahnräder 5€"));
     QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M2'").toString(), QString(""));
-    // A file that ends inside a record: only the complete records count.
-    r = Lesen(*alt, "Zusatz", datei({"T1", "1", "S", "K", "T2", "2"}));
+    // A file that ends inside a record, inside its last line, or holds a
+    // zero byte is refused whole: nothing of it is stored.
+    const QList<QPair<QByteArray, QString>> kaputt{
+        {datei({"T1", "1", "S", "K", "T2", "2"}), TextMittenImDatensatz("Textdatei", "Zusatz", 6, 4, 2)},
+        {datei({"T1", "1", "S", "K"}).chopped(2), TextOhneZeilenende("Textdatei", 4)},
+        {datei({"T1", "1", "S", "K", "T2", QByteArray("2\0", 2), "S", "K"}), TextMitNullzeichen("Textdatei", 6)},
+    };
+    for (const auto& [inhalt, text] : kaputt) {
+        try {
+            Lesen(*alt, "Zusatz", inhalt);
+            QFAIL(qPrintable(text));
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), kTextdateiBeschaedigt);
+            QCOMPARE(e.description(), text);
+        }
+        QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), 0);
+    }
+    r = Lesen(*alt, "Zusatz", datei({"T1", "1", "S", "K"}));
     QCOMPARE(r.datensaetze, 1);
-    QVERIFY(r.abgeschnitten);
-    QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), 1);
     // A refused record counts once as failed.
     alt->execute("CREATE TRIGGER nein BEFORE INSERT ON [Zusatz] WHEN NEW.[Ze] = 'x' BEGIN SELECT RAISE(ABORT, 'nein'); END");
     r = Lesen(*alt, "Zusatz", datei({"T3", "x", "S", "K", "T4", "4", "S", "K"}));
@@ -502,9 +516,16 @@ void TstAltformat::importWindow()
     f.close();
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
     w->cmdDo_Click();
+    QCOMPARE(msgs.prompts().mid(1),
+             QStringList{"Fehler Nummer: 3049  Beschreibung: " + TextMittenImDatensatz("te.txt", "TeBenennung", 6, 4, 2)});
+    QCOMPARE(w->modell->rowCount(), 0);
+    msgs.clear();
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datei({"", "S1", "A", "Pumpe"}));
+    f.close();
+    w->cmdDo_Click();
     exchange::setDateiDialog({});
-    QCOMPARE(msgs.prompts().mid(1), QStringList({"Fehler Nummer: 62  Beschreibung: Einlesen hinter Dateiende.",
-                                                 "1 von insgesamt 1 Datensätzen importiert"}));
+    QCOMPARE(msgs.prompts(), QStringList({"1 von insgesamt 1 Datensätzen importiert"}));
     QCOMPARE(w->modell->rowCount(), 1);
     // The second grid shows the live protocol positions; "&NeuProt" empties them.
     auto live = db::Database::program();

@@ -177,6 +177,45 @@ void altformatBefehl(exchange::frmImport* w, const QString& befehl)
         qortest::waehleMenuepunkt(w, QStringLiteral("&Löschen"), QStringLiteral("&NeuProt"));
 }
 
+// A ProtokollKopf file of the old format: n records, one field a line; in
+// record i the name "Kessel i", the identification number "ID-<i>" and the
+// running number 49, so that a line lost in the middle shows as names
+// "ID-…" and years "1949" further on.
+QByteArray kopfDatei(int n)
+{
+    QByteArray b;
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray nr = QByteArray::number(i).rightJustified(4, '0');
+        for (const QByteArray& f : {"H" + nr, QByteArray("97"), QByteArray("05"), QByteArray("96"), QByteArray("01"),
+                                    QByteArray("K1"), QByteArray("01"), "S" + nr, QByteArray("A"), "Kessel " + nr, "ID-" + nr,
+                                    QByteArray("0"), QByteArray("49")})
+            b += f + "\r\n";
+    }
+    return b;
+}
+
+// What a damage leaves of a sound text file of 200 records of 13 lines.
+QByteArray textBeschaedigen(const QString& schaden, const QByteArray& ganz)
+{
+    // The start of line k (1-based).
+    const auto zeile = [&](int k) {
+        qsizetype p = 0;
+        for (int i = 1; i < k; ++i) p = ganz.indexOf('\n', p) + 1;
+        return p;
+    };
+    if (schaden == QLatin1String("Zeile fehlt")) return ganz.left(zeile(1300)) + ganz.mid(zeile(1301));
+    if (schaden == QLatin1String("Zeile zu viel")) return ganz.left(zeile(1300)) + "\r\n" + ganz.mid(zeile(1300));
+    if (schaden == QLatin1String("Nullblock")) return ganz.left(zeile(1300)) + QByteArray(4096, '\0') + ganz.mid(zeile(1300));
+    if (schaden == QLatin1String("Nullen statt Zeilen")) {
+        QByteArray b = ganz;
+        b.replace(zeile(1300), 4096, QByteArray(4096, '\0'));
+        return b;
+    }
+    if (schaden == QLatin1String("in der letzten Zeile")) return ganz.left(ganz.size() - 3);
+    if (schaden == QLatin1String("im letzten Datensatz")) return ganz.left(zeile(2595));
+    return ganz;
+}
+
 }  // namespace
 
 class TstBeschaedigt : public QObject {
@@ -196,6 +235,10 @@ private slots:
     void altdateiBeschaedigt();
     void altdateiVerschobenOderErsetzt_data();
     void altdateiVerschobenOderErsetzt();
+    void beschaedigteTextdatei_data();
+    void beschaedigteTextdatei();
+    void abgeschnitteneJetDatei_data();
+    void abgeschnitteneJetDatei();
 };
 
 void TstBeschaedigt::beschaedigteDatei_data()
@@ -496,6 +539,163 @@ void TstBeschaedigt::altdateiVerschobenOderErsetzt()
         QCOMPARE(meldungen.meldungen(), QStringList());
     }
     delete w;
+}
+
+// A text file of the old format damaged as a copy or a disk leaves it, read
+// into ProtokollKopf in the old-format window: a line missing in the
+// middle, one line too many, a block of zero bytes (put in, or over lines),
+// cut inside its last line or at the end of a line inside its last record.
+// With one field per line none of them can be told by its records: the file
+// is refused whole with one message naming it, nothing is stored, the grid
+// stays as it was, and "&Verarbeiten" then makes nothing of it (no
+// installation named "ID-…", no year "1949"). The sound file is read whole.
+void TstBeschaedigt::beschaedigteTextdatei_data()
+{
+    namespace af = exchange::altformat;
+    QTest::addColumn<QString>("schaden");
+    QTest::addColumn<QString>("grund");   // the description's reason, after the file's name
+    const QString kopf = QStringLiteral("ProtokollKopf");
+    QTest::newRow("Zeile fehlt") << "Zeile fehlt" << af::TextMittenImDatensatz(QStringLiteral("kopf.txt"), kopf, 2599, 13, 12);
+    QTest::newRow("Zeile zu viel") << "Zeile zu viel" << af::TextMittenImDatensatz(QStringLiteral("kopf.txt"), kopf, 2601, 13, 1);
+    QTest::newRow("Nullblock") << "Nullblock" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
+    QTest::newRow("Nullen statt Zeilen") << "Nullen statt Zeilen" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
+    QTest::newRow("in der letzten Zeile") << "in der letzten Zeile" << af::TextOhneZeilenende(QStringLiteral("kopf.txt"), 2600);
+    QTest::newRow("im letzten Datensatz")
+        << "im letzten Datensatz" << af::TextMittenImDatensatz(QStringLiteral("kopf.txt"), kopf, 2594, 13, 7);
+    QTest::newRow("ganz") << "ganz" << QString();
+}
+
+void TstBeschaedigt::beschaedigteTextdatei()
+{
+    QFETCH(QString, schaden);
+    QFETCH(QString, grund);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString alt = altdatei(fx, kGeblaese);
+    const QString text = fx.folder() + QStringLiteral("/kopf.txt");
+    const QByteArray kaputt = textBeschaedigen(schaden, kopfDatei(200));
+    schreiben(text, kaputt);
+    frmMain* m = nullptr;
+    exchange::frmImport* w = altformatFenster(m);
+    QVERIFY(w);
+    const QStringList fenster = altformatStand(w);
+    QCOMPARE(fenster.mid(4), QStringList{QStringLiteral("Gebläse")});
+    const auto liveVorher = qortest::tabellenStand(fx.dbPath());
+    const auto altVorher = qortest::tabellenStand(alt);
+
+    qortest::EchteMeldungen meldungen;
+    qortest::EchterDateidialog dialog(text);
+    altformatBefehl(w, QStringLiteral("Einlesen"));
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    QCOMPARE(dialog.beantwortet, 1);
+    const QStringList gemeldet = meldungen.meldungen();
+    QVERIFY2(gemeldet.size() == 1, qPrintable(meldungen.prompts.join(QStringLiteral(" | "))));
+    QCOMPARE(qortest::geaenderteTabellen(liveVorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    if (grund.isEmpty()) {
+        QCOMPARE(gemeldet.first(), QStringLiteral("200 von insgesamt 200 Datensätzen importiert"));
+        QCOMPARE(w->modell->rowCount(), 201);
+        delete w;
+        return;
+    }
+    QCOMPARE(gemeldet.first(), QStringLiteral("Fehler Nummer: 3049  Beschreibung: ") + grund);
+    QVERIFY(grund.startsWith(QStringLiteral("Die Datei 'kopf.txt' ist unvollständig oder beschädigt: ")));
+    QVERIFY(grund.contains(QStringLiteral("Es wurde nichts importiert.")));
+    QCOMPARE(qortest::geaenderteTabellen(altVorher, qortest::tabellenStand(alt)), QStringList());
+    QCOMPARE(altformatStand(w), fenster);
+
+    // Converted afterwards: the header that was there before, nothing of the file.
+    meldungen.prompts.clear();
+    meldungen.fragen.clear();
+    altformatBefehl(w, QStringLiteral("Verarbeiten"));
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("4 Einträge wurden angelegt.")});
+    QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] LIKE 'ID-*' OR [Text] LIKE "
+                                            "'Kessel*' OR [BezugsJahr] = '1949'"))
+                 .toInt(),
+             0);
+    delete w;
+}
+
+// A real Access (Jet 3) file whose size is no whole number of its 2048-byte
+// pages, as an interrupted copy leaves it (or with a byte after its last
+// page), through the same ways as the SQLite files: the component import,
+// the position import's file choice, "&OK" and "&Löschen" in the picker
+// after the file was cut while the picker showed it whole. Refused before
+// the reading helper reads a row: one message naming the file, nothing
+// stored, the file untouched.
+void TstBeschaedigt::abgeschnitteneJetDatei_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::addColumn<int>("groesse");   // bytes of the file as it is read
+    for (const QString weg : {"Komponenten", "Auswahl", "Positionen", "Löschen"}) {
+        QTest::newRow(qPrintable(weg + QStringLiteral(": mittlere Seite"))) << weg << 40000;
+        QTest::newRow(qPrintable(weg + QStringLiteral(": ein Byte"))) << weg << 83967;
+        QTest::newRow(qPrintable(weg + QStringLiteral(": ein Byte mehr"))) << weg << 83969;
+    }
+}
+
+void TstBeschaedigt::abgeschnitteneJetDatei()
+{
+    QFETCH(QString, weg);
+    QFETCH(int, groesse);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString datei = fx.folder() + QStringLiteral("/zugeschickt.mdb");
+    const QByteArray ganz =
+        qortest::fileContents(qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_memo_loop_export.mdb")));
+    QCOMPARE(ganz.size(), 41 * 2048);
+    QCOMPARE(ganz.mid(4, 15), QByteArray("Standard Jet DB"));
+    const QByteArray kaputt = groesse <= ganz.size() ? ganz.left(groesse) : ganz + QByteArray(groesse - ganz.size(), '\0');
+    const bool imAuswahlfenster = weg == QLatin1String("Positionen") || weg == QStringLiteral("Löschen");
+    schreiben(datei, imAuswahlfenster ? ganz : kaputt);
+    const auto vorher = qortest::tabellenStand(fx.dbPath());
+
+    qortest::EchteMeldungen meldungen;
+    qortest::EchterDateidialog dialog(datei);
+    frmMain* m = nullptr;
+    int picker = 0;
+    if (weg == QLatin1String("Komponenten")) {
+        m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(QStringLiteral("0000000001"))));
+        qortest::waehle(m, m->mnuFile, m->mnuFileImportAuftraege);
+    } else {
+        frmProtokoll* fenster = qortest::protokollfensterOeffnen(m, QStringLiteral("Motor M1"));
+        QVERIFY(fenster);
+        qortest::wennModalesFenster([&] { fenster->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [&] {
+            auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
+            QVERIFY(p);
+            ++picker;
+            QCOMPARE(texte(p->lvListView), QStringList{exchange::kTabelleObjekte});
+            schreiben(datei, kaputt);
+            klickeTabelle(p, exchange::kTabelleObjekte);
+            if (weg == QStringLiteral("Löschen")) {
+                meldungen.antworte({vbYes});
+                QTest::mouseClick(p->cmdLoeschen, Qt::LeftButton);
+                QVERIFY(p->isVisible());
+                QCOMPARE(texte(p->lvListView), QStringList{exchange::kTabelleObjekte});
+                QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(p->cmdOk, Qt::LeftButton);
+            }
+        });
+    }
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(qortest::keineMeldungOffen());
+    QCOMPARE(dialog.beantwortet, 1);
+    QCOMPARE(picker, imAuswahlfenster ? 1 : 0);
+    const QStringList gemeldet = meldungen.meldungen();
+    QVERIFY2(gemeldet.size() == 1, qPrintable(meldungen.prompts.join(QStringLiteral(" | "))));
+    QVERIFY2(gemeldet.first().contains(QStringLiteral("Die Datei 'zugeschickt.mdb' kann nicht gelesen werden: die Datei ist "
+                                                      "beschädigt.")),
+             qPrintable(gemeldet.first()));
+    QVERIFY2(gemeldet.first().contains(QStringLiteral("3049")), qPrintable(gemeldet.first()));
+    QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    QCOMPARE(qortest::fileContents(datei), kaputt);
 }
 
 QOR_TEST_MAIN(TstBeschaedigt)

@@ -48,6 +48,8 @@ class TstFremddateien : public QObject {
 private slots:
     void hostileFilesReported_data();
     void hostileFilesReported();
+    void jetFileOfWholePagesOnly_data();
+    void jetFileOfWholePagesOnly();
     void memoLoopReadToItsTurn();
     void declaredSizesCheckedBeforeCounting_data();
     void declaredSizesCheckedBeforeCounting();
@@ -115,6 +117,66 @@ void TstFremddateien::hostileFilesReported()
     // shadow memory needs terabytes of addresses).
     QVERIFY2(peakMb(RUSAGE_CHILDREN) < 1024, qPrintable(QString::number(peakMb(RUSAGE_CHILDREN))));
 #endif
+}
+
+// A Jet file is read only when its size is a whole number of its pages,
+// 2048 bytes for Jet 3 and 4096 for the later versions, as the version byte
+// of its header gives: one cut short (or with bytes after its last page) is
+// refused as damaged by the table list, the form and the rows alike, and
+// the reading helper is never started for it.
+void TstFremddateien::jetFileOfWholePagesOnly_data()
+{
+    QTest::addColumn<int>("version");   // the header's version byte
+    QTest::addColumn<int>("groesse");
+    QTest::addColumn<bool>("ganz");
+    QTest::newRow("Jet 3, 41 pages") << 0 << 41 * 2048 << true;
+    QTest::newRow("Jet 3, cut in a page") << 0 << 40000 << false;
+    QTest::newRow("Jet 3, one byte short") << 0 << 41 * 2048 - 1 << false;
+    QTest::newRow("Jet 3, one byte more") << 0 << 41 * 2048 + 1 << false;
+    QTest::newRow("Jet 3, its header only") << 0 << 32 << false;
+    QTest::newRow("Jet 4, 41 pages of Jet 3") << 1 << 41 * 2048 << false;
+    QTest::newRow("Jet 4, 20 pages") << 1 << 20 * 4096 << true;
+    QTest::newRow("ACE, 20 pages and a half") << 2 << 41 * 2048 << false;
+}
+
+void TstFremddateien::jetFileOfWholePagesOnly()
+{
+    QFETCH(int, version);
+    QFETCH(int, groesse);
+    QFETCH(bool, ganz);
+    QByteArray inhalt = qortest::fileContents(fixture("jet_memo_loop_export.mdb"));
+    QCOMPARE(inhalt.size(), 41 * 2048);
+    inhalt[0x14] = char(version);
+    inhalt = inhalt.left(groesse);
+    inhalt += QByteArray(groesse - inhalt.size(), '\0');
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("fremd.mdb"));
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+    const QString beschaedigt =
+        QStringLiteral("Die Datei 'fremd.mdb' kann nicht gelesen werden: die Datei ist beschädigt.") + TextBeschaedigtTun();
+    for (const QString tabelle : {"", "ExportObjekte"}) {
+        // A stand-in for the helper that says it ran.
+        qortest::HilfsStub stub("echo $$ > \"$0.pid\"; exit 3");
+        for (int weg = 0; weg < (tabelle.isEmpty() ? 1 : 2); ++weg) {
+            try {
+                if (tabelle.isEmpty())
+                    Tabellen(datei);
+                else if (weg == 0)
+                    TabellenForm(datei, tabelle);
+                else
+                    TabelleLesen(datei, tabelle);
+                QFAIL("read");
+            } catch (const db::DbError& e) {
+                QCOMPARE(e.number(), int(db::errDatabaseCorrupt));
+                if (!ganz) QCOMPARE(e.description(), beschaedigt);
+            }
+        }
+        QCOMPARE(stub.pid() != 0, ganz);
+    }
+    if (!ganz) QCOMPARE(qortest::errorOf([&] { DateiartVon(datei); }), int(db::errDatabaseCorrupt));
 }
 
 void TstFremddateien::memoLoopReadToItsTurn()
@@ -199,7 +261,8 @@ void TstFremddateien::jetRealReasons()
         } catch (const db::DbError& e) {
             QCOMPARE(e.number(), fehler);
             QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
-                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
+                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + "." +
+                                          (fehler == db::errDatabaseCorrupt ? TextBeschaedigtTun() : QString()));
         }
         QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     };
@@ -303,11 +366,10 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     // The old database's fields hold 255 characters.
     const QByteArray lang(2 * 1024 * 1024, 'x');
     const QByteArray genau(255, 'y');
-    const QByteArray inhalt = "M1\r\nEins\r\nM2\r\n" + lang + "\r\nM3\r\n" + genau + "\r\nM4\r\n";
+    const QByteArray inhalt = "M1\r\nEins\r\nM2\r\n" + lang + "\r\nM3\r\n" + genau + "\r\n";
     const altformat::Leseergebnis r = altformat::Lesen(*alt, "MaterialFile", inhalt);
     QCOMPARE(r.datensaetze, 3);
     QCOMPARE(r.fehler, 1);
-    QVERIFY(r.abgeschnitten);
     // The report names the record left out, its line and its field.
     QCOMPARE(r.abgelehnt, QStringList{"Datensatz 2 (Zeile 4): MaterialBezeichnung hat mehr als 1 MB, die Zeile wurde nicht gelesen"});
     QVERIFY(altformat::Lesemeldung(r).startsWith("2 von insgesamt 3 Datensätzen importiert\n\nNicht übernommen:\nDatensatz 2 "
@@ -322,7 +384,6 @@ void TstFremddateien::oldFormatReadRecordByRecord()
     leer.seek(0);
     const altformat::Leseergebnis l = altformat::Lesen(*alt, "MaterialFile", leer);
     QCOMPARE(l.datensaetze, 100000);
-    QVERIFY(!l.abgeschnitten);
 }
 
 // Column names holding "%1" or "%2" go into the SQL text once: each column
@@ -378,7 +439,9 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
     QTest::addColumn<bool>("liste");   // the table list, else the table
     QTest::addColumn<int>("fehler");
     QTest::addColumn<QString>("text");
-    const QString beschaedigt = "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
+    // A damaged file is said with what it concerns and what to do.
+    const QString beschaedigt =
+        "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt." + TextBeschaedigtTun();
     const QString fremd = "Die gewählte Datei 'sqlite_fremd.mdb' ist keine Datenbank, die QOR lesen kann: Sie ist "
                           "beschädigt oder hat ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.";
     QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;

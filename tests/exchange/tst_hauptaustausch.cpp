@@ -217,6 +217,8 @@ private slots:
     }
     void exportAndImportThroughTheMenus();
     void rightsCheckedByTheCommands();
+    void exportOfEntriesChangedMeanwhile_data();
+    void exportOfEntriesChangedMeanwhile();
     void importIntoFolderThatIsGone_data();
     void importIntoFolderThatIsGone();
     void oldFormatWindowRefreshesMainWindow();
@@ -304,6 +306,115 @@ void TstHauptaustausch::rightsCheckedByTheCommands()
     QCOMPARE(msgs.count(), 3);
     for (const QString& p : msgs.prompts()) QCOMPARE(p, QString("Sie sind nicht berechtigt, diese Funktion auszuführen"));
     QVERIFY(!QFile::exists(fx.folder() + "/x.mdb"));
+}
+
+// Motor M1 and Pumpe P1 marked in the list; while the save dialog is open
+// another program deletes Pumpe P1, renames it, puts another entry under its
+// key, or changes a master-data field. What the database holds is exported
+// when the entry is still the one the list showed; an entry gone or
+// renamed (or another in its place) is left out and named, with the reason.
+// With every entry gone there is no export and no file.
+void TstHauptaustausch::exportOfEntriesChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QStringList>("exportiert");   // names in the file
+    QTest::addColumn<QString>("ausgelassen");     // the closing message's list, empty when nothing left out
+    const QString geloescht = QStringLiteral(
+        "'Pumpe P1': nicht mehr vorhanden (ein anderes Programm hat den Eintrag inzwischen gelöscht oder seinen Schlüssel "
+        "geändert)");
+    const QString umbenannt = QStringLiteral(
+        "'Pumpe P1': heißt inzwischen '%1' (ein anderes Programm hat den Eintrag inzwischen umbenannt oder einen anderen "
+        "unter seinem Schlüssel gespeichert)");
+    for (const bool excel : {false, true}) {
+        const QString art = excel ? QStringLiteral("Excel, ") : QStringLiteral("Access, ");
+        QTest::newRow(qPrintable(art + "gelöscht")) << excel << "gelöscht" << QStringList{"Motor M1"} << geloescht;
+        QTest::newRow(qPrintable(art + "Schlüssel geändert")) << excel << "Schlüssel geändert" << QStringList{"Motor M1"} << geloescht;
+        QTest::newRow(qPrintable(art + "umbenannt"))
+            << excel << "umbenannt" << QStringList{"Motor M1"} << umbenannt.arg(QStringLiteral("Pumpe P9"));
+        QTest::newRow(qPrintable(art + "anderer Eintrag"))
+            << excel << "anderer Eintrag" << QStringList{"Motor M1"} << umbenannt.arg(QStringLiteral("Fremd neu"));
+        QTest::newRow(qPrintable(art + "Feld geändert"))
+            << excel << "Feld geändert" << QStringList{"Motor M1", "Pumpe P1"} << QString();
+        QTest::newRow(qPrintable(art + "alle gelöscht")) << excel << "alle gelöscht" << QStringList() << geloescht;
+    }
+}
+
+void TstHauptaustausch::exportOfEntriesChangedMeanwhile()
+{
+    QFETCH(bool, excel);
+    QFETCH(QString, aenderung);
+    QFETCH(QStringList, exportiert);
+    QFETCH(QString, ausgelassen);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    frmMain* m = qortest::openMainWindow("Administrator");
+    listeHalle(m);
+    for (int i = 0; i < m->lvListView->itemCount(); ++i) m->lvListView->itemAt(i)->setSelected(true);
+    QCOMPARE(m->lvListView->itemCount(), 2);
+    const QString ziel = fx.folder() + (excel ? "/QOR_Objekte.xlsx" : "/QOR_Objekte.mdb");
+    qortest::MessageRecorder msgs;
+    msgs.answer({vbNo, vbOK, vbNo});
+    exchange::setDateiDialog([&](bool, const QString&, const QString&) {
+        QList<qortest::FremdeAnweisung> sql;
+        const QString pumpe = "0000000002";
+        if (aenderung == "gelöscht") sql << qortest::FremdeAnweisung{"DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?", {pumpe}};
+        if (aenderung == "Schlüssel geändert" || aenderung == "anderer Eintrag")
+            sql << qortest::FremdeAnweisung{"UPDATE [ProtokollKopf] SET [FileIndex] = '0000000009' WHERE [FileIndex] = ?", {pumpe}};
+        if (aenderung == "anderer Eintrag") sql << qortest::kopfZeile(pumpe, "0000000001", "F", "Fremd neu");
+        if (aenderung == "umbenannt")
+            sql << qortest::FremdeAnweisung{"UPDATE [ProtokollKopf] SET [Text] = 'Pumpe P9' WHERE [FileIndex] = ?", {pumpe}};
+        if (aenderung == "Feld geändert")
+            sql << qortest::FremdeAnweisung{"UPDATE [ProtokollKopf] SET [Kostenstelle] = 'KST-NEU' WHERE [FileIndex] = ?", {pumpe}};
+        if (aenderung == "alle gelöscht")
+            sql << qortest::FremdeAnweisung{"DELETE FROM [ProtokollKopf] WHERE [FileIndex] IN (?, '0000000003')", {pumpe}};
+        // Another program, while the dialog is open.
+        if (!qortest::anderesProgrammSchreibt(fx.dbPath(), sql)) return QString();
+        return ziel;
+    });
+    m->lvListView->setFocus();
+    if (excel)
+        m->mnuFileExportExcelObjekt->trigger();
+    else
+        m->mnuFileExportObjekt->trigger();
+    exchange::setDateiDialog({});
+    const QString fertig = "Die Objekte wurden exportiert";
+    QStringList erwartet;
+    if (excel) erwartet << "2 Kopfzeilen mit Feldbezeichnungen einfügen?";
+    if (exportiert.isEmpty())
+        erwartet << "Es fand kein Export statt.\n\nNicht exportiert (2):\n'Motor M1': nicht mehr vorhanden (ein anderes "
+                    "Programm hat den Eintrag inzwischen gelöscht oder seinen Schlüssel geändert)\n" +
+                        ausgelassen;
+    else if (ausgelassen.isEmpty())
+        erwartet << fertig;
+    else
+        erwartet << fertig + "\n\nNicht exportiert (1):\n" + ausgelassen;
+    if (excel && !exportiert.isEmpty()) erwartet << "Excel-Tabelle jetzt aufrufen?";
+    QCOMPARE(msgs.prompts(), erwartet);
+    QCOMPARE(msgs.shown().value(excel ? 1 : 0).style, ausgelassen.isEmpty() ? 0 : 48);
+    QCOMPARE(QFile::exists(ziel), !exportiert.isEmpty());
+    if (exportiert.isEmpty()) return;
+    // The file holds what the database held when it was written.
+    QStringList namen, kostenstellen;
+    if (excel) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", ziel, "xl/worksheets/sheet1.xml"});
+        QVERIFY(unzip.waitForFinished(20000));
+        const QString blatt = QString::fromUtf8(unzip.readAllStandardOutput());
+        if (blatt.isEmpty()) QSKIP("unzip is not installed");
+        for (const QString n : {"Pumpe P1", "Motor M1", "Pumpe P9", "Fremd neu"})
+            if (blatt.contains(n)) namen << n;
+        namen.sort();
+        exportiert.sort();
+        if (blatt.contains("KST-NEU")) kostenstellen << "KST-NEU";
+    } else {
+        const exchange::ImportTabelle t = exchange::TabelleLesen(ziel, exchange::kTabelleObjekte);
+        for (const QVariantList& z : t.zeilen) {
+            namen << z.value(t.spalte("Name")).toString();
+            kostenstellen << z.value(t.spalte("Kostenstelle")).toString();
+        }
+    }
+    QCOMPARE(namen, exportiert);
+    if (aenderung == "Feld geändert") QVERIFY(kostenstellen.contains("KST-NEU"));
 }
 
 // The list still shows a folder that another workstation has deleted, or
@@ -470,7 +581,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
                nichtGelesen.arg("jet_catalog_loop.mdb", QStringLiteral("das Lesen dauerte zu lange (länger als 4 s)"));
     QTest::newRow("jet catalog crash")
         << "jet_catalog_crash.mdb" << QByteArray()
-        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt"));
+        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt")) +
+               exchange::TextBeschaedigtTun();
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
                                  << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
     // In the words of a chosen import file that QOR cannot read, never those
@@ -483,7 +595,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
     // A reader that works for three seconds and then crashes.
     QTest::newRow("slow reader crashes")
         << "jet_memo_loop_export.mdb" << QByteArray("sleep 3; kill -SEGV $$")
-        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt"));
+        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt")) +
+               exchange::TextBeschaedigtTun();
 }
 
 void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()
@@ -848,5 +961,5 @@ void TstHauptaustausch::importKeepsTheOpenBranches()
     QCOMPARE(m->tvTreeView->selectedNode(), m->tvTreeView->node(QuotedKey("0000000002")));
 }
 
-QTEST_MAIN(TstHauptaustausch)
+QOR_QTEST_MAIN_MIT_HALTER(TstHauptaustausch)
 #include "tst_hauptaustausch.moc"

@@ -499,7 +499,8 @@ void TstKomponentenaustausch::countsAndOneTransaction()
     t.zeilen[0][jahr] = "98";
     r = ImportKomponenten(*fx.db(), "0000000005", t, true);
     QCOMPARE(ImportMeldung(r, true, style), QString("1 von 11 Objekten bzw. Auftragspositionen konnten nicht übernommen werden\n\n"
-                                                    "Nicht übernommen (1):\nZeile 3: Position abgelehnt (Objekt/Anweisung doppelt)"));
+                                                    "Nicht übernommen (1):\nZeile 3: Position Objekt 000001 / Anweisung 0010 abgelehnt (gibt es "
+                                                    "in der Komponente schon)"));
     QCOMPARE(style, 48);
     QCOMPARE(fx.db()->scalar("SELECT [BezugsJahr] FROM [ProtokollKopf] WHERE [FileIndex] = ?", {r.neu[0]}).toString(), QString("0098"));
 
@@ -643,6 +644,12 @@ void TstKomponentenaustausch::jetFileListedAndRefused()
     qortest::Fixture fx;
     const QString jet = fx.folder() + "/testodbc.mdb";
     QVERIFY(qortest::gunzip(quelle, jet));
+    // The sample holds a byte after its 40 pages of 2048 bytes: no whole
+    // number of pages, refused as damaged before the helper reads it; its
+    // pages alone are read.
+    QCOMPARE(QFileInfo(jet).size(), 40 * 2048 + 1);
+    QCOMPARE(qortest::errorOf([&] { Tabellen(jet); }), int(db::errDatabaseCorrupt));
+    QVERIFY(QFile::resize(jet, 40 * 2048));
     QCOMPARE(DateiartVon(jet), Dateiart::Jet);
     QCOMPARE(Tabellen(jet), QStringList({"FPdev"}));
     const ImportTabelle t = TabelleLesen(jet, "fpdev");

@@ -25,6 +25,7 @@
 #include "protocols/frmProtokoll.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -94,6 +95,8 @@ private slots:
     void abbrechenWhileTheFileIsRead();
     void largeImportShowsProgressAndCancels();
     void pickerDropsSelectedTables();
+    void pickerDeleteThatFails_data();
+    void pickerDeleteThatFails();
     void pickerExits_data();
     void pickerExits();
 };
@@ -208,8 +211,11 @@ void TstPositionsaustausch::importTwiceRefusesAll()
     z.Tag = "0000000002";
     int style = 0;
     PositionsImport r = PositionenImportieren(*fx.db(), z, intervalle(), t);
+    // Each refused row named by its row in the table and its numbers.
     QCOMPARE(PositionsImportMeldung(r, style),
-             QString("2 von 2 Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen"));
+             QString("2 von 2 Positionen wurden aufgrund falscher oder doppelter Objekt/Anweisungs Nummern nicht übernommen"
+                     "\n\nNicht übernommen (2):\nZeile 1: Objekt 000010 / Anweisung 0010: gibt es in der Komponente schon"
+                     "\nZeile 2: Objekt 000010 / Anweisung 0020: gibt es in der Komponente schon"));
     QCOMPARE(style, 48);
     z.Tag = "0000000003";
     r = PositionenImportieren(*fx.db(), z, intervalle(), t);
@@ -433,6 +439,87 @@ void TstPositionsaustausch::pickerDropsSelectedTables()
     QCOMPARE(picker.tabellen(), QStringList());
     QVERIFY(!picker.cmdOk->isEnabled());
     QVERIFY(!picker.cmdLoeschen->isEnabled());
+}
+
+// "&Löschen" in the picker while another program holds the file, and with
+// the disk full or failing from its n-th write on: one message in the words
+// of that failure, naming the file (never "keine Datenbank … beschädigt"),
+// nothing dropped, the list and its marks as they were; the file reads as it
+// was (also where the failed write left its journal beside it); then it
+// drops.
+void TstPositionsaustausch::pickerDeleteThatFails_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<int>("nummer");
+    QTest::newRow("gehalten") << "gehalten" << int(db::errLocked);
+    QTest::newRow("Datenträger voll") << "voll" << 3026;
+    QTest::newRow("Datenträger fehlerhaft") << "fehlerhaft" << 3043;
+}
+
+void TstPositionsaustausch::pickerDeleteThatFails()
+{
+    QFETCH(QString, fehler);
+    QFETCH(int, nummer);
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    const QStringList beide{"Motor -   -  0000000003", "Pumpe  -  0000000002"};
+    // The file's tables in the picker's order.
+    const auto tabellen = [](const QString& datei) {
+        QStringList t = Tabellen(datei);
+        t.sort();
+        return t;
+    };
+    for (int n = 1;; ++n) {
+        const QString ziel = fx.folder() + QStringLiteral("/komp%1.mdb").arg(n);
+        PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+        PositionenExportieren(*fx.db(), "0000000003", ziel, [] { return true; });
+        frmProtokollTabelle picker;
+        picker.strImportDatenbank = ziel;
+        picker.setTabellen(Tabellen(ziel));
+        picker.lvListView->topLevelItem(1)->setSelected(true);
+        qortest::MessageRecorder msgs;
+        bool getroffen = true;
+        {
+            msgs.answer({vbYes});
+            sqlite3* halter = nullptr;
+            std::unique_ptr<qortest::Schreibfehler> disk;
+            if (fehler == QLatin1String("gehalten")) {
+                QCOMPARE(sqlite3_open_v2(QFile::encodeName(ziel).constData(), &halter, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                QCOMPARE(sqlite3_exec(halter, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+            } else {
+                disk = std::make_unique<qortest::Schreibfehler>(
+                    n, fehler == QLatin1String("voll") ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
+            }
+            picker.ImportDBTabellenLoeschen();
+            if (disk) getroffen = disk->getroffen();
+            sqlite3_close(halter);
+        }
+        if (!getroffen) {
+            // Fewer writes than n: the drop was made, as without a failure.
+            QVERIFY(n > 1);
+            QCOMPARE(msgs.count(), 1);
+            QCOMPARE(tabellen(ziel), QStringList{beide.first()});
+            break;
+        }
+        QCOMPARE(msgs.count(), 2);
+        const QString m = msgs.last();
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(nummer)), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("'komp%1.mdb'").arg(n)), qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("keine Datenbank")) && !m.contains(QStringLiteral("beschädigt")), qPrintable(m));
+        QCOMPARE(msgs.shown().last().style, int(vbCritical));
+        QCOMPARE(tabellen(ziel), beide);
+        QCOMPARE(picker.tabellen(), beide);
+        QVERIFY(picker.lvListView->topLevelItem(1)->isSelected());
+        QVERIFY(picker.cmdLoeschen->isEnabled());
+        // Once the failure is over, the same command drops the table.
+        msgs.answer({vbYes});
+        picker.ImportDBTabellenLoeschen();
+        QCOMPARE(msgs.count(), 3);
+        QCOMPARE(tabellen(ziel), QStringList{beide.first()});
+        QCOMPARE(picker.tabellen(), QStringList{beide.first()});
+        if (fehler == QLatin1String("gehalten")) break;
+    }
 }
 
 // Every way out of the picker, with "B" selected: the flags and the name

@@ -51,8 +51,7 @@ int main(int argc, char* argv[])
         QString art = tabelle.left(3);
         try {
             const Leseergebnis r = Lesen(*alt, tabelle, b.mid(1));
-            art += QStringLiteral(" D%1F%2%3").arg(fuzz::klasse(r.datensaetze)).arg(fuzz::klasse(r.fehler))
-                       .arg(r.abgeschnitten ? QStringLiteral("A") : QString());
+            art += QStringLiteral(" D%1F%2").arg(fuzz::klasse(r.datensaetze)).arg(fuzz::klasse(r.fehler));
         } catch (const db::DbError& e) {
             return art + QStringLiteral(" E%1").arg(e.number());
         }

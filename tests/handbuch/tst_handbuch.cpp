@@ -967,7 +967,7 @@ private slots:
         const QString ausJet = meldung([&] { exchange::Tabellen(jet); });
         for (const QString& m : {ausSqlite, ausJet}) {
             QVERIFY2(zitiertIn(zeilen.first().section(QStringLiteral(" | "), 0, 0), m), qPrintable(m));
-            QVERIFY2(m.endsWith(QStringLiteral(": die Datei ist beschädigt.")), qPrintable(m));
+            QVERIFY2(m.contains(QStringLiteral(": die Datei ist beschädigt.")), qPrintable(m));
         }
     }
 

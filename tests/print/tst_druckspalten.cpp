@@ -6,6 +6,8 @@
 // Set QOR_DRUCKBREITE_PDF to a folder to keep the PDF files for a look.
 #include "tests/print/druckgeraet.h"
 
+#include "print/zahltext.h"
+
 using namespace drucktest;
 
 class TestDruckspalten : public QObject {
@@ -48,6 +50,36 @@ class TestDruckspalten : public QObject {
             zeile += m;
         }
         return out;
+    }
+
+    // The words of the printed line whose top is that of the word `anker`
+    // (a row's instruction number), left to right.
+    static QList<const qortest::PdfWort*> zeileVon(const QList<qortest::PdfWort>& ws, const QString& anker)
+    {
+        QList<const qortest::PdfWort*> z;
+        const qortest::PdfWort* a = nullptr;
+        for (const qortest::PdfWort& w : ws)
+            if (w.text == anker) a = &w;
+        if (!a) return z;
+        for (const qortest::PdfWort& w : ws)
+            if (std::abs(w.yMin - a->yMin) < 0.3 * (a->yMax - a->yMin)) z << &w;
+        std::sort(z.begin(), z.end(), [](const qortest::PdfWort* x, const qortest::PdfWort* y) { return x->xMin < y->xMin; });
+        return z;
+    }
+
+    // Whether each line of a code as printed ends where one of its parts
+    // ends (after a hyphen, or at its end): no part broken inside.
+    static bool inGanzenTeilen(const drucktest::Fundstelle& f, const QString& code)
+    {
+        QSet<int> enden{int(code.size())};
+        for (int i = 0; i < code.size(); ++i)
+            if (code.at(i) == QLatin1Char('-')) enden.insert(i + 1);
+        int n = 0;
+        for (const qortest::PdfWort* w : f) {
+            n += int(w->text.size());
+            if (!enden.contains(n)) return false;
+        }
+        return true;
     }
 
 private slots:
@@ -133,6 +165,153 @@ private slots:
         for (const qortest::Raster& r : std::as_const(raster)) QVERIFY(!r.zeilen.contains(-1));
         P.zeig();
         keineUeberlaeufe(l, h, raster, positionsZeilen, layout != QLatin1String("befunde"));
+    }
+
+    // The order sheet and the findings sheet with the widest value each
+    // field holds beside codes of about ten characters and of thirty,
+    // portrait and landscape, read from the PDF: every value begins at or
+    // right of its head (a wider one before it moves it right, never a
+    // value left of its head); the material code begins under its head and
+    // ends at least two blanks before its quantity; it stands whole, broken
+    // only after its hyphens where the line has room for its widest part,
+    // and on the order sheet on one line where the line has room for it
+    // (landscape gives its column that room); every figure whole; the tick
+    // line keeps its days whole and ends, as every word, on the page.
+    void werteUnterIhrenKoepfen_data()
+    {
+        QTest::addColumn<QString>("blatt");
+        QTest::addColumn<int>("format");
+        for (const char* blatt : {"auftragsblatt", "befunde"})
+            for (const int format : {1, 2})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(blatt), format == 1 ? "hoch" : "quer")))
+                    << QString::fromLatin1(blatt) << format;
+    }
+
+    void werteUnterIhrenKoepfen()
+    {
+        QFETCH(QString, blatt);
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("koepfe-") + blatt);
+        PrinterF& P = PrinterF::instance();
+        const bool auftrag = blatt == QLatin1String("auftragsblatt");
+        const QString lang = QStringLiteral("DICHTUNGSSATZ-KREISELPUMPE-DN8");   // as long as the field holds
+        struct Fall {
+            QString code, menge, intervall, planzeit, personen;
+            bool ganzeZeile;   // on the order sheet in landscape: on one line
+        };
+        const QList<Fall> faelle{
+            {QStringLiteral("DICHTUNGSSATZ-DN8"), QStringLiteral("1234567,05"), QStringLiteral("WT"), QStringLiteral("30"), QStringLiteral("2"), true},
+            {QStringLiteral("DICHTUNG-10"), QStringLiteral("9999999999"), QStringLiteral("1W"), QStringLiteral("12,5"), QStringLiteral("2"), true},
+            {QStringLiteral("DICHTUNGSSATZ"), QStringLiteral("9999999999"), QStringLiteral("1T"), QStringLiteral("30"), QStringLiteral("2"), true},
+            {lang, QStringLiteral("9999999999"), QStringLiteral("1W"), QStringLiteral("30"), QStringLiteral("2"), true},
+            {lang, QStringLiteral("0,5"), QStringLiteral("1T"), QStringLiteral("12,5"), QStringLiteral("2"), true},
+            {lang, QStringLiteral("9999999999"), QStringLiteral("1T"), QStringLiteral("9999999999"), QStringLiteral("999"), false},
+            {QStringLiteral("M-7"), QStringLiteral("9999999999"), QStringLiteral("52W12"), QStringLiteral("9999999999"), QStringLiteral("999"), true},
+            {QStringLiteral("LGEP2-400"), QStringLiteral("12,5"), QStringLiteral("1T"), QStringLiteral("120,5"), QStringLiteral("2"), true},
+        };
+        // Anweisung, Text, Objekt, SicherheitsHinweis, AnzahlPersonen, Betriebszustand,
+        // Intervall, PlanZeit, Materialcode, Materialmenge, Ausfuehrender, Befund, Verbal, Bemerkung
+        QList<QStringList> zeilenWerte{{QStringLiteral("0000"), QStringLiteral("Pumpe"), QStringLiteral("000100")}};
+        for (int i = 0; i < faelle.size(); ++i) {
+            const Fall& f = faelle[i];
+            zeilenWerte << QStringList{QStringLiteral("%1").arg((i + 1) * 10, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("Dichtung wechseln"), QStringLiteral("000100"), QStringLiteral("Ex"),
+                                       f.personen, QStringLiteral("L"), f.intervall, f.planzeit, f.code, f.menge, kGewerk,
+                                       QStringLiteral("R"), QStringLiteral("P"), QString()};
+        }
+        if (auftrag)
+            QVERIFY(auftragsblattDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), kKomponente, zeilenWerte,
+                                         print::KopfwechselFelder{}));
+        else
+            befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), zeilenWerte.mid(1));
+        const double blank = P.TextWidth(QStringLiteral(" ")) / 20;   // in points
+        const double rechts = P.ScaleWidth() / 20 + 18;               // the printable area's right edge
+        P.zeig();
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
+        QStringList zahlen{QStringLiteral("9999999999,0"), QStringLiteral("1234567,05")};
+        if (auftrag) zahlen << QStringLiteral("999");
+        QStringList fehler = lesen(l.datei, zahlen);
+        // The heads: the first word of that text on the head's lines.
+        const auto kopf = [&](const QString& text, int n = 1) {
+            for (const qortest::PdfWort& w : ws)
+                if (w.text == text && --n == 0) return w.xMin;
+            fehler << QStringLiteral("kein Kopf '%1'").arg(text);
+            return 0.0;
+        };
+        for (const qortest::PdfWort& w : ws)
+            if (w.xMax > rechts + 0.5) fehler << QStringLiteral("'%1' endet bei %2 pt, rechts von der Seite (%3 pt)").arg(w.text).arg(w.xMax).arg(rechts);
+        for (int i = 0; i < faelle.size(); ++i) {
+            const Fall& f = faelle[i];
+            const QString nr = QStringLiteral("%1").arg((i + 1) * 10, 4, 10, QLatin1Char('0'));
+            const QList<const qortest::PdfWort*> zeile = zeileVon(ws, nr);
+            // A value of the row's first line: the first word of that text
+            // after the one found before it.
+            int ab = 0;
+            const auto wert = [&](const QString& text) -> const qortest::PdfWort* {
+                for (int k = ab; k < zeile.size(); ++k)
+                    if (zeile[k]->text == text) {
+                        ab = k + 1;
+                        return zeile[k];
+                    }
+                fehler << QStringLiteral("Zeile %1: '%2' fehlt").arg(nr, text);
+                return nullptr;
+            };
+            const auto unterKopf = [&](const qortest::PdfWort* w, double x, const char* was) {
+                if (w && w->xMin < x - 0.3)
+                    fehler << QStringLiteral("Zeile %1: %2 '%3' beginnt %4 pt links von seinem Kopf")
+                                  .arg(nr, QLatin1String(was), w->text)
+                                  .arg(x - w->xMin, 0, 'f', 1);
+            };
+            const QString planzeit = print::GespeicherteZahl(f.planzeit), menge = print::GespeicherteZahl(f.menge);
+            // The code's lines, read whole where they stand.
+            QList<drucktest::Fundstelle> code;
+            for (const drucktest::Fundstelle& c : drucktest::ganzGelesen(ws, f.code))
+                if (std::abs(c.first()->yMin - zeile.value(0)->yMin) < 1) code << c;
+            if (code.size() != 1) {
+                fehler << QStringLiteral("Zeile %1: der Code steht %2 Mal ganz in der Zeile").arg(nr).arg(code.size());
+                continue;
+            }
+            const qortest::PdfWort* codeAnfang = code.first().first();
+            if (auftrag) {
+                unterKopf(wert(f.personen), kopf(QStringLiteral("A")), "Personen");
+                unterKopf(wert(QStringLiteral("L")), kopf(QStringLiteral("B")), "Betriebszustand");
+                unterKopf(wert(f.intervall), kopf(QStringLiteral("I")), "Intervall");
+                unterKopf(wert(planzeit), kopf(QStringLiteral("Plan-")), "Planzeit");
+                unterKopf(codeAnfang, kopf(QStringLiteral("Material/")), "Code");
+            } else {
+                unterKopf(wert(f.intervall), kopf(QStringLiteral("Intervall")), "Intervall");
+                unterKopf(codeAnfang, kopf(QStringLiteral("Material")), "Code");
+            }
+            ab = int(zeile.indexOf(codeAnfang)) + 1;
+            const qortest::PdfWort* q = wert(menge);
+            if (!auftrag) {
+                unterKopf(q, kopf(QStringLiteral("Material"), 2), "Menge");
+                unterKopf(wert(planzeit), kopf(QStringLiteral("Arbeits-")), "Arbeitszeit");
+                unterKopf(wert(QStringLiteral("R")), kopf(QStringLiteral("Befund")), "Befund");
+                unterKopf(wert(QStringLiteral("P")), kopf(QStringLiteral("Verbal")), "Verbal");
+            }
+            if (q && q->xMin - codeAnfang->xMax < 1.5 * blank)
+                fehler << QStringLiteral("Zeile %1: '%2' und die Menge '%3' stehen %4 pt auseinander")
+                              .arg(nr, codeAnfang->text, q->text)
+                              .arg(q->xMin - codeAnfang->xMax, 0, 'f', 1);
+            // Whole parts where the line has room for them (the line of the
+            // widest figures and a tick line has none in portrait); on the
+            // order sheet in landscape, one line.
+            const bool raum = f.ganzeZeile || format == 2;
+            if (raum && !inGanzenTeilen(code.first(), f.code))
+                fehler << QStringLiteral("Zeile %1: der Code ist in einem Teil gebrochen").arg(nr);
+            if (auftrag && format == 2 && f.ganzeZeile && code.first().size() != 1)
+                fehler << QStringLiteral("Zeile %1: der Code steht quer nicht auf einer Zeile").arg(nr);
+            if (auftrag && !print::Wochentagszeile(f.intervall).isEmpty()) {
+                QString tage;
+                for (const qortest::PdfWort* w : zeile)
+                    if (w->xMin > (q ? q->xMax : codeAnfang->xMax)) tage += w->text + QLatin1Char(' ');
+                if (!tage.startsWith(print::Wochentagszeile(f.intervall).section(QLatin1Char('_'), 0, 0).simplified()))
+                    fehler << QStringLiteral("Zeile %1: die Wochentage stehen nicht ganz da: '%2'").arg(nr, tage);
+            }
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     }
 };
 

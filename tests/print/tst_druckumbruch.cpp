@@ -244,7 +244,7 @@ private slots:
             for (const Fundstelle& f : c1) {
                 QStringList zeilen;
                 for (const qortest::PdfWort* x : f) zeilen << x->text;
-                if (zeilen == kCodeTeile) ++codeTeileGanz;
+                if (zeilen == kCodeTeile || zeilen == QStringList{w.code}) ++codeTeileGanz;
             }
             for (const Fundstelle& f : h1 + c1)
                 for (const qortest::PdfWort* x : f)
@@ -256,10 +256,11 @@ private slots:
         if (hinweise != (mitHinweis ? n : 0))
             fehler << QStringLiteral("der Sicherheitshinweis steht %1 von %2 Mal ganz auf dem Blatt").arg(hinweise).arg(n);
         if (codes != n) fehler << QStringLiteral("der Materialcode steht %1 von %2 Mal ganz auf dem Blatt").arg(codes).arg(n);
-        // On the order sheet the code's narrow column breaks it after its
-        // hyphens, each part whole, where the line has room for its widest
-        // part: on every row but those whose line the widest quantity and a
-        // tick line fill up.
+        // On the order sheet the code stands on one line where the line has
+        // room for it, else its narrow column breaks it after its hyphens,
+        // each part whole, where the line has room for its widest part: on
+        // every row but those whose line the widest quantity and a tick line
+        // fill up.
         if (blatt == QLatin1String("auftragsblatt")) {
             const int mitPlatz = fall == QLatin1String("breiteste Werte") ? n / 3 * 2 : n;
             if (codeTeileGanz < mitPlatz)
