@@ -136,6 +136,7 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     // and read the protocol anew, at the same place.
     dbGrid->zeilenName = [this](int row) { return zeilenName(row); };
     dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
+    dbGrid->hinweisNeuLesen = QStringLiteral("Wählen Sie in einem Moment Aktualisieren.");
     dbGrid->nachNeuLesen = [this] { syncRecordset(); };
     connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
@@ -695,7 +696,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
         if (istZeileVeraltet(e.number()))
-            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true);
         else
             ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
@@ -781,7 +782,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
     } catch (const db::DbError& e) {
         // Nothing was deleted, and the record set holds its rows again.
         if (e.number() == db::errRecordChanged) {
-            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher, QString(), true);
             return;
         }
         // The grid shows them as it did, with its selection.
@@ -851,7 +852,7 @@ bool frmProtokoll::Form_Unload()
         }
     };
     if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
-        if (!dbGrid->verwerfenUndSchliessen(fehler.nummer)) return false;
+        if (!dbGrid->verwerfenUndSchliessen(fehler)) return false;
     } else if (!geschrieben && komponenteDa()) {
         if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         // The pair is named only when the row was refused for what it holds

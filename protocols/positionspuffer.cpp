@@ -45,29 +45,25 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
     if (rs.isOpen() && rs.recordCount() > 0) {
         db::Recordset leser = rs.clone();
         const QString sql = einfuegeSql();
-        QStringList namen;
-        for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
-        const QString gespeichert =
-            QStringLiteral("SELECT %1 FROM %2 WHERE [TeNummer] = ? AND [Objekt] = ? AND [Anweisung] = ?")
-                .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
+        int feld[kFeldAnzahl];
+        for (int i = 0; i < kFeldAnzahl; ++i) {
+            feld[i] = leser.fieldIndex(QLatin1String(kFelder[i]));
+            if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
+        }
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
-            // The row as stored now, found by its key: one deleted (or given
-            // another key) in another window or by another program meanwhile
-            // is copied nowhere, and nothing is copied; the row is named.
-            const QList<QVariantList> zeile = db.queryCached(
-                gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
-                              leser.value(QStringLiteral("Anweisung"))});
-            if (zeile.isEmpty()) {
+            // Only a row that still holds what the window read is copied
+            // (its key and every value): one that another program deleted,
+            // renumbered or changed meanwhile, or whose key another record
+            // holds now, copies nothing at all, and the row is named.
+            if (const int wo = leser.changedSinceRead()) {
                 if (veraltet)
                     *veraltet = PositionsName(leser.text(QStringLiteral("Objekt")), leser.text(QStringLiteral("Anweisung")));
-                // Gone, or its row holds another position now.
-                const int wo = leser.changedSinceRead();
-                db::raise(wo == 0 ? db::errRecordDeleted : wo);
+                db::raise(wo);
             }
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
-                const QString wert = Nz(zeile.first().value(i));
+                const QString wert = leser.text(feld[i]);
                 werte << (wert.isEmpty() ? QStringLiteral(" ") : wert);
             }
             db.execute(sql, werte);
@@ -86,15 +82,6 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
             .arg(e.abgewiesen)
             .arg(e.puffer);
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
-}
-
-QString MeldungZeileFehlt(const QString& zeile)
-{
-    return db::textWithNumber(
-        db::errRecordDeleted,
-        QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
-                       "Es wurde nichts kopiert. Das Fenster zeigt jetzt, was die Datenbank enthält.")
-            .arg(zeile));
 }
 
 QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben)

@@ -296,10 +296,25 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     return {};
 }
 
+namespace {
+
+// Whether two readings of an entry hold the same in every field.
+bool gleicherInhalt(const Komponente& a, const Komponente& b)
+{
+    for (const kopf::FeldZeiger& f : kopf::Felder())
+        if (a.*(f.member) != b.*(f.member)) return false;
+    return true;
+}
+
+}  // namespace
+
 int EintragVeraltet(db::Database& db, const Komponente& gelesen)
 {
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {gelesen.FileIndex}).toInt() > 0)
-        return 0;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                                        db::RecordsetType::Snapshot, {gelesen.FileIndex});
+    // The key held by the entry as read, or by another record (or the entry
+    // with other values): changed.
+    if (rs.hasCurrent()) return gleicherInhalt(Komponente::ausDatensatz(rs), gelesen) ? 0 : db::errRecordChanged;
     return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), gelesen.Text, gelesen.FileAbove);
 }
 
@@ -316,12 +331,16 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
-        // The entry by its key: another program may have deleted it or
-        // given it another key meanwhile; then nothing is written.
+        // The entry by its key, holding what the dialog read: another
+        // program may have deleted it, given it another key, put another
+        // record under its key or changed a field meanwhile; then nothing
+        // is written.
         db::Recordset& rs = DataProtKopf.recordset();
         if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
             const Komponente& wie = gelesen ? *gelesen : e;
             weg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), wie.Text, wie.FileAbove);
+        } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
+            weg = db::errRecordChanged;
         } else {
             // The repair orders follow the number, in the same transaction.
             if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
@@ -487,21 +506,23 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
         db::Recordset& rs = DataProtKopf.recordset();
-        // Entries no row holds under their keys any more (deleted, or given
-        // another key by another program): nothing is written at all, as
-        // the entries chosen are no longer there as shown.
+        // Entries no longer there as the list showed them: no row holds the
+        // key (deleted, or given another key by another program), or the
+        // row under the key has another name or folder (another record took
+        // the key, or the entry was changed). Nothing is written at all then;
+        // each is named with what became of it.
         for (int i = 0; i < fileIndexes.size(); ++i) {
-            if (rs.findFirst(kByIndex, {fileIndexes[i]})) continue;
             const Gezeigt g = gezeigt.value(i);
-            const int n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
-            if (n == db::errRecordChanged && weg.fehler != db::errRecordChanged) weg.namen.clear();
-            if (weg.fehler == 0 || n == weg.fehler) {
-                weg.fehler = n;
-                weg.namen << (g.name.isEmpty() ? fileIndexes[i] : g.name);
-            }
+            int n = 0;
+            if (!rs.findFirst(kByIndex, {fileIndexes[i]}))
+                n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
+            else if (i < gezeigt.size() && (rs.text(QStringLiteral("Text")) != g.name ||
+                                            (!g.ordner.isEmpty() && rs.text(QStringLiteral("FileAbove")) != g.ordner)))
+                n = db::errRecordChanged;
+            if (n) weg.eintraege.append({n, g.name.isEmpty() ? fileIndexes[i] : g.name});
         }
         for (const QString& key : fileIndexes) {
-            if (weg.fehler) break;
+            if (!weg.leer()) break;
             if (!rs.findFirst(kByIndex, {key})) continue;
             if (!DarfAendern(userLevel, kopf::IstVorlage(*db, key))) continue;
             aktuell = rs.text(QStringLiteral("Text"));
@@ -519,7 +540,7 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
             }
             ++geaendert;
         }
-        if (weg.fehler) {
+        if (!weg.leer()) {
             SetDataSnapshot(DataProtKopf);
             if (veraltet) *veraltet = weg;
             return -1;
@@ -535,6 +556,28 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
                                        QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
         return -1;
     }
+}
+
+QString textVeraltet(const Veraltet& v, bool gelesen)
+{
+    // One sentence for the entries of each error, in the order met, each
+    // with its number; then what to do.
+    QList<int> fehler;
+    for (const auto& [n, name] : v.eintraege)
+        if (!fehler.contains(n)) fehler << n;
+    const int ersterFehler = fehler.value(0);
+    const int rat = fehler.contains(db::errRecordChanged) ? db::errRecordChanged : ersterFehler;
+    const QString wasTun = textWasTun(rat, Vorhaben::Speichern, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    const auto namenVon = [&v](int n) {
+        QStringList namen;
+        for (const auto& [f, name] : v.eintraege)
+            if (f == n) namen << name;
+        return namen;
+    };
+    if (fehler.size() == 1) return textZeilenVeraltet(ersterFehler, namenVon(ersterFehler), Vorhaben::Speichern, wasTun);
+    QStringList saetze;
+    for (int n : std::as_const(fehler)) saetze << textZeilenVeraltet(n, namenVon(n), Vorhaben::Speichern, QString());
+    return saetze.join(QLatin1Char(' ')) + QLatin1Char(' ') + wasTun;
 }
 
 // --- Weeks --------------------------------------------------------------------

@@ -556,8 +556,7 @@ private slots:
                                               {QStringLiteral("Gebläse"), QString()}},
                                              &weg),
                  -1);
-        QCOMPARE(weg.fehler, int(db::errRecordDeleted));
-        QCOMPARE(weg.namen, QStringList{QStringLiteral("Gebläse")});
+        QCOMPARE(weg.eintraege, (QList<QPair<int, QString>>{{int(db::errRecordDeleted), QStringLiteral("Gebläse")}}));
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
         QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor}, e, QStringLiteral("Master")), 2);
         for (const QString& k : {kHalle, kMotor}) {
