@@ -205,14 +205,24 @@ struct RecordsetData {
         const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
         return dort.empty() || !haeltGelesenes(*nachbar, dort.front());
     }
-    // The one row that holds r's key and every value read elsewhere than
-    // under r's rowid is r's record only when the table was rebuilt, or
-    // when nothing stands under r's rowid any more. Otherwise another
-    // program changed the row read where it stands (its key too) and filed
-    // a record with the same values under the old key: another record.
+    // Whether every column read is a column of the key: then a record has
+    // no value beside its key by which it could be told from another.
+    bool nurSchluessel() const
+    {
+        for (int i : gelesen)
+            if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
+        return true;
+    }
+    // The one row that holds r's key and every value read, elsewhere than
+    // under r's rowid, is r's record. Where the key is all a row holds, it
+    // is so only when nothing stands under r's rowid any more or the table
+    // was rebuilt: otherwise another program changed the row read where it
+    // stands and filed a row with the same values under the old key, which
+    // is another record. (Where the row holds more than its key, another
+    // record filed under the key shows in those values.)
     bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
     {
-        return dort.empty() || umgebaut(r);
+        return dort.empty() || !nurSchluessel() || umgebaut(r);
     }
     Lage finde(const Row& r, qint64& rowid)
     {

@@ -95,6 +95,8 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
 {
     Einfuegeergebnis e;
     const ProtokollZustand vorher = zustand;
+    bool komponenteWeg = false;
+    QStringList abgewiesen;   // the row rules' refusals
     try {
         QStringList namen;
         for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
@@ -105,10 +107,6 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         if (puffer.isEmpty()) {
             e.leer = true;
             ShowMessage(kMeldungPufferLeer, vbExclamation);
-            return e;
-        }
-        if (!KomponenteVorhanden(db, zustand)) {
-            e.fehler = true;
             return e;
         }
         // The rows are added through a record set of their own over the
@@ -124,7 +122,13 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
         }
         const Positionsfelder felder(neu);
+        // The component is asked in the transaction that writes its rows;
+        // what is said comes once the transaction is over.
         db::Transaction tx(db);
+        if (!KomponenteVorhanden(db, zustand, true)) {
+            komponenteWeg = true;
+            db::raise(db::errRecordChanged);
+        }
         for (const QVariantList& zeile : puffer) {
             neu.addNew();
             for (int i = 0; i < kFeldAnzahl - 1; ++i) neu.setValue(feld[i], zeile.value(i));
@@ -135,7 +139,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             Merken(zustand, gemerkt);
             bool ok = false;
             try {
-                ok = ZeileSpeichern(neu, zustand, tabellen, felder);
+                ok = ZeileSpeichern(neu, zustand, tabellen, felder, &abgewiesen);
             } catch (const db::DbError& err) {
                 if (err.number() != db::errDuplicateKey) throw;
             }
@@ -148,9 +152,13 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
     } catch (const db::DbError& err) {
         zustand = vorher;
         e.fehler = true;
-        ShowMessage(MeldungFehlerNummer(err), vbCritical);
+        ShowMessage(komponenteWeg ? MeldungKomponenteFehlt(zustand.strName) : MeldungFehlerNummer(err),
+                    komponenteWeg ? vbExclamation : vbCritical);
         return e;
     }
+    // The row rules' refusals, each once.
+    abgewiesen.removeDuplicates();
+    for (const QString& m : std::as_const(abgewiesen)) ShowMessage(m, vbExclamation);
     // Stored: the protocol shows its rows anew. A read that fails now keeps
     // the rows shown before; the next refresh brings the pasted ones.
     try {

@@ -368,20 +368,21 @@ bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::opt
     // holds the rows as read.
     Platz q = p;
     const bool mitSchluessel = !m->recordset().keyFields().isEmpty();
-    if (mitSchluessel) {
-        const auto wiederfinden = [this](core::Gewaehlt& g) {
-            const std::optional<QVariantList> gelesen = g.schluessel();
-            g.nachDerWeigerung();
-            // A row known by all its values is not taken for the record
-            // once they have changed.
-            if (!neuerSchluesselGilt && g.schluessel() != gelesen) g = core::Gewaehlt();
-        };
-        wiederfinden(q.aktuell);
-        for (core::Gewaehlt& g : q.gewaehlt) wiederfinden(g);
-    }
     try {
+        if (mitSchluessel) {
+            const auto wiederfinden = [this](core::Gewaehlt& g) {
+                const std::optional<QVariantList> gelesen = g.schluessel();
+                g.nachDerWeigerung();
+                // A row known by all its values is not taken for the record
+                // once they have changed.
+                if (!neuerSchluesselGilt && g.schluessel() != gelesen) g = core::Gewaehlt();
+            };
+            wiederfinden(q.aktuell);
+            for (core::Gewaehlt& g : q.gewaehlt) wiederfinden(g);
+        }
         m->requery();
     } catch (const db::DbError& e) {
+        // (Where the records stand is read from the database too.)
         *fehler = e;
         return false;
     }

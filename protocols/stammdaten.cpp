@@ -144,6 +144,24 @@ void melden(db::DataControl& control, const QString& aktion)
     ShowErrorAborted(aktion, err.number, err.description, db::Vorhaben::Speichern);
 }
 
+QString textIdentNrVergeben()
+{
+    return QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
+           QStringLiteral("bitte andere angeben");
+}
+
+// Whether another entry than e (by its key) holds e's identification number;
+// only a component's number counts. The number is a bound value, so any
+// character (an apostrophe too) matches itself.
+bool identNrVergeben(db::Database& db, const Komponente& e)
+{
+    if (e.IdentNr.trimmed().isEmpty() || e.FileTyp != kopf::kTypKomponente) return false;
+    const auto rows = db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [IdentNr] = ? "
+                                              "ORDER BY _rowid_ LIMIT 1"),
+                               {e.IdentNr});
+    return !rows.isEmpty() && Nz(rows.first().value(0)) != e.FileIndex;
+}
+
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
@@ -240,16 +258,12 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
         if (!eingabe::wertGueltig(eingabe::Art::Woche, e.BezugsWoche)) return stop(textWochenzahl(), "txtBezugsWoche");
     }
 
-    // 3. The identification number belongs to one component only. The number
-    // is a bound value, so any character (an apostrophe too) matches itself.
-    if (!e.IdentNr.trimmed().isEmpty() && komponente) {
-        const auto rows = db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [IdentNr] = ? "
-                                                  "ORDER BY _rowid_ LIMIT 1"),
-                                   {e.IdentNr});
-        if (!rows.isEmpty() && Nz(rows.first().value(0)) != eintrag.FileIndex)
-            return stop(QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
-                            QStringLiteral("bitte andere angeben"),
-                        "txtIdentNr");
+    // 3. The identification number belongs to one component only.
+    if (komponente) {
+        Komponente k = e;
+        k.FileIndex = eintrag.FileIndex;
+        k.FileTyp = eintrag.FileTyp;
+        if (identNrVergeben(db, k)) return stop(textIdentNrVergeben(), "txtIdentNr");
     }
 
     // 4. Text lengths against the sizes of the fields.
@@ -328,6 +342,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
+    bool vergeben = false;
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
@@ -341,6 +356,9 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
             weg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), wie.Text, wie.FileAbove);
         } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
             weg = db::errRecordChanged;
+        } else if (identNrVergeben(*db, e)) {
+            // Given to another component while the dialog asked its questions.
+            vergeben = true;
         } else {
             // The repair orders follow the number, in the same transaction.
             if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
@@ -372,6 +390,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         zurueckZumSnapshot(DataProtKopf);
         if (veraltet) *veraltet = weg;
         ShowMessage(textEintragVeraltet(weg, gelesen ? *gelesen : e), vbExclamation);
+        return false;
+    }
+    if (vergeben) {
+        zurueckZumSnapshot(DataProtKopf);
+        ShowMessage(textIdentNrVergeben(), vbExclamation);
         return false;
     }
     // Stored. Back on the entry in the read-only view; an entry that no
@@ -502,6 +525,19 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
     QString aktuell;
     int geaendert = 0;
     Veraltet weg;
+    // An entry whose folder the list does not know (a search view's hits):
+    // its folder as the window's rows read it, for telling an entry given
+    // another key from one deleted.
+    QList<Gezeigt> wie = gezeigt;
+    try {
+        db::Recordset gelesen = DataProtKopf.recordset().isOpen() ? DataProtKopf.recordset().clone() : db::Recordset();
+        for (int i = 0; i < wie.size() && i < fileIndexes.size() && gelesen.isOpen(); ++i)
+            if (wie[i].ordner.isEmpty() && gelesen.findFirst(kByIndex, {fileIndexes[i]}) &&
+                gelesen.text(QStringLiteral("Text")) == wie[i].name)
+                wie[i].ordner = gelesen.text(QStringLiteral("FileAbove"));
+    } catch (const db::DbError&) {
+        // (Read before the change: unknown folders stay unknown.)
+    }
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
@@ -512,11 +548,11 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
         // the key, or the entry was changed). Nothing is written at all then;
         // each is named with what became of it.
         for (int i = 0; i < fileIndexes.size(); ++i) {
-            const Gezeigt g = gezeigt.value(i);
+            const Gezeigt g = wie.value(i);
             int n = 0;
             if (!rs.findFirst(kByIndex, {fileIndexes[i]}))
                 n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
-            else if (i < gezeigt.size() && (rs.text(QStringLiteral("Text")) != g.name ||
+            else if (i < wie.size() && (rs.text(QStringLiteral("Text")) != g.name ||
                                             (!g.ordner.isEmpty() && rs.text(QStringLiteral("FileAbove")) != g.ordner)))
                 n = db::errRecordChanged;
             if (n) weg.eintraege.append({n, g.name.isEmpty() ? fileIndexes[i] : g.name});

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/pruefsumme.h"
 
@@ -132,18 +133,29 @@ private slots:
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<int>("fremd");
+        // The other program writes while the command's question waits for
+        // its answer, instead of before the command.
+        QTest::addColumn<bool>("beiDerFrage");
         const QStringList protokoll{"Zelle",           "Aktualisieren", "Bearbeiten", "Löschen",
                                     "Löschen markierter", "Kopieren",   "Ersetzen",   "Schließen"};
         const QStringList zeiten{"Zelle", "Löschen", "Löschen markierter", "Schließen"};
+        const QStringList fragen{"Löschen", "Löschen markierter"};
         for (Fremd f : {Fremd::Geloescht, Fremd::Umgeschluesselt, Fremd::Verschoben, Fremd::Ersetzt, Fremd::Umgebaut,
                         Fremd::NeuUnterAltem, Fremd::NeuGeschrieben, Fremd::FeldGeaendert}) {
             for (const QString& b : protokoll)
-                QTest::newRow(qPrintable(QStringLiteral("Protokoll, %1, %2").arg(b, inWorten(f)))) << "Protokoll" << b << int(f);
+                QTest::newRow(qPrintable(QStringLiteral("Protokoll, %1, %2").arg(b, inWorten(f))))
+                    << "Protokoll" << b << int(f) << false;
+            for (const QString& b : fragen)
+                QTest::newRow(qPrintable(QStringLiteral("Protokoll, %1 bei der Frage, %2").arg(b, inWorten(f))))
+                    << "Protokoll" << b << int(f) << true;
             // (A range is all its values: no field beside its key.)
             if (f == Fremd::FeldGeaendert) continue;
             for (const QString& b : zeiten)
                 QTest::newRow(qPrintable(QStringLiteral("Zeiten, %1, %2").arg(b, inWorten(f))))
-                    << "Wartungsfreie Zeiten" << b << int(f);
+                    << "Wartungsfreie Zeiten" << b << int(f) << false;
+            for (const QString& b : fragen)
+                QTest::newRow(qPrintable(QStringLiteral("Zeiten, %1 bei der Frage, %2").arg(b, inWorten(f))))
+                    << "Wartungsfreie Zeiten" << b << int(f) << true;
         }
     }
     void anderesProgrammSchreibt()
@@ -151,6 +163,7 @@ private slots:
         QFETCH(QString, fenster);
         QFETCH(QString, befehl);
         QFETCH(int, fremd);
+        QFETCH(bool, beiDerFrage);
         const auto f = Fremd(fremd);
         const bool protokoll = fenster == QLatin1String("Protokoll");
         // The error the row meets; 0 where the command lands.
@@ -290,8 +303,21 @@ private slots:
                                             {werte[0], werte[1], werte[2]})
                                    .toLongLong();
         }
-        QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), anweisungen));
-        const auto vorher = qortest::zeilenStand(fx.dbPath());
+        QMap<QString, qortest::Tabelleninhalt> vorher;
+        const auto schreiben = [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), anweisungen));
+            vorher = qortest::zeilenStand(fx.dbPath());
+        };
+        // The question the delete asks first.
+        const QString frage = !protokoll ? (markiertBefehl ? kFrageZeilenLoeschen : kFrageZeileLoeschen)
+                              : markiertBefehl ? QStringLiteral("Wollen Sie die Position(en) wirklich löschen?")
+                                               : QStringLiteral("Wollen Sie die Position wirklich löschen?");
+        std::optional<qortest::BeiDerFrage> dazwischen;
+        if (beiDerFrage)
+            dazwischen.emplace(frage, schreiben);
+        else
+            schreiben();
+        if (QTest::currentTestFailed()) return;
         QPointer<QWidget> unterfenster = protokoll ? w->parentWidget() : static_cast<QWidget*>(frmWartungsfreieZeit::instance());
         bool editorOffen = false;
         // The command by the user's keys; every question answered "Ja" (the
@@ -339,6 +365,10 @@ private slots:
         qortest::EchteMeldungen meldungen;
         befehlGeben(meldungen);
         if (QTest::currentTestFailed()) return;
+        if (dazwischen) {
+            QVERIFY(dazwischen->getan());
+            dazwischen.reset();
+        }
 
         // What was stored, and what was said.
         const auto nachher = qortest::zeilenStand(fx.dbPath());
@@ -447,6 +477,188 @@ private slots:
             QVERIFY2(erlaubt.contains(z) && (a.tabelle == puffer || gewaehlteZeilen.contains(a.rowid)),
                      qPrintable(a.tabelle + QStringLiteral(": ") + z));
         }
+    }
+
+    // The row being changed was renumbered by another program; the window
+    // is closed with the change in a cell's editor, or in the row after the
+    // editor was left. The question names the row with its numbers as the
+    // window read it; No keeps the window and the change, Yes closes it.
+    void schliessenNenntDieZeile_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<bool>("imEditor");
+        for (const char* f : {"Protokoll", "Wartungsfreie Zeiten"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, im Editor").arg(QLatin1String(f)))) << QString::fromUtf8(f) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, in der Zeile").arg(QLatin1String(f)))) << QString::fromUtf8(f) << false;
+        }
+    }
+    void schliessenNenntDieZeile()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(bool, imEditor);
+        const bool protokoll = fenster == QLatin1String("Protokoll");
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, fenster, false);
+        QVERIFY(r.grid);
+        const int zeile = protokoll ? 3 : 1;
+        klick(r.grid, zeile, protokoll ? int(spText) : 2);
+        qortest::tippe(r.grid, QStringLiteral("Neu"));
+        if (!imEditor) {
+            // Back to the cell before, its editor closed: the row keeps its change.
+            taste(Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("\t"));
+            esc();
+        }
+        QCOMPARE(r.grid->isEditing(), imEditor);
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            fx.dbPath(), {protokoll ? qortest::FremdeAnweisung{QStringLiteral("UPDATE ProtokollPositionen SET Anweisung = '0015' "
+                                                                              "WHERE TeNummer = ? AND Objekt = '000020' AND "
+                                                                              "Anweisung = '0010'"),
+                                                               {kPumpe}}
+                                    : qortest::FremdeAnweisung{QStringLiteral("UPDATE WartungsfreieZeit SET WocheBis = '32' "
+                                                                              "WHERE WocheVon = '30'"),
+                                                               {}}}));
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        const QString frage = QLatin1Char('\'') +
+                              (protokoll ? QStringLiteral("Objekt 000020 / Anweisung 0010") : QStringLiteral("Woche 30 bis 31")) +
+                              QStringLiteral("' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
+                                             "gespeichert (Fehler 3197). Wollen Sie Ihre Änderung verwerfen und das Fenster "
+                                             "schließen?");
+        QPointer<QWidget> fensterZu = protokoll ? r.grid->parentWidget()->parentWidget()
+                                                : static_cast<QWidget*>(frmWartungsfreieZeit::instance());
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbNo});
+            r.schliessen();
+            QVERIFY(qortest::warteBis([] { return !QApplication::activeModalWidget(); }));
+            QCOMPARE(meldungen.prompts, QStringList{frage});
+        }
+        QVERIFY(fensterZu && fensterZu->isVisible());
+        QVERIFY(r.model->hasPending() || r.grid->isEditing());
+        QVERIFY(qortest::wiederAktiv(r.grid));
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbYes});
+            r.schliessen();
+            QVERIFY(qortest::warteBis([] { return !QApplication::activeModalWidget(); }));
+            QCOMPARE(meldungen.prompts, QStringList{frage});
+        }
+        QTRY_VERIFY(!fensterZu || !fensterZu->isVisible());
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    }
+
+    // A change refused because another program changed the row; the user
+    // drops it to read the protocol anew, but meanwhile another program
+    // holds the database: the message says that the change is gone, that
+    // the rows are as read before, and what to do, with its number. Once
+    // the database is free, "Aktualisieren" shows what is stored.
+    void verworfenAberNichtNeuGelesen()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe, &fx);
+        QVERIFY(w);
+        klick(w->dbGrid, 3, spText);
+        qortest::tippe(w->dbGrid, QStringLiteral("Schrauben fetten"));
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            fx.dbPath(), {{QStringLiteral("UPDATE ProtokollPositionen SET Intervall = '4W' WHERE TeNummer = ? AND Objekt = "
+                                          "'000020' AND Anweisung = '0010'"),
+                           {kPumpe}}}));
+        const QStringList gezeigtVorher = gezeigt(w->gridModel, {"Objekt", "Anweisung", "Text"});
+        std::optional<qortest::DatabaseHolder> halter;
+        const QString frage = QStringLiteral("'Objekt 000020 / Anweisung 0010' wurde inzwischen von einem anderen Programm "
+                                             "geändert. Es wurde nichts gespeichert (Fehler 3197). Wollen Sie Ihre Änderung "
+                                             "verwerfen und das Protokoll neu lesen?");
+        {
+            const qortest::BeiDerFrage dazwischen(frage, [&] { halter.emplace(fx.dbPath()); });
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbYes});
+            taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(qortest::warteBis([] { return !QApplication::activeModalWidget(); }));
+            QVERIFY(dazwischen.getan());
+            QVERIFY(halter && halter->holding());
+            QCOMPARE(meldungen.prompts.size(), 2);
+            const QString m = meldungen.prompts.at(1);
+            QVERIFY2(m.startsWith(QStringLiteral("Ihre Änderung wurde verworfen, aber das Fenster konnte nicht neu gelesen "
+                                                 "werden: Die Datenbank 'QOR.mdb' wird gerade von einem anderen Programm verwendet")),
+                     qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("Wählen Sie in einem Moment Aktualisieren (Fehler 3260).")), qPrintable(m));
+            QVERIFY2(!m.contains(QStringLiteral("bleibt erhalten")) && !m.contains(QStringLiteral("bleibt, wie es war")),
+                     qPrintable(m));
+        }
+        QVERIFY(!w->gridModel->hasPending());
+        QVERIFY(!w->dbGrid->isEditing());
+        QCOMPARE(gezeigt(w->gridModel, {"Objekt", "Anweisung", "Text"}), gezeigtVorher);
+        halter.reset();
+        QVERIFY(qortest::wiederAktiv(w->dbGrid));
+        qortest::waehleImRahmen(w->mnuView, w->mnuViewRefresh);
+        QCOMPARE(w->gridModel->text(3, QStringLiteral("Intervall")), QStringLiteral("4W"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollPositionen WHERE Text = 'Schrauben fetten'")).toInt(), 0);
+    }
+
+    // The position editor's "&OK" over a pair that another program filed
+    // meanwhile (the window does not show it): said in the editor's words,
+    // naming the pair, with its number; nothing is stored and the entries
+    // stay. Closed, the window shows the other program's row; another
+    // number then gets through.
+    void editorPaarVergeben_data()
+    {
+        QTest::addColumn<QString>("modus");
+        QTest::newRow("Danach einfügen") << "Danach einfügen";
+        QTest::newRow("Bearbeiten, neues Paar") << "Bearbeiten";
+    }
+    void editorPaarVergeben()
+    {
+        QFETCH(QString, modus);
+        const bool neu = modus != QLatin1String("Bearbeiten");
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe, &fx);
+        QVERIFY(w);
+        // The last row, 20/11: after it the editor proposes 20/21.
+        klick(w->dbGrid, 4, spText);
+        QStringList gesagt;
+        bool offen = false;
+        qortest::inModalemFenster(
+            [&] { qortest::waehleImRahmen(w->mnuPopUp, neu ? w->mnuPopUpInsertAfter : w->mnuPopUpEdit); },
+            QStringLiteral("frmProtokollPosition"), [&] {
+                auto* d = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                QVERIFY(d && aktiv(d->txtText));
+                if (!neu) {
+                    qortest::markiere(d->txtAnweisung);
+                    qortest::tippe(d->txtAnweisung, QStringLiteral("21"));
+                }
+                QCOMPARE(Format(d->txtAnweisung->text(), QStringLiteral("0000")), QStringLiteral("0021"));
+                qortest::markiere(d->txtText);
+                qortest::tippe(d->txtText, QStringLiteral("Dichtung"));
+                QVERIFY(qortest::anderesProgrammSchreibt(
+                    fx.dbPath(), {{QStringLiteral("INSERT INTO ProtokollPositionen (TeNummer, Objekt, Anweisung, Text) VALUES "
+                                                  "(?, '000020', '0021', 'Fremd neu')"),
+                                   {kPumpe}}}));
+                const auto vorher = qortest::tabellenStand(fx.dbPath());
+                {
+                    qortest::EchteMeldungen meldungen;
+                    QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+                    QVERIFY(qortest::warteBis([d] { return QApplication::activeModalWidget() == d; }));
+                    gesagt = meldungen.prompts;
+                }
+                offen = d->isVisible() && d->txtText->text() == QLatin1String("Dichtung");
+                QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+                // Another number gets through.
+                qortest::markiere(d->txtAnweisung);
+                qortest::tippe(d->txtAnweisung, QStringLiteral("22"));
+                QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+            });
+        QCOMPARE(gesagt, QStringList{MeldungPaarVergeben(QStringLiteral("000020"), QStringLiteral("0021"))});
+        QVERIFY2(gesagt.value(0).contains(QStringLiteral("'Objekt 000020 / Anweisung 0021'")) &&
+                     gesagt.value(0).endsWith(QStringLiteral(" (Fehler 3022).")),
+                 qPrintable(gesagt.value(0)));
+        QVERIFY(offen);
+        QCOMPARE(gespeichert(fx, QStringLiteral("000020"), QStringLiteral("0021"), QStringLiteral("Text")), QStringLiteral("Fremd neu"));
+        QCOMPARE(gespeichert(fx, QStringLiteral("000020"), QStringLiteral("0022"), QStringLiteral("Text")), QStringLiteral("Dichtung"));
+        QVERIFY(gezeigt(w->gridModel, {"Objekt", "Anweisung", "Text"}).contains(QStringLiteral("000020|0021|Fremd neu")));
+        if (!neu) QCOMPARE(gespeichert(fx, QStringLiteral("000020"), QStringLiteral("0011"), QStringLiteral("Text")), QString());
     }
 };
 
