@@ -144,12 +144,6 @@ void melden(db::DataControl& control, const QString& aktion)
     ShowErrorAborted(aktion, err.number, err.description, db::Vorhaben::Speichern);
 }
 
-QString textIdentNrVergeben()
-{
-    return QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
-           QStringLiteral("bitte andere angeben");
-}
-
 // Whether another entry than e (by its key) holds e's identification number;
 // only a component's number counts. The number is a bound value, so any
 // character (an apostrophe too) matches itself.
@@ -188,6 +182,12 @@ QString textWochenzahl()
 QString textNichtPlausibel()
 {
     return QStringLiteral("Das Wochenintervall ist nicht plausibel");
+}
+
+QString textIdentNrVergeben()
+{
+    return QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
+           QStringLiteral("bitte andere angeben");
 }
 
 QString textNurZiffern()
@@ -421,9 +421,15 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
     try {
         DataControlKeeper stand(DataProtKopf);
         db::Transaction tx(*db);
-        // The folder chosen when the entry was made, by its key.
-        if (!kopf::OrdnerVorhanden(*db, e.FileAbove))
+        // The folder chosen when the entry was made, by its key, with the
+        // name it was shown by: another record under its key is not it.
+        if (!kopf::OrdnerVorhanden(*db, e.FileAbove)) {
             ordnerWeg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
+        } else if (!ordnerText.isEmpty() && ordnerText != e.FileAbove) {
+            const QList<QVariantList> ordner =
+                db->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {e.FileAbove});
+            if (!ordner.isEmpty() && Nz(ordner.first().value(0)) != ordnerText) ordnerWeg = db::errRecordChanged;
+        }
         if (!ordnerWeg) {
             db::Recordset rs = db->openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Dynaset);
             key = NewFileIndex(rs);

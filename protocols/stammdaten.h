@@ -26,6 +26,7 @@ QString textNichtGespeichert();  // "Die Stammdaten konnten nicht gespeichert we
 QString textNichtPlausibel();    // "Das Wochenintervall ist nicht plausibel"
 QString textZuLang(int size);    // "Der Text ist zu lang (max. Länge: 30)"
 QString textNurZiffern();        // "Es sind nur numerische Zeichen erlaubt"
+QString textIdentNrVergeben();   // "Diese Identifikations-Nr. existiert schon; bitte andere angeben"
 
 // "Administrator" and "Master" may change every entry, "User" plant entries
 // only, every other level none.
@@ -91,8 +92,9 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // failure nothing is stored, the failure is said ("Neuer Eintrag konnte
 // nicht angelegt werden"), the control is as before and "" is returned; so
 // also when the folder FileAbove (named ordnerText, in the folder
-// ordnerOrdner) has gone meanwhile or has another key: then that is said,
-// and veraltet, when given, gets errRecordDeleted or errRecordChanged.
+// ordnerOrdner) has gone meanwhile, has another key, or its key names
+// another folder now (or the folder another name): then that is said, and
+// veraltet, when given, gets errRecordDeleted or errRecordChanged.
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
                             const QString& ordnerOrdner = QString(), int* veraltet = nullptr);
 

@@ -405,6 +405,88 @@ private slots:
         QCOMPARE(rec.count(), 0);
     }
 
+    // The dialog's OK writes only onto the entry as the dialog read it (its
+    // key and every field), and a new entry only into the folder it was
+    // made in (its key and its name): another program's change meanwhile
+    // stores nothing, names the entry with its number, and the dialog keeps
+    // what was typed. A number another component got meanwhile is refused
+    // as it is on the first check.
+    void dialogWritesOnlyOntoTheEntryAsRead_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QStringList>("anweisungen");
+        QTest::addColumn<QString>("gesagt");
+        const QString pumpeGeaendert = QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm geändert. Es "
+                                                      "wurde nichts gespeichert. Ihre Eingaben stehen noch im Fenster. Wenn "
+                                                      "Sie es schließen, zeigt das Fenster dahinter, was die Datenbank jetzt "
+                                                      "enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
+        QTest::newRow("ein Feld geändert")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Hersteller = 'Fremd' WHERE FileIndex = '0000000002'")}
+            << pumpeGeaendert;
+        QTest::newRow("ein anderer Eintrag unter dem Schlüssel")
+            << false
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099', IdentNr = 'P-099' WHERE FileIndex = "
+                                          "'0000000002'"),
+                           QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text) VALUES "
+                                          "('0000000002', '0000000001', 'F', '0', 'Fremd')")}
+            << pumpeGeaendert;
+        QTest::newRow("die Nummer einer anderen Komponente")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET IdentNr = 'N-1' WHERE FileIndex = '0000000003'")}
+            << stammdaten::textIdentNrVergeben();
+        QTest::newRow("neu, ein anderer Ordner unter dem Schlüssel")
+            << true
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Halle 9' WHERE FileIndex = '0000000001'")}
+            << QStringLiteral("'Halle 1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
+                              "Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, was "
+                              "die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
+    }
+    void dialogWritesOnlyOntoTheEntryAsRead()
+    {
+        QFETCH(bool, neu);
+        QFETCH(QStringList, anweisungen);
+        QFETCH(QString, gesagt);
+        Fixture fx(Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        Plant p;
+        qortest::PlantWindow w;
+        QVERIFY(RefreshAll(p.data, w));
+        w.tvTreeView->selectNode(w.tvTreeView->node(qortest::q(kHalle)));
+        RefreshListView(p.data, w, qortest::q(kHalle));
+        if (neu)
+            QVERIFY(NewFileEntry(p.data, w));
+        else
+            p.auf(kPumpe);
+        QList<qortest::FremdeAnweisung> fremd;
+        for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
+        // A week typed without the box ticked: OK asks whether to store
+        // without it, after its checks; the other program writes while the
+        // question waits.
+        const QString frage = QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht angeklickt! Bei "
+                                             "'OK' werden die Intervalle nicht gespeichert");
+        QMap<QString, QByteArray> vorher;
+        const qortest::BeiDerFrage dazwischen(frage, [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
+            vorher = qortest::tabellenStand(fx.dbPath());
+        });
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbOK});
+        bool offen = false;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.dbcTyp->setEditText(QStringLiteral("T-100"));
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            d.chkKeineWartung->setChecked(false);
+            d.txtWocheVon1->setText(QStringLiteral("10"));
+            d.cmdOk_Click();
+            offen = d.isVisible() && d.dbcTyp->currentText() == QLatin1String("T-100");
+            d.cmdCancle_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, neu ? false : true, &w), QStringLiteral("Cancel"));
+        QVERIFY(dazwischen.getan());
+        QVERIFY(offen);
+        QCOMPARE(meldungen.prompts, (QStringList{frage, gesagt}));
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    }
+
     // A new entry is preset from its folder, has no row while the dialog is
     // open, and is stored with its master data on OK; Cancel stores nothing
     // and takes it from the window.
