@@ -332,6 +332,7 @@ ProtokollGrid::Platz ProtokollGrid::platz() const
     for (const QModelIndex& i : selectionModel()->selectedRows())
         if (i.row() < gespeichert) {
             p.markiert << schluessel(i.row());
+            p.markiertNamen << (zeilenName ? zeilenName(i.row()) : p.markiert.last());
             p.gewaehlt << core::Gewaehlt::vonZeile(*m, i.row());
         }
     p.kopf = zeilenMarkiert();
@@ -404,7 +405,7 @@ bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::opt
         if (r >= 0)
             a.markiert << r;
         else
-            weg << q.markiert.at(i);
+            weg << q.markiertNamen.value(i, q.markiert.at(i));
     }
     a.kopf = p.kopf && !a.markiert.isEmpty();
     if (a.markiert.isEmpty() && a.zeile >= 0) a.markiert << a.zeile;

@@ -102,6 +102,7 @@ public:
         QString zeile;
         int spalte = 0;
         QStringList markiert;
+        QStringList markiertNamen;        // the marked rows as the window names them (zeilenName)
         bool kopf = false;
         core::Gewaehlt aktuell;
         QList<core::Gewaehlt> gewaehlt;   // in the order of markiert

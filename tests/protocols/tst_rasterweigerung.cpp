@@ -417,6 +417,10 @@ private slots:
                 QVERIFY2(m.contains(nichts), qPrintable(m));
             if (markiertBefehl && fehler == db::errRecordDeleted)
                 QVERIFY2(m.contains(QStringLiteral("Die übrigen markierten")), qPrintable(m));
+            // A mark that no longer stands on its record is said to be gone.
+            const QString aufgehoben = QStringLiteral("Die Markierung von '%1' wurde aufgehoben").arg(name);
+            QVERIFY2(m.contains(aufgehoben) == (markiertBefehl && fehler == db::errRecordChanged && wiedergefunden.isEmpty()),
+                     qPrintable(m));
         }
         if (befehl == QStringLiteral("Schließen")) {
             QTRY_VERIFY(!unterfenster || !unterfenster->isVisible());
