@@ -107,8 +107,10 @@ QString MeldungKomponenteFehlt(const QString& name)
 
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
 {
-    const bool da = !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag})
-                         .isEmpty();
+    const QList<QVariantList> zeile =
+        db.query(QStringLiteral("SELECT [FileTyp], [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag});
+    const bool da = !zeile.isEmpty() && (!zustand.kopfGelesen || (Nz(zeile.first().value(0)) == zustand.strFileTyp &&
+                                                                  Nz(zeile.first().value(1)) == zustand.strIdentNr));
     if (!da && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
     return da;
 }
@@ -205,7 +207,7 @@ bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung:
 }
 
 bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen,
-                    const Positionsfelder& n)
+                    const Positionsfelder& n, QStringList* meldungen)
 {
     Position p = lesen(rs, n);
     QString meldung = Zeilenregeln(p, zustand, tabellen);
@@ -217,7 +219,10 @@ bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung:
     }
     schreiben(p, rs, n);
     if (!meldung.isEmpty()) {
-        ShowMessage(meldung, vbExclamation);
+        if (meldungen)
+            *meldungen << meldung;
+        else
+            ShowMessage(meldung, vbExclamation);
         return false;
     }
     rs.update();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -44,6 +45,10 @@ struct ProtokollZustand {
     qint16 intLetzteAnweisung = 0; // its Anweisung
     QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
     QString strName;               // the component's name as the window read it
+    // The component as the window read it, by what tells it from another
+    // record that may take its key: its kind and its identification number.
+    bool kopfGelesen = false;      // (false: the key alone is asked)
+    QString strFileTyp, strIdentNr;
 };
 
 // Positions belong to a component row: once the component is deleted (in
@@ -53,7 +58,9 @@ QString MeldungKomponenteFehlt(const QString& name);
 // A position as the protocol window names it to the user:
 // "Objekt 000010 / Anweisung 0010".
 QString PositionsName(const QString& objekt, const QString& anweisung);
-// True when the row of the protocol's component exists; otherwise shows the
+// True when the row of the protocol's component exists, as the window read
+// it (kind and identification number, when read): a row under its key that
+// another program filed meanwhile is not its component. Otherwise shows the
 // message above (style 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
 
@@ -87,7 +94,10 @@ struct Positionsfelder {
     explicit Positionsfelder(const db::Recordset& rs);
     int nr[13];
 };
+// The same with the field numbers read once; with meldungen, a refusal is
+// added there instead of shown (for a caller that writes in a transaction
+// and says it once the transaction is over).
 bool ZeileSpeichern(db::Recordset& rs, ProtokollZustand& zustand, const planung::Intervalltabellen& tabellen,
-                    const Positionsfelder& felder);
+                    const Positionsfelder& n, QStringList* meldungen = nullptr);
 
 }  // namespace protokoll

@@ -188,6 +188,42 @@ struct RecordsetData {
             if (!(r.v[size_t(gelesen[j])] == g.werte[j])) return false;
         return true;
     }
+    // Whether the table was rebuilt since the read: the nearest other row
+    // read no longer stands where it was read, holding what was read.
+    // (Without another row to ask, it cannot be told: not rebuilt.)
+    bool umgebaut(const Row& r)
+    {
+        const size_t slot = size_t(&r - rows.data());
+        const Row* nachbar = nullptr;
+        for (size_t d = 1; d < rows.size() && !nachbar; ++d) {
+            if (slot >= d && !rows[slot - d].deleted)
+                nachbar = &rows[slot - d];
+            else if (slot + d < rows.size() && !rows[slot + d].deleted)
+                nachbar = &rows[slot + d];
+        }
+        if (!nachbar) return false;
+        const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
+        return dort.empty() || !haeltGelesenes(*nachbar, dort.front());
+    }
+    // Whether every column read is a column of the key: then a record has
+    // no value beside its key by which it could be told from another.
+    bool nurSchluessel() const
+    {
+        for (int i : gelesen)
+            if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
+        return true;
+    }
+    // The one row that holds r's key and every value read, elsewhere than
+    // under r's rowid, is r's record. Where the key is all a row holds, it
+    // is so only when nothing stands under r's rowid any more or the table
+    // was rebuilt: otherwise another program changed the row read where it
+    // stands and filed a row with the same values under the old key, which
+    // is another record. (Where the row holds more than its key, another
+    // record filed under the key shows in those values.)
+    bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
+    {
+        return dort.empty() || !nurSchluessel() || umgebaut(r);
+    }
     Lage finde(const Row& r, qint64& rowid)
     {
         abfragenBilden();
@@ -201,7 +237,7 @@ struct RecordsetData {
             const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
             // The table rebuilt since the read: the one row that holds the
             // key and every value read.
-            if (andere.size() == 1 && haeltGelesenes(r, andere.front())) {
+            if (andere.size() == 1 && haeltGelesenes(r, andere.front()) && schluesselhalterIstSatz(r, dort)) {
                 rowid = andere.front().rowid;
                 return Lage::Da;
             }
@@ -1206,7 +1242,8 @@ std::optional<QVariantList> Recordset::keyNow() const
     if (!dort.empty() && d.haeltGelesenes(r, dort.front())) return gelesenerSchluessel;
     // The table rebuilt: the one row that holds key and values.
     const std::vector<RecordsetData::Gespeichert> andere = d.lesen(d.sqlSchluessel, gelesenerSchluessel);
-    if (andere.size() == 1 && d.haeltGelesenes(r, andere.front())) return gelesenerSchluessel;
+    if (andere.size() == 1 && d.haeltGelesenes(r, andere.front()) && d.schluesselhalterIstSatz(r, dort))
+        return gelesenerSchluessel;
     if (!dort.empty()) {
         // Every value but the key's as read: the record, renumbered. (A row
         // with other values may be another record that took the row number

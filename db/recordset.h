@@ -94,7 +94,10 @@ public:
     // table's first unique index. An update or delete lands only on a row
     // that holds what this record set read for it, its key and every other
     // column of the table it read: the row read, or, when the table was
-    // rebuilt since, the one row that holds its key and those values.
+    // rebuilt since, the one row that holds its key and those values. (Where
+    // the key is every column read, that row is taken only when the row
+    // read is gone or the other rows read have moved too: beside a row read
+    // that still stands, changed, a row with its old values is another.)
     // Otherwise nothing is written: errRecordDeleted when the row read has
     // gone and no row holds its key (a delete marks the row deleted: it is
     // gone), errRecordChanged when the row read still exists with other

@@ -136,6 +136,7 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     // and read the protocol anew, at the same place.
     dbGrid->zeilenName = [this](int row) { return zeilenName(row); };
     dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
+    dbGrid->hinweisNeuLesen = QStringLiteral("Wählen Sie in einem Moment Aktualisieren.");
     dbGrid->nachNeuLesen = [this] { syncRecordset(); };
     connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
@@ -305,9 +306,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
-    const auto kopfZeile = db->query(
-        QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
-        {Zustand.Tag});
+    const auto kopfZeile = db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text], [IdentNr] FROM "
+                                                    "[ProtokollKopf] WHERE [FileIndex] = ?"),
+                                     {Zustand.Tag});
     // First lock: the one rule for changing this protocol (a key without a row counts as a template).
     const kopf::Bereich bereich = kopfZeile.isEmpty() ? kopf::BereichVon(false, QString(), QString())
                                                       : kopf::BereichVon(true, Nz(kopfZeile.first().value(0)),
@@ -316,6 +317,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     if (kopfZeile.isEmpty()) return false;
     Zustand.strVorgabeGewerk = kopfZeile.first().value(2).toString();
     Zustand.strName = kopfZeile.first().value(3).toString();
+    Zustand.kopfGelesen = true;
+    Zustand.strFileTyp = Nz(kopfZeile.first().value(1));
+    Zustand.strIdentNr = Nz(kopfZeile.first().value(4));
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -424,22 +428,43 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
 {
     if (!bolAenderbar) return false;
     db::Recordset& rs = DataProtokollPosition.recordset();
-    if (!KomponenteVorhanden(*rs.database(), Zustand)) return false;
-    if (row < 0) {
-        rs.addNew();
-    } else {
-        rs.setAbsolutePosition(row);
-        rs.edit();
-    }
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) rs.setValue(QLatin1String(kSpalten[it.key()].field), it.value());
+    // The component and the row are asked in the transaction that writes
+    // the row; what is said comes once the transaction is over.
+    QStringList meldungen;
     bool ok = false;
-    try {
-        ok = ZeileSpeichern(rs, Zustand, dataIntervalle());
-    } catch (...) {
-        if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
-        throw;
+    const ProtokollZustand vorher = Zustand;
+    {
+        db::Transaction tx(*rs.database());
+        if (!KomponenteVorhanden(*rs.database(), Zustand, true)) {
+            meldungen << MeldungKomponenteFehlt(Zustand.strName);
+        } else {
+            if (row < 0) {
+                rs.addNew();
+            } else {
+                rs.setAbsolutePosition(row);
+                rs.edit();
+            }
+            for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+                rs.setValue(QLatin1String(kSpalten[it.key()].field), it.value());
+            try {
+                ok = ZeileSpeichern(rs, Zustand, dataIntervalle(), Positionsfelder(rs), &meldungen);
+            } catch (...) {
+                if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+                throw;
+            }
+            if (!ok && rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+            if (ok) {
+                try {
+                    tx.commit();
+                } catch (...) {
+                    // Not stored: the numbers of the last row are those before.
+                    Zustand = vorher;
+                    throw;
+                }
+            }
+        }
     }
-    if (!ok && rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+    for (const QString& m : std::as_const(meldungen)) ShowMessage(m, vbExclamation);
     return ok;
 }
 
@@ -695,7 +720,7 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
         if (istZeileVeraltet(e.number()))
-            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true);
         else
             ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
@@ -781,7 +806,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
     } catch (const db::DbError& e) {
         // Nothing was deleted, and the record set holds its rows again.
         if (e.number() == db::errRecordChanged) {
-            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher, QString(), true);
             return;
         }
         // The grid shows them as it did, with its selection.
@@ -851,7 +876,7 @@ bool frmProtokoll::Form_Unload()
         }
     };
     if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
-        if (!dbGrid->verwerfenUndSchliessen(fehler.nummer)) return false;
+        if (!dbGrid->verwerfenUndSchliessen(fehler)) return false;
     } else if (!geschrieben && komponenteDa()) {
         if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         // The pair is named only when the row was refused for what it holds

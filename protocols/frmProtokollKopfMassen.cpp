@@ -126,10 +126,10 @@ void frmProtokollKopfMassen::cmdOk_Click()
         // Entries chosen that another program deleted or changed: nothing
         // was changed; the dialog closes and the list shows what is stored,
         // for the user to choose again.
-        if (weg.fehler && frm_) {
+        if (!weg.leer() && frm_) {
             reject();
-            explorer::editing::reportEntriesGone(data_, *frm_, explorer::listing::TreeKind::Plant, weg.fehler, weg.namen,
-                                                 Vorhaben::Speichern);
+            const bool gelesen = explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
+            ShowMessage(stammdaten::textVeraltet(weg, gelesen), vbExclamation);
         }
         return;
     }

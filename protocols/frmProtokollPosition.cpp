@@ -272,7 +272,7 @@ void frmProtokollPosition::cmdOk_Click()
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {
-        if (r.veraltet) zeileVeraltet = true;
+        if (r.veraltet || r.paarVergeben) zeileVeraltet = true;
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;

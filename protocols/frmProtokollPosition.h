@@ -34,8 +34,9 @@ public:
     QComboBox *dbcGewerk, *cmbBetriebszustand, *dbcSicherheitshinweis, *dbcIntervall, *dbcMaterialCode;
     QPushButton *cmdOk, *cmdCancel, *cmdUp, *cmdDown, *cmdText, *cmdAusfuehrender, *cmdSicherheitshinweis,
         *cmdMaterialCode;
-    // The last "&OK" met a row another program had deleted or changed: the
-    // protocol window reads its rows anew once the editor is closed.
+    // An "&OK" met a row another program had deleted or changed, or a pair
+    // taken meanwhile: the protocol window reads its rows anew once the
+    // editor is closed.
     bool zeileVeraltet = false;
 
 public slots:

@@ -105,7 +105,10 @@ frmWartungsfreieZeit::frmWartungsfreieZeit()
     // change and read the ranges anew, at the same place.
     DBGrid1->zeilenName = [this](int row) { return zeilenName(row); };
     DBGrid1->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und die wartungsfreien Zeiten neu lesen?");
+    // (The editor reads its rows anew when it is opened again.)
+    DBGrid1->hinweisNeuLesen = QStringLiteral("Öffnen Sie die wartungsfreien Zeiten in einem Moment noch einmal.");
     DBGrid1->zeilenSchluessel = [this](int row) { return zeilenSchluessel(row); };
+    DBGrid1->neuerSchluesselGilt = false;
     connect(model, &db::RecordsetModel::writeFailed, DBGrid1, &ProtokollGrid::schreibfehlerMelden);
     resize(px(kSpalte1Twips + 660 + 930 + 600), 300);
     Form_Load();
@@ -285,7 +288,7 @@ void frmWartungsfreieZeit::zeilenLoeschen()
     } catch (const db::DbError& e) {
         // Nothing was deleted, and the record set holds its rows again.
         if (e.number() == db::errRecordChanged) {
-            DBGrid1->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+            DBGrid1->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher, QString(), true);
             return;
         }
         // The grid shows them as it did, with the rows still marked.
@@ -345,7 +348,7 @@ void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
     ProtokollGrid::Schreibfehler fehler;
     const bool geschrieben = DBGrid1->zeileSchreibenBeimSchliessen(fehler);
     if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
-        if (!DBGrid1->verwerfenUndSchliessen(fehler.nummer)) {
+        if (!DBGrid1->verwerfenUndSchliessen(fehler)) {
             event->ignore();
             return;
         }

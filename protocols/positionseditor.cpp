@@ -6,6 +6,7 @@
 #include "anlage/positionsregeln.h"
 #include "core/conv.h"
 #include "core/errorreport.h"
+#include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "protocols/positionspuffer.h"
@@ -26,6 +27,17 @@ std::optional<long long> zahl(const QString& text)
 }
 
 }  // namespace
+
+QString MeldungPaarVergeben(const QString& objekt, const QString& anweisung)
+{
+    return db::textWithNumber(
+        db::errDuplicateKey,
+        QStringLiteral("Eine Position '%1' wurde inzwischen anderswo angelegt (in einem anderen Fenster oder von einem "
+                       "anderen Programm). Es wurde nichts gespeichert; Ihre Eingaben stehen noch im Fenster. Ändern Sie "
+                       "die Objekt- oder die Anweisungs-Nummer und wählen Sie noch einmal OK. Wenn Sie das Fenster "
+                       "schließen, zeigt das Protokoll, was die Datenbank jetzt enthält.")
+            .arg(PositionsName(objekt, anweisung)));
+}
 
 int Halbieren(int a, int b)
 {
@@ -138,19 +150,39 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zu
 
     const bool einfuegen = modus != Editormodus::Bearbeiten;
     if (!einfuegen && !rs.hasCurrent()) return r;
+    // A pair taken elsewhere meanwhile (another window, another program):
+    // said in the editor's words, the entries kept.
+    const auto vergeben = [&] {
+        r.paarVergeben = true;
+        return ablehnen(MeldungPaarVergeben(objekt, anweisung), Eingabefeld::Anweisung);
+    };
     // The checks read the database too: an error there is said like one of
     // the write, and nothing is written.
     try {
         // Duplicate pair: only when the pair is new for this row.
-        if (rs.recordCount() > 0 &&
-            (einfuegen || objekt != rs.text(QStringLiteral("Objekt")) || anweisung != rs.text(QStringLiteral("Anweisung")))) {
+        const bool paarNeu =
+            einfuegen || objekt != rs.text(QStringLiteral("Objekt")) || anweisung != rs.text(QStringLiteral("Anweisung"));
+        if (rs.recordCount() > 0 && paarNeu) {
             db::Recordset suche = rs.clone();
             if (suche.findFirst(QStringLiteral("TeNummer = ? AND Objekt = ? AND Anweisung = ?"), {tag, objekt, anweisung}))
                 return ablehnen(QStringLiteral("Ein Eintrag mit diesem Objekt/Anweisungs-Paar existiert schon"),
                                 Eingabefeld::Keins);
         }
-        if (rs.database() && !KomponenteVorhanden(*rs.database(), zustand, true))
-            return ablehnen(MeldungKomponenteFehlt(zustand.strName), Eingabefeld::Keins);
+        // The pair is looked up in the database too, in the transaction
+        // that writes the row: the window shows its rows as it read them.
+        std::optional<db::Transaction> tx;
+        if (rs.database()) {
+            tx.emplace(*rs.database());
+            if (!KomponenteVorhanden(*rs.database(), zustand, true))
+                return ablehnen(MeldungKomponenteFehlt(zustand.strName), Eingabefeld::Keins);
+            if (paarNeu && !rs.database()
+                                 ->query(QStringLiteral("SELECT 1 FROM %1 WHERE [TeNummer] = ? AND [Objekt] = ? AND "
+                                                        "[Anweisung] = ?")
+                                             .arg(db::Database::quoteName(rs.tableName())),
+                                         {tag, objekt, anweisung})
+                                 .isEmpty())
+                return vergeben();
+        }
 
         if (einfuegen) {
             rs.addNew();
@@ -175,8 +207,10 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zu
         if (const planung::IntervallZeile* iv = e.Intervall.isEmpty() ? nullptr : tabellen.intervall(e.Intervall))
             rs.setValue(QStringLiteral("Intervalltyp"), iv->Typ);
         rs.update();
+        if (tx) tx->commit();
     } catch (const db::DbError& err) {
         if (rs.editMode() != db::EditMode::None) rs.cancelUpdate();
+        if (err.number() == db::errDuplicateKey) return vergeben();
         if (istZeileVeraltet(err.number())) {
             // The row as read, named as the protocol shows it; the entries
             // stay in the editor.

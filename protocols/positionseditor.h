@@ -60,12 +60,20 @@ struct Speicherergebnis {
     // Another program deleted (errRecordDeleted) or changed
     // (errRecordChanged) the row being edited: nothing written; 0 otherwise.
     int veraltet = 0;
+    // The pair is not in the window's rows, but the database holds it now
+    // (MeldungPaarVergeben): nothing written.
+    bool paarVergeben = false;
 };
+
+// A pair taken meanwhile elsewhere, in the editor's words (errDuplicateKey):
+// what happened, that the entries stay, and what to do.
+QString MeldungPaarVergeben(const QString& objekt, const QString& anweisung);
 
 // "&OK": checks the inputs (amounts that are no number become "0,0" in e),
 // refuses a pair the component already holds and what its fields cannot
 // take, and writes the row: the current row of rs when editing, a new row
-// of the protocol's component otherwise. rs stays on its current row. A
+// of the protocol's component otherwise; the pair is checked against the
+// database inside the write's transaction. rs stays on its current row. A
 // database error is returned as the message (style 16) and nothing is
 // written; a row another program deleted or changed meanwhile, or a
 // component gone, is named (style 48).

@@ -45,29 +45,25 @@ int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark
     if (rs.isOpen() && rs.recordCount() > 0) {
         db::Recordset leser = rs.clone();
         const QString sql = einfuegeSql();
-        QStringList namen;
-        for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
-        const QString gespeichert =
-            QStringLiteral("SELECT %1 FROM %2 WHERE [TeNummer] = ? AND [Objekt] = ? AND [Anweisung] = ?")
-                .arg(namen.join(QLatin1Char(',')), db::Database::quoteName(rs.tableName()));
+        int feld[kFeldAnzahl];
+        for (int i = 0; i < kFeldAnzahl; ++i) {
+            feld[i] = leser.fieldIndex(QLatin1String(kFelder[i]));
+            if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
+        }
         for (const db::Bookmark& b : zeilen) {
             leser.setBookmark(b);
-            // The row as stored now, found by its key: one deleted (or given
-            // another key) in another window or by another program meanwhile
-            // is copied nowhere, and nothing is copied; the row is named.
-            const QList<QVariantList> zeile = db.queryCached(
-                gespeichert, {leser.value(QStringLiteral("TeNummer")), leser.value(QStringLiteral("Objekt")),
-                              leser.value(QStringLiteral("Anweisung"))});
-            if (zeile.isEmpty()) {
+            // Only a row that still holds what the window read is copied
+            // (its key and every value): one that another program deleted,
+            // renumbered or changed meanwhile, or whose key another record
+            // holds now, copies nothing at all, and the row is named.
+            if (const int wo = leser.changedSinceRead()) {
                 if (veraltet)
                     *veraltet = PositionsName(leser.text(QStringLiteral("Objekt")), leser.text(QStringLiteral("Anweisung")));
-                // Gone, or its row holds another position now.
-                const int wo = leser.changedSinceRead();
-                db::raise(wo == 0 ? db::errRecordDeleted : wo);
+                db::raise(wo);
             }
             QVariantList werte;
             for (int i = 0; i < kFeldAnzahl; ++i) {
-                const QString wert = Nz(zeile.first().value(i));
+                const QString wert = leser.text(feld[i]);
                 werte << (wert.isEmpty() ? QStringLiteral(" ") : wert);
             }
             db.execute(sql, werte);
@@ -88,15 +84,6 @@ QString MeldungEingefuegt(const Einfuegeergebnis& e)
     return QStringLiteral("%1 Positionen wurden eingefügt").arg(e.puffer);
 }
 
-QString MeldungZeileFehlt(const QString& zeile)
-{
-    return db::textWithNumber(
-        db::errRecordDeleted,
-        QStringLiteral("'%1' ist nicht mehr vorhanden: ein anderes Programm hat die Zeile inzwischen gelöscht oder geändert. "
-                       "Es wurde nichts kopiert. Das Fenster zeigt jetzt, was die Datenbank enthält.")
-            .arg(zeile));
-}
-
 QString MeldungFehlerNummer(const db::DbError& e, db::Vorhaben vorhaben)
 {
     if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) return m;
@@ -108,6 +95,8 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
 {
     Einfuegeergebnis e;
     const ProtokollZustand vorher = zustand;
+    bool komponenteWeg = false;
+    QStringList abgewiesen;   // the row rules' refusals
     try {
         QStringList namen;
         for (const char* f : kFelder) namen << db::Database::quoteName(QLatin1String(f));
@@ -118,10 +107,6 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         if (puffer.isEmpty()) {
             e.leer = true;
             ShowMessage(kMeldungPufferLeer, vbExclamation);
-            return e;
-        }
-        if (!KomponenteVorhanden(db, zustand)) {
-            e.fehler = true;
             return e;
         }
         // The rows are added through a record set of their own over the
@@ -137,7 +122,13 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             if (feld[i] < 0) db::raise(db::errItemNotFound, QLatin1String(kFelder[i]));
         }
         const Positionsfelder felder(neu);
+        // The component is asked in the transaction that writes its rows;
+        // what is said comes once the transaction is over.
         db::Transaction tx(db);
+        if (!KomponenteVorhanden(db, zustand, true)) {
+            komponenteWeg = true;
+            db::raise(db::errRecordChanged);
+        }
         for (const QVariantList& zeile : puffer) {
             neu.addNew();
             for (int i = 0; i < kFeldAnzahl - 1; ++i) neu.setValue(feld[i], zeile.value(i));
@@ -148,7 +139,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
             Merken(zustand, gemerkt);
             bool ok = false;
             try {
-                ok = ZeileSpeichern(neu, zustand, tabellen, felder);
+                ok = ZeileSpeichern(neu, zustand, tabellen, felder, &abgewiesen);
             } catch (const db::DbError& err) {
                 if (err.number() != db::errDuplicateKey) throw;
             }
@@ -161,9 +152,13 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
     } catch (const db::DbError& err) {
         zustand = vorher;
         e.fehler = true;
-        ShowMessage(MeldungFehlerNummer(err), vbCritical);
+        ShowMessage(komponenteWeg ? MeldungKomponenteFehlt(zustand.strName) : MeldungFehlerNummer(err),
+                    komponenteWeg ? vbExclamation : vbCritical);
         return e;
     }
+    // The row rules' refusals, each once.
+    abgewiesen.removeDuplicates();
+    for (const QString& m : std::as_const(abgewiesen)) ShowMessage(m, vbExclamation);
     // Stored: the protocol shows its rows anew. A read that fails now keeps
     // the rows shown before; the next refresh brings the pasted ones.
     try {

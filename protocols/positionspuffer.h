@@ -27,12 +27,13 @@ inline const QString kMeldungPufferLeer = QStringLiteral("Der Puffer is leer");
 void PufferLeeren(db::Database& db);
 
 // Empties the buffer and copies the rows of rs given by their bookmarks, in
-// that order, field by field, each as it is stored now (found by its key);
-// an empty value is stored as " ". One transaction: a row no longer stored
-// under its key (errRecordDeleted: gone; errRecordChanged: its row holds
-// another position now) copies nothing, and veraltet, when given, names
-// that row (PositionsName). Returns the number of rows copied; rs stays on
-// its row.
+// that order, field by field, as read; an empty value is stored as " ". One
+// transaction, and only rows that still hold what rs read for them (key and
+// values, Recordset::changedSinceRead): a row another program deleted
+// (errRecordDeleted), or changed, renumbered or whose key another record
+// holds now (errRecordChanged), copies nothing at all, and veraltet, when
+// given, names that row (PositionsName). Returns the number of rows copied;
+// rs stays on its row.
 int PufferKopieren(db::Database& db, db::Recordset& rs, const QList<db::Bookmark>& zeilen, QString* veraltet = nullptr);
 
 struct Einfuegeergebnis {

@@ -272,21 +272,46 @@ void ProtokollGrid::zeileVerwerfen()
 
 void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
 {
-    letzterFehler_ = {number, db::descriptionText(number, description, Vorhaben::Speichern)};
+    db::RecordsetModel* m = recordsetModel();
+    // The refused row by its numbers as stored, named now: a cell's editor
+    // closed meanwhile may leave no row in hand when it is said later.
+    const int zeile = m ? m->pendingRow() : -1;
+    const QString name = zeilenName && m && zeile >= 0 && !m->isAddRow(zeile) ? zeilenName(zeile) : QString();
+    letzterFehler_ = {number, db::descriptionText(number, description, Vorhaben::Speichern), name};
     if (schliessend_) return;
     if (!istZeileVeraltet(number)) {
         ShowMessage(db::descriptionText(number, description, Vorhaben::Speichern), vbExclamation);
         return;
     }
-    db::RecordsetModel* m = recordsetModel();
-    const QString name = zeilenName && m ? zeilenName(m->pendingRow()) : QString();
+    // The record the user changed: after the drop the cursor goes to it
+    // where it stands now, or to no row.
+    Platz p = platz();
+    if (m && zeile >= 0 && !m->isAddRow(zeile)) {
+        p.zeile = (zeilenSchluessel ? zeilenSchluessel : zeilenName)(zeile);
+        p.aktuell = core::Gewaehlt::vonZeile(*m, zeile);
+    }
     if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen), vbYesNo) != vbYes) return;
     // Dropped and read anew once the command that wrote the row is done
     // (it puts the row and its editor back as they were).
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, p] {
         zeileVerwerfen();
-        neuLesen(platz());
+        std::optional<db::DbError> fehler;
+        if (!neuGelesen(p, nullptr, &fehler) && fehler)
+            ShowMessage(textVerworfenNichtGelesen(*fehler), vbExclamation);
     });
+}
+
+QString ProtokollGrid::textVerworfenNichtGelesen(const db::DbError& e) const
+{
+    // What happened comes first in the error's description; what it says
+    // of the input does not hold here: the input has been dropped.
+    QString grund = e.description().trimmed();
+    if (const qsizetype ende = grund.indexOf(QStringLiteral(". ")); ende >= 0) grund = grund.left(ende + 1);
+    if (!grund.endsWith(QLatin1Char('.'))) grund += QLatin1Char('.');
+    return db::textWithNumber(e.number(), QStringLiteral("Ihre Änderung wurde verworfen, aber das Fenster konnte nicht neu "
+                                                         "gelesen werden: ") +
+                                              grund + QStringLiteral(" Es zeigt die Zeilen, wie es sie zuletzt gelesen hat. ") +
+                                              hinweisNeuLesen);
 }
 
 ProtokollGrid::Platz ProtokollGrid::platz() const
@@ -298,54 +323,115 @@ ProtokollGrid::Platz ProtokollGrid::platz() const
     const int gespeichert = m->storedRowCount();
     const QModelIndex cur = currentIndex();
     if (cur.isValid()) {
-        p.nr = cur.row();
         p.spalte = cur.column();
-        if (cur.row() < gespeichert) p.zeile = schluessel(cur.row());
+        if (cur.row() < gespeichert) {
+            p.zeile = schluessel(cur.row());
+            p.aktuell = core::Gewaehlt::vonZeile(*m, cur.row());
+        }
     }
     for (const QModelIndex& i : selectionModel()->selectedRows())
-        if (i.row() < gespeichert) p.markiert << schluessel(i.row());
+        if (i.row() < gespeichert) {
+            p.markiert << schluessel(i.row());
+            p.markiertNamen << (zeilenName ? zeilenName(i.row()) : p.markiert.last());
+            p.gewaehlt << core::Gewaehlt::vonZeile(*m, i.row());
+        }
     p.kopf = zeilenMarkiert();
     return p;
 }
 
-bool ProtokollGrid::neuLesen(const Platz& p)
+namespace {
+
+// "'A'", "'A' und 'B'", "'A', 'B' und 'C'".
+QString namensListe(const QStringList& namen)
+{
+    QStringList n;
+    for (const QString& s : namen) n << QLatin1Char('\'') + s + QLatin1Char('\'');
+    if (n.size() < 2) return n.value(0);
+    const QString letzte = n.takeLast();
+    return n.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzte;
+}
+
+}  // namespace
+
+bool ProtokollGrid::neuLesen(const Platz& p, QStringList* aufgehoben)
+{
+    std::optional<db::DbError> fehler;
+    if (neuGelesen(p, aufgehoben, &fehler)) return true;
+    if (fehler) ShowMessage(db::descriptionText(fehler->number(), fehler->description(), Vorhaben::Lesen), vbExclamation);
+    return false;
+}
+
+bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::optional<db::DbError>* fehler)
 {
     db::RecordsetModel* m = recordsetModel();
     if (!m) return false;
+    // Where the chosen records stand now, asked while the record set still
+    // holds the rows as read.
+    Platz q = p;
+    const bool mitSchluessel = !m->recordset().keyFields().isEmpty();
     try {
+        if (mitSchluessel) {
+            const auto wiederfinden = [this](core::Gewaehlt& g) {
+                const std::optional<QVariantList> gelesen = g.schluessel();
+                g.nachDerWeigerung();
+                // A row known by all its values is not taken for the record
+                // once they have changed.
+                if (!neuerSchluesselGilt && g.schluessel() != gelesen) g = core::Gewaehlt();
+            };
+            wiederfinden(q.aktuell);
+            for (core::Gewaehlt& g : q.gewaehlt) wiederfinden(g);
+        }
         m->requery();
     } catch (const db::DbError& e) {
-        ShowMessage(e.description(), vbExclamation);
+        // (Where the records stand is read from the database too.)
+        *fehler = e;
         return false;
     }
     const auto& schluessel = zeilenSchluessel ? zeilenSchluessel : zeilenName;
     QHash<QString, int> zeileVon;
-    for (int r = 0; schluessel && r < m->storedRowCount(); ++r) zeileVon.insert(schluessel(r), r);
-    if (m->rowCount() > 0) {
-        Ansicht a;
-        a.zeile = qBound(0, p.zeile.isEmpty() ? p.nr : zeileVon.value(p.zeile, p.nr), m->rowCount() - 1);
-        a.spalte = isColumnHidden(p.spalte) ? 1 : p.spalte;
-        for (const QString& k : p.markiert)
-            if (const auto it = zeileVon.constFind(k); it != zeileVon.cend()) a.markiert << *it;
-        a.kopf = p.kopf && !a.markiert.isEmpty();
-        if (a.markiert.isEmpty()) a.markiert << a.zeile;
-        a.oben = verticalScrollBar()->value();
-        zurueck(a);
+    if (!mitSchluessel)
+        for (int r = 0; schluessel && r < m->storedRowCount(); ++r) zeileVon.insert(schluessel(r), r);
+    // The row of a record as read anew; -1 when it is not found again.
+    const auto zeileVonSatz = [&](const core::Gewaehlt& g, const QString& name) {
+        if (!mitSchluessel) return name.isEmpty() ? -1 : zeileVon.value(name, -1);
+        return g.schluessel() ? m->rowWith(g.felder(), *g.schluessel()) : -1;
+    };
+    Ansicht a;
+    a.zeile = zeileVonSatz(q.aktuell, q.zeile);
+    a.spalte = isColumnHidden(p.spalte) ? 1 : p.spalte;
+    QStringList weg;
+    for (int i = 0; i < q.markiert.size(); ++i) {
+        const int r = zeileVonSatz(q.gewaehlt.value(i), q.markiert.at(i));
+        if (r >= 0)
+            a.markiert << r;
+        else
+            weg << q.markiertNamen.value(i, q.markiert.at(i));
     }
+    a.kopf = p.kopf && !a.markiert.isEmpty();
+    if (a.markiert.isEmpty() && a.zeile >= 0) a.markiert << a.zeile;
+    a.oben = verticalScrollBar()->value();
+    zurueck(a);
+    if (a.zeile >= 0) scrollTo(m->index(a.zeile, qMax(0, a.spalte)));
+    if (aufgehoben) *aufgehoben = weg;
     if (nachNeuLesen) nachNeuLesen();
     return true;
 }
 
 void ProtokollGrid::veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                                     const QString& uebrige)
+                                     const QString& uebrige, bool markierungNennen)
 {
     // The window shows what the database holds, or, when it cannot be read
     // now, what its record set knows; the advice says which.
-    const bool gelesen = neuLesen(p);
+    QStringList aufgehoben;
+    const bool gelesen = neuLesen(p, &aufgehoben);
     if (!gelesen)
         if (db::RecordsetModel* m = recordsetModel()) m->reload();
     QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
     if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+    // Marks on several rows that no longer stand where they stood: said,
+    // so that the next command acts on the marks the user sees.
+    if (gelesen && markierungNennen && p.markiert.size() > 1 && !aufgehoben.isEmpty())
+        wasTun += QLatin1Char(' ') + QStringLiteral("Die Markierung von %1 wurde aufgehoben.").arg(namensListe(aufgehoben));
     ShowMessage(textZeilenVeraltet(number, namen, vorhaben, wasTun), vbExclamation);
 }
 
@@ -361,11 +447,15 @@ bool ProtokollGrid::zeileSchreibenBeimSchliessen(Schreibfehler& fehler)
     return geschrieben;
 }
 
-bool ProtokollGrid::verwerfenUndSchliessen(int number)
+bool ProtokollGrid::verwerfenUndSchliessen(const Schreibfehler& fehler)
 {
+    // (Named as the refusal met it: the cell's change may have left the row
+    // in hand since.)
     db::RecordsetModel* m = recordsetModel();
-    const QString name = zeilenName && m ? zeilenName(m->pendingRow()) : QString();
-    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern,
+    const QString name = !fehler.zeile.isEmpty() ? fehler.zeile
+                         : zeilenName && m && m->pendingRow() >= 0 ? zeilenName(m->pendingRow())
+                                                                   : QString();
+    if (ShowMessage(textZeilenVeraltet(fehler.nummer, {name}, Vorhaben::Speichern,
                                        QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?")),
                     vbYesNo) != vbYes)
         return false;
@@ -571,6 +661,7 @@ void ProtokollGrid::currentChanged(const QModelIndex& current, const QModelIndex
         }
     }
     QTableView::currentChanged(current, previous);
+    if (current.isValid()) ohneZeile_ = false;
     selStart_ = selLength_ = 0;
     zelleVerworfen = false;
     viewport()->update();
@@ -619,8 +710,11 @@ void ProtokollGrid::zurueck(const Ansicht& a)
     QAbstractItemModel* m = model();
     if (!m || !selectionModel()) return;
     const core::Laufmarke zurueck(reverting_);
-    if (a.zeile >= 0 && a.zeile < m->rowCount())
+    ohneZeile_ = !(a.zeile >= 0 && a.zeile < m->rowCount());
+    if (!ohneZeile_)
         selectionModel()->setCurrentIndex(m->index(a.zeile, qMax(0, a.spalte)), QItemSelectionModel::NoUpdate);
+    else
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QItemSelection auswahl;
     for (int r : a.markiert)
         if (r < m->rowCount()) auswahl.select(m->index(r, 0), m->index(r, m->columnCount() - 1));
@@ -680,6 +774,20 @@ int ProtokollGrid::visibleRows() const
 {
     const int h = qMax(1, verticalHeader()->defaultSectionSize());
     return qMax(1, viewport()->height() / h);
+}
+
+void ProtokollGrid::focusInEvent(QFocusEvent* event)
+{
+    // A grid left on no row (the record chosen not found again) stays so
+    // when it gets the focus back: the view would put its cursor on the
+    // first row, a row the user never chose.
+    const bool keine = ohneZeile_ && !currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (keine && currentIndex().isValid()) {
+        const core::Laufmarke zurueck(reverting_);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        ohneZeile_ = true;
+    }
 }
 
 void ProtokollGrid::mousePressEvent(QMouseEvent* event)

@@ -20,8 +20,11 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "core/errorreport.h"
+#include "core/gewaehlt.h"
+#include "db/dberror.h"
 
 namespace db {
 class RecordsetModel;
@@ -88,40 +91,60 @@ public:
     QString frageNeuLesen;
     void schreibfehlerMelden(int number, const QString& description);
 
-    // Where the user is, by the rows' keys (zeilenSchluessel, else
-    // zeilenName): the current row, its place and column, the marked rows.
+    // Where the user is: the records of the current row and of the marked
+    // rows (core::Gewaehlt), with their names as shown, the column, and
+    // whether the rows were marked by their header. Taken before a command
+    // (or at its refusal, while the record set still holds the rows read).
+    // Without key fields in the record set the rows are known by
+    // zeilenSchluessel (else zeilenName) alone.
     std::function<QString(int row)> zeilenSchluessel;
     struct Platz {
         QString zeile;
-        int nr = -1, spalte = 0;
+        int spalte = 0;
         QStringList markiert;
+        QStringList markiertNamen;        // the marked rows as the window names them (zeilenName)
         bool kopf = false;
+        core::Gewaehlt aktuell;
+        QList<core::Gewaehlt> gewaehlt;   // in the order of markiert
     };
     Platz platz() const;
-    // The rows read anew (the model's query), the cursor and the marks back
-    // on their rows by key where these still exist, else on the same place;
-    // then nachNeuLesen. False (the failure said, the grid as it was) when
-    // the read failed.
+    // The rows read anew (the model's query); the cursor on the record the
+    // user had chosen, found again where it stands now (its key, or its new
+    // key when another program changed only that), else on no row, never
+    // on a neighbour; the marks on the marked records found again. Then
+    // nachNeuLesen. False (the failure said, the grid as it was) when the
+    // read failed. aufgehoben, when given, gets the names of marked rows
+    // that are not found again (their mark is gone).
     std::function<void()> nachNeuLesen;
-    bool neuLesen(const Platz& p);
+    bool neuLesen(const Platz& p, QStringList* aufgehoben = nullptr);
+    // Whether a record found again under a new key is the record chosen.
+    // Not where the key is every value of the row (the periods' ranges):
+    // a row with other values in the same place may be another range.
+    bool neuerSchluesselGilt = true;
+    // What the user does, once the database can be read again, to see what
+    // it holds ("Wählen Sie in einem Moment Aktualisieren."): said when a
+    // change was dropped to read the rows anew and the read failed.
+    QString hinweisNeuLesen;
     // A delete or copy that met rows another program deleted or changed:
     // the rows read anew at p (or, when that fails, the rows as the record
     // set knows them), then one message naming them, with uebrige (what
-    // became of the other rows) before the advice.
+    // became of the other rows) before the advice. With markierungNennen,
+    // marks of several rows that could not be put back are named as dropped.
     void veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                          const QString& uebrige = QString());
+                          const QString& uebrige = QString(), bool markierungNennen = false);
     // Writes the pending row as the window closes: a refusal is not said
     // but handed back (number 0 and no text when the row was written or
     // nothing was pending). True when written.
     struct Schreibfehler {
         int nummer = 0;
         QString text;
+        QString zeile;   // the refused row as the window names it
     };
     bool zeileSchreibenBeimSchliessen(Schreibfehler& fehler);
     // A row another program deleted or changed, refused as the window
     // closes: named, and the user asked whether to drop the change and
     // close. True on Yes (the change is dropped).
-    bool verwerfenUndSchliessen(int number);
+    bool verwerfenUndSchliessen(const Schreibfehler& fehler);
 
     // The text selection in the current cell: the open editor's, else the one
     // the last search made.
@@ -162,6 +185,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -170,6 +194,11 @@ protected:
 
 private:
     friend class ZellknopfDelegate;
+    // neuLesen without its message: the read's failure is handed back.
+    bool neuGelesen(const Platz& p, QStringList* aufgehoben, std::optional<db::DbError>* fehler);
+    // The read after a dropped change failed: the change is gone all the
+    // same, the rows are as read before.
+    QString textVerworfenNichtGelesen(const db::DbError& e) const;
     // Before the cursor goes to target: the open editor's entry is checked
     // and the pending row written when target lies in another row. False
     // when either is refused; the cursor then stays where it is.
@@ -212,6 +241,9 @@ private:
     bool kopfAuswahl_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
+    // The cursor was put on no row on purpose (after a refusal): the focus
+    // coming back leaves it there.
+    bool ohneZeile_ = false;
     // While the window closes: the last refusal, kept instead of said.
     bool schliessend_ = false;
     Schreibfehler letzterFehler_;

@@ -144,6 +144,18 @@ void melden(db::DataControl& control, const QString& aktion)
     ShowErrorAborted(aktion, err.number, err.description, db::Vorhaben::Speichern);
 }
 
+// Whether another entry than e (by its key) holds e's identification number;
+// only a component's number counts. The number is a bound value, so any
+// character (an apostrophe too) matches itself.
+bool identNrVergeben(db::Database& db, const Komponente& e)
+{
+    if (e.IdentNr.trimmed().isEmpty() || e.FileTyp != kopf::kTypKomponente) return false;
+    const auto rows = db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [IdentNr] = ? "
+                                              "ORDER BY _rowid_ LIMIT 1"),
+                               {e.IdentNr});
+    return !rows.isEmpty() && Nz(rows.first().value(0)) != e.FileIndex;
+}
+
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
@@ -170,6 +182,12 @@ QString textWochenzahl()
 QString textNichtPlausibel()
 {
     return QStringLiteral("Das Wochenintervall ist nicht plausibel");
+}
+
+QString textIdentNrVergeben()
+{
+    return QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
+           QStringLiteral("bitte andere angeben");
 }
 
 QString textNurZiffern()
@@ -240,16 +258,12 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
         if (!eingabe::wertGueltig(eingabe::Art::Woche, e.BezugsWoche)) return stop(textWochenzahl(), "txtBezugsWoche");
     }
 
-    // 3. The identification number belongs to one component only. The number
-    // is a bound value, so any character (an apostrophe too) matches itself.
-    if (!e.IdentNr.trimmed().isEmpty() && komponente) {
-        const auto rows = db.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE [IdentNr] = ? "
-                                                  "ORDER BY _rowid_ LIMIT 1"),
-                                   {e.IdentNr});
-        if (!rows.isEmpty() && Nz(rows.first().value(0)) != eintrag.FileIndex)
-            return stop(QStringLiteral("Diese Identifikations-Nr. existiert schon;") + QStringLiteral(" ") +
-                            QStringLiteral("bitte andere angeben"),
-                        "txtIdentNr");
+    // 3. The identification number belongs to one component only.
+    if (komponente) {
+        Komponente k = e;
+        k.FileIndex = eintrag.FileIndex;
+        k.FileTyp = eintrag.FileTyp;
+        if (identNrVergeben(db, k)) return stop(textIdentNrVergeben(), "txtIdentNr");
     }
 
     // 4. Text lengths against the sizes of the fields.
@@ -296,10 +310,25 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
     return {};
 }
 
+namespace {
+
+// Whether two readings of an entry hold the same in every field.
+bool gleicherInhalt(const Komponente& a, const Komponente& b)
+{
+    for (const kopf::FeldZeiger& f : kopf::Felder())
+        if (a.*(f.member) != b.*(f.member)) return false;
+    return true;
+}
+
+}  // namespace
+
 int EintragVeraltet(db::Database& db, const Komponente& gelesen)
 {
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {gelesen.FileIndex}).toInt() > 0)
-        return 0;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
+                                        db::RecordsetType::Snapshot, {gelesen.FileIndex});
+    // The key held by the entry as read, or by another record (or the entry
+    // with other values): changed.
+    if (rs.hasCurrent()) return gleicherInhalt(Komponente::ausDatensatz(rs), gelesen) ? 0 : db::errRecordChanged;
     return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), gelesen.Text, gelesen.FileAbove);
 }
 
@@ -313,15 +342,23 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
+    bool vergeben = false;
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
-        // The entry by its key: another program may have deleted it or
-        // given it another key meanwhile; then nothing is written.
+        // The entry by its key, holding what the dialog read: another
+        // program may have deleted it, given it another key, put another
+        // record under its key or changed a field meanwhile; then nothing
+        // is written.
         db::Recordset& rs = DataProtKopf.recordset();
         if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
             const Komponente& wie = gelesen ? *gelesen : e;
             weg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), wie.Text, wie.FileAbove);
+        } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
+            weg = db::errRecordChanged;
+        } else if (identNrVergeben(*db, e)) {
+            // Given to another component while the dialog asked its questions.
+            vergeben = true;
         } else {
             // The repair orders follow the number, in the same transaction.
             if (!identNrAlt.isEmpty() && e.IdentNr != identNrAlt) {
@@ -355,6 +392,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         ShowMessage(textEintragVeraltet(weg, gelesen ? *gelesen : e), vbExclamation);
         return false;
     }
+    if (vergeben) {
+        zurueckZumSnapshot(DataProtKopf);
+        ShowMessage(textIdentNrVergeben(), vbExclamation);
+        return false;
+    }
     // Stored. Back on the entry in the read-only view; an entry that no
     // longer matches the view's query (a search whose filter it left) leaves
     // the view without a current row, for the caller to run the view again.
@@ -379,9 +421,15 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
     try {
         DataControlKeeper stand(DataProtKopf);
         db::Transaction tx(*db);
-        // The folder chosen when the entry was made, by its key.
-        if (!kopf::OrdnerVorhanden(*db, e.FileAbove))
+        // The folder chosen when the entry was made, by its key, with the
+        // name it was shown by: another record under its key is not it.
+        if (!kopf::OrdnerVorhanden(*db, e.FileAbove)) {
             ordnerWeg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
+        } else if (!ordnerText.isEmpty() && ordnerText != e.FileAbove) {
+            const QList<QVariantList> ordner =
+                db->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {e.FileAbove});
+            if (!ordner.isEmpty() && Nz(ordner.first().value(0)) != ordnerText) ordnerWeg = db::errRecordChanged;
+        }
         if (!ordnerWeg) {
             db::Recordset rs = db->openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Dynaset);
             key = NewFileIndex(rs);
@@ -483,25 +531,40 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
     QString aktuell;
     int geaendert = 0;
     Veraltet weg;
+    // An entry whose folder the list does not know (a search view's hits):
+    // its folder as the window's rows read it, for telling an entry given
+    // another key from one deleted.
+    QList<Gezeigt> wie = gezeigt;
+    try {
+        db::Recordset gelesen = DataProtKopf.recordset().isOpen() ? DataProtKopf.recordset().clone() : db::Recordset();
+        for (int i = 0; i < wie.size() && i < fileIndexes.size() && gelesen.isOpen(); ++i)
+            if (wie[i].ordner.isEmpty() && gelesen.findFirst(kByIndex, {fileIndexes[i]}) &&
+                gelesen.text(QStringLiteral("Text")) == wie[i].name)
+                wie[i].ordner = gelesen.text(QStringLiteral("FileAbove"));
+    } catch (const db::DbError&) {
+        // (Read before the change: unknown folders stay unknown.)
+    }
     try {
         db::Transaction tx(*db);
         SetDataDynaset(DataProtKopf);
         db::Recordset& rs = DataProtKopf.recordset();
-        // Entries no row holds under their keys any more (deleted, or given
-        // another key by another program): nothing is written at all, as
-        // the entries chosen are no longer there as shown.
+        // Entries no longer there as the list showed them: no row holds the
+        // key (deleted, or given another key by another program), or the
+        // row under the key has another name or folder (another record took
+        // the key, or the entry was changed). Nothing is written at all then;
+        // each is named with what became of it.
         for (int i = 0; i < fileIndexes.size(); ++i) {
-            if (rs.findFirst(kByIndex, {fileIndexes[i]})) continue;
-            const Gezeigt g = gezeigt.value(i);
-            const int n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
-            if (n == db::errRecordChanged && weg.fehler != db::errRecordChanged) weg.namen.clear();
-            if (weg.fehler == 0 || n == weg.fehler) {
-                weg.fehler = n;
-                weg.namen << (g.name.isEmpty() ? fileIndexes[i] : g.name);
-            }
+            const Gezeigt g = wie.value(i);
+            int n = 0;
+            if (!rs.findFirst(kByIndex, {fileIndexes[i]}))
+                n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
+            else if (i < wie.size() && (rs.text(QStringLiteral("Text")) != g.name ||
+                                            (!g.ordner.isEmpty() && rs.text(QStringLiteral("FileAbove")) != g.ordner)))
+                n = db::errRecordChanged;
+            if (n) weg.eintraege.append({n, g.name.isEmpty() ? fileIndexes[i] : g.name});
         }
         for (const QString& key : fileIndexes) {
-            if (weg.fehler) break;
+            if (!weg.leer()) break;
             if (!rs.findFirst(kByIndex, {key})) continue;
             if (!DarfAendern(userLevel, kopf::IstVorlage(*db, key))) continue;
             aktuell = rs.text(QStringLiteral("Text"));
@@ -519,7 +582,7 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
             }
             ++geaendert;
         }
-        if (weg.fehler) {
+        if (!weg.leer()) {
             SetDataSnapshot(DataProtKopf);
             if (veraltet) *veraltet = weg;
             return -1;
@@ -535,6 +598,28 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
                                        QStringLiteral("' konnten nicht geändert werden; es wurde nichts geändert"));
         return -1;
     }
+}
+
+QString textVeraltet(const Veraltet& v, bool gelesen)
+{
+    // One sentence for the entries of each error, in the order met, each
+    // with its number; then what to do.
+    QList<int> fehler;
+    for (const auto& [n, name] : v.eintraege)
+        if (!fehler.contains(n)) fehler << n;
+    const int ersterFehler = fehler.value(0);
+    const int rat = fehler.contains(db::errRecordChanged) ? db::errRecordChanged : ersterFehler;
+    const QString wasTun = textWasTun(rat, Vorhaben::Speichern, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    const auto namenVon = [&v](int n) {
+        QStringList namen;
+        for (const auto& [f, name] : v.eintraege)
+            if (f == n) namen << name;
+        return namen;
+    };
+    if (fehler.size() == 1) return textZeilenVeraltet(ersterFehler, namenVon(ersterFehler), Vorhaben::Speichern, wasTun);
+    QStringList saetze;
+    for (int n : std::as_const(fehler)) saetze << textZeilenVeraltet(n, namenVon(n), Vorhaben::Speichern, QString());
+    return saetze.join(QLatin1Char(' ')) + QLatin1Char(' ') + wasTun;
 }
 
 // --- Weeks --------------------------------------------------------------------

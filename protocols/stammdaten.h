@@ -26,6 +26,7 @@ QString textNichtGespeichert();  // "Die Stammdaten konnten nicht gespeichert we
 QString textNichtPlausibel();    // "Das Wochenintervall ist nicht plausibel"
 QString textZuLang(int size);    // "Der Text ist zu lang (max. Länge: 30)"
 QString textNurZiffern();        // "Es sind nur numerische Zeichen erlaubt"
+QString textIdentNrVergeben();   // "Diese Identifikations-Nr. existiert schon; bitte andere angeben"
 
 // "Administrator" and "Master" may change every entry, "User" plant entries
 // only, every other level none.
@@ -65,18 +66,21 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // afterwards, standing on the entry, or without a current row when the entry
 // no longer belongs to its query (stored all the same). On failure nothing is
 // changed, the error is reported and False returned.
-// Whether the entry as the dialog read it (key, name, folder) is still
+// Whether the entry as the dialog read it (its key and every field) is still
 // stored under its key: 0; else errRecordDeleted, or errRecordChanged when
-// its folder holds it under another key now.
+// the row under its key holds other values (a field changed, another record
+// under the key) or its folder holds it under another key now.
 int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen);
 // What the dialog says then: the entry named, nothing stored, the entries
 // kept in the dialog.
 QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
 
 // When no row holds the entry's key any more (another program deleted it,
-// or gave it another key), nothing is written, the user is told, naming the
-// entry as gelesen (the row as the dialog read it, else e) names it, and
-// veraltet, when given, gets errRecordDeleted or errRecordChanged.
+// or gave it another key), or the row under the key no longer holds every
+// value of gelesen (the row as the dialog read it), nothing is written, the
+// user is told, naming the entry as gelesen (else e) names it, and veraltet,
+// when given, gets errRecordDeleted or errRecordChanged. Checked inside the
+// write's transaction.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt,
                         const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr);
 
@@ -88,8 +92,9 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // failure nothing is stored, the failure is said ("Neuer Eintrag konnte
 // nicht angelegt werden"), the control is as before and "" is returned; so
 // also when the folder FileAbove (named ordnerText, in the folder
-// ordnerOrdner) has gone meanwhile or has another key: then that is said,
-// and veraltet, when given, gets errRecordDeleted or errRecordChanged.
+// ordnerOrdner) has gone meanwhile, has another key, or its key names
+// another folder now (or the folder another name): then that is said, and
+// veraltet, when given, gets errRecordDeleted or errRecordChanged.
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
                             const QString& ordnerOrdner = QString(), int* veraltet = nullptr);
 
@@ -112,20 +117,25 @@ Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e)
 struct Gezeigt {
     QString name, ordner;
 };
-// Entries chosen that no row holds under their keys any more: the error
-// (errRecordDeleted, or errRecordChanged when one has another key now) and
-// the names of the entries it concerns.
+// Entries chosen that no longer stand as the list showed them, in the order
+// chosen, each with its error: errRecordDeleted (gone), errRecordChanged
+// (another key, another name or folder, or another record under its key).
 struct Veraltet {
-    int fehler = 0;
-    QStringList namen;
+    QList<QPair<int, QString>> eintraege;   // error, name as shown
+    bool leer() const { return eintraege.isEmpty(); }
 };
+// What the mass change says then: each entry named with its error's number,
+// nothing changed, and what to do (gelesen: the list shows what is stored).
+QString textVeraltet(const Veraltet& v, bool gelesen);
 
 // Writes the inputs e into every entry of fileIndexes the user may change
 // (others are passed over), the window flag and the four weeks always; all or
 // nothing. Returns the number of changed entries, or -1 after a reported
-// failure (nothing changed). An entry that no row holds under its key any
-// more (gezeigt names it, in the order of fileIndexes) changes nothing at
-// all: -1, with veraltet filled and nothing said yet.
+// failure (nothing changed). An entry chosen that no longer stands as the
+// list showed it (gezeigt, in the order of fileIndexes: no row holds its key,
+// or the row under its key has another name or folder), checked inside the
+// write's transaction, changes nothing at all: -1, with veraltet filled and
+// nothing said yet.
 int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexes, const kopf::Komponente& e,
                     const QString& userLevel, const QList<Gezeigt>& gezeigt = {}, Veraltet* veraltet = nullptr);
 

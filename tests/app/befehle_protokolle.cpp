@@ -1,9 +1,10 @@
 // The commands of the component master data and the protocols: a protocol
 // cell (the first check of a newly opened window, and a later one), paste
-// and copy through the position buffer, deleting a row, search and replace,
-// the refresh with a row being edited, the position editor's "&OK" (edit,
-// insert before, insert after), a row and a delete in the maintenance-free
-// periods editor, the master-data dialog's "&OK" and the mass change's.
+// and copy through the position buffer, deleting a row or the marked rows,
+// search and replace, the refresh with a row being edited, the position
+// editor's "&OK" (edit, insert before, insert after), a row, a delete and a
+// delete of marked rows in the maintenance-free periods editor, the
+// master-data dialog's "&OK" and the mass change's.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -299,6 +300,29 @@ public:
     }
 };
 
+// Both rows of "Pumpe P1" marked (a click, a Ctrl+click) and deleted
+// (Ctrl+D, "Ja"). A row another program deleted meanwhile is gone already:
+// the other one is deleted, and the message says so; one it changed stops
+// the delete of both.
+class MarkierteZeilenLoeschen : public Protokollbefehl {
+public:
+    void vorbereiten(qortest::Fixture&) override
+    {
+        w_ = oeffne(kPumpe);
+        QVERIFY(beideZeilenMarkiert(w_));
+    }
+    // One of the rows marked.
+    qortest::Datensatz datensatz() const override { return lagerPruefen(); }
+    bool landet(qortest::Eingriff) const override { return true; }
+    void ausfuehren() override { taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::positionsPaare(fx, kPumpe), mitKopien({}, kopienDavor()));
+    }
+};
+
 // "Lager" found in "Lager prüfen" through "S&uchen" (Ctrl+F; the search
 // text, the replacement "Welle" typed, "&Suchen" clicked), then "E&rsetzen"
 // (Ctrl+H): the replacement is written with its row. A row that cannot be
@@ -543,6 +567,33 @@ public:
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub", "40-41-Revision"}));
+    }
+};
+
+// Two ranges marked by their row headers (a click, a Ctrl+click), Delete,
+// "Ja". One another program deleted is gone already: the other one is
+// deleted; one it changed stops the delete of both.
+class ZeitenMarkiertLoeschen : public Zeitenbefehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        ProtokollGrid* g = oeffne(fx);
+        klick(g, 0, 2);
+        klickKopf(g, 1);
+        QHeaderView* kopf = g->verticalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(kopf->width() / 2, kopf->sectionViewportPosition(2) + kopf->sectionSize(2) / 2));
+        QCoreApplication::processEvents();
+        QVERIFY(g->zeilenMarkiert());
+        QCOMPARE(g->selectionModel()->selectedRows().size(), 2);
+    }
+    bool landet(qortest::Eingriff) const override { return true; }
+    void ausfuehren() override { taste(Qt::Key_Delete, {}, QStringLiteral("\x7f")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub"}));
     }
 };
 
@@ -1032,6 +1083,10 @@ const befehle::Eintrag e2(QStringLiteral("Protokoll: Zelle, spätere Prüfung"),
 const befehle::Eintrag e3(QStringLiteral("Protokoll: Zeilen einfügen"), [] { return std::make_unique<Einfuegen>(); });
 const befehle::Eintrag e4(QStringLiteral("Protokoll: Zeilen in den Puffer kopieren"), [] { return std::make_unique<Kopieren>(); });
 const befehle::Eintrag e5(QStringLiteral("Protokoll: Zeile löschen"), [] { return std::make_unique<ZeileLoeschen>(); });
+const befehle::Eintrag e15(QStringLiteral("Protokoll: markierte Zeilen löschen"),
+                           [] { return std::make_unique<MarkierteZeilenLoeschen>(); });
+const befehle::Eintrag e16(QStringLiteral("Wartungsfreie Zeiten: markierte Zeilen löschen"),
+                           [] { return std::make_unique<ZeitenMarkiertLoeschen>(); });
 const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { return std::make_unique<ZeitenZeile>(); });
 const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });

@@ -26,6 +26,7 @@
 #include "core/twips.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdateneingabe.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/support/gezeichnet.h"
@@ -404,6 +405,88 @@ private slots:
         QCOMPARE(rec.count(), 0);
     }
 
+    // The dialog's OK writes only onto the entry as the dialog read it (its
+    // key and every field), and a new entry only into the folder it was
+    // made in (its key and its name): another program's change meanwhile
+    // stores nothing, names the entry with its number, and the dialog keeps
+    // what was typed. A number another component got meanwhile is refused
+    // as it is on the first check.
+    void dialogWritesOnlyOntoTheEntryAsRead_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QStringList>("anweisungen");
+        QTest::addColumn<QString>("gesagt");
+        const QString pumpeGeaendert = QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm geändert. Es "
+                                                      "wurde nichts gespeichert. Ihre Eingaben stehen noch im Fenster. Wenn "
+                                                      "Sie es schließen, zeigt das Fenster dahinter, was die Datenbank jetzt "
+                                                      "enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
+        QTest::newRow("ein Feld geändert")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Hersteller = 'Fremd' WHERE FileIndex = '0000000002'")}
+            << pumpeGeaendert;
+        QTest::newRow("ein anderer Eintrag unter dem Schlüssel")
+            << false
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099', IdentNr = 'P-099' WHERE FileIndex = "
+                                          "'0000000002'"),
+                           QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text) VALUES "
+                                          "('0000000002', '0000000001', 'F', '0', 'Fremd')")}
+            << pumpeGeaendert;
+        QTest::newRow("die Nummer einer anderen Komponente")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET IdentNr = 'N-1' WHERE FileIndex = '0000000003'")}
+            << stammdaten::textIdentNrVergeben();
+        QTest::newRow("neu, ein anderer Ordner unter dem Schlüssel")
+            << true
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Halle 9' WHERE FileIndex = '0000000001'")}
+            << QStringLiteral("'Halle 1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
+                              "Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, was "
+                              "die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
+    }
+    void dialogWritesOnlyOntoTheEntryAsRead()
+    {
+        QFETCH(bool, neu);
+        QFETCH(QStringList, anweisungen);
+        QFETCH(QString, gesagt);
+        Fixture fx(Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        Plant p;
+        qortest::PlantWindow w;
+        QVERIFY(RefreshAll(p.data, w));
+        w.tvTreeView->selectNode(w.tvTreeView->node(qortest::q(kHalle)));
+        RefreshListView(p.data, w, qortest::q(kHalle));
+        if (neu)
+            QVERIFY(NewFileEntry(p.data, w));
+        else
+            p.auf(kPumpe);
+        QList<qortest::FremdeAnweisung> fremd;
+        for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
+        // A week typed without the box ticked: OK asks whether to store
+        // without it, after its checks; the other program writes while the
+        // question waits.
+        const QString frage = QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht angeklickt! Bei "
+                                             "'OK' werden die Intervalle nicht gespeichert");
+        QMap<QString, QByteArray> vorher;
+        const qortest::BeiDerFrage dazwischen(frage, [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
+            vorher = qortest::tabellenStand(fx.dbPath());
+        });
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbOK});
+        bool offen = false;
+        frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+            d.dbcTyp->setEditText(QStringLiteral("T-100"));
+            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            d.chkKeineWartung->setChecked(false);
+            d.txtWocheVon1->setText(QStringLiteral("10"));
+            d.cmdOk_Click();
+            offen = d.isVisible() && d.dbcTyp->currentText() == QLatin1String("T-100");
+            d.cmdCancle_Click();
+        });
+        QCOMPARE(frmProtokollKopf::zeig(p.data, neu ? false : true, &w), QStringLiteral("Cancel"));
+        QVERIFY(dazwischen.getan());
+        QVERIFY(offen);
+        QCOMPARE(meldungen.prompts, (QStringList{frage, gesagt}));
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+    }
+
     // A new entry is preset from its folder, has no row while the dialog is
     // open, and is stored with its master data on OK; Cancel stores nothing
     // and takes it from the window.
@@ -556,8 +639,7 @@ private slots:
                                               {QStringLiteral("Gebläse"), QString()}},
                                              &weg),
                  -1);
-        QCOMPARE(weg.fehler, int(db::errRecordDeleted));
-        QCOMPARE(weg.namen, QStringList{QStringLiteral("Gebläse")});
+        QCOMPARE(weg.eintraege, (QList<QPair<int, QString>>{{int(db::errRecordDeleted), QStringLiteral("Gebläse")}}));
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
         QCOMPARE(stammdaten::MassenAenderung(p.data, {kHalle, kMotor}, e, QStringLiteral("Master")), 2);
         for (const QString& k : {kHalle, kMotor}) {
@@ -585,6 +667,78 @@ private slots:
         QCOMPARE(stammdaten::MassenAenderung(p.data, {kPumpe, kVorlage}, e, QStringLiteral("Werker")), 0);
         QCOMPARE(feld(fx, kPumpe, QStringLiteral("Standort")), QStringLiteral("S"));
         QCOMPARE(rec.count(), 0);
+    }
+
+    // Entries chosen in the list that another program changed meanwhile:
+    // the mass change writes nothing, not even onto another record under an
+    // old key, and names each entry, as the list showed it, with what became
+    // of it (3167 deleted, 3197 changed), checked inside its write.
+    void massChangeNamesEachEntryAsShown_data()
+    {
+        QTest::addColumn<QStringList>("anweisungen");
+        QTest::addColumn<bool>("sucheOhneOrdner");
+        QTest::addColumn<QStringList>("gesagt");
+        const QString loeschen = QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'");
+        const QString umschluesseln = QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099' WHERE FileIndex = '0000000003'");
+        const QString fremd = QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text, IdentNr) "
+                                             "VALUES ('0000000003', '0000000001', 'F', '0', 'Fremd', 'F-001')");
+        // (In the list's order.)
+        const QString beide = QStringLiteral("'Motor M1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
+                                             "gespeichert (Fehler 3197). 'Pumpe P1' wurde inzwischen von einem anderen "
+                                             "Programm gelöscht. Es wurde nichts gespeichert (Fehler 3167). Das Fenster zeigt "
+                                             "jetzt, was die Datenbank enthält; geben Sie Ihre Änderung dort noch einmal ein.");
+        const QString motor = QStringLiteral("'Motor M1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
+                                             "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre "
+                                             "Änderung dort noch einmal ein (Fehler 3197).");
+        QTest::newRow("der eine gelöscht, der andere umgeschlüsselt") << QStringList{loeschen, umschluesseln} << false << QStringList{beide};
+        QTest::newRow("dasselbe in einer Suchansicht") << QStringList{loeschen, umschluesseln} << true << QStringList{beide};
+        QTest::newRow("ein anderer Eintrag unter dem alten Schlüssel") << QStringList{umschluesseln, fremd} << false << QStringList{motor};
+        QTest::newRow("umbenannt") << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Motor M2' WHERE FileIndex = "
+                                                                 "'0000000003'")}
+                                   << false << QStringList{motor};
+        QTest::newRow("in einen anderen Ordner") << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileAbove = '0000000004' "
+                                                                               "WHERE FileIndex = '0000000003'")}
+                                                 << false << QStringList{motor};
+    }
+    void massChangeNamesEachEntryAsShown()
+    {
+        QFETCH(QStringList, anweisungen);
+        QFETCH(bool, sucheOhneOrdner);
+        QFETCH(QStringList, gesagt);
+        Fixture fx(Fixture::SampleRows);
+        qortest::setExplorerGlobals();
+        Plant p;
+        qortest::PlantWindow w;
+        QVERIFY(RefreshAll(p.data, w));
+        w.tvTreeView->selectNode(w.tvTreeView->node(qortest::q(kHalle)));
+        RefreshListView(p.data, w, qortest::q(kHalle));
+        for (const QString& k : {kPumpe, kMotor}) w.lvListView->item(qortest::q(k))->setSelected(true);
+        // A search view's hits: the list does not know their folders.
+        if (sucheOhneOrdner) w.mainMode = 1;
+        QList<qortest::FremdeAnweisung> fremd;
+        for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
+        const QString frage =
+            QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen ausgewählten Objekten durchführen?");
+        QMap<QString, QByteArray> vorher;
+        // Written while the question waits for its answer.
+        const qortest::BeiDerFrage dazwischen(frage, [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
+            vorher = qortest::tabellenStand(fx.dbPath());
+        });
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        bool zu = false;
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            d.dbcTyp->setEditText(QStringLiteral("T-100"));
+            d.cmdOk_Click();
+            zu = !d.isVisible();
+        });
+        frmProtokollKopfMassen::zeig(p.data, &w);
+        QVERIFY(dazwischen.getan());
+        QVERIFY(zu);
+        QCOMPARE(meldungen.prompts, QStringList{frage} + gesagt);
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ProtokollKopf WHERE Typ = 'T-100'")).toInt(), 0);
     }
 
     void massChangeChecksAndAllOrNothing()
@@ -999,5 +1153,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStammdaten)
+// (Another process of it may be the other program that writes.)
+QOR_QTEST_MAIN_MIT_HALTER(TestStammdaten)
 #include "tst_stammdaten.moc"
