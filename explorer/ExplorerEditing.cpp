@@ -553,15 +553,25 @@ QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tr
     return StoredKey(frm.lvListView->Tag);
 }
 
-bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+namespace {
+
+bool neuLesen(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     return frm.explorerViewMode() != 0 ? frm.sucheNeuLesen() : listing::refreshAll(DataCurr, frm, kind, false);
+}
+
+}  // namespace
+
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    Wahl wahl = Wahl::von(frm, kind);
+    return showStored(DataCurr, frm, kind, wahl);
 }
 
 bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, Wahl& wahl)
 {
     wahl.nachDerWeigerung(*DataCurr.database(), baumTabelle(frm, DataCurr, kind));
-    if (!showStored(DataCurr, frm, kind)) return false;
+    if (!neuLesen(DataCurr, frm, kind)) return false;
     wahl.wiederherstellen(DataCurr, frm, kind);
     return true;
 }

@@ -42,8 +42,8 @@ int entryGone(db::Database& db, const QString& table, const QString& text, const
 // the folder the list shows; "" when not known.
 QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, TreeKind kind);
 // Tree and list read anew, so that they show what is stored (a search view
-// runs its search again); a folder selected that has gone gives way to the
-// nearest one above it without a word. False when the read failed (said).
+// runs its search again), standing again on the window's choice (Wahl::von),
+// found again, or on nothing. False when the read failed (said).
 bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 // After a command met entries another program deleted or changed: tree and
 // list read anew (a search view runs its search again), so that they show

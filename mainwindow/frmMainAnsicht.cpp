@@ -188,9 +188,14 @@ bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count, db::Vor
 void frmMain::trefferZeigen(int count)
 {
     ExplorerList* lv = lvListView;
+    // Hidden while it is filled; the focus it had comes back with it.
+    const bool fokus = lv->hasFocus();
     lv->hide();
     {
-        const auto zeigen = qScopeGuard([lv] { lv->show(); });
+        const auto zeigen = qScopeGuard([lv, fokus] {
+            lv->show();
+            if (fokus) lv->setFocus();
+        });
         listeAusTreffern();
     }
     setStatusText(mainwindow::suche::FoundText(count));
