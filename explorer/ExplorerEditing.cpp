@@ -716,6 +716,8 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     }
     Wahl wahl = targetNode ? Wahl::imBaum(frm, targetNode, kind) : Wahl::von(frm, kind);
     bool templateRow = false;
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     // A catalog row is stored and the data control read anew in one
     // transaction: a failure stores nothing and leaves the control as it
     // was. A plant entry is only named here and shown: its row is stored
@@ -759,7 +761,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(textNewEntryNotCreated());
         return false;
     }
@@ -872,6 +874,8 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     bool takenShown = false;     // ... by an entry the window shows
     bool folder = false;
     int gone = 0;
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     try {
         DataControlKeeper stand(DataCurr);
         if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
@@ -900,7 +904,7 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Kann Umbenennung nicht durchführen"));
         return true;
     }
@@ -945,6 +949,8 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
         ShowMessage(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"), vbYesNo) != vbYes)
         return;
 
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     frm.setStatusText(QStringLiteral("Lösche gekennzeichnete Einträge"));
     ExplorerList* lv = frm.lvListView;
     ExplorerTree* tv = frm.tvTreeView;
@@ -1000,7 +1006,7 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
                       QStringLiteral(" konnte nicht gelöscht werden"), Vorhaben::Loeschen);
         return;
@@ -1075,6 +1081,8 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     const QString katalog = templateTarget ? QStringLiteral("1") : QStringLiteral("0");
     const bool cut = ClipboardCut;
 
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     frm.setStatusText(QStringLiteral("Füge Daten ein"));
     QString current = StoredKey(ClipboardKeys[1]);
     // Target and entries land only on rows that still hold what the window
@@ -1124,7 +1132,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
                       (cut ? QStringLiteral(" konnte nicht verschoben werden")
                            : QStringLiteral(" konnte nicht eingefügt werden")));
