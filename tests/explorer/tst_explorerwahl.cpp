@@ -180,7 +180,7 @@ private slots:
             {QStringLiteral("Suche"), {"Löschen", "Löschen markierter", "Umbenennen"}},
             {QStringLiteral("Katalog"),
              {"Löschen", "Löschen markierter", "Umbenennen", "Löschen im Baum", "Einfügen", "Ausschneiden und Einfügen",
-              "Eigenschaften"}}};
+              "Eigenschaften", "Neu"}}};
         for (const auto& [fenster, befehle] : faelle)
             for (const QString& b : befehle)
                 for (Art a : {Art::Geloescht, Art::Umgeschluesselt, Art::AndererUnterAltemSchluessel, Art::AndererUnterSchluessel,
@@ -228,13 +228,17 @@ private:
         ExplorerTree* tv = w->tvTreeView;
         const bool anlage = m != nullptr;
         const QString tabelle = anlage ? QStringLiteral("ProtokollKopf") : QStringLiteral("Material");
-        const bool imBaum = befehl == QStringLiteral("Löschen im Baum") || befehl == QStringLiteral("Einfügen");
+        const bool neu = befehl == QLatin1String("Neu");
+        // Commands whose choice is the tree's folder: a new entry goes into
+        // the folder listed, which the tree has selected.
+        const bool imBaum = befehl == QStringLiteral("Löschen im Baum") || befehl == QStringLiteral("Einfügen") || neu;
         const bool markiert = befehl == QStringLiteral("Löschen markierter");
         const bool loeschen = befehl.startsWith(QStringLiteral("Löschen"));
         const QString liste = anlage ? kHalle1 : QStringLiteral("0000000001");
         // The entry the command works on (a paste: its folder), and the
         // other entries it needs.
-        const Eintrag ziel = imBaum ? (anlage ? Eintrag{kHalle2, QStringLiteral("Halle 2"), QStringLiteral("ROOTProtok"), true}
+        const Eintrag ziel = neu      ? Eintrag{liste, QStringLiteral("Werkzeuge"), QStringLiteral("ROOT"), true}
+                             : imBaum ? (anlage ? Eintrag{kHalle2, QStringLiteral("Halle 2"), QStringLiteral("ROOTProtok"), true}
                                               : Eintrag{QStringLiteral("0000000004"), QStringLiteral("Elektro"), liste, true})
                                     : (anlage ? Eintrag{kMotor, QStringLiteral("Motor M1"), kHalle1}
                                               : Eintrag{QStringLiteral("0000000003"), QStringLiteral("Hammer"), liste});
@@ -266,6 +270,8 @@ private:
             QTest::keyClick(lv, Qt::Key_X, Qt::ControlModifier);
             QCOMPARE(w->ClipboardKeys, (QStringList{QString(), q(ziel.key)}));
             qortest::klickeKnoten(tv, tv->node(q(ordnerZiel)));
+        } else if (neu) {
+            tv->setFocus();
         } else if (imBaum) {
             qortest::klickeKnoten(tv, tv->node(q(ziel.key)));
         } else {
@@ -298,6 +304,10 @@ private:
                     QTest::keyClick(lv, Qt::Key_F2);
                     QVERIFY(!lv->labelEditing());
                 }
+            } else if (neu) {
+                qortest::waehle(w->menuBar(), k->mnuFile, k->mnuFileNewText, k->mnuFileNew);
+                // A new entry's name opens for editing: the name it got is kept.
+                if (lv->labelEditing()) qortest::esc(lv);
             } else if (befehl == QLatin1String("Eigenschaften")) {
                 dialogGeoeffnet = false;
                 frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
@@ -345,7 +355,11 @@ private:
         } else if (markiert && fehler == db::errRecordDeleted) {
             erwartet << QStringLiteral("-") + zweiter.key;
         }
-        if (befehl == QStringLiteral("Einfügen") && fehler == 0) {
+        if (neu && fehler == 0) {
+            QVERIFY2(aenderungen.size() == 2 && aenderungen.filter(QStringLiteral(" in ") + liste).size() == 1,
+                     qPrintable(aenderungen.join(QLatin1Char(','))));   // the entry, and the counter row
+            QCOMPARE(childTexts(fx, liste, tabelle).count(QStringLiteral("File")), 1);
+        } else if (befehl == QStringLiteral("Einfügen") && fehler == 0) {
             QCOMPARE(aenderungen.size(), 2);   // the copy, and the counter row
             QVERIFY2(aenderungen.contains(QStringLiteral("LastIndex")), qPrintable(aenderungen.join(QLatin1Char(','))));
             QCOMPARE(childTexts(fx, ziel.key, tabelle).count(kopie.name), 1);
