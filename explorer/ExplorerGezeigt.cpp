@@ -163,7 +163,6 @@ void Wahl::nachDerWeigerung(db::Database& db, const QString& table)
         for (const Gezeigt& g : std::as_const(eintraege_)) jetzt.insert(g.key, g.key);
     }
     jetzt_ = jetzt;
-    gesucht_ = true;
 }
 
 int Wahl::wiedergefunden() const

@@ -14,7 +14,7 @@
 // nothing; never on a neighbour, so that the same command given again touches
 // only what the user chose.
 //
-//   Wahl wahl = wahlVon(frm, kind);            // before the command writes
+//   Wahl wahl = Wahl::von(frm, kind);          // before the command writes
 //   … inside the transaction: abweichung(db, table, g) for each entry …
 //   wahl.nachDerWeigerung(db, table);          // refused: where they are now
 //   … the window reads anew …
@@ -104,7 +104,6 @@ private:
     QList<Gezeigt> eintraege_;
     QString aktuell_;   // the key of the list's current item
     QHash<QString, QString> jetzt_;   // key shown: key now
-    bool gesucht_ = false;
 };
 
 }  // namespace explorer
