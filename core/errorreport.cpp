@@ -249,6 +249,11 @@ QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorha
     return db::textWithNumber(number, wasTun.isEmpty() ? t : t + QLatin1Char(' ') + wasTun.trimmed());
 }
 
+QString textZeilenListe(const QStringList& zeilen)
+{
+    return zeilenListe(zeilen);
+}
+
 QString textZeileVeraltet(int number, const QString& zeile, Vorhaben vorhaben, Danach danach)
 {
     return textZeilenVeraltet(number, {zeile}, vorhaben, textWasTun(number, vorhaben, danach));

@@ -87,3 +87,6 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach);
 // own advice: a sentence, or a question (then the number stands before it:
 // "… Es wurde nichts gespeichert (Fehler 3197). Wollen Sie …?").
 QString textZeilenVeraltet(int number, const QStringList& zeilen, Vorhaben vorhaben, const QString& wasTun);
+// The rows named as these messages name them: "'A'", "'A' und 'B'",
+// "'A', 'B' und 'C'"; a long list names its first rows.
+QString textZeilenListe(const QStringList& zeilen);

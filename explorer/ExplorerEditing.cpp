@@ -31,6 +31,7 @@ const QString kChooseFolder = QStringLiteral("Bitte erst einen Ordner auswählen
 const QString kNoRightStandards = QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren");
 const QString kNoRightStammdaten = QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren");
 const QString kNoRightKatalog = QStringLiteral("Sie sind nicht berechtigt, Kataloge zu editieren");
+const QString kNameTaken = QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon");
 
 bool isPlantRootKey(const QString& quoted)
 {
@@ -175,6 +176,17 @@ public:
         return nameTakenIn(*db_, quoted_, parent, text);
     }
 
+    // Whether another entry of the folder than the one with the key carries
+    // the text (compared without regard to case); only another folder when
+    // folders: the name test of the tree, whose nodes are the folders.
+    bool nameTakenBesides(const QString& parent, const QString& text, const QString& fileIndex, bool folders) const
+    {
+        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ? AND [FileIndex] <> ?%2")
+                               .arg(quoted_, folders ? QStringLiteral(" AND [FileTyp] = 'O'") : QString()),
+                           {parent, text, fileIndex})
+                   .toInt() > 0;
+    }
+
     static bool nameTakenIn(db::Database& d, const QString& quotedTable, const QString& parent, const QString& text)
     {
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ?").arg(quotedTable),
@@ -256,10 +268,26 @@ void deleteRow(const TreeTable& t, const Entry& e, QStringList& identNrs)
     t.execute(QStringLiteral("DELETE FROM %1 WHERE [FileIndex] = ?"), {e.index});
 }
 
-void deleteWithSubtree(const TreeTable& t, const Entry& top, QStringList& identNrs)
+// Deletes the row and everything below it; collects the keys deleted.
+void deleteWithSubtree(const TreeTable& t, const Entry& top, QStringList& identNrs, QSet<QString>& keys)
 {
-    for (const Entry& e : t.below(top.index)) deleteRow(t, e, identNrs);
+    for (const Entry& e : t.below(top.index)) {
+        deleteRow(t, e, identNrs);
+        keys.insert(foldedKey(e.index));
+    }
     deleteRow(t, top, identNrs);
+    keys.insert(foldedKey(top.index));
+}
+
+// The entries the window itself deleted leave its clipboard: a paste would
+// otherwise name them as deleted by another program.
+void dropFromClipboard(ExplorerWindow& frm, const QSet<QString>& keys)
+{
+    for (int i = frm.ClipboardKeys.size() - 1; i >= 1; --i) {
+        if (!keys.contains(foldedKey(StoredKey(frm.ClipboardKeys[i])))) continue;
+        frm.ClipboardKeys.removeAt(i);
+        if (i < frm.ClipboardGezeigt.size()) frm.ClipboardGezeigt.removeAt(i);
+    }
 }
 
 // Repair orders belong to an identification number, which several components
@@ -278,31 +306,36 @@ void deleteUnclaimedRepairOrders(const TreeTable& t, const QStringList& identNrs
 
 struct Marked {
     QString quoted;
-    Entry entry;         // not found: no row holds its key any more
-    QString name, above; // as the window shows it: its name, its folder ("" unknown)
+    Gezeigt shown;   // as the window shows it
+    Entry entry;     // its row, once it holds what was shown
 };
 
-// The marked entries the user may delete, each looked up by its key;
-// refusals in the list are told.
-QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& fromTree, TreeKind kind)
+// The marked entries the user may delete, as the window shows them: the
+// selected list items from the last to the first (list active), or the
+// tree's selected folder. In the plant tree the entries the user may not
+// delete are left out, and the refusals in the list are told.
+QList<Marked> markedForDeletion(db::Database& db, ExplorerWindow& frm, bool& fromTree, TreeKind kind)
 {
     QList<Marked> marked;
     fromTree = false;
     const EditRight right = currentEditRight();
-    // In the plant tree: whether the row may be deleted, with the message for a
-    // list item.
-    auto allowed = [&](const Entry& e, bool tell) {
-        if (!t.plant() || right == EditRight::All) return true;
-        if (IsStandard(t.db(), e.index)) {
+    // In the plant tree: whether the entry may be deleted, with the message
+    // for a list item.
+    auto allowed = [&](const Gezeigt& g, bool tell) {
+        if (kind != TreeKind::Plant || right == EditRight::All) return true;
+        // An entry gone meanwhile is told as gone, inside the delete.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {g.key}).toInt() == 0)
+            return true;
+        if (IsStandard(db, g.key)) {
             if (tell)
-                ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
+                ShowMessage(QStringLiteral("'") + g.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
                                 QStringLiteral("Sie sind nicht berechtigt, diesen zu löschen."),
                             vbExclamation);
             return false;
         }
         if (right == EditRight::None) {
             if (tell)
-                ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' gehört zu den Stammdaten.") +
+                ShowMessage(QStringLiteral("'") + g.text + QStringLiteral("' gehört zu den Stammdaten.") +
                                 QStringLiteral(" ") + QStringLiteral("Sie sind nicht berechtigt, diese zu löschen."),
                             vbExclamation);
             return false;
@@ -317,19 +350,17 @@ QList<Marked> markedForDeletion(const TreeTable& t, ExplorerWindow& frm, bool& f
         for (int i = lv->itemCount() - 1; i >= 0; --i) {
             QTreeWidgetItem* item = lv->itemAt(i);
             if (!item->isSelected()) continue;
-            const QString quoted = KeyedItemView::key(item);
-            const Entry e = t.row(StoredKey(quoted));
-            if (!e.found || allowed(e, true))
-                marked << Marked{quoted, e, item->text(0), folderOf(frm, item, false, kind)};
+            const Gezeigt g = gezeigt(frm, item, false, kind);
+            if (allowed(g, true)) marked << Marked{KeyedItemView::key(item), g, Entry()};
         }
         break;
     case ExplorerWindow::ActiveControl::Tree:
         if (QTreeWidgetItem* node = frm.tvTreeView->selectedNode()) {
             const QString quoted = KeyedItemView::key(node);
-            if (isPlantRootKey(quoted)) break;
-            const Entry e = t.row(StoredKey(quoted));
-            if (!e.found || allowed(e, false)) {
-                marked << Marked{quoted, e, node->text(0), folderOf(frm, node, true, kind)};
+            if (kind == TreeKind::Plant && isPlantRootKey(quoted)) break;
+            const Gezeigt g = gezeigt(frm, node, true, kind);
+            if (allowed(g, false)) {
+                marked << Marked{quoted, g, Entry()};
                 fromTree = true;
             }
         }
@@ -433,30 +464,31 @@ void insertCopy(const TreeTable& t, db::Recordset& target, const Subtree& s, int
 }
 
 // Moves one entry into the target folder; refusals are told and skip it.
-void moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, const QString& targetText,
+// True when it was moved.
+bool moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, const QString& targetText,
                const QString& katalog)
 {
     if (foldedKey(e.index) == foldedKey(targetKey)) {
         ShowMessage(QStringLiteral("Kann '") + targetText + QStringLiteral(" nicht in sich selber verschieben"),
                     vbExclamation);
-        return;
+        return false;
     }
     if (t.liesWithin(targetKey, e.index)) {
         ShowMessage(QStringLiteral("Kann '") + e.text + QStringLiteral(" nicht in sich selber verschieben"),
                     vbExclamation);
-        return;
+        return false;
     }
     if (t.plant() && currentEditRight() != EditRight::All && IsStandard(t.db(), e.index)) {
         ShowMessage(QStringLiteral("'") + e.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
                         QStringLiteral("Sie sind nicht berechtigt, diesen zu verschieben."),
                     vbExclamation);
-        return;
+        return false;
     }
     const QString name = t.freeName(targetKey, e.text);
     if (!t.plant()) {
         t.execute(QStringLiteral("UPDATE %1 SET [FileAbove] = ?, [Text] = ? WHERE [FileIndex] = ?"),
                   {targetKey, name, e.index});
-        return;
+        return true;
     }
     const bool otherBranch = t.rootOf(e.above) != t.rootOf(targetKey);
     t.execute(QStringLiteral("UPDATE %1 SET [FileAbove] = ?, [Text] = ?, [Katalog] = ? WHERE [FileIndex] = ?"),
@@ -465,6 +497,32 @@ void moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, con
     if (otherBranch)
         for (const Entry& below : t.below(e.index))
             t.execute(QStringLiteral("UPDATE %1 SET [Katalog] = ? WHERE [FileIndex] = ?"), {katalog, below.index});
+    return true;
+}
+
+// Said after a paste that left out entries of the clipboard another program
+// changed or deleted since they were taken; pasted counts the others.
+QString textPasteLeftOut(const QStringList& changed, const QStringList& gone, int pasted, bool cut, bool gelesen)
+{
+    QStringList saetze;
+    const auto satz = [&saetze](const QStringList& names, const QString& was) {
+        saetze << (names.size() == 1 ? QStringLiteral("%1 wurde inzwischen von einem anderen Programm %2 und nicht eingefügt.")
+                                     : QStringLiteral("%1 wurden inzwischen von einem anderen Programm %2 und nicht eingefügt."))
+                      .arg(textZeilenListe(names), was);
+    };
+    if (!changed.isEmpty()) satz(changed, QStringLiteral("geändert"));
+    if (!gone.isEmpty()) satz(gone, QStringLiteral("gelöscht"));
+    if (pasted == 0)
+        saetze << QStringLiteral("Es wurde nichts eingefügt.");
+    else
+        saetze << (cut ? QStringLiteral("Die übrigen Einträge des Zwischenspeichers wurden verschoben.")
+                       : QStringLiteral("Die übrigen Einträge des Zwischenspeichers wurden eingefügt."));
+    saetze << (gelesen ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.")
+                       : QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält."));
+    if (!changed.isEmpty())
+        saetze << (cut ? QStringLiteral("Schneiden Sie dort aus, was Sie verschieben wollen, und fügen Sie es dann noch einmal ein.")
+                       : QStringLiteral("Kopieren Sie dort, was Sie einfügen wollen, und fügen Sie es dann noch einmal ein."));
+    return db::textWithNumber(changed.isEmpty() ? db::errRecordDeleted : db::errRecordChanged, saetze.join(QLatin1Char(' ')));
 }
 
 }  // namespace
@@ -489,24 +547,86 @@ QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tr
         if (const QTreeWidgetItem* p = item->parent()) return StoredKey(KeyedItemView::key(p));
         return kind == TreeKind::Katalog ? kRootKatalog : QString();
     }
+    // A search view's hits lie in folders of their own, which they read.
+    if (const std::optional<QString> above = KeyedItem::gelesenAbove(item)) return *above;
     if (frm.explorerViewMode() != 0) return QString();
     return StoredKey(frm.lvListView->Tag);
 }
 
-bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+namespace {
+
+bool neuLesen(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
 {
     return frm.explorerViewMode() != 0 ? frm.sucheNeuLesen() : listing::refreshAll(DataCurr, frm, kind, false);
+}
+
+}  // namespace
+
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
+{
+    Wahl wahl = Wahl::von(frm, kind);
+    return showStored(DataCurr, frm, kind, wahl);
+}
+
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, Wahl& wahl)
+{
+    wahl.nachDerWeigerung(*DataCurr.database(), baumTabelle(frm, DataCurr, kind));
+    if (!neuLesen(DataCurr, frm, kind)) return false;
+    wahl.wiederherstellen(DataCurr, frm, kind);
+    return true;
 }
 
 void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
                        const QStringList& names, Vorhaben vorhaben, const QString& uebrige)
 {
+    reportEntriesGone(DataCurr, frm, kind, number, names, vorhaben, uebrige, Wahl::von(frm, kind));
+}
+
+void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
+                       const QStringList& names, Vorhaben vorhaben, const QString& uebrige, Wahl wahl)
+{
     // A folder that has gone takes the tree's selection to a folder above
     // it: told here, not by the refresh as well.
-    const bool gelesen = showStored(DataCurr, frm, kind);
+    const bool gelesen = showStored(DataCurr, frm, kind, wahl);
     QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
     if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
+    // Several marked, nothing deleted: the marks stay where they still mean
+    // what the user chose.
+    if (gelesen && !wahl.baum() && wahl.eintraege().size() > 1 && wahl.wiedergefunden() > 0)
+        wasTun += QStringLiteral(" Die gekennzeichneten Einträge, die unverändert vorhanden sind, bleiben gekennzeichnet.");
     ShowMessage(textZeilenVeraltet(number, names, vorhaben, wasTun), vbExclamation);
+}
+
+void entryWritten(ExplorerWindow& frm, const QHash<QString, QString>& werte)
+{
+    const QString key = foldedKey(werte.value(QStringLiteral("FileIndex")));
+    for (int i = 1; i < frm.ClipboardKeys.size() && i < frm.ClipboardGezeigt.size(); ++i) {
+        if (foldedKey(StoredKey(frm.ClipboardKeys[i])) != key) continue;
+        Gezeigt& g = frm.ClipboardGezeigt[i];
+        if (werte.contains(QStringLiteral("Text"))) g.text = werte.value(QStringLiteral("Text"));
+        if (g.identNr && werte.contains(QStringLiteral("IdentNr"))) g.identNr = werte.value(QStringLiteral("IdentNr"));
+        for (auto& [feld, wert] : g.felder)
+            if (werte.contains(feld)) wert = werte.value(feld);
+    }
+}
+
+void entryWritten(ExplorerWindow& frm, const db::Recordset& rs, TreeKind kind)
+{
+    QHash<QString, QString> werte;
+    for (int i = 0; i < rs.fieldCount(); ++i) werte.insert(rs.fieldName(i), rs.text(i));
+    entryWritten(frm, werte);
+    const QString quoted = QuotedKey(werte.value(QStringLiteral("FileIndex")));
+    const QString text = werte.value(QStringLiteral("Text"));
+    const std::optional<QString> identNr =
+        kind == TreeKind::Plant ? std::optional<QString>(werte.value(QStringLiteral("IdentNr"))) : std::nullopt;
+    if (QTreeWidgetItem* item = frm.lvListView->item(quoted)) {
+        item->setText(0, text);
+        if (kind == TreeKind::Plant) listing::setListItemCells(item, rs);
+    }
+    if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) {
+        node->setText(0, text);
+        if (auto* k = dynamic_cast<KeyedItem*>(node)) k->setGelesen(k->gelesenAbove(), identNr);
+    }
 }
 
 QString textNewEntryNotCreated()
@@ -583,11 +703,21 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     const QString parent = target.isEmpty() ? kRootKatalog : StoredKey(target);
     const QString typ = folder ? kFolder : kFile;
     QString newKey, name;
-    int folderGone = 0;   // the folder chosen has gone (errRecordDeleted) or was given another key
+    int folderGone = 0;   // the folder chosen has gone (errRecordDeleted) or holds other values now
     QTreeWidgetItem* targetNode = target.isEmpty() ? nullptr : tv->node(target);
     const QString targetName = targetNode ? targetNode->text(0) : parent;
-    const QString targetAbove = folderOf(frm, targetNode, true, kind);
+    // The folder as the tree shows it: the new entry goes only into a row
+    // that still holds that.
+    Gezeigt targetShown = targetNode ? gezeigt(frm, targetNode, true, kind) : Gezeigt();
+    if (targetShown.leer()) {
+        targetShown.key = parent;
+        targetShown.text = targetName;
+        targetShown.ordner = true;
+    }
+    Wahl wahl = targetNode ? Wahl::imBaum(frm, targetNode, kind) : Wahl::von(frm, kind);
     bool templateRow = false;
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     // A catalog row is stored and the data control read anew in one
     // transaction: a failure stores nothing and leaves the control as it
     // was. A plant entry is only named here and shown: its row is stored
@@ -601,17 +731,15 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
         if (plant) {
             const TreeTable t(DataCurr.database(), QStringLiteral("ProtokollKopf"), kind);
             // The folder chosen before is looked up by its key: a folder that
-            // has gone meanwhile gets no entry.
-            if (!isRootKey(parent) && !t.row(parent).found)
-                folderGone = entryGone(t.db(), t.name(), targetName, targetAbove);
+            // has gone or changed meanwhile gets no entry.
+            if (!isRootKey(parent)) folderGone = abweichung(t.db(), t.name(), targetShown);
             if (!folderGone) name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
         } else {
             DataControlKeeper stand(DataCurr);
             db::Transaction tx(*DataCurr.database());
             SetDataDynaset(DataCurr);
             const TreeTable t(DataCurr, kind);
-            if (!isRootKey(parent) && !t.row(parent).found)
-                folderGone = entryGone(t.db(), t.name(), targetName, targetAbove);
+            if (!isRootKey(parent)) folderGone = abweichung(t.db(), t.name(), targetShown);
             if (!folderGone) {
                 name = t.newName(parent, folder ? QStringLiteral("Ordner") : QStringLiteral("File"));
                 db::Recordset rs = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
@@ -633,13 +761,13 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(textNewEntryNotCreated());
         return false;
     }
     if (folderGone) {
         frm.setStatusText(kEmpty);
-        reportEntriesGone(DataCurr, frm, kind, folderGone, {targetName}, Vorhaben::Speichern);
+        reportEntriesGone(DataCurr, frm, kind, folderGone, {targetName}, Vorhaben::Speichern, QString(), wahl);
         return false;
     }
 
@@ -651,7 +779,7 @@ bool newEntry(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, boo
     if (plant || !DataCurr.recordset().noMatch()) {
         if (inList) {
             if (plant)
-                listing::insertListItem(frm, kind, rows::ListRow{quoted, name, typ, katalog, {}});
+                listing::insertListItem(frm, kind, rows::ListRow{quoted, name, typ, katalog, {}, parent, kEmpty});
             else
                 listing::insertListItem(DataCurr, frm, kind);
             // A sorted list places the new item by its cells.
@@ -728,19 +856,26 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     }
     if (!item) return true;
     if (tree ? siblingTextExists(frm, item, NewString) : ListTextExists(frm, NewString)) {
-        ShowMessage(QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon"), vbExclamation);
+        ShowMessage(kNameTaken, vbExclamation);
         return true;
     }
     const QString stored = StoredKey(quoted);
-    // The entry as the window shows it, for the case that it has gone.
-    const QString shownName = item->text(0);
-    const QString above = folderOf(frm, item, tree, kind);
+    // The entry as the window shows it: the rename lands only on a row that
+    // still holds that, and names it so when it has gone.
+    const Gezeigt shown = gezeigt(frm, item, tree, kind);
+    Wahl wahl = tree ? Wahl::imBaum(frm, item, kind) : Wahl::inDerListe(frm, item, kind);
 
     // Every error from here on is this rename's: it is told, the rename is
     // refused and nothing is changed, neither the table nor the data control.
-    const QString typed = NewString;
-    Entry e;
+    QString name = NewString;
+    int size = 0;
+    bool shortened = false;
+    bool taken = false;          // the name stored would be taken in the folder
+    bool takenShown = false;     // ... by an entry the window shows
+    bool folder = false;
     int gone = 0;
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     try {
         DataControlKeeper stand(DataCurr);
         if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
@@ -748,19 +883,20 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        e = t.row(stored);
-        if (e.found) {
-            const int size = t.textSize();
-            if (size > 0 && NewString.size() > size) {
-                ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
-                                                     : QStringLiteral("Benennungen können höchstens ")) +
-                                QString::number(size) + QStringLiteral(" Zeichen lang sein"),
-                            vbExclamation);
-                NewString = NewString.left(size);
+        gone = abweichung(t.db(), t.name(), shown);
+        if (!gone) {
+            const Entry e = t.row(stored);
+            folder = e.typ == kFolder;
+            size = t.textSize();
+            if (size > 0 && name.size() > size) {
+                shortened = true;
+                name = name.left(size);
             }
-            t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {NewString, e.index});
-        } else {
-            gone = entryGone(t.db(), t.name(), shownName, above);
+            // The name stored, shortened or not, is not one of the folder's
+            // other entries: those the window shows, and those stored.
+            takenShown = shortened && (tree ? siblingTextExists(frm, item, name) : ListTextExists(frm, name));
+            taken = takenShown || t.nameTakenBesides(e.above, name, e.index, tree);
+            if (!taken) t.execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?"), {name, e.index});
         }
         SetDataSnapshot(DataCurr);
         tx.commit();
@@ -768,22 +904,36 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        NewString = typed;
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Kann Umbenennung nicht durchführen"));
         return true;
     }
     frm.setStatusText(kEmpty);
-    // Nothing stored: the entry has gone meanwhile, or has another key now.
-    if (!e.found) {
-        reportEntriesGone(DataCurr, frm, kind, gone, {shownName}, Vorhaben::Speichern);
+    // Nothing stored: the entry has gone meanwhile, or holds other values.
+    if (gone) {
+        reportEntriesGone(DataCurr, frm, kind, gone, {shown.text}, Vorhaben::Speichern, QString(), wahl);
         return true;
     }
-    if (e.typ == kFolder) {
+    if (shortened)
+        ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
+                                             : QStringLiteral("Benennungen können höchstens ")) +
+                        QString::number(size) + QStringLiteral(" Zeichen lang sein"),
+                    vbExclamation);
+    if (taken) {
+        // An entry of that name the window did not show is shown now.
+        if (!takenShown) showStored(DataCurr, frm, kind, wahl);
+        ShowMessage(kNameTaken, vbExclamation);
+        return true;
+    }
+    NewString = name;
+    // The entry's item in the other view, and the clipboard, carry the new name.
+    if (folder) {
         if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) node->setText(0, NewString);
         // The listed folder, or one above it, may be the one renamed.
         listing::showListedFolder(frm, kind);
     }
+    if (QTreeWidgetItem* listItem = frm.lvListView->item(quoted); listItem && listItem != item) listItem->setText(0, NewString);
+    entryWritten(frm, {{QStringLiteral("FileIndex"), stored}, {QStringLiteral("Text"), NewString}});
     frm.lvListView->viewport()->update();
     return false;
 }
@@ -799,9 +949,14 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
         ShowMessage(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"), vbYesNo) != vbYes)
         return;
 
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     frm.setStatusText(QStringLiteral("Lösche gekennzeichnete Einträge"));
     ExplorerList* lv = frm.lvListView;
     ExplorerTree* tv = frm.tvTreeView;
+    // What the user chose, as the window shows it while the question is
+    // answered: the delete takes only what still holds that.
+    Wahl wahl = Wahl::von(frm, kind);
     QList<Marked> marked;
     bool fromTree = false;
     // Named in a failure before any entry was reached: the first one marked.
@@ -809,28 +964,37 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     bool deleted = false;
     int deletedCount = 0;
     QStringList changed, gone;   // entries marked that another program changed, or deleted
+    QSet<QString> deletedKeys;
     // Everything marked goes in one transaction with the data control read
     // anew: a failure deletes nothing and leaves tree, list and control as
     // they were.
     try {
         DataControlKeeper stand(DataCurr);
+        marked = markedForDeletion(*DataCurr.database(), frm, fromTree, kind);
         db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
-        marked = markedForDeletion(t, frm, fromTree, kind);
-        // Entries no row holds under their keys any more: gone already, or
-        // given another key by another program. One changed stops the
-        // delete of all: the user chose what is no longer there as shown.
-        for (const Marked& m : std::as_const(marked)) {
-            if (m.entry.found) continue;
-            (entryGone(t.db(), t.name(), m.name, m.above) == db::errRecordChanged ? changed : gone) << m.name;
+        // Each entry is deleted only while its row holds what the window
+        // showed (another program may have written since, also while the
+        // question waited). One changed, or another entry under its key,
+        // stops the delete of all: the user chose what is no longer there
+        // as shown. One gone is told; the others go.
+        for (Marked& m : marked) {
+            const int n = abweichung(t.db(), t.name(), m.shown);
+            if (n == db::errRecordChanged) {
+                changed << m.shown.text;
+            } else if (n == db::errRecordDeleted) {
+                gone << m.shown.text;
+            } else {
+                m.entry = t.row(m.shown.key);
+            }
         }
         if (!marked.isEmpty() && changed.isEmpty()) {
             QStringList identNrs;
             for (const Marked& m : std::as_const(marked)) {
                 if (!m.entry.found) continue;
                 current = m.entry.index;
-                deleteWithSubtree(t, m.entry, identNrs);
+                deleteWithSubtree(t, m.entry, identNrs, deletedKeys);
                 ++deletedCount;
             }
             if (t.plant()) deleteUnclaimedRepairOrders(t, identNrs);
@@ -842,21 +1006,24 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
                       QStringLiteral(" konnte nicht gelöscht werden"), Vorhaben::Loeschen);
         return;
     }
+    // What went is no longer in the clipboard.
+    dropFromClipboard(frm, deletedKeys);
 
     // Told, with tree and list as stored now.
     if (!changed.isEmpty() || !gone.isEmpty()) {
         frm.setStatusText(kEmpty);
         if (!changed.isEmpty())
-            reportEntriesGone(DataCurr, frm, kind, db::errRecordChanged, changed, Vorhaben::Loeschen);
+            reportEntriesGone(DataCurr, frm, kind, db::errRecordChanged, changed, Vorhaben::Loeschen, QString(), wahl);
         else
             reportEntriesGone(DataCurr, frm, kind, db::errRecordDeleted, gone, Vorhaben::Loeschen,
                               deletedCount > 0 ? QStringLiteral("Die übrigen gekennzeichneten Einträge wurden gelöscht.")
-                                               : QString());
+                                               : QString(),
+                              wahl);
         return;
     }
     if (deleted) {
@@ -874,7 +1041,11 @@ void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool 
             }
         } else {
             for (const Marked& m : std::as_const(marked)) {
-                if (m.entry.typ == kFolder) delete tv->node(m.quoted);
+                if (!m.shown.ordner) {
+                    delete lv->item(m.quoted);
+                    continue;
+                }
+                delete tv->node(m.quoted);
                 delete lv->item(m.quoted);
             }
         }
@@ -902,18 +1073,25 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     }
     const QString targetKey = StoredKey(KeyedItemView::key(target));
     const QString targetText = target->text(0);
-    const QString targetAbove = folderOf(frm, target, true, kind);
+    // The folder chosen, as the tree shows it.
+    Wahl wahl = Wahl::imBaum(frm, target, kind);
+    const Gezeigt targetShown = gezeigt(frm, target, true, kind);
     const bool templateTarget = kind == TreeKind::Plant && IsTemplateBranch(ExplorerTree::fullPath(target));
     if (!mayChange(kind, templateTarget)) return;
     const QString katalog = templateTarget ? QStringLiteral("1") : QStringLiteral("0");
     const bool cut = ClipboardCut;
 
+    // A failure leaves the status text as it was.
+    const QString statusVorher = frm.statusText();
     frm.setStatusText(QStringLiteral("Füge Daten ein"));
     QString current = StoredKey(ClipboardKeys[1]);
-    // Target and entries are looked up by their keys: what has gone since
-    // the entries were cut or copied, or the folder chosen, gets nothing.
+    // Target and entries land only on rows that still hold what the window
+    // showed: the folder as the tree shows it, each entry as the window
+    // showed it when it was cut or copied. A target that has changed gets
+    // nothing; an entry that has is named and left where it is.
     int targetGone = 0;   // errRecordDeleted or errRecordChanged
-    QStringList entriesGone;
+    QStringList entriesChanged, entriesGone;
+    int pasted = 0;
     // One transaction for the whole paste, the data control read anew inside
     // it: a failure stores nothing and leaves the window, its control and the
     // clipboard as they were.
@@ -923,23 +1101,26 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         SetDataDynaset(DataCurr);
         const TreeTable t(DataCurr, kind);
         db::Recordset rows;
-        if (!isRootKey(targetKey) && !t.row(targetKey).found)
-            targetGone = entryGone(t.db(), t.name(), targetText, targetAbove);
+        if (!isRootKey(targetKey)) targetGone = abweichung(t.db(), t.name(), targetShown);
         if (!cut && !targetGone) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
         for (int i = 1; i < ClipboardKeys.size() && !targetGone; ++i) {
             current = StoredKey(ClipboardKeys[i]);
-            const Entry e = t.row(current);
-            if (!e.found) {
+            Gezeigt shown = i < frm.ClipboardGezeigt.size() ? frm.ClipboardGezeigt[i] : Gezeigt();
+            if (shown.leer()) shown.key = current;
+            const int n = shown.text.isEmpty() && shown.above.isEmpty() ? (t.row(current).found ? 0 : int(db::errRecordDeleted))
+                                                                      : abweichung(t.db(), t.name(), shown);
+            if (n != 0) {
                 // Named as the window showed it when it was taken.
-                const QString name = i < frm.ClipboardNames.size() ? frm.ClipboardNames[i] : QString();
-                entriesGone << QLatin1Char('\'') + (name.isEmpty() ? current : name) + QLatin1Char('\'');
+                (n == db::errRecordChanged ? entriesChanged : entriesGone) << (shown.text.isEmpty() ? current : shown.text);
                 continue;
             }
+            const Entry e = t.row(current);
             if (cut) {
-                moveEntry(t, e, targetKey, targetText, katalog);
+                if (moveEntry(t, e, targetKey, targetText, katalog)) ++pasted;
             } else {
                 const Subtree s = readSubtree(t, e.index);
                 if (!s.rows.empty()) insertCopy(t, rows, s, 0, targetKey, katalog, true);
+                ++pasted;
             }
         }
         if (!targetGone) {
@@ -951,7 +1132,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        frm.setStatusText(kEmpty);
+        frm.setStatusText(statusVorher);
         reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
                       (cut ? QStringLiteral(" konnte nicht verschoben werden")
                            : QStringLiteral(" konnte nicht eingefügt werden")));
@@ -959,25 +1140,23 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     }
     if (targetGone) {
         frm.setStatusText(kEmpty);
-        reportEntriesGone(DataCurr, frm, kind, targetGone, {targetText}, Vorhaben::Speichern);
+        reportEntriesGone(DataCurr, frm, kind, targetGone, {targetText}, Vorhaben::Speichern, QString(), wahl);
         return;
     }
-    if (!entriesGone.isEmpty())
-        ShowMessage(entriesGone.size() == 1
-                        ? QStringLiteral("Der Eintrag ") + entriesGone.first() +
-                              QStringLiteral(" des Zwischenspeichers ist nicht mehr vorhanden (ein anderes Programm hat ihn "
-                                             "inzwischen gelöscht oder geändert); er wurde nicht eingefügt.")
-                        : QString::number(entriesGone.size()) + QStringLiteral(" Einträge des Zwischenspeichers sind nicht mehr "
-                                                                              "vorhanden (ein anderes Programm hat sie "
-                                                                              "inzwischen gelöscht oder geändert): ") +
-                              entriesGone.join(QStringLiteral(", ")) + QStringLiteral("; sie wurden nicht eingefügt."),
-                    vbExclamation);
+    // A move empties the clipboard, also of what was left out and named.
     if (cut) {
         ClipboardKeys = QStringList{kEmpty};
-        frm.ClipboardNames = ClipboardKeys;
+        frm.ClipboardGezeigt = {Gezeigt()};
     }
-    listing::refreshAll(DataCurr, frm, kind);
+    if (entriesChanged.isEmpty() && entriesGone.isEmpty()) {
+        listing::refreshAll(DataCurr, frm, kind);
+        frm.setStatusText(kEmpty);
+        return;
+    }
+    // Tree and list as stored now, on the folder chosen; then what was left out.
     frm.setStatusText(kEmpty);
+    const bool gelesen = showStored(DataCurr, frm, kind, wahl);
+    ShowMessage(textPasteLeftOut(entriesChanged, entriesGone, pasted, cut, gelesen), vbExclamation);
 }
 
 }  // namespace explorer::editing

@@ -9,11 +9,13 @@
 // template flag Katalog of the branch they land in.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include "core/errorreport.h"
 #include "db/datacontrol.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerListing.h"
 
 class ExplorerWindow;
@@ -21,6 +23,7 @@ class QTreeWidgetItem;
 
 namespace db {
 class Database;
+class Recordset;
 }
 
 namespace explorer::editing {
@@ -34,19 +37,37 @@ using listing::TreeKind;
 // gone as the user knew it).
 int entryGone(db::Database& db, const QString& table, const QString& text, const QString& above);
 // The folder an item of the window lies in, as stored (FileAbove): a tree
-// node's parent (a catalog's top-level folders lie in "ROOT"), the folder
-// the list shows for a list item; "" when not known (a search view's hits).
+// node's parent (a catalog's top-level folders lie in "ROOT"); for a list
+// item the folder its row held when it was read (a search view's hits), else
+// the folder the list shows; "" when not known.
 QString folderOf(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, TreeKind kind);
 // Tree and list read anew, so that they show what is stored (a search view
-// runs its search again); a folder selected that has gone gives way to the
-// nearest one above it without a word. False when the read failed (said).
+// runs its search again), standing again on the window's choice (Wahl::von),
+// found again, or on nothing. False when the read failed (said).
 bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 // After a command met entries another program deleted or changed: tree and
 // list read anew (a search view runs its search again), so that they show
-// what is stored, then one message naming the entries as the window showed
-// them, what became of the others (uebrige, "" for none) and what to do.
+// what is stored, and stand again on what the user chose (wahl: the entries
+// found again, or nothing; without it the window's choice as it stands),
+// then one message naming the entries as the window showed them, what
+// became of the others (uebrige, "" for none) and what to do.
 void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
                        const QStringList& names, Vorhaben vorhaben, const QString& uebrige = QString());
+void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, int number,
+                       const QStringList& names, Vorhaben vorhaben, const QString& uebrige, Wahl wahl);
+// Tree and list read anew (showStored), standing again on what the user
+// chose. False when the read failed (said).
+bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, Wahl& wahl);
+
+// The window itself stored new values in an entry (field name: value, as
+// text; FileIndex names the entry): the clipboard's record of it holds them
+// from now on, so that a paste does not take the window's own change for
+// another program's.
+void entryWritten(ExplorerWindow& frm, const QHash<QString, QString>& werte);
+// The same for the current row of rs, which the window's own write stored:
+// besides the clipboard, its list item and tree node show it as stored
+// (name, the plant's further columns and identification number).
+void entryWritten(ExplorerWindow& frm, const db::Recordset& rs, TreeKind kind);
 
 // The n-th name for a new entry: base for 1, then base + "( 2)", "( 3)", ...
 QString NewEntryName(const QString& base, int n);

@@ -76,8 +76,9 @@ std::vector<ShownField> shownFields(TreeKind kind)
 }
 
 // What a list row is read from: Text, FileTyp, Katalog, FileIndex (quoted as
-// the list's keys are), then the shown fields, by these numbers.
-enum Slot { kText = 0, kTyp = 1, kKatalog = 2, kKey = 3, kFirstField = 4 };
+// the list's keys are), FileAbove, IdentNr (plant), then the shown fields, by
+// these numbers.
+enum Slot { kText = 0, kTyp = 1, kKatalog = 2, kKey = 3, kAbove = 4, kIdentNr = 5, kFirstField = 6 };
 using RowValue = std::function<QString(int slot)>;
 
 // The record set's current row; field indexes are looked up once, a missing
@@ -87,7 +88,7 @@ public:
     CurrentRow(db::Recordset& rs, const std::vector<ShownField>& shown) : rs_(rs)
     {
         names_ << QStringLiteral("Text") << QStringLiteral("FileTyp") << QStringLiteral("Katalog")
-               << QStringLiteral("FileIndex");
+               << QStringLiteral("FileIndex") << QStringLiteral("FileAbove") << QStringLiteral("IdentNr");
         for (const ShownField& f : shown) names_ << f.name;
         for (const QString& n : std::as_const(names_)) index_.push_back(rs.fieldIndex(n));
     }
@@ -113,8 +114,17 @@ QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<Sh
         picture = 13;
     else if (kind == TreeKind::Plant && get(kKatalog) == QLatin1String("1"))
         picture = 19;
+    // What a write compares besides the texts shown.
+    const auto gelesen = [&](QTreeWidgetItem* item) {
+        if (auto* k = dynamic_cast<KeyedItem*>(item)) {
+            const QString above = get(kAbove);
+            k->setGelesen(above.isEmpty() ? std::nullopt : std::optional<QString>(above),
+                          kind == TreeKind::Plant ? std::optional<QString>(get(kIdentNr)) : std::nullopt);
+        }
+        return item;
+    };
     if (kind == TreeKind::Katalog) {
-        QTreeWidgetItem* item = frm.lvListView->addItem(get(kKey), text, picture);
+        QTreeWidgetItem* item = gelesen(frm.lvListView->addItem(get(kKey), text, picture));
         frm.InsertSubItem(item);
         return item;
     }
@@ -128,7 +138,7 @@ QTreeWidgetItem* addRow(ExplorerWindow& frm, TreeKind kind, const std::vector<Sh
         const QString value = get(kFirstField + k);
         if (!value.isEmpty()) cells[shown[size_t(k)].column] = value;
     }
-    return frm.lvListView->addItem(get(kKey), cells, picture);
+    return gelesen(frm.lvListView->addItem(get(kKey), cells, picture));
 }
 
 // The values of a row read before, by slot; a field not read is empty.
@@ -140,14 +150,16 @@ RowValue valuesOf(const rows::ListRow& r)
         case kTyp: return r.typ;
         case kKatalog: return r.katalog;
         case kKey: return r.key;
+        case kAbove: return r.above;
+        case kIdentNr: return r.identNr;
         default: return r.fields.value(slot - kFirstField);
         }
     };
 }
 
 // The rows of a plant folder read ahead (FileIndex, Text, FileTyp, Katalog,
-// then the shown fields) as the list items' texts: the name in column 0,
-// each shown field in its column.
+// the shown fields, then IdentNr) as the list items' texts: the name in
+// column 0, each shown field in its column; every item lies in folder.
 std::shared_ptr<const KeyedItem::SharedCells> sharedCells(rows::RawRows raw, const std::vector<ShownField>& shown)
 {
     auto out = std::make_shared<KeyedItem::SharedCells>();
@@ -155,7 +167,10 @@ std::shared_ptr<const KeyedItem::SharedCells> sharedCells(rows::RawRows raw, con
     for (const ShownField& f : shown) columns = std::max(columns, f.column + 1);
     out->cellOfColumn.assign(size_t(columns), -1);
     out->cellOfColumn[0] = 1;
-    for (int k = 0; k < int(shown.size()); ++k) out->cellOfColumn[size_t(shown[size_t(k)].column)] = kFirstField + k;
+    // (The cells of the rows read ahead: FileIndex, Text, FileTyp, Katalog, then the fields.)
+    constexpr int kFirstCell = 4;
+    for (int k = 0; k < int(shown.size()); ++k) out->cellOfColumn[size_t(shown[size_t(k)].column)] = kFirstCell + k;
+    out->identNrCell = kFirstCell + int(shown.size());
     out->rows = std::move(raw);
     return out;
 }
@@ -197,6 +212,26 @@ QTreeWidgetItem* insertRow(db::DataControl& DataCurr, ExplorerWindow& frm, TreeK
 void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs)
 {
     for (const ShownField& f : shownFields(TreeKind::Plant)) item->setText(f.column, rs.text(f.name));
+    if (auto* k = dynamic_cast<KeyedItem*>(item))
+        k->setGelesen(k->gelesenAbove() ? std::optional<QString>(rs.text(QStringLiteral("FileAbove"))) : std::nullopt,
+                      rs.text(QStringLiteral("IdentNr")));
+}
+
+QList<QPair<int, QString>> shownColumns(ExplorerWindow& frm, TreeKind kind)
+{
+    if (kind == TreeKind::Katalog) return frm.listenFelder();
+    QList<QPair<int, QString>> out;
+    for (const ShownField& f : shownFields(kind)) out.append({f.column, f.name});
+    return out;
+}
+
+void showNoFolder(ExplorerWindow& frm, TreeKind kind)
+{
+    frm.lvListView->Tag = kEmpty;
+    frm.lvListView->clearItems();
+    frm.lblTitle[1]->setText(kEmpty);
+    if (kind == TreeKind::Plant && frm.explorerViewMode() == 0) frm.setWindowTitle(QStringLiteral("'QOR'"));
+    frm.folderListed();
 }
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind)
@@ -230,6 +265,8 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
     if (kind != TreeKind::Plant) return out;
     QStringList fieldNames;
     for (const ShownField& f : shown) fieldNames << f.name;
+    // Kept with each item for the writes that compare it.
+    fieldNames << QStringLiteral("IdentNr");
     const QString folder = StoredKey(strKey);
     rows::RawRows all(4 + int(fieldNames.size()));
     for (const QString& typ : {QStringLiteral("O"), QStringLiteral("F")})
@@ -289,6 +326,7 @@ void buildTree(ExplorerWindow& frm, TreeKind kind, rows::RawRows raw)
         const std::vector<rows::Folder> folders = rows::folders(raw, false);
         auto texts = std::make_shared<rows::SharedCells>();
         texts->cellOfColumn = {2};
+        if (raw.cells() > 3) texts->identNrCell = 3;
         texts->rows = std::move(raw);
         if (kind == TreeKind::Plant) {
             tv->addNode(QString(), QuotedKey(kRootProtok), strRootWIRundgang, 1, 2);

@@ -2,6 +2,8 @@
 // structure (modExplorerMain) and a catalog (modExplorerKatalog, suffix Kat).
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "db/datacontrol.h"
@@ -22,6 +24,14 @@ enum class TreeKind { Plant, Katalog };
 // chosen in intKopfIndex, read from the current row of rs (an empty field
 // empties its cell).
 void setListItemCells(QTreeWidgetItem* item, const db::Recordset& rs);
+
+// The list's further columns the window fills from its rows, each with its
+// field: the plant's chosen master-data fields, a catalog's further fields.
+QList<QPair<int, QString>> shownColumns(ExplorerWindow& frm, TreeKind kind);
+
+// The list shows no folder: it is emptied, and its title (and the plant
+// window's caption) names none.
+void showNoFolder(ExplorerWindow& frm, TreeKind kind);
 
 QTreeWidgetItem* insertListItem(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind);
 // The same for a row given by its values (a row's further fields that are

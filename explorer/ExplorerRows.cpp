@@ -105,8 +105,6 @@ QString column(db::Recordset& rs, const QString& name)
 RawRows readFolders(db::DataControl& DataCurr, int erwartet)
 {
     db::Recordset& rs = DataCurr.recordset();
-    RawRows out(3);
-    if (rs.isLoaded() && rs.recordCount() == 0) return out;
     auto need = [&rs](const QString& name) {
         const int i = rs.fieldIndex(name);
         if (i < 0) db::raise(db::errItemNotFound, name);
@@ -114,6 +112,10 @@ RawRows readFolders(db::DataControl& DataCurr, int erwartet)
     };
     const int cIndex = need(QStringLiteral("FileIndex")), cAbove = need(QStringLiteral("FileAbove")),
               cTyp = need(QStringLiteral("FileTyp")), cText = need(QStringLiteral("Text"));
+    // The plant's folders keep their identification number besides.
+    const int cIdentNr = rs.fieldIndex(QStringLiteral("IdentNr"));
+    RawRows out(cIdentNr >= 0 ? 4 : 3);
+    if (rs.isLoaded() && rs.recordCount() == 0) return out;
     const QString folder = QStringLiteral("O");
 
     if (rs.isLoaded()) {
@@ -126,6 +128,7 @@ RawRows readFolders(db::DataControl& DataCurr, int erwartet)
             out.append(rs.text(cIndex));
             out.append(above.toString());
             out.append(rs.text(cText));
+            if (cIdentNr >= 0) out.append(rs.text(cIdentNr));
         }
         if (hadCurrent) rs.setBookmark(here);
         return out;
@@ -136,10 +139,12 @@ RawRows readFolders(db::DataControl& DataCurr, int erwartet)
     // The keys are quoted later, not in the query: an expression over the
     // source's columns would keep SQLite from filtering the rows before it
     // sorts the whole table.
-    const QString sql = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? COLLATE BINARY")
-                            .arg(db::Database::quoteName(rs.fieldName(cIndex)), db::Database::quoteName(rs.fieldName(cAbove)),
-                                 db::Database::quoteName(rs.fieldName(cText)), fromPart(DataCurr.recordSource()),
-                                 db::Database::quoteName(rs.fieldName(cTyp)));
+    QString columns = QStringLiteral("%1, %2, %3").arg(db::Database::quoteName(rs.fieldName(cIndex)),
+                                                       db::Database::quoteName(rs.fieldName(cAbove)),
+                                                       db::Database::quoteName(rs.fieldName(cText)));
+    if (cIdentNr >= 0) columns += QStringLiteral(", ") + db::Database::quoteName(rs.fieldName(cIdentNr));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE BINARY")
+                            .arg(columns, fromPart(DataCurr.recordSource()), db::Database::quoteName(rs.fieldName(cTyp)));
     QVariantList params = DataCurr.parameters();
     params << folder;
     out.reserve(erwartet, 40);
@@ -147,7 +152,7 @@ RawRows readFolders(db::DataControl& DataCurr, int erwartet)
     sqlite3_stmt* st = q.stmt();
     while (q.next(d, DataCurr.recordSource())) {
         if (sqlite3_column_type(st, 1) == SQLITE_NULL) continue;
-        for (int i = 0; i < 3; ++i) appendColumn(out, st, i);
+        for (int i = 0; i < out.cells(); ++i) appendColumn(out, st, i);
     }
     return out;
 }

@@ -62,10 +62,15 @@ private:
 struct SharedCells {
     RawRows rows;
     std::vector<int> cellOfColumn;
+    // The cells of what the window keeps of each row besides its texts (see
+    // KeyedItem::gelesenAbove): FileAbove and IdentNr; -1 when not read.
+    int aboveCell = -1;
+    int identNrCell = -1;
 };
 
 // Every folder row (FileTyp "O") with a parent key, in record-set order:
-// cells FileIndex, FileAbove, Text. erwartet: about how many there are (the
+// cells FileIndex, FileAbove, Text, and IdentNr where the table has one (the
+// plant). erwartet: about how many there are (the
 // nodes the tree shows now), so that the block is taken once.
 RawRows readFolders(db::DataControl& DataCurr, int erwartet = 0);
 // The same as texts, keys quoted; without the folders' own texts when
@@ -78,6 +83,8 @@ struct ListRow {
     QString key;   // FileIndex, quoted
     QString text, typ, katalog;
     QStringList fields;   // the list's further columns, in column order
+    QString above;        // FileAbove
+    QString identNr;      // IdentNr (plant)
 };
 
 // Reads the rows whose FileAbove is parent and whose FileTyp is typ, in

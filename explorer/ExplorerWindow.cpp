@@ -274,10 +274,12 @@ void KeyedItem::setData(int column, int role, const QVariant& value)
         const QString text = value.toString();
         if (column < columns_ && data(column, role).toString() == text) return;
         if (shared_) {
-            // From now on the item keeps its texts itself.
+            // From now on the item keeps its texts itself, and what it read.
             QStringList own;
             for (int c = 0; c < columns_; ++c) own.append(data(c, Qt::DisplayRole).toString());
+            const std::optional<QString> above = gelesenAbove(), identNr = gelesenIdentNr();
             shared_.reset();
+            setGelesen(above, identNr);
             sharedRow_ = -1;
             if (columns_ == 1)
                 first_ = own.first();
@@ -315,6 +317,43 @@ void KeyedItem::setData(int column, int role, const QVariant& value)
         }
     }
     QTreeWidgetItem::setData(column, role, value);
+}
+
+std::optional<QString> KeyedItem::gelesenAbove() const
+{
+    if (gelesen_ && gelesen_->above) return gelesen_->above;
+    if (shared_ && shared_->aboveCell >= 0) return shared_->rows.text(sharedRow_, shared_->aboveCell);
+    return std::nullopt;
+}
+
+std::optional<QString> KeyedItem::gelesenIdentNr() const
+{
+    if (gelesen_ && gelesen_->identNr) return gelesen_->identNr;
+    if (shared_ && shared_->identNrCell >= 0) return shared_->rows.text(sharedRow_, shared_->identNrCell);
+    return std::nullopt;
+}
+
+void KeyedItem::setGelesen(const std::optional<QString>& above, const std::optional<QString>& identNr)
+{
+    if (!above && !identNr) {
+        gelesen_.reset();
+        return;
+    }
+    if (!gelesen_) gelesen_ = std::make_unique<Gelesen>();
+    gelesen_->above = above;
+    gelesen_->identNr = identNr;
+}
+
+std::optional<QString> KeyedItem::gelesenAbove(const QTreeWidgetItem* item)
+{
+    const auto* k = dynamic_cast<const KeyedItem*>(item);
+    return k ? k->gelesenAbove() : std::nullopt;
+}
+
+std::optional<QString> KeyedItem::gelesenIdentNr(const QTreeWidgetItem* item)
+{
+    const auto* k = dynamic_cast<const KeyedItem*>(item);
+    return k ? k->gelesenIdentNr() : std::nullopt;
 }
 
 void KeyedItem::setPictures(int image, int selectedImage)

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerRows.h"
 
 class QSplitter;
@@ -92,6 +93,18 @@ public:
     void setKey(const QString& key) { key_ = key; }
     // The pictures of ImageList: image normally, selectedImage while selected.
     void setPictures(int image, int selectedImage);
+
+    // What the window read of the item's row besides the texts it shows:
+    // the folder the row lies in (FileAbove) and the plant's identification
+    // number (IdentNr); nothing where it was not read (a tree node lies in
+    // its parent node, a catalog has no identification number). A write
+    // lands only on a row that still holds them.
+    std::optional<QString> gelesenAbove() const;
+    std::optional<QString> gelesenIdentNr() const;
+    void setGelesen(const std::optional<QString>& above, const std::optional<QString>& identNr);
+    // The same for any item of a keyed view (nothing for another item).
+    static std::optional<QString> gelesenAbove(const QTreeWidgetItem* item);
+    static std::optional<QString> gelesenIdentNr(const QTreeWidgetItem* item);
     ~KeyedItem() override;
 
 private:
@@ -105,6 +118,11 @@ private:
     int image_ = -1;
     int selectedImage_ = -1;
     bool ownIcon_ = false;   // an icon set directly wins over the pictures
+    // Kept apart, as most items take them from their shared row.
+    struct Gelesen {
+        std::optional<QString> above, identNr;
+    };
+    std::unique_ptr<Gelesen> gelesen_;
 };
 
 // A QTreeWidget whose items are found by their quoted key. Filling between
@@ -373,9 +391,10 @@ public:
     // elements 1..n; upper bound 0 is the empty clipboard.
     QStringList ClipboardKeys{QString(QLatin1String(""))};
     bool ClipboardCut = false;
-    // The names the entries had in the window when they were taken, in the
-    // same elements: a paste names an entry that has gone since.
-    QStringList ClipboardNames{QString(QLatin1String(""))};
+    // The entries as the window showed them when they were taken, in the
+    // same elements: a paste moves or copies only what still holds that, and
+    // names what does not.
+    QList<explorer::Gezeigt> ClipboardGezeigt{explorer::Gezeigt()};
 
     // The new entry shown but not stored yet, if any (at most one).
     std::optional<UnsavedEntry> unsavedEntry;
@@ -397,6 +416,9 @@ public:
     void setStatusText(const QString& text);
     QString statusText() const;
 
+    // Which tree the window shows: the plant structure or a catalog.
+    virtual explorer::listing::TreeKind treeKind() const { return explorer::listing::TreeKind::Katalog; }
+
     // The view mode the listing reads for the window caption: 0 the structure
     // view, 1..3 the search views (the main window's mainMode).
     virtual int explorerViewMode() const { return 0; }
@@ -412,6 +434,13 @@ public:
     // Catalog windows fill the further columns of a new list item from their
     // data control's current row.
     virtual void InsertSubItem(QTreeWidgetItem* item) { Q_UNUSED(item); }
+    // The list columns InsertSubItem fills, each with the field it shows.
+    virtual QList<QPair<int, QString>> listenFelder() const { return {}; }
+    // The table the window's tree shows ("" when the window does not say).
+    virtual QString baumTabelle() const { return QString(); }
+    // The list's current item and marks were set anew by the program (after
+    // a refused command): what follows the current item follows it.
+    virtual void listenAuswahlGesetzt() {}
 
     // The user ended editing a node's or an item's name: NewString holds the
     // typed name and may be changed; Cancel keeps the old name.

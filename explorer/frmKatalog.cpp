@@ -335,7 +335,7 @@ void frmKatalog::Form_Load()
 void frmKatalog::Init(const QString& strName, const QString& strTabelle, const QString& strTxtName)
 {
     ClipboardKeys = QStringList{kKatalogLeer};
-    ClipboardNames = ClipboardKeys;
+    ClipboardGezeigt = {explorer::Gezeigt()};
     strFeldnamen = QStringList{kKatalogLeer};
     strKatalogTitel = strName;
     strKatalogTabelle = strTabelle;
@@ -381,6 +381,13 @@ void frmKatalog::InsertSubItem(QTreeWidgetItem* tmpItem)
         const QString value = rs.text(strFeldnamen[k]);
         if (!value.isEmpty()) tmpItem->setText(k, value);
     }
+}
+
+QList<QPair<int, QString>> frmKatalog::listenFelder() const
+{
+    QList<QPair<int, QString>> out;
+    for (int k = 1; k < strFeldnamen.size(); ++k) out.append({k, strFeldnamen[k]});
+    return out;
 }
 
 bool frmKatalog::InitFenster()

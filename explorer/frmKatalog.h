@@ -43,6 +43,8 @@ public:
     // Fills the further columns of a new list item from the current row of
     // DataKatalog's record set.
     void InsertSubItem(QTreeWidgetItem* tmpItem) override;
+    QList<QPair<int, QString>> listenFelder() const override;
+    QString baumTabelle() const override { return strKatalogTabelle; }
 
     // Shows the window modally (the first time with its stored placement and
     // a freshly built tree) and returns when it is hidden again. frmCurr, the

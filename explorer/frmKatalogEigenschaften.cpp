@@ -72,13 +72,17 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
 
     db::Recordset& rs = data_.recordset();
     fileIndex_ = rs.text(QStringLiteral("FileIndex"));
-    name_ = rs.text(kText);
-    above_ = rs.text(QStringLiteral("FileAbove"));
+    gelesen_.key = fileIndex_;
+    gelesen_.text = rs.text(kText);
+    gelesen_.above = rs.text(QStringLiteral("FileAbove"));
+    gelesen_.ordner = rs.text(QStringLiteral("FileTyp")) == QLatin1String("O");
+    wahl_ = explorer::Wahl::von(frmCurr, explorer::listing::TreeKind::Katalog);
     addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
     for (int i = 1; i < rs.fieldCount(); ++i) {
         const QString name = rs.fieldName(i);
         if (katalog::isTreeColumn(name)) continue;
         addRow(katalog::fieldCaption(name), name, rs.text(i), rs.fieldSize(i));
+        gelesen_.felder.append({name, rs.text(i)});
     }
     placeControls();
     // The first box has the focus; Tab runs through the boxes, then the buttons.
@@ -216,19 +220,22 @@ void frmKatalogEigenschaften::cmdOK_Click()
     // transaction: a value the engine refuses, or a database that another
     // program holds, writes nothing and leaves the control as it was; the
     // dialog stays open with the values typed, to be corrected or tried again.
-    int gone = 0;   // errRecordDeleted, or errRecordChanged: another key now
+    int gone = 0;   // errRecordDeleted, or errRecordChanged: other values, or another key now
     try {
         if (!valuesFit()) return;
         DataControlKeeper stand(data_);
         db::Transaction tx(*data_.database());
         SetDataDynaset(data_);
-        // The values go to the entry shown, found by its key; when it has
-        // gone meanwhile nothing is written, the user is told and the
-        // dialog closes.
+        // The values go to the entry shown, found by its key, while its row
+        // holds every value the dialog showed; otherwise (another program
+        // changed or deleted it meanwhile, or put another entry under its
+        // key) nothing is written, the user is told and the dialog closes.
         db::Recordset& rs = data_.recordset();
-        if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_) &&
+        gone = explorer::abweichung(*data_.database(), explorer::baumTabelle(frm_, data_, explorer::listing::TreeKind::Katalog),
+                                    gelesen_);
+        if (!gone && !(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_) &&
             !rs.findFirst(QStringLiteral("FileIndex = ?"), {fileIndex_}))
-            gone = explorer::editing::entryGone(*data_.database(), rs.tableName(), name_, above_);
+            gone = db::errRecordDeleted;
         if (!gone) {
             rs.edit();
             for (int k = 0; k < txtProp.size(); ++k) rs.setValue(lblPropInvisible[k]->text(), txtProp[k]->text());
@@ -247,10 +254,13 @@ void frmKatalogEigenschaften::cmdOK_Click()
     if (gone) {
         // The dialog closes; the catalog shows what is stored, and says why.
         reject();
-        explorer::editing::reportEntriesGone(data_, frm_, explorer::listing::TreeKind::Katalog, gone, {name_},
-                                             Vorhaben::Speichern);
+        explorer::editing::reportEntriesGone(data_, frm_, explorer::listing::TreeKind::Katalog, gone, {gelesen_.text},
+                                             Vorhaben::Speichern, QString(), wahl_);
         return;
     }
+    // The catalog's clipboard knows the entry as stored now.
+    if (db::Recordset& rs = data_.recordset(); rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == fileIndex_)
+        explorer::editing::entryWritten(frm_, rs, explorer::listing::TreeKind::Katalog);
     accept();
 }
 

@@ -11,6 +11,8 @@
 #include <QList>
 #include <functional>
 
+#include "explorer/ExplorerGezeigt.h"
+
 namespace db {
 class DataControl;
 }
@@ -65,9 +67,13 @@ private:
     bool valuesFit();
 
     db::DataControl& data_;
-    // The entry shown, by its key: OK writes to this row or to none.
+    // The entry shown, by its key, with every value the dialog shows: OK
+    // writes to this row while it still holds them, or to none.
     QString fileIndex_;
-    QString name_, above_;   // its name and folder, as the window showed them
+    explorer::Gezeigt gelesen_;
+    // What the catalog window had chosen: it stands on it again after a
+    // refusal.
+    explorer::Wahl wahl_;
     ExplorerWindow& frm_;
     int heightTwips_ = 0;
 };

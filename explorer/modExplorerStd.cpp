@@ -20,7 +20,8 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
     frm.setStatusText(cut ? QStringLiteral("Schneide Daten aus") : QStringLiteral("Kopiere Daten"));
     ClipboardCut = cut;
     ClipboardKeys = QStringList{QString(QLatin1String(""))};
-    frm.ClipboardNames = ClipboardKeys;
+    frm.ClipboardGezeigt = {explorer::Gezeigt()};
+    const explorer::listing::TreeKind kind = frm.treeKind();
     for (int i = 0; i < lv->itemCount(); ++i) ExplorerList::setGhosted(lv->itemAt(i), false);
 
     switch (frm.activeControl()) {
@@ -32,7 +33,7 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
         for (int r : rows) {
             QTreeWidgetItem* item = lv->itemAt(r);
             ClipboardKeys << KeyedItemView::key(item);
-            frm.ClipboardNames << item->text(0);
+            frm.ClipboardGezeigt << explorer::gezeigt(frm, item, false, kind);
             if (cut) ExplorerList::setGhosted(item, true);
         }
         break;
@@ -42,7 +43,7 @@ void takeIntoClipboard(ExplorerWindow& frm, bool cut, bool& ClipboardCut, QStrin
             const QString k = KeyedItemView::key(node);
             if (k != QuotedKey(kRootProtok) && k != QuotedKey(kRootKatalo)) {
                 ClipboardKeys << k;
-                frm.ClipboardNames << node->text(0);
+                frm.ClipboardGezeigt << explorer::gezeigt(frm, node, true, kind);
             } else {
                 ShowMessage(QStringLiteral("'") + strRootWIRundgang + QStringLiteral("' und '") + strRootStandards +
                                 (cut ? QStringLiteral("' können nicht ausgeschnitten werden")

@@ -739,6 +739,22 @@ void frmMain::lvListView_ItemClick(QTreeWidgetItem* Item)
     setWindowTitle(QStringLiteral("'QOR' - ") + strKomponentenPfad);
 }
 
+void frmMain::listenAuswahlGesetzt()
+{
+    UpdateMenuState();
+    if (mainMode == 0) return;
+    if (!lvListView->selectedItem()) {
+        setWindowTitle(QStringLiteral("'QOR'"));
+        return;
+    }
+    try {
+        lvListView_ItemClick(lvListView->selectedItem());
+    } catch (const db::DbError&) {
+        // The caption names no folder it could not read.
+        setWindowTitle(QStringLiteral("'QOR'"));
+    }
+}
+
 // Sorting: the name column in the structure view lists the folder again in
 // its loading order; every other click sorts by the column's texts. The same
 // column again reverses the order; another column starts ascending.

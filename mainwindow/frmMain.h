@@ -60,6 +60,10 @@ public:
     int mainMode = 0;
     int explorerViewMode() const override { return mainMode; }
     bool sucheNeuLesen() override { return RefreshSearchView(); }
+    explorer::listing::TreeKind treeKind() const override { return explorer::listing::TreeKind::Plant; }
+    QString baumTabelle() const override { return QStringLiteral("ProtokollKopf"); }
+    // In a search view the caption follows the current hit, or names none.
+    void listenAuswahlGesetzt() override;
 
     // The plant table: the working record set of the tree and list operations
     // ("SELECT * FROM [ProtokollKopf] ORDER BY [Text]"), and a second control

@@ -153,6 +153,20 @@ bool frmMain::RefreshSearchView()
 bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count, db::Vorhaben vorhaben)
 {
     const QString status = statusText();
+    // The list goes on listing the hits of its last search, which the status
+    // bar says, with that search's filters: they are not those of the boxes
+    // any more.
+    const auto letzteSuche = [&] {
+        setStatusText(mainMode != 0 && !gezeigteSuche_.isEmpty() ? mainwindow::suche::LetzteSucheText(gezeigteSuche_)
+                                                                  : status);
+    };
+    // A pattern the user typed that cannot be read is an input problem,
+    // said as such before anything is read.
+    if (const QString problem = mainwindow::suche::MusterProblem(texte, intKopfIndex); !problem.isEmpty()) {
+        letzteSuche();
+        ShowMessage(problem, vbExclamation);
+        return false;
+    }
     setStatusText(QStringLiteral("Lade Einträge neu"));
     try {
         const mainwindow::suche::SearchQuery query = mainwindow::suche::BuildSearchQuery(mode, texte, intKopfIndex);
@@ -163,11 +177,7 @@ bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count, db::Vor
         gezeigteSuche_ = mainwindow::suche::FilterBeschreibung(texte, intKopfIndex);
         return true;
     } catch (const db::DbError& e) {
-        // A search view goes on listing the hits of its last search, which
-        // the status bar says, with that search's filters: they are not
-        // those of the boxes any more.
-        setStatusText(mainMode != 0 && !gezeigteSuche_.isEmpty() ? mainwindow::suche::LetzteSucheText(gezeigteSuche_)
-                                                                  : status);
+        letzteSuche();
         ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description(), vorhaben), vbCritical);
         return false;
     }
@@ -178,9 +188,14 @@ bool frmMain::sucheLesen(int mode, const QStringList& texte, int& count, db::Vor
 void frmMain::trefferZeigen(int count)
 {
     ExplorerList* lv = lvListView;
+    // Hidden while it is filled; the focus it had comes back with it.
+    const bool fokus = lv->hasFocus();
     lv->hide();
     {
-        const auto zeigen = qScopeGuard([lv] { lv->show(); });
+        const auto zeigen = qScopeGuard([lv, fokus] {
+            lv->show();
+            if (fokus) lv->setFocus();
+        });
         listeAusTreffern();
     }
     setStatusText(mainwindow::suche::FoundText(count));
@@ -445,12 +460,7 @@ void frmMain::optionenInSuchansicht()
     const QStringList texte = filterTexts();
     QStringList neu;
     for (int i = 0; i < kFilterBoxes; ++i) neu << (i == 0 ? texte.value(0) : kAnsichtLeer);
-    QString musterFehler;
-    try {
-        mainwindow::suche::CheckPatterns(mainwindow::suche::BuildSearchQuery(mainMode, neu, intKopfIndex));
-    } catch (const db::DbError& e) {
-        musterFehler = mainwindow::suche::SearchErrorText(e.number(), e.description());
-    }
+    const QString musterFehler = mainwindow::suche::MusterProblem(neu, intKopfIndex);
     int count = 0;
     if (musterFehler.isEmpty() && !sucheLesen(mainMode, neu, count, db::Vorhaben::Optionen)) {
         frmOptions::OkZuruecknehmen();
@@ -461,7 +471,7 @@ void frmMain::optionenInSuchansicht()
     if (musterFehler.isEmpty()) {
         trefferZeigen(count);
     } else {
-        ShowMessage(musterFehler, vbCritical);
+        ShowMessage(musterFehler, vbExclamation);
         ExplorerList* lv = lvListView;
         const QString markiert = lv->selectedItem() ? KeyedItemView::key(lv->selectedItem()) : QString();
         try {

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/dberror.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/ExplorerListing.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -28,7 +29,7 @@ void zeigeAusgewaehlte(frmMain& m)
         QTreeWidgetItem* item = lv->itemAt(i);
         if (!item->isSelected()) continue;
         if (rs.findFirst(kStammdatenNachIndex, {StoredKey(KeyedItemView::key(item))}))
-            explorer::listing::setListItemCells(item, rs);
+            explorer::editing::entryWritten(m, rs, explorer::listing::TreeKind::Plant);
     }
 }
 
@@ -106,21 +107,17 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         m.setStatusText(QStringLiteral("Verändere Stammdaten"));
         if (frmProtokollKopf::zeig(m.DataProtokollKopf, bolEdt, &m) != QLatin1String("OK")) return;
 
-        // The stored values in the list row and the folder's node.
+        // The stored values in the list row, the folder's node and the
+        // clipboard.
         db::Recordset& row = m.DataProtokollKopf.recordset();
-        const QString fileIndex = row.text(QStringLiteral("FileIndex"));
-        const QString text = row.text(QStringLiteral("Text"));
-        const QString quoted = QuotedKey(fileIndex);
+        const QString quoted = QuotedKey(row.text(QStringLiteral("FileIndex")));
+        explorer::editing::entryWritten(m, row, explorer::listing::TreeKind::Plant);
         if (active != Active::Tree) {
             if (QTreeWidgetItem* item = lv->item(quoted)) {
-                item->setText(0, text);
-                explorer::listing::setListItemCells(item, row);
                 lv->applySort();
                 lv->scrollToItem(item);
             }
         }
-        if (row.text(QStringLiteral("FileTyp")) == QLatin1String("O"))
-            if (QTreeWidgetItem* node = tv->node(quoted)) node->setText(0, text);
     } catch (const db::DbError& e) {
         if (e.number() == db::errNoCurrentRecord) {
             if (m.mainMode != 0) m.RefreshSearchView();

@@ -63,6 +63,54 @@ void CheckPatterns(const SearchQuery& query)
     }
 }
 
+namespace {
+
+// What is wrong with a pattern the engine cannot read, in a sentence.
+QString musterFehler(const QString& muster)
+{
+    for (qsizetype i = muster.indexOf(QLatin1Char('[')); i >= 0; i = muster.indexOf(QLatin1Char('['), i + 1)) {
+        qsizetype j = i + 1;
+        if (j < muster.size() && muster[j] == QLatin1Char('!')) ++j;
+        const qsizetype zu = muster.indexOf(QLatin1Char(']'), j);
+        if (zu < 0)
+            return QStringLiteral("Zur eckigen Klammer „[“ fehlt die schließende „]“.");
+        if (zu == j) return QStringLiteral("Zwischen den eckigen Klammern „[“ und „]“ steht kein Zeichen.");
+        const QString satz = muster.mid(j, zu - j);
+        for (qsizetype k = 0; k + 2 < satz.size(); ++k)
+            if (satz[k + 1] == QLatin1Char('-') && db::compareText(satz.mid(k, 1), satz.mid(k + 2, 1)) > 0)
+                return QStringLiteral("Der Bereich „%1“ läuft rückwärts; ein Bereich beginnt mit dem kleineren Zeichen.")
+                    .arg(satz.mid(k, 3));
+        i = zu;
+    }
+    return QStringLiteral("Das Muster kann nicht gelesen werden.");
+}
+
+}  // namespace
+
+QString MusterProblem(const QStringList& boxTexts, const QVector<int>& kopfIndex)
+{
+    // The boxes in the order BuildSearchQuery takes them.
+    QVector<int> boxen{0};
+    for (int i = 1; i < kopfIndex.size(); ++i)
+        if (kopfIndex[i] >= 1 && kopfIndex[i] < kBoxCount) boxen << kopfIndex[i];
+    for (const int box : std::as_const(boxen)) {
+        const QString text = boxTexts.value(box);
+        if (!FilterSet(text)) continue;
+        try {
+            db::likeMatch(QString(), text);
+        } catch (const db::PatternError&) {
+            QString feld = FilterLabel(box);
+            if (feld.endsWith(QLatin1Char(':'))) feld.chop(1);
+            return QStringLiteral("Das Suchmuster '%1' im Feld „%2“ kann nicht gelesen werden. %3 Eckige Klammern "
+                                  "stehen für eines der Zeichen zwischen ihnen, z. B. „[1-3]“ für 1, 2 oder 3. "
+                                  "Berichtigen Sie das Muster oder lassen Sie die Klammern weg, und suchen Sie dann "
+                                  "noch einmal.")
+                .arg(text, feld, musterFehler(text));
+        }
+    }
+    return QString();
+}
+
 db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const SearchQuery& query)
 {
     CheckPatterns(query);

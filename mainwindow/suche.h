@@ -58,6 +58,12 @@ SearchQuery BuildSearchQuery(int mainMode, const QStringList& boxTexts, const QV
 // "[", an empty "[]"); reads nothing.
 void CheckPatterns(const SearchQuery& query);
 
+// The first filter of a search with these box texts whose pattern cannot be
+// read, said as the user's input problem in the program's own words: which
+// box, what is wrong with its text and what to do. "" when every pattern
+// that takes part can be read. Reads nothing.
+QString MusterProblem(const QStringList& boxTexts, const QVector<int>& kopfIndex);
+
 // Runs the query as a read-only snapshot. A malformed pattern (an open "[",
 // an empty "[]") is found before the query runs and raises db::DbError 3075,
 // as any other failure of the engine raises its DbError.

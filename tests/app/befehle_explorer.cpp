@@ -165,7 +165,9 @@ public:
     }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
-        // The folder listed is there (a root or a row of the plant).
+        // The folder listed is there (a root or a row of the plant); after a
+        // refusal whose folder has gone none is listed.
+        if (m->lvListView->Tag.isEmpty()) return {QString()};
         const QString ordner = StoredKey(m->lvListView->Tag);
         const bool da = ordner == kRootProtok || ordner == kRootKatalo ||
                         zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {ordner}) == 1;
@@ -343,6 +345,84 @@ public:
 
 private:
     bool baum_;
+};
+
+// A row of the list added to the marks with Ctrl and a click on its name.
+void klickeMitStrg(ExplorerList* lv, const QString& name)
+{
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < lv->itemCount(); ++i)
+        if (lv->itemAt(i)->text(0) == name) row = lv->itemAt(i);
+    QVERIFY2(row, qPrintable(name));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::ControlModifier, qortest::namensfeld(lv, row));
+    QVERIFY(qortest::warteAufVerzoegertenEditor(lv));
+}
+
+// The names a list shows, sorted.
+QStringList sortierteNamen(const QTreeWidget* lv)
+{
+    QStringList s = qortest::names(lv);
+    s.sort();
+    return s;
+}
+
+// "Motor M1" clicked and "Pumpe P1" added with Ctrl in the list of "Halle 1",
+// or in the search view over all components (chosen in the menu "Ansicht"),
+// then the toolbar's "Löschen", answered "Ja". When another program deleted
+// "Motor M1", "Pumpe P1" is deleted and the other is named; when it changed
+// it, nothing is deleted.
+class LoeschenMarkierter : public Hauptfenster {
+public:
+    explicit LoeschenMarkierter(bool suche) : suche_(suche) {}
+    void waehlen(qortest::Fixture&) override
+    {
+        if (suche_) {
+            qortest::waehle(m, m->mnuView, m->mnuViewMode[1]);
+            QCOMPARE(m->mainMode, 1);
+        }
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1")));
+        klickeMitStrg(m->lvListView, QStringLiteral("Pumpe P1"));
+        QCOMPARE(m->lvListView->selectedItems().size(), 2);
+    }
+    qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::Geloescht; }
+    void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Loeschen);
+    }
+    QStringList gezeigt() const override
+    {
+        return suche_ ? QStringList{QStringLiteral("Suche")} + sortierteNamen(m->lvListView) : Hauptfenster::gezeigt();
+    }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        if (!suche_) return Hauptfenster::abfrage(fx);
+        QStringList s;
+        for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileTyp] = 'F'")))
+            if (!r.value(0).toString().isEmpty()) s << r.value(0).toString();
+        s.sort();
+        return QStringList{QStringLiteral("Suche")} + s;
+    }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        const auto da = [&fx](const QString& index) {
+            return zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {index});
+        };
+        // The two marked went, and nothing else.
+        QCOMPARE(da(kMotor), 0);
+        QCOMPARE(da(QStringLiteral("0000000002")), 0);
+        for (const QString& bleibt : {kHalle, kEbene, QStringLiteral("0000000004"), QStringLiteral("0000000008")})
+            QCOMPARE(da(bleibt), 1);
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [Text] = 'Motor M1'")),
+                 int(kopienDavor().size()));
+        QVERIFY(!qortest::names(m->lvListView).contains(QStringLiteral("Pumpe P1")));
+        QCOMPARE(m->lvListView->selectedItems().size(), 0);
+    }
+
+private:
+    bool suche_;
 };
 
 // A row cut (Ctrl+X) or copied (Ctrl+C) in the list, then the root
@@ -527,6 +607,38 @@ class KatalogLoeschen : public Katalog {
         const QStringList namen = qortest::names(frm->lvListView);
         QVERIFY2(namen == QStringList{QStringLiteral("K-200")} ||
                      namen == QStringList{QStringLiteral("K-200")} + QStringList(kopienDavor().size(), QStringLiteral("K-210")),
+                 qPrintable(namen.join(QLatin1Char(','))));
+    }
+};
+
+// "K-200" clicked and "K-210" added with Ctrl, then "Datei > Löschen",
+// answered "Ja". When another program deleted "K-210", "K-200" is deleted
+// and the other is named; when it changed it, nothing is deleted.
+class KatalogLoeschenMarkierter : public Katalog {
+    void waehlen() override
+    {
+        zeile(QStringLiteral("K-200"));
+        klickeMitStrg(frm->lvListView, QStringLiteral("K-210"));
+        QCOMPARE(frm->lvListView->selectedItems().size(), 2);
+    }
+    qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000005"), QStringLiteral("K-210")); }
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::Geloescht; }
+    void ausfuehren() override { waehleImMenue(frm.get(), frm->mnuFile, frm->mnuFileDelete); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QString meldung() const override
+    {
+        return QStringLiteral("konnte nicht gelöscht werden. ") + befehle::gehalten(db::Vorhaben::Loeschen);
+    }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileTyp] <> 'X'")),
+                 4 + int(kopienDavor().size()));
+        QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000004")), QString());
+        QCOMPARE(textVon(fx, QStringLiteral("Kostenstellen"), QStringLiteral("0000000005")), QString());
+        // (The copies that another program put before the row are listed
+        // once the list is read anew.)
+        const QStringList namen = qortest::names(frm->lvListView);
+        QVERIFY2(namen.isEmpty() || namen == QStringList(kopienDavor().size(), QStringLiteral("K-210")),
                  qPrintable(namen.join(QLatin1Char(','))));
     }
 };
@@ -890,5 +1002,11 @@ const befehle::Eintrag e10(QStringLiteral("Katalog: Umbenennen in der Liste"),
                            [] { return std::make_unique<KatalogUmbenennen>(false); });
 const befehle::Eintrag e11(QStringLiteral("Katalog: Löschen"), [] { return std::make_unique<KatalogLoeschen>(); });
 const befehle::Eintrag e12(QStringLiteral("Katalog: Eigenschaften"), [] { return std::make_unique<KatalogEigenschaften>(); });
+const befehle::Eintrag e18(QStringLiteral("Hauptfenster: Löschen markierter Zeilen der Liste"),
+                           [] { return std::make_unique<LoeschenMarkierter>(false); });
+const befehle::Eintrag e19(QStringLiteral("Hauptfenster: Löschen markierter Zeilen der Suchansicht"),
+                           [] { return std::make_unique<LoeschenMarkierter>(true); });
+const befehle::Eintrag e20(QStringLiteral("Katalog: Löschen markierter Einträge"),
+                           [] { return std::make_unique<KatalogLoeschenMarkierter>(); });
 
 }  // namespace

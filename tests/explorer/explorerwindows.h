@@ -51,6 +51,7 @@ public:
         resize(900, 420);
     }
     int explorerViewMode() const override { return mainMode; }
+    explorer::listing::TreeKind treeKind() const override { return explorer::listing::TreeKind::Plant; }
 
     // The list's headers: "Name" and the chosen master-data fields.
     void setColumnsFromOptions()
@@ -66,8 +67,17 @@ public:
     db::DataControl* data = nullptr;
     QStringList fields;        // further columns, by field name
     QString failOn;            // InsertSubItem fails for the entry with this text
+    QString tabelle = QStringLiteral("Material");
     bool waitCursorSeen = false;
     int subItemCalls = 0;
+
+    QString baumTabelle() const override { return tabelle; }
+    QList<QPair<int, QString>> listenFelder() const override
+    {
+        QList<QPair<int, QString>> out;
+        for (int k = 0; k < fields.size(); ++k) out.append({k + 1, fields[k]});
+        return out;
+    }
 
     void InsertSubItem(QTreeWidgetItem* item) override
     {

@@ -368,6 +368,61 @@ private slots:
         if (QTreeWidgetItem* node = p.frm.tvTreeView->node(q(index)); node && !refused) QCOMPARE(node->text(0), stored);
     }
 
+    // The name test holds for the name stored: a name cut to the field's
+    // size that meets a sibling, or a sibling stored by another program that
+    // the window does not show yet, refuses the rename; nothing is stored.
+    void renameNameStoredMeetsSibling_data()
+    {
+        QTest::addColumn<bool>("tree");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("prompts");
+        const QString lang = QStringLiteral("Benennungen dürfen höchstens 50 Zeichen lang sein");
+        const QString taken = QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon");
+        QTest::newRow("list: cut name meets an entry") << false << QString(50, QLatin1Char('z')) + QStringLiteral("Z")
+                                                        << QStringList{lang, taken};
+        QTest::newRow("list: cut name meets a folder in other case")
+            << false << QString(50, QLatin1Char('y')) + QStringLiteral("1") << QStringList{lang, taken};
+        QTest::newRow("list: a sibling stored meanwhile") << false << "Motor M2" << QStringList{taken};
+        QTest::newRow("tree: cut name meets a folder") << true << QString(50, QLatin1Char('Y')) + QStringLiteral("Y")
+                                                       << QStringList{lang, taken};
+        QTest::newRow("tree: a folder stored meanwhile") << true << "Motor M2" << QStringList{taken};
+    }
+
+    void renameNameStoredMeetsSibling()
+    {
+        QFETCH(bool, tree);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, prompts);
+        Plant p;
+        p.fx.addKopf(QStringLiteral("0000000030"), QStringLiteral("0000000002"), QStringLiteral("F"), QString(50, QLatin1Char('Z')));
+        p.fx.addKopf(QStringLiteral("0000000031"), QStringLiteral("0000000002"), QStringLiteral("O"), QString(50, QLatin1Char('Y')));
+        RefreshAll(p.data, p.frm);
+        p.open(QStringLiteral("0000000002"));
+        const QString index = tree ? QStringLiteral("0000000003") : QStringLiteral("0000000004");
+        if (tree)
+            p.focusTree(index);
+        else
+            p.mark({"Motor M1"});
+        // Another program's entry of that name, after the window listed the folder.
+        p.fx.addKopf(QStringLiteral("0000000032"), QStringLiteral("0000000002"), tree ? QStringLiteral("O") : QStringLiteral("F"),
+                     QStringLiteral("Motor M2"));
+        const QStringList before = allRows(p.fx);
+        QString name = typed;
+        QVERIFY(RenameEntry(p.data, p.frm, name));
+        QCOMPARE(p.rec.prompts(), prompts);
+        QCOMPARE(allRows(p.fx), before);
+        QCOMPARE(name, typed);
+        // The window shows the sibling it refused for, and stands on the
+        // entry chosen.
+        const bool gespeichertNeben = typed == QLatin1String("Motor M2");
+        if (gespeichertNeben) QVERIFY(tree ? p.frm.tvTreeView->node(q("0000000032")) : p.frm.lvListView->item(q("0000000032")));
+        if (tree) {
+            QCOMPARE(KeyedItemView::key(p.frm.tvTreeView->selectedNode()), q(index));
+        } else {
+            QCOMPARE(KeyedItemView::key(p.frm.lvListView->currentItem()), q(index));
+        }
+    }
+
     void renameFolderInTheListRenamesItsNode()
     {
         Plant p;

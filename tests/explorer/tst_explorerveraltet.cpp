@@ -130,14 +130,24 @@ private slots:
         }
         QCOMPARE(p.rec.prompts(), meldungen);
         QCOMPARE(allRows(p.fx), before);
-        // The list shows the folder it lists as stored; the tree has no node of a folder gone.
-        QVERIFY(!p.frm.lvListView->Tag.isEmpty());
-        QStringList listed = p.listTexts();
-        listed.sort();
-        QStringList stored = childTexts(p.fx, StoredKey(p.frm.lvListView->Tag));
-        stored.removeAll(QString());   // (an entry without a name is never listed)
-        QCOMPARE(listed, stored);
         QVERIFY(!p.frm.tvTreeView->node(q(weg)));
+        if (befehl != QLatin1String("umbenennen")) {
+            // The folder chosen has gone: no folder is chosen or listed any
+            // more, so that the same command again goes nowhere.
+            QVERIFY(!p.frm.tvTreeView->selectedNode());
+            QCOMPARE(p.frm.lvListView->Tag, QString());
+            QCOMPARE(p.frm.lvListView->itemCount(), 0);
+        } else {
+            // The list shows the folder it lists as stored, with no entry current.
+            QVERIFY(!p.frm.lvListView->Tag.isEmpty());
+            QStringList listed = p.listTexts();
+            listed.sort();
+            QStringList stored = childTexts(p.fx, StoredKey(p.frm.lvListView->Tag));
+            stored.removeAll(QString());   // (an entry without a name is never listed)
+            QCOMPARE(listed, stored);
+            QVERIFY(!p.frm.lvListView->currentItem());
+            QCOMPARE(p.frm.lvListView->selectedItems().size(), 0);
+        }
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
         QCOMPARE(p.frm.statusText(), QString());
     }
@@ -390,8 +400,15 @@ private:
             if (befehl == QLatin1String("Stammdaten")) QVERIFY(dialogOffen);
         }
 
-        // Tree and list show what is stored: every folder node, the listed folder's entries.
-        QVERIFY(!w->lvListView->Tag.isEmpty() || w->explorerViewMode() != 0);
+        // Tree and list show what is stored: every folder node, the listed
+        // folder's entries. A paste whose folder has gone chooses and lists
+        // none any more.
+        if (einfuegen && fehler == db::errRecordDeleted) {
+            QVERIFY(!w->tvTreeView->selectedNode());
+            QCOMPARE(w->lvListView->Tag, QString());
+        } else {
+            QVERIFY(!w->lvListView->Tag.isEmpty() || w->explorerViewMode() != 0);
+        }
         QStringList gelistet;
         for (int i = 0; i < w->lvListView->itemCount(); ++i) gelistet << w->lvListView->itemAt(i)->text(0);
         gelistet.sort();
@@ -420,9 +437,9 @@ private slots:
         p.fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {QStringLiteral("0000000006")});
         p.frm.tvTreeView->selectNode(p.frm.tvTreeView->node(q("0000000001")));
         PasteEntries(p.data, p.frm, p.frm.ClipboardCut, p.frm.ClipboardKeys);
-        QCOMPARE(p.rec.prompts(), QStringList{"Der Eintrag 'Vorlage im Werk' des Zwischenspeichers ist nicht mehr vorhanden (ein "
-                                              "anderes Programm hat ihn inzwischen gelöscht oder geändert); er wurde nicht "
-                                              "eingefügt."});
+        QCOMPARE(p.rec.prompts(), QStringList{"'Vorlage im Werk' wurde inzwischen von einem anderen Programm gelöscht und nicht "
+                                              "eingefügt. Die übrigen Einträge des Zwischenspeichers wurden eingefügt. Das "
+                                              "Fenster zeigt jetzt, was die Datenbank enthält (Fehler 3167)."});
         QCOMPARE(childTexts(p.fx, QStringLiteral("0000000001")), (QStringList{"Kopie", "Motor M1"}));
     }
 

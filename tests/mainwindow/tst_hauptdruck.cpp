@@ -663,7 +663,7 @@ private slots:
         d.rec.answer({vbNo});
         m->cmdSucheDrucken->click();
         QCOMPARE(d.rec.count(), 1);
-        QVERIFY(d.rec.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3075")));
+        QVERIFY(d.rec.last().startsWith(QStringLiteral("Das Suchmuster 'Pumpe [P' im Feld „Name“ kann nicht gelesen werden.")));
         QCOMPARE(previews, 0);
         QCOMPARE(d.fake->documents().size(), 0);
         QVERIFY(d.fake->current().isEmpty());

@@ -323,19 +323,50 @@ private slots:
         QCOMPARE(m->DataProtokollKopf.recordSource(), QStringLiteral("SELECT * FROM [ProtokollKopf] ORDER BY [Text]"));
     }
 
+    // A pattern that cannot be read, typed into a filter box and searched
+    // with Enter, is the user's input problem: said in the program's own
+    // words (which box, what is wrong, what to do) as a warning, not as an
+    // unexpected error. The list keeps the hits it read.
+    void malformedPatternIsReported_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("muster");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("fehler");
+        const QString offen = QStringLiteral("Zur eckigen Klammer „[“ fehlt die schließende „]“.");
+        QTest::newRow("open bracket") << 0 << "Kessel [1" << "Name" << offen;
+        QTest::newRow("empty brackets") << 0 << "Pumpe[]" << "Name"
+                                        << "Zwischen den eckigen Klammern „[“ und „]“ steht kein Zeichen.";
+        QTest::newRow("negated empty set") << 0 << "[!]*" << "Name"
+                                           << "Zwischen den eckigen Klammern „[“ und „]“ steht kein Zeichen.";
+        QTest::newRow("range backwards") << 0 << "[z-a]*" << "Name"
+                                         << "Der Bereich „z-a“ läuft rückwärts; ein Bereich beginnt mit dem kleineren Zeichen.";
+        QTest::newRow("a field box") << 3 << "47[1" << "Kostenstelle" << offen;
+    }
+
     void malformedPatternIsReported()
     {
+        QFETCH(int, box);
+        QFETCH(QString, muster);
+        QFETCH(QString, feld);
+        QFETCH(QString, fehler);
         qortest::Fixture fx;
         addSearchPlant(fx);
         qortest::MessageRecorder messages;
         frmMain* m = openMain(2);
         ExplorerList* lv = m->lvListView;
         QCOMPARE(lv->topLevelItemCount(), 7);
-        m->dbcParameter[0]->setEditText(QStringLiteral("["));
-        m->mnuViewRefresh_Click();
+        QComboBox* feldBox = m->dbcParameter[box];
+        feldBox->lineEdit()->selectAll();
+        QTest::keyClicks(feldBox, muster);
+        QTest::keyClick(feldBox, Qt::Key_Return);
         QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten")));
-        QCOMPARE(messages.shown().last().style, 16);
+        QCOMPARE(messages.last(), QStringLiteral("Das Suchmuster '%1' im Feld „%2“ kann nicht gelesen werden. %3 Eckige Klammern "
+                                                 "stehen für eines der Zeichen zwischen ihnen, z. B. „[1-3]“ für 1, 2 oder 3. "
+                                                 "Berichtigen Sie das Muster oder lassen Sie die Klammern weg, und suchen Sie "
+                                                 "dann noch einmal.")
+                                      .arg(muster, feld, fehler));
+        QCOMPARE(messages.shown().last().style, int(vbExclamation));
         // The list keeps the hits it read; the status bar says they are the
         // last search's, with its filters (none); the pointer comes back.
         QVERIFY(lv->isVisible());
@@ -343,9 +374,24 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(m->statusText(), QStringLiteral("Die Liste zeigt die Treffer der letzten Suche (ohne Filter)."));
         // A search that succeeds counts its hits again.
+        feldBox->setEditText(QString());
         m->dbcParameter[0]->setEditText(QStringLiteral("Pumpe"));
         m->mnuViewRefresh_Click();
         QCOMPARE(m->statusText(), QStringLiteral("2 Einträge gefunden."));
+        QCOMPARE(messages.count(), 1);
+    }
+
+    // Readable patterns, and boxes that take no part, are no problem.
+    void readablePatternsAreNoProblem()
+    {
+        intKopfIndex = {0, 3};
+        QStringList texte(mainwindow::suche::kBoxCount);
+        texte[0] = QStringLiteral("P[a-c]*");
+        texte[3] = QStringLiteral("4[!7]#");
+        texte[4] = QStringLiteral("[");   // IdentNr is no shown column: not searched
+        QCOMPARE(mainwindow::suche::MusterProblem(texte, intKopfIndex), QString());
+        texte[0] = QStringLiteral(" * ");
+        QCOMPARE(mainwindow::suche::MusterProblem(texte, intKopfIndex), QString());
     }
 
     // "OK" in the options while the name box holds a pattern that cannot
@@ -368,8 +414,8 @@ private slots:
         intKopfIndex = {0, 4, 3};   // the options' new choice: IdentNr, then Kostenstelle
         m->optionsApplied();
         QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().startsWith(QStringLiteral("Es ist ein Fehler aufgetreten. Fehler Nummer: 3075")));
-        QVERIFY(messages.last().contains(QStringLiteral("Pumpe [P")));
+        QVERIFY(messages.last().startsWith(QStringLiteral("Das Suchmuster 'Pumpe [P' im Feld „Name“ kann nicht gelesen werden.")));
+        QCOMPARE(messages.shown().last().style, int(vbExclamation));
         QCOMPARE(intKopfIndex, (QVector<int>{0, 4, 3}));
         QCOMPARE(lv->headerItem()->text(1), QStringLiteral("IdentNr"));
         QCOMPARE(lv->headerItem()->text(2), QStringLiteral("Kostenstelle"));
