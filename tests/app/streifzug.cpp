@@ -159,6 +159,11 @@ void Protokoll::befund(int nr, const QString& text)
     zeile(QStringLiteral("B %1 %2").arg(nr).arg(text));
 }
 
+void Protokoll::frage(const QString& text)
+{
+    zeile(QStringLiteral("F ") + text);
+}
+
 void Protokoll::ende(int schritte)
 {
     zeile(QStringLiteral("E %1").arg(schritte));
@@ -241,9 +246,12 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             if (w->isWindow() && msg::istMeldungsfenster(w)) {
                 ++meldungen_;
                 gezeigteMeldungen_ << meldungstext(w);
+                ablehnungMerken(w, gezeigteMeldungen_.last());
             } else if ((w->isWindow() && !istAufklapper(w) && !qobject_cast<QFileDialog*>(w)) || qobject_cast<QMdiSubWindow*>(w)) {
                 frisch_ = kFrischSchritte;
             }
+            if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen)
+                ++fensterAufgegangen_;
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 ++aufgegangen_;
                 fenster_.removeAll(w);
@@ -432,8 +440,11 @@ void Laeufer::takt()
         ende();
         return;
     }
-    // What the last step changed, after another program wrote.
+    // What the last step changed, after another program wrote; what a
+    // window shows after a refusal; what a damaged file left.
     fremdPruefen();
+    ablehnungenPruefen();
+    dateiwahlPruefen();
     if (gegangen_ >= schritte_) {
         aufraeumen(w);
         return;
@@ -493,8 +504,9 @@ void Laeufer::takt()
     } else if (w == QApplication::activePopupWidget())
         schrittImAufklapper(w);
     else if (msg::istMeldungsfenster(w)) {
-        // Another program may write while a question waits for its answer.
-        if (!fremdJetzt(kFremdFrageProzent) || !fremdSchreibt(w)) antworte(w);
+        // Another program may write while a question waits for its answer,
+        // also inside a checked command.
+        if (!fremdJetzt(kFremdFrageProzent, true) || !fremdSchreibt(w)) antworte(w);
     }
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
@@ -535,9 +547,29 @@ void Laeufer::takt()
     fahreUhren();
 }
 
-bool Laeufer::fremdJetzt(int prozent)
+bool Laeufer::fremdJetzt(int prozent, bool frage)
 {
-    return fremdAn_ && !stoerfall_ && gepruefterBefehl_ == 0 && hauptfenster::fenster() && zufall_.prozent(prozent);
+    return fremdAn_ && !stoerfall_ && (gepruefterBefehl_ == 0 || (frage && !befehlsstaende_.isEmpty())) && hauptfenster::fenster() &&
+           zufall_.prozent(prozent);
+}
+
+Laeufer::Befehlsrahmen::Befehlsrahmen(Laeufer& l, QMap<QString, qortest::Tabelleninhalt>* stand,
+                                      std::function<bool(const QString&)> nur, const QString& tabelle,
+                                      const QStringList& schluessel)
+    : l_(l), tabelle_(l.befehlsTabelle_), schluessel_(l.befehlsSchluessel_)
+{
+    l_.befehlsstaende_ << Befehlsstand{stand, std::move(nur)};
+    if (!tabelle.isEmpty()) {
+        l_.befehlsTabelle_ = tabelle;
+        l_.befehlsSchluessel_ = schluessel;
+    }
+}
+
+Laeufer::Befehlsrahmen::~Befehlsrahmen()
+{
+    l_.befehlsstaende_.removeLast();
+    l_.befehlsTabelle_ = tabelle_;
+    l_.befehlsSchluessel_ = schluessel_;
 }
 
 void Laeufer::ende()
