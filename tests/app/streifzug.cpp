@@ -252,6 +252,7 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             }
             if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen)
                 ++fensterAufgegangen_;
+            if (w->objectName() == QLatin1String("hilfsprozessWarten")) ++wartefensterGezeigt_;
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 ++aufgegangen_;
                 fenster_.removeAll(w);
@@ -445,6 +446,7 @@ void Laeufer::takt()
     fremdPruefen();
     ablehnungenPruefen();
     dateiwahlPruefen();
+    berichtsschutzPruefen();
     if (gegangen_ >= schritte_) {
         aufraeumen(w);
         return;

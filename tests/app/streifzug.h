@@ -368,9 +368,18 @@ private:
     int fremdZaehler_ = 0;                // the other program's writes so far
     int antwortSchritte_ = 0;             // steps that answered a message or were the other program's
     int fensterAufgegangen_ = 0;          // windows shown so far, messages and menus not counted
+    int wartefensterGezeigt_ = 0;         // the reading helper's waiting window shown so far
     QList<std::shared_ptr<Ablehnung>> ablehnungen_;
     std::shared_ptr<Dateiwahl> dateiwahl_;
     QMap<QWidget*, QStringList> frageFremd_;   // a question shown: the other program's changes while it waited
+    // The orders another program reported while a question waited: once the
+    // command that asked has ended, they are still reported (or booked),
+    // unless it asked again (streifzugfremd.cpp).
+    QMap<QWidget*, QStringList> frageBerichte_;
+    struct Berichtsschutz;
+    std::shared_ptr<Berichtsschutz> berichtsschutz_;
+    void berichteSchuetzen(QWidget* frage, const QString& antwort);
+    void berichtsschutzPruefen();
 
     // The stands a checked command judges by, taken anew when another
     // program writes while the command's question waits: the command is

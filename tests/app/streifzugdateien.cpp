@@ -29,6 +29,7 @@ struct Laeufer::Dateiwahl {
     int tiefe = 0;        // the depth of steps the dialog was answered at
     int meldungen = 0;    // messages shown before
     int fremd = 0;        // the other program's writes before
+    int wartefenster = 0; // the reading helper's waiting window shown before
     QList<QPointer<QWidget>> fenster;   // windows shown before
     QMap<QString, QByteArray> programm, altformat;   // the stands of both databases
 };
@@ -65,6 +66,7 @@ void Laeufer::dateiGewaehlt(const QString& pfad, const QString& endung)
     d->tiefe = taktTiefe_;
     d->meldungen = int(gezeigteMeldungen_.size());
     d->fremd = fremdZaehler_;
+    d->wartefenster = wartefensterGezeigt_;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) d->fenster << w;
     d->programm = qortest::tabellenStand(db::Database::programDatabasePath());
@@ -90,7 +92,10 @@ void Laeufer::dateiwahlPruefen()
     for (const QString& m : gesagt)
         if (meldetStoerung(m)) return;
     const QString was = QStringLiteral("Die Datei '%1' (%2), gewählt im Schritt '%3',").arg(d->datei, d->schaden, d->schritt);
-    if (!genannt)
+    // A reading the user ended in the helper's waiting window ("Abbrechen")
+    // imports nothing and says nothing.
+    const bool abgebrochen = wartefensterGezeigt_ != d->wartefenster;
+    if (!genannt && !abgebrochen)
         befund(QStringLiteral("%1 wurde ohne eine Meldung, die sie nennt, gelesen%2")
                    .arg(was, gesagt.isEmpty() ? QStringLiteral(": keine Meldung")
                                               : QStringLiteral("; gemeldet: ") + gesagt.mid(0, 3).join(QStringLiteral(" / "))),

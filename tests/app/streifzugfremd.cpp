@@ -170,6 +170,7 @@ public:
     }
 
     Fremdart art() const { return art_; }
+    QString feld;             // the column a field change changed
     QList<qortest::FremdeAnweisung> anweisungen;
     QSet<QString> tabellen;   // in lower case
     QString worte;            // what it does, in words
@@ -516,6 +517,7 @@ private:
             set += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
         }
         anweisung(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(q(tabelle_), set), w << zeile_.rowid);
+        this->feld = feld;
         worte = QStringLiteral("sets %1 of %2 in %3 to '%4'").arg(feld, inWorten(zeile_), tabelle_, wert);
         return true;
     }
@@ -691,6 +693,8 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
     }
     ++fremdZaehler_;
     if (frage) frageFremd_[frage] << inWorten(plan.art());
+    // A report stored while a question waits: the answer must not drop it.
+    if (frage && plan.feld == QLatin1String("Rückmeldung")) frageBerichte_[frage] << k;
     // A checked command whose question waits is judged by the database as
     // it is now.
     for (const Befehlsstand& b : std::as_const(befehlsstaende_))
@@ -1035,6 +1039,65 @@ QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>
         if (!dort.isEmpty()) return dort.at(zufall_.zahl(int(dort.size())));
     }
     return z.at(zufall_.zahl(int(z.size())));
+}
+
+}  // namespace streifzug
+
+namespace streifzug {
+
+struct Laeufer::Berichtsschutz {
+    QStringList schluessel;   // the orders another program reported while the question waited
+    QString frage, antwort;
+    int tiefe = 0;            // the depth of the step that answered it
+    int meldungen = 0;        // messages shown before the answer
+};
+
+void Laeufer::berichteSchuetzen(QWidget* frage, const QString& antwort)
+{
+    const QStringList schluessel = frageBerichte_.take(frage);
+    if (schluessel.isEmpty() || stoerfall_) return;
+    auto b = std::make_shared<Berichtsschutz>();
+    b->schluessel = schluessel;
+    b->frage = kurz(meldungstext(frage), 100);
+    b->antwort = antwort;
+    b->tiefe = taktTiefe_;
+    b->meldungen = int(gezeigteMeldungen_.size());
+    berichtsschutz_ = b;
+}
+
+// Once the command that asked has ended: the reports another program stored
+// while its question waited are still there (or booked into a year's
+// archive), unless the command asked again.
+void Laeufer::berichtsschutzPruefen()
+{
+    if (!berichtsschutz_ || taktTiefe_ >= berichtsschutz_->tiefe) return;
+    const auto b = std::exchange(berichtsschutz_, {});
+    if (stoerfall_) return;
+    for (int i = b->meldungen; i < gezeigteMeldungen_.size(); ++i)
+        if (meldetStoerung(gezeigteMeldungen_[i]) || gezeigteMeldungen_[i].contains(QLatin1Char('?'))) return;
+    QStringList weg;
+    try {
+        const auto d = db::Database::open(db::Database::programDatabasePath());
+        QStringList archive;
+        for (const QVariantList& r : d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            if (istArchiv(r.value(0).toString())) archive << r.value(0).toString();
+        const QString wo = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
+        for (const QString& k : b->schluessel) {
+            QVariantList w;
+            for (const QString& teil : k.split(QChar(0x1f))) w << teil;
+            bool da = d->scalar(QStringLiteral("SELECT count(*) FROM [Auftrag] WHERE %1 AND [Rückmeldung] = 'J'").arg(wo), w).toInt() > 0;
+            for (const QString& a : archive)
+                if (!da) da = d->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(db::Database::quoteName(a), wo), w).toInt() > 0;
+            if (!da) weg << schluesselInWorten(k);
+        }
+    } catch (const db::DbError&) {
+        return;   // not readable now: nothing to compare with
+    }
+    if (!weg.isEmpty())
+        befund(QStringLiteral("Die Antwort '%1' auf '%2' hat Rückmeldungen gelöscht, die ein anderes Programm gespeichert hat, während "
+                              "die Frage wartete, ohne neu zu fragen: %3")
+                   .arg(b->antwort, b->frage, weg.join(QStringLiteral(", "))),
+               QStringLiteral("Rückmeldung während der Frage verloren: ") + b->frage.left(30));
 }
 
 }  // namespace streifzug

@@ -618,6 +618,7 @@ void Laeufer::antworte(QWidget* w)
         const QString text = zufall_.eines(textvorrat());
         schritt(fensterName(w), QStringLiteral("type %1 in the input box '%2'").arg(inWorten(text), frage));
         frageFremd_.remove(w);
+        frageBerichte_.remove(w);
         tippe(w, QString(), text);
         return;
     }
@@ -625,6 +626,7 @@ void Laeufer::antworte(QWidget* w)
     if (b.isEmpty()) {
         schritt(fensterName(w), QStringLiteral("Esc to '%1'").arg(frage));
         frageFremd_.remove(w);
+        frageBerichte_.remove(w);
         sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         return;
     }
@@ -642,6 +644,7 @@ void Laeufer::antworte(QWidget* w)
             if (ohneKuerzel(j->text()) == QLatin1String("Ja") || ohneKuerzel(j->text()) == QLatin1String("OK")) k = j;
     schritt(fensterName(w), QStringLiteral("answer '%1' to '%2'").arg(benenne(k), frage));
     frageNotieren(w, benenne(k));
+    berichteSchuetzen(w, benenne(k));
     klicke(k, k->rect().center());
 }
 
