@@ -250,8 +250,12 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             } else if ((w->isWindow() && !istAufklapper(w) && !qobject_cast<QFileDialog*>(w)) || qobject_cast<QMdiSubWindow*>(w)) {
                 frisch_ = kFrischSchritte;
             }
-            if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen)
+            if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen) {
                 ++fensterAufgegangen_;
+                aufgegangeneFenster_ << (qobject_cast<QFileDialog*>(w) || w->objectName() == QLatin1String("hilfsprozessWarten")
+                                             ? QString()
+                                             : fensterName(w));
+            }
             if (w->objectName() == QLatin1String("hilfsprozessWarten")) ++wartefensterGezeigt_;
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 ++aufgegangen_;

@@ -368,6 +368,7 @@ private:
     int fremdZaehler_ = 0;                // the other program's writes so far
     int antwortSchritte_ = 0;             // steps that answered a message or were the other program's
     int fensterAufgegangen_ = 0;          // windows shown so far, messages and menus not counted
+    QStringList aufgegangeneFenster_;     // and their names, in that order
     int wartefensterGezeigt_ = 0;         // the reading helper's waiting window shown so far
     QList<std::shared_ptr<Ablehnung>> ablehnungen_;
     std::shared_ptr<Dateiwahl> dateiwahl_;

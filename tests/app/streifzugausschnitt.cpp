@@ -110,13 +110,16 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
                                                       kurz((a.vorher.isEmpty() ? a.nachher : a.vorher).join(QLatin1Char('|')), 80));
             continue;
         }
-        if (a.wert(QStringLiteral("FileAbove")) == a.wert(QStringLiteral("FileAbove"), true)) continue;
+        // A cut entry is moved (and renamed where its name is taken) only
+        // while it holds what was shown; no other entry moves.
         const Eintrag* e = nachSchluessel.value(k);
-        if (!e)
+        const bool verschoben = a.wert(QStringLiteral("FileAbove")) != a.wert(QStringLiteral("FileAbove"), true);
+        if (!e && verschoben)
             falsch << QStringLiteral("%1 verschoben, nicht ausgeschnitten").arg(kurz(a.vorher.join(QLatin1Char('|')), 80));
-        else if (!haeltWerte(a.spalten, a.vorher, e->werte))
-            falsch << QStringLiteral("%1 verschoben, gezeigt beim Ausschneiden: %2")
-                          .arg(kurz(a.vorher.join(QLatin1Char('|')), 80), werteInWorten(e->werte));
+        else if (e && !haeltWerte(a.spalten, a.vorher, e->werte))
+            falsch << QStringLiteral("%1 %2 in %3, gezeigt beim Ausschneiden: %4")
+                          .arg(kurz(a.vorher.join(QLatin1Char('|')), 80), verschoben ? QStringLiteral("verschoben") : QStringLiteral("geändert"),
+                               kurz(a.nachher.join(QLatin1Char('|')), 80), werteInWorten(e->werte));
     }
     if (!falsch.isEmpty())
         befund(QStringLiteral("Einfügen in '%1' nach dem Ausschneiden von %2 hat eine Zeile geändert, die beim Ausschneiden nicht so "

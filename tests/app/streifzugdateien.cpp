@@ -30,7 +30,7 @@ struct Laeufer::Dateiwahl {
     int meldungen = 0;    // messages shown before
     int fremd = 0;        // the other program's writes before
     int wartefenster = 0; // the reading helper's waiting window shown before
-    QList<QPointer<QWidget>> fenster;   // windows shown before
+    int aufgegangen = 0;  // windows shown before
     QMap<QString, QByteArray> programm, altformat;   // the stands of both databases
 };
 
@@ -67,8 +67,7 @@ void Laeufer::dateiGewaehlt(const QString& pfad, const QString& endung)
     d->meldungen = int(gezeigteMeldungen_.size());
     d->fremd = fremdZaehler_;
     d->wartefenster = wartefensterGezeigt_;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) d->fenster << w;
+    d->aufgegangen = int(aufgegangeneFenster_.size());
     d->programm = qortest::tabellenStand(db::Database::programDatabasePath());
     if (QFileInfo::exists(altformatPfad())) d->altformat = qortest::tabellenStand(altformatPfad());
     if (d->programm.isEmpty()) return;   // not readable now: nothing to compare with
@@ -101,10 +100,9 @@ void Laeufer::dateiwahlPruefen()
                                               : QStringLiteral("; gemeldet: ") + gesagt.mid(0, 3).join(QStringLiteral(" / "))),
                QStringLiteral("Beschädigte Datei ohne Meldung: ") + d->datei);
     QStringList neu;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !d->fenster.contains(w) && !istAufklapper(w) && !msg::istMeldungsfenster(w) &&
-            !qobject_cast<QFileDialog*>(w) && w->objectName() != QLatin1String("hilfsprozessWarten"))
-            neu << QLatin1Char('\'') + fensterName(w) + QLatin1Char('\'');
+    for (int i = d->aufgegangen; i < aufgegangeneFenster_.size(); ++i)
+        if (!aufgegangeneFenster_[i].isEmpty() && !neu.contains(QLatin1Char('\'') + aufgegangeneFenster_[i] + QLatin1Char('\'')))
+            neu << QLatin1Char('\'') + aufgegangeneFenster_[i] + QLatin1Char('\'');
     if (!neu.isEmpty())
         befund(QStringLiteral("%1 wurde nicht ganz abgewiesen: das Fenster %2 ist aufgegangen und zeigt, was von ihr gelesen wurde")
                    .arg(was, neu.join(QStringLiteral(", "))),
