@@ -441,8 +441,11 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         // A node whose level is no longer read is not gone.
         const int schnitt = int(z.pfad.lastIndexOf(QLatin1Char('/')));
         if (schnitt > 0 && !offen.contains(z.pfad.left(schnitt))) continue;
-        if (!standVorher.isEmpty() && z.schluessel.gueltig()) {
-            if (mitSchluessel && !gezeigtNachher.contains(z.schluessel.schluessel)) weg << z;
+        // Under a failure the database is compared whole (stoerungBeenden):
+        // a row with a key gone from the view read anew went by another
+        // program's hand, or the comparison says so.
+        if (z.schluessel.gueltig() && (unter || !standVorher.isEmpty())) {
+            if (!unter && mitSchluessel && !gezeigtNachher.contains(z.schluessel.schluessel)) weg << z;
             continue;
         }
         bool gemeint = false;
