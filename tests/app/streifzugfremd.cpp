@@ -319,12 +319,19 @@ private:
             if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 5, 1);
             break;
         }
-        case Familie::Benutzer:
+        case Familie::Benutzer: {
+            // Mostly first the user's name in capitals, as another program
+            // spells it: two users whose names differ only in case.
+            const QString gross = zeile_.text(QStringLiteral("Name")).toUpper();
+            if (zufall_.prozent(60) && gross != zeile_.text(QStringLiteral("Name")) &&
+                d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ? COLLATE BINARY"), {gross}).toInt() == 0)
+                keys << gross;
             for (int i = 0; keys.size() < n && i < 1000; ++i) {
                 const QString name = QStringLiteral("Fremd%1").arg(++nummer_);
                 if (d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ?"), {name}).toInt() == 0) keys << name;
             }
             break;
+        }
         case Familie::Zeit:
         case Familie::Keine:
             break;
