@@ -254,6 +254,9 @@ private:
     void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.
     QString umnummeriert(const QString& tabelle, const QString& k) const;
+    // Whether another program wrote another record under the key k of tabelle
+    // (the record that held it deleted, or renumbered).
+    bool andererDatensatzUnter(const QString& tabelle, const QString& k) const;
     // Whether a window showed the row a changed (its key and the values it
     // held before), or a tree entry it lies below.
     bool gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const;

@@ -395,16 +395,28 @@ void Laeufer::cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& be
 {
     const Zeilenschluessel jetzt = schluesselVon(v, v->currentIndex().siblingAtColumn(0));
     if (!jetzt.gueltig()) return;
+    // The record chosen where it stands now: its key, unless another record
+    // holds that now, or the key another program renumbered it to.
     QSet<QString> erlaubt;
+    bool gewaehltInTabelle = false;
     for (const Zeile& z : gewaehlt)
-        if (z.schluessel.gueltig() && z.schluessel.tabelle.compare(jetzt.tabelle, Qt::CaseInsensitive) == 0)
-            erlaubt += schluesselJetzt(z.schluessel.tabelle, z.schluessel.schluessel);
-    if (erlaubt.isEmpty() || erlaubt.contains(jetzt.schluessel)) return;
+        if (z.schluessel.gueltig() && z.schluessel.tabelle.compare(jetzt.tabelle, Qt::CaseInsensitive) == 0) {
+            gewaehltInTabelle = true;
+            const QString k = z.schluessel.schluessel;
+            if (!andererDatensatzUnter(jetzt.tabelle, k)) erlaubt.insert(k);
+            if (const QString neu = umnummeriert(jetzt.tabelle, k); !neu.isEmpty()) erlaubt.insert(neu);
+        }
+    if (!gewaehltInTabelle || erlaubt.contains(jetzt.schluessel)) return;
+    const bool andererUnterGewaehltem = andererDatensatzUnter(jetzt.tabelle, jetzt.schluessel);
     QStringList gewaehlteWorte;
     for (const Zeile& z : gewaehlt) gewaehlteWorte << QLatin1Char('\'') + kurz(z.text, 60) + QLatin1Char('\'');
-    befund(QStringLiteral("Nach der Ablehnung von %1 in '%2' steht der Cursor auf %3, nicht auf dem gewählten Datensatz (%4) und "
+    befund(QStringLiteral("Nach der Ablehnung von %1 in '%2' steht der Cursor auf %3%4, nicht auf dem gewählten Datensatz (%5) und "
                           "nicht auf keiner Zeile")
-               .arg(befehl, benenne(v), schluesselInWorten(jetzt.schluessel), gewaehlteWorte.join(QStringLiteral(", "))),
+               .arg(befehl, benenne(v), schluesselInWorten(jetzt.schluessel),
+                    andererUnterGewaehltem ? QStringLiteral(" (einem anderen Datensatz, den ein anderes Programm unter diesem Schlüssel "
+                                                            "geschrieben hat)")
+                                           : QString(),
+                    gewaehlteWorte.join(QStringLiteral(", "))),
            QStringLiteral("Cursor nach Ablehnung: ") + benenne(v));
 }
 

@@ -588,6 +588,7 @@ struct Laeufer::Fremdwache {
     QMap<QString, QSet<QString>> fremd;                  // per table: keys of rows the other program wrote
     QMap<QString, QSet<QString>> fremdeZeilen;           // per table: those rows, by their values
     QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
+    QMap<QString, QSet<QString>> andererDatensatz;       // per table: keys another record holds now (kept after the watch)
     QMap<QString, QSet<QString>> gezeigt;                // per table: keys a window showed since the last check
     QMap<QString, QHash<QString, QList<Werte>>> gezeigtWerte;   // per table and key of the other program's: what was shown of it
     int geprueft = 0;                                    // the step checked last
@@ -711,6 +712,8 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
         fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
     }
     fremd_->nummer = nummer;
+    if (plan.art() == Fremdart::NeuGeschrieben || plan.art() == Fremdart::AlterSchluesselBelegt)
+        fremd_->andererDatensatz[tabelle.toLower()].insert(k);
     const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
     // What it wrote: rows whose values no row held before are its rows
     // (inserted, put in another's place or under another's key, renumbered,
@@ -1029,6 +1032,11 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
     schritt(fn, QStringLiteral("click '%1'").arg(benenne(b)));
     const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
     klicke(b, b->rect().center());
+}
+
+bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k) const
+{
+    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).contains(k);
 }
 
 QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
