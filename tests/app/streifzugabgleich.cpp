@@ -266,8 +266,8 @@ enum class Zusage {
 
 Zusage zusageDer(const QString& text)
 {
-    if (text.contains(QLatin1String("Wenn Sie es schließen, zeigt das Fenster dahinter"))) return Zusage::Dahinter;
-    if (text.contains(QLatin1String("Wählen Sie Aktualisieren")) || text.contains(QLatin1String("damit die Liste zeigt")))
+    if (text.contains(QStringLiteral("Wenn Sie es schließen, zeigt das Fenster dahinter"))) return Zusage::Dahinter;
+    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QLatin1String("damit die Liste zeigt")))
         return Zusage::Veraltet;
     return Zusage::Frisch;
 }

@@ -520,7 +520,7 @@ private:
         if (feld.isEmpty() || zeile_.spalte(feld) < 0) return false;
         QVariantList w{wert};
         QString set = QStringLiteral("%1 = ?").arg(q(feld));
-        if (feld == QLatin1String("Rückmeldung")) {
+        if (feld == QStringLiteral("Rückmeldung")) {
             set += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
         }
         anweisung(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(q(tabelle_), set), w << zeile_.rowid);
@@ -702,7 +702,7 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
     ++fremdZaehler_;
     if (frage) frageFremd_[frage] << inWorten(plan.art());
     // A report stored while a question waits: the answer must not drop it.
-    if (frage && plan.feld == QLatin1String("Rückmeldung")) frageBerichte_[frage] << k;
+    if (frage && plan.feld == QStringLiteral("Rückmeldung")) frageBerichte_[frage] << k;
     // A checked command whose question waits is judged by the database as
     // it is now.
     for (const Befehlsstand& b : std::as_const(befehlsstaende_))
