@@ -1,12 +1,14 @@
 #include "core/benutzer.h"
 
 #include "db/database.h"
+#include "db/dberror.h"
 
 namespace benutzer {
 
 namespace {
 
 const QString kAdministrator = QStringLiteral("Administrator");
+const QString kZeilen = QStringLiteral("SELECT _rowid_, [Name], [Paßwort], [Level] FROM [User]");
 
 bool gleich(const QVariant& a, const QVariant& b)
 {
@@ -14,102 +16,206 @@ bool gleich(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-// The users holding the name (without regard to case), in table order:
-// rowid, Name, Paßwort, Level.
-QList<QVariantList> mitNamen(db::Database& db, const QString& name)
+Gelesen alsGelesen(const QVariantList& z)
 {
-    return db.query(QStringLiteral("SELECT _rowid_, [Name], [Paßwort], [Level] FROM [User] WHERE [Name] = ? ORDER BY _rowid_"),
-                    {name});
+    return {z.value(1).toString(), z.value(2), z.value(3), z.value(0).toLongLong()};
 }
 
-// The row of the user as read: the first row holding exactly what was read.
-// Weg when no row holds his name, Geaendert when none holds what was read.
-Ergebnis finde(db::Database& db, const Gelesen& wie, qint64& rowid)
+QVector<Gelesen> lesen(db::Database& db, const QString& bedingung, const QVariantList& werte)
 {
-    const QList<QVariantList> zeilen = mitNamen(db, wie.name);
-    if (zeilen.isEmpty()) return Ergebnis::Weg;
-    for (const QVariantList& z : zeilen) {
-        if (z.value(1).toString() == wie.name && gleich(z.value(2), wie.passwort) && gleich(z.value(3), wie.level)) {
-            rowid = z.value(0).toLongLong();
-            return Ergebnis::Geschrieben;
-        }
+    QVector<Gelesen> l;
+    for (const QVariantList& z : db.query(kZeilen + bedingung + QStringLiteral(" ORDER BY _rowid_"), werte))
+        l.append(alsGelesen(z));
+    return l;
+}
+
+std::optional<Gelesen> zeileBei(db::Database& db, qint64 rowid)
+{
+    if (rowid <= 0) return std::nullopt;
+    const QVector<Gelesen> l = lesen(db, QStringLiteral(" WHERE _rowid_ = ?"), {rowid});
+    if (l.isEmpty()) return std::nullopt;
+    return l.first();
+}
+
+// The row holds exactly what was read: the name in its spelling, the
+// password hash and the level.
+bool haeltGelesenes(const Gelesen& z, const Gelesen& wie)
+{
+    return z.name == wie.name && gleich(z.passwort, wie.passwort) && gleich(z.level, wie.level);
+}
+
+// The row of the user as read: the row read, while it holds what was read;
+// after a rebuild of the table the one row of his name that holds it. Weg
+// when the row read is gone and no row holds his name; Geaendert otherwise
+// (the row read holds other values, or his name is held by another user or
+// by him with other values): never another user taken for him.
+Ergebnis finde(db::Database& db, const Gelesen& wie, Gelesen& dort)
+{
+    const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
+    if (an && haeltGelesenes(*an, wie)) {
+        dort = *an;
+        return Ergebnis::Geschrieben;
     }
-    return Ergebnis::Geaendert;
+    const QVector<Gelesen> mit = mitNamen(db, wie.name);
+    if (mit.size() == 1 && haeltGelesenes(mit.first(), wie)) {
+        dort = mit.first();
+        return Ergebnis::Geschrieben;
+    }
+    if (!mit.isEmpty() || an) return Ergebnis::Geaendert;
+    return Ergebnis::Weg;
 }
 
 bool andererHatNamen(db::Database& db, const QString& name, qint64 ausser)
 {
-    for (const QVariantList& z : mitNamen(db, name))
-        if (z.value(0).toLongLong() != ausser) return true;
+    for (const Gelesen& z : mitNamen(db, name))
+        if (z.rowid != ausser) return true;
+    return false;
+}
+
+// The row found is the logged-in user's (his name, without regard to
+// case), and another user holds that name too: which of them is one's own
+// cannot be told.
+bool eigenerMehrdeutig(db::Database& db, const Gelesen& dort, const QString& angemeldet)
+{
+    if (angemeldet.isEmpty()) return false;
+    const QVector<Gelesen> mit = mitNamen(db, angemeldet);
+    if (mit.size() < 2) return false;
+    for (const Gelesen& z : mit)
+        if (z.rowid == dort.rowid) return true;
     return false;
 }
 
 // An administrator who loses the level leaves another one behind. The
 // level compares exactly, as the login reads it.
-bool letzterAdministrator(db::Database& db, const Gelesen& wie, qint64 rowid)
+bool letzterAdministrator(db::Database& db, const Gelesen& dort)
 {
-    if (wie.level.toString() != kAdministrator) return false;
+    if (dort.level.toString() != kAdministrator) return false;
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [User] WHERE [Level] = ? COLLATE BINARY AND _rowid_ <> ?"),
-                     {kAdministrator, rowid})
+                     {kAdministrator, dort.rowid})
                .toInt() == 0;
 }
 
 }  // namespace
 
-Ergebnis pruefen(db::Database& db, const Gelesen* wie, const QString& name)
+int fehlernummer(Ergebnis e)
 {
-    qint64 rowid = -1;
-    if (wie)
-        if (const Ergebnis e = finde(db, *wie, rowid); e != Ergebnis::Geschrieben) return e;
-    if (!name.isEmpty() && andererHatNamen(db, name, rowid)) return Ergebnis::NameVergeben;
+    switch (e) {
+    case Ergebnis::Weg: return db::errRecordDeleted;
+    case Ergebnis::Geaendert:
+    case Ergebnis::Mehrdeutig: return db::errRecordChanged;
+    case Ergebnis::Geschrieben:
+    case Ergebnis::NameVergeben:
+    case Ergebnis::EinzigerAdministrator: break;
+    }
+    return 0;
+}
+
+QVector<Gelesen> alle(db::Database& db)
+{
+    return lesen(db, QString(), {});
+}
+
+QVector<Gelesen> mitNamen(db::Database& db, const QString& name)
+{
+    return lesen(db, QStringLiteral(" WHERE [Name] = ?"), {name});
+}
+
+Ergebnis einziger(db::Database& db, const QString& name, Gelesen& wer)
+{
+    const QVector<Gelesen> mit = mitNamen(db, name);
+    if (mit.isEmpty()) return Ergebnis::Weg;
+    if (mit.size() > 1) return Ergebnis::Mehrdeutig;
+    wer = mit.first();
     return Ergebnis::Geschrieben;
 }
 
-Ergebnis anlegen(db::Database& db, const QString& name, const QString& passwortHash, const QString& level)
+std::optional<Gelesen> wiederfinden(db::Database& db, const Gelesen& wie)
+{
+    Gelesen dort;
+    if (finde(db, wie, dort) == Ergebnis::Geschrieben) return dort;
+    // His row, with the values read besides his name: he, renamed.
+    if (const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
+        an && gleich(an->passwort, wie.passwort) && gleich(an->level, wie.level))
+        return an;
+    return std::nullopt;
+}
+
+Ergebnis pruefen(db::Database& db, const Gelesen* wie, const QString& name, const QString& angemeldet)
+{
+    Gelesen dort;
+    if (wie) {
+        if (const Ergebnis e = finde(db, *wie, dort); e != Ergebnis::Geschrieben) return e;
+        if (eigenerMehrdeutig(db, dort, angemeldet)) return Ergebnis::Mehrdeutig;
+    }
+    if (!name.isEmpty() && andererHatNamen(db, name, wie ? dort.rowid : 0)) return Ergebnis::NameVergeben;
+    return Ergebnis::Geschrieben;
+}
+
+Ergebnis anlegen(db::Database& db, const QString& name, const QString& passwortHash, const QString& level, Gelesen* neu)
 {
     db::Transaction tx(db);
-    if (andererHatNamen(db, name, -1)) return Ergebnis::NameVergeben;
+    if (andererHatNamen(db, name, 0)) return Ergebnis::NameVergeben;
     db.execute(QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES (?, ?, ?)"), {name, passwortHash, level});
+    const qint64 rowid = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    const std::optional<Gelesen> gespeichert = zeileBei(db, rowid);
     tx.commit();
+    if (neu && gespeichert) *neu = *gespeichert;
     return Ergebnis::Geschrieben;
 }
 
 Ergebnis aendern(db::Database& db, const Gelesen& wie, const QString& name, const std::optional<QString>& passwortHash,
-                 const QString& level)
+                 const QString& level, const QString& angemeldet, Gelesen* jetzt)
 {
     db::Transaction tx(db);
-    qint64 rowid = -1;
-    if (const Ergebnis e = finde(db, wie, rowid); e != Ergebnis::Geschrieben) return e;
-    if (andererHatNamen(db, name, rowid)) return Ergebnis::NameVergeben;
-    if (level != kAdministrator && letzterAdministrator(db, wie, rowid)) return Ergebnis::EinzigerAdministrator;
+    Gelesen dort;
+    if (const Ergebnis e = finde(db, wie, dort); e != Ergebnis::Geschrieben) return e;
+    if (eigenerMehrdeutig(db, dort, angemeldet)) return Ergebnis::Mehrdeutig;
+    if (andererHatNamen(db, name, dort.rowid)) return Ergebnis::NameVergeben;
+    if (level != kAdministrator && letzterAdministrator(db, dort)) return Ergebnis::EinzigerAdministrator;
     if (passwortHash)
         db.execute(QStringLiteral("UPDATE [User] SET [Name] = ?, [Paßwort] = ?, [Level] = ? WHERE _rowid_ = ?"),
-                   {name, *passwortHash, level, rowid});
+                   {name, *passwortHash, level, dort.rowid});
     else
-        db.execute(QStringLiteral("UPDATE [User] SET [Name] = ?, [Level] = ? WHERE _rowid_ = ?"), {name, level, rowid});
+        db.execute(QStringLiteral("UPDATE [User] SET [Name] = ?, [Level] = ? WHERE _rowid_ = ?"), {name, level, dort.rowid});
+    const std::optional<Gelesen> gespeichert = zeileBei(db, dort.rowid);
+    tx.commit();
+    if (jetzt && gespeichert) *jetzt = *gespeichert;
+    return Ergebnis::Geschrieben;
+}
+
+Ergebnis loeschen(db::Database& db, const Gelesen& wie, const QString& angemeldet)
+{
+    db::Transaction tx(db);
+    Gelesen dort;
+    if (const Ergebnis e = finde(db, wie, dort); e != Ergebnis::Geschrieben) return e;
+    if (eigenerMehrdeutig(db, dort, angemeldet)) return Ergebnis::Mehrdeutig;
+    if (letzterAdministrator(db, dort)) return Ergebnis::EinzigerAdministrator;
+    db.execute(QStringLiteral("DELETE FROM [User] WHERE _rowid_ = ?"), {dort.rowid});
     tx.commit();
     return Ergebnis::Geschrieben;
 }
 
-Ergebnis loeschen(db::Database& db, const Gelesen& wie)
+Ergebnis passwortSetzen(db::Database& db, const Gelesen& wie, const QString& passwortHash, Gelesen* jetzt)
 {
     db::Transaction tx(db);
-    qint64 rowid = -1;
-    if (const Ergebnis e = finde(db, wie, rowid); e != Ergebnis::Geschrieben) return e;
-    if (letzterAdministrator(db, wie, rowid)) return Ergebnis::EinzigerAdministrator;
-    db.execute(QStringLiteral("DELETE FROM [User] WHERE _rowid_ = ?"), {rowid});
+    // A name that several users hold names none of them: never the first.
+    if (mitNamen(db, wie.name).size() > 1) return Ergebnis::Mehrdeutig;
+    Gelesen dort;
+    if (const Ergebnis e = finde(db, wie, dort); e != Ergebnis::Geschrieben) return e;
+    db.execute(QStringLiteral("UPDATE [User] SET [Paßwort] = ? WHERE _rowid_ = ?"), {passwortHash, dort.rowid});
+    const std::optional<Gelesen> gespeichert = zeileBei(db, dort.rowid);
     tx.commit();
+    if (jetzt && gespeichert) *jetzt = *gespeichert;
     return Ergebnis::Geschrieben;
 }
 
-Ergebnis passwortSetzen(db::Database& db, const QString& name, const QString& passwortHash)
+QString namenListe(db::Database& db, const QString& name)
 {
-    db::Transaction tx(db);
-    const QList<QVariantList> zeilen = mitNamen(db, name);
-    if (zeilen.isEmpty()) return Ergebnis::Weg;
-    db.execute(QStringLiteral("UPDATE [User] SET [Paßwort] = ? WHERE _rowid_ = ?"), {passwortHash, zeilen.first().value(0)});
-    tx.commit();
-    return Ergebnis::Geschrieben;
+    QStringList namen;
+    for (const Gelesen& z : mitNamen(db, name)) namen << QLatin1Char('\'') + z.name + QLatin1Char('\'');
+    if (namen.size() < 2) return namen.value(0);
+    const QString letzter = namen.takeLast();
+    return namen.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzter;
 }
 
 }  // namespace benutzer

@@ -1,5 +1,6 @@
 #include "core/errorreport.h"
 
+#include <QFileInfo>
 #include <exception>
 #include <new>
 
@@ -17,6 +18,74 @@ db::DbError currentDbError()
     return db::asDbError(std::current_exception());
 }
 
+namespace {
+
+const QString kFormat = QStringLiteral("Nicht erkanntes Datenbankformat '");
+const QString kProgrammDatenbank = QStringLiteral("QOR.mdb");
+
+// The file of the engine's 3343 description, without its folder; empty for
+// another description.
+QString datenbankAusBeschreibung(const QString& description)
+{
+    const QString d = description.trimmed();
+    if (!d.startsWith(kFormat) || !d.endsWith(QStringLiteral("'."))) return QString();
+    return QFileInfo(d.mid(kFormat.size(), d.size() - kFormat.size() - 2)).fileName();
+}
+
+const QString kMonatskopie = QStringLiteral("aus einer Monatskopie zurück, wie es das Handbuch im Kapitel „Start, Anmeldung "
+                                            "und Benutzer“ unter „Die Datenbank aus einer Monatskopie zurückholen“ beschreibt");
+
+}  // namespace
+
+QString textDateiBeschaedigt(int number, const QString& description, Vorhaben vorhaben)
+{
+    const QString folge = db::textFolge(vorhaben);
+    if (number == db::errUnrecognizedFormat) {
+        const QString datei = datenbankAusBeschreibung(description);
+        if (datei.isEmpty()) return QString();
+        if (datei.compare(kProgrammDatenbank, Qt::CaseInsensitive) == 0)
+            return db::textWithNumber(number, QStringLiteral("Die Datenbank '%1' ist beschädigt oder keine Datenbank von QOR. ")
+                                                      .arg(datei) +
+                                                  folge +
+                                                  QStringLiteral(" Bitte beenden Sie QOR und verständigen Sie den "
+                                                                 "Administrator: Er holt die Datenbank ") +
+                                                  kMonatskopie + QLatin1Char('.'));
+        return db::textWithNumber(number, QStringLiteral("Die Datei '%1' ist beschädigt oder keine Datenbank, die QOR lesen "
+                                                         "kann. ")
+                                                  .arg(datei) +
+                                              folge +
+                                              QStringLiteral(" Die Datenbank 'QOR.mdb' ist davon nicht betroffen. Bitte "
+                                                             "wählen Sie eine unbeschädigte Kopie der Datei."));
+    }
+    if (number == db::errDatabaseCorrupt) {
+        const QString d = description.trimmed();
+        if (!d.startsWith(QStringLiteral("Die Datei '")) || !d.contains(QStringLiteral("' kann nicht gelesen werden: ")))
+            return QString();
+        return db::textWithNumber(number, d + QLatin1Char(' ') + folge +
+                                              QStringLiteral(" Die Datenbank 'QOR.mdb' ist davon nicht betroffen. Bitte "
+                                                             "wählen Sie eine vollständige, unbeschädigte Kopie der Datei "
+                                                             "oder lassen Sie die Datei noch einmal exportieren."));
+    }
+    return QString();
+}
+
+QString textStartBeschaedigt(const QString& description)
+{
+    const QString datei = datenbankAusBeschreibung(description);
+    return db::textWithNumber(db::errUnrecognizedFormat,
+                              QStringLiteral("Die Datenbank '%1' ist beschädigt oder keine Datenbank von QOR (etwa eine "
+                                             "leere Datei). QOR hat nichts an ihr geändert und wird beendet. Bitte holen "
+                                             "Sie die Datenbank ")
+                                      .arg(datei.isEmpty() ? kProgrammDatenbank : datei) +
+                                  kMonatskopie + QLatin1Char('.'));
+}
+
+QString textRahmen(int number, const QString& description, Vorhaben vorhaben)
+{
+    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
+    return textDateiBeschaedigt(number, description, vorhaben);
+}
+
 QString textDatabaseInUse()
 {
     // Whoever holds the file, a second QOR or another program, the user
@@ -29,21 +98,21 @@ QString textDatabaseInUse()
 
 QString textStartError(int number, const QString& description, Vorhaben vorhaben)
 {
-    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
+    if (const QString m = textRahmen(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(". ") +
            QStringLiteral(" Beschreibung: ") + description;
 }
 
 QString textRefreshError(int number, const QString& description, Vorhaben vorhaben)
 {
-    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
+    if (const QString m = textRahmen(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(". ") +
            QStringLiteral("Beschreibung: ") + description;
 }
 
 QString textErrorAborted(int number, const QString& description, const QString& strAktion, Vorhaben vorhaben)
 {
-    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty())
+    if (const QString m = textRahmen(number, description, vorhaben); !m.isEmpty())
         return strAktion.trimmed() + QStringLiteral(". ") + m;
     return QStringLiteral("Fehler Nummer: ") + QString::number(number) + QStringLiteral(" Beschreibung: ") +
            description + QStringLiteral(" ") + strAktion + QStringLiteral(". ") +
@@ -53,7 +122,7 @@ QString textErrorAborted(int number, const QString& description, const QString& 
 QString textUnexpectedError(int number, const QString& description, Vorhaben vorhaben)
 {
     // A failure of the moment is no error to report: its own frame and words.
-    if (const QString m = db::momentText(number, description, vorhaben); !m.isEmpty()) return m;
+    if (const QString m = textRahmen(number, description, vorhaben); !m.isEmpty()) return m;
     return QStringLiteral("Es ist ein Fehler aufgetreten") + QStringLiteral(". ") + QStringLiteral("Fehler Nummer: ") +
            QString::number(number) + QStringLiteral("  Beschreibung: ") + description;
 }

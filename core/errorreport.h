@@ -27,6 +27,23 @@ CurrentError currentError();
 // catch every exception at their boundary (out of memory is number 7).
 db::DbError currentDbError();
 
+// A file that is damaged or no database the program reads, in the same
+// frame as a failure of the moment: what happened (naming the file), what
+// became of the user's work (for vorhaben), what to do, and the number.
+// 3343 with the engine's description of the program's database ("Nicht
+// erkanntes Datenbankformat '<path>'.", raised when QOR.mdb or another
+// database the program opens is damaged), 3049 with the description of a
+// file that cannot be read ("Die Datei '<name>' kann nicht gelesen werden:
+// <why>.", a cut import file). Empty for any other error and description
+// (a reader that words its file's damage itself keeps its words).
+QString textDateiBeschaedigt(int number, const QString& description, Vorhaben vorhaben);
+// The start's message for a damaged QOR.mdb (3343): the program ends.
+QString textStartBeschaedigt(const QString& description);
+// The one frame for the formatters below: a failure of the moment
+// (db::momentText), else a damaged file (textDateiBeschaedigt); empty for
+// any other error, which keeps the frame of its window.
+QString textRahmen(int number, const QString& description, Vorhaben vorhaben);
+
 // "Datenbank konnte nicht exklusiv geöffnet werden. Datenbank wird wahrscheinlich gerade benutzt"
 QString textDatabaseInUse();
 // Any other error of the start and of the user windows: "Fehler Nummer: 3024.  Beschreibung: ..."

@@ -177,10 +177,20 @@ void frmLogin::checkLogin()
     DataUser.refresh();
     db::Recordset& rs = DataUser.recordset();
     // The typed name is a bound value: quotes in it are just characters.
-    if (!rs.findFirst(QStringLiteral("[Name] = ?"), {txtUserName->text()})) {
+    const QString kriterium = QStringLiteral("[Name] = ?");
+    const QString name = txtUserName->text();
+    if (!rs.findFirst(kriterium, {name})) {
         failed(QStringLiteral("Dieser Benutzer ist nicht registriert"), txtUserName);
         return;
     }
+    // Several users of that name, differing only in case (left by an old
+    // database or another program): the name names none of them, and no
+    // password opens one of them.
+    if (rs.findNext(kriterium, {name})) {
+        failed(textAnmeldungMehrdeutig(name), txtUserName);
+        return;
+    }
+    rs.findFirst(kriterium, {name});
     if (!passwordMatches(rs, txtPassword->text())) {
         failed(QStringLiteral("Falsches Passwort"), txtPassword);
         return;
@@ -189,4 +199,12 @@ void frmLogin::checkLogin()
     UserName = txtUserName->text();
     LoginSucceeded = true;
     accept();
+}
+
+QString textAnmeldungMehrdeutig(const QString& name)
+{
+    return QStringLiteral("Den Namen '%1' tragen mehrere Benutzer, deren Namen sich nur in Groß- und Kleinschreibung "
+                          "unterscheiden. QOR kann nicht erkennen, wer sich anmelden will, und meldet niemanden an. Bitte "
+                          "wenden Sie sich an Ihren Administrator: Er muss die übrigen Benutzer dieses Namens umbenennen.")
+        .arg(name);
 }

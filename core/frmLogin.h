@@ -12,6 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The refusal of a typed name that several users hold, differing only in
+// case: it names the name as typed.
+QString textAnmeldungMehrdeutig(const QString& name);
+
 class frmLogin : public QDialog {
     Q_OBJECT
 

@@ -81,6 +81,10 @@ bool frmPasswort::Form_Activate()
             txtPasswort->setMaxLength(size);
             txtConfirm->setMaxLength(size);
         }
+        // The logged-in user as he is when the dialog opens: "&OK" writes
+        // onto him only while he still holds what was read here.
+        benutzer_ = benutzer::Gelesen{};
+        angetroffen_ = benutzer::einziger(*DataUser.database(), frmLogin::UserName, benutzer_);
         return true;
     } catch (...) {
         const CurrentError e = currentError();
@@ -135,21 +139,45 @@ void frmPasswort::cmdOk_Click()
     accept();
 }
 
-// The password goes to the user of the logged-in name as the table holds
-// him now, never to a row read earlier: another program may have deleted
-// or renamed him, or put another user in his row, meanwhile.
+// The password goes to the logged-in user as the dialog read him when it
+// opened, never to a row found by his name alone: another program may have
+// deleted, renamed or changed him, put another user in his row, or given
+// another user his name in other case, meanwhile. The write checks it all
+// again inside its transaction.
 void frmPasswort::changePassword()
 {
-    const QString hash = hashPassword(txtPasswort->text());
-    if (benutzer::passwortSetzen(*DataUser.database(), frmLogin::UserName, hash) != benutzer::Ergebnis::Geschrieben) {
-        ShowMessage(textPasswortNichtGeaendert(frmLogin::UserName), vbExclamation);
+    benutzer::Ergebnis e = angetroffen_;
+    if (e == benutzer::Ergebnis::Geschrieben)
+        e = benutzer::passwortSetzen(*DataUser.database(), benutzer_, hashPassword(txtPasswort->text()));
+    if (e != benutzer::Ergebnis::Geschrieben) {
+        const QString namen =
+            e == benutzer::Ergebnis::Mehrdeutig ? benutzer::namenListe(*DataUser.database(), frmLogin::UserName) : QString();
+        ShowMessage(textPasswortNichtGeaendert(e, frmLogin::UserName, namen), vbExclamation);
         return;
     }
     ShowMessage(QStringLiteral("Ihr Passwort wurde geändert"), vbExclamation);
 }
 
-QString textPasswortNichtGeaendert(const QString& name)
+QString textPasswortNichtGeaendert(benutzer::Ergebnis e, const QString& name, const QString& namen)
 {
+    switch (e) {
+    case benutzer::Ergebnis::Mehrdeutig:
+        return db::textWithNumber(
+            benutzer::fehlernummer(e),
+            QStringLiteral("Fehler beim Ändern Ihres Passwortes. Den Namen '%1', mit dem Sie angemeldet sind, tragen mehrere "
+                           "Benutzer: %2. Es ist nicht zu erkennen, welcher davon Sie sind. Es wurde nichts gespeichert. "
+                           "Wenden Sie sich an Ihren Administrator: Er muss die übrigen Benutzer dieses Namens umbenennen.")
+                .arg(name, namen));
+    case benutzer::Ergebnis::Geaendert:
+        return db::textWithNumber(
+            benutzer::fehlernummer(e),
+            QStringLiteral("Fehler beim Ändern Ihres Passwortes. Der Benutzer '%1' wurde inzwischen von einem anderen "
+                           "Programm geändert. Es wurde nichts gespeichert. Wählen Sie 'Passwort ändern' noch einmal und "
+                           "geben Sie Ihr neues Passwort dort noch einmal ein; kommt die Meldung wieder, wenden Sie sich an "
+                           "Ihren Administrator.")
+                .arg(name));
+    default: break;
+    }
     return db::textWithNumber(db::errRecordDeleted,
                               QStringLiteral("Fehler beim Ändern Ihres Passwortes. Den Benutzer '%1' gibt es nicht mehr: "
                                              "ein anderes Programm hat ihn inzwischen gelöscht oder umbenannt. Es wurde "

@@ -1,21 +1,24 @@
 // The password change of the logged-in user (every level but the
 // administrator, who keeps passwords in the user administration). The new
-// password is stored as a salted hash, in the row of the logged-in name as
-// the table holds it when "&OK" is given.
+// password is stored as a salted hash, in the row of the logged-in user as
+// the dialog read it when it opened, while he still holds what was read
+// and no other user holds his name.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+#include "core/benutzer.h"
 #include "db/datacontrol.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The message when no user holds the logged-in name any more: nothing was
-// stored.
-QString textPasswortNichtGeaendert(const QString& name);
+// The message when the password was not stored: the logged-in user name
+// is gone (Weg), holds other values (Geaendert), or is held by several
+// users (Mehrdeutig; namen lists them).
+QString textPasswortNichtGeaendert(benutzer::Ergebnis e, const QString& name, const QString& namen = QString());
 
 class frmPasswort : public QDialog {
     Q_OBJECT
@@ -53,4 +56,8 @@ private:
     void changePassword();
 
     bool gelesen_ = false;   // read just before it was shown
+    // The logged-in user as read when the dialog opened, and whether he was
+    // found then (Weg: no user holds his name; Mehrdeutig: several do).
+    benutzer::Gelesen benutzer_;
+    benutzer::Ergebnis angetroffen_ = benutzer::Ergebnis::Weg;
 };

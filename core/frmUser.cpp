@@ -265,19 +265,18 @@ void frmUser::LadeBenutzerliste()
 void frmUser::fuelleListe()
 {
     const QSignalBlocker block(lvListView);
-    DataUser.refresh();
-    db::Recordset& rs = DataUser.recordset();
+    // The users with the row each was read from: a write finds its user by
+    // that row and what was read, never by its place in the list.
+    const QVector<benutzer::Gelesen> alle = benutzer::alle(*DataUser.database());
     lvListView->clear();
     rows_.clear();
-    if (rs.recordCount() == 0) return;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString name = rs.text(kFeldName);
-        if (name.isEmpty()) continue;
+    for (const benutzer::Gelesen& g : alle) {
+        if (g.name.isEmpty()) continue;
         auto* item = new QTreeWidgetItem(lvListView);
-        item->setText(0, name);
-        const QString level = rs.text(kLevel);
+        item->setText(0, g.name);
+        const QString level = g.level.toString();
         if (!level.isEmpty()) item->setText(1, storedLevelView(level).shown);
-        rows_.append({name, rs.value(kPasswortFeld), rs.value(kLevel)});
+        rows_.append(g);
     }
     // The name column holds the longest name (or its caption) with room to
     // spare before the level column.
@@ -291,23 +290,29 @@ void frmUser::fuelleListe()
     lvListView->clearSelection();
 }
 
-void frmUser::listeNeuLesen(const QString& name, bool behalten)
+void frmUser::zeigeZeile(qint64 rowid)
+{
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].rowid != rowid) continue;
+        const QSignalBlocker block(lvListView);
+        lvListView->setCurrentItem(lvListView->topLevelItem(i));
+        lvListView->scrollToItem(lvListView->topLevelItem(i));
+        ZeigeBenutzer(i + 1);
+        return;
+    }
+}
+
+void frmUser::listeNeuLesen(const std::optional<benutzer::Gelesen>& gewaehlt, bool behalten)
 {
     const QString typedName = txtName->text(), typedPassword = txtPasswort->text();
     const int typedLevel = cmbLevel->currentIndex();
-    LadeBenutzerliste();
-    // The name as read; else the one user whose name the database takes
-    // for it.
-    int at = -1;
-    for (int i = 0; i < rows_.size() && at < 0; ++i)
-        if (rows_[i].name == name) at = i;
-    for (int i = 0; i < rows_.size() && at < 0; ++i)
-        if (sameUserName(rows_[i].name, name)) at = i;
-    if (at >= 0) {
-        const QSignalBlocker block(lvListView);
-        lvListView->setCurrentItem(lvListView->topLevelItem(at));
-        ZeigeBenutzer(at + 1);
-    }
+    // Where the user chosen stands now: his row, under his name or a new
+    // one; none when he is gone or holds other values. Never a neighbour:
+    // the same command given again touches only him, or nothing.
+    std::optional<benutzer::Gelesen> jetzt;
+    if (gewaehlt) jetzt = benutzer::wiederfinden(*DataUser.database(), *gewaehlt);
+    fuelleListe();
+    if (jetzt) zeigeZeile(jetzt->rowid);
     if (!behalten) return;
     txtName->setText(typedName);
     txtPasswort->setText(typedPassword);
@@ -426,36 +431,56 @@ void frmUser::cmdLoeschen_Click()
 }
 
 // A user another program deleted, renamed or changed since the list was
-// read, or a name another user holds now: said, naming the user, with
-// nothing written; the list then shows the users as the table holds them.
-void frmUser::abgelehnt(benutzer::Ergebnis e, const QString& name, bool loeschen)
+// read, a name another user holds now, or one's own name held by several
+// users: said, naming the user, with nothing written; the list then shows
+// the users as the table holds them, on the user chosen where he still is,
+// else on none.
+void frmUser::abgelehnt(benutzer::Ergebnis e, const std::optional<benutzer::Gelesen>& gewaehlt, bool loeschen)
 {
     using benutzer::Ergebnis;
+    const QString name = gewaehlt ? gewaehlt->name : QString();
+    const QString nichts = loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert.");
     switch (e) {
     case Ergebnis::Geschrieben: return;
     case Ergebnis::NameVergeben:
         refuseDuplicate();
-        listeNeuLesen(name, true);
+        listeNeuLesen(gewaehlt, true);
         return;
     case Ergebnis::EinzigerAdministrator:
         ShowMessage(textEinzigerAdministrator(loeschen), vbExclamation);
-        listeNeuLesen(name, true);
+        listeNeuLesen(gewaehlt, true);
+        return;
+    case Ergebnis::Mehrdeutig:
+        ShowMessage(db::textWithNumber(
+                        benutzer::fehlernummer(e),
+                        QStringLiteral("Den Namen '%1', mit dem Sie angemeldet sind, tragen jetzt mehrere Benutzer: %2. Es ist "
+                                       "nicht zu erkennen, welcher davon Sie sind. ")
+                                .arg(frmLogin::UserName, benutzer::namenListe(*DataUser.database(), frmLogin::UserName)) +
+                            nichts +
+                            QStringLiteral(" Melden Sie sich als ein anderer Administrator an und benennen Sie die übrigen "
+                                           "Benutzer dieses Namens um.")),
+                    vbExclamation);
+        listeNeuLesen(gewaehlt, true);
         return;
     case Ergebnis::Weg:
     case Ergebnis::Geaendert: break;
     }
     const bool weg = e == Ergebnis::Weg;
+    // Where he is now, for the message: under another name, perhaps.
+    const std::optional<benutzer::Gelesen> jetzt =
+        gewaehlt ? benutzer::wiederfinden(*DataUser.database(), *gewaehlt) : std::nullopt;
     QString t = weg ? QStringLiteral("Den Benutzer '%1' gibt es nicht mehr: ein anderes Programm hat ihn inzwischen gelöscht "
                                      "oder umbenannt. ")
                     : QStringLiteral("Der Benutzer '%1' wurde inzwischen von einem anderen Programm geändert. ");
     t = t.arg(name);
-    t += loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert.");
+    if (jetzt && jetzt->name != name) t += QStringLiteral("Er heißt jetzt '%1'. ").arg(jetzt->name);
+    t += nichts;
     t += QStringLiteral(" Die Liste wird neu gelesen und zeigt die Benutzer, wie sie jetzt gespeichert sind; ");
     if (weg) t += QStringLiteral("steht er dort unter einem anderen Namen, ");
-    t += loeschen ? QStringLiteral("wählen Sie ihn und löschen Sie ihn dann noch einmal")
+    t += loeschen ? QStringLiteral("wählen Sie ihn, prüfen Sie, was gespeichert ist, und löschen Sie ihn dann noch einmal")
                   : QStringLiteral("wählen Sie ihn und geben Sie Ihre Änderung dann noch einmal ein");
-    ShowMessage(db::textWithNumber(weg ? db::errRecordDeleted : db::errRecordChanged, t), vbExclamation);
-    listeNeuLesen(name, false);
+    ShowMessage(db::textWithNumber(benutzer::fehlernummer(e), t), vbExclamation);
+    listeNeuLesen(gewaehlt, false);
 }
 
 void frmUser::neu()
@@ -469,27 +494,24 @@ void frmUser::neu()
     // The table decides, not the list: another program may have added or
     // deleted users since it was read.
     db::Database& db = *DataUser.database();
-    const QString selected = entry(selectedIndex()) ? entry(selectedIndex())->name : QString();
+    std::optional<benutzer::Gelesen> gewaehlt;
+    if (const benutzer::Gelesen* g = entry(selectedIndex())) gewaehlt = *g;
     if (const benutzer::Ergebnis e = benutzer::pruefen(db, nullptr, name); e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, selected, false);
+        abgelehnt(e, gewaehlt, false);
         return;
     }
     QString level;
     if (!levelToWrite(level)) return;
     const QString hash = hashPassword(txtPasswort->text());
-    if (const benutzer::Ergebnis e = benutzer::anlegen(db, name, hash, level); e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, selected, false);
+    benutzer::Gelesen neu;
+    if (const benutzer::Ergebnis e = benutzer::anlegen(db, name, hash, level, &neu); e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gewaehlt, false);
         return;
     }
     LadeBenutzerliste();
     // The user just created is shown, so that the boxes never offer another
     // user's level for the next new one.
-    for (int i = 0; i < lvListView->topLevelItemCount(); ++i) {
-        if (lvListView->topLevelItem(i)->text(0) != name) continue;
-        lvListView->setCurrentItem(lvListView->topLevelItem(i));
-        ZeigeBenutzer(i + 1);
-        break;
-    }
+    zeigeZeile(neu.rowid);
 }
 
 void frmUser::aktualisieren()
@@ -501,8 +523,8 @@ void frmUser::aktualisieren()
         return;
     }
     if (!entry(selectedIndex())) return;
-    // The user as read: the write finds him by his name, and only while he
-    // holds what was read.
+    // The user as read: the write finds him by his row and name, and only
+    // while he holds what was read.
     const benutzer::Gelesen gelesen = *entry(selectedIndex());
     const bool own = sameUserName(gelesen.name, frmLogin::UserName);
     const bool administrator = gelesen.level.toString() == kAdministrator;
@@ -512,8 +534,9 @@ void frmUser::aktualisieren()
         return;
     }
     db::Database& db = *DataUser.database();
-    if (const benutzer::Ergebnis e = benutzer::pruefen(db, &gelesen, name); e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, gelesen.name, false);
+    if (const benutzer::Ergebnis e = benutzer::pruefen(db, &gelesen, name, frmLogin::UserName);
+        e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen, false);
         return;
     }
     if (own && administrator && cmbLevel->currentIndex() != StufeAdministrator && letzterAdministrator(DataUser)) {
@@ -529,8 +552,12 @@ void frmUser::aktualisieren()
     std::optional<QString> hash;
     if (!password.isEmpty()) hash = hashPassword(password);
 
-    if (const benutzer::Ergebnis e = benutzer::aendern(db, gelesen, name, hash, level); e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, gelesen.name, false);
+    // The write asks again what the question took for granted: the user
+    // holds what was read (so his level, the rights and whose row it is),
+    // one's own name is one user's, and an administrator stays.
+    if (const benutzer::Ergebnis e = benutzer::aendern(db, gelesen, name, hash, level, frmLogin::UserName);
+        e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen, false);
         return;
     }
     if (own) {
@@ -557,9 +584,9 @@ void frmUser::loeschen()
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);
         return;
     }
-    if (const benutzer::Ergebnis e = benutzer::pruefen(*DataUser.database(), &gelesen, QString());
+    if (const benutzer::Ergebnis e = benutzer::pruefen(*DataUser.database(), &gelesen, QString(), frmLogin::UserName);
         e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, gelesen.name, true);
+        abgelehnt(e, gelesen, true);
         return;
     }
     if (own && administrator && letzterAdministrator(DataUser)) {
@@ -570,8 +597,11 @@ void frmUser::loeschen()
                                  : QStringLiteral("Diesen Benutzer wirklich löschen?");
     if (ShowMessage(question, vbYesNo) != vbYes) return;
 
-    if (const benutzer::Ergebnis e = benutzer::loeschen(*DataUser.database(), gelesen); e != benutzer::Ergebnis::Geschrieben) {
-        abgelehnt(e, gelesen.name, true);
+    // Asked again inside the delete: the user as shown, whose row it is, and
+    // the last administrator counted there.
+    if (const benutzer::Ergebnis e = benutzer::loeschen(*DataUser.database(), gelesen, frmLogin::UserName);
+        e != benutzer::Ergebnis::Geschrieben) {
+        abgelehnt(e, gelesen, true);
         return;
     }
     // The list shows the table as it is now, nothing selected; the boxes

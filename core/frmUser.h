@@ -1,15 +1,17 @@
 // The user administration (administrators only): lists the users, creates,
 // changes and deletes them. Passwords are never shown: there is no password
 // column, and the masked password box starts empty; an empty box keeps the
-// stored password. A change or delete finds its user by the name read, and
-// only while he still holds what was read (core/benutzer.h): a user that
-// another program deleted, renamed or changed since, or put another user in
-// his row, gets nothing written, and the list is read anew.
+// stored password. A change or delete finds its user by the row and name
+// read, and only while he still holds what was read (core/benutzer.h): a
+// user that another program deleted, renamed or changed since, or put
+// another user in his row or under his name, gets nothing written, and the
+// list is read anew, on the user chosen where he still is, else on none.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 #include "core/benutzer.h"
 #include "db/datacontrol.h"
@@ -85,12 +87,16 @@ private:
     const benutzer::Gelesen* entry(int index) const;   // the user of an entry as read; null when none
     // Fills the list from the table, nothing selected.
     void fuelleListe();
+    // The entry of the user read from that row selected and shown; none
+    // when the list holds no such entry.
+    void zeigeZeile(qint64 rowid);
     // The list read anew after another program's change met a command: the
-    // user of that name selected again when he is still there; the boxes
-    // keep what the user typed (behalten), or show the selected user.
-    void listeNeuLesen(const QString& name, bool behalten);
+    // user chosen selected again where he stands now (renamed, perhaps),
+    // else no entry, never a neighbour; the boxes keep what the user typed
+    // (behalten), or show the selected user.
+    void listeNeuLesen(const std::optional<benutzer::Gelesen>& gewaehlt, bool behalten);
     // Says why a write was refused (nothing written) and reads the list anew.
-    void abgelehnt(benutzer::Ergebnis e, const QString& name, bool loeschen);
+    void abgelehnt(benutzer::Ergebnis e, const std::optional<benutzer::Gelesen>& gewaehlt, bool loeschen);
     // False when the question ended without an answer: the program is
     // ending or this window was closed meanwhile.
     bool askTrade(QString& level);

@@ -6,10 +6,15 @@
 // neighbour: a second try of the same command touches only what the user
 // chose.
 //
-//   const core::Gewaehlt wahl = core::Gewaehlt::vonZeile(model, zeile);   // before the write
+//   core::Gewaehlt wahl = core::Gewaehlt::vonZeile(model, zeile);   // before the question
 //   … the write, refused …
+//   wahl.nachDerWeigerung();
 //   model.setRecordset(neuGelesen);
 //   wahl.wiederherstellen(*grid, model);
+//
+// Several marked rows: each one's Gewaehlt, and the current row's; the marks
+// go back on the records found again, the current row with them (see
+// markierteWiederherstellen).
 #pragma once
 
 #include <QStringList>
@@ -35,6 +40,12 @@ public:
     // Where the record stands now, read once after the refusal and before
     // the rows are read anew (the record set still holds the row as read).
     void nachDerWeigerung();
+    // What a write meets now, as nachDerWeigerung found it: 0 when the row
+    // still holds the record as read, db::errRecordDeleted when it is gone
+    // and no row holds its key, else db::errRecordChanged.
+    int fehler() const { return fehler_; }
+    // Whether it names a record (it was taken from a row of the model).
+    bool gueltig() const { return !felder_.isEmpty(); }
     // The view's current row: the record's row in the model as read anew,
     // or no row (current index and marks cleared). True when it was found.
     bool wiederherstellen(QAbstractItemView& view, const db::RecordsetModel& model) const;
@@ -46,7 +57,18 @@ private:
     db::Recordset zeile_;   // a cursor on the row as read
     QStringList felder_;
     std::optional<QVariantList> jetzt_;
+    int fehler_ = 0;
 };
+
+// After a refused command on several marked rows, the rows read anew: the
+// marks go back on the marked records found again (nachDerWeigerung of
+// each), the others' marks are dropped. The current row is the current
+// record when it is one of them and found again, else the first marked
+// record found again, else no row: never a row the user did not mark, so
+// that the command given again touches only what the user chose. Returns
+// the number of marks put back.
+int markierteWiederherstellen(QAbstractItemView& view, const db::RecordsetModel& model, const QList<Gewaehlt>& markiert,
+                              const Gewaehlt& aktuell);
 
 // The row of the model whose fields hold key, or none: the view's current
 // row is set to it (its marks dropped), or cleared.

@@ -147,8 +147,10 @@ void Main()
         throw;
     } catch (...) {
         const CurrentError e = currentError();
-        const QString text = e.number == db::errDatabaseInUse ? textDatabaseInUse()
-                                                               : textStartError(e.number, e.description, Vorhaben::Lesen);
+        QString text = e.number == db::errDatabaseInUse ? textDatabaseInUse()
+                                                         : textStartError(e.number, e.description, Vorhaben::Lesen);
+        // A damaged database ends the program: said so, with the way back.
+        if (e.number == db::errUnrecognizedFormat) text = textStartBeschaedigt(e.description);
         // Also on the terminal, for a start from the command line.
         std::fprintf(stderr, "QOR: %s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);

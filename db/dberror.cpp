@@ -17,6 +17,8 @@ QString folge(Vorhaben vorhaben)
     case Vorhaben::Aendern: return QStringLiteral("Es wurde nichts geändert.");
     case Vorhaben::Loeschen: return QStringLiteral("Es wurde nichts gelöscht.");
     case Vorhaben::Lesen: return QStringLiteral("Es wurde nichts gelesen; das Fenster bleibt, wie es war.");
+    case Vorhaben::Oeffnen: return QStringLiteral("Es wurde nichts gelesen.");
+    case Vorhaben::NichtGeoeffnet: return QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.");
     case Vorhaben::Optionen:
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
@@ -24,6 +26,15 @@ QString folge(Vorhaben vorhaben)
     }
     return QStringLiteral("Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.");
 }
+
+}  // namespace
+
+QString textFolge(Vorhaben vorhaben)
+{
+    return folge(vorhaben);
+}
+
+namespace {
 
 // The file a storage failure names: its name, without its folder.
 QString dateiname(const QString& arg)

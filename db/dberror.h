@@ -65,10 +65,19 @@ enum class Vorhaben {
     Loeschen,      // nothing deleted
     Lesen,         // opening, refresh, search, picker, print, login: nothing
                    // read, the window as it was
+    Oeffnen,       // a window that does not open, or lists emptied because
+                   // their read failed: nothing read (the sentence before it
+                   // says what became of the window)
+    NichtGeoeffnet,  // opening a window that shows what is stored: nothing
+                     // read, and no window opened
     Optionen,      // options applied and taken back: the old ones hold
     Exportieren,   // nothing exported
     Kopieren,      // nothing copied
 };
+
+// What became of the user's work when a command met a failure, in the
+// words for what the command was about: "Es wurde nichts gelöscht.", …
+QString textFolge(Vorhaben vorhaben);
 
 // The standard description of an error number; %1 is replaced by arg.
 // For the failures of the storage under a database (3260 another program

@@ -132,19 +132,50 @@ int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eing
 
 QString AuftragsName(const db::Recordset& rs, const Komponenten& komp)
 {
-    const KomponentenEintrag* k = komp.find(rs.text(QStringLiteral("TeIndex")));
-    return QStringLiteral("%1, Woche %2--%3, %4")
-        .arg(k ? k->Text : QString::fromUtf8(kNichtMehr), rs.text(QStringLiteral("Jahr")), rs.text(QStringLiteral("Woche")),
-             protokoll::PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung"))));
+    return AuftragsName(AuftragsSchluessel(rs), komp);
 }
 
-QString AuftragVeraltetText(int number, const db::Recordset& rs, const Komponenten& komp)
+QString AuftragsName(const QVariantList& schluessel, const Komponenten& komp)
 {
-    QString wasTun = QStringLiteral("Ihre Eingaben stehen noch im Fenster. Wählen Sie im Baum die Gruppe des Auftrags neu, "
-                                    "damit die Liste zeigt, was jetzt geplant ist");
-    wasTun += number == db::errRecordDeleted ? QStringLiteral(".")
-                                             : QStringLiteral(", und geben Sie den Befund dort noch einmal ein.");
-    return textZeilenVeraltet(number, {AuftragsName(rs, komp)}, Vorhaben::Speichern, wasTun);
+    const auto feld = [&](int i) { return schluessel.value(i).toString(); };
+    const KomponentenEintrag* k = komp.find(feld(0));
+    return QStringLiteral("%1, Woche %2--%3, %4")
+        .arg(k ? k->Text : QString::fromUtf8(kNichtMehr), feld(2), feld(1), protokoll::PositionsName(feld(3), feld(4)));
+}
+
+QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl befehl, const Verbleib& v)
+{
+    const bool bericht = befehl == Auftragsbefehl::Zurueckmelden;
+    const QString nochmal = bericht ? QStringLiteral("geben Sie den Befund noch einmal ein")
+                                    : QStringLiteral("erzeugen Sie den IS-Auftrag noch einmal");
+    QString wasTun;
+    if (!v.neuGelesen) {
+        // The window could not read anew: the user does, and leaves what
+        // was typed for an order that has changed.
+        wasTun = QStringLiteral("Wählen Sie im Baum die Gruppe des Auftrags neu, damit die Liste zeigt, was jetzt geplant ist");
+        wasTun += bericht ? QStringLiteral("; antworten Sie auf die Frage 'Änderungen übernehmen?' mit 'Nein'.")
+                          : QStringLiteral(".");
+    } else if (v.schluessel && v.gezeigt) {
+        wasTun = bericht ? QStringLiteral("Er steht jetzt als '%1' in der Liste und ist gewählt, mit Ihren Eingaben; wählen Sie "
+                                          "'zurückmelden', um sie zu speichern.")
+                                .arg(v.name)
+                         : QStringLiteral("Er steht jetzt als '%1' in der Liste und ist gewählt; %2.").arg(v.name, nochmal);
+    } else if (v.schluessel) {
+        wasTun = QStringLiteral("Er steht jetzt als '%1' in einer anderen Gruppe des Baums; wählen Sie ihn dort und %2.")
+                     .arg(v.name, nochmal);
+    } else if (number == db::errRecordDeleted) {
+        wasTun = QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.");
+    } else {
+        wasTun = QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; wählen Sie den Auftrag dort und %1.")
+                     .arg(nochmal);
+    }
+    if (v.neuGelesen && v.eingabenVerworfen)
+        wasTun += QStringLiteral(" Ihre Eingaben zu diesem Auftrag sind verworfen.");
+    if (bericht) return textZeilenVeraltet(number, {auftrag}, Vorhaben::Speichern, wasTun);
+    const QString geschehen = number == db::errRecordDeleted
+                                  ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht.")
+                                  : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert.");
+    return db::textWithNumber(number, geschehen.arg(auftrag) + QStringLiteral(" Es wurde kein IS-Auftrag angelegt. ") + wasTun);
 }
 
 }  // namespace rueckmeldung

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "db/recordset.h"
 #include "feedback/auftragsbaum.h"
@@ -64,11 +65,24 @@ int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eing
 
 // The order of the current row of rs as the window shows it:
 // "Pumpe, Woche 2016--05, Objekt 000100 / Anweisung 0010" (the component's
-// name from komp).
+// name from komp); the same for an order's key (AuftragsSchluesselFelder).
 QString AuftragsName(const db::Recordset& rs, const Komponenten& komp);
-// What the user is told when the order shown was deleted or changed by
-// another program: nothing stored, the entries kept, and how to see what is
-// planned now.
-QString AuftragVeraltetText(int number, const db::Recordset& rs, const Komponenten& komp);
+QString AuftragsName(const QVariantList& schluessel, const Komponenten& komp);
+
+// A command of the window on the order shown that another program's change
+// refused, and what became of that order once the window read tree and list
+// anew.
+enum class Auftragsbefehl { Zurueckmelden, ISAuftrag };
+struct Verbleib {
+    bool neuGelesen = false;                  // the window read anew (else it shows what it showed)
+    std::optional<QVariantList> schluessel;   // the key the order holds now; none: deleted, or changed
+    QString name;                             // then: the order under that key, as the window names it
+    bool gezeigt = false;                     // it is the list's current order again, with the entries typed for it
+    bool eingabenVerworfen = false;           // typed entries that the window no longer shows
+};
+// What the user is told: the order as it was shown (auftrag), that nothing
+// was stored (no repair order made), where the order is now and what to do;
+// in the one frame with the number.
+QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl befehl, const Verbleib& v);
 
 }  // namespace rueckmeldung

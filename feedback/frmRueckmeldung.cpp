@@ -47,6 +47,7 @@
 #include "feedback/wahlansicht.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "repairorders/erfassung.h"
 #include "repairorders/frmErfassungAllgemein.h"
 
 using namespace rueckmeldung;
@@ -193,7 +194,12 @@ void frmRueckmeldung::zeig()
         try {
             g = lesen(true, true, -1, filterModus);
         } catch (...) {
-            reportError();
+            // Nothing shown: the window does not open.
+            const CurrentError e = currentError();
+            const QString m = db::momentText(e.number, e.description, db::Vorhaben::Oeffnen);
+            ShowMessage(m.isEmpty() ? fehlerText(e.number, e.description, db::Vorhaben::Lesen)
+                                    : QStringLiteral("Das Fenster 'Rückmeldung' wurde nicht geöffnet. ") + m,
+                        vbCritical);
             return;
         }
         intFilterModus = filterModus;
@@ -466,7 +472,8 @@ QStringList werteliste(db::Database& db, const QString& sql)
 }
 }  // namespace
 
-frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int knotenNr, int filterModus) const
+frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int knotenNr, int filterModus,
+                                                const AuftragsFilter* knotenFilter) const
 {
     const std::shared_ptr<db::Database> d = db::Database::program();
     Gelesen g;
@@ -484,8 +491,17 @@ frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int kn
         g.gruppierung = cmbView->currentIndex();
         g.knoten = rueckmeldung::BuildAuftragsTree(*d, g.gruppierung, aktuellerBenutzer(), komp);
         knoten = &*g.knoten;
-        // The tree selects its first node (the first one added).
+        // The tree selects its first node (the first one added), or the
+        // node of the filter given, when the new tree has it.
         knotenNr = g.knoten->isEmpty() ? -1 : 0;
+        if (knotenFilter) {
+            knotenNr = -1;
+            for (int i = 0; i < g.knoten->size(); ++i)
+                if ((*g.knoten)[i].filter == *knotenFilter) {
+                    knotenNr = i;
+                    break;
+                }
+        }
     }
     g.knotenNr = knotenNr >= 0 && knotenNr < knoten->size() ? knotenNr : -1;
     // An empty tree gives an empty list: never the whole table.
@@ -523,8 +539,9 @@ void frmRueckmeldung::anwenden(const Gelesen& g)
         eingabe::setzeLaenge(dbcMaterial, rs.fieldSize(QStringLiteral("Materialcode")));
         bemerkungLaenge_ = rs.fieldSize(QStringLiteral("Bemerkung"));
     }
-    if (g.knoten) BuildAuftragsTree(*g.knoten, g.gruppierung);
+    if (g.knoten) BuildAuftragsTree(*g.knoten, g.gruppierung, g.knotenNr);
     DataAuftraege.restore(g.auftraege);
+    ++lesung_;
     listenKnoten_ = g.knotenNr;
     bolRepositionAktiv = true;
     if (cmbAuftraege->currentIndex() == 0)
@@ -533,7 +550,7 @@ void frmRueckmeldung::anwenden(const Gelesen& g)
         FillListUebersicht();
 }
 
-void frmRueckmeldung::BuildAuftragsTree(const QVector<BaumKnoten>& knoten, int gruppierung)
+void frmRueckmeldung::BuildAuftragsTree(const QVector<BaumKnoten>& knoten, int gruppierung, int auswahl)
 {
     const core::WaitPointer warten;
     tvTreeView->hide();
@@ -562,7 +579,10 @@ void frmRueckmeldung::BuildAuftragsTree(const QVector<BaumKnoten>& knoten, int g
         items << it;
     }
     tvTreeView->addTopLevelItems(top);
-    if (!knotenItems_.isEmpty()) tvTreeView->setCurrentItem(knotenItems_.first());
+    if (auswahl >= 0 && auswahl < knotenItems_.size()) {
+        tvTreeView->setCurrentItem(knotenItems_[auswahl]);
+        tvTreeView->scrollToItem(knotenItems_[auswahl]);
+    }
 }
 
 void frmRueckmeldung::FillListAuftraege()
@@ -723,6 +743,7 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
 {
     try {
         db::Recordset& rs = DataAuftraege.recordset();
+        const int lesung = lesung_;
         const db::Bookmark vorher = rs.isOpen() && rs.hasCurrent() ? rs.bookmark() : db::Bookmark();
         const QModelIndex ziel = listProxy_->index(n - 1, 0);
         const bool andere = !ziel.isValid() || listModel_->bookmarkAt(listProxy_->mapToSource(ziel).row()) != vorher;
@@ -734,6 +755,9 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
             for (const QString& f : AuftragsSchluesselFelder()) geklickt << listModel_->text(row, f);
         }
         if (andere && !aenderungenUebernehmen()) {
+            // Read anew after a refused report: the window stands where that
+            // put it, on the order of the entries or on none.
+            if (lesung_ != lesung) return;
             // The list goes back to the order whose entries are kept.
             const int row = listModel_->rowOf(vorher);
             if (row >= 0) {
@@ -743,7 +767,11 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
             return;
         }
         if (!andere && !CheckStorno->isChecked()) return;   // the shown order: its entries stay
-        // The order clicked where it stands now (none when it has gone).
+        // The rows read anew meanwhile: the order clicked is one of the rows
+        // the user no longer sees.
+        if (lesung_ != lesung) return;
+        // The order clicked where it stands in the rows the user saw (its
+        // row may have moved when a report changed the list's sort column).
         if (andere && !geklickt.isEmpty()) {
             n = zeileMitSchluessel(geklickt, n);
             if (n == 0) return;
@@ -853,9 +881,9 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
             }
             if (veraltet) {
                 // Another program deleted or changed the order: nothing
-                // stored, nothing shown as reported; the typed entries stay
-                // for the user.
-                ShowMessage(AuftragVeraltetText(veraltet, rs, komponenten_), vbExclamation);
+                // stored. The window reads anew and stands on the order where
+                // it is now, with the entries typed for it, or on no order.
+                auftragVeraltet(veraltet, Auftragsbefehl::Zurueckmelden, e);
                 return;
             }
             // The list's row shows the stored values; place and sort stay.
@@ -907,28 +935,87 @@ void frmRueckmeldung::cmdISAuftrag_Click()
     try {
         db::Recordset& rs = DataAuftraege.recordset();
         if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
-        // The order as stored now, found by its key: its component and text
-        // are those of the order the user sees, or none when it has gone.
-        const QList<QVariantList> auftrag = db::Database::program()->query(
-            QStringLiteral("SELECT [TeIndex], [Text] FROM [Auftrag] WHERE [TeIndex] = ? AND [Woche] = ? AND [Jahr] = ? "
-                           "AND [Objekt] = ? AND [Anweisung] = ?"),
-            AuftragsSchluessel(rs));
-        if (auftrag.isEmpty()) {
-            // Deleted by another program, or its row holds another order now.
-            const int n = rs.changedSinceRead();
-            ShowMessage(AuftragVeraltetText(n ? n : int(db::errRecordDeleted), rs, komponenten_), vbExclamation);
+        // The order the user sees, only while its row still holds what the
+        // list read (its key and every value): not another order that took
+        // its key or its row since.
+        if (const int n = rs.changedSinceRead()) {
+            auftragVeraltet(n, Auftragsbefehl::ISAuftrag, eingabe());
             return;
         }
+        const QString teIndex = rs.text(QStringLiteral("TeIndex"));
+        const QString text = rs.text(QStringLiteral("Text"));
         // The recording window starts a repair order from a finding: origin
         // "WI", kind "Befundbearbeitung WI", the order's text as description.
-        const QString teIndex = Nz(auftrag.first().value(0));
-        const QString text = Nz(auftrag.first().value(1));
         frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
         w.VorbelegenNeu(QString(), QString(), true, text);
         w.zeig(this, teIndex);
     } catch (...) {
         reportError(db::Vorhaben::Aendern);
     }
+}
+
+void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const Eingabe& eingaben)
+{
+    db::Recordset& rs = DataAuftraege.recordset();
+    const QString auftrag = AuftragsName(rs, komponenten_);
+    const bool geaendert = EingabeGeaendert(eingaben, AnzeigeWerte(rs, komponenten_));
+    // Where the order stands now, asked before the rows are read anew.
+    Verbleib v;
+    v.schluessel = rs.keyNow();
+    if (v.schluessel) v.name = AuftragsName(*v.schluessel, komponenten_);
+    try {
+        const AuftragsFilter* knoten =
+            listenKnoten_ >= 0 && listenKnoten_ < knoten_.size() ? &knoten_[listenKnoten_].filter : nullptr;
+        const Gelesen g = lesen(false, true, -1, intFilterModus, knoten);
+        {
+            const core::Laufmarke lauf(eigeneBewegung_);
+            anwenden(g);
+        }
+        v.neuGelesen = true;
+    } catch (...) {
+        // Read nothing: the window shows what it showed, the message says how
+        // to read anew.
+    }
+    if (v.neuGelesen) {
+        const int n = v.schluessel ? zeileMitSchluessel(*v.schluessel) : 0;
+        if (n > 0) {
+            ShowAuftrag(n);
+            if (geaendert) setzeEingabe(eingaben);
+            v.gezeigt = true;
+        } else {
+            keinAuftrag();
+            v.eingabenVerworfen = geaendert;
+        }
+    }
+    ShowMessage(AuftragVeraltetText(number, auftrag, befehl, v), vbExclamation);
+}
+
+// The list on no order: no row chosen, the detail fields empty.
+void frmRueckmeldung::keinAuftrag()
+{
+    // Set through the view: it then does not put its focus row onto the
+    // first order when it gets the focus back.
+    if (QItemSelectionModel* sel = lvListView->selectionModel()) sel->clearSelection();
+    lvListView->setCurrentIndex(QModelIndex());
+    db::Recordset& rs = DataAuftraege.recordset();
+    if (rs.isOpen() && rs.recordCount() > 0) {
+        const core::Laufmarke lauf(eigeneBewegung_);
+        rs.moveLast();
+        rs.moveNext();
+    }
+    lblTitel->clear();
+    DataAuftraege_Reposition();
+}
+
+void frmRueckmeldung::setzeEingabe(const Eingabe& e)
+{
+    cmbMeldungsCode->setCurrentIndex(e.meldungsCode);
+    cmbVerbal->setCurrentIndex(e.verbal);
+    txtZeit->setText(e.zeit);
+    txtMaterialMenge->setText(e.menge);
+    dbcKostenstelle->setEditText(e.kostenstelle);
+    dbcMaterial->setEditText(e.material);
+    txtBemerkung->setPlainText(e.bemerkung);
 }
 
 void frmRueckmeldung::cmdDrucken_Click(int Index)

@@ -39,6 +39,7 @@ class RecordsetModel;
 namespace rueckmeldung {
 struct Eingabe;
 class UebersichtModel;
+enum class Auftragsbefehl;
 }
 
 class frmRueckmeldung : public QDialog {
@@ -142,12 +143,16 @@ private:
     // oeffnung: components and value lists too; baum: the tree of the
     // grouping chosen, and the orders of its first node; otherwise the orders
     // of node knotenNr of the tree shown, with the filter mode given.
-    Gelesen lesen(bool oeffnung, bool baum, int knotenNr, int filterModus) const;
+    // With knotenFilter (and baum), the new tree's node of that filter, or
+    // none when the tree has no such node any more.
+    Gelesen lesen(bool oeffnung, bool baum, int knotenNr, int filterModus,
+                  const rueckmeldung::AuftragsFilter* knotenFilter = nullptr) const;
     // Shows what was read: tree, list and detail fields. Reads nothing.
     void anwenden(const Gelesen& g);
     // Tree and list of the node shown, read anew (after a change of the orders).
     void listeNeuLesen();
-    void BuildAuftragsTree(const QVector<rueckmeldung::BaumKnoten>& knoten, int gruppierung);
+    // The tree of the nodes; node auswahl selected (-1: none).
+    void BuildAuftragsTree(const QVector<rueckmeldung::BaumKnoten>& knoten, int gruppierung, int auswahl);
     // The tree's node whose orders a read takes: the selected one; -1 none.
     int gewaehlterKnoten() const;
     void FillListAuftraege();
@@ -175,6 +180,14 @@ private:
     // when none does.
     int zeileMitSchluessel(const QVariantList& schluessel, int zuerst = 0) const;
 
+    // A command on the shown order that another program's change refused:
+    // the window reads tree and list anew (the node shown kept), stands on
+    // the order where it is now (its key or new key) with the entries typed
+    // for it, or on no order, and says so.
+    void auftragVeraltet(int number, rueckmeldung::Auftragsbefehl befehl, const rueckmeldung::Eingabe& eingaben);
+    void keinAuftrag();
+    void setzeEingabe(const rueckmeldung::Eingabe& e);
+
     QVector<rueckmeldung::BaumKnoten> knoten_;
     rueckmeldung::Komponenten komponenten_;
     db::RecordsetModel* listModel_ = nullptr;
@@ -193,4 +206,5 @@ private:
     int listenModus_ = 0;         // the list mode shown (cmbAuftraege)
     int gruppierung_ = -1;        // the grouping the tree shows (cmbView)
     int bemerkungLaenge_ = 0;     // the size of the field behind txtBemerkung
+    int lesung_ = 0;              // counts the reads the window has shown
 };

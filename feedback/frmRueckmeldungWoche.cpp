@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "feedback/frmRueckmeldung.h"
 #include "feedback/verbuchung.h"
+#include "planning/wochenstand.h"
 
 using namespace rueckmeldung;
 
@@ -16,16 +17,28 @@ void frmRueckmeldung::cmdLoeschen_Click()
     if (!darf(true, true)) return;
     try {
         if (!aenderungenUebernehmen()) return;
+        // No order shown (none chosen after a refused command): no week.
         db::Recordset& rs = DataAuftraege.recordset();
-        if (!rs.isOpen() || rs.recordCount() < 1) return;
+        if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
         const QString jahr = txtJahr->text(), woche = txtWoche->text();
-        if (ShowMessage(QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr), vbYesNo) != vbYes)
-            return;
+        db::Database& d = *db::Database::program();
+        // The question names the week as the database holds it now; the
+        // deletion takes place only while the week still holds that, else
+        // the user is asked again with what it holds then.
+        planung::Wochenstand stand = planung::WochenstandLesen(d, jahr, woche);
+        bool nochmal = false;
         int geloescht = 0;
-        {
+        while (stand.auftraege > 0) {
+            const Frage f = LoeschFrage(jahr, woche, stand, nochmal);
+            if (ShowMessage(f.text, f.stil) != vbYes) return;
             const core::WaitPointer warten;
-            // The week as the database holds it now, whatever the list showed.
-            geloescht = WocheLoeschen(*db::Database::program(), jahr, woche);
+            const WochenLoeschung r = WocheLoeschen(d, jahr, woche, stand);
+            if (!r.geaendert) {
+                geloescht = r.geloescht;
+                break;
+            }
+            stand = r.jetzt;
+            nochmal = true;
         }
         ShowMessage(WocheGeloeschtText(jahr, woche, geloescht), geloescht > 0 ? vbOKOnly : vbExclamation);
         neuAufbauen();
@@ -64,25 +77,27 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             return;
         }
         // The list may be older than the week: another program may have
-        // deleted or moved its orders since it was read.
-        const VerbuchungsFrage frage = VerbuchungsFrageFuer(*db::Database::program(), jahr, woche);
-        if (frage.auftraege == 0) {
-            nichtsVerbucht(jahr, woche);
-            return;
-        }
-        if (ShowMessage(frage.text, frage.stil) != vbYes) return;
-        // Both questions first; then one transaction, which reads the week
-        // again.
-        const bool loeschen =
-            ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
-        VerbuchungsErgebnis r;
-        {
-            const core::WaitPointer warten;
-            r = WocheVerbuchen(*db::Database::program(), jahr, woche, loeschen);
-        }
-        if (r.wocheLeer) {
-            nichtsVerbucht(jahr, woche);
-            return;
+        // deleted or moved its orders since it was read. The questions name
+        // the week as the database holds it now; the booking takes place
+        // only while the week still holds that, else both questions come
+        // again with what it holds then.
+        db::Database& d = *db::Database::program();
+        VerbuchungsFrage frage = VerbuchungsFrageFuer(d, jahr, woche);
+        bool loeschen = false;
+        for (;;) {
+            if (frage.auftraege == 0) {
+                nichtsVerbucht(jahr, woche);
+                return;
+            }
+            if (ShowMessage(frage.text, frage.stil) != vbYes) return;
+            loeschen = ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
+            VerbuchungsErgebnis r;
+            {
+                const core::WaitPointer warten;
+                r = WocheVerbuchen(d, jahr, woche, loeschen, frage.stand);
+            }
+            if (!r.geaendert) break;
+            frage = VerbuchungsFrageZu(jahr, woche, r.jetzt, true);
         }
         if (loeschen) cmbView_Click();
     } catch (...) {

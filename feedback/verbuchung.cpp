@@ -37,17 +37,19 @@ QString VerbuchungsHindernis(const QString& jahr, const QString& woche)
 
 VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, const QString& woche)
 {
+    return VerbuchungsFrageZu(jahr, woche, planung::WochenstandLesen(db, jahr, woche), false);
+}
+
+VerbuchungsFrage VerbuchungsFrageZu(const QString& jahr, const QString& woche, const planung::Wochenstand& stand,
+                                    bool nochmal)
+{
     VerbuchungsFrage f;
+    f.stand = stand;
     f.text = QStringLiteral("Wollen Sie die Auftragswoche %1/%2 jetzt wirklich verbuchen?").arg(jahr, woche);
     f.stil = vbYesNo;
-    const QList<QVariantList> zahlen = db.query(
-        QStringLiteral("SELECT COUNT(*), COALESCE(SUM([KeineWartung] = 'N'), 0), "
-                       "COALESCE(SUM([KeineWartung] = 'N' AND COALESCE([Rückmeldung], 'N') = 'N'), 0) FROM [Auftrag] "
-                       "WHERE [Jahr] = ? AND [Woche] = ?"),
-        {jahr, woche});
-    f.auftraege = zahlen.value(0).value(0).toInt();
-    const qint64 alle = zahlen.value(0).value(1).toLongLong();
-    const qint64 offen = zahlen.value(0).value(2).toLongLong();
+    f.auftraege = int(stand.auftraege);
+    const qint64 alle = stand.ausserhalb;
+    const qint64 offen = stand.offenAusserhalb;
     if (offen > 0) {
         QString satz;
         if (offen == alle)
@@ -66,6 +68,11 @@ VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, con
         f.text += QStringLiteral("\n\n") + satz;
         f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
     }
+    if (nochmal) {
+        f.text = planung::WocheGeaendertText(jahr + QLatin1Char('/') + woche, QStringLiteral("es wurde nichts verbucht"), stand) +
+                 QStringLiteral("\n\n") + f.text;
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    }
     return f;
 }
 
@@ -76,6 +83,41 @@ int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche)
     const int n = db.rowsAffected();
     tx.commit();
     return n;
+}
+
+Frage LoeschFrage(const QString& jahr, const QString& woche, const planung::Wochenstand& stand, bool nochmal)
+{
+    Frage f;
+    f.text = QStringLiteral("Wirklich alle Aufträge der Woche %1/%2 löschen?").arg(woche, jahr);
+    f.stil = vbYesNo;
+    if (stand.zurueckgemeldet > 0) {
+        f.text += QStringLiteral("\n\nDie Woche hat %1, davon %2 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.")
+                      .arg(stand.auftraege == 1 ? QStringLiteral("1 Auftrag") : QStringLiteral("%1 Aufträge").arg(stand.auftraege))
+                      .arg(stand.zurueckgemeldet);
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    }
+    if (nochmal) {
+        f.text = planung::WocheGeaendertText(woche + QLatin1Char('/') + jahr, QStringLiteral("es wurde nichts gelöscht"), stand) +
+                 QStringLiteral("\n\n") + f.text;
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    }
+    return f;
+}
+
+WochenLoeschung WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche,
+                              const planung::Wochenstand& gefragt)
+{
+    WochenLoeschung r;
+    db::Transaction tx(db);
+    r.jetzt = planung::WochenstandLesen(db, jahr, woche);
+    if (r.jetzt != gefragt) {
+        r.geaendert = true;
+        return r;
+    }
+    db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?"), {jahr, woche});
+    r.geloescht = db.rowsAffected();
+    tx.commit();
+    return r;
 }
 
 QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloescht)
@@ -98,7 +140,8 @@ QString NichtsVerbuchtText(const QString& jahr, const QString& woche)
         .arg(jahr, woche);
 }
 
-VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen)
+VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen,
+                                   const std::optional<planung::Wochenstand>& gefragt)
 {
     const QString tabelle = ArchivTabelle(jahr);
     if (!WocheGueltig(woche) || woche == QLatin1String("00")) db::raise(db::errInvalidName, woche);
@@ -116,9 +159,18 @@ VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const 
     VerbuchungsErgebnis r;
     db::Transaction tx(db);
     // The week as the database holds it now, inside the booking: a week
-    // whose orders went since the window read its list keeps its archive.
-    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?)"), {jahr, woche})
-            .toInt() == 0) {
+    // whose orders went since the window read its list keeps its archive,
+    // and one that is no longer what the questions showed is not booked.
+    if (gefragt) {
+        r.jetzt = planung::WochenstandLesen(db, jahr, woche);
+        if (r.jetzt.auftraege == 0 || r.jetzt != *gefragt) {
+            r.wocheLeer = r.jetzt.auftraege == 0;
+            r.geaendert = true;
+            return r;
+        }
+    } else if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [Auftrag] WHERE [Jahr] = ? AND [Woche] = ?)"),
+                         {jahr, woche})
+                   .toInt() == 0) {
         r.wocheLeer = true;
         return r;
     }

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "planning/wochenstand.h"
 
 namespace db {
 class Database;
@@ -34,6 +37,29 @@ QString VerbuchungsHindernis(const QString& jahr, const QString& woche);
 // listed. Returns the number deleted.
 int WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche);
 
+// The question before the week deletion, and its message style: when orders
+// of the week are reported, it says how many and that their reports are
+// lost, and "Nein" answers Enter. nochmal: asked again because another
+// program changed the week while the last question waited; it begins with
+// what changed.
+struct Frage {
+    QString text;
+    int stil = 0;
+};
+Frage LoeschFrage(const QString& jahr, const QString& woche, const planung::Wochenstand& stand, bool nochmal);
+
+// The deletion after the user agreed to the question about `gefragt`: in one
+// transaction, only while the week still holds what the question said.
+// Otherwise nothing is deleted, geaendert is set and jetzt is what the week
+// holds now, to ask again with.
+struct WochenLoeschung {
+    int geloescht = 0;
+    bool geaendert = false;
+    planung::Wochenstand jetzt;
+};
+WochenLoeschung WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche,
+                              const planung::Wochenstand& gefragt);
+
 // What the week deletion did, in words: how many orders of the week went,
 // or, with none left to delete (another program deleted or moved them since
 // the window read its list), that nothing was deleted.
@@ -42,13 +68,18 @@ QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloes
 // The question before booking the week, and its message style: when orders of
 // the week are not reported, it says how many and that they are booked with
 // their planned values, and "Nein" answers Enter. Counts the orders the
-// booking copies (those outside maintenance-free windows).
+// booking copies (those outside maintenance-free windows). nochmal: asked
+// again because another program changed the week while the last question
+// waited; it begins with what changed.
 struct VerbuchungsFrage {
     QString text;
     int stil = 0;
     int auftraege = 0;   // orders of the week, maintenance-free ones included
+    planung::Wochenstand stand;   // the week the question is about
 };
 VerbuchungsFrage VerbuchungsFrageFuer(db::Database& db, const QString& jahr, const QString& woche);
+VerbuchungsFrage VerbuchungsFrageZu(const QString& jahr, const QString& woche, const planung::Wochenstand& stand,
+                                    bool nochmal);
 
 struct VerbuchungsErgebnis {
     bool wocheLeer = false;  // the week held no orders: nothing was booked
@@ -56,6 +87,8 @@ struct VerbuchungsErgebnis {
     int kurzfristig = 0;    // short-term copies stamped with the week
     int geloescht = 0;      // orders of the week deleted
     bool tabelleAngelegt = false;
+    bool geaendert = false;  // the week is not what the questions were about: nothing booked
+    planung::Wochenstand jetzt;   // then: the week as it is now
 };
 
 // Books the week as the database holds it when the booking runs: creates
@@ -65,9 +98,13 @@ struct VerbuchungsErgebnis {
 // `loeschen` deletes the week's orders afterwards. A week that holds no
 // orders any more (another program deleted or moved them since the window
 // read its list) is not booked: its archive rows stay as they are, nothing
-// changes, and wocheLeer says so. Week "00" is refused (3125). Errors reach
-// the caller with nothing changed.
-VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen);
+// changes, and wocheLeer says so. With `gefragt`, the week as the questions
+// before showed it, the week must still hold that: otherwise nothing
+// changes, geaendert is set and jetzt is what the week holds now (a week
+// without orders is wocheLeer). Week "00" is refused (3125). Errors reach the
+// caller with nothing changed.
+VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen,
+                                   const std::optional<planung::Wochenstand>& gefragt = std::nullopt);
 
 // The message for a booking that found no orders of its week.
 QString NichtsVerbuchtText(const QString& jahr, const QString& woche);

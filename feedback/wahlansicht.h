@@ -42,7 +42,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         const QPersistentModelIndex vorher = this->currentIndex();
+        const int verweigert = verweigert_;
         Ansicht::keyPressEvent(e);
+        // The window kept the highlight where it was, or put it where a
+        // refused report left it after reading its rows anew.
+        if (verweigert_ != verweigert) return;
         const QModelIndex jetzt = this->currentIndex();
         if (jetzt.isValid() && !gleich(jetzt, vorher) && gewaehlt) gewaehlt(jetzt);
     }
@@ -51,8 +55,14 @@ protected:
     {
         const QModelIndex ziel = Ansicht::moveCursor(wohin, tasten);
         const QModelIndex jetzt = this->currentIndex();
-        if (ziel.isValid() && !gleich(ziel, jetzt) && darfWechseln && !darfWechseln()) return jetzt;
-        return ziel;
+        if (!ziel.isValid() || gleich(ziel, jetzt) || !darfWechseln) return ziel;
+        const QPersistentModelIndex z(ziel);
+        // Asking may read the rows anew: an index from before is no row of them.
+        if (!darfWechseln() || !z.isValid()) {
+            ++verweigert_;
+            return this->currentIndex();
+        }
+        return z;
     }
 
     // The search by typed letters moves the current row itself: it is put
@@ -65,13 +75,13 @@ protected:
             const QSignalBlocker still(auswahl);
             Ansicht::keyboardSearch(text);
         }
-        const QModelIndex ziel = this->currentIndex();
+        const QPersistentModelIndex ziel = this->currentIndex();
         if (gleich(ziel, vorher)) return;
         {
             const QSignalBlocker still(auswahl);
             auswahl->setCurrentIndex(vorher, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
-        if (!darfWechseln || darfWechseln()) this->setCurrentIndex(ziel);
+        if ((!darfWechseln || darfWechseln()) && ziel.isValid()) this->setCurrentIndex(ziel);
     }
 
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
@@ -144,6 +154,7 @@ protected:
 
 private:
     QPersistentModelIndex gedrueckt_;   // the row or node under the last press
+    int verweigert_ = 0;                // counts the moves the window did not let happen
     bool basisDruck_ = false;           // the view handled that press itself
 };
 

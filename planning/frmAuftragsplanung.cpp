@@ -222,7 +222,7 @@ void frmAuftragsplanung::zeig()
     try {
         w.Vorbereiten();
     } catch (...) {
-        ShowErrorAborted(QStringLiteral("Die Auftragsplanung wurde nicht geöffnet"), db::Vorhaben::Lesen);
+        ShowErrorAborted(QStringLiteral("Die Auftragsplanung wurde nicht geöffnet"), db::Vorhaben::Oeffnen);
         return;
     }
     // The window is used with the normal pointer, whatever its caller shows.
@@ -282,7 +282,8 @@ void frmAuftragsplanung::wochenListeLesen()
     } catch (...) {
         eingabe::eintraegeSetzen(dbcWoche, {});
         ShowErrorAborted(QStringLiteral("Die geplanten Wochen des Jahres ") + txtJahr->text() +
-                         QStringLiteral(" konnten nicht gelesen werden"));
+                             QStringLiteral(" konnten nicht gelesen werden; die Liste der Wochen ist leer"),
+                         db::Vorhaben::Oeffnen);
     }
 }
 
@@ -311,7 +312,8 @@ void frmAuftragsplanung::filterListenLesen()
     } catch (...) {
         for (QComboBox* box : {dbcGewerk, dbcKostenstelle, dbcLokalisierung}) eingabe::eintraegeSetzen(box, {});
         ShowErrorAborted(QStringLiteral("Die Auswahllisten der Woche ") + woche + QLatin1Char('/') + jahr +
-                         QStringLiteral(" konnten nicht gelesen werden"));
+                             QStringLiteral(" konnten nicht gelesen werden; sie sind leer"),
+                         db::Vorhaben::Oeffnen);
         return;
     }
     eingabe::eintraegeSetzen(dbcGewerk, listen.at(0));

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/textcompare.h"
+#include "planning/wochenstand.h"
 
 namespace planung {
 
@@ -221,6 +223,34 @@ QString meldungUebergangen(int n)
            QStringLiteral("(Bezugsjahr, Bezugswoche oder Abstand fehlt oder ist keine Zahl)");
 }
 
+// The question before a planned week is planned anew. Reported findings of
+// the week go with the old planning: the question says so, and "Nein"
+// answers Enter. Asked again after another program changed the week while
+// the first question waited, it begins with what changed.
+struct Neuplanungsfrage {
+    QString text;
+    int stil = vbYesNo;
+};
+Neuplanungsfrage NeuplanungsFrage(const QString& jahr, const QString& woche, const Wochenstand& stand, bool nochmal)
+{
+    Neuplanungsfrage f;
+    f.text = QStringLiteral("Wollen Sie die Planung der Woche ") + woche + QStringLiteral(" im Jahr ") + jahr +
+             QStringLiteral(" ") + QStringLiteral(" neu durchführen und die alte Planung überschreiben?");
+    if (nochmal) {
+        f.text = WocheGeaendertText(woche + QLatin1Char('/') + jahr, QStringLiteral("es wurde nichts geplant"), stand) +
+                 QStringLiteral("\n\n") + f.text;
+        if (stand.zurueckgemeldet > 0) f.text += QStringLiteral("\n\nDie Rückmeldungen gehen mit der alten Planung verloren.");
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    } else if (stand.zurueckgemeldet > 0) {
+        f.text += QStringLiteral("\n\nDie Woche hat %1 %2, davon %3 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.")
+                      .arg(stand.auftraege)
+                      .arg(stand.auftraege == 1 ? QStringLiteral("Auftrag") : QStringLiteral("Aufträge"))
+                      .arg(stand.zurueckgemeldet);
+        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
+    }
+    return f;
+}
+
 }  // namespace
 
 JahrWoche PruefeJahrWoche(const QString& jahr, const QString& woche)
@@ -331,44 +361,41 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
         }
 
         sanduhr(true);
-        const bool schonGeplant =
-            !db.query(QStringLiteral("SELECT 1 FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ? LIMIT 1"), {woche, jahr})
-                 .isEmpty();
-        if (schonGeplant) {
-            if (eingabe.userLevel == QLatin1String("Werker")) {
-                ShowMessage(QStringLiteral("Als Werker dürfen Sie nicht eine bereits geplante Woche noch einmal planen"),
-                            vbExclamation);
+        // The week as the user agreed to overwrite it (none while nobody was
+        // asked). Inside the transaction the week is read again: what the
+        // question said must still hold, or nothing is written and the user
+        // is asked again with what the week holds now.
+        std::optional<Wochenstand> zugestimmt;
+        std::optional<db::Transaction> tx;
+        for (;;) {
+            const Wochenstand stand = WochenstandLesen(db, jahr, woche);
+            if (stand.auftraege > 0 && (!zugestimmt || *zugestimmt != stand)) {
+                if (eingabe.userLevel == QLatin1String("Werker")) {
+                    ShowMessage(QStringLiteral("Als Werker dürfen Sie nicht eine bereits geplante Woche noch einmal planen"),
+                                vbExclamation);
+                    sanduhr(false);
+                    e.ende = PlanungsErgebnis::WerkerNeuplanung;
+                    return e;
+                }
+                const Neuplanungsfrage f = NeuplanungsFrage(jahr, woche, stand, zugestimmt.has_value());
                 sanduhr(false);
-                e.ende = PlanungsErgebnis::WerkerNeuplanung;
-                return e;
+                if (ShowMessage(f.text, f.stil) != vbYes) {
+                    e.ende = PlanungsErgebnis::Abgebrochen;
+                    return e;
+                }
+                zugestimmt = stand;
+                sanduhr(true);
             }
-            QString neu = QStringLiteral("Wollen Sie die Planung der Woche ") + woche + QStringLiteral(" im Jahr ") + jahr +
-                          QStringLiteral(" ") + QStringLiteral(" neu durchführen und die alte Planung überschreiben?");
-            // Reported findings of the week go with the old planning: the
-            // question says so, and "Nein" answers Enter.
-            const QList<QVariantList> zahlen = db.query(
-                QStringLiteral("SELECT COUNT(*), COALESCE(SUM([Rückmeldung] <> 'N'), 0) FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ?"),
-                {woche, jahr});
-            const qint64 alle = zahlen.value(0).value(0).toLongLong();
-            const qint64 gemeldet = zahlen.value(0).value(1).toLongLong();
-            int stil = vbYesNo;
-            if (gemeldet > 0) {
-                neu += QStringLiteral("\n\nDie Woche hat %1 %2, davon %3 bereits zurückgemeldet; diese Rückmeldungen gehen verloren.")
-                           .arg(alle)
-                           .arg(alle == 1 ? QStringLiteral("Auftrag") : QStringLiteral("Aufträge"))
-                           .arg(gemeldet);
-                stil = vbYesNo + vbExclamation + vbDefaultButton2;
+            tx.emplace(db);
+            const Wochenstand jetzt = WochenstandLesen(db, jahr, woche);
+            if (jetzt.auftraege == 0) break;
+            if (zugestimmt && *zugestimmt == jetzt) {
+                db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ?"), {woche, jahr});
+                break;
             }
-            if (ShowMessage(neu, stil) != vbYes) {
-                sanduhr(false);
-                e.ende = PlanungsErgebnis::Abgebrochen;
-                return e;
-            }
+            // Changed while the question waited: rolled back, nothing written.
+            tx.reset();
         }
-
-        db::Transaction tx(db);
-        if (schonGeplant)
-            db.execute(QStringLiteral("DELETE FROM [Auftrag] WHERE [Woche] = ? AND [Jahr] = ?"), {woche, jahr});
 
         maximum(anzahl);
         fortschritt(0);
@@ -521,7 +548,7 @@ PlanungsErgebnis Planen(db::Database& db, const PlanungsEingabe& eingabe, const 
             }
             fortschritt(zeile + 1);
         }
-        tx.commit();
+        tx->commit();
     } catch (...) {
         // The transaction has been rolled back: the week is as it was.
         const CurrentError err = currentError();

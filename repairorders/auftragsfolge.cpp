@@ -160,6 +160,11 @@ bool AuftragsFolge::findFirst(const QString& kriterium, const QVariantList& wert
     return true;
 }
 
+void AuftragsFolge::keinAuftrag()
+{
+    lade(-1, Lage::Bof);
+}
+
 QString AuftragsFolge::text(const QString& feld) const
 {
     return hasCurrent() ? zeile_.text(feld) : QString();

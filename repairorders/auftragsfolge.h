@@ -35,6 +35,9 @@ public:
     // fixed text over the order's fields with "?" for each value; false and
     // no move when none does.
     bool findFirst(const QString& kriterium, const QVariantList& werte);
+    // Stands on no order (before the first), as after a refused command
+    // whose order is no longer found.
+    void keinAuftrag();
 
     // The current order, for its fields, editing and deleting; an empty
     // record set of the same fields when there is none.

@@ -168,6 +168,88 @@ QString IsAuftragsName(const Schluessel& k)
     return QStringLiteral("%1 / %2 / %3").arg(k.Name, k.IdentNr, k.LaufendeNummer);
 }
 
+std::optional<Schluessel> AlsSchluessel(const std::optional<QVariantList>& werte)
+{
+    if (!werte || werte->size() != 3) return std::nullopt;
+    return Schluessel{werte->at(0).toString(), werte->at(1).toString(), werte->at(2).toString()};
+}
+
+namespace {
+
+bool gleich(const Schluessel& a, const Schluessel& b)
+{
+    return a.Name == b.Name && a.IdentNr == b.IdentNr && a.LaufendeNummer == b.LaufendeNummer;
+}
+
+}  // namespace
+
+QString TextAuswahlDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher)
+{
+    if (!jetzt) return QStringLiteral("In der Liste ist kein Auftrag ausgewählt.");
+    if (gleich(*jetzt, vorher)) return QStringLiteral("Der Auftrag ist in der Liste weiter ausgewählt.");
+    return QStringLiteral("Der Auftrag steht jetzt als '%1' in der Liste und ist ausgewählt.").arg(IsAuftragsName(*jetzt));
+}
+
+QString TextMarkierungDanach(int markiert)
+{
+    if (markiert < 1) return QStringLiteral("In der Liste ist kein Auftrag mehr markiert.");
+    return QStringLiteral("Markiert sind jetzt nur die gewählten Aufträge, die noch so gespeichert sind, wie die Liste sie "
+                          "zeigte.");
+}
+
+QString TextNichtGeoeffnet(int number, const Schluessel& k, const std::optional<Schluessel>& jetzt)
+{
+    const QString was = number == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert");
+    QString t = QStringLiteral("'%1' wurde inzwischen von einem anderen Programm %2 und kann so nicht geöffnet werden. Das "
+                               "Fenster zeigt jetzt, was die Datenbank enthält. ")
+                    .arg(IsAuftragsName(k), was);
+    if (jetzt)
+        t += QStringLiteral("Der Auftrag steht jetzt als '%1' in der Liste und ist ausgewählt; öffnen Sie ihn dort noch "
+                            "einmal.")
+                 .arg(IsAuftragsName(*jetzt));
+    else
+        t += QStringLiteral("In der Liste ist kein Auftrag ausgewählt.");
+    return db::textWithNumber(number, t);
+}
+
+QString TextFensterDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher)
+{
+    if (!jetzt) return QStringLiteral("Es zeigt keinen Auftrag an.");
+    if (gleich(*jetzt, vorher)) return QStringLiteral("Es zeigt den Auftrag weiter an.");
+    return QStringLiteral("Es zeigt den Auftrag jetzt als '%1' an.").arg(IsAuftragsName(*jetzt));
+}
+
+QString TextNeuanlageDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher)
+{
+    const QString t = QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält. ");
+    if (!jetzt)
+        return t + QStringLiteral("Es zeigt keinen Auftrag an; Abbruch schließt es, ohne etwas zu löschen.");
+    return t + TextFensterDanach(jetzt, vorher) +
+           QStringLiteral(" Prüfen Sie ihn; wollen Sie ihn verwerfen, wählen Sie Abbruch noch einmal.");
+}
+
+QString TextErfassungEingabenBleiben(int number, bool neuanlage)
+{
+    if (neuanlage)
+        return QStringLiteral("Ihre Eingaben stehen noch im Fenster. Mit Abbruch verwerfen Sie die Neuanlage; legen "
+                              "Sie den Auftrag dann bei Bedarf noch einmal an.");
+    const QString anfang = QStringLiteral(
+        "Ihre Eingaben stehen noch im Fenster. Wenn Sie zu einem anderen Auftrag blättern und die Frage, ob "
+        "die Änderungen übernommen werden sollen, mit Nein beantworten, zeigt das Fenster, was die Datenbank jetzt enthält");
+    return anfang + (number == db::errRecordDeleted ? QStringLiteral(".")
+                                                    : QStringLiteral("; geben Sie Ihre Änderung dort noch einmal ein."));
+}
+
+QString TextEinzelEingabenBleiben(int number)
+{
+    const QString anfang = QStringLiteral(
+        "Ihre Eingaben stehen noch im Fenster. Wenn Sie es mit Abbruch schließen, zeigt die Liste der IS-Aufträge, was "
+        "die Datenbank jetzt enthält");
+    return anfang + (number == db::errRecordDeleted ? QStringLiteral(".")
+                                                    : QStringLiteral("; öffnen Sie den Auftrag dort und geben Sie Ihre "
+                                                                     "Änderung noch einmal ein."));
+}
+
 QString TextAuftragVeraltet(int number, const QList<Schluessel>& auftraege, Vorhaben vorhaben, const QString& wasTun,
                             const QString& uebrige)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 #include "core/errorreport.h"
 #include "core/messages.h"
@@ -104,6 +105,33 @@ QStringList SchluesselFelder();
 
 // The order of a key as the windows name it: "Pumpe P1 / P-001 / 00002".
 QString IsAuftragsName(const Schluessel& k);
+// A key as a record set gives it (its values in the order of
+// SchluesselFelder); none for none.
+std::optional<Schluessel> AlsSchluessel(const std::optional<QVariantList>& werte);
+
+// What the windows say after a refusal, besides the order and what became
+// of it: where the window's choice stands now. The overview: the order
+// chosen again, under the key it holds now, or none
+// ("… Der Auftrag steht jetzt als 'Pumpe P1 / P-001 / 00009' in der Liste und ist ausgewählt.");
+// for marked rows, how many marks were put back.
+QString TextAuswahlDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
+QString TextMarkierungDanach(int markiert);
+// The overview's row names an order that no row holds under its key any
+// more (another program deleted it, changed its key or put another order
+// there): the single order did not open; where the order stands now.
+QString TextNichtGeoeffnet(int number, const Schluessel& k, const std::optional<Schluessel>& jetzt);
+// The recording window after its delete or cancel was refused: the order
+// it shows now, under the key it holds now, or none.
+QString TextFensterDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
+// The same after "Neuanlage abbrechen" was refused: what the window shows,
+// and what "&Abbruch" does now.
+QString TextNeuanlageDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
+// What to do after the recording window's save was refused: the input
+// stays; how to see what is stored (leaving the order and answering the
+// question whether to store with "Nein"; in new-order mode "&Abbruch").
+QString TextErfassungEingabenBleiben(int number, bool neuanlage);
+// The same for the single order, which its "&Abbruch" closes without asking.
+QString TextEinzelEingabenBleiben(int number);
 // What the user is told when orders a window showed were deleted
 // (errRecordDeleted) or changed (errRecordChanged: its row holds another
 // order now, or its key was changed) by another program meanwhile: the

@@ -261,7 +261,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
         const CurrentError e = currentError();
         // A new order for a component is stored as the window opens.
         ShowMessage(TextFehlerErfassung(e.number, e.description,
-                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::Lesen : db::Vorhaben::Aendern),
+                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::NichtGeoeffnet : db::Vorhaben::Aendern),
                     vbCritical);
     }
     if (!zeigen || !self) return;
@@ -526,13 +526,6 @@ bool frmErfassungAllgemein::verlassenErlaubt()
     return ok;
 }
 
-namespace {
-// What to do after a refused save: the window keeps the entries typed.
-const QString kErfassungEingabenBleiben = QStringLiteral(
-    "Ihre Eingaben stehen noch im Fenster; legen Sie bei Bedarf einen neuen Auftrag an. Wenn Sie zu einem anderen "
-    "Auftrag blättern, zeigt das Fenster, was die Datenbank jetzt enthält.");
-}  // namespace
-
 bool frmErfassungAllgemein::SaveErfassung()
 {
     if (!folge_.isOpen() || !folge_.hasCurrent()) return false;
@@ -566,7 +559,8 @@ bool frmErfassungAllgemein::SaveErfassung()
         // Deleted or changed by another program: nothing stored, the boxes
         // keep what the user typed.
         F->txtErledigtAm->setText(erledigtAm);
-        ShowMessage(TextAuftragVeraltet(veraltet, {folge_.schluessel()}, Vorhaben::Speichern, kErfassungEingabenBleiben),
+        ShowMessage(TextAuftragVeraltet(veraltet, {folge_.schluessel()}, Vorhaben::Speichern,
+                                        TextErfassungEingabenBleiben(veraltet, bolNeueErfassung)),
                     vbExclamation);
         return false;
     }
@@ -598,39 +592,86 @@ void frmErfassungAllgemein::cmdOk_Click()
 
 void frmErfassungAllgemein::cmdAbbruch_Click()
 {
-    bool zu = true;
+    if (!bolNeueErfassung) {
+        schliessen();
+        return;
+    }
+    bool zu = false;
+    int veraltet = 0;
+    Schluessel neu;
+    std::optional<QVariantList> jetzt;
     abgesichert([&] {
-        if (bolNeueErfassung) {
-            zu = false;
-            if (!folge_.isOpen() || !folge_.hasCurrent()) return;
-            if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
-            // A new order no longer stored under its key is gone already.
-            folge_.deleteRow();
+        // The new order no longer shown (another program changed it before
+        // an earlier cancel): nothing of this window's is left to delete.
+        if (!folge_.isOpen() || !folge_.hasCurrent()) {
             zu = true;
+            return;
         }
+        if (ShowMessage(QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?"), vbYesNo) != vbYes) return;
+        // Deleted only while its row holds the order as this window created
+        // it, checked inside the delete (also for a change made while the
+        // question waited).
+        neu = folge_.schluessel();
+        veraltet = folge_.deleteRow();
+        if (veraltet == db::errRecordChanged) jetzt = folge_.zeile().keyNow();
+        else zu = true;
     }, db::Vorhaben::Loeschen);
+    if (veraltet == db::errRecordChanged) {
+        // Nothing deleted: the window shows what the database holds, the
+        // order under the key it holds now, or none.
+        const bool gelesen = bewegen([&] { nachDerWeigerungZeigen(jetzt); });
+        ShowMessage(TextAuftragVeraltet(veraltet, {neu}, Vorhaben::Loeschen,
+                                        gelesen ? TextNeuanlageDanach(AlsSchluessel(jetzt), neu)
+                                                : textWasTun(veraltet, Vorhaben::Loeschen, Danach::Aktualisieren)),
+                    vbExclamation);
+    } else if (veraltet == db::errRecordDeleted) {
+        // Gone already: the cancel is done, and said.
+        ShowMessage(TextAuftragVeraltet(veraltet, {neu}, Vorhaben::Loeschen,
+                                        QStringLiteral("Die Neuanlage ist damit abgebrochen.")),
+                    vbExclamation);
+    }
     if (zu) schliessen();
+}
+
+void frmErfassungAllgemein::nachDerWeigerungZeigen(const std::optional<QVariantList>& jetzt)
+{
+    oeffneAuftraege();
+    const std::optional<Schluessel> k = AlsSchluessel(jetzt);
+    if (!k || !findeSchluessel(k->Name, k->IdentNr, k->LaufendeNummer)) folge_.keinAuftrag();
+    strAktName = folge_.text(QStringLiteral("Name"));
+    strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
+    strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
+    setzeNamenListe(NamenAbfrage(bolNeueErfassung ? FilterAlle : filter(), werker_, strWerkerGewerk));
+    F->reloadCatalogLists();
+    RefreshKeyLists();
+    ShowErfassung();
 }
 
 void frmErfassungAllgemein::cmdDelete_Click()
 {
-    bool berechtigt = false;
+    bool aufAuftrag = false;
     bool geloescht = false;
     int veraltet = 0;
-    QList<Schluessel> fehlt;
+    Schluessel gewaehlt;
+    std::optional<QVariantList> jetzt;
     const bool gelaufen = abgesichert([&] {
         if (!DarfLoeschen(frmLogin::UserLevel)) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
-        berechtigt = true;
-        if (folge_.isOpen() && folge_.hasCurrent() &&
-            ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
-            // Deleted or changed by another program meanwhile: nothing is
-            // deleted, the window shows what is stored, and the user is told.
+        // Without an order shown (after a refused delete) nothing happens:
+        // the window does not move to another order the user did not choose.
+        aufAuftrag = folge_.isOpen() && folge_.hasCurrent();
+        if (aufAuftrag && ShowMessage(QStringLiteral("Diesen IS-Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
+            // Deleted only while its row holds the order as the window
+            // shows it, checked inside the delete: deleted or changed by
+            // another program meanwhile (also while the question waited),
+            // nothing is deleted.
+            gewaehlt = folge_.schluessel();
             veraltet = folge_.deleteRow();
             if (veraltet) {
-                fehlt << folge_.schluessel();
+                // Where the order stands now, before the set is read anew.
+                if (veraltet == db::errRecordChanged) jetzt = folge_.zeile().keyNow();
                 return;
             }
             geloescht = true;
@@ -641,15 +682,23 @@ void frmErfassungAllgemein::cmdDelete_Click()
         }
     }, db::Vorhaben::Loeschen);
     // Not deleted by a failure: the window stays on the order as it was.
-    if (!berechtigt || (!gelaufen && !geloescht)) return;
+    if (!aufAuftrag || (!gelaufen && !geloescht)) return;
+    if (veraltet) {
+        // Refused: the window shows the order the user chose, where it
+        // stands now, or none; never a neighbour, so that "L&öschen" given
+        // again deletes nothing the user did not choose.
+        const bool gelesen = bewegen([&] { nachDerWeigerungZeigen(jetzt); });
+        ShowMessage(TextAuftragVeraltet(veraltet, {gewaehlt}, Vorhaben::Loeschen,
+                                        gelesen ? textWasTun(veraltet, Vorhaben::Loeschen, Danach::Neugelesen) +
+                                                      QLatin1Char(' ') + TextFensterDanach(AlsSchluessel(jetzt), gewaehlt)
+                                                : textWasTun(veraltet, Vorhaben::Loeschen, Danach::Aktualisieren)),
+                    vbExclamation);
+        return;
+    }
     // The filter applied again; deleted, the window shows where the set
     // stands also when the filter could not be read.
-    const bool gelesen = gelaufen && bewegen([&] { SetErfassungFilter(); });
+    bewegen([&] { SetErfassungFilter(); });
     ShowErfassung();
-    if (!fehlt.isEmpty())
-        ShowMessage(TextAuftragVeraltet(veraltet, fehlt, Vorhaben::Loeschen,
-                                        textWasTun(veraltet, Vorhaben::Loeschen, gelesen ? Danach::Neugelesen : Danach::Aktualisieren)),
-                    vbExclamation);
 }
 
 void frmErfassungAllgemein::optAlleAuftraege_Click()

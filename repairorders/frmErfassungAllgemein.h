@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "db/recordset.h"
 #include "repairorders/auftragsfolge.h"
@@ -128,6 +129,9 @@ private:
     void schliessen();
     void selectOption(QRadioButton* b);
     void filterWaehlen(int filter);
+    // After a refused delete or cancel: the set read anew, standing on the
+    // order under the key it holds now (jetzt), or on none.
+    void nachDerWeigerungZeigen(const std::optional<QVariantList>& jetzt);
 
     // What a move among the orders changes in the window besides the boxes
     // of the order (which ShowErfassung fills last): the set and where it

@@ -130,6 +130,8 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
     r.bolDeleted = false;
     r.veraltet = 0;
     r.meldung.clear();
+    r.jetzt.reset();
+    r.nichtGefunden = false;
     QPointer<frmErfassungAllgemeinEinzel> w;
     const bool bereit = einzelAbgesichert([&] {
         w = &instance();
@@ -140,8 +142,16 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
         w->identNr_ = strIdentNr1;
         w->lfdNr_ = strLfdNr1;
         w->OpenErfassung();
-    }, db::Vorhaben::Lesen);
+    }, db::Vorhaben::NichtGeoeffnet);
     if (!bereit || !w) return;
+    if (!w->rs_.hasCurrent()) {
+        // No order under the key (another program deleted it or changed
+        // its key): the dialog does not open empty, where OK would store
+        // nothing; the caller says so with its rows read anew.
+        r.nichtGefunden = true;
+        delete w.data();
+        return;
+    }
     if (frmCurr && w->parentWidget() != frmCurr) w->setParent(frmCurr, w->windowFlags() | Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
     if (s_einzelRunner) {
@@ -218,8 +228,10 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         // written, the user is told, the dialog keeps the entries, and the
         // caller learns that the order is no longer there as shown.
         ergebnis().bolDeleted = true;
+        ergebnis().veraltet = veraltet;
+        ergebnis().jetzt = rs_.keyNow();
         ShowMessage(TextAuftragVeraltet(veraltet, {Schluessel{name_, identNr_, lfdNr_}}, Vorhaben::Speichern,
-                                        textWasTun(veraltet, Vorhaben::Speichern, Danach::Schliessen)),
+                                        TextEinzelEingabenBleiben(veraltet)),
                     vbExclamation);
         return false;
     }
@@ -303,8 +315,11 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             ergebnis().bolDeleted = true;
             if (veraltet) {
                 ergebnis().veraltet = veraltet;
-                ergebnis().meldung = TextAuftragVeraltet(veraltet, {k}, Vorhaben::Loeschen,
-                                                         textWasTun(veraltet, Vorhaben::Loeschen, Danach::Neugelesen));
+                ergebnis().jetzt = rs_.keyNow();
+                ergebnis().meldung = TextAuftragVeraltet(
+                    veraltet, {k}, Vorhaben::Loeschen,
+                    textWasTun(veraltet, Vorhaben::Loeschen, Danach::Neugelesen) + QLatin1Char(' ') +
+                        TextAuswahlDanach(AlsSchluessel(ergebnis().jetzt), k));
             }
         }
     }, db::Vorhaben::Loeschen);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "db/recordset.h"
 #include "repairorders/erfassungsblatt.h"
@@ -31,6 +32,11 @@ public:
         // that error, and what the caller says once it shows what is stored.
         int veraltet = 0;
         QString meldung;
+        // After such a refusal: the key the order holds now (found again,
+        // renumbered or not), or none when it is gone or is another order now.
+        std::optional<QVariantList> jetzt;
+        // No order holds the key given to zeig: the dialog did not open.
+        bool nichtGefunden = false;
         int intPrioritaet = 0;
         QString strZuErledigenBis;
         QString strStunden;

@@ -27,6 +27,7 @@
 #include "core/errorreport.h"
 #include "core/fensterlage.h"
 #include "core/frmLogin.h"
+#include "core/gewaehlt.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "core/settings.h"
@@ -90,6 +91,15 @@ int zahlOder(const QString& text, int vorgabe)
     bool ok = false;
     const int v = text.toInt(&ok);
     return ok ? v : vorgabe;
+}
+
+// The grid's rows; a row is deleted only while it holds the order read
+// (its key and every value shown).
+db::Recordset zeilenOeffnen(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = db::Recordset::open(db::Database::program(), sql, db::RecordsetType::Dynaset, params);
+    rs.setKeyFields(SchluesselFelder());
+    return rs;
 }
 
 template <typename F>
@@ -307,7 +317,7 @@ void frmISAuftraege::zeig(const QString& strIndex)
         mnuPopUp->setEnabled(!readOnly_);
         mnuPopUpDelete->setEnabled(!readOnly_);
         if (!geladen) abfrageAusfuehren(gezeigteOption_);
-    });
+    }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::NichtGeoeffnet);
     if (!gelesen || !zeilenGelesen_) return;
     show();
     raise();
@@ -341,8 +351,7 @@ void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QStrin
 {
     // The new rows are read while the old ones are still shown: a read that
     // fails (the database held by another program) leaves the grid as it was.
-    auto rs = db::Recordset::open(db::Database::program(), abfrage.sql(order), db::RecordsetType::Dynaset,
-                                  abfrage.params);
+    db::Recordset rs = zeilenOeffnen(abfrage.sql(order), abfrage.params);
     abfrage_ = abfrage;
     aktuelleOrder_ = order;
     model_.setRecordset(rs);
@@ -352,8 +361,7 @@ void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QStrin
 
 db::Recordset frmISAuftraege::leseZeilen() const
 {
-    return db::Recordset::open(db::Database::program(), abfrage_.sql(aktuelleOrder_), db::RecordsetType::Dynaset,
-                               abfrage_.params);
+    return zeilenOeffnen(abfrage_.sql(aktuelleOrder_), abfrage_.params);
 }
 
 void frmISAuftraege::neuLesen()
@@ -363,7 +371,9 @@ void frmISAuftraege::neuLesen()
 
 void frmISAuftraege::filterWaehlen(Filter option)
 {
-    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); })) return;
+    // Not yet shown, the window opens only with its rows.
+    if (uebersichtAbgesichert([&] { abfrageAusfuehren(option); }, isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::NichtGeoeffnet))
+        return;
     // Not read: the option of the rows shown is selected again.
     QRadioButton* gezeigt = gezeigteOption_ == FilterAlle       ? optAlleAuftraege
                             : gezeigteOption_ == FilterErledigt ? optZurueckgemeldet
@@ -416,28 +426,58 @@ bool frmISAuftraege::Datumsfeld_LostFocus(QLineEdit* box)
 
 void frmISAuftraege::DBGridAuftraege_DblClick()
 {
-    uebersichtAbgesichert([&] {
-        const QString level = frmLogin::UserLevel;
-        if (level == QLatin1String("Auswerter")) return;
-        const int row = DBGridAuftraege->currentIndex().row();
-        if (row < 0 || row >= model_.rowCount()) return;
+    const QString level = frmLogin::UserLevel;
+    if (level == QLatin1String("Auswerter")) return;
+    const int row = DBGridAuftraege->currentIndex().row();
+    if (row < 0 || row >= model_.rowCount()) return;
+    Schluessel k;
+    core::Gewaehlt gewaehlt;
+    std::optional<Schluessel> jetzt;
+    bool umnummeriert = false;
+    // The order as the grid shows it, and where it stands now: the dialog
+    // opens the order that holds its key, which is the order shown unless
+    // another program renumbered it (then another order may hold the key).
+    // Renumbered, or no longer under its key, it does not open: the grid
+    // stands on it again where it is now, or on no row, and says so.
+    const bool bereit = uebersichtAbgesichert([&] {
         if (IstWerker(level) && UCase(model_.text(row, QStringLiteral("Gewerk"))) != UCase(strWerkerGewerk)) return;
-        const QString name = model_.text(row, QStringLiteral("Name"));
-        const QString ident = model_.text(row, QStringLiteral("IdentNr"));
-        const QString lfd = model_.text(row, QStringLiteral("LaufendeNummer"));
-        frmErfassungAllgemeinEinzel::zeig(this, name, ident, lfd);
-        const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
-        if (!r.bolUpdated && !r.bolDeleted) return;
+        k = schluesselIn(row);
+        gewaehlt = core::Gewaehlt::vonZeile(model_, row);
+        gewaehlt.nachDerWeigerung();
+        jetzt = AlsSchluessel(gewaehlt.schluessel());
+        umnummeriert = jetzt && (jetzt->Name != k.Name || jetzt->IdentNr != k.IdentNr ||
+                                 jetzt->LaufendeNummer != k.LaufendeNummer);
+    }, db::Vorhaben::NichtGeoeffnet);
+    if (!bereit || !gewaehlt.gueltig()) return;
+    if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, k.Name, k.IdentNr, k.LaufendeNummer);
+    const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
+    const bool nichtGeoeffnet = umnummeriert || r.nichtGefunden;
+    if (!r.bolUpdated && !r.bolDeleted && !nichtGeoeffnet) return;
+    uebersichtAbgesichert([&] {
         // The row shows what was stored: the rows are read again in the same order.
         const int spalte = std::max(0, DBGridAuftraege->currentIndex().column());
         neuLesen();
-        db::Recordset leser = model_.recordset().clone();
-        int neu = -1;
-        if (leser.recordCount() > 0 &&
-            leser.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"), {name, ident, lfd}))
-            neu = leser.absolutePosition();
-        if (neu < 0) neu = std::min(row, model_.rowCount() - 1);
-        if (neu >= 0) DBGridAuftraege->setCurrentIndex(model_.index(neu, spalte));
+        if (nichtGeoeffnet) {
+            gewaehlt.wiederherstellen(*DBGridAuftraege, model_);
+            const int fehler = gewaehlt.fehler() ? gewaehlt.fehler() : int(db::errRecordDeleted);
+            ShowMessage(TextNichtGeoeffnet(fehler, k, jetzt), vbExclamation);
+            return;
+        }
+        if (r.veraltet) {
+            // Refused in the dialog: the order where the dialog found it
+            // now, or no row; never a neighbour.
+            core::aufSchluesselStellen(*DBGridAuftraege, model_, SchluesselFelder(), r.jetzt);
+        } else {
+            db::Recordset leser = model_.recordset().clone();
+            int neu = -1;
+            if (leser.recordCount() > 0 &&
+                leser.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
+                                {k.Name, k.IdentNr, k.LaufendeNummer}))
+                neu = leser.absolutePosition();
+            // Deleted in the dialog: the grid stands where the order stood.
+            if (neu < 0) neu = std::min(row, model_.rowCount() - 1);
+            if (neu >= 0) DBGridAuftraege->setCurrentIndex(model_.index(neu, spalte));
+        }
         // What the dialog met, said with the stored orders in view.
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, vbExclamation);
     });
@@ -491,41 +531,46 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
-        // The orders the user pointed at, by their keys: the marked rows, or
-        // the current one.
+        // The orders the user pointed at: the marked rows, or the current one.
         const QModelIndexList markiert = DBGridAuftraege->selectionModel()->selectedRows();
         const int row = DBGridAuftraege->currentIndex().row();
         const bool mehrere = markiert.size() >= 2;
         QList<int> zeilen;
         if (mehrere) {
-            if (ShowMessage(QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?"), vbYesNo) != vbYes)
-                return;
             for (const QModelIndex& i : markiert) zeilen << i.row();
             std::sort(zeilen.begin(), zeilen.end());
         } else {
             if (row < 0 || row >= model_.rowCount()) return;
-            if (ShowMessage(QStringLiteral("Wollen Sie wirklich löschen?"), vbYesNo) != vbYes) return;
             zeilen << row;
         }
+        // Each order as the grid shows it, kept across the question: what is
+        // deleted is what the user saw, and after a refusal the grid stands
+        // on it again (under the key it holds now), or on no row.
+        QList<core::Gewaehlt> gewaehlt;
         QList<Schluessel> auftraege;
-        for (int r : std::as_const(zeilen)) auftraege << schluesselIn(r);
-        // The order the grid stands on afterwards: the one before the
+        QList<db::Bookmark> marken;
+        for (int r : std::as_const(zeilen)) {
+            gewaehlt << core::Gewaehlt::vonZeile(model_, r);
+            auftraege << schluesselIn(r);
+            marken << model_.bookmarkAt(r);
+        }
+        core::Gewaehlt aktuell = row >= 0 && row < model_.rowCount() ? core::Gewaehlt::vonZeile(model_, row) : core::Gewaehlt();
+        const QString frage = mehrere ? QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?")
+                                      : QStringLiteral("Wollen Sie wirklich löschen?");
+        if (ShowMessage(frage, vbYesNo) != vbYes) return;
+        // The order the grid stands on after a delete: the one before the
         // deleted one, by its key (another program may have put rows
         // between them meanwhile).
         const std::optional<Schluessel> davor = !mehrere && row > 0 ? std::optional(schluesselIn(row - 1)) : std::nullopt;
-        // Each order found again by its key, in one transaction: a row kept
-        // in the grid may since hold another order. An order another
-        // program deleted is gone already; one it changed stops the delete
-        // of all of them (the user chose what is no longer there as shown).
-        // The rows are read again before the grid changes, so that a
-        // failure leaves the grid as it was; the user is told what another
-        // program did.
+        // In one transaction, each order deleted only while its row holds
+        // what the grid showed when the user answered (the record set
+        // compares every value it read): an order another program deleted
+        // is gone already; one it changed, renumbered or replaced stops the
+        // delete of all of them (the user chose what is no longer there as
+        // shown). The rows are read again before the grid changes, so that
+        // a failure leaves the grid as it was.
         const std::shared_ptr<db::Database> d = db::Database::program();
-        db::Recordset rs = model_.recordset();
-        rs.setKeyFields(SchluesselFelder());
-        // (Rows and keys taken first: a row deleted leaves the positions.)
-        QList<db::Bookmark> marken;
-        for (int r : std::as_const(zeilen)) marken << model_.bookmarkAt(r);
+        db::Recordset rs = model_.recordset().duplicate();
         QList<Schluessel> weg, geaendert;
         db::Recordset neu;
         {
@@ -548,9 +593,25 @@ void frmISAuftraege::mnuPopUpDelete_Click()
                 tx.commit();
             }
         }
+        const bool verweigert = !geaendert.isEmpty() || !weg.isEmpty();
+        if (verweigert) {
+            // Where each chosen order stands now, before the rows are read anew.
+            for (core::Gewaehlt& g : gewaehlt) g.nachDerWeigerung();
+            aktuell.nachDerWeigerung();
+        }
         if (!geaendert.isEmpty()) neu = leseZeilen();   // nothing deleted: what is stored now
         model_.setRecordset(neu);
-        if (mehrere) {
+        QString danach;
+        if (verweigert) {
+            // The grid on the orders the user chose, found again, or on no
+            // row: the same command given again touches nothing else.
+            if (mehrere) {
+                danach = TextMarkierungDanach(core::markierteWiederherstellen(*DBGridAuftraege, model_, gewaehlt, aktuell));
+            } else {
+                gewaehlt.first().wiederherstellen(*DBGridAuftraege, model_);
+                danach = TextAuswahlDanach(AlsSchluessel(gewaehlt.first().schluessel()), auftraege.first());
+            }
+        } else if (mehrere) {
             if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
         } else {
             DBGridAuftraege->setFocus();
@@ -564,11 +625,13 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         }
         if (!geaendert.isEmpty())
             ShowMessage(TextAuftragVeraltet(db::errRecordChanged, geaendert, Vorhaben::Loeschen,
-                                            textWasTun(db::errRecordChanged, Vorhaben::Loeschen, Danach::Neugelesen)),
+                                            textWasTun(db::errRecordChanged, Vorhaben::Loeschen, Danach::Neugelesen) +
+                                                QLatin1Char(' ') + danach),
                         vbExclamation);
         else if (!weg.isEmpty())
             ShowMessage(TextAuftragVeraltet(db::errRecordDeleted, weg, Vorhaben::Loeschen,
-                                            textWasTun(db::errRecordDeleted, Vorhaben::Loeschen, Danach::Neugelesen),
+                                            textWasTun(db::errRecordDeleted, Vorhaben::Loeschen, Danach::Neugelesen) +
+                                                QLatin1Char(' ') + danach,
                                             weg.size() < auftraege.size()
                                                 ? QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")
                                                 : QString()),

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/clock.h"
+#include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -73,7 +74,11 @@ void frmAufwandsverteilung::zeig()
     try {
         f.trageLaden();
     } catch (const db::DbError& e) {
-        statistik::FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten."));
+        if (db::isMomentError(e.number()))
+            ShowErrorAborted(QStringLiteral("Die Aufwandsverteilung wurde nicht geöffnet"), e.number(), e.description(),
+                             db::Vorhaben::Oeffnen);
+        else
+            statistik::FehlerMelden(e.number(), e.description(), QStringLiteral("Es ist ein Fehler aufgetreten."));
         return;
     }
     f.exec();

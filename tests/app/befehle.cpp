@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <QtTest>
 #include <algorithm>
 
+#include "anlage/schluessel.h"
+#include "explorer/ExplorerWindow.h"
 #include "tests/support/eingabe.h"
 
 namespace befehle {
@@ -112,6 +115,12 @@ QStringList menues(QWidget* fenster)
     return aus;
 }
 
+QString aktuellerSchluessel(const QTreeWidget* ansicht)
+{
+    const QTreeWidgetItem* i = ansicht ? ansicht->currentItem() : nullptr;
+    return i ? StoredKey(KeyedItemView::key(i)) : QString();
+}
+
 QStringList eintraege(const QComboBox* box)
 {
     QStringList l;
@@ -130,6 +139,15 @@ QString editor(const QAbstractItemView* view)
         return QStringLiteral("Editor ") + name(w);
     }
     return QStringLiteral("kein Editor");
+}
+
+bool imVordergrund(QWidget* w, int grenzeMs)
+{
+    const QPointer<QWidget> fenster(w ? w->window() : nullptr);
+    const auto vorn = [&fenster] { return !fenster || QApplication::activeWindow() == fenster; };
+    if (qortest::warteBis(vorn, qMin(grenzeMs, 10000))) return true;
+    if (fenster && fenster->isVisible()) fenster->activateWindow();
+    return qortest::warteBis(vorn, grenzeMs);
 }
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)

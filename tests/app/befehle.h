@@ -1,9 +1,10 @@
 // The table of the program's changing commands, each tried while another
 // program holds the database, with its n-th write failing, then with the
 // database free; and, on fresh plants, after another program changed the
-// record the command works on (datensatz, the fourth run)
-// (tests/app/tst_befehle). Every area of the program adds its commands in a
-// file tests/app/befehle_<area>.cpp of its own:
+// record the command works on (datensatz, the fourth run), and while the
+// command's question waits for its answer (tests/app/tst_befehle). Every
+// area of the program adds its commands in a file
+// tests/app/befehle_<area>.cpp of its own:
 //
 //   namespace {
 //   class Umbenennen : public befehle::Befehl {
@@ -13,6 +14,7 @@
 //       void gespeichert(qortest::Fixture& fx) override { QCOMPARE(…); }
 //       QString meldung() const override { return QStringLiteral("Kann Umbenennung nicht durchführen"); }
 //       qortest::Datensatz datensatz() const override { return befehle::anlagenzeile(kHalle, QStringLiteral("Halle 1")); }
+//       QString aktuelleZeile() const override { return befehle::aktuellerSchluessel(m->tvTreeView); }
 //   };
 //   const befehle::Eintrag e(QStringLiteral("Hauptfenster: Umbenennen im Baum"), [] { return std::make_unique<Umbenennen>(); });
 //   }
@@ -30,9 +32,11 @@
 #include "db/dberror.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
 
 class QAbstractItemView;
 class QComboBox;
+class QTreeWidget;
 class QWidget;
 
 namespace befehle {
@@ -98,23 +102,41 @@ public:
     virtual QWidget* modalesFenster() const { return nullptr; }
 
     // The fourth run, "another program writes": between the window's read
-    // (vorbereiten) and the command, another program deletes the record the
-    // command works on, changes its key, puts rows before it, or puts
-    // another record at its rowid (qortest::Eingriff). The record, as the
-    // window shows it: the one the command writes or deletes; for a command
-    // that creates a record, the record it creates it in (the folder of a
-    // new entry, the component of new positions); for an export, the record
-    // it reads. Empty for a command that works on no record of the window's
-    // (a planning or statistics run, the options): it has no fourth run.
+    // (vorbereiten) and the command, another program changes the record the
+    // command works on (every kind of qortest::Eingriff: deletes it, changes
+    // its key, puts rows before it, puts another record at its rowid,
+    // rebuilds its table, puts another record under its old key or its key,
+    // changes a column the window shows). A command that asks is tried
+    // besides with the change made the moment its first question shows,
+    // then answered as antworten says. The record, as the window shows it:
+    // the one the command writes or deletes (for a command on several marked
+    // rows, one of them); for a command that creates a record, the record it
+    // creates it in (the folder of a new entry, the component of new
+    // positions); for an export, the record it reads. Empty for a command
+    // that works on no record of the window's (a planning or statistics run,
+    // the options): it has no fourth run.
     virtual qortest::Datensatz datensatz() const { return {}; }
     // Whether the command may rightly store what it stores after that
-    // change (a new record under a key that still exists, the other rows of
-    // a command on several): then its change is a part of the one on the
-    // unchanged plant, and what it leaves out it names once. Otherwise, and
-    // always when it stores nothing, it says so once, naming the record.
-    // With rows put before the record the command does what it does on the
-    // unchanged plant, always.
+    // change (a new record in a folder that is still the one shown, the
+    // other rows of a command on several, an export of the record as it is
+    // now): then its change is a part of the one on the unchanged plant
+    // (or all of it), and what it leaves out it names once. Otherwise, and
+    // always when it stores nothing, it says so once, naming the record,
+    // with the number of the error a write by the record's key meets
+    // (qortest::fehlerNach). With rows put before the record, or its table
+    // rebuilt, the command does what it does on the unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
+    // After a refusal in the fourth run: the record the window's current row
+    // (or its dialog's row) shows, in the words of the datensatz's key
+    // (qortest::schluesselworte: its key's values joined by "/", the other
+    // records of the same table likewise); "" when no row is current. It
+    // must be "" or the record that was current when the command began,
+    // where it stands now: after the record's key changed, under its new
+    // key; after it was deleted or another record took its key, on no row.
+    // kKeineAktuelleZeile for a window that has no current row.
+    virtual QString aktuelleZeile() const { return kNichtGesagt; }
+    static inline const QString kKeineAktuelleZeile = QStringLiteral("(das Fenster hat keine aktuelle Zeile)");
+    static inline const QString kNichtGesagt = QStringLiteral("(nicht gesagt)");
     // After the fourth run: the rows the window lists, in words, and the
     // same words from a query of the database (both empty: not compared).
     virtual QStringList gezeigt() const { return {}; }
@@ -257,6 +279,10 @@ inline qortest::Datensatz anlagenzeile(const QString& index, const QString& name
     return {QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), index}}, name, {QStringLiteral("IdentNr")}};
 }
 
+// The record the current item of a tree or list of keyed items shows (the
+// key its item carries, without quotes); "" for no current item.
+QString aktuellerSchluessel(const QTreeWidget* ansicht);
+
 // The message of a command or read that meets a database another program
 // holds: the one frame, "… (Fehler 3260).", worded for what it is about.
 QString gehalten(db::Vorhaben vorhaben, const QString& datei = QStringLiteral("QOR.mdb"));
@@ -274,6 +300,15 @@ QStringList menues(QWidget* fenster);
 QString editor(const QAbstractItemView* view);
 // The entries of a box's list, in order.
 QStringList eintraege(const QComboBox* box);
+
+// Until w's window is the application's active window, whose shortcuts and
+// keys the user reaches: QTest::qWaitForWindowActive also holds for a dialog
+// while only the window it belongs to has the focus (an access key then
+// reaches that window's menu bar), and never for a window whose activation
+// the window system took back for a moment after a menu while the
+// application kept it (on a busy machine). A window not made active gets
+// what the user's click on it gives.
+bool imVordergrund(QWidget* w, int grenzeMs = qortest::kWarteGrenzeMs);
 
 // For laufen of a modal window: oeffnen opens the window (and returns when
 // it has closed); once the window called name is the active modal window,

@@ -105,6 +105,16 @@ public:
         exchange::setDateiDialog({});
         delete frmMain::instance();
     }
+    // The component of the list's current row; for an import, the folder
+    // the tree shows.
+    QString aktuelleZeile() const override
+    {
+        return befehle::aktuellerSchluessel(datensatz().name == QLatin1String("Halle 1") ? static_cast<QTreeWidget*>(m_->tvTreeView)
+                                                                                          : m_->lvListView);
+    }
+    // An export of the component as it is now, an import into the folder
+    // still chosen.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
 
 protected:
     virtual void dateiVorbereiten(qortest::Fixture& fx) = 0;
@@ -255,13 +265,17 @@ public:
         delete frmMDIProtokolle::instanceIfAny();
         delete frmMain::instance();
     }
+    // The component the protocol window shows.
+    QString aktuelleZeile() const override { return fenster_ && fenster_->isVisible() ? fenster_->Zustand.Tag : QString(); }
+    // Positions of the component as it is now, into the component still chosen.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
 
 protected:
     virtual void dateiVorbereiten(qortest::Fixture&) {}
 
     qortest::Fixture* fx_ = nullptr;
     frmMain* m_ = nullptr;
-    frmProtokoll* fenster_ = nullptr;
+    QPointer<frmProtokoll> fenster_;
     QString datei_;
     std::unique_ptr<qortest::EchterDateidialog> dialog_;
 
@@ -320,7 +334,7 @@ public:
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(fenster_));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
@@ -402,7 +416,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         fenster_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(fenster_));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         qortest::fokus(fenster_->DBGrid1);
@@ -525,7 +539,7 @@ public:
         QVERIFY(qortest::sqliteAusfuehren(altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M1', 'Zahnrad')")}));
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(QTest::qWaitForWindowActive(fenster_, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(fenster_));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
         QCOMPARE(fenster_->modell->rowCount(), 1);
         // The user has clicked the material's row.

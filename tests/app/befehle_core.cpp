@@ -66,7 +66,8 @@ const befehle::Eintrag benutzerNeu(QStringLiteral("Benutzer: Neu"), [] { return 
 // The user Huber, as the administration lists him.
 qortest::Datensatz huber()
 {
-    return {QStringLiteral("User"), {{QStringLiteral("Name"), QStringLiteral("Huber")}}, QStringLiteral("Huber")};
+    return {QStringLiteral("User"), {{QStringLiteral("Name"), QStringLiteral("Huber")}}, QStringLiteral("Huber"), {},
+            QStringLiteral("Level"), QStringLiteral("Auswerter")};
 }
 
 // A second user beside the administrator, as the administration lists him.
@@ -147,6 +148,13 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     qortest::Datensatz datensatz() const override { return huber(); }
+    // The user of the list's current row.
+    QString aktuelleZeile() const override
+    {
+        const frmUser* f = fenster();
+        const QTreeWidgetItem* i = f && f->isVisible() ? f->lvListView->currentItem() : nullptr;
+        return i ? i->text(0) : QString();
+    }
     // The users listed.
     QStringList gezeigt() const override
     {
@@ -265,6 +273,7 @@ public:
     PasswortAendern() : AusDemMenue(QStringLiteral("User"), QStringLiteral("Huber"), "mnuViewPasswort", "frmPasswort") {}
     // The user logged in.
     qortest::Datensatz datensatz() const override { return huber(); }
+    QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
     void fuellen() override
     {
         frmPasswort* f = fenster();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -177,8 +178,12 @@ public:
         delete frmMain::instance();
         frmProtokollKopf::setRunner({});
     }
+    // The current row of the list, or of the tree for a command on a folder
+    // of the tree (and one that creates in the folder the tree shows).
+    QString aktuelleZeile() const override { return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(m->tvTreeView) : m->lvListView); }
 
 protected:
+    virtual bool imBaum() const { return false; }
     // What the command works on, chosen as the user chooses it.
     virtual void waehlen(qortest::Fixture&) {}
     // A toolbar button clicked with the mouse.
@@ -192,6 +197,7 @@ protected:
 };
 
 class UmbenennenImBaum : public Hauptfenster {
+    bool imBaum() const override { return true; }
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
     void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
     QString meldung() const override
@@ -251,6 +257,9 @@ public:
     bool zeigtNachDemDialog() const override { return true; }
     // The new entry goes into "Halle 1".
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
+    bool imBaum() const override { return true; }
+    // Into the folder shown, as long as it is the one the user chose.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override { qortest::enter(d_->txtIdentNr); }
     QStringList fensterstand() const override
     {
@@ -310,6 +319,7 @@ public:
     {
         return baum_ ? anlage(kEbene, QStringLiteral("Ebene 1")) : anlage(kMotor, QStringLiteral("Motor M1"));
     }
+    bool imBaum() const override { return baum_; }
     void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
@@ -379,6 +389,27 @@ private:
     bool ausschneiden_;
 };
 
+// How often a window lost the activation while this lives.
+class Deaktivierungen : public QObject {
+public:
+    explicit Deaktivierungen(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~Deaktivierungen() override
+    {
+        if (w_) w_->removeEventFilter(this);
+    }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate) ++anzahl;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
 // ---- a catalog window ----------------------------------------------------------
 
 // The cost-centre catalog (qortest::addKostenstellen), opened as the main
@@ -402,7 +433,7 @@ public:
         frm->setWindowModality(Qt::NonModal);
         frm->show();
         frm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(frm.get()));
         ExplorerTree* tv = frm->tvTreeView;
         QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
         QVERIFY(werk);
@@ -423,8 +454,14 @@ public:
         if (frm) frm->hide();
         frm.reset();
     }
+    // As in the main window.
+    QString aktuelleZeile() const override
+    {
+        return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(frm->tvTreeView) : frm->lvListView);
+    }
 
 protected:
+    virtual bool imBaum() const { return false; }
     virtual void waehlen() {}
     void zeile(const QString& text)
     {
@@ -444,6 +481,7 @@ public:
     {
         if (!baum_) zeile(QStringLiteral("K-210"));
     }
+    bool imBaum() const override { return baum_; }
     qortest::Datensatz datensatz() const override
     {
         return baum_ ? kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk"))
@@ -507,7 +545,7 @@ class KatalogEigenschaften : public Katalog {
                                   QStringLiteral("frmKatalogEigenschaften"), [&] {
                                       dialog_ = qobject_cast<frmKatalogEigenschaften*>(QApplication::activeModalWidget());
                                       QVERIFY(dialog_);
-                                      QVERIFY(QTest::qWaitForWindowActive(dialog_, qortest::kWarteGrenzeMs));
+                                      QVERIFY(befehle::imVordergrund(dialog_));
                                       QLineEdit* box = dialog_->txtProp.first();
                                       QCOMPARE(box->text(), QStringLiteral("K-210"));
                                       QTest::mouseClick(box, Qt::LeftButton);
@@ -560,8 +598,11 @@ public:
     explicit KatalogNeu(bool ordner) : ordner_(ordner) {}
     // The new entry goes into "Werk".
     qortest::Datensatz datensatz() const override { return kostenstelle(QStringLiteral("0000000003"), QStringLiteral("Werk")); }
+    bool imBaum() const override { return true; }
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override
     {
+        deaktiviert_ = std::make_unique<Deaktivierungen>(frm.get());
         waehleImMenue(frm.get(), frm->mnuFile, ordner_ ? frm->mnuFileNewOrdner : frm->mnuFileNewText, frm->mnuFileNew);
     }
     QString meldung() const override
@@ -577,9 +618,16 @@ public:
                         {name, QStringLiteral("0000000003"), ordner_ ? QStringLiteral("O") : QStringLiteral("F")}),
                  1);
         QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [Text] = ?"), {name}), 1);
-        // The name's editor has the focus once the window is active again.
-        QVERIFY(QTest::qWaitForWindowActive(frm.get(), qortest::kWarteGrenzeMs));
-        QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
+        // The name's editor has the focus once the window is active again;
+        // a window the window system deactivated meanwhile (a busy machine,
+        // after the menu) has ended the edit, as a desktop does when the
+        // user turns to another window: the new entry is the current row.
+        QVERIFY(befehle::imVordergrund(frm.get()));
+        if (deaktiviert_ && deaktiviert_->anzahl > 0 && befehle::editor(frm->lvListView) == QLatin1String("kein Editor")) {
+            QCOMPARE(frm->lvListView->selectedItem() ? frm->lvListView->selectedItem()->text(0) : QString(), name);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(befehle::editor(frm->lvListView), QStringLiteral("Editor: ") + name, 10000);
+        }
         QCOMPARE(qortest::names(frm->lvListView).contains(name), true);
         if (ordner_) QCOMPARE(frm->tvTreeView->node(QStringLiteral("\"0000000003\""))->childCount(), 1);
     }
@@ -591,6 +639,7 @@ public:
 
 private:
     bool ordner_;
+    std::unique_ptr<Deaktivierungen> deaktiviert_;
 };
 
 // The row "K-210" cut (Ctrl+X) or copied (Ctrl+C), the folder "Zentrale"
@@ -650,6 +699,7 @@ class OrdnerVerschieben : public Hauptfenster {
         QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootKatalo)));
     }
     qortest::Datensatz datensatz() const override { return anlage(kEbene, QStringLiteral("Ebene 1")); }
+    bool imBaum() const override { return true; }
     void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
     QString meldung() const override
     {

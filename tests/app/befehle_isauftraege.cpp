@@ -60,13 +60,25 @@ void auftraegeAnlegen(qortest::Fixture& fx)
     }
 }
 
-// The third order, as the windows below choose it.
+// The third order, as the windows below choose it; its description is
+// shown besides the key.
 qortest::Datensatz drittenAuftrag()
 {
     return {QStringLiteral("Erfassung"),
             {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
              {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
-            QStringLiteral("Pumpe P1 / P-001 / 00002")};
+            QStringLiteral("Pumpe P1 / P-001 / 00002"),
+            {},
+            QStringLiteral("Bemerkung")};
+}
+
+// The order of a row of the overview, in the words of its key.
+QString auftragImGrid(frmISAuftraege* w)
+{
+    const int r = w && w->isVisible() ? w->DBGridAuftraege->currentIndex().row() : -1;
+    if (r < 0 || r >= w->model().rowCount()) return QString();
+    return qortest::schluesselworte({w->model().text(r, QStringLiteral("Name")), w->model().text(r, QStringLiteral("IdentNr")),
+                                     w->model().text(r, QStringLiteral("LaufendeNummer"))});
 }
 
 // Rows of the overview ("P-001/00002") with the copies of the third order
@@ -122,7 +134,7 @@ struct Hauptfenster : QWidget {
         setFocusPolicy(Qt::StrongFocus);
         show();
         activateWindow();
-        if (QTest::qWaitForWindowActive(this, qortest::kWarteGrenzeMs)) setFocus();
+        if (befehle::imVordergrund(this)) setFocus();
     }
 };
 
@@ -226,6 +238,7 @@ public:
     {
         if (w_) w_->close();
     }
+    QString aktuelleZeile() const override { return auftragImGrid(w_); }
 
 protected:
     // Chooses the rows the command works on.
@@ -387,6 +400,12 @@ public:
     }
     QWidget* modalesFenster() const override { return w_; }
     qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
+    // The order the recording window shows.
+    QString aktuelleZeile() const override
+    {
+        if (!w_ || !w_->isVisible() || w_->strAktLaufendeNummer.isEmpty()) return QString();
+        return qortest::schluesselworte({w_->strAktName, w_->strAktIdentNr, w_->strAktLaufendeNummer});
+    }
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
@@ -470,6 +489,9 @@ public:
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
+    QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
+    // For the component as long as it is the one chosen.
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void aufraeumen() override { haupt_.reset(); }
     void gespeichert(qortest::Fixture& fx) override
@@ -486,6 +508,56 @@ private:
 
 const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
                                  [] { return std::make_unique<Neuanlage>(); });
+
+// "&Abbruch" of the new order for "Pumpe P1" (00005) the recording window
+// shows, answered "Ja": the new order is deleted and the window closes.
+// Another program's change refuses it: nothing is deleted; the window
+// closes only when the new order is gone already, and otherwise shows the
+// order where it stands now, or none.
+class NeuanlageAbbrechen : public befehle::Befehl {
+public:
+    void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
+    void laufen(const std::function<void()>& tabelle) override
+    {
+        befehle::inModalemFenster(
+            [] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); },
+            QStringLiteral("frmErfassungAllgemein"), [&] {
+                w_ = &frmErfassungAllgemein::instance();
+                QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00005"));
+                tabelle();
+            });
+    }
+    QWidget* modalesFenster() const override { return w_; }
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Erfassung"),
+                {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
+                 {QStringLiteral("LaufendeNummer"), QStringLiteral("00005")}},
+                QStringLiteral("Pumpe P1 / P-001 / 00005")};
+    }
+    void ausfuehren() override { klicke(w_->cmdAbbruch); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    QStringList fensterstand() const override
+    {
+        if (!w_ || !w_->isVisible()) return {QStringLiteral("zu")};
+        return QStringList{fokusFenster(w_), w_->dbcName->currentText(), w_->dbcIdentNr->currentText(),
+                           w_->dbcLaufendeNummer->currentText(), w_->strAktLaufendeNummer} +
+               boxen(*w_->F);
+    }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QVERIFY(!w_ || !w_->isVisible());
+        QCOMPARE(geloeschteAuftraege(fx), QStringList());
+        QCOMPARE(feld(fx, QStringLiteral("Pumpe P1/P-001/00005"), "LaufendeNummer"), QString());
+    }
+
+private:
+    QPointer<frmErfassungAllgemein> w_;
+};
+
+const befehle::Eintrag neuanlageAbbrechen(QStringLiteral("IS-Auftrag: Neuanlage abbrechen"),
+                                          [] { return std::make_unique<NeuanlageAbbrechen>(); });
 
 // ---------------------------------------------------------------------------
 // The single order, opened from the overview by Enter on the chosen row
@@ -507,6 +579,12 @@ public:
     // closes: not compared while it is open.
     QStringList gezeigt() const override { return {}; }
     QStringList abfrage(qortest::Fixture&) const override { return {}; }
+    // The order the single order shows while it is open, then the overview's.
+    QString aktuelleZeile() const override
+    {
+        if (!d_ || !d_->isVisible()) return Uebersicht::aktuelleZeile();
+        return qortest::schluesselworte({d_->txtName->text(), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()});
+    }
     QStringList fensterstand() const override
     {
         if (!d_ || !d_->isVisible()) return {QStringLiteral("Einzelauftrag zu")};
@@ -671,6 +749,8 @@ public:
         w_ = &frmISAuftraege::instance();
         w_->zeig(QString());
     }
+    // Not opened, the window says so.
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override
     {
         UebersichtLesung::aufraeumen();
@@ -786,6 +866,7 @@ class EinzelOeffnen : public UebersichtLesung {
                                       klicke(d->cmdAbbruch);
                                   });
     }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
@@ -838,7 +919,7 @@ public:
                                                                "[IdentNr],[LaufendeNummer] LIMIT 1"))
                                        .toString()};
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
 
 private:
     QStringList gezeigt_;

@@ -163,8 +163,20 @@ public:
     QStringList gezeigt() const override { return gezeigteZeilen(w_); }
     QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, w_->Zustand.Tag); }
     void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
+    // The grid's current position; for a command on the component (new
+    // positions), the component the window shows.
+    QString aktuelleZeile() const override { return zeileImGrid(datensatz()); }
 
 protected:
+    QString zeileImGrid(const qortest::Datensatz& satz) const
+    {
+        if (!w_ || !w_->isVisible()) return QString();
+        if (satz.tabelle == QLatin1String("ProtokollKopf")) return w_->Zustand.Tag;
+        const int r = w_->dbGrid->currentIndex().row();
+        if (r < 0 || r >= w_->gridModel->storedRowCount()) return QString();
+        return qortest::schluesselworte(
+            {w_->Zustand.Tag, w_->gridModel->text(r, QStringLiteral("Objekt")), w_->gridModel->text(r, QStringLiteral("Anweisung"))});
+    }
     // "Pumpe P1"'s two rows marked, a click and a Ctrl+click.
     static bool beideZeilenMarkiert(frmProtokoll* w)
     {
@@ -180,7 +192,7 @@ protected:
         if (w && !aktiv(w->dbGrid)) qWarning("the protocol window did not become active");
         return w;
     }
-    frmProtokoll* w_ = nullptr;
+    QPointer<frmProtokoll> w_;
 };
 
 // A cell of "Lager prüfen" typed into, Enter. The first cell check of a
@@ -236,8 +248,9 @@ public:
         QVERIFY(w_);
         klick(w_->dbGrid, 0, spText);
     }
-    // The positions go into "Motor M1".
+    // The positions go into "Motor M1", as long as it is the one chosen.
     qortest::Datensatz datensatz() const override { return komponente(kMotor, QStringLiteral("Motor M1")); }
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
     void ausfuehren() override { taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
     void gespeichert(qortest::Fixture& fx) override
@@ -394,6 +407,14 @@ public:
         return eintrag_ == &frmProtokoll::mnuPopUpEdit ? lagerPruefen() : komponente(kPumpe, QStringLiteral("Pumpe P1"));
     }
     void ausfuehren() override { qortest::enter(dialog_->txtText); }
+    // The editor's position while it is open (a new one: its component),
+    // then the grid's.
+    QString aktuelleZeile() const override
+    {
+        if (!dialog_ || !dialog_->isVisible() || !w_) return zeileImGrid(datensatz());
+        if (eintrag_ != &frmProtokoll::mnuPopUpEdit) return w_->Zustand.Tag;
+        return qortest::schluesselworte({w_->Zustand.Tag, dialog_->txtObjekt->text(), dialog_->txtAnweisung->text()});
+    }
     QStringList fensterstand() const override
     {
         wiederAktiv(dialog_);
@@ -416,7 +437,7 @@ private:
     QAction* frmProtokoll::*eintrag_;
     QString text_;
     QStringList paare_;
-    frmProtokollPosition* dialog_ = nullptr;
+    QPointer<frmProtokollPosition> dialog_;
 };
 
 // --- Maintenance-free periods editor ---------------------------------------
@@ -450,15 +471,31 @@ public:
     }
     QStringList abfrage(qortest::Fixture& fx) const override { return qortest::zeitenTabelle(fx); }
     void aufraeumen() override { wegraeumen({frmWartungsfreieZeit::instance()}); }
+    // The range of the grid's current row.
+    QString aktuelleZeile() const override
+    {
+        const frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
+        const int r = w && w->isVisible() ? w->DBGrid1->currentIndex().row() : -1;
+        if (r < 0 || r >= w->model->storedRowCount()) return QString();
+        return qortest::schluesselworte({w->model->index(r, 0).data().toString(), w->model->index(r, 1).data().toString(),
+                                         w->model->index(r, 2).data().toString()});
+    }
 
 protected:
-    // The copies of the range that another program put first, in the
-    // table's order (befehle::Befehl::kopienDavor).
-    QStringList kopien() const
+    // The ranges stored, with the copies of the range that another program
+    // put first (befehle::Befehl::kopienDavor), in order: another program
+    // may have rebuilt the table meanwhile.
+    QStringList mitKopien(QStringList zeiten) const
     {
-        QStringList k;
-        for (const QString& kommentar : kopienDavor()) k << QStringLiteral("30-31-") + kommentar;
-        return k;
+        for (const QString& kommentar : kopienDavor()) zeiten << QStringLiteral("30-31-") + kommentar;
+        zeiten.sort();
+        return zeiten;
+    }
+    static QStringList gespeicherteZeiten(qortest::Fixture& fx)
+    {
+        QStringList z = qortest::zeitenTabelle(fx);
+        z.sort();
+        return z;
     }
     ProtokollGrid* oeffne(qortest::Fixture& fx)
     {
@@ -486,7 +523,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
+        QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub", "30-31-Stillstand", "40-41-Revision"}));
     }
 };
 
@@ -505,7 +542,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub", "40-41-Revision"}));
+        QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub", "40-41-Revision"}));
     }
 };
 
@@ -552,6 +589,13 @@ public:
         return komponente(eintraege_.first() == QLatin1String("Pumpe P1") ? kPumpe : kMotor, eintraege_.first());
     }
     void ausfuehren() override { qortest::enter(dialog_->dbcTyp); }
+    // The entry the master-data dialog shows while it is open, then the
+    // current row of the main window's list.
+    QString aktuelleZeile() const override
+    {
+        if (dialog_ && dialog_->isVisible()) return dialogZeile();
+        return befehle::aktuellerSchluessel(haupt_->lvListView);
+    }
     QStringList fensterstand() const override
     {
         wiederAktiv(dialog_);
@@ -572,14 +616,17 @@ protected:
                      .toString();
         return t;
     }
+    // The entry the open dialog shows.
+    virtual QString dialogZeile() const = 0;
     QStringList eintraege_;
     frmMain* haupt_ = nullptr;
-    Dialog* dialog_ = nullptr;
+    QPointer<Dialog> dialog_;
 };
 
 class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
 public:
     StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
+    QString dialogZeile() const override { return dialog_->Eingaben().FileIndex; }
     QString meldung() const override
     {
         return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden. ") +
@@ -591,6 +638,8 @@ public:
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
 public:
     Massenaenderung() : Stammdatenbefehl({QStringLiteral("Pumpe P1"), QStringLiteral("Motor M1")}) {}
+    // (It changes the entries marked in the list; its row is the list's.)
+    QString dialogZeile() const override { return befehle::aktuellerSchluessel(haupt_->lvListView); }
     // The other entry chosen may be changed all the same, the one gone named.
     bool landet(qortest::Eingriff) const override { return true; }
     QList<int> antworten(bool) const override { return {vbYes}; }

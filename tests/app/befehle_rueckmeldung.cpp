@@ -14,12 +14,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "core/clock.h"
 #include "core/frmLogin.h"
+#include "db/recordsetmodel.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
 #include "planning/frmAuftragsplanung.h"
@@ -40,7 +42,7 @@ namespace {
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     fenster->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(fenster, qortest::kWarteGrenzeMs));
+    QVERIFY(befehle::imVordergrund(fenster));
     QWidget* f = fenster->focusWidget();
     QTest::keyClick(f ? f : fenster, key, mods);
 }
@@ -148,7 +150,7 @@ public:
     {
         befehle::inModalemFenster([this] { oeffnen(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
             const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
@@ -190,6 +192,26 @@ public:
         frmRueckmeldung::instance().hide();
         frmRueckmeldung::Unload();
     }
+    // The order of the list's current row; for a command on the week, the
+    // tree's current node ("2024/05").
+    QString aktuelleZeile() const override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        if (!w.isVisible()) return QString();
+        if (datensatz().schluessel.size() == 2) {
+            const QTreeWidgetItem* k = w.tvTreeView->currentItem();
+            return k ? k->text(0) : QString();
+        }
+        const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(w.lvListView->model());
+        const auto* liste = proxy ? qobject_cast<const db::RecordsetModel*>(proxy->sourceModel()) : nullptr;
+        const QModelIndex c = w.lvListView->currentIndex();
+        if (!liste || !c.isValid()) return QString();
+        const int r = proxy->mapToSource(c).row();
+        if (r < 0 || r >= liste->storedRowCount()) return QString();
+        QStringList k;
+        for (const char* f : {"TeIndex", "Jahr", "Woche", "Objekt", "Anweisung"}) k << liste->text(r, QLatin1String(f));
+        return qortest::schluesselworte(k);
+    }
 
 protected:
     // Further rows and windows the command needs.
@@ -206,7 +228,7 @@ protected:
         frmRueckmeldung& w = frmRueckmeldung::instance();
         // An access key works in the active window only: on a busy machine
         // the window manager may not have made it active yet.
-        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        QVERIFY(befehle::imVordergrund(&w));
         taste(&w, t, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor(
             [&w] {
@@ -307,7 +329,7 @@ class ISAuftrag : public Rueckmeldung {
         gezeigt_.clear();
         befehle::wennModalesFenster([] { alt(Qt::Key_U); }, QStringLiteral("frmErfassungAllgemein"), [this] {
             frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer
                      << w.F->txtBeschreibung->toPlainText() << w.F->cmbAuftragsherkunft->currentText()
                      << w.F->cmbAuftragsart->currentText();
@@ -560,7 +582,11 @@ public:
     bool oeffnet() const override { return true; }
     QStringList gezeigt() const override { return gezeigt_; }
     QStringList abfrage(qortest::Fixture& fx) const override { return baumAbfrage(fx, 1) + listeAbfrage(fx, kWoche05); }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    // Held, the window does not open, and the message says so.
+    QString meldung() const override
+    {
+        return QStringLiteral("Das Fenster 'Rückmeldung' wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
+    }
     void aufraeumen() override
     {
         frmRueckmeldung::Unload();
@@ -586,7 +612,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QVERIFY(befehle::imVordergrund(&w));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             qortest::fokus(startfokus(w));
             tabelle();
@@ -752,7 +778,7 @@ public:
     }
     QString meldung() const override
     {
-        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Lesen);
+        return QStringLiteral("Die Auftragsplanung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
     }
     void aufraeumen() override { delete frmMain::instance(); }
 
@@ -860,9 +886,9 @@ public:
     }
     QString meldung() const override
     {
-        // The lists are emptied: nothing is claimed of the window.
-        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden. ") +
-               befehle::gehalten(db::Vorhaben::Aendern);
+        // Only read, and the lists emptied: the message says so.
+        return QStringLiteral("Die Auswahllisten der Woche 05/2024 konnten nicht gelesen werden; sie sind leer. ") +
+               befehle::gehalten(db::Vorhaben::Oeffnen);
     }
     void aufraeumen() override { fenster_.reset(); }
 

@@ -624,7 +624,7 @@ public:
         haupt_.setFocusPolicy(Qt::StrongFocus);
         haupt_.show();
         haupt_.activateWindow();
-        if (QTest::qWaitForWindowActive(&haupt_, qortest::kWarteGrenzeMs)) haupt_.setFocus();
+        if (befehle::imVordergrund(&haupt_)) haupt_.setFocus();
     }
     bool oeffnet() const override { return true; }
     void ausfuehren() override
@@ -634,6 +634,11 @@ public:
                                       auto* f = qobject_cast<frmAufwandsverteilung*>(QApplication::activeModalWidget());
                                       if (f) gewerke_ = befehle::eintraege(f->dbcAusfuehrender);
                                   });
+    }
+    // Held, the window does not open, and the message says so.
+    QString meldung() const override
+    {
+        return QStringLiteral("Die Aufwandsverteilung wurde nicht geöffnet. ") + befehle::gehalten(db::Vorhaben::Oeffnen);
     }
     // The window is open only while the read runs.
     QStringList fensterstand() const override { return gewerke_; }

@@ -9,25 +9,44 @@
 // full and a failing disk in turn), so that a command failing half-way is
 // tried as well as one failing at its first statement.
 // A command on a record of its window is tried a fourth time, each on a
-// fresh plant: between the window's read and the command, another program
-// (a process of its own) deletes the record, changes its key, puts rows
-// before it, or puts another record at its rowid. The command then stores
-// nothing and says so once, naming the record, or (where that is right)
-// stores on the rows of the key shown; with rows put before it, it stores
-// what it stores on the unchanged plant. No other row of any table
-// changes: the change is compared row by row with the free run's.
+// fresh plant, once for every kind of qortest::Eingriff: between the
+// window's read and the command, another program (a process of its own)
+// deletes the record, changes its key, puts rows before it, puts another
+// record at its rowid, rebuilds its table, changes its key and puts another
+// record under the old one, deletes it and writes another record under its
+// key, or changes a column the window shows. A command that asks is tried
+// besides with the change made the moment its first question shows
+// (anderesProgrammBeiDerFrage), then answered as on the unchanged plant.
+// The command then stores nothing and says so once, naming the record with
+// the number of the error a write by its key meets (3167, 3197), or (where
+// that is right) stores a part of what it stores on the unchanged plant and
+// names what it left out; or it asks its question again with what changed,
+// and the user declines. With rows put before the record or its table
+// rebuilt, it stores what it stores on the unchanged plant. No other row of
+// any table changes: the change is compared row by row with the free run's.
+// After a refusal the window shows what the database holds, its current row
+// is the record that was current, where it stands now, or no row; and the
+// same command given again by the same keys changes no row but those it
+// changes on the unchanged plant (the record where it stands now).
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no
 // print), then free (the window shows what a fresh query returns).
+// QOR_BEFEHLE_TEIL=k/n runs every n-th row from the k-th (CTest runs the
+// table in parts side by side).
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "core/laufmarke.h"
 #include "core/password.h"
 #include "db/dberror.h"
 #include "tests/app/befehle.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/programmtest.h"
@@ -196,6 +215,112 @@ QStringList fragenVon(const qortest::EchteMeldungen& m)
     return f;
 }
 
+// What a row of the fourth run knows of its change.
+struct Lauf {
+    QString datenbank;
+    qortest::Datensatz satz;
+    qortest::Eingriff eingriff = qortest::Eingriff::Geloescht;
+    qortest::Eingriffsplan plan;
+    // The copies of the record put before it (Verschoben), by their keys.
+    QStringList kopien;
+    // The database right after the change, before the command's write.
+    QMap<QString, QByteArray> stand;
+    QMap<QString, qortest::Tabelleninhalt> zeilen;
+    bool geschrieben = false;
+    // The record the window's current row showed as the command began.
+    QString aktuellVorher;
+    // The command's dialog, and whether the command closed it.
+    QPointer<QWidget> dialog;
+    bool dialogZu = false;
+};
+
+// Whether a command asks before it writes: its answers hold one to a
+// question.
+bool fragt(const befehle::Befehl& b)
+{
+    const QList<int> a = b.antworten(false);
+    return a.contains(vbYes) || a.contains(vbNo) || a.contains(vbCancel);
+}
+
+// Rows put before the record, or its table rebuilt: the command does what
+// it does on the unchanged plant.
+bool wieAufDerUnveraenderten(qortest::Eingriff e)
+{
+    return e == qortest::Eingriff::Verschoben || e == qortest::Eingriff::Umgebaut;
+}
+
+// A text with its numbers left out: a question asked again with another
+// count.
+QString ohneZahlen(QString s)
+{
+    static const QRegularExpression zahl(QStringLiteral("[0-9]+"));
+    return s.replace(zahl, QStringLiteral("#"));
+}
+
+// Whether a prompt is one of the command's questions on the unchanged
+// plant, asked again with other numbers.
+bool istWiederholt(const QString& prompt, const QStringList& fragen)
+{
+    return !prompt.isEmpty() && !fragen.contains(prompt) &&
+           std::any_of(fragen.cbegin(), fragen.cend(), [&](const QString& f) { return ohneZahlen(f) == ohneZahlen(prompt); });
+}
+
+// The answers of the fourth run: the command's own questions (as on the
+// unchanged plant, their numbers aside) by the row's answers, in order; the
+// same question asked again (with what changed) "Nein"; any other question
+// (an offer to read the rows anew) "Ja".
+qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
+{
+    auto offen = std::make_shared<QStringList>(fragen);
+    return [fragen, offen](const QString& f) -> std::optional<int> {
+        for (int i = 0; i < offen->size(); ++i)
+            if (ohneZahlen(offen->at(i)) == ohneZahlen(f)) {
+                offen->removeAt(i);
+                return std::nullopt;
+            }
+        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return ohneZahlen(q) == ohneZahlen(f); });
+        return wieder ? vbNo : vbYes;
+    };
+}
+
+// What a command stores with the value of the record's changed column as
+// it is now where it stores the value it read (a name taken over).
+QList<qortest::Zeilenaenderung> mitFeldwert(QList<qortest::Zeilenaenderung> aenderung, const QString& alt, const QString& neu)
+{
+    for (qortest::Zeilenaenderung& z : aenderung)
+        for (QString& w : z.nachher)
+            if (w == alt) w = neu;
+    return ungesalzen(aenderung);
+}
+
+// The rows the command may change when given again: those it changes or
+// deletes on the unchanged plant, the record's rows where they stand now
+// (under its new key, with the column another program changed as it is
+// now); none of the record's when it has gone.
+QList<qortest::Zeilenaenderung> erlaubteZeilen(const QList<qortest::Zeilenaenderung>& referenz, const Lauf& lauf)
+{
+    QList<qortest::Zeilenaenderung> erlaubt;
+    for (qortest::Zeilenaenderung z : referenz) {
+        if (z.vorher.isEmpty()) continue;
+        const auto spalte = [&z](const QString& name) {
+            for (int i = 0; i < z.spalten.size(); ++i)
+                if (z.spalten.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+            return -1;
+        };
+        bool desSatzes = z.tabelle.compare(lauf.satz.tabelle, Qt::CaseInsensitive) == 0;
+        for (const auto& [name, wert] : lauf.satz.schluessel)
+            desSatzes = desSatzes && spalte(name) >= 0 && z.vorher.value(spalte(name)) == wert.toString();
+        if (desSatzes) {
+            if (lauf.plan.schluesselDanach.isEmpty()) continue;
+            for (int k = 0; k < lauf.satz.schluessel.size(); ++k)
+                z.vorher[spalte(lauf.satz.schluessel.at(k).first)] = lauf.plan.schluesselDanach.value(k);
+            if (!lauf.plan.feld.isEmpty() && spalte(lauf.plan.feld) >= 0) z.vorher[spalte(lauf.plan.feld)] = lauf.plan.feldwertDanach;
+        }
+        erlaubt << z;
+    }
+    return erlaubt;
+}
+
 }  // namespace
 
 class TestBefehle : public QObject {
@@ -222,52 +347,13 @@ private slots:
         b->laufen([&] { zweiLaeufe(*b, fx, nr); });
     }
 
-    void anderesProgrammSchreibt_data()
-    {
-        QTest::addColumn<int>("nr");
-        QTest::addColumn<int>("eingriff");
-        const QList<befehle::Fall> alle = befehle::alle();
-        for (int i = 0; i < alle.size(); ++i) {
-            if (!imTeil(i)) continue;
-            const std::unique_ptr<befehle::Befehl> b = alle.at(i).neu();
-            if (b->datensatz().leer()) continue;
-            for (const qortest::Eingriff e : qortest::kAlleEingriffe)
-                QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
-        }
-    }
+    void anderesProgrammSchreibt_data() { vierteLaeufe(false); }
+    void anderesProgrammSchreibt() { vierterLaufDerZeile(false); }
 
-    void anderesProgrammSchreibt()
-    {
-        if (!QTest::currentDataTag()) QSKIP("Keine Befehle auf einem Datensatz in diesem Teil");
-        QFETCH(int, nr);
-        QFETCH(int, eingriff);
-        const befehle::Fall fall = befehle::alle().at(nr);
-        if (!referenzen().contains(nr)) {
-            std::unique_ptr<befehle::Befehl> b = fall.neu();
-            qortest::Fixture fx(b->inhalt());
-            const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
-            b->vorbereiten(fx);
-            if (QTest::currentTestFailed()) return;
-            b->laufen([&] { referenzLauf(*b, fx, nr); });
-            if (QTest::currentTestFailed()) return;
-        }
-        std::unique_ptr<befehle::Befehl> b = fall.neu();
-        qortest::Fixture fx(b->inhalt());
-        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
-        b->vorbereiten(fx);
-        if (QTest::currentTestFailed()) return;
-        nachDemDialog_ = false;
-        nachDemSchliessen_ = nullptr;
-        b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenzen().value(nr)); });
-        if (QTest::currentTestFailed()) return;
-        QVERIFY(qortest::warteAufRuhe());
-        if (nachDemSchliessen_) {
-            nachDemSchliessen_();
-            if (QTest::currentTestFailed()) return;
-        }
-        meldungen_.reset();
-        if (nachDemDialog_) QCOMPARE(b->gezeigt(), b->abfrage(fx));
-    }
+    // The same while the command's question waits: the change is made the
+    // moment the first question shows.
+    void anderesProgrammBeiDerFrage_data() { vierteLaeufe(true); }
+    void anderesProgrammBeiDerFrage() { vierterLaufDerZeile(true); }
 
     void lesenGehaltenDannFrei_data()
     {
@@ -292,9 +378,13 @@ private slots:
     }
 
 private:
-    // The fourth run's comparison of window and database waits for the
-    // command's dialog to close.
-    bool nachDemDialog_ = false;
+    // The fourth run's comparison of window and database (and its current
+    // row) when it waits for the command's dialog to close.
+    std::function<void()> nachDemDialog_;
+    // What a row of the fourth run found after its refusal besides (the
+    // error's number, the window, its current row, the command given
+    // again), each said at the end of the row.
+    QStringList befunde_;
     // The answers of the fourth run, and its checks when the command closed
     // its dialog (what it says may come after the dialog has gone).
     std::unique_ptr<qortest::EchteMeldungen> meldungen_;
@@ -477,105 +567,280 @@ private:
         b.gespeichert(fx);
     }
 
+    // The rows of the fourth run (beiDerFrage: of the run at the question):
+    // each command on a record, with each kind of change its record allows;
+    // at the question, each command that asks (its answers say so), with the
+    // kinds that change what the question is about.
+    static void vierteLaeufe(bool beiDerFrage)
+    {
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<int>("eingriff");
+        const QList<befehle::Fall> alle = befehle::alle();
+        for (int i = 0; i < alle.size(); ++i) {
+            if (!imTeil(i)) continue;
+            const std::unique_ptr<befehle::Befehl> b = alle.at(i).neu();
+            const qortest::Datensatz satz = b->datensatz();
+            if (satz.leer() || (beiDerFrage && !fragt(*b))) continue;
+            for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
+                if (!qortest::moeglich(satz, e)) continue;
+                if (beiDerFrage && (e == qortest::Eingriff::Verschoben || e == qortest::Eingriff::Ersetzt ||
+                                    e == qortest::Eingriff::Umgebaut))
+                    continue;
+                QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
+            }
+        }
+    }
+
+    void vierterLaufDerZeile(bool beiDerFrage)
+    {
+        if (!QTest::currentDataTag()) QSKIP("Keine Befehle auf einem Datensatz in diesem Teil");
+        QFETCH(int, nr);
+        QFETCH(int, eingriff);
+        const befehle::Fall fall = befehle::alle().at(nr);
+        if (!referenzen().contains(nr)) {
+            std::unique_ptr<befehle::Befehl> b = fall.neu();
+            qortest::Fixture fx(b->inhalt());
+            const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+            b->vorbereiten(fx);
+            if (QTest::currentTestFailed()) return;
+            b->laufen([&] { referenzLauf(*b, fx, nr); });
+            if (QTest::currentTestFailed()) return;
+        }
+        const Referenz referenz = referenzen().value(nr);
+        if (beiDerFrage && referenz.fragen.isEmpty()) QSKIP("Der Befehl fragt auf der unveränderten Anlage nichts");
+        std::unique_ptr<befehle::Befehl> b = fall.neu();
+        qortest::Fixture fx(b->inhalt());
+        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+        b->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        nachDemDialog_ = nullptr;
+        nachDemSchliessen_ = nullptr;
+        befunde_.clear();
+        b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenz, beiDerFrage); });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        if (nachDemSchliessen_) {
+            nachDemSchliessen_();
+            if (QTest::currentTestFailed()) return;
+        }
+        meldungen_.reset();
+        if (nachDemDialog_) nachDemDialog_();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(befunde_.isEmpty(), qPrintable(befunde_.join(QStringLiteral("\n"))));
+    }
+
     // Another program changes the command's record after the window read
-    // it; then the command, by the same keys.
-    void vierterLauf(befehle::Befehl& b, qortest::Fixture& fx, qortest::Eingriff eingriff, const Referenz& referenz)
+    // it (beiDerFrage: the moment the command's first question shows); the
+    // command, by the same keys.
+    void vierterLauf(befehle::Befehl& b, qortest::Fixture& fx, qortest::Eingriff eingriff, const Referenz& referenz,
+                     bool beiDerFrage)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
-        const QString datenbank = b.datenbank(fx);
-        const qortest::Datensatz satz = b.datensatz();
+        auto lauf = std::make_shared<Lauf>();
+        lauf->datenbank = b.datenbank(fx);
+        lauf->satz = b.datensatz();
+        lauf->eingriff = eingriff;
         // (The same new keys the copies get.)
-        const QStringList kopien = eingriff == qortest::Eingriff::Verschoben ? qortest::freieSchluessel(datenbank, satz, 2) : QStringList();
-        const QList<qortest::FremdeAnweisung> anweisungen = qortest::eingriff(datenbank, satz, eingriff);
-        QVERIFY2(!anweisungen.isEmpty(), "Der Datensatz des Befehls ist nicht in der Datenbank");
-        QVERIFY(qortest::anderesProgrammSchreibt(datenbank, anweisungen));
-        const auto stand = qortest::tabellenStand(datenbank);
-        const auto zeilen = qortest::zeilenStand(datenbank);
-        QVERIFY(!stand.isEmpty());
+        if (eingriff == qortest::Eingriff::Verschoben) lauf->kopien = qortest::freieSchluessel(lauf->datenbank, lauf->satz, 2);
+        lauf->plan = qortest::planeEingriff(lauf->datenbank, lauf->satz, eingriff);
+        QVERIFY2(!lauf->plan.anweisungen.isEmpty(), "Der Datensatz des Befehls ist nicht in der Datenbank");
+        lauf->aktuellVorher = b.aktuelleZeile();
+        const auto aendern = [lauf] {
+            lauf->geschrieben = qortest::anderesProgrammSchreibt(lauf->datenbank, lauf->plan.anweisungen);
+            lauf->stand = qortest::tabellenStand(lauf->datenbank);
+            lauf->zeilen = qortest::zeilenStand(lauf->datenbank);
+        };
+        std::unique_ptr<qortest::BeiDerFrage> frage;
+        if (beiDerFrage) {
+            frage = std::make_unique<qortest::BeiDerFrage>(QString(), aendern);
+        } else {
+            aendern();
+            QVERIFY(lauf->geschrieben);
+            QVERIFY(!lauf->stand.isEmpty());
+        }
 
         // The answers stay on until the checks: a window the command closes
         // may say what it met once it has gone (after its caller read anew).
         meldungen_ = std::make_unique<qortest::EchteMeldungen>();
-        // A question beyond the command's own (an offer to read the rows
-        // anew) the user answers "Ja".
-        meldungen_->antworte(b.antworten(false) << vbYes);
-        const QPointer<QWidget> dialog = b.modalesFenster();
-        const bool dialogOffen = dialog && dialog->isVisible();
+        meldungen_->antworte(b.antworten(false));
+        meldungen_->waehle(antwortwahl(referenz.fragen));
+        lauf->dialog = b.modalesFenster();
+        const bool dialogOffen = lauf->dialog && lauf->dialog->isVisible();
         b.ausfuehren();
         if (QTest::currentTestFailed()) return;
         QVERIFY(keinFensterOffen(b));
         QVERIFY(qortest::warteAufRuhe());
         QVERIFY(keinFensterOffen(b));
-        const auto pruefen = [this, &b, &fx, eingriff, referenz, satz, stand, zeilen, kopien, datenbank] {
-            vierterLaufPruefen(b, fx, eingriff, referenz, satz, stand, zeilen, kopien, datenbank);
-        };
+        if (frage) {
+            QVERIFY2(frage->getan(), "Der Befehl stellte seine Frage nicht");
+            frage.reset();
+            QVERIFY2(lauf->geschrieben, "Das andere Programm konnte nicht schreiben, während die Frage wartete");
+            QVERIFY(!lauf->stand.isEmpty());
+        }
+        const auto pruefen = [this, &b, &fx, lauf, referenz] { vierterLaufPruefen(b, fx, lauf, referenz); };
         // (Where it lands as on the unchanged plant, what it stored is
         // checked with the window as the command left it.)
-        if (eingriff != qortest::Eingriff::Verschoben && dialogOffen && !(dialog && dialog->isVisible()))
+        if (!wieAufDerUnveraenderten(eingriff) && dialogOffen && !(lauf->dialog && lauf->dialog->isVisible())) {
+            lauf->dialogZu = true;
             nachDemSchliessen_ = pruefen;
-        else
+        } else {
             pruefen();
+        }
     }
 
-    void vierterLaufPruefen(befehle::Befehl& b, qortest::Fixture& fx, qortest::Eingriff eingriff, const Referenz& referenz,
-                            const qortest::Datensatz& satz, const QMap<QString, QByteArray>& stand,
-                            const QMap<QString, qortest::Tabelleninhalt>& zeilen, const QStringList& kopien,
-                            const QString& datenbank)
+    void vierterLaufPruefen(befehle::Befehl& b, qortest::Fixture& fx, const std::shared_ptr<const Lauf>& laufZeiger,
+                            const Referenz& referenz)
     {
+        const Lauf& lauf = *laufZeiger;
+        const qortest::Eingriff eingriff = lauf.eingriff;
+        const qortest::Datensatz& satz = lauf.satz;
         QStringList prompts = meldungen_->prompts, gemeldet = meldungen_->meldungen();
         // A question the command does not ask on the unchanged plant is its
-        // report too (an offer to read the rows anew).
+        // report too (an offer to read the rows anew, its question asked
+        // again with what changed).
         for (const QString& f : fragenVon(*meldungen_))
             if (!referenz.fragen.contains(f)) gemeldet << f;
         meldungen_.reset();
         QCOMPARE(core::Laufmarke::lebende(), 0);
         if (qEnvironmentVariableIsSet("QOR_BEFEHLE_ZEIGEN")) qInfo().noquote() << "Meldungen:" << prompts.join(QStringLiteral(" | "));
-        const QList<qortest::Zeilenaenderung> aenderung = ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
+        const QList<qortest::Zeilenaenderung> aenderung =
+            ungesalzen(qortest::geaenderterInhalt(lauf.zeilen, qortest::zeilenStand(lauf.datenbank)));
         const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | ")) +
                               QStringLiteral("\nGeändert:\n") + qortest::inWorten(aenderung).join(QLatin1Char('\n')) +
                               QStringLiteral("\nAuf der unveränderten Anlage:\n") +
                               qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
-        if (eingriff == qortest::Eingriff::Verschoben) {
+        const auto ohneFehler = [&gemeldet] {
+            return std::none_of(gemeldet.cbegin(), gemeldet.cend(), [](const QString& m) { return m.contains(QStringLiteral("Fehler")); });
+        };
+        if (wieAufDerUnveraenderten(eingriff)) {
             // The rows before it untouched, the record's change the same.
             QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
             for (const QString& m : gemeldet) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m + alles));
-            b.setzeKopienDavor(kopien);
+            b.setzeKopienDavor(lauf.kopien);
             b.gespeichert(fx);
-            if (QTest::currentTestFailed()) {
-                qWarning().noquote() << alles;
-                return;
-            }
+            if (QTest::currentTestFailed()) qWarning().noquote() << alles;
+            // (The window may show the rows it read, and the record as
+            // written.)
+            return;
+        }
+        // The report: the one message, or the question asked again.
+        const QString bericht = gemeldet.value(0);
+        const bool wiederGefragt = istWiederholt(bericht, referenz.fragen);
+        const bool nenntIhn = wiederGefragt || bericht.contains(satz.name);
+        // Where it may, the command stores what it stores on the unchanged
+        // plant (a new entry in the folder still shown, an export of the
+        // record as it is now), with the changed column's value as it is now
+        // where it takes it from the record.
+        const bool ganz = b.landet(eingriff) && ohneFehler() &&
+                          (aenderung == referenz.aenderung ||
+                           (eingriff == qortest::Eingriff::FeldGeaendert &&
+                            aenderung == mitFeldwert(referenz.aenderung, lauf.plan.feldwertVorher, lauf.plan.feldwertDanach)));
+        if (ganz) {
         } else if (b.landet(eingriff) && !aenderung.isEmpty()) {
             // What it stores is a part of what it stores on the unchanged
-            // plant; what it leaves out (the record) it names once.
+            // plant; what it leaves out (the record) it names once, in the
+            // frame of a stale row, with its number; no unexpected error.
             QVERIFY2(qortest::enthaelt(referenz.aenderung, aenderung),
                      qPrintable(QStringLiteral("nicht auf den Zeilen des gezeigten Schlüssels") + alles));
-            // What it left out is named in the frame of a stale row, with
-            // its number; no unexpected error.
             for (const QString& m : gemeldet)
                 QVERIFY2(!m.contains(QStringLiteral("Es ist ein Fehler aufgetreten")), qPrintable(m + alles));
-            if (aenderung != referenz.aenderung)
-                QVERIFY2(gemeldet.size() == 1 && gemeldet.first().contains(satz.name),
-                         qPrintable(QStringLiteral("nicht eine Meldung, die '") + satz.name + QStringLiteral("' nennt") + alles));
+            QVERIFY2(gemeldet.size() == 1 && nenntIhn,
+                     qPrintable(QStringLiteral("nicht eine Meldung, die '") + satz.name + QStringLiteral("' nennt") + alles));
         } else {
             // Nothing stored, and said once, naming the record.
-            const QStringList geaendert = qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank));
+            const QStringList geaendert = qortest::geaenderteTabellen(lauf.stand, qortest::tabellenStand(lauf.datenbank));
             QVERIFY2(geaendert.isEmpty(),
                      qPrintable(QStringLiteral("gespeichert in ") + geaendert.join(QStringLiteral(", ")) + alles));
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung") + alles));
-            QVERIFY2(gemeldet.first().contains(satz.name), qPrintable(QStringLiteral("die Meldung nennt nicht '") + satz.name +
-                                                                      QStringLiteral("'") + alles));
+            QVERIFY2(nenntIhn, qPrintable(QStringLiteral("die Meldung nennt nicht '") + satz.name + QStringLiteral("'") + alles));
         }
+        if (ganz) return;
+        // The error a write by the record's key meets.
+        const QString nummer = QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff));
+        if (!wiederGefragt && !bericht.contains(nummer))
+            befunde_ << QStringLiteral("Die Meldung nennt nicht ") + nummer + QStringLiteral(": ") + bericht;
         // After a refused write, or one that left the record out, the window
-        // shows what the database holds. (With rows put before the record,
-        // the window may show the rows it read, and the record as written.)
-        // A dialog that stays open with what was typed leaves the window
-        // behind as it is until it is closed.
-        if (eingriff == qortest::Eingriff::Verschoben) return;
+        // shows what the database holds, its current row on the record
+        // chosen or on none. A dialog that stays open with what was typed
+        // leaves the window behind as it is until it is closed.
+        const auto fenster = [this, &b, &fx, laufZeiger] {
+            const QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
+            if (gezeigt != abgefragt)
+                befunde_ << QStringLiteral("Das Fenster zeigt nicht, was die Datenbank enthält:\n  gezeigt:   ") +
+                                gezeigt.join(QStringLiteral(" | ")) + QStringLiteral("\n  abgefragt: ") +
+                                abgefragt.join(QStringLiteral(" | "));
+            befunde_ << aktuelleZeilePruefen(b, *laufZeiger);
+            befunde_.removeAll(QString());
+        };
         if (b.zeigtNachDemDialog() && b.modalesFenster() && b.modalesFenster()->isVisible())
-            nachDemDialog_ = true;
+            nachDemDialog_ = fenster;
         else
-            QCOMPARE(b.gezeigt(), b.abfrage(fx));
+            fenster();
+        if (!lauf.dialogZu) nochEinmal(b, lauf, referenz);
+    }
+
+    // After a refusal the window's current row is the record that was
+    // current, where it stands now, or no row; never a neighbour, never
+    // another record under the old key.
+    // "" when it is.
+    static QString aktuelleZeilePruefen(const befehle::Befehl& b, const Lauf& lauf)
+    {
+        const QString jetzt = b.aktuelleZeile();
+        if (jetzt == befehle::Befehl::kKeineAktuelleZeile) return QString();
+        if (jetzt == befehle::Befehl::kNichtGesagt || lauf.aktuellVorher == befehle::Befehl::kNichtGesagt)
+            return QStringLiteral("Die Zeile der Tabelle sagt nicht, welchen Datensatz die aktuelle Zeile ihres Fensters zeigt "
+                                  "(aktuelleZeile)");
+        const QString satz = qortest::schluesselworte(lauf.satz);
+        const QString danach = qortest::schluesselworte(lauf.plan.schluesselDanach);
+        const QString vorherJetzt = lauf.aktuellVorher == satz ? danach : lauf.aktuellVorher;
+        QStringList erlaubt{QString(), vorherJetzt, danach};
+        erlaubt.removeDuplicates();
+        if (erlaubt.contains(jetzt)) return QString();
+        return QStringLiteral("Die aktuelle Zeile zeigt nach der Weigerung '%1' (vorher '%2'); erlaubt: '%3'")
+            .arg(jetzt, lauf.aktuellVorher, erlaubt.join(QStringLiteral("', '")));
+    }
+
+    // The same command given again by the same keys and answers ("Ja" to
+    // an offer to read anew): every row it changes or deletes is one it
+    // changes on the unchanged plant, the record taken where it stands now.
+    void nochEinmal(befehle::Befehl& b, const Lauf& lauf, const Referenz& referenz)
+    {
+        const auto vorher = qortest::zeilenStand(lauf.datenbank);
+        QStringList prompts;
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            meldungen.waehle(antwortwahl(referenz.fragen));
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) {
+                qWarning("beim zweiten Mal");
+                return;
+            }
+            QVERIFY(keinFensterOffen(b));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(keinFensterOffen(b));
+            prompts = meldungen.prompts;
+        }
+        const QList<qortest::Zeilenaenderung> zweite =
+            ungesalzen(qortest::geaenderterInhalt(vorher, qortest::zeilenStand(lauf.datenbank)));
+        QList<qortest::Zeilenaenderung> erlaubt = erlaubteZeilen(referenz.aenderung, lauf);
+        QList<qortest::Zeilenaenderung> fremd;
+        for (const qortest::Zeilenaenderung& z : zweite) {
+            if (z.vorher.isEmpty()) continue;
+            const auto it = std::find_if(erlaubt.begin(), erlaubt.end(), [&z](const qortest::Zeilenaenderung& e) {
+                return e.tabelle.compare(z.tabelle, Qt::CaseInsensitive) == 0 && e.vorher == z.vorher;
+            });
+            if (it == erlaubt.end())
+                fremd << z;
+            else
+                erlaubt.erase(it);
+        }
+        if (!fremd.isEmpty())
+            befunde_ << QStringLiteral("Noch einmal gegeben, änderte der Befehl Zeilen, die er auf der unveränderten Anlage nicht "
+                                       "ändert:\n") +
+                            qortest::inWorten(fremd).join(QLatin1Char('\n')) + QStringLiteral("\nMeldungen beim zweiten Mal: ") +
+                            prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
+                            qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
     }
 };
 

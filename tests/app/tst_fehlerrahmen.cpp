@@ -5,6 +5,7 @@
 // about (a store keeps the input, a read says nothing was read, options
 // taken back say so, an export that nothing was exported), never in the
 // frames of the errors to report; any other error keeps its window's frame.
+// A damaged file (3343, 3049) comes in the same frame, with what to do.
 // Beside the formatters, the sources of such messages: a database another
 // program holds at the login (3045, named without its folder), and the
 // Excel exports on a full or failing disk (the workbook named, not its path).
@@ -66,7 +67,8 @@ using db::Vorhaben;
 
 const QList<std::pair<const char*, Vorhaben>> kVorhaben{
     {"Speichern", Vorhaben::Speichern}, {"Aendern", Vorhaben::Aendern},     {"Loeschen", Vorhaben::Loeschen},
-    {"Lesen", Vorhaben::Lesen},         {"Optionen", Vorhaben::Optionen}, {"Exportieren", Vorhaben::Exportieren}};
+    {"Lesen", Vorhaben::Lesen},         {"Optionen", Vorhaben::Optionen}, {"Exportieren", Vorhaben::Exportieren},
+    {"Oeffnen", Vorhaben::Oeffnen},     {"NichtGeoeffnet", Vorhaben::NichtGeoeffnet}};
 
 // What a message says of the user's work, for each vorhaben.
 QString folge(Vorhaben v)
@@ -76,6 +78,8 @@ QString folge(Vorhaben v)
     case Vorhaben::Aendern: return QStringLiteral("Es wurde nichts geändert.");
     case Vorhaben::Loeschen: return QStringLiteral("Es wurde nichts gelöscht.");
     case Vorhaben::Lesen: return QStringLiteral("Es wurde nichts gelesen; das Fenster bleibt, wie es war.");
+    case Vorhaben::Oeffnen: return QStringLiteral("Es wurde nichts gelesen.");
+    case Vorhaben::NichtGeoeffnet: return QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.");
     case Vorhaben::Optionen:
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
@@ -161,6 +165,60 @@ private slots:
         }
         // A text in the frame stays as it is.
         QCOMPARE(db::textWithNumber(nummer, erwartet), erwartet);
+    }
+
+    // A damaged file in the same frame: what happened, naming the file
+    // without its folder, what became of the user's work, what to do, and
+    // the number once; in the words of every formatter of the foundation.
+    // A description its reader worded itself keeps its window's frame.
+    void beschaedigteDatei_data()
+    {
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("beschreibung");
+        QTest::addColumn<QStringList>("worte");   // empty: not in the frame
+        const QString ordner = QStringLiteral("/srv/anlage/");
+        QTest::newRow("3343 QOR.mdb")
+            << int(db::errUnrecognizedFormat) << db::errorDescription(db::errUnrecognizedFormat, ordner + QStringLiteral("QOR.mdb"))
+            << QStringList{QStringLiteral("Die Datenbank 'QOR.mdb' ist beschädigt oder keine Datenbank von QOR. "),
+                           QStringLiteral("Monatskopie")};
+        QTest::newRow("3343 eine andere Datenbank")
+            << int(db::errUnrecognizedFormat)
+            << db::errorDescription(db::errUnrecognizedFormat, ordner + QStringLiteral("QOR_202403.mdb"))
+            << QStringList{QStringLiteral("Die Datei 'QOR_202403.mdb' ist beschädigt oder keine Datenbank, die QOR lesen kann. "),
+                           QStringLiteral("Die Datenbank 'QOR.mdb' ist davon nicht betroffen.")};
+        QTest::newRow("3049 eine abgeschnittene Importdatei")
+            << int(db::errDatabaseCorrupt)
+            << QStringLiteral("Die Datei 'Export Halle.mdb' kann nicht gelesen werden: die Datei ist beschädigt.")
+            << QStringList{QStringLiteral("Die Datei 'Export Halle.mdb' kann nicht gelesen werden: die Datei ist beschädigt. "),
+                           QStringLiteral("Die Datenbank 'QOR.mdb' ist davon nicht betroffen."),
+                           QStringLiteral("noch einmal exportieren")};
+        QTest::newRow("3343 in den Worten des Lesers")
+            << int(db::errUnrecognizedFormat)
+            << QStringLiteral("Die gewählte Datei 'x.mdb' ist keine Datenbank, die QOR lesen kann.") << QStringList();
+        QTest::newRow("3049 ohne Datei") << int(db::errDatabaseCorrupt) << QStringLiteral("kaputt") << QStringList();
+    }
+
+    void beschaedigteDatei()
+    {
+        QFETCH(int, nummer);
+        QFETCH(QString, beschreibung);
+        QFETCH(QStringList, worte);
+        for (const auto& [name, v] : kVorhaben) {
+            const QStringList texte{textStartError(nummer, beschreibung, v), textRefreshError(nummer, beschreibung, v),
+                                    textErrorAborted(nummer, beschreibung, QStringLiteral("Kann nicht importieren"), v),
+                                    textUnexpectedError(nummer, beschreibung, v)};
+            for (const QString& t : texte) {
+                if (worte.isEmpty()) {
+                    QVERIFY2(t.contains(QStringLiteral("Fehler Nummer: %1").arg(nummer)) && t.contains(beschreibung), qPrintable(t));
+                    continue;
+                }
+                for (const QString& w : worte) QVERIFY2(t.contains(w), qPrintable(name + QStringLiteral(": ") + t));
+                QVERIFY2(t.contains(folge(v)), qPrintable(name + QStringLiteral(": ") + t));
+                QVERIFY2(t.endsWith(QStringLiteral(" (Fehler %1).").arg(nummer)), qPrintable(t));
+                QCOMPARE(t.count(QStringLiteral("(Fehler ")), 1);
+                QVERIFY2(!t.contains(QStringLiteral("/srv/")) && !t.contains(QStringLiteral("Beschreibung")), qPrintable(t));
+            }
+        }
     }
 
     // The start's message names the program's database and ends the

@@ -20,16 +20,27 @@ namespace {
 const QString kNotRegistered = QStringLiteral("Dieser Benutzer ist nicht registriert");
 const QString kWrongPassword = QStringLiteral("Falsches Passwort");
 
+// Hashing is slow on purpose: each test password is hashed once.
+QString hashOf(const QString& password)
+{
+    static QHash<QString, QString> hashes;
+    if (!hashes.contains(password)) hashes.insert(password, hashPassword(password));
+    return hashes.value(password);
+}
+
 // A database with users stored as hashes and one taken over with a plain password.
 struct Users {
     qortest::Fixture fx;
     Users()
     {
         auto& d = *fx.db();
-        db::schema::addUser(d, QStringLiteral("Meier"), hashPassword(QStringLiteral("Geheim1")), QStringLiteral("Master"));
-        db::schema::addUser(d, QStringLiteral("O'Brien"), hashPassword(QStringLiteral("pw")), QStringLiteral("Benutzer"));
+        db::schema::addUser(d, QStringLiteral("Meier"), hashOf(QStringLiteral("Geheim1")), QStringLiteral("Master"));
+        db::schema::addUser(d, QStringLiteral("O'Brien"), hashOf(QStringLiteral("pw")), QStringLiteral("Benutzer"));
         db::schema::addUser(d, QStringLiteral("Alt"), QStringLiteral("Klartext"), QStringLiteral("Werker(Elektro)"));
         d.execute(QStringLiteral("INSERT INTO [User] ([Name],[Paßwort],[Level]) VALUES (?,NULL,NULL)"), {QStringLiteral("Leer")});
+        // One name, two users: they differ only in case.
+        db::schema::addUser(d, QStringLiteral("Werker1"), hashOf(QStringLiteral("w1")), QStringLiteral("Werker(Elektro)"));
+        db::schema::addUser(d, QStringLiteral("WERKER1"), hashOf(QStringLiteral("w2")), QStringLiteral("Administrator"));
     }
     QString stored(const QString& name)
     {
@@ -95,6 +106,11 @@ private slots:
         QTest::newRow("plain stored password, exact") << "Alt" << "Klartext" << "" << "Werker(Elektro)";
         QTest::newRow("plain stored password, other case") << "Alt" << "klartext" << kWrongPassword << "";
         QTest::newRow("no stored password at all") << "Leer" << "" << kWrongPassword << "";
+        // A name that two users hold opens neither, whichever password.
+        for (const char* name : {"Werker1", "WERKER1", "werker1"})
+            for (const char* pw : {"w1", "w2", "falsch"})
+                QTest::addRow("%s of two users, password %s", name, pw)
+                    << name << pw << textAnmeldungMehrdeutig(QString::fromLatin1(name)) << "";
     }
 
     void attempts()

@@ -91,7 +91,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.shown().first().style, 16);
-        QVERIFY2(rec.last().startsWith(QStringLiteral("Fehler Nummer: 3343.  Beschreibung: ")), qPrintable(rec.last()));
+        // What happened, that nothing changed and the program ends, and
+        // the way back; the file named without its folder.
+        QCOMPARE(rec.last(), QStringLiteral("Die Datenbank 'QOR.mdb' ist beschädigt oder keine Datenbank von QOR (etwa eine "
+                                            "leere Datei). QOR hat nichts an ihr geändert und wird beendet. Bitte holen Sie "
+                                            "die Datenbank aus einer Monatskopie zurück, wie es das Handbuch im Kapitel "
+                                            "„Start, Anmeldung und Benutzer“ unter „Die Datenbank aus einer Monatskopie "
+                                            "zurückholen“ beschreibt (Fehler 3343)."));
         QVERIFY(!login.seen);
         QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("/QOR_202403.mdb")));
         // The start's test left the file as it was.

@@ -115,15 +115,22 @@ private slots:
 
     // The user clicks the pump's order, types 99 as the working time; then,
     // before "zurückmel&den" (Alt+D), "IS-A&uftrag generieren" (Alt+U) or a
-    // click on the drive's order (then "Änderungen übernehmen?", Ja), the
-    // rows change behind the window:
+    // click on the drive's order or the cursor key up to it (then
+    // "Änderungen übernehmen?", Ja), the rows change behind the window:
     // - "anderer Auftrag": the pump's order is deleted and another
     //   component's order 0020 takes its row number;
     // - "neu geplant": the pump's order is deleted and planned again with
     //   another text and time (the same key in another row: another record);
+    // - "Feld geändert": another program changed the order's text, its key kept;
     // - and, by another program: the order deleted; its key changed; the
     //   table rebuilt with new orders first (the order keeps its key, its
-    //   row moves); the order deleted and another taking its row.
+    //   row moves); the order deleted and another taking its row; the table
+    //   rebuilt with the same orders, each in another row.
+    // A refused command writes nothing and says so once, naming the order;
+    // the window reads anew and stands on the order where it is now (under
+    // its new key, with the time typed for it) or on no order, never on a
+    // neighbour. The same command again then stores onto the order the user
+    // chose, or nothing.
     void berichtNachAenderungImHintergrund_data()
     {
         QTest::addColumn<QString>("aenderung");
@@ -132,13 +139,15 @@ private slots:
         const QList<QPair<QString, int>> aenderungen{
             {QStringLiteral("anderer Auftrag"), int(db::errRecordChanged)},
             {QStringLiteral("neu geplant"), int(db::errRecordChanged)},
+            {QStringLiteral("Feld geändert"), int(db::errRecordChanged)},
             {qortest::inWorten(qortest::Eingriff::Geloescht), int(db::errRecordDeleted)},
             {qortest::inWorten(qortest::Eingriff::Umgeschluesselt), int(db::errRecordChanged)},
             {qortest::inWorten(qortest::Eingriff::Verschoben), 0},
-            {qortest::inWorten(qortest::Eingriff::Ersetzt), int(db::errRecordChanged)}};
+            {qortest::inWorten(qortest::Eingriff::Ersetzt), int(db::errRecordChanged)},
+            {qortest::inWorten(qortest::Eingriff::Umgebaut), 0}};
         for (const auto& [a, fehler] : aenderungen)
             for (const QString& b : {QStringLiteral("zurückmelden"), QStringLiteral("IS-Auftrag"),
-                                     QStringLiteral("anderen Auftrag wählen")})
+                                     QStringLiteral("anderen Auftrag wählen"), QStringLiteral("Pfeil nach oben")})
                 QTest::newRow(qPrintable(a + QStringLiteral(", ") + b)) << a << b << fehler;
     }
     void berichtNachAenderungImHintergrund()
@@ -147,7 +156,13 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(int, fehler);
         const bool isAuftrag = befehl == QLatin1String("IS-Auftrag");
-        const bool waehlen = befehl == QStringLiteral("anderen Auftrag wählen");
+        // Another order chosen by a click, or by a cursor key in the list
+        // (which must not move the highlight when the window keeps or reads
+        // anew what it shows).
+        const bool pfeil = befehl == QLatin1String("Pfeil nach oben");
+        const bool waehlen = pfeil || befehl == QStringLiteral("anderen Auftrag wählen");
+        // The order keeps its values under a new key: found again.
+        const bool wiedergefunden = aenderung == qortest::inWorten(qortest::Eingriff::Umgeschluesselt);
         qortest::Fixture fx;
         fuelle(fx);
         int erfassungsfenster = 0;
@@ -155,6 +170,20 @@ private slots:
         qortest::EchteMeldungen meldungen;
         QMap<QString, qortest::Tabelleninhalt> vorher;
         bool ran = false;
+        // The command as the user gives it.
+        const auto befehlGeben = [&](frmRueckmeldung& w) {
+            if (pfeil) {
+                qortest::fokus(w.lvListView);
+                QTest::keyClick(w.lvListView, Qt::Key_Up);
+            } else if (waehlen)
+                klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
+            else
+                alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
+            QVERIFY(qortest::warteBis([&w] {
+                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
+            }));
+            QVERIFY(qortest::warteAufRuhe());
+        };
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
             w.resize(1200, 800);
@@ -187,9 +216,14 @@ private slots:
                 o.more.insert(QStringLiteral("Text"), QStringLiteral("Lager und Dichtung prüfen"));
                 fbtest::addOrder(fx, o);
                 QVERIFY(zeileVon(fx, 0) != zeile);
+            } else if (aenderung == QStringLiteral("Feld geändert")) {
+                QVERIFY(qortest::anderesProgrammSchreibt(
+                    fx.dbPath(), {{QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?"),
+                                   {te(0)}}}));
             } else {
                 qortest::Eingriff f = qortest::Eingriff::Geloescht;
-                for (qortest::Eingriff g : {qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben, qortest::Eingriff::Ersetzt})
+                for (qortest::Eingriff g : {qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
+                                            qortest::Eingriff::Ersetzt, qortest::Eingriff::Umgebaut})
                     if (aenderung == qortest::inWorten(g)) f = g;
                 qortest::FremdeZeile z;
                 z.tabelle = QStringLiteral("Auftrag");
@@ -208,64 +242,101 @@ private slots:
             }
             vorher = qortest::zeilenStand(fx.dbPath());
 
-            if (waehlen) {
-                // "Änderungen übernehmen?": Ja.
-                meldungen.antworte({vbYes});
-                klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
-            } else {
-                alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
-            }
-            QVERIFY(qortest::warteBis([&w] {
-                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
-            }));
-            QVERIFY(qortest::warteAufRuhe());
+            // "Änderungen übernehmen?": Ja, both times.
+            meldungen.antworte({vbYes});
+            befehlGeben(w);
+            if (QTest::currentTestFailed()) return;
             QStringList gesagt = meldungen.prompts;
+            meldungen.prompts.clear();
             if (waehlen) {
                 QVERIFY(!gesagt.isEmpty());
                 QCOMPARE(gesagt.takeFirst(), QStringLiteral("Änderungen übernehmen?"));
             }
-            if (fehler) {
-                // Said once, naming the order; nothing written, nothing shown
-                // as reported, the typed time kept, the order still shown.
-                QCOMPARE(gesagt.size(), 1);
-                const QString m = gesagt.first();
-                QVERIFY2(m.startsWith(QStringLiteral("'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' wurde "
-                                                     "inzwischen von einem anderen Programm ") +
-                                      (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht. ") : QStringLiteral("geändert. ")) +
-                                      QStringLiteral("Es wurde nichts gespeichert.")),
-                         qPrintable(m));
-                QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(m));
-                QCOMPARE(w.listText(pumpe, 5), QStringLiteral("N"));
-                QCOMPARE(w.lblStatus->text(), QStringLiteral(" nicht zurückgemeldet "));
-                QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
-                QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
-            } else if (!isAuftrag) {
-                // Stored in the order where it stands now; the list shows it as stored.
-                QCOMPARE(gesagt, QStringList());
-                const int n = zeileMit(w, QStringLiteral("Pumpe"));
-                QVERIFY(n > 0);
-                QCOMPARE(w.listText(n, 5), QStringLiteral("J"));
-                if (waehlen) {
-                    // The order clicked is the one shown.
-                    QCOMPARE(w.txtIdentNr->text(), QStringLiteral("A-1"));
-                    QCOMPARE(w.listText(w.lvListView->currentIndex().row() + 1, 0), QStringLiteral("Antrieb"));
+            if (!fehler) {
+                if (!isAuftrag) {
+                    // Stored in the order where it stands now; the list shows it as stored.
+                    QCOMPARE(gesagt, QStringList());
+                    const int n = zeileMit(w, QStringLiteral("Pumpe"));
+                    QVERIFY(n > 0);
+                    QCOMPARE(w.listText(n, 5), QStringLiteral("J"));
+                    if (waehlen) {
+                        // The order clicked is the one shown.
+                        QCOMPARE(w.txtIdentNr->text(), QStringLiteral("A-1"));
+                        QCOMPARE(w.listText(w.lvListView->currentIndex().row() + 1, 0), QStringLiteral("Antrieb"));
+                    } else {
+                        QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+                        QCOMPARE(w.lblStatus->text(), QStringLiteral(" zurückgemeldet "));
+                    }
                 } else {
-                    QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
-                    QCOMPARE(w.lblStatus->text(), QStringLiteral(" zurückgemeldet "));
+                    QCOMPARE(gesagt, QStringList());
                 }
+                w.close();
+                return;
+            }
+            // Said once, naming the order as it was shown; nothing written.
+            QCOMPARE(gesagt.size(), 1);
+            const QString m = gesagt.first();
+            const QString wie = fehler == db::errRecordDeleted ? QStringLiteral("gelöscht. ") : QStringLiteral("geändert. ");
+            QVERIFY2(m.startsWith(QStringLiteral("'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' wurde inzwischen von "
+                                                 "einem anderen Programm ") +
+                                  wie +
+                                  (isAuftrag ? QStringLiteral("Es wurde kein IS-Auftrag angelegt.")
+                                             : QStringLiteral("Es wurde nichts gespeichert."))),
+                     qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("(Fehler %1).").arg(fehler)), qPrintable(m));
+            QCOMPARE(qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())).size(), 0);
+            // Read anew: the list is the week's orders as the database holds them.
+            QStringList liste, abfrage;
+            for (int n = 1; n <= w.listRowCount(); ++n) liste << w.listText(n, 0) + QLatin1Char('|') + w.listText(n, 3);
+            for (const QVariantList& r : fx.db()->query(QStringLiteral(
+                     "SELECT K.[Text], A.[Anweisung] FROM [Auftrag] A JOIN [ProtokollKopf] K ON K.[FileIndex] = A.[TeIndex] "
+                     "WHERE A.[Jahr] = '2024' AND A.[Woche] = '01'")))
+                abfrage << r[0].toString() + QLatin1Char('|') + r[1].toString();
+            liste.sort();
+            abfrage.sort();
+            QCOMPARE(liste, abfrage);
+            if (wiedergefunden) {
+                // On the pump's order under its new key, with the time typed.
+                QVERIFY2(m.contains(QStringLiteral("Er steht jetzt als 'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0015' "
+                                                   "in der Liste und ist gewählt")),
+                         qPrintable(m));
+                QVERIFY(w.lvListView->currentIndex().isValid());
+                QCOMPARE(w.listText(w.lvListView->currentIndex().row() + 1, 3), QStringLiteral("0015"));
+                QCOMPARE(w.txtAnweisung->text(), QStringLiteral("0015"));
+                QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
             } else {
+                // On no order: nothing shown, nothing to write onto.
+                QVERIFY2(m.contains(QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält")), qPrintable(m));
+                QVERIFY(!w.lvListView->currentIndex().isValid());
+                QVERIFY(w.lvListView->selectionModel()->selectedRows().isEmpty());
+                QCOMPARE(w.txtIdentNr->text(), QString());
+                QCOMPARE(w.txtZeit->text(), QString());
+            }
+
+            // The same command again: onto the order the user chose, or nothing.
+            meldungen.antworte({vbYes});
+            befehlGeben(w);
+            if (QTest::currentTestFailed()) return;
+            gesagt = meldungen.prompts;
+            if (wiedergefunden) {
+                QCOMPARE(gesagt, waehlen ? QStringList{QStringLiteral("Änderungen übernehmen?")} : QStringList());
+            } else if (waehlen) {
+                // The way out: nothing asked, the order clicked is shown.
                 QCOMPARE(gesagt, QStringList());
+                QCOMPARE(w.txtIdentNr->text(), QStringLiteral("A-1"));
+            } else {
+                QCOMPARE(gesagt, isAuftrag ? QStringList() : QStringList{QStringLiteral("Kein aktueller Datensatz")});
             }
             w.close();
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
 
-        // Only the order shown took the report; no other row changed.
+        // Only the order the user chose took the report.
         QStringList geaendert;
         for (const qortest::Zeilenaenderung& a : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())))
             geaendert << a.tabelle + QLatin1Char(' ') + a.wert(QStringLiteral("TeIndex"), true) + a.wert(QStringLiteral("Name"), true);
-        if (fehler) {
+        if (fehler && !wiedergefunden) {
             QCOMPARE(geaendert, QStringList());
             QCOMPARE(fbtest::count(fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag] WHERE [Rückmeldung] = 'J'")), 0);
             QCOMPARE(erfassungsfenster, 0);

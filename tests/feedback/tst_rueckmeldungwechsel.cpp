@@ -461,7 +461,11 @@ private slots:
                 QTest::mouseClick(w.cmdVerbuchen, Qt::LeftButton);
             } else if (weg == QStringLiteral("Löschen")) {
                 antworte({antwort, vbYes});
-                folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?")
+                // The question counts the reported orders: the typed finding is stored by then.
+                folgeFragen << QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?") +
+                                   (antwort == vbYes ? QStringLiteral("\n\nDie Woche hat 2 Aufträge, davon 1 bereits "
+                                                                      "zurückgemeldet; diese Rückmeldungen gehen verloren.")
+                                                     : QString())
                             << QStringLiteral("Die 2 Aufträge der Woche 01/2024 wurden gelöscht.");
                 QTest::mouseClick(w.cmdLoeschen, Qt::LeftButton);
             } else if (weg == QLatin1String("Drucken")) {

@@ -207,49 +207,66 @@ private slots:
     }
 
     // The window lists week 03; another program changes the week before
-    // "Auftrags&woche verbuchen" (vor dem Klick) or while the question
-    // whether the week is deleted afterwards is open (bei der Frage); the
-    // user answers "Ja", then "Ja" or "Nein".
+    // "Auftrags&woche verbuchen" (vor dem Klick), while the question whether
+    // the week is booked is open (bei der ersten Frage) or while the question
+    // whether it is deleted afterwards is (bei der Löschfrage). The user
+    // answers "Ja", then "Ja" or "Nein". A change at a question books
+    // nothing: both questions come again, the first saying what changed and
+    // what the week holds now, and the second answers book that.
     void verbuchen_data()
     {
         QTest::addColumn<QString>("was");
-        QTest::addColumn<bool>("beiDerFrage");
+        QTest::addColumn<QString>("wann");   // "" before the click, else the question
         QTest::addColumn<bool>("loeschen");
-        QTest::addColumn<bool>("nichts");   // nothing booked: said once
+        QTest::addColumn<bool>("nochmalJa");   // the questions asked again answered "Ja"
+        QTest::addColumn<bool>("nichts");      // a week without orders: nothing booked, said once
+        const QString erste = QStringLiteral("erste");
         for (const bool loeschen : {false, true}) {
             const char* jn = loeschen ? "Ja" : "Nein";
-            QTest::addRow("unverändert, %s", jn) << "" << false << loeschen << false;
+            QTest::addRow("unverändert, %s", jn) << "" << "" << loeschen << true << false;
             for (const char* was : {"KeineWartung", "verschoben", "hinzugefügt"}) {
-                QTest::addRow("%s vor dem Klick, %s", was, jn) << QString::fromUtf8(was) << false << loeschen << false;
-                QTest::addRow("%s bei der Frage, %s", was, jn) << QString::fromUtf8(was) << true << loeschen << false;
+                QTest::addRow("%s vor dem Klick, %s", was, jn) << QString::fromUtf8(was) << "" << loeschen << true << false;
+                QTest::addRow("%s bei der Löschfrage, %s", was, jn)
+                    << QString::fromUtf8(was) << kLoeschFrage << loeschen << true << false;
             }
-            QTest::addRow("entfernt bei der Frage, %s", jn) << "entfernt" << true << loeschen << true;
-            QTest::addRow("alle verschoben bei der Frage, %s", jn) << "alle verschoben" << true << loeschen << true;
+            QTest::addRow("hinzugefügt bei der ersten Frage, %s", jn) << "hinzugefügt" << erste << loeschen << true << false;
+            QTest::addRow("entfernt bei der Löschfrage, %s", jn) << "entfernt" << kLoeschFrage << loeschen << true << true;
+            QTest::addRow("alle verschoben bei der ersten Frage, %s", jn) << "alle verschoben" << erste << loeschen << true << true;
         }
+        // Asked again, "Nein": nothing booked, nothing deleted.
+        QTest::addRow("verschoben bei der Löschfrage, nochmal Nein") << "verschoben" << kLoeschFrage << true << false << false;
         // Before the click, a week without orders is said before any question.
-        QTest::addRow("entfernt vor dem Klick") << "entfernt" << false << false << true;
-        QTest::addRow("alle verschoben vor dem Klick") << "alle verschoben" << false << false << true;
+        QTest::addRow("entfernt vor dem Klick") << "entfernt" << "" << false << true << true;
+        QTest::addRow("alle verschoben vor dem Klick") << "alle verschoben" << "" << false << true << true;
     }
 
     void verbuchen()
     {
         QFETCH(QString, was);
-        QFETCH(bool, beiDerFrage);
+        QFETCH(QString, wann);
         QFETCH(bool, loeschen);
+        QFETCH(bool, nochmalJa);
         QFETCH(bool, nichts);
         qortest::Fixture fx;
         fuelle(fx);
+        // The first question as the week gives it (with the count of its open orders).
+        if (wann == QLatin1String("erste")) wann = rueckmeldung::VerbuchungsFrageFuer(*fx.db(), kJahr, QStringLiteral("03")).text;
         const Stand vorher = jetzt(fx);
         QVERIFY(!vorher.archiv.isEmpty());
         Stand erwartet;
+        Stand nachDerAenderung;
         const auto aendern = [&] {
             if (!was.isEmpty()) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), aenderung(was)));
             // What the booking will find.
             erwartet = gebucht(fx, loeschen);
+            nachDerAenderung = jetzt(fx);
         };
+        const bool beiDerFrage = !wann.isEmpty();
+        const bool nochmal = beiDerFrage && !nichts;   // the questions come again
         qortest::EchteMeldungen meldungen;
-        meldungen.antworte({vbYes, loeschen ? vbYes : vbNo});
-        qortest::BeiDerFrage frage(kLoeschFrage, [&] {
+        const int jn = loeschen ? vbYes : vbNo;
+        meldungen.antworte(QList<int>{vbYes, jn, nochmalJa ? vbYes : vbNo, jn});
+        qortest::BeiDerFrage frage(wann, [&] {
             if (beiDerFrage) aendern();
         });
         bool ran = false;
@@ -261,75 +278,135 @@ private slots:
             if (!beiDerFrage) aendern();
             alt(w, Qt::Key_W);
             if (QTest::currentTestFailed()) return;
-            QCOMPARE(frage.getan(), !(nichts && !beiDerFrage));
+            QCOMPARE(frage.getan(), beiDerFrage);
+            QStringList p = meldungen.prompts;
             if (nichts) {
                 QCOMPARE(meldungen.meldungen().size(), 1);
                 const QString m = meldungen.meldungen().first();
                 QVERIFY2(m.contains(QStringLiteral("2024/03")) && m.contains(QStringLiteral("Es wurde nichts verbucht")),
                          qPrintable(m));
-                // Before the click: no question; at the question: the two.
-                QCOMPARE(meldungen.prompts.size(), beiDerFrage ? 3 : 1);
+                // Before the click: no question; at a question: both, then
+                // the message.
+                QCOMPARE(p.size(), beiDerFrage ? 3 : 1);
             } else {
                 QCOMPARE(meldungen.meldungen(), QStringList());
-                QCOMPARE(meldungen.prompts.size(), 2);
+                QCOMPARE(p.size(), nochmal ? (nochmalJa ? 4 : 3) : 2);
+                QVERIFY2(p[0].startsWith(QStringLiteral("Wollen Sie die Auftragswoche 2024/03 jetzt wirklich verbuchen?")),
+                         qPrintable(p[0]));
+                QCOMPARE(p[1], kLoeschFrage);
+                if (nochmal) {
+                    // What changed, what the week holds now, then the question.
+                    QVERIFY2(p[2].startsWith(QStringLiteral("Die Woche 2024/03 wurde inzwischen von einem anderen Programm "
+                                                            "geändert; es wurde nichts verbucht. Sie hat jetzt ")),
+                             qPrintable(p[2]));
+                    QVERIFY2(p[2].contains(QStringLiteral("\n\nWollen Sie die Auftragswoche 2024/03 jetzt wirklich verbuchen?")),
+                             qPrintable(p[2]));
+                    if (nochmalJa) QCOMPARE(p[3], kLoeschFrage);
+                }
             }
             // Read anew where the week was deleted or found empty: the tree
             // shows the weeks the database holds.
-            if (nichts || loeschen) QCOMPARE(knoten(w), wochenDerDatenbank(fx));
+            if (nichts || (loeschen && nochmalJa)) QCOMPARE(knoten(w), wochenDerDatenbank(fx));
             w.close();
         });
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
         const Stand danach = jetzt(fx);
-        QCOMPARE(danach.archiv, erwartet.archiv);
-        QCOMPARE(danach.auftrag, erwartet.auftrag);
         if (nichts) {
             QCOMPARE(danach.archiv, vorher.archiv);
+        } else if (!nochmalJa) {
+            // Nothing booked: the rows as the other program left them.
+            QCOMPARE(danach.archiv, nachDerAenderung.archiv);
+            QCOMPARE(danach.auftrag, nachDerAenderung.auftrag);
+            return;
         }
+        QCOMPARE(danach.archiv, erwartet.archiv);
+        QCOMPARE(danach.auftrag, erwartet.auftrag);
     }
 
-    // "Auftragswoche l&öschen" from the same old list: it deletes the orders
-    // the week holds when it runs and says how many; none left: nothing
-    // deleted, said, and the window reads the weeks anew.
+    // "Auftragswoche l&öschen" from the same old list. The question names
+    // the week as the database holds it at the click (its reported orders
+    // too); the deletion takes place only while the week still holds that.
+    // Changed while the question waits (bei der Frage), nothing is deleted
+    // and the question comes again with what changed; a week without orders
+    // is said, and deletes nothing.
     void wocheLoeschen_data()
     {
         QTest::addColumn<QString>("was");
-        QTest::addColumn<QString>("meldung");
-        QTest::newRow("unverändert") << "" << "Die 9 Aufträge der Woche 03/2024 wurden gelöscht.";
-        QTest::newRow("verschoben") << "verschoben" << "Die 9 Aufträge der Woche 03/2024 wurden gelöscht.";
-        QTest::newRow("hinzugefügt") << "hinzugefügt" << "Die 11 Aufträge der Woche 03/2024 wurden gelöscht.";
-        QTest::newRow("entfernt") << "entfernt"
-                                  << "Die Woche 03/2024 enthält keine Aufträge mehr: ein anderes Programm hat sie "
-                                     "inzwischen gelöscht oder in eine andere Woche verschoben. Es wurde nichts gelöscht. "
-                                     "Die Liste wird neu gelesen und zeigt, was die Datenbank jetzt enthält; wählen Sie "
-                                     "dort die Woche, die Sie löschen wollen.";
+        QTest::addColumn<bool>("beiDerFrage");
+        QTest::addColumn<QList<int>>("antworten");
+        QTest::addColumn<QStringList>("prompts");
+        const auto frage = [](int n, int gemeldet) {
+            return QStringLiteral("Wirklich alle Aufträge der Woche 03/2024 löschen?\n\nDie Woche hat %1 Aufträge, davon %2 "
+                                  "bereits zurückgemeldet; diese Rückmeldungen gehen verloren.")
+                .arg(n)
+                .arg(gemeldet);
+        };
+        const auto nochmal = [&](int n, int gemeldet) {
+            return QStringLiteral("Die Woche 03/2024 wurde inzwischen von einem anderen Programm geändert; es wurde nichts "
+                                  "gelöscht. Sie hat jetzt %1 Aufträge, davon %2 zurückgemeldet.\n\n")
+                       .arg(n)
+                       .arg(gemeldet) +
+                   frage(n, gemeldet);
+        };
+        const auto geloescht = [](int n) { return QStringLiteral("Die %1 Aufträge der Woche 03/2024 wurden gelöscht.").arg(n); };
+        const QString leer = QStringLiteral(
+            "Die Woche 03/2024 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen gelöscht oder in eine "
+            "andere Woche verschoben. Es wurde nichts gelöscht. Die Liste wird neu gelesen und zeigt, was die Datenbank jetzt "
+            "enthält; wählen Sie dort die Woche, die Sie löschen wollen.");
+        const QList<int> ja{vbYes}, jaJa{vbYes, vbYes}, jaNein{vbYes, vbNo};
+        QTest::newRow("unverändert") << "" << false << ja << QStringList{frage(9, 5), geloescht(9)};
+        QTest::newRow("verschoben vor dem Klick") << "verschoben" << false << ja << QStringList{frage(9, 5), geloescht(9)};
+        QTest::newRow("hinzugefügt vor dem Klick") << "hinzugefügt" << false << ja << QStringList{frage(11, 6), geloescht(11)};
+        QTest::newRow("entfernt vor dem Klick") << "entfernt" << false << ja << QStringList{leer};
+        QTest::newRow("hinzugefügt bei der Frage") << "hinzugefügt" << true << jaJa
+                                                   << QStringList{frage(9, 5), nochmal(11, 6), geloescht(11)};
+        QTest::newRow("verschoben bei der Frage") << "verschoben" << true << jaJa
+                                                  << QStringList{frage(9, 5), nochmal(9, 5), geloescht(9)};
+        QTest::newRow("KeineWartung bei der Frage") << "KeineWartung" << true << jaJa
+                                                    << QStringList{frage(9, 5), nochmal(9, 5), geloescht(9)};
+        QTest::newRow("hinzugefügt bei der Frage, nochmal Nein") << "hinzugefügt" << true << jaNein
+                                                                 << QStringList{frage(9, 5), nochmal(11, 6)};
+        QTest::newRow("entfernt bei der Frage") << "entfernt" << true << ja << QStringList{frage(9, 5), leer};
     }
 
     void wocheLoeschen()
     {
         QFETCH(QString, was);
-        QFETCH(QString, meldung);
+        QFETCH(bool, beiDerFrage);
+        QFETCH(QList<int>, antworten);
+        QFETCH(QStringList, prompts);
         qortest::Fixture fx;
         fuelle(fx);
         const Zeilen archiv = jetzt(fx).archiv;
         Zeilen erwartet;
+        const bool geloescht = prompts.last().endsWith(QStringLiteral("gelöscht."));
+        // The rows the deletion leaves: the other weeks, or everything when
+        // it deletes nothing.
+        const auto aendern = [&] {
+            if (!was.isEmpty()) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), aenderung(was)));
+            QList<QVariantList> rest;
+            for (const QVariantList& r : zeilenVon(fx, QStringLiteral("Auftrag")))
+                if (!geloescht || !(r[1].toString() == kJahr && r[2].toString() == QLatin1String("03"))) rest << r;
+            erwartet = sortiert(rest);
+        };
         qortest::EchteMeldungen meldungen;
-        meldungen.antworte({vbYes});
+        meldungen.antworte(antworten);
+        qortest::BeiDerFrage frage(prompts.first(), [&] {
+            if (beiDerFrage) aendern();
+        });
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
             QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             klickeKnoten(w, QStringLiteral("2024/03"));
-            if (!was.isEmpty()) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), aenderung(was)));
-            QList<QVariantList> rest;
-            for (const QVariantList& r : zeilenVon(fx, QStringLiteral("Auftrag")))
-                if (!(r[1].toString() == kJahr && r[2].toString() == QLatin1String("03"))) rest << r;
-            erwartet = sortiert(rest);
+            if (!beiDerFrage) aendern();
             alt(w, Qt::Key_Odiaeresis);
             if (QTest::currentTestFailed()) return;
-            QCOMPARE(meldungen.prompts,
-                     (QStringList{QStringLiteral("Wirklich alle Aufträge der Woche 03/2024 löschen?"), meldung}));
-            QCOMPARE(knoten(w), wochenDerDatenbank(fx));
+            QCOMPARE(meldungen.prompts, prompts);
+            // Deleted or found empty: read anew, the tree shows the weeks the
+            // database holds.
+            if (!meldungen.meldungen().isEmpty()) QCOMPARE(knoten(w), wochenDerDatenbank(fx));
             w.close();
         });
         frmRueckmeldung::instance().zeig();

@@ -835,7 +835,11 @@ private slots:
             meldung = meldungen.last();
             QVERIFY(!abbrechen.seen);
         }
-        QVERIFY2(meldung.startsWith(QStringLiteral("Fehler Nummer: %1.").arg(nummer)), qPrintable(meldung));
+        // A missing file in the start's frame, a damaged one in the frame
+        // that says what to do, with its number at the end.
+        QVERIFY2(meldung.startsWith(QStringLiteral("Fehler Nummer: %1.").arg(nummer)) ||
+                     meldung.endsWith(QStringLiteral("(Fehler %1).").arg(nummer)),
+                 qPrintable(meldung));
         QStringList treffer;
         for (const QStringList& zeile : tabellenZeilen(abschnitt(kapitel_, QStringLiteral("Beim Start"))))
             if (zeile.size() == 2 && zeile.first().contains(QString::number(nummer)) && zitiertIn(zeile.first(), meldung))

@@ -334,7 +334,12 @@ private slots:
         });
         QAction* punkt = m->menuItem(QStringLiteral("mnuAuftraegeRueckmeldungen"));
         QVERIFY(punkt);
-        gehaltenEinmalGesagt(fx, meldungen, kGehalten, [&] { punkt->trigger(); });
+        // The window does not open, and the message says so.
+        gehaltenEinmalGesagt(fx, meldungen,
+                             QStringLiteral("Das Fenster 'Rückmeldung' wurde nicht geöffnet. ") +
+                                 db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb"),
+                                                                                        db::Vorhaben::Oeffnen)),
+                             [&] { punkt->trigger(); });
         QCOMPARE(gezeigt, 0);
         punkt->trigger();
         QCOMPARE(gezeigt, 1);

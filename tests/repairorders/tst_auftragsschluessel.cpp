@@ -1,22 +1,32 @@
-// Saving and deleting find the order by its key. While the user thinks,
-// another program deletes the order a window shows; changes its key;
-// rebuilds the table with new orders first (the order keeps its key, its
-// row moves); or deletes it and stores a new order, which takes the deleted
-// order's row. The save or delete the user then gives lands on the order
-// by its key, or writes nothing (the other orders stay as they are, the
-// deleted one does not come back) and the user is told once, naming the
-// order; the overview shows what is stored.
+// Saving, deleting and cancelling a repair order while another program
+// changes it: before the command, or while the command's question waits for
+// its answer. The other program deletes the order the user chose; changes its
+// key (and may write another order under the old key); rebuilds the table
+// (with new orders first, or every row at another row number); deletes it
+// and writes another order under its key or at its row; or changes one of
+// its fields. The command lands only on a row that still holds the order as
+// the window showed it; otherwise nothing is written, the user is told once,
+// naming the order, the window shows what is stored, and the window's choice
+// stands on the order the user chose (under the key it holds now) or on
+// nothing, never on a neighbour: the same command given again touches only
+// the order the user chose.
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
 
 #include "core/frmLogin.h"
+#include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "repairorders/erfassungfelder.h"
+#include "repairorders/erfassungstart.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "repairorders/frmISAuftraege.h"
@@ -34,6 +44,10 @@ namespace {
 const QStringList kAuftraege{QStringLiteral("Motor M1|M-001|00001"), QStringLiteral("Pumpe P1|P-001|00001"),
                              QStringLiteral("Pumpe P1|P-001|00002"), QStringLiteral("Pumpe P1|P-001|00003"),
                              QStringLiteral("Pumpe P1|P-001|00004")};
+const QString kVierter = QStringLiteral("Pumpe P1|P-001|00004");
+const QString kDritter = QStringLiteral("Pumpe P1|P-001|00003");
+// The key another program gives the order it renumbers.
+const QString kUmnummeriert = QStringLiteral("Pumpe P1|P-001|00009");
 
 void anlegen(qortest::Fixture& fx)
 {
@@ -49,18 +63,52 @@ void anlegen(qortest::Fixture& fx)
     }
 }
 
-qint64 zeileVon(qortest::Fixture& fx, const QString& name)
-{
-    return fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [Erfassung] WHERE [Name] = ?"), {name}).toLongLong();
-}
+// What another program does to the order the user chose.
+enum class Art { Geloescht, Umgeschluesselt, Verschoben, Ersetzt, Umgebaut, Verdraengt, NeuUnterDemSchluessel, Feld };
 
-// Another program changes the fourth order of "Pumpe P1" (the last one).
-void anderesProgramm(qortest::Fixture& fx, qortest::Eingriff f)
+struct Fall {
+    const char* name;
+    Art art;
+    int fehler;      // what the write meets: 0 (it lands), 3167 or 3197
+    bool gefunden;   // the order the user chose is found again, as kUmnummeriert
+};
+
+const Fall kFaelle[] = {
+    {"gelöscht", Art::Geloescht, db::errRecordDeleted, false},
+    {"Schlüssel geändert", Art::Umgeschluesselt, db::errRecordChanged, true},
+    {"Zeilen davor", Art::Verschoben, 0, false},
+    {"ersetzt", Art::Ersetzt, db::errRecordChanged, false},
+    {"Tabelle umgebaut", Art::Umgebaut, 0, false},
+    {"Schlüssel geändert, ein anderer unter dem alten", Art::Verdraengt, db::errRecordChanged, true},
+    {"gelöscht, ein anderer unter dem Schlüssel", Art::NeuUnterDemSchluessel, db::errRecordChanged, false},
+    {"ein Feld geändert", Art::Feld, db::errRecordChanged, false},
+};
+
+// Another program changes the order "Pumpe P1 / P-001 / lfd".
+void anderesProgramm(qortest::Fixture& fx, Art art, const QString& lfd)
 {
+    const QString bedingung = QStringLiteral("[Name] = ? AND [IdentNr] = ? AND [LaufendeNummer] = ?");
+    const QVariantList werte{QStringLiteral("Pumpe P1"), QStringLiteral("P-001"), lfd};
+    // Another order under the key: its own values.
+    const qortest::FremdeAnweisung fremder{
+        QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],[ZuErledigenBis],"
+                       "[Lohnkosten],[Bemerkung],[ErledigtJN],[erledigtam]) VALUES (?,?,?,'2016.02.02','0','2030.07.01',"
+                       "'77','fremd',0,'')"),
+        werte};
+    const auto schreibt = [&](const QList<qortest::FremdeAnweisung>& a) { QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), a)); };
+    switch (art) {
+    case Art::Verdraengt:
+        return schreibt({{QStringLiteral("UPDATE [Erfassung] SET [LaufendeNummer] = '00009' WHERE ") + bedingung, werte}, fremder});
+    case Art::NeuUnterDemSchluessel:
+        return schreibt({{QStringLiteral("DELETE FROM [Erfassung] WHERE ") + bedingung, werte}, fremder});
+    case Art::Feld:
+        return schreibt({{QStringLiteral("UPDATE [Erfassung] SET [Bemerkung] = 'anders' WHERE ") + bedingung, werte}});
+    default: break;
+    }
     qortest::FremdeZeile z;
     z.tabelle = QStringLiteral("Erfassung");
-    z.bedingung = QStringLiteral("[Name] = ? AND [IdentNr] = ? AND [LaufendeNummer] = ?");
-    z.werte = {QStringLiteral("Pumpe P1"), QStringLiteral("P-001"), QStringLiteral("00004")};
+    z.bedingung = bedingung;
+    z.werte = werte;
     z.neuerSchluessel = QStringLiteral("[LaufendeNummer] = '00009'");
     // Another component's order in its row.
     z.andererInhalt = QStringLiteral("[Name] = 'Ventil V9', [IdentNr] = 'V-009', [Lohnkosten] = '77', [Bemerkung] = 'fremd'");
@@ -69,15 +117,21 @@ void anderesProgramm(qortest::Fixture& fx, qortest::Eingriff f)
                        "[Lohnkosten],[Bemerkung],[ErledigtJN],[erledigtam]) VALUES ('Antrieb A1','A-001','00001',"
                        "'2016.02.02','0','2030.07.01','5','davor',0,'')"),
         {}};
-    QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, f));
+    const qortest::Eingriff e = art == Art::Geloescht         ? qortest::Eingriff::Geloescht
+                                : art == Art::Umgeschluesselt ? qortest::Eingriff::Umgeschluesselt
+                                : art == Art::Verschoben      ? qortest::Eingriff::Verschoben
+                                : art == Art::Ersetzt         ? qortest::Eingriff::Ersetzt
+                                                              : qortest::Eingriff::Umgebaut;
+    QVERIFY(qortest::eingreifen(*fx.db(), fx.dbPath(), z, e));
 }
 
+// Every order stored: key, labour cost, description.
 QStringList gespeichert(qortest::Fixture& fx)
 {
     QStringList l;
     for (const QVariantList& z : fx.db()->query(QStringLiteral(
              "SELECT [Name],[IdentNr],[LaufendeNummer],[Lohnkosten],[Bemerkung],[ErledigtJN] FROM [Erfassung] "
-             "ORDER BY [Name],[IdentNr],[LaufendeNummer]"))) {
+             "ORDER BY [Name],[IdentNr],[LaufendeNummer],[Bemerkung]"))) {
         QStringList t;
         for (const QVariant& v : z) t << v.toString();
         l << t.join(QLatin1Char('|'));
@@ -85,13 +139,50 @@ QStringList gespeichert(qortest::Fixture& fx)
     return l;
 }
 
-// The grid's rows as keys.
+// The stored orders without the one of a key (its first), or with its labour cost.
+QStringList ohne(QStringList l, const QString& auftrag)
+{
+    const qsizetype i = l.indexOf(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(auftrag) + QStringLiteral("\\|.*")));
+    if (i >= 0) l.removeAt(i);
+    return l;
+}
+
+QStringList mitLohn(QStringList l, const QString& auftrag, const QString& lohn)
+{
+    const qsizetype i = l.indexOf(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(auftrag) + QStringLiteral("\\|.*")));
+    if (i < 0) return l;
+    QStringList felder = l[i].split(QLatin1Char('|'));
+    felder[3] = lohn;
+    l[i] = felder.join(QLatin1Char('|'));
+    return l;
+}
+
+// The grid's rows as keys; the current row's and the marked rows' keys
+// ("" for none).
+QString zeileIn(frmISAuftraege& w, int r)
+{
+    if (r < 0 || r >= w.model().rowCount()) return QString();
+    return w.model().text(r, QStringLiteral("Name")) + QLatin1Char('|') + w.model().text(r, QStringLiteral("IdentNr")) +
+           QLatin1Char('|') + w.model().text(r, QStringLiteral("LaufendeNummer"));
+}
+
 QStringList zeilen(frmISAuftraege& w)
 {
     QStringList l;
-    for (int r = 0; r < w.model().rowCount(); ++r)
-        l << w.model().text(r, QStringLiteral("Name")) + QLatin1Char('|') + w.model().text(r, QStringLiteral("IdentNr")) +
-                 QLatin1Char('|') + w.model().text(r, QStringLiteral("LaufendeNummer"));
+    for (int r = 0; r < w.model().rowCount(); ++r) l << zeileIn(w, r);
+    return l;
+}
+
+QString aktuelle(frmISAuftraege& w)
+{
+    return zeileIn(w, w.DBGridAuftraege->currentIndex().row());
+}
+
+QStringList markierte(frmISAuftraege& w)
+{
+    QStringList l;
+    for (const QModelIndex& i : w.DBGridAuftraege->selectionModel()->selectedRows()) l << zeileIn(w, i.row());
+    l.sort();
     return l;
 }
 
@@ -117,6 +208,12 @@ void klickeZeile(frmISAuftraege& w, int row, Qt::KeyboardModifiers mod = Qt::NoM
                       w.DBGridAuftraege->visualRect(w.model().index(row, 1)).center());
 }
 
+void strgD(QWidget* w)
+{
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+}
+
 void ersetze(QWidget* box, const QString& text)
 {
     qortest::fokus(box);
@@ -124,7 +221,78 @@ void ersetze(QWidget* box, const QString& text)
     qortest::tippe(box, text);
 }
 
-enum Weg { UebersichtEntf, UebersichtMarkierte, EinzelOk, EinzelLoeschen, ErfassungUebernehmen, ErfassungLoeschen };
+// While it lives, the other program's change is made when the question
+// whose text is frage has been asked and waits for its answer (its real
+// window comes up right after), once. The orders stored then are kept.
+class WaehrendDerFrage {
+public:
+    WaehrendDerFrage(const QString& frage, std::function<void()> aendern) : frage_(frage), aendern_(std::move(aendern))
+    {
+        msg::setHandler([this](const QString& prompt, int style) {
+            if (!getan_ && prompt == frage_) {
+                getan_ = true;
+                aendern_();
+            }
+            return msg::showMessageWindow(prompt, style);
+        });
+    }
+    ~WaehrendDerFrage() { msg::setHandler({}); }
+    bool getan() const { return getan_; }
+
+private:
+    QString frage_;
+    std::function<void()> aendern_;
+    bool getan_ = false;
+};
+
+// The commands of the table.
+enum Weg {
+    UebersichtEntf,        // the overview: the current order, Del, "Wollen Sie wirklich löschen?"
+    UebersichtMarkierte,   // two marked orders (the third and the fourth), Ctrl+D
+    EinzelOk,              // the single order opened from the overview: "555" typed, OK
+    EinzelLoeschen,        // the same: "L&öschen"
+    ErfassungUebernehmen,  // the recording window on the fourth order: "555" typed, "&Übernehmen"
+    ErfassungBlaettern,    // the same, then "<": "Änderungen übernehmen?" answered Ja
+    ErfassungLoeschen,     // the recording window on the fourth order: "L&öschen"
+    NeuanlageAbbrechen,    // a new order for "Pumpe P1" (00005): "&Abbruch"
+};
+
+// The question each command asks, "" for none.
+QString frageVon(Weg weg)
+{
+    switch (weg) {
+    case UebersichtEntf: return QStringLiteral("Wollen Sie wirklich löschen?");
+    case UebersichtMarkierte: return QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?");
+    case EinzelLoeschen: return QStringLiteral("Diesen Auftrag wirklich löschen?");
+    case ErfassungBlaettern: return QStringLiteral("Änderungen übernehmen?");
+    case ErfassungLoeschen: return QStringLiteral("Diesen IS-Auftrag wirklich löschen?");
+    case NeuanlageAbbrechen: return QStringLiteral("Diese IS-Auftrags-Neuanlage wirklich abbrechen?");
+    default: return QString();
+    }
+}
+
+bool loescht(Weg weg)
+{
+    return weg == UebersichtEntf || weg == UebersichtMarkierte || weg == EinzelLoeschen || weg == ErfassungLoeschen ||
+           weg == NeuanlageAbbrechen;
+}
+
+// Waits until no modal window is open any more.
+void modaleZu()
+{
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, qortest::kWarteGrenzeMs));
+}
+
+// Waits until the dialog is the active modal window again (the message
+// over it answered).
+void wiederVorn(QDialog& fenster)
+{
+    QVERIFY(QTest::qWaitFor(
+        [&fenster] {
+            return !fenster.isVisible() || !msg::istMeldungsfenster(QApplication::activeModalWidget());
+        },
+        qortest::kWarteGrenzeMs));
+}
 
 }  // namespace
 
@@ -142,155 +310,343 @@ private slots:
 
     void cleanup()
     {
+        msg::setHandler({});
         frmErfassungAllgemein::setModalRunner({});
         frmErfassungAllgemeinEinzel::setModalRunner({});
         if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().close();
+        if (frmErfassungAllgemein::isLoaded()) frmErfassungAllgemein::unload();
     }
 
-    void dieZeileGehoertJetztEinemAnderen_data()
+    void anderesProgrammAendertDenAuftrag_data()
     {
         QTest::addColumn<int>("weg");
-        QTest::addColumn<int>("fremd");
+        QTest::addColumn<int>("fall");
+        QTest::addColumn<bool>("waehrendDerFrage");
         const QList<QPair<const char*, Weg>> wege{{"Übersicht, Entf", UebersichtEntf},
                                                   {"Übersicht, markierte mit Strg+D", UebersichtMarkierte},
                                                   {"Einzelauftrag, OK", EinzelOk},
                                                   {"Einzelauftrag, Löschen", EinzelLoeschen},
                                                   {"Erfassungsfenster, Übernehmen", ErfassungUebernehmen},
-                                                  {"Erfassungsfenster, Löschen", ErfassungLoeschen}};
-        for (qortest::Eingriff f : {qortest::Eingriff::Geloescht, qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Verschoben,
-                                 qortest::Eingriff::Ersetzt})
+                                                  {"Erfassungsfenster, blättern und übernehmen", ErfassungBlaettern},
+                                                  {"Erfassungsfenster, Löschen", ErfassungLoeschen},
+                                                  {"Neuanlage abbrechen", NeuanlageAbbrechen}};
+        for (int f = 0; f < int(std::size(kFaelle)); ++f)
             for (const auto& [name, weg] : wege)
-                QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + qortest::inWorten(f)))
-                    << int(weg) << int(f);
+                for (bool waehrend : {false, true}) {
+                    if (waehrend && frageVon(weg).isEmpty()) continue;
+                    QTest::newRow(qPrintable(QString::fromUtf8(name) + QStringLiteral(", ") + QString::fromUtf8(kFaelle[f].name) +
+                                             (waehrend ? QStringLiteral(", während die Frage wartet") : QString())))
+                        << int(weg) << f << waehrend;
+                }
     }
 
-    void dieZeileGehoertJetztEinemAnderen()
+    // The command, given once after the other program's change; then, where
+    // it was refused, given again with the same keys.
+    void anderesProgrammAendertDenAuftrag()
     {
         QFETCH(int, weg);
-        QFETCH(int, fremd);
-        const auto f = qortest::Eingriff(fremd);
-        const int fehler = qortest::fehlerNach(f);
-        const bool loeschen = weg == UebersichtEntf || weg == UebersichtMarkierte || weg == EinzelLoeschen ||
-                              weg == ErfassungLoeschen;
-        qortest::Fixture fx;
+        QFETCH(int, fall);
+        QFETCH(bool, waehrendDerFrage);
+        const Weg w = Weg(weg);
+        const Fall f = kFaelle[fall];
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
         anlegen(fx);
+        const bool neuanlage = w == NeuanlageAbbrechen;
+        const QString lfd = neuanlage ? QStringLiteral("00005") : QStringLiteral("00004");
+        const QString gewaehlt = QStringLiteral("Pumpe P1|P-001|") + lfd;
+
         QStringList nachher;   // what is stored once the other program is done
-        qortest::EchteMeldungen meldungen;
-        meldungen.antworte({vbYes});
-        const QString vierter = QStringLiteral("Pumpe P1|P-001|00004");
-        const auto ohne = [](QStringList l, const QString& auftrag) {
-            l.removeAt(l.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(auftrag) + QStringLiteral("\\|.*"))));
-            return l;
-        };
-        // In an order window on the fourth order: "555" typed as its labour
-        // cost, meanwhile another program changes it, then the button. The
-        // window keeps the message on top of it.
-        const auto aendernUndKlicken = [&](QDialog& fenster, erfassung::Felder& ff, QPushButton* knopf) {
-            ersetze(ff.txtLohnkosten, QStringLiteral("555"));
-            anderesProgramm(fx, f);
+        const auto aendern = [&] {
+            anderesProgramm(fx, f.art, lfd);
             nachher = gespeichert(fx);
-            klicke(knopf);
-            QVERIFY(QTest::qWaitFor([&fenster] {
-                return !qobject_cast<QDialog*>(QApplication::activeModalWidget()) || QApplication::activeModalWidget() == &fenster;
-            }));
+        };
+        std::unique_ptr<WaehrendDerFrage> frage;
+        if (waehrendDerFrage) frage = std::make_unique<WaehrendDerFrage>(frageVon(w), aendern);
+        // Before the command, unless while its question waits.
+        const auto vorher = [&] {
+            if (!waehrendDerFrage) aendern();
+        };
+        auto meldungen = std::make_unique<qortest::EchteMeldungen>();
+        meldungen->antworte({vbYes});
+
+        // After the first run: what the window's choice stands on. After the
+        // second: what it did.
+        QString aktuellDanach;
+        QStringList markiertDanach;
+        bool fensterOffen = false;
+        bool zweiterGelaufen = false;
+        QStringList vorDemZweiten, ersteMeldungen;
+        const auto ersterLaufVorbei = [&] {
+            if (frage) QVERIFY(frage->getan());
+            frage.reset();
+            ersteMeldungen = meldungen->meldungen();
+            vorDemZweiten = gespeichert(fx);
+        };
+        const auto zweiterLauf = [&](const std::function<void()>& befehl) {
+            ersterLaufVorbei();
+            zweiterGelaufen = true;
+            meldungen = std::make_unique<qortest::EchteMeldungen>();
+            meldungen->antworte({vbYes, vbYes});
+            befehl();
         };
 
-        if (weg == ErfassungUebernehmen || weg == ErfassungLoeschen) {
+        const auto tippen = [&](QDialog& fenster, erfassung::Felder& ff) {
+            Q_UNUSED(fenster);
+            ersetze(ff.txtLohnkosten, QStringLiteral("555"));
+        };
+
+        if (w == ErfassungUebernehmen || w == ErfassungBlaettern || w == ErfassungLoeschen || neuanlage) {
             bool gelaufen = false;
-            frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
                 gelaufen = true;
-                w.show();
-                QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
-                klicke(w.cmdMoveLast);
-                QCOMPARE(w.strAktLaufendeNummer, QStringLiteral("00004"));
-                aendernUndKlicken(w, *w.F, weg == ErfassungUebernehmen ? w.cmdUebernehmen : w.cmdDelete);
-                // Kept, the typed value stays; deleted, the window shows a stored order.
-                if (weg == ErfassungUebernehmen) QCOMPARE(w.F->txtLohnkosten->text(), QStringLiteral("555"));
-                else QVERIFY(gespeichert(fx).join(QLatin1Char(' ')).contains(w.strAktName + QLatin1Char('|') + w.strAktIdentNr));
-                w.hide();
+                e.show();
+                QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+                QPushButton* knopf = nullptr;
+                if (neuanlage) {
+                    QCOMPARE(e.strAktLaufendeNummer, lfd);
+                    knopf = e.cmdAbbruch;
+                } else {
+                    klicke(e.cmdMoveLast);
+                    QCOMPARE(e.strAktLaufendeNummer, lfd);
+                    if (w != ErfassungLoeschen) tippen(e, *e.F);
+                    knopf = w == ErfassungUebernehmen ? e.cmdUebernehmen : w == ErfassungBlaettern ? e.cmdMovePrevious : e.cmdDelete;
+                }
+                vorher();
+                klicke(knopf);
+                wiederVorn(e);
+                if (QTest::currentTestFailed()) return;
+                fensterOffen = e.isVisible();
+                aktuellDanach = e.strAktName + QLatin1Char('|') + e.strAktIdentNr + QLatin1Char('|') + e.strAktLaufendeNummer;
+                if (f.fehler == 0) return e.hide();
+                // Refused: a save keeps the typed value on the order.
+                if (w == ErfassungUebernehmen || w == ErfassungBlaettern) QCOMPARE(e.F->txtLohnkosten->text(), QStringLiteral("555"));
+                if (fensterOffen) {
+                    zweiterLauf([&] {
+                        klicke(knopf);
+                        wiederVorn(e);
+                    });
+                    fensterOffen = e.isVisible();
+                }
+                if (e.isVisible()) e.hide();
             });
-            frmErfassungAllgemein::instance().zeig(nullptr, QString());
+            if (neuanlage)
+                erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"));
+            else
+                frmErfassungAllgemein::instance().zeig(nullptr, QString());
             QVERIFY(gelaufen);
         } else {
-            frmISAuftraege& w = frmISAuftraege::instance();
-            w.zeig(QString());
-            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
-            QCOMPARE(w.model().rowCount(), kAuftraege.size());
-            if (weg == UebersichtEntf) {
-                klickeZeile(w, 4);
-                anderesProgramm(fx, f);
-                nachher = gespeichert(fx);
-                qortest::entf(w.DBGridAuftraege);
-            } else if (weg == UebersichtMarkierte) {
-                klickeZeile(w, 3);
-                klickeZeile(w, 4, Qt::ShiftModifier);
-                QCOMPARE(w.DBGridAuftraege->selectionModel()->selectedRows().size(), 2);
-                anderesProgramm(fx, f);
-                nachher = gespeichert(fx);
-                QTest::sendKeyEvent(QTest::Press, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
-                QTest::sendKeyEvent(QTest::Release, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+            frmISAuftraege& u = frmISAuftraege::instance();
+            u.zeig(QString());
+            QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+            QCOMPARE(u.model().rowCount(), kAuftraege.size());
+            if (w == UebersichtMarkierte) {
+                klickeZeile(u, 3);
+                klickeZeile(u, 4, Qt::ShiftModifier);
+                QCOMPARE(markierte(u), (QStringList{kDritter, kVierter}));
             } else {
-                klickeZeile(w, 4);
-                bool gelaufen = false;
-                frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
-                    gelaufen = true;
-                    d.show();
-                    QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
-                    QCOMPARE(d.txtLaufendeNummer->text(), QStringLiteral("00004"));
-                    aendernUndKlicken(d, *d.F, weg == EinzelOk ? d.cmdOk : d.cmdDelete);
-                    // Refused, the dialog stays open with what was typed.
-                    if (weg == EinzelOk && fehler) {
-                        QVERIFY(d.isVisible());
-                        QCOMPARE(d.F->txtLohnkosten->text(), QStringLiteral("555"));
-                        klicke(d.cmdAbbruch);
-                    }
-                    QVERIFY(!d.isVisible());
-                });
-                qortest::enter(w.DBGridAuftraege);
-                QVERIFY(gelaufen);
+                klickeZeile(u, 4);
             }
-            QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+            // The single order: opened by Enter, the second time too.
+            int geoeffnet = 0;
+            frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
+                ++geoeffnet;
+                d.show();
+                QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
+                if (w == EinzelOk) tippen(d, *d.F);
+                if (geoeffnet == 1) vorher();
+                klicke(w == EinzelOk ? d.cmdOk : d.cmdDelete);
+                wiederVorn(d);
+                // Refused, the dialog stays open with what was typed; its
+                // Abbruch closes it.
+                if (d.isVisible()) {
+                    QCOMPARE(int(w), int(EinzelOk));
+                    QCOMPARE(d.F->txtLohnkosten->text(), QStringLiteral("555"));
+                    klicke(d.cmdAbbruch);
+                }
+                QVERIFY(!d.isVisible());
+            });
+            const auto befehl = [&] {
+                if (w == UebersichtEntf) qortest::entf(u.DBGridAuftraege);
+                else if (w == UebersichtMarkierte) strgD(u.DBGridAuftraege);
+                else qortest::enter(u.DBGridAuftraege);
+                modaleZu();
+            };
+            if (w == UebersichtEntf || w == UebersichtMarkierte) vorher();
+            befehl();
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(geoeffnet, w == EinzelOk || w == EinzelLoeschen ? 1 : 0);
             // The grid shows what is stored.
-            QCOMPARE(zeilen(w), offeneAuftraege(fx));
-            w.close();
+            QCOMPARE(zeilen(u), offeneAuftraege(fx));
+            aktuellDanach = aktuelle(u);
+            markiertDanach = markierte(u);
+            if (f.fehler)
+                zweiterLauf([&] {
+                    // The overview active again after the message, as the
+                    // user meets it: its shortcuts answer only then.
+                    QVERIFY(QTest::qWaitFor(
+                        [&u] {
+                            const QWidget* fw = QApplication::focusWidget();
+                            return u.isActiveWindow() && fw && fw->window() == &u;
+                        },
+                        qortest::kWarteGrenzeMs));
+                    befehl();
+                });
         }
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        modaleZu();
+        if (QTest::currentTestFailed()) return;
+        if (!zweiterGelaufen) ersterLaufVorbei();
 
-        // What is stored: the order changed by its key, or nothing.
+        // What is stored after the first run: the order changed by its key, or nothing.
         QStringList erwartet = nachher;
-        if (fehler == 0) {
-            if (loeschen) {
-                erwartet = ohne(erwartet, vierter);
-                if (weg == UebersichtMarkierte) erwartet = ohne(erwartet, QStringLiteral("Pumpe P1|P-001|00003"));
+        if (f.fehler == 0) {
+            if (loescht(w)) {
+                erwartet = ohne(erwartet, gewaehlt);
+                if (w == UebersichtMarkierte) erwartet = ohne(erwartet, kDritter);
             } else {
-                const qsizetype i = erwartet.indexOf(QRegularExpression(QStringLiteral("^Pumpe P1\\|P-001\\|00004\\|.*")));
-                QVERIFY(i >= 0);
-                QStringList felder = erwartet[i].split(QLatin1Char('|'));
-                felder[3] = QStringLiteral("555");
-                erwartet[i] = felder.join(QLatin1Char('|'));
+                erwartet = mitLohn(erwartet, gewaehlt, QStringLiteral("555"));
             }
-        } else if (weg == UebersichtMarkierte && fehler == db::errRecordDeleted) {
+        } else if (w == UebersichtMarkierte && f.fehler == db::errRecordDeleted) {
             // The order gone; the other one marked is deleted.
-            erwartet = ohne(erwartet, QStringLiteral("Pumpe P1|P-001|00003"));
+            erwartet = ohne(erwartet, kDritter);
         }
-        QCOMPARE(gespeichert(fx), erwartet);
+        QCOMPARE(vorDemZweiten, erwartet);
+        if (f.fehler == 0) {
+            QCOMPARE(ersteMeldungen, QStringList());
+            return;
+        }
 
-        // What is said: once, naming the order.
-        if (fehler == 0) {
+        // What was said: once, naming the order, with what became of it
+        // and its number.
+        QCOMPARE(ersteMeldungen.size(), 1);
+        const QString m = ersteMeldungen.first();
+        QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / %1' wurde inzwischen von einem anderen Programm ").arg(lfd) +
+                              (f.fehler == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert"))),
+                 qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1).").arg(f.fehler)), qPrintable(m));
+        if (!loescht(w)) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(m));
+        else if (f.fehler == db::errRecordChanged) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gelöscht.")), qPrintable(m));
+        else QVERIFY2(m.contains(QStringLiteral("ist nicht mehr vorhanden.")), qPrintable(m));
+        if (w == UebersichtMarkierte && f.fehler == db::errRecordDeleted)
+            QVERIFY2(m.contains(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(m));
+        // Where the choice stands now, said as the window shows it.
+        if (f.gefunden && w != ErfassungUebernehmen && w != ErfassungBlaettern && w != UebersichtMarkierte && w != EinzelOk)
+            QVERIFY2(m.contains(QStringLiteral("'Pumpe P1 / P-001 / 00009'")), qPrintable(m));
+
+        // Where the window's choice stands: the order chosen, under its key
+        // now, or nothing.
+        const QString wiedergefunden = f.gefunden ? kUmnummeriert : QString();
+        switch (w) {
+        case UebersichtEntf:
+        case EinzelOk:
+        case EinzelLoeschen:
+            QCOMPARE(aktuellDanach, wiedergefunden);
+            QCOMPARE(markiertDanach, wiedergefunden.isEmpty() ? QStringList() : QStringList{wiedergefunden});
+            break;
+        case UebersichtMarkierte: {
+            // The third order stays marked unless it was deleted.
+            QStringList m;
+            if (f.fehler == db::errRecordChanged) m << kDritter;
+            if (f.gefunden) m << kUmnummeriert;
+            m.sort();
+            QCOMPARE(markiertDanach, m);
+            QVERIFY2(m.isEmpty() ? aktuellDanach.isEmpty() : m.contains(aktuellDanach), qPrintable(aktuellDanach));
+            break;
+        }
+        case ErfassungUebernehmen:
+        case ErfassungBlaettern:
+            // The window stays on the order with the typed value.
+            QCOMPARE(aktuellDanach, gewaehlt);
+            break;
+        case ErfassungLoeschen:
+            QCOMPARE(aktuellDanach, f.gefunden ? kUmnummeriert : QStringLiteral("||"));
+            break;
+        case NeuanlageAbbrechen:
+            // Gone: the cancel is done, the window closed. Otherwise it shows
+            // the new order where it is now, or none.
+            if (f.fehler == db::errRecordDeleted) QVERIFY(!fensterOffen);
+            else QCOMPARE(aktuellDanach, f.gefunden ? kUmnummeriert : QStringLiteral("||"));
+            break;
+        }
+
+        // Given again: only the order the user chose is touched, found
+        // again under its key now; nothing when it was not found.
+        const QStringList jetzt = gespeichert(fx);
+        QStringList zweiterErwartet = vorDemZweiten;
+        switch (w) {
+        case UebersichtEntf:
+        case EinzelLoeschen:
+        case ErfassungLoeschen:
+        case NeuanlageAbbrechen:
+            if (f.gefunden) zweiterErwartet = ohne(zweiterErwartet, kUmnummeriert);
+            break;
+        case UebersichtMarkierte:
+            if (f.fehler == db::errRecordChanged) zweiterErwartet = ohne(zweiterErwartet, kDritter);
+            if (f.gefunden) zweiterErwartet = ohne(zweiterErwartet, kUmnummeriert);
+            break;
+        case EinzelOk:
+            if (f.gefunden) zweiterErwartet = mitLohn(zweiterErwartet, kUmnummeriert, QStringLiteral("555"));
+            break;
+        case ErfassungUebernehmen:
+        case ErfassungBlaettern: break;   // refused again, nothing stored
+        }
+        QCOMPARE(jetzt, zweiterErwartet);
+        if (neuanlage) QVERIFY(!fensterOffen);   // the cancel ends with the window closed
+        // The second time a refused save is said again; anything else is done without a word.
+        QCOMPARE(zweiterGelaufen ? meldungen->meldungen().size() : 0,
+                 zweiterGelaufen && (w == ErfassungUebernehmen || w == ErfassungBlaettern) ? 1 : 0);
+    }
+
+    void einzelauftragOeffnen_data()
+    {
+        QTest::addColumn<int>("fall");
+        for (int f = 0; f < int(std::size(kFaelle)); ++f) QTest::newRow(kFaelle[f].name) << f;
+    }
+
+    // Enter on the fourth order after another program changed it: the
+    // single order opens what is stored under the key, which is the order
+    // shown unless it was renumbered. Renumbered or no longer under the key,
+    // nothing opens: the overview shows what is stored, stands on the order
+    // where it is now or on no row, and says so once.
+    void einzelauftragOeffnen()
+    {
+        QFETCH(int, fall);
+        const Fall f = kFaelle[fall];
+        qortest::Fixture fx;
+        anlegen(fx);
+        qortest::EchteMeldungen meldungen;
+        QString gezeigt;
+        frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
+            gezeigt = d.txtLaufendeNummer->text() + QLatin1Char(' ') + d.F->txtLohnkosten->text() + QLatin1Char(' ') +
+                      d.F->txtBeschreibung->toPlainText();
+        });
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        klickeZeile(u, 4);
+        anderesProgramm(fx, f.art, QStringLiteral("00004"));
+        const QStringList vorher = gespeichert(fx);
+        qortest::enter(u.DBGridAuftraege);
+        modaleZu();
+        QCOMPARE(gespeichert(fx), vorher);
+        const bool oeffnet = f.art == Art::Verschoben || f.art == Art::Umgebaut || f.art == Art::NeuUnterDemSchluessel ||
+                             f.art == Art::Feld;
+        if (oeffnet) {
+            // What is stored under the key now.
+            const QString erwartet = f.art == Art::NeuUnterDemSchluessel ? QStringLiteral("00004 77 fremd")
+                                     : f.art == Art::Feld              ? QStringLiteral("00004 10 anders")
+                                                                       : QStringLiteral("00004 10 ");
+            QCOMPARE(gezeigt, erwartet);
             QCOMPARE(meldungen.meldungen(), QStringList());
             return;
         }
+        QCOMPARE(gezeigt, QString());
+        QCOMPARE(zeilen(u), offeneAuftraege(fx));
+        QCOMPARE(aktuelle(u), f.gefunden ? kUmnummeriert : QString());
         QCOMPARE(meldungen.meldungen().size(), 1);
         const QString m = meldungen.meldungen().first();
-        QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / 00004' wurde inzwischen von einem anderen Programm ") +
-                              (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert"))),
-                 qPrintable(m));
-        QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(fehler)), qPrintable(m));
-        if (!loeschen) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gespeichert.")), qPrintable(m));
-        else if (fehler == db::errRecordChanged) QVERIFY2(m.contains(QStringLiteral("Es wurde nichts gelöscht.")), qPrintable(m));
-        else QVERIFY2(m.contains(QStringLiteral("ist nicht mehr vorhanden.")), qPrintable(m));
-        if (weg == UebersichtMarkierte && fehler == db::errRecordDeleted)
-            QVERIFY2(m.contains(QStringLiteral("Die übrigen markierten Aufträge wurden gelöscht.")), qPrintable(m));
+        QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / 00004' wurde inzwischen von einem anderen Programm ")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1).").arg(f.fehler)), qPrintable(m));
+        QCOMPARE(m.contains(QStringLiteral("'Pumpe P1 / P-001 / 00009'")), f.gefunden);
     }
 };
 

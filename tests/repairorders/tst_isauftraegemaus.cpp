@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(msgs.count(), 2);
         QCOMPARE(msgs.last(), QStringLiteral("'A / 1 / 00001' wurde inzwischen von einem anderen Programm gelöscht und "
                                              "ist nicht mehr vorhanden. Das Fenster zeigt jetzt, was die Datenbank "
-                                             "enthält (Fehler 3167)."));
+                                             "enthält. In der Liste ist kein Auftrag ausgewählt (Fehler 3167)."));
         QCOMPARE(w.model().rowCount(), 4);
         // Several marked, one of them gone meanwhile: the others are deleted,
         // and the one gone is named.

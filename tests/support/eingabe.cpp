@@ -293,11 +293,15 @@ EchteMeldungen::EchteMeldungen()
             qWarning("the message window never became active: answered anyway");
         }
         w->setProperty("qortest_gesehen", true);
-        const int antwort = antworten_.isEmpty() ? 0 : antworten_.takeFirst();
+        const QString prompt = eigenes ? strMsgPrompt : plattform->text();
+        const bool frage = eigenes ? eigenes->cmdYNYes->isVisible() || eigenes->cmdCancelCancel->isVisible()
+                                   : plattform->buttons().size() > 1;
+        const std::optional<int> gewaehlt = frage && wahl_ ? wahl_(prompt) : std::nullopt;
+        const int antwort = gewaehlt ? *gewaehlt : antworten_.isEmpty() ? 0 : antworten_.takeFirst();
         QAbstractButton* knopf = nullptr;
         if (eigenes) {
-            prompts << strMsgPrompt;
-            fragen << (eigenes->cmdYNYes->isVisible() || eigenes->cmdCancelCancel->isVisible());
+            prompts << prompt;
+            fragen << frage;
             const std::pair<QAbstractButton*, int> knoepfe[] = {{eigenes->cmdOkay, vbOK},
                                                                 {eigenes->cmdYNYes, vbYes},
                                                                 {eigenes->cmdYNNo, vbNo},
@@ -310,8 +314,8 @@ EchteMeldungen::EchteMeldungen()
                         : eigenes->cmdYNNo->isVisible() ? eigenes->cmdYNNo
                                                          : eigenes->cmdCancelCancel;
         } else {
-            prompts << plattform->text();
-            fragen << (plattform->buttons().size() > 1);
+            prompts << prompt;
+            fragen << frage;
             const QMessageBox::StandardButton b = antwort == vbYes ? QMessageBox::Yes
                                                   : antwort == vbNo ? QMessageBox::No
                                                   : antwort == vbOK ? QMessageBox::Ok

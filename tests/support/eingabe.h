@@ -5,6 +5,8 @@
 //   qortest::entf(box);                   // Delete, text "\x7f"
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,10 @@ public:
     EchteMeldungen();
     void antworte(std::initializer_list<int> antworten) { antworten_ = antworten; }
     void antworte(const QList<int>& antworten) { antworten_ = antworten; }
+    // Chooses the answer to a question itself (its text given), without
+    // taking one of antworte; std::nullopt leaves it to them.
+    using Wahl = std::function<std::optional<int>(const QString& frage)>;
+    void waehle(Wahl wahl) { wahl_ = std::move(wahl); }
     QStringList prompts;
     // For each prompt, whether it was a question (more than one answer).
     QList<bool> fragen;
@@ -92,6 +98,7 @@ public:
 private:
     QTimer timer_;
     QList<int> antworten_;
+    Wahl wahl_;
 };
 
 }  // namespace qortest

@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/schema.h"
 
 namespace qortest {
 
@@ -16,8 +17,40 @@ QString inWorten(Eingriff e)
     case Eingriff::Verschoben: return QStringLiteral("Zeilen davor eingefügt");
     case Eingriff::Ersetzt: return QStringLiteral("ersetzt");
     case Eingriff::Umgebaut: return QStringLiteral("umgebaut");
+    case Eingriff::AlterSchluesselBelegt: return QStringLiteral("Schlüssel geändert, der alte neu belegt");
+    case Eingriff::NeuGeschrieben: return QStringLiteral("gelöscht und anders neu geschrieben");
+    case Eingriff::FeldGeaendert: return QStringLiteral("Feld geändert");
     }
     return QString();
+}
+
+bool brauchtFeld(Eingriff e)
+{
+    return e == Eingriff::AlterSchluesselBelegt || e == Eingriff::NeuGeschrieben || e == Eingriff::FeldGeaendert;
+}
+
+bool moeglich(const Datensatz& d, Eingriff e)
+{
+    if (!brauchtFeld(e) || !d.feld.isEmpty()) return true;
+    for (const auto& k : d.schluessel)
+        if (k.first.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return false;
+    for (const db::TableDef& t : db::schema::allTables())
+        if (t.name.compare(d.tabelle, Qt::CaseInsensitive) == 0)
+            for (const db::FieldDef& f : t.fields)
+                if (f.name.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString schluesselworte(const QStringList& werte)
+{
+    return werte.join(QLatin1Char('/'));
+}
+
+QString schluesselworte(const Datensatz& d)
+{
+    QStringList w;
+    for (const auto& k : d.schluessel) w << k.second.toString();
+    return schluesselworte(w);
 }
 
 int fehlerNach(Eingriff e)
@@ -27,7 +60,10 @@ int fehlerNach(Eingriff e)
     case Eingriff::Verschoben:
     case Eingriff::Umgebaut: return 0;
     case Eingriff::Umgeschluesselt:
-    case Eingriff::Ersetzt: break;
+    case Eingriff::Ersetzt:
+    case Eingriff::AlterSchluesselBelegt:
+    case Eingriff::NeuGeschrieben:
+    case Eingriff::FeldGeaendert: break;
     }
     return db::errRecordChanged;
 }
@@ -78,6 +114,32 @@ QList<FremdeAnweisung> eingriff(db::Database& d, const FremdeZeile& z, Eingriff 
                 {QStringLiteral("UPDATE %1 SET rowid = -rowid").arg(t), {}},
                 {QStringLiteral("UPDATE %1 SET rowid = (SELECT [neu] FROM [qortest_neu] WHERE [alt] = -%1.rowid)").arg(t), {}},
                 {QStringLiteral("DROP TABLE [qortest_neu]"), {}}};
+    case Eingriff::AlterSchluesselBelegt:
+        // The rows renumbered; copies of them with other values under the
+        // old key, at new rowids.
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(t, z.bedingung),
+                 z.werte},
+                {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, z.neuerSchluessel, z.bedingung), z.neuerSchluesselWerte + z.werte},
+                {QStringLiteral("UPDATE [qortest_alt] SET %1").arg(z.andererInhalt), z.andererInhaltWerte},
+                {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [qortest_alt]").arg(t, liste), {}},
+                {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
+    case Eingriff::NeuGeschrieben:
+        // The rows deleted; other records under their keys, at rowids
+        // beyond every row's (never the old ones, which the largest would
+        // get again).
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT rowid AS [qortest_rowid], (SELECT max(rowid) FROM %1) "
+                                "AS [qortest_max], * FROM %1 WHERE %2")
+                     .arg(t, z.bedingung),
+                 z.werte},
+                {QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, z.bedingung), z.werte},
+                {QStringLiteral("UPDATE [qortest_alt] SET %1").arg(z.andererInhalt), z.andererInhaltWerte},
+                {QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT [qortest_max] + row_number() OVER (ORDER BY [qortest_rowid]),%2 "
+                                "FROM [qortest_alt]")
+                     .arg(t, liste),
+                 {}},
+                {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
+    case Eingriff::FeldGeaendert:
+        return {{QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, z.andererInhalt, z.bedingung), z.andererInhaltWerte + z.werte}};
     }
     return {};
 }
@@ -181,40 +243,115 @@ QStringList freieSchluessel(const QString& pfad, const Datensatz& d, int anzahl)
     }
 }
 
+namespace {
+
+// The column of d that another program changes besides the key: its feld,
+// or "Text" when the table has that column outside the key.
+QString feldVon(db::Database& db, const Datensatz& d)
+{
+    if (!d.feld.isEmpty()) return d.feld;
+    for (const auto& k : d.schluessel)
+        if (k.first.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return QString();
+    for (const db::FieldDef& f : db.tableDef(d.tabelle).fields)
+        if (f.name.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return f.name;
+    return QString();
+}
+
+// Another value for a column of the given size: the one asked for, for
+// digits another number of the same width, else the text marked as another
+// program's (cut to the column's size).
+QString andererWert(const QString& alt, int groesse, const QString& gewuenscht)
+{
+    if (!gewuenscht.isEmpty() && gewuenscht != alt) return gewuenscht;
+    static const QRegularExpression ziffern(QStringLiteral("^[0-9]{1,15}$"));
+    if (ziffern.match(alt).hasMatch()) {
+        qint64 grenze = 1;
+        for (int i = 0; i < alt.size(); ++i) grenze *= 10;
+        return QString::number((alt.toLongLong() + 1) % grenze).rightJustified(int(alt.size()), QLatin1Char('0'));
+    }
+    const QString zusatz = QStringLiteral(" (fremd)");
+    QString w = alt + zusatz;
+    if (groesse > 0 && w.size() > groesse) w = alt.left(qMax(0, groesse - int(zusatz.size()))) + zusatz;
+    if (groesse > 0 && w.size() > groesse) w = QStringLiteral("fremd").left(groesse);
+    if (w == alt) w = alt == QLatin1String("X") ? QStringLiteral("Y") : QStringLiteral("X");
+    return w;
+}
+
+}  // namespace
+
 QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingriff e)
 {
+    return planeEingriff(pfad, d, e).anweisungen;
+}
+
+Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
+{
+    Eingriffsplan plan;
     try {
         auto db = db::Database::open(pfad, {false, true});
-        const int treffer =
-            db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(db::Database::quoteName(d.tabelle)) + bedingung(d), werte(d))
-                .toInt();
+        const QString tabelle = db::Database::quoteName(d.tabelle);
+        const int treffer = db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(tabelle) + bedingung(d), werte(d)).toInt();
         if (treffer == 0) {
             qWarning().noquote() << "Keine Zeile von" << d.tabelle << "hält den Schlüssel von" << d.name;
-            return {};
+            return plan;
         }
         // Values of their own for the further columns of each copy.
         QList<QStringList> eigeneWerte;
         for (const QString& s : d.eigen) {
             const QString alt =
-                db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(s), db::Database::quoteName(d.tabelle)) +
-                               bedingung(d),
-                           werte(d))
+                db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(s), tabelle) + bedingung(d), werte(d))
                     .toString();
             eigeneWerte << freieWerte(*db, d, s, alt, 2);
-            if (eigeneWerte.last().size() < 2) return {};
+            if (eigeneWerte.last().size() < 2) return plan;
         }
         const QString letzte = d.schluessel.last().first;
+        QStringList schluessel;
+        for (const auto& k : d.schluessel) schluessel << k.second.toString();
+        const auto neuerSchluessel = [&](const QString& wert) {
+            QStringList s = schluessel;
+            s.last() = wert;
+            return s;
+        };
+        // The column another program changes, and its new value (the first
+        // row's, for a key that several rows share).
+        const QString feld = feldVon(*db, d);
+        QString feldAlt, feldNeu;
+        if (!feld.isEmpty()) {
+            int groesse = 0;
+            for (const db::FieldDef& f : db->tableDef(d.tabelle).fields)
+                if (f.name.compare(feld, Qt::CaseInsensitive) == 0) groesse = f.size;
+            feldAlt = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(db::Database::quoteName(feld), tabelle) + bedingung(d) +
+                                     QStringLiteral(" ORDER BY rowid"),
+                                 werte(d))
+                          .toString();
+            feldNeu = andererWert(feldAlt, groesse, d.feldwert);
+        } else if (brauchtFeld(e)) {
+            qWarning().noquote() << "Kein Feld außer dem Schlüssel von" << d.name << "in" << d.tabelle;
+            return plan;
+        }
+        // What another record holds that differs from the record: the
+        // column's new value, and values of its own in the further columns.
+        QStringList anders;
+        QVariantList andersWerte;
+        if (!feld.isEmpty()) {
+            anders << db::Database::quoteName(feld) + QStringLiteral(" = ?");
+            andersWerte << feldNeu;
+        }
+        for (int i = 0; i < d.eigen.size(); ++i) {
+            anders << db::Database::quoteName(d.eigen.at(i)) + QStringLiteral(" = ?");
+            andersWerte << eigeneWerte.at(i).at(0);
+        }
         // The columns a copy under the new key k (copy n) takes from bound
         // values: the key's last column and the further columns of the
         // record's own, in the table's order.
         const auto kopie = [&](const QString& k, int n, QStringList* spalten, QStringList* ausdruecke, QVariantList* w) {
             for (const db::FieldDef& f : db->tableDef(d.tabelle).fields) {
                 const qsizetype i = d.eigen.indexOf(f.name, 0);
-                const bool schluessel = f.name.compare(letzte, Qt::CaseInsensitive) == 0;
+                const bool istSchluessel = f.name.compare(letzte, Qt::CaseInsensitive) == 0;
                 if (spalten) *spalten << db::Database::quoteName(f.name);
-                if (schluessel || i >= 0) {
+                if (istSchluessel || i >= 0) {
                     if (ausdruecke) *ausdruecke << QStringLiteral("?");
-                    *w << (schluessel ? QVariant(k) : QVariant(eigeneWerte.at(i).at(n)));
+                    *w << (istSchluessel ? QVariant(k) : QVariant(eigeneWerte.at(i).at(n)));
                 } else if (ausdruecke) {
                     *ausdruecke << db::Database::quoteName(f.name);
                 }
@@ -222,45 +359,70 @@ QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingrif
         };
         FremdeZeile z{d.tabelle, bedingung(d), werte(d), {}, {}, {}, {}, {}};
         switch (e) {
-        case Eingriff::Geloescht:
-        case Eingriff::Umgebaut: break;
-        case Eingriff::Umgeschluesselt: {
+        case Eingriff::Geloescht: break;
+        case Eingriff::Umgebaut: plan.schluesselDanach = schluessel; break;
+        case Eingriff::Umgeschluesselt:
+        case Eingriff::AlterSchluesselBelegt: {
             const QStringList neu = freieSchluessel(pfad, d, 1);
-            if (neu.isEmpty()) return {};
+            if (neu.isEmpty()) return plan;
             z.neuerSchluessel = db::Database::quoteName(letzte) + QStringLiteral(" = ?");
             z.neuerSchluesselWerte = {neu.first()};
+            if (e == Eingriff::AlterSchluesselBelegt) {
+                z.andererInhalt = anders.join(QStringLiteral(", "));
+                z.andererInhaltWerte = andersWerte;
+            }
+            plan.schluesselDanach = neuerSchluessel(neu.first());
             break;
         }
+        case Eingriff::NeuGeschrieben:
+            z.andererInhalt = anders.join(QStringLiteral(", "));
+            z.andererInhaltWerte = andersWerte;
+            break;
+        case Eingriff::FeldGeaendert:
+            z.andererInhalt = db::Database::quoteName(feld) + QStringLiteral(" = ?");
+            z.andererInhaltWerte = {feldNeu};
+            plan.schluesselDanach = schluessel;
+            plan.feld = feld;
+            plan.feldwertVorher = feldAlt;
+            plan.feldwertDanach = feldNeu;
+            break;
         case Eingriff::Verschoben: {
             // Copies of the record under two new keys first.
             const QStringList neu = freieSchluessel(pfad, d, 2);
-            if (neu.size() < 2) return {};
+            if (neu.size() < 2) return plan;
             for (int n = 0; n < neu.size(); ++n) {
                 QStringList spalten, ausdruecke;
                 QVariantList w;
                 kopie(neu.at(n), n, &spalten, &ausdruecke, &w);
                 z.davor << FremdeAnweisung{QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM [qortest_alt] WHERE [qortest_treffer] "
                                                           "ORDER BY rowid")
-                                               .arg(db::Database::quoteName(d.tabelle), spalten.join(QLatin1Char(',')),
-                                                    ausdruecke.join(QLatin1Char(','))),
+                                               .arg(tabelle, spalten.join(QLatin1Char(',')), ausdruecke.join(QLatin1Char(','))),
                                            w};
             }
+            plan.schluesselDanach = schluessel;
             break;
         }
         case Eingriff::Ersetzt: {
-            // A copy under a new key in its place.
+            // Another record in its place: under a new key, with values of
+            // its own.
             const QStringList neu = freieSchluessel(pfad, d, 1);
-            if (neu.isEmpty()) return {};
+            if (neu.isEmpty()) return plan;
             QStringList set;
             for (const db::FieldDef& f : db->tableDef(d.tabelle).fields)
                 if (f.name.compare(letzte, Qt::CaseInsensitive) == 0 || d.eigen.contains(f.name))
                     set << db::Database::quoteName(f.name) + QStringLiteral(" = ?");
             z.neuerSchluessel = set.join(QStringLiteral(", "));
             kopie(neu.first(), 0, nullptr, nullptr, &z.neuerSchluesselWerte);
+            if (!feld.isEmpty()) {
+                z.andererInhalt = db::Database::quoteName(feld) + QStringLiteral(" = ?");
+                z.andererInhaltWerte = {feldNeu};
+            }
+            if (feld.isEmpty() && d.eigen.isEmpty()) plan.schluesselDanach = neuerSchluessel(neu.first());
             break;
         }
         }
-        return eingriff(*db, z, e);
+        plan.anweisungen = eingriff(*db, z, e);
+        return plan;
     } catch (const db::DbError& f) {
         qWarning().noquote() << "Die Tabelle" << d.tabelle << "war nicht zu lesen:" << f.description();
         return {};

@@ -1,12 +1,17 @@
 // What another program (a colleague's SQLite tool, a script) does to a
-// record between a window's read and the command that writes it: deletes
-// it, changes its key, puts rows before it (the table rebuilt, so that every
-// row stands at another rowid and the record's old rowid holds another
-// record), deletes it and puts another record at its rowid, or rebuilds its
-// table so that every row moves to another rowid. The statements run
-// through qortest::anderesProgrammSchreibt, in a process of their own.
+// record between a window's read and the command that writes it (or while
+// the command's question waits): deletes it, changes its key, puts rows
+// before it (the table rebuilt, so that every row stands at another rowid
+// and the record's old rowid holds another record), deletes it and puts
+// another record at its rowid, rebuilds its table so that every row moves
+// to another rowid, changes its key and puts another record under the old
+// one, deletes it and writes another record under its key, or changes a
+// column the window shows and keeps the key. The statements run through
+// qortest::anderesProgrammSchreibt, in a process of their own.
 //   const qortest::Datensatz halle{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), kHalle}}, QStringLiteral("Halle 1")};
 //   QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), qortest::eingriff(fx.dbPath(), halle, qortest::Eingriff::Ersetzt)));
+// planeEingriff tells besides where the record stands afterwards (its key
+// then, or none) and what the changed column holds.
 // A test that chooses the new key and values itself spells the change out
 // (FremdeZeile):
 //   qortest::FremdeZeile z{QStringLiteral("ProtokollPositionen"), QStringLiteral("[TeNummer] = ? AND [Anweisung] = ?"),
@@ -40,8 +45,19 @@ struct Datensatz {
     // identification number): a copy, or another record put in its place,
     // gets a value of its own there too.
     QStringList eigen;
+    // A column the window shows besides the key: the one another program
+    // changes (FeldGeaendert), and in which another record put under the
+    // key or at the rowid differs from the record. "Text" when empty and
+    // the table has such a column outside the key; none when the key is
+    // all the window shows (those changes are then left out).
+    QString feld;
+    // The value it gets there; a text of its own ("… (fremd)") when empty.
+    QString feldwert;
     bool leer() const { return tabelle.isEmpty(); }
 };
+// The record's key in words: its values joined by "/" ("0000000002/000001/0010").
+QString schluesselworte(const QStringList& werte);
+QString schluesselworte(const Datensatz& d);
 
 enum class Eingriff {
     Geloescht,         // the record deleted
@@ -50,17 +66,44 @@ enum class Eingriff {
     Ersetzt,           // deleted, and a copy under a new key put at its rowid
     Umgebaut,          // the table rebuilt without new rows: every row takes the rowid of the row after it
                        // (the last the first's), none keeps its own
+    AlterSchluesselBelegt,   // its key changed as Umgeschluesselt, and another record (other values) put under
+                             // the old key
+    NeuGeschrieben,    // deleted, and another record (other values) written under its key, at a new rowid
+    FeldGeaendert,     // a column the window shows (Datensatz::feld) given another value, key and rowid kept
 };
 // What a command's record meets between the window's read and the write.
-constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht, Eingriff::Umgeschluesselt, Eingriff::Verschoben,
-                                       Eingriff::Ersetzt};
+constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht,      Eingriff::Umgeschluesselt,       Eingriff::Verschoben,
+                                       Eingriff::Ersetzt,        Eingriff::Umgebaut,              Eingriff::AlterSchluesselBelegt,
+                                       Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert};
 QString inWorten(Eingriff e);
 // The error a write or delete by the record's key meets after the change
 // (db::errRecordDeleted, db::errRecordChanged); 0 where it finds the record.
 int fehlerNach(Eingriff e);
+// Whether the change needs a column besides the key (Datensatz::feld).
+bool brauchtFeld(Eingriff e);
+// Whether the change can be made on the record: a change that needs a
+// column besides the key finds one (its feld, or "Text" in the program's
+// table outside the key).
+bool moeglich(const Datensatz& d, Eingriff e);
 
-// The statements of the change on the database at pfad; empty, with a
-// warning, when no row holds the key or no free key is found.
+// The change on the database at pfad, and where it leaves the record.
+struct Eingriffsplan {
+    // Empty, with a warning, when no row holds the key, no free key is
+    // found or the record has no column for the change.
+    QList<FremdeAnweisung> anweisungen;
+    // The record's key afterwards, its values in the order of the
+    // Datensatz's key; empty when no row holds the record any more (deleted,
+    // replaced by another record). A copy that differs from the record in
+    // its key alone (a record without a column of its own besides the key)
+    // is the record renumbered, as far as anybody can tell.
+    QStringList schluesselDanach;
+    // The column the change gave another value (FeldGeaendert), the value
+    // it held (in the first of the record's rows) and the one it holds now.
+    QString feld;
+    QString feldwertVorher, feldwertDanach;
+};
+Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e);
+// Its statements alone.
 QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingriff e);
 
 // Values for the key's last column that no row holds together with the
@@ -76,10 +119,11 @@ struct FremdeZeile {
     QString tabelle;
     QString bedingung;                  // chooses the row: "[Objekt] = ? AND [Anweisung] = ?" (Geloescht: the rows)
     QVariantList werte;                 // its values
-    QString neuerSchluessel;            // SET clause of Umgeschluesselt and Ersetzt: "[Anweisung] = '0015'"
-    QVariantList neuerSchluesselWerte;  //   and its values
-    QString andererInhalt;              // what Ersetzt sets besides: "[Text] = 'Fremd'"
-    QVariantList andererInhaltWerte;    //   and its values
+    QString neuerSchluessel;            // SET clause of Umgeschluesselt, AlterSchluesselBelegt and Ersetzt:
+    QVariantList neuerSchluesselWerte;  //   "[Anweisung] = '0015'", and its values
+    QString andererInhalt;              // what Ersetzt sets besides, what the other record of AlterSchluesselBelegt
+    QVariantList andererInhaltWerte;    //   and NeuGeschrieben holds, what FeldGeaendert sets: "[Text] = 'Fremd'",
+                                        //   and its values
     // Verschoben: the new rows, stored before the table's rows come back in
     // their order. They may copy rows of the table as it was: the temporary
     // table [qortest_alt], whose column [qortest_treffer] marks the chosen

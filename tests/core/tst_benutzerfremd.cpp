@@ -1,0 +1,501 @@
+// The user administration and the password change while another program
+// (an administrator's tool, a script) changes the users: between the
+// window's read and a command (vor dem Klick), or while the command's
+// question is open (bei der Frage: the confirmation, or the trade of a new
+// worker). A command writes only onto the user as the window read him
+// (his name, level and password hash) or writes nothing, says so once,
+// naming him with the number of the change, and the list then stands on
+// the user chosen where he still is, else on no entry; the same command
+// given again touches no other user. One's own name held by several users
+// names none of them.
+#include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/benutzer.h"
+#include "core/frmLogin.h"
+#include "core/frmPasswort.h"
+#include "core/frmUser.h"
+#include "core/messages.h"
+#include "core/password.h"
+#include "db/schema.h"
+#include "tests/core/benutzerfixture.h"
+#include "tests/support/beiderfrage.h"
+#include "tests/support/eingabe.h"
+#include "tests/support/eingriff.h"
+#include "tests/support/programmtest.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/warten.h"
+
+using namespace benutzertest;
+
+namespace {
+
+const QString kWeg = QStringLiteral("Den Benutzer 'Meier' gibt es nicht mehr: ein anderes Programm hat ihn inzwischen "
+                                    "gelöscht oder umbenannt.");
+const QString kGeaendert = QStringLiteral("Der Benutzer 'Meier' wurde inzwischen von einem anderen Programm geändert.");
+const QString kUmbenannt = kGeaendert + QStringLiteral(" Er heißt jetzt 'Meier2'.");
+const QString kGeschrieben = QStringLiteral("geschrieben");
+
+// What another program does to the users, in one transaction of its own.
+// Meier (level "User", password "m") is the user the commands are about.
+QList<qortest::FremdeAnweisung> fremdeAenderung(qortest::Fixture& fx, const QString& was)
+{
+    const qint64 meier = fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [User] WHERE [Name] = 'Meier'")).toLongLong();
+    const QString einfuegen = QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (?, ?, ?, ?)");
+    const QString anhaengen = QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES (?, ?, ?)");
+    const qortest::FremdeAnweisung loeschen{QStringLiteral("DELETE FROM [User] WHERE [Name] = 'Meier'"), {}};
+    const qortest::FremdeAnweisung umbenennen{QStringLiteral("UPDATE [User] SET [Name] = 'Meier2' WHERE [Name] = 'Meier'"), {}};
+    if (was == QStringLiteral("gelöscht")) return {loeschen};
+    if (was == QLatin1String("umbenannt")) return {umbenennen};
+    // Renamed, and another user under his old name.
+    if (was == QLatin1String("umbenannt, Name neu vergeben"))
+        return {umbenennen, {anhaengen, {QStringLiteral("Meier"), hashOf(QStringLiteral("n")), QStringLiteral("Benutzer")}}};
+    // Deleted, and a user of his name and level written anew.
+    if (was == QLatin1String("neu angelegt"))
+        return {loeschen, {anhaengen, {QStringLiteral("Meier"), hashOf(QStringLiteral("n")), QStringLiteral("User")}}};
+    if (was == QStringLiteral("Stufe geändert"))
+        return {{QStringLiteral("UPDATE [User] SET [Level] = 'Administrator' WHERE [Name] = 'Meier'"), {}}};
+    if (was == QStringLiteral("Passwort geändert"))
+        return {{QStringLiteral("UPDATE [User] SET [Paßwort] = ? WHERE [Name] = 'Meier'"), {hashOf(QStringLiteral("p"))}}};
+    // Meier deleted, an administrator in his row.
+    if (was == QLatin1String("ersetzt"))
+        return {loeschen,
+                {einfuegen, {meier, QStringLiteral("Chef2"), hashOf(QStringLiteral("c2")), QStringLiteral("Administrator")}}};
+    // Rows before all others: every entry of the list moves down.
+    if (was == QStringLiteral("davor eingefügt"))
+        return {{einfuegen, {-1, QStringLiteral("Anton"), hashOf(QStringLiteral("1")), QStringLiteral("Benutzer")}},
+                {einfuegen, {0, QStringLiteral("Berta"), hashOf(QStringLiteral("2")), QStringLiteral("Master")}}};
+    // The table rebuilt: no user keeps his row.
+    if (was == QLatin1String("umgebaut"))
+        return qortest::eingriff(fx.dbPath(),
+                                 qortest::Datensatz{QStringLiteral("User"), {{QStringLiteral("Name"), QStringLiteral("Meier")}},
+                                                    QStringLiteral("Meier")},
+                                 qortest::Eingriff::Umgebaut);
+    // His name in other case, for an administrator.
+    if (was == QLatin1String("Schreibweise"))
+        return {{anhaengen, {QStringLiteral("MEIER"), hashOf(QStringLiteral("M")), QStringLiteral("Administrator")}}};
+    if (was == QLatin1String("Doppel angelegt"))
+        return {{anhaengen, {QStringLiteral("DOPPEL"), hashOf(QStringLiteral("d")), QStringLiteral("Benutzer")}}};
+    qFatal("unknown change");
+}
+
+// The table without the row of that name (exactly), for "every other row
+// as it was".
+QList<QVariantList> ohne(const QList<QVariantList>& tabelle, const QString& name)
+{
+    QList<QVariantList> l;
+    for (const QVariantList& r : tabelle)
+        if (name.isEmpty() || r[1].toString() != name) l << r;
+    return l;
+}
+
+}  // namespace
+
+class TestBenutzerFremd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        frmLogin::UserName.clear();
+        frmLogin::UserLevel.clear();
+    }
+
+    void andererSchreibtDazwischen_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("was");
+        QTest::addColumn<bool>("beiDerFrage");
+        QTest::addColumn<QString>("ergebnis");   // kGeschrieben, or the message (a part of it)
+        QTest::addColumn<int>("nummer");         // the message's number; 0: none
+        QTest::addColumn<QString>("auswahl");    // the entry current after a refusal; "": none
+        struct Fall {
+            const char* was;
+            QString ergebnis;
+            int nummer;
+            const char* auswahl;
+        };
+        const Fall weg{"gelöscht", kWeg, 3167, ""};
+        const QList<Fall> aufMeier{
+            weg,
+            {"umbenannt", kUmbenannt, 3197, "Meier2"},
+            {"umbenannt, Name neu vergeben", kUmbenannt, 3197, "Meier2"},
+            {"neu angelegt", kGeaendert, 3197, ""},
+            {"Stufe geändert", kGeaendert, 3197, ""},
+            {"Passwort geändert", kGeaendert, 3197, ""},
+            {"ersetzt", kGeaendert, 3197, ""},
+            {"davor eingefügt", kGeschrieben, 0, ""},
+            {"umgebaut", kGeschrieben, 0, ""},
+        };
+        QList<std::pair<const char*, QList<Fall>>> befehle{
+            // Keeping "Meier" beside MEIER: a name two users would hold.
+            {"Aktualisieren", aufMeier + QList<Fall>{{"Schreibweise", kDuplicate, 0, "Meier"}}},
+            {"Umbenennen", aufMeier + QList<Fall>{{"Schreibweise", kGeschrieben, 0, ""},
+                                                  {"Doppel angelegt", kDuplicate, 0, "Meier"}}},
+            {"Löschen", aufMeier + QList<Fall>{{"Schreibweise", kGeschrieben, 0, ""}}},
+            {"Neu",
+             {{"gelöscht", kGeschrieben, 0, ""},
+              {"ersetzt", kGeschrieben, 0, ""},
+              {"umgebaut", kGeschrieben, 0, ""},
+              {"Schreibweise", kGeschrieben, 0, ""},
+              {"Doppel angelegt", kDuplicate, 0, "Administrator"}}},
+        };
+        for (const auto& [befehl, faelle] : befehle)
+            for (const Fall& f : faelle)
+                for (const bool frage : {false, true})
+                    QTest::addRow("%s, %s %s", befehl, f.was, frage ? "bei der Frage" : "vor dem Klick")
+                        << QString::fromUtf8(befehl) << QString::fromUtf8(f.was) << frage << f.ergebnis << f.nummer
+                        << QString::fromUtf8(f.auswahl);
+        // The own password: the dialog read Meier when it opened; no
+        // question between the click and the write.
+        const QString vorne = QStringLiteral("Fehler beim Ändern Ihres Passwortes. ");
+        const QList<Fall> passwort{
+            {"gelöscht", vorne + kWeg, 3167, ""},
+            {"umbenannt", vorne + kGeaendert, 3197, ""},
+            {"umbenannt, Name neu vergeben", vorne + kGeaendert, 3197, ""},
+            {"neu angelegt", vorne + kGeaendert, 3197, ""},
+            {"Stufe geändert", vorne + kGeaendert, 3197, ""},
+            {"Passwort geändert", vorne + kGeaendert, 3197, ""},
+            {"ersetzt", vorne + kGeaendert, 3197, ""},
+            {"davor eingefügt", kGeschrieben, 0, ""},
+            {"umgebaut", kGeschrieben, 0, ""},
+            {"Schreibweise",
+             vorne + QStringLiteral("Den Namen 'Meier', mit dem Sie angemeldet sind, tragen mehrere Benutzer: 'Meier' und "
+                                    "'MEIER'."),
+             3197, ""},
+        };
+        for (const Fall& f : passwort)
+            QTest::addRow("Passwort, %s", f.was) << "Passwort" << QString::fromUtf8(f.was) << false << f.ergebnis << f.nummer
+                                                 << QString();
+    }
+
+    void andererSchreibtDazwischen()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, was);
+        QFETCH(bool, beiDerFrage);
+        QFETCH(QString, ergebnis);
+        QFETCH(int, nummer);
+        QFETCH(QString, auswahl);
+        Users u;
+        QList<QVariantList> vorher;   // the table as the command finds it
+        const auto aendern = [&] {
+            QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), fremdeAenderung(u.fx, was)));
+            vorher = userTable(u.fx);
+        };
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        const QString frage = befehl == QStringLiteral("Löschen") ? kAskDelete : kAskChange;
+        bool erstesMal = true;
+        qortest::BeiDerFrage dazwischen(frage, [&] {
+            if (beiDerFrage && erstesMal) aendern();
+        });
+        // A new user is a worker: the question of his trade is open while
+        // the other program writes.
+        int gewerkGefragt = 0;
+        msg::setInputHandler([&](const QString&, const QString&, const QString&) {
+            ++gewerkGefragt;
+            if (beiDerFrage && erstesMal) aendern();
+            return QStringLiteral("Elektro");
+        });
+        const auto ohneEingabe = qScopeGuard([] { msg::setInputHandler({}); });
+        const bool neu = befehl == QLatin1String("Neu");
+        const bool geschrieben = ergebnis == kGeschrieben;
+
+        if (befehl == QLatin1String("Passwort")) {
+            frmLogin::UserName = QStringLiteral("Meier");
+            frmLogin::UserLevel = QStringLiteral("User");
+            frmPasswort dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
+            qortest::tippe(dlg.txtPasswort, QStringLiteral("neu!"));
+            qortest::enter(&dlg);
+            qortest::tippe(dlg.txtConfirm, QStringLiteral("neu!"));
+            aendern();
+            qortest::enter(&dlg);
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(!dlg.isVisible());
+        } else {
+            frmUser w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QPushButton* knopf = w.cmdUpdate;
+            if (neu) {
+                qortest::fokus(w.txtName);
+                qortest::markiere(w.txtName);
+                qortest::tippe(w.txtName, QStringLiteral("Doppel"));
+                qortest::tab(&w);
+                qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+                qortest::tab(&w);
+                QCOMPARE(QApplication::focusWidget(), w.cmbLevel);
+                qortest::tippe(w.cmbLevel, QStringLiteral("W"));
+                QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Werker"));
+                knopf = w.cmdNeu;
+            } else {
+                klickeEintrag(w, QStringLiteral("Meier"));
+                if (befehl == QStringLiteral("Löschen")) knopf = w.cmdLoeschen;
+                if (befehl == QLatin1String("Umbenennen")) {
+                    qortest::fokus(w.txtName);
+                    qortest::markiere(w.txtName);
+                    qortest::tippe(w.txtName, QStringLiteral("Doppel"));
+                }
+                if (befehl == QLatin1String("Aktualisieren")) {
+                    qortest::fokus(w.txtPasswort);
+                    qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+                    qortest::tab(&w);
+                    qortest::tippe(w.cmbLevel, QStringLiteral("M"));
+                    QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Master"));
+                }
+            }
+            if (!beiDerFrage) aendern();
+            klicke(knopf);
+            QVERIFY(qortest::warteAufRuhe());
+            // The other program wrote while the question was open.
+            if (beiDerFrage) QVERIFY(dazwischen.getan() || gewerkGefragt > 0);
+            // The list shows the table as it is now.
+            QCOMPARE(listed(w, 0), listedNames(u.fx));
+            if (!geschrieben) {
+                // On the user chosen where he still is, else on none: never a
+                // neighbour.
+                const QTreeWidgetItem* jetzt = w.lvListView->currentItem();
+                QCOMPARE(jetzt ? jetzt->text(0) : QString(), auswahl);
+                QCOMPARE(w.lvListView->selectedItems().size(), auswahl.isEmpty() ? 0 : 1);
+                if (!auswahl.isEmpty()) QCOMPARE(w.lvListView->selectedItems().first(), jetzt);
+                // The same command again touches no user but the one chosen.
+                QVERIFY(userTable(u.fx) == vorher);
+                erstesMal = false;
+                meldungen.antworte({vbYes});
+                klicke(knopf);
+                QVERIFY(qortest::warteAufRuhe());
+                QCOMPARE(ohne(userTable(u.fx), auswahl), ohne(vorher, auswahl));
+                if (auswahl.isEmpty()) QCOMPARE(meldungen.meldungen().size(), 1);
+                QCOMPARE(listed(w, 0), listedNames(u.fx));
+            }
+        }
+        if (QTest::currentTestFailed()) return;
+
+        const QList<QVariantList> nachher = userTable(u.fx);
+        if (!geschrieben) {
+            // Nothing written, said once, naming him, with its number.
+            if (auswahl.isEmpty()) QCOMPARE(nachher, vorher);
+            QVERIFY(!meldungen.meldungen().isEmpty());
+            const QString m = meldungen.meldungen().first();
+            QVERIFY2(m.contains(ergebnis), qPrintable(m));
+            if (nummer) QVERIFY2(m.endsWith(QStringLiteral("(Fehler %1).").arg(nummer)), qPrintable(m));
+            return;
+        }
+        // Written onto the user shown; every other row as it was.
+        const QString ziel = neu ? QStringLiteral("Doppel") : QStringLiteral("Meier");
+        QList<QVariantList> andere, davor;
+        QVariantList geschriebeneZeile;
+        for (const QVariantList& r : nachher) {
+            if (r[1].toString() == ziel || (befehl == QLatin1String("Umbenennen") && r[1].toString() == QLatin1String("Doppel")))
+                geschriebeneZeile = r;
+            else
+                andere << r;
+        }
+        for (const QVariantList& r : vorher)
+            if (r[1].toString() != QLatin1String("Meier") || neu) davor << r;
+        QCOMPARE(andere, davor);
+        QStringList erwartet = befehl == QLatin1String("Passwort") ? QStringList{"Ihr Passwort wurde geändert"} : QStringList();
+        QCOMPARE(meldungen.meldungen(), erwartet);
+        if (befehl == QStringLiteral("Löschen")) {
+            QVERIFY(geschriebeneZeile.isEmpty());
+            return;
+        }
+        QVERIFY(!geschriebeneZeile.isEmpty());
+        if (befehl == QLatin1String("Umbenennen")) {
+            QCOMPARE(geschriebeneZeile[1].toString(), QStringLiteral("Doppel"));
+            QCOMPARE(geschriebeneZeile[3].toString(), QStringLiteral("Benutzer"));
+            QVERIFY(verifyPassword(QStringLiteral("m"), geschriebeneZeile[2].toString()));
+        } else {
+            QVERIFY(verifyPassword(QStringLiteral("neu!"), geschriebeneZeile[2].toString()));
+            const QString stufe = befehl == QLatin1String("Aktualisieren") ? QStringLiteral("Master")
+                                  : neu                                    ? QStringLiteral("Werker(Elektro)")
+                                                                           : QStringLiteral("User");
+            QCOMPARE(geschriebeneZeile[3].toString(), stufe);
+        }
+    }
+
+    // Another user under one's own name in other case, written by another
+    // program: whether a command is about one's own row cannot be told any
+    // more, so none is given; the list stays on the user chosen and the
+    // boxes keep what was typed. Another administrator can delete him.
+    void eigenerNameMehrdeutig_data()
+    {
+        QTest::addColumn<QString>("angemeldet");
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("beiDerFrage");
+        QTest::addColumn<bool>("geschrieben");
+        QTest::newRow("eigenes Passwort, vor dem Öffnen")
+            << "Administrator" << "Administrator" << "Aktualisieren" << false << false;
+        QTest::newRow("eigenes Passwort, bei der Frage")
+            << "Administrator" << "Administrator" << "Aktualisieren" << true << false;
+        QTest::newRow("der andere gelöscht") << "Administrator" << "ADMINISTRATOR" << "Löschen" << false << false;
+        QTest::newRow("der andere gelöscht von einem anderen Administrator")
+            << "Chef" << "ADMINISTRATOR" << "Löschen" << false << true;
+    }
+
+    void eigenerNameMehrdeutig()
+    {
+        QFETCH(QString, angemeldet);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, befehl);
+        QFETCH(bool, beiDerFrage);
+        QFETCH(bool, geschrieben);
+        Users u;
+        frmLogin::UserName = angemeldet;
+        const qortest::FremdeAnweisung anderer{
+            QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('ADMINISTRATOR', ?, 'Benutzer')"),
+            {hashOf(QStringLiteral("x"))}};
+        const bool loeschen = befehl == QStringLiteral("Löschen");
+        if (!beiDerFrage) QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), {anderer}));
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        qortest::BeiDerFrage dazwischen(loeschen ? kAskDelete : kAskOwnChange, [&] {
+            if (beiDerFrage) QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), {anderer}));
+        });
+        frmUser w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        klickeEintrag(w, eintrag);
+        if (!loeschen) {
+            qortest::fokus(w.txtPasswort);
+            qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+        }
+        const QList<QVariantList> vorher = userTable(u.fx);
+        klicke(loeschen ? w.cmdLoeschen : w.cmdUpdate);
+        QVERIFY(qortest::warteAufRuhe());
+        if (beiDerFrage) QVERIFY(dazwischen.getan());
+        QCOMPARE(listed(w, 0), listedNames(u.fx));
+        if (geschrieben) {
+            QCOMPARE(meldungen.meldungen(), QStringList());
+            QVERIFY(!listedNames(u.fx).contains(QStringLiteral("ADMINISTRATOR")));
+            QVERIFY(listedNames(u.fx).contains(QStringLiteral("Administrator")));
+            return;
+        }
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        const QString m = meldungen.meldungen().first();
+        QVERIFY2(m.startsWith(QStringLiteral("Den Namen '%1', mit dem Sie angemeldet sind, tragen jetzt mehrere Benutzer: "
+                                             "'Administrator' und 'ADMINISTRATOR'.")
+                                  .arg(angemeldet)),
+                 qPrintable(m));
+        QVERIFY2(m.contains(loeschen ? QStringLiteral("Es wurde nichts gelöscht.") : QStringLiteral("Es wurde nichts gespeichert.")),
+                 qPrintable(m));
+        QVERIFY2(m.endsWith(QStringLiteral("(Fehler 3197).")), qPrintable(m));
+        // Nothing written: the table as the command found it, besides the
+        // user the other program wrote while the question was open.
+        QCOMPARE(ohne(userTable(u.fx), beiDerFrage ? QStringLiteral("ADMINISTRATOR") : QString()), vorher);
+        QCOMPARE(userTable(u.fx).size(), initialRows().size() + 1);
+        QCOMPARE(w.lvListView->currentItem() ? w.lvListView->currentItem()->text(0) : QString(), eintrag);
+        if (!loeschen) QCOMPARE(w.txtPasswort->text(), QStringLiteral("neu!"));
+    }
+
+    // Another program adds an administrator "WERKER1" before the logged-in
+    // "Werker1" (before the password dialog opens, or while it is open):
+    // the password change writes into neither and names both, and the
+    // login then refuses the name, whichever password is typed: nobody
+    // gets into the administrator's session through it.
+    void einNameZweierBenutzer_data()
+    {
+        QTest::addColumn<bool>("offen");
+        QTest::newRow("vor dem Öffnen") << false;
+        QTest::newRow("bei offenem Fenster") << true;
+    }
+
+    void einNameZweierBenutzer()
+    {
+        QFETCH(bool, offen);
+        qortest::Fixture fx;
+        db::schema::addUser(*fx.db(), QStringLiteral("Werker1"), hashOf(QStringLiteral("alt1")), QStringLiteral("Werker(Elektro)"));
+        qortest::EchteMeldungen meldungen;
+        const auto anmelden = [&](const QString& name, const QString& passwort) {
+            frmLogin::LoginSucceeded = false;
+            frmLogin login;
+            login.show();
+            if (!QTest::qWaitForWindowActive(&login, qortest::kWarteGrenzeMs)) return false;
+            qortest::tippe(login.txtUserName, name);
+            qortest::enter(&login);
+            qortest::tippe(login.txtPassword, passwort);
+            qortest::enter(&login);
+            qortest::warteAufRuhe();
+            return frmLogin::LoginSucceeded;
+        };
+        QVERIFY(anmelden(QStringLiteral("Werker1"), QStringLiteral("alt1")));
+        QCOMPARE(frmLogin::UserName, QStringLiteral("Werker1"));
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        const qortest::FremdeAnweisung davor{
+            QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (0, 'WERKER1', ?, 'Administrator')"),
+            {hashOf(QStringLiteral("chef"))}};
+        if (!offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {davor}));
+        {
+            frmPasswort dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs));
+            qortest::tippe(dlg.txtPasswort, QStringLiteral("neu1"));
+            qortest::enter(&dlg);
+            qortest::tippe(dlg.txtConfirm, QStringLiteral("neu1"));
+            if (offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {davor}));
+            const QList<QVariantList> vorher = userTable(fx);
+            qortest::enter(&dlg);
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.meldungen(),
+                     QStringList{textPasswortNichtGeaendert(benutzer::Ergebnis::Mehrdeutig, QStringLiteral("Werker1"),
+                                                            QStringLiteral("'WERKER1' und 'Werker1'"))});
+            QVERIFY(meldungen.meldungen().first().endsWith(QStringLiteral("(Fehler 3197).")));
+            QCOMPARE(userTable(fx), vorher);
+        }
+        for (const auto& [name, passwort] : QList<std::pair<QString, QString>>{{QStringLiteral("Werker1"), QStringLiteral("neu1")},
+                                                                                {QStringLiteral("Werker1"), QStringLiteral("alt1")},
+                                                                                {QStringLiteral("WERKER1"), QStringLiteral("chef")}}) {
+            meldungen.prompts.clear();
+            meldungen.fragen.clear();
+            QVERIFY(!anmelden(name, passwort));
+            QCOMPARE(meldungen.meldungen(), QStringList{textAnmeldungMehrdeutig(name)});
+        }
+    }
+
+    // Where a window finds a user again after a refused write: the row read
+    // while it holds his password and level (under his name, or a new one),
+    // after a rebuild the one row of his name that holds them; else none.
+    void wiederfinden_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::addColumn<QString>("gefunden");   // his name now; "": none
+        QTest::newRow("unverändert") << "" << "Meier";
+        QTest::newRow("gelöscht") << "gelöscht" << "";
+        QTest::newRow("umbenannt") << "umbenannt" << "Meier2";
+        QTest::newRow("umbenannt, Name neu vergeben") << "umbenannt, Name neu vergeben" << "Meier2";
+        QTest::newRow("neu angelegt") << "neu angelegt" << "";
+        QTest::newRow("Stufe geändert") << "Stufe geändert" << "";
+        QTest::newRow("ersetzt") << "ersetzt" << "";
+        QTest::newRow("davor eingefügt") << "davor eingefügt" << "Meier";
+        QTest::newRow("umgebaut") << "umgebaut" << "Meier";
+        QTest::newRow("Schreibweise") << "Schreibweise" << "Meier";
+    }
+
+    void wiederfinden()
+    {
+        QFETCH(QString, was);
+        QFETCH(QString, gefunden);
+        Users u;
+        benutzer::Gelesen meier;
+        QCOMPARE(benutzer::einziger(*u.fx.db(), QStringLiteral("meier"), meier), benutzer::Ergebnis::Geschrieben);
+        QCOMPARE(meier.name, QStringLiteral("Meier"));
+        if (!was.isEmpty()) QVERIFY(qortest::anderesProgrammSchreibt(u.fx.dbPath(), fremdeAenderung(u.fx, was)));
+        const std::optional<benutzer::Gelesen> jetzt = benutzer::wiederfinden(*u.fx.db(), meier);
+        QCOMPARE(jetzt ? jetzt->name : QString(), gefunden);
+        if (jetzt) {
+            QCOMPARE(u.fx.db()->scalar(QStringLiteral("SELECT [Name] FROM [User] WHERE _rowid_ = ?"), {jetzt->rowid}).toString(),
+                     gefunden);
+            QVERIFY(verifyPassword(QStringLiteral("m"), jetzt->passwort.toString()));
+        }
+    }
+};
+
+QOR_TEST_MAIN_MIT_DATENBANKHALTER(TestBenutzerFremd)
+#include "tst_benutzerfremd.moc"
