@@ -243,7 +243,7 @@ private:
     // It changes the row with key k of tabelle (shown in wo, in the view
     // ansicht) as art says; frage: the question that waits meanwhile.
     // False when it found nothing to change.
-    bool fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart art, const QString& wo, QAbstractItemView* ansicht,
+    bool fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
                          QWidget* frage);
     // What the user does next: a checked command, or a row clicked and a
     // command button of the window.

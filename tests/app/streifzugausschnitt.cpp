@@ -66,8 +66,8 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
     if (!g || !fp || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
     // Another program changes a cut entry meanwhile.
     if (fremdAn_ && fremdJetzt(kFremdProzent)) {
-        static const Fremdart arten[] = {Fremdart::NeuGeschrieben, Fremdart::FeldGeaendert, Fremdart::AlterSchluesselBelegt,
-                                         Fremdart::Umgeschluesselt, Fremdart::Geloescht};
+        static const qortest::Eingriff arten[] = {qortest::Eingriff::NeuGeschrieben, qortest::Eingriff::FeldGeaendert, qortest::Eingriff::AlterSchluesselBelegt,
+                                         qortest::Eingriff::Umgeschluesselt, qortest::Eingriff::Geloescht};
         const Eintrag& e = ausgeschnitten.at(zufall_.zahl(int(ausgeschnitten.size())));
         fremdAusfuehren(tabelle, e.schluessel, arten[zufall_.zahl(int(std::size(arten)))], fn, g, nullptr);
     }

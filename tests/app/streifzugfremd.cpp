@@ -124,7 +124,7 @@ public:
     // Plans the change of the row with key k of table t; false (and nothing
     // planned) when there is nothing to change: the row is gone, or no key
     // is free.
-    bool planen(const QString& t, const QString& k, Fremdart art)
+    bool planen(const QString& t, const QString& k, qortest::Eingriff art)
     {
         try {
             d_ = db::Database::open(db::Database::programDatabasePath());
@@ -142,26 +142,26 @@ public:
                 fam_ == Familie::Baum && d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
                                                     {zeile_.text(QStringLiteral("FileIndex"))})
                                                  .toInt() > 0;
-            if (hatUntere && (art == Fremdart::Geloescht || art == Fremdart::Ersetzt)) art = Fremdart::Umgeschluesselt;
-            if (hatUntere && art == Fremdart::NeuGeschrieben) art = Fremdart::AlterSchluesselBelegt;
+            if (hatUntere && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt)) art = qortest::Eingriff::Umgeschluesselt;
+            if (hatUntere && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::AlterSchluesselBelegt;
             // A table whose columns are all its key: the record with other
             // values is another key.
-            if (fam_ == Familie::Zeit && (art == Fremdart::FeldGeaendert || art == Fremdart::AlterSchluesselBelegt))
-                art = Fremdart::Umgeschluesselt;
-            if (fam_ == Familie::Zeit && art == Fremdart::NeuGeschrieben) art = Fremdart::Ersetzt;
-            if (art == Fremdart::Umgebaut && d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
-                art = Fremdart::Verschoben;
+            if (fam_ == Familie::Zeit && (art == qortest::Eingriff::FeldGeaendert || art == qortest::Eingriff::AlterSchluesselBelegt))
+                art = qortest::Eingriff::Umgeschluesselt;
+            if (fam_ == Familie::Zeit && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::Ersetzt;
+            if (art == qortest::Eingriff::Umgebaut && d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
+                art = qortest::Eingriff::Verschoben;
             art_ = art;
             tabellen << tabelle_.toLower();
             switch (art) {
-            case Fremdart::Umgeschluesselt: return umnummerieren();
-            case Fremdart::Geloescht: return loeschen();
-            case Fremdart::Verschoben: return einfuegen();
-            case Fremdart::Ersetzt: return ersetzen();
-            case Fremdart::Umgebaut: return umbauen();
-            case Fremdart::AlterSchluesselBelegt: return alterSchluesselBelegt();
-            case Fremdart::NeuGeschrieben: return neuGeschrieben();
-            case Fremdart::FeldGeaendert: return feldAendern();
+            case qortest::Eingriff::Umgeschluesselt: return umnummerieren();
+            case qortest::Eingriff::Geloescht: return loeschen();
+            case qortest::Eingriff::Verschoben: return einfuegen();
+            case qortest::Eingriff::Ersetzt: return ersetzen();
+            case qortest::Eingriff::Umgebaut: return umbauen();
+            case qortest::Eingriff::AlterSchluesselBelegt: return alterSchluesselBelegt();
+            case qortest::Eingriff::NeuGeschrieben: return neuGeschrieben();
+            case qortest::Eingriff::FeldGeaendert: return feldAendern();
             }
         } catch (const db::DbError& e) {
             worte = QStringLiteral("(%1)").arg(e.description());
@@ -169,7 +169,7 @@ public:
         return false;
     }
 
-    Fremdart art() const { return art_; }
+    qortest::Eingriff art() const { return art_; }
     QString feld;             // the column a field change changed
     QList<qortest::FremdeAnweisung> anweisungen;
     QSet<QString> tabellen;   // in lower case
@@ -478,26 +478,36 @@ private:
         return {};
     }
 
-    // Another record like the row, under key werte of its key columns, with
-    // the other program's value in the column the windows show.
-    DbZeile andererDatensatz()
+    // What another record in the row's place holds besides its key, as a
+    // SET clause: the other program's value in the column the windows show
+    // (and no identification number of a component's: it stays the
+    // record's own).
+    void andererInhalt(qortest::FremdeZeile* z)
     {
-        DbZeile z = zeile_;
         const auto [feld, wert] = anderesFeld(false);
-        if (!feld.isEmpty()) z.setze(feld, wert);
-        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) z.setze(QStringLiteral("IdentNr"), QVariant());
-        return z;
+        QStringList set;
+        if (!feld.isEmpty()) {
+            set << QStringLiteral("%1 = ?").arg(q(feld));
+            z->andererInhaltWerte << wert;
+        }
+        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) set << QStringLiteral("[IdentNr] = NULL");
+        z->andererInhalt = set.join(QStringLiteral(", "));
     }
 
     // Renumbered, and another record written under the old key.
     bool alterSchluesselBelegt()
     {
-        const DbZeile alt = zeile_;
-        if (!umnummerieren()) return false;
-        const QString renummeriert = worte;
-        const DbZeile anderer = andererDatensatz();
-        anweisungen << einfuegeAnweisung(anderer);
-        worte = renummeriert + QStringLiteral(" and writes another record under %1").arg(inWorten(alt));
+        DbZeile neu = zeile_;
+        const QList<DbZeile> l = neueZeilen(1, false);
+        if (l.isEmpty()) return false;
+        for (const QString& s : schluesselSpalten(tabelle_)) neu.setze(s, l[0].werte.value(l[0].spalte(s)));
+        if (neu.schluessel(tabelle_) == zeile_.schluessel(tabelle_)) return false;
+        qortest::FremdeZeile z = fremdeZeile();
+        setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
+        andererInhalt(&z);
+        aendern(qortest::Eingriff::AlterSchluesselBelegt, z);
+        if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
+        worte = QStringLiteral("renumbers %1 in %2 to %3 and writes another record under %1").arg(inWorten(zeile_), tabelle_, inWorten(neu));
         return true;
     }
 
@@ -505,10 +515,10 @@ private:
     // record written under its key at a new rowid.
     bool neuGeschrieben()
     {
-        const DbZeile anderer = andererDatensatz();
         if (fam_ == Familie::Baum) baumZeileLoeschen();
-        aendern(qortest::Eingriff::Geloescht, fremdeZeile());
-        anweisungen << einfuegeAnweisung(anderer);
+        qortest::FremdeZeile z = fremdeZeile();
+        andererInhalt(&z);
+        aendern(qortest::Eingriff::NeuGeschrieben, z);
         worte = QStringLiteral("deletes %1 in %2 and writes another record under its key").arg(inWorten(zeile_), tabelle_);
         return true;
     }
@@ -516,16 +526,15 @@ private:
     // A column the windows show changed; key and rowid kept.
     bool feldAendern()
     {
-        const auto [feld, wert] = anderesFeld(zufall_.prozent(50));
-        if (feld.isEmpty() || zeile_.spalte(feld) < 0) return false;
-        QVariantList w{wert};
-        QString set = QStringLiteral("%1 = ?").arg(q(feld));
-        if (feld == QStringLiteral("Rückmeldung")) {
-            set += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
-        }
-        anweisung(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(q(tabelle_), set), w << zeile_.rowid);
-        this->feld = feld;
-        worte = QStringLiteral("sets %1 of %2 in %3 to '%4'").arg(feld, inWorten(zeile_), tabelle_, wert);
+        const auto [spalte, wert] = anderesFeld(zufall_.prozent(50));
+        if (spalte.isEmpty() || zeile_.spalte(spalte) < 0) return false;
+        qortest::FremdeZeile z = fremdeZeile();
+        z.andererInhalt = QStringLiteral("%1 = ?").arg(q(spalte));
+        z.andererInhaltWerte = {wert};
+        if (spalte == QStringLiteral("Rückmeldung")) z.andererInhalt += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
+        aendern(qortest::Eingriff::FeldGeaendert, z);
+        feld = spalte;
+        worte = QStringLiteral("sets %1 of %2 in %3 to '%4'").arg(spalte, inWorten(zeile_), tabelle_, wert);
         return true;
     }
 
@@ -535,7 +544,7 @@ private:
     QString tabelle_;
     Familie fam_ = Familie::Keine;
     DbZeile zeile_;
-    Fremdart art_ = Fremdart::Umgeschluesselt;
+    qortest::Eingriff art_ = qortest::Eingriff::Umgeschluesselt;
 };
 
 // The tables a watch reads: those the other program changed, and with the
@@ -555,22 +564,7 @@ QString aenderungInWorten(const qortest::Zeilenaenderung& a)
 
 }  // namespace
 
-QString inWorten(Fremdart a)
-{
-    switch (a) {
-    case Fremdart::Geloescht: return QStringLiteral("gelöscht");
-    case Fremdart::Umgeschluesselt: return QStringLiteral("Schlüssel geändert");
-    case Fremdart::Verschoben: return QStringLiteral("Zeilen davor eingefügt");
-    case Fremdart::Ersetzt: return QStringLiteral("ersetzt");
-    case Fremdart::Umgebaut: return QStringLiteral("umgebaut");
-    case Fremdart::AlterSchluesselBelegt: return QStringLiteral("alter Schlüssel neu belegt");
-    case Fremdart::NeuGeschrieben: return QStringLiteral("gelöscht und neu geschrieben");
-    case Fremdart::FeldGeaendert: return QStringLiteral("Feld geändert");
-    }
-    return QString();
-}
-
-bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, Fremdart art,
+bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
                           FremdeAenderung* aenderung)
 {
     Plan plan(zufall, nummer);
@@ -657,16 +651,16 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     }
     // While a question waits mostly what makes its premise wrong: the record
     // gone, another in its place or under its key, a shown field changed.
-    static const QList<QPair<Fremdart, int>> zwischen{
-        {Fremdart::Umgeschluesselt, 14}, {Fremdart::Geloescht, 12},      {Fremdart::Verschoben, 14},
-        {Fremdart::Ersetzt, 12},         {Fremdart::Umgebaut, 10},       {Fremdart::AlterSchluesselBelegt, 12},
-        {Fremdart::NeuGeschrieben, 12},  {Fremdart::FeldGeaendert, 14}};
-    static const QList<QPair<Fremdart, int>> beiFrage{
-        {Fremdart::Umgeschluesselt, 12}, {Fremdart::Geloescht, 20},      {Fremdart::Verschoben, 7},
-        {Fremdart::Ersetzt, 10},         {Fremdart::Umgebaut, 7},        {Fremdart::AlterSchluesselBelegt, 12},
-        {Fremdart::NeuGeschrieben, 14},  {Fremdart::FeldGeaendert, 18}};
+    static const QList<QPair<qortest::Eingriff, int>> zwischen{
+        {qortest::Eingriff::Umgeschluesselt, 14}, {qortest::Eingriff::Geloescht, 12},      {qortest::Eingriff::Verschoben, 14},
+        {qortest::Eingriff::Ersetzt, 12},         {qortest::Eingriff::Umgebaut, 10},       {qortest::Eingriff::AlterSchluesselBelegt, 12},
+        {qortest::Eingriff::NeuGeschrieben, 12},  {qortest::Eingriff::FeldGeaendert, 14}};
+    static const QList<QPair<qortest::Eingriff, int>> beiFrage{
+        {qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 20},      {qortest::Eingriff::Verschoben, 7},
+        {qortest::Eingriff::Ersetzt, 10},         {qortest::Eingriff::Umgebaut, 7},        {qortest::Eingriff::AlterSchluesselBelegt, 12},
+        {qortest::Eingriff::NeuGeschrieben, 14},  {qortest::Eingriff::FeldGeaendert, 18}};
     int wahl = zufall_.zahl(100);
-    Fremdart art = Fremdart::Umgeschluesselt;
+    qortest::Eingriff art = qortest::Eingriff::Umgeschluesselt;
     for (const auto& [a, gewicht] : frage ? beiFrage : zwischen) {
         art = a;
         if ((wahl -= gewicht) < 0) break;
@@ -674,7 +668,7 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     return fremdAusfuehren(quelle.tabelle, k, art, quelle.fenster, quelle.ansicht, frage ? f : nullptr);
 }
 
-bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart art, const QString& wo, QAbstractItemView* ansicht,
+bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
                               QWidget* frage)
 {
     const QString pfad = db::Database::programDatabasePath();
@@ -700,7 +694,7 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
         return true;
     }
     ++fremdZaehler_;
-    if (frage) frageFremd_[frage] << inWorten(plan.art());
+    if (frage) frageFremd_[frage] << qortest::inWorten(plan.art());
     // A report stored while a question waits: the answer must not drop it.
     if (frage && plan.feld == QStringLiteral("Rückmeldung")) frageBerichte_[frage] << k;
     // A checked command whose question waits is judged by the database as
@@ -712,7 +706,7 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
         fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
     }
     fremd_->nummer = nummer;
-    if (plan.art() == Fremdart::NeuGeschrieben || plan.art() == Fremdart::AlterSchluesselBelegt)
+    if (plan.art() == qortest::Eingriff::NeuGeschrieben || plan.art() == qortest::Eingriff::AlterSchluesselBelegt)
         fremd_->andererDatensatz[tabelle.toLower()].insert(k);
     const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
     // What it wrote: rows whose values no row held before are its rows
@@ -740,8 +734,8 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, Fremdart
                     if (it.value().spalten[i].compare(sp, Qt::CaseInsensitive) == 0) w << z.value(i);
             fremd_->fremd[t].insert(schluessel(w));
         }
-        if (plan.art() != Fremdart::Umgeschluesselt && plan.art() != Fremdart::AlterSchluesselBelegt) continue;
-        const bool alterBelegt = plan.art() == Fremdart::AlterSchluesselBelegt;
+        if (plan.art() != qortest::Eingriff::Umgeschluesselt && plan.art() != qortest::Eingriff::AlterSchluesselBelegt) continue;
+        const bool alterBelegt = plan.art() == qortest::Eingriff::AlterSchluesselBelegt;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);

@@ -14,42 +14,19 @@ namespace streifzug {
 
 class Zufall;
 
-// What it does, with what refers to the row by its key:
-//   Umgeschluesselt:  the row's key changes to one no row holds, and what
-//                     names it by that key follows;
-//   Geloescht:        the row goes (a component with its positions and
-//                     orders; an order sometimes with its week);
-//   Verschoben:       the table rebuilt with new rows first: the rows keep
-//                     their order under other rowids;
-//   Ersetzt:          it goes, and another row takes its rowid;
-//   Umgebaut:         every row of the table takes the rowid of the row after
-//                     it, the last the first's;
-//   AlterSchluesselBelegt: renumbered as Umgeschluesselt, and another record
-//                     (other values) written under the old key;
-//   NeuGeschrieben:   it goes, and another record (other values) is written
-//                     under its key, at a new rowid;
-//   FeldGeaendert:    a column the windows show (a name, a text, a report, a
-//                     user's level) gets another value; key and rowid stay.
-// A tree's entry with entries below it is renumbered, not deleted; where a
-// table has no column besides its key (the maintenance-free periods), a
-// change that needs one is made as the nearest one that does not.
-enum class Fremdart {
-    Geloescht,
-    Umgeschluesselt,
-    Verschoben,
-    Ersetzt,
-    Umgebaut,
-    AlterSchluesselBelegt,
-    NeuGeschrieben,
-    FeldGeaendert,
-};
-constexpr Fremdart kAlleFremdarten[] = {Fremdart::Geloescht,     Fremdart::Umgeschluesselt,       Fremdart::Verschoben,
-                                        Fremdart::Ersetzt,       Fremdart::Umgebaut,              Fremdart::AlterSchluesselBelegt,
-                                        Fremdart::NeuGeschrieben, Fremdart::FeldGeaendert};
-QString inWorten(Fremdart a);
-
+// What it does (qortest::Eingriff), with what refers to the row by its key
+// following: a renumbered entry's positions, orders and the entries below
+// it; a deleted component's positions and orders. An order is sometimes
+// deleted with its whole week. A tree's entry with entries below it is
+// renumbered, not deleted; where a table has no column besides its key
+// (the maintenance-free periods), a change that needs one is made as the
+// nearest one that does not. FeldGeaendert changes the column the windows
+// show besides the key: a name, a text, a report (an order reported), a
+// user's level; the other record of AlterSchluesselBelegt and
+// NeuGeschrieben differs there. A user written before another is mostly
+// that user's name in capitals.
 struct FremdeAenderung {
-    Fremdart art;                                  // as made (see above)
+    qortest::Eingriff art;                         // as made (see above)
     QList<qortest::FremdeAnweisung> anweisungen;   // one transaction
     QSet<QString> tabellen;                        // the tables it changes, in lower case
     QString worte;                                 // in words, for the protocol
@@ -59,7 +36,7 @@ struct FremdeAenderung {
 // of tabelle, with choices and new rows' numbers from zufall and nummer.
 // False when there is nothing to change: no such row, an object's heading
 // line, no free key.
-bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, Fremdart art,
+bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
                           FremdeAenderung* aenderung);
 
 }  // namespace streifzug

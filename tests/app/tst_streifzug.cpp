@@ -240,9 +240,10 @@ private slots:
         QTest::addColumn<QString>("tabelle");
         QTest::addColumn<QString>("wo");   // which row: the first the criterion finds
         QTest::addColumn<int>("art");
-        enum { U = int(Fremdart::Umgeschluesselt), L = int(Fremdart::Geloescht), E = int(Fremdart::Verschoben),
-               R = int(Fremdart::Ersetzt), B = int(Fremdart::Umgebaut), A = int(Fremdart::AlterSchluesselBelegt),
-               N = int(Fremdart::NeuGeschrieben), F = int(Fremdart::FeldGeaendert) };
+        using qortest::Eingriff;
+        enum { U = int(Eingriff::Umgeschluesselt), L = int(Eingriff::Geloescht), E = int(Eingriff::Verschoben),
+               R = int(Eingriff::Ersetzt), B = int(Eingriff::Umgebaut), A = int(Eingriff::AlterSchluesselBelegt),
+               N = int(Eingriff::NeuGeschrieben), F = int(Eingriff::FeldGeaendert) };
         const struct {
             const char* tabelle;
             const char* wo;
@@ -260,7 +261,7 @@ private slots:
         };
         for (const auto& z : zeilen)
             for (int a : z.arten)
-                QTest::addRow("%s %s: %s", z.tabelle, z.wo, qPrintable(inWorten(Fremdart(a))))
+                QTest::addRow("%s %s: %s", z.tabelle, z.wo, qPrintable(qortest::inWorten(qortest::Eingriff(a))))
                     << QString::fromUtf8(z.tabelle) << QString::fromUtf8(z.wo) << a;
     }
 
@@ -300,7 +301,7 @@ private slots:
         Zufall zufall(7);
         int nummer = 0;
         FremdeAenderung a;
-        QVERIFY(planeFremdeAenderung(zufall, nummer, tabelle, k, Fremdart(art), &a));
+        QVERIFY(planeFremdeAenderung(zufall, nummer, tabelle, k, qortest::Eingriff(art), &a));
         QVERIFY(!a.worte.isEmpty());
         QVERIFY(qortest::anderesProgrammSchreibt(pfad, a.anweisungen));
         const qortest::Tabelleninhalt nachher = stand();
@@ -317,16 +318,16 @@ private slots:
             return qint64(0);
         };
         switch (a.art) {
-        case Fremdart::Umgeschluesselt:
+        case qortest::Eingriff::Umgeschluesselt:
             QVERIFY(!sind.contains(k));
             QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
-        case Fremdart::Geloescht:
+        case qortest::Eingriff::Geloescht:
             QVERIFY(!sind.contains(k));
             QVERIFY(!nachher.zeilen.contains(rowid));
             break;
-        case Fremdart::Verschoben: {
+        case qortest::Eingriff::Verschoben: {
             // The new rows first, then the rows as they were, in their order.
             const int n = int(nachher.zeilen.size() - vorher.zeilen.size());
             QVERIFY(n >= 1);
@@ -337,12 +338,12 @@ private slots:
             QVERIFY(zeileVon(nachher, rowid) != k);
             break;
         }
-        case Fremdart::Ersetzt:
+        case qortest::Eingriff::Ersetzt:
             QVERIFY(!sind.contains(k));
             QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
-        case Fremdart::Umgebaut: {
+        case qortest::Eingriff::Umgebaut: {
             QList<QStringList> a1 = vorher.zeilen.values(), a2 = nachher.zeilen.values();
             std::sort(a1.begin(), a1.end());
             std::sort(a2.begin(), a2.end());
@@ -351,7 +352,7 @@ private slots:
                 QVERIFY2(nachher.zeilen.value(it.key()) != it.value(), qPrintable(QString::number(it.key())));
             break;
         }
-        case Fremdart::AlterSchluesselBelegt: {
+        case qortest::Eingriff::AlterSchluesselBelegt: {
             QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
             QCOMPARE(ohneSchluessel(nachher, rowid), ohneSchluessel(vorher, rowid));
             const qint64 anderer = zeileMit(nachher, k);
@@ -360,25 +361,25 @@ private slots:
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size() + 1);
             break;
         }
-        case Fremdart::NeuGeschrieben: {
+        case qortest::Eingriff::NeuGeschrieben: {
             const qint64 anderer = zeileMit(nachher, k);
             QVERIFY(anderer != 0);
             QVERIFY(ohneSchluessel(nachher, anderer) != ohneSchluessel(vorher, rowid));
             QVERIFY(!nachher.zeilen.values().contains(vorher.zeilen.value(rowid)));
             break;
         }
-        case Fremdart::FeldGeaendert:
+        case qortest::Eingriff::FeldGeaendert:
             QCOMPARE(zeileVon(nachher, rowid), k);
             QVERIFY(nachher.zeilen.value(rowid) != vorher.zeilen.value(rowid));
             QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
             break;
         }
         // A tree's folder with entries below it is renumbered, not deleted.
-        if (wo.contains(QLatin1String("0000000013")) && Fremdart(art) != Fremdart::Verschoben && Fremdart(art) != Fremdart::Umgebaut)
-            QVERIFY(a.art == Fremdart::Umgeschluesselt || a.art == Fremdart::AlterSchluesselBelegt);
+        if (wo.contains(QLatin1String("0000000013")) && qortest::Eingriff(art) != qortest::Eingriff::Verschoben && qortest::Eingriff(art) != qortest::Eingriff::Umgebaut)
+            QVERIFY(a.art == qortest::Eingriff::Umgeschluesselt || a.art == qortest::Eingriff::AlterSchluesselBelegt);
         // The periods have no column besides their key: a record with other
         // values is another key there.
-        if (tabelle == QLatin1String("WartungsfreieZeit")) QVERIFY(a.art != Fremdart::FeldGeaendert);
+        if (tabelle == QLatin1String("WartungsfreieZeit")) QVERIFY(a.art != qortest::Eingriff::FeldGeaendert);
         const QStringList befunde = pruefeDatenbank(pfad);
         QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
     }
