@@ -43,7 +43,10 @@ constexpr int kFrischSchritte = 4;
 // in this share. While a question waits for its answer it writes more
 // often: a command that asks has read before, and must read again.
 constexpr int kFremdProzent = 5;
-constexpr int kFremdFrageProzent = 30;
+constexpr int kFremdMeldungProzent = 30;
+// A question (a message with a choice) is met more often: its command has
+// read before it asks, and what it read is the question's premise.
+constexpr int kFremdFrageProzent = 50;
 constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
@@ -512,7 +515,8 @@ void Laeufer::takt()
     else if (msg::istMeldungsfenster(w)) {
         // Another program may write while a question waits for its answer,
         // also inside a checked command.
-        if (!fremdJetzt(kFremdFrageProzent, true) || !fremdSchreibt(w)) antworte(w);
+        const int prozent = knoepfe(w).size() > 1 ? kFremdFrageProzent : kFremdMeldungProzent;
+        if (!fremdJetzt(prozent, true) || !fremdSchreibt(w)) antworte(w);
     }
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
