@@ -10,6 +10,9 @@
 # unless QOR_STREIFZUG_ANDERES_PROGRAMM=0 is set.
 #   scripts/streifzug.sh [minutes] [steps per window] [window filter]
 # e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
+# At the end it lists every question the walks answered, with the other
+# program's changes that met it while it waited ("-": none yet), in
+# <build>/streifzug-funde/fragen.txt.
 # QOR_STREIFZUG_BUILD names another build folder (default build-asan). A walk
 # of every window takes longer in the checking build than QtTest's five
 # minutes for one test function: the limit is raised to two hours.
@@ -40,6 +43,7 @@ while [ "$(date +%s)" -lt "$ende" ]; do
   rc=$?
   laeufe=$((laeufe + 1))
   tail -n 1 "$ausgabe"
+  grep '^Frage: ' "$ausgabe" >> "$aus/fragen-roh.txt"
   if [ $rc -eq 0 ]; then
     rm -f "$ausgabe"
   else
@@ -47,4 +51,12 @@ while [ "$(date +%s)" -lt "$ende" ]; do
     echo "Saat $saat: Fund, Berichte $aus/$saat-*.txt, Ausgabe $ausgabe"
   fi
 done
+# Each question once, with every change that met it over all runs.
+if [ -f "$aus/fragen-roh.txt" ]; then
+  awk -F ' [|] ' '{ sub(/^Frage: /, "", $1); k = $1 " | " $2; f[k] = 1; n = split($3, a, ",")
+                    for (i = 1; i <= n; i++) if (a[i] != "-" && !((k, a[i]) in s)) { s[k, a[i]] = 1; l[k] = l[k] (l[k] == "" ? "" : ",") a[i] } }
+       END { for (k in f) print k " | " (l[k] == "" ? "-" : l[k]) }' \
+      "$aus/fragen-roh.txt" | sort > "$aus/fragen.txt"
+  echo "Fragen: $(wc -l < "$aus/fragen.txt"), davon ohne Änderung eines anderen Programms: $(grep -c ' | -$' "$aus/fragen.txt")"
+fi
 echo "Streifzug: $laeufe Läufe in $minuten Minuten, $funde mit Fund; Berichte in $aus"

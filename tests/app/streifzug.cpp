@@ -43,7 +43,10 @@ constexpr int kFrischSchritte = 4;
 // in this share. While a question waits for its answer it writes more
 // often: a command that asks has read before, and must read again.
 constexpr int kFremdProzent = 5;
-constexpr int kFremdFrageProzent = 30;
+constexpr int kFremdMeldungProzent = 30;
+// A question (a message with a choice) is met more often: its command has
+// read before it asks, and what it read is the question's premise.
+constexpr int kFremdFrageProzent = 50;
 constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
@@ -159,6 +162,11 @@ void Protokoll::befund(int nr, const QString& text)
     zeile(QStringLiteral("B %1 %2").arg(nr).arg(text));
 }
 
+void Protokoll::frage(const QString& text)
+{
+    zeile(QStringLiteral("F ") + text);
+}
+
 void Protokoll::ende(int schritte)
 {
     zeile(QStringLiteral("E %1").arg(schritte));
@@ -241,9 +249,17 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             if (w->isWindow() && msg::istMeldungsfenster(w)) {
                 ++meldungen_;
                 gezeigteMeldungen_ << meldungstext(w);
+                ablehnungMerken(w, gezeigteMeldungen_.last());
             } else if ((w->isWindow() && !istAufklapper(w) && !qobject_cast<QFileDialog*>(w)) || qobject_cast<QMdiSubWindow*>(w)) {
                 frisch_ = kFrischSchritte;
             }
+            if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen) {
+                ++fensterAufgegangen_;
+                aufgegangeneFenster_ << (qobject_cast<QFileDialog*>(w) || w->objectName() == QLatin1String("hilfsprozessWarten")
+                                             ? QString()
+                                             : fensterName(w));
+            }
+            if (w->objectName() == QLatin1String("hilfsprozessWarten")) ++wartefensterGezeigt_;
             if (w->isWindow() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
                 ++aufgegangen_;
                 fenster_.removeAll(w);
@@ -432,8 +448,12 @@ void Laeufer::takt()
         ende();
         return;
     }
-    // What the last step changed, after another program wrote.
+    // What the last step changed, after another program wrote; what a
+    // window shows after a refusal; what a damaged file left.
     fremdPruefen();
+    ablehnungenPruefen();
+    dateiwahlPruefen();
+    berichtsschutzPruefen();
     if (gegangen_ >= schritte_) {
         aufraeumen(w);
         return;
@@ -493,8 +513,10 @@ void Laeufer::takt()
     } else if (w == QApplication::activePopupWidget())
         schrittImAufklapper(w);
     else if (msg::istMeldungsfenster(w)) {
-        // Another program may write while a question waits for its answer.
-        if (!fremdJetzt(kFremdFrageProzent) || !fremdSchreibt(w)) antworte(w);
+        // Another program may write while a question waits for its answer,
+        // also inside a checked command.
+        const int prozent = knoepfe(w).size() > 1 ? kFremdFrageProzent : kFremdMeldungProzent;
+        if (!fremdJetzt(prozent, true) || !fremdSchreibt(w)) antworte(w);
     }
     else if (qobject_cast<QFileDialog*>(w))
         dateiWaehlen(w);
@@ -535,9 +557,29 @@ void Laeufer::takt()
     fahreUhren();
 }
 
-bool Laeufer::fremdJetzt(int prozent)
+bool Laeufer::fremdJetzt(int prozent, bool frage)
 {
-    return fremdAn_ && !stoerfall_ && gepruefterBefehl_ == 0 && hauptfenster::fenster() && zufall_.prozent(prozent);
+    return fremdAn_ && !stoerfall_ && (gepruefterBefehl_ == 0 || (frage && !befehlsstaende_.isEmpty())) && hauptfenster::fenster() &&
+           zufall_.prozent(prozent);
+}
+
+Laeufer::Befehlsrahmen::Befehlsrahmen(Laeufer& l, QMap<QString, qortest::Tabelleninhalt>* stand,
+                                      std::function<bool(const QString&)> nur, const QString& tabelle,
+                                      const QStringList& schluessel)
+    : l_(l), tabelle_(l.befehlsTabelle_), schluessel_(l.befehlsSchluessel_)
+{
+    l_.befehlsstaende_ << Befehlsstand{stand, std::move(nur)};
+    if (!tabelle.isEmpty()) {
+        l_.befehlsTabelle_ = tabelle;
+        l_.befehlsSchluessel_ = schluessel;
+    }
+}
+
+Laeufer::Befehlsrahmen::~Befehlsrahmen()
+{
+    l_.befehlsstaende_.removeLast();
+    l_.befehlsTabelle_ = tabelle_;
+    l_.befehlsSchluessel_ = schluessel_;
 }
 
 void Laeufer::ende()

@@ -63,6 +63,7 @@
 #include <memory>
 
 #include "tests/app/streifzugfehler.h"
+#include "tests/app/streifzugfremd.h"
 #include "tests/app/streifzugquellen.h"
 #include "tests/support/pruefsumme.h"
 
@@ -98,6 +99,7 @@ quint64 saatFuer(quint64 saat, const QString& name);
 //   "S n text"   step n
 //   "N text"     a note
 //   "B n text"   a finding at step n
+//   "F text"     a question answered: "<changes while it waited> | <window> | <question>"
 //   "E n"        the walk ended after n steps
 class Protokoll {
 public:
@@ -106,6 +108,8 @@ public:
     void notiz(const QString& text);
     void befund(int nr, const QString& text);
     void ende(int schritte);
+    // "F text": a question answered, with what another program changed while it waited.
+    void frage(const QString& text);
 
 private:
     void zeile(const QString& text);
@@ -156,6 +160,7 @@ public:
         QString text;
         bool aufgeklappt = false;   // a tree's node with its children shown
         Zeilenschluessel schluessel;   // its table and key, when the walk knows them
+        Werte werte;                // of a chosen row: what it showed of its record
         bool operator==(const Zeile& o) const { return pfad == o.pfad && text == o.text; }
     };
 
@@ -189,6 +194,7 @@ private:
     void dateiWaehlen(QWidget* w);
     void aufraeumen(QWidget* w);
     void ende();
+    void frageNotieren(QWidget* meldung, const QString& antwort);
 
     QList<Kandidat> kandidaten(QWidget* w);
     void zeilenschritt(QAbstractItemView* v);
@@ -232,8 +238,13 @@ private:
     // Whether another program writes before this step (by the seed, in
     // prozent of the steps), and its writing; false when it found nothing
     // to change: no step was taken.
-    bool fremdJetzt(int prozent);
+    bool fremdJetzt(int prozent, bool frage = false);
     bool fremdSchreibt(QWidget* f);
+    // It changes the row with key k of tabelle (shown in wo, in the view
+    // ansicht) as art says; frage: the question that waits meanwhile.
+    // False when it found nothing to change.
+    bool fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
+                         QWidget* frage);
     // What the user does next: a checked command, or a row clicked and a
     // command button of the window.
     QList<Kandidat> nachFremdBefehle(QWidget* f);
@@ -243,7 +254,12 @@ private:
     void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.
     QString umnummeriert(const QString& tabelle, const QString& k) const;
-    bool gezeigtOderDarunter(const QString& tabelle, QString k) const;
+    // Whether another program wrote another record under the key k of tabelle
+    // (the record that held it deleted, or renumbered).
+    bool andererDatensatzUnter(const QString& tabelle, const QString& k) const;
+    // Whether a window showed the row a changed (its key and the values it
+    // held before), or a tree entry it lies below.
+    bool gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const;
     void fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderungen, const QMap<QString, qortest::Tabelleninhalt>& nachher);
     void archivPruefen(const QString& tabelle, const QList<qortest::Zeilenaenderung>& aenderungen,
                        const QMap<QString, qortest::Tabelleninhalt>& nachher);
@@ -258,6 +274,42 @@ private:
     void tippe(QWidget* fenster, const QString& wohin, const QString& text);
     void abschluss(QWidget* fenster);
     void zieheText(QWidget* quelle);
+
+    // Refusals (streifzugabgleich.cpp): a message that a write or delete
+    // was refused because another program changed its row (3167, 3197).
+    // Once the command that brought it has ended, the window it came from
+    // shows what the database holds (when the message says the window
+    // behind a dialog shows it once the dialog is closed: that one then),
+    // unless the message says that the window still shows what it read.
+    struct Ablehnung;
+    void ablehnungMerken(QWidget* meldung, const QString& text);
+    void ablehnungenPruefen();
+    // Every view of the window against a fresh read; anlass says when.
+    void frischPruefen(QWidget* fenster, const QString& anlass);
+    // Whether one of the messages shown since the n-th is a refusal.
+    bool abgelehntSeit(int n) const;
+    // A click on a row (streifzugabgleich.cpp): the record clicked, and the
+    // one current before, as the view showed them. When only answers and the
+    // other program's writes came in between, the view then stands on the
+    // record clicked (or where it stands now), the one before, or no row:
+    // never on a row by the position of the click.
+    struct Klick;
+    std::shared_ptr<Klick> klickMerken(QAbstractItemView* v, const QModelIndex& i);
+    void klickPruefen(const std::shared_ptr<Klick>& k);
+    // After a refused command on chosen rows, the view's current row is one
+    // of them (where it stands now) or none.
+    void cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt);
+    // The keys a chosen row may stand under now: its own, and the one the
+    // other program renumbered it to.
+    QSet<QString> schluesselJetzt(const QString& tabelle, const QString& k) const;
+    // The cut of explorer entries and their paste into a folder
+    // (streifzugausschnitt.cpp): what moves is what was shown at the cut.
+    void ausschneidenEinfuegen(QAbstractItemView* liste);
+    // A file dialog's damaged file (streifzugdateien.cpp): refused whole,
+    // with a message that names it, nothing stored, no window opened.
+    struct Dateiwahl;
+    void dateiGewaehlt(const QString& pfad, const QString& endung);
+    void dateiwahlPruefen();
 
     Zufall zufall_;
     int schritte_;
@@ -314,7 +366,52 @@ private:
     bool fremdAn_ = false;                // another program writes between steps
     std::shared_ptr<Fremdwache> fremd_;   // what it wrote, and what the steps since may change
     bool nachFremd_ = false;              // the next step in a window gives a checked command
-    int gepruefterBefehl_ = 0;            // a checked command runs: no other program writes meanwhile
+    int gepruefterBefehl_ = 0;            // a checked command runs: no other program writes meanwhile (but while
+                                          // its question waits, when it took its stands in a Befehlsrahmen)
+    int fremdZaehler_ = 0;                // the other program's writes so far
+    int antwortSchritte_ = 0;             // steps that answered a message or were the other program's
+    int fensterAufgegangen_ = 0;          // windows shown so far, messages and menus not counted
+    QStringList aufgegangeneFenster_;     // and their names, in that order
+    int wartefensterGezeigt_ = 0;         // the reading helper's waiting window shown so far
+    QList<std::shared_ptr<Ablehnung>> ablehnungen_;
+    std::shared_ptr<Dateiwahl> dateiwahl_;
+    QMap<QWidget*, QStringList> frageFremd_;   // a question shown: the other program's changes while it waited
+    // The orders another program reported while a question waited: once the
+    // command that asked has ended, they are still reported (or booked),
+    // unless it asked again (streifzugfremd.cpp).
+    QMap<QWidget*, QStringList> frageBerichte_;
+    struct Berichtsschutz;
+    std::shared_ptr<Berichtsschutz> berichtsschutz_;
+    void berichteSchuetzen(QWidget* frage, const QString& antwort);
+    void berichtsschutzPruefen();
+
+    // The stands a checked command judges by, taken anew when another
+    // program writes while the command's question waits: the command is
+    // judged by what the database held just before its own write, and by
+    // what the windows showed when it began. The rows it is about (table,
+    // keys) are those the other program then mostly changes.
+    struct Befehlsstand {
+        QMap<QString, qortest::Tabelleninhalt>* stand;
+        std::function<bool(const QString&)> nur;
+    };
+    QList<Befehlsstand> befehlsstaende_;
+    QString befehlsTabelle_;
+    QStringList befehlsSchluessel_;
+
+public:
+    class Befehlsrahmen {
+    public:
+        Befehlsrahmen(Laeufer& l, QMap<QString, qortest::Tabelleninhalt>* stand, std::function<bool(const QString&)> nur = {},
+                      const QString& tabelle = QString(), const QStringList& schluessel = QStringList());
+        ~Befehlsrahmen();
+        Befehlsrahmen(const Befehlsrahmen&) = delete;
+        Befehlsrahmen& operator=(const Befehlsrahmen&) = delete;
+
+    private:
+        Laeufer& l_;
+        QString tabelle_;
+        QStringList schluessel_;
+    };
 };
 
 // The text pool of the walk and the words for a text in the protocol.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include "feedback/verbuchung.h"
 #include "handbuch/werkzeug/demoanlage.h"
 #include "planning/planungslauf.h"
+#include "tests/support/testsupport.h"
 
 namespace streifzug {
 
@@ -28,6 +30,10 @@ QString t(const char* s)
 {
     return QString::fromUtf8(s);
 }
+
+// The old-format tables whose text file is offered with a line missing.
+const QStringList kTabellenMitFehlzeile{QStringLiteral("Objekt"), QStringLiteral("ProtokollKopf"),
+                                        QStringLiteral("ProtokollPositionen")};
 
 struct Eintrag {
     const char* index;
@@ -329,6 +335,30 @@ void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString
     }
     schreibe(dir.filePath(QStringLiteral("leer.txt")), QByteArray());
     schreibe(dir.filePath(QStringLiteral("halb.txt")), QByteArray("123\r\nA\r\n"));
+    // Damaged files beside the sound ones: text files of the old format with
+    // a line missing in the middle (every later record would take the next
+    // one's fields) or a block of zero bytes, and exports cut short by an
+    // interrupted copy (their size no whole number of their pages).
+    for (const QString& tabelle : kTabellenMitFehlzeile) {
+        QByteArray inhalt;
+        for (int nr = 0; nr < 5; ++nr) inhalt += altDatensatz(tabelle, nr);
+        QList<QByteArray> zeilen = inhalt.split('\n');
+        zeilen.removeAt(2 * exchange::altformat::Felder(tabelle).size() + 1);
+        schreibe(dir.filePath(tabelle + QStringLiteral("_Zeile_fehlt.txt")), zeilen.join('\n'));
+    }
+    schreibe(dir.filePath(QStringLiteral("ProtokollKopf_Nullbytes.txt")),
+             altDatensatz(QStringLiteral("ProtokollKopf"), 0) + QByteArray(4096, '\0') + altDatensatz(QStringLiteral("ProtokollKopf"), 1));
+    for (const char* n : {"Objekte", "Positionen", "Fremd"}) {
+        const QByteArray ganz = qortest::fileContents(dir.filePath(QString::fromLatin1(n) + QStringLiteral(".mdb")));
+        if (ganz.size() < 4096) continue;
+        // An SQLite file's page size stands in its header (bytes 16 and 17,
+        // 1 meaning 65536); a Jet file's pages are 2 or 4 KB.
+        const bool sqlite = ganz.startsWith("SQLite format 3");
+        int seite = sqlite ? (quint8(ganz[16]) << 8 | quint8(ganz[17])) : 4096;
+        if (seite == 1) seite = 65536;
+        const qsizetype rest = qMax<qsizetype>(seite / 2 + 100, ganz.size() - seite - seite / 2 - 100);
+        schreibe(dir.filePath(QString::fromLatin1(n) + QStringLiteral("_abgeschnitten.mdb")), ganz.left(rest));
+    }
     QImage bild(320, 200, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {
@@ -344,14 +374,48 @@ void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString
 
 QStringList angeboteneDateien(const QString& endung)
 {
-    const QStringList mdb{QStringLiteral("Objekte.mdb"), QStringLiteral("Auftraege.mdb"), QStringLiteral("Positionen.mdb"),
-                          QStringLiteral("Fremd.mdb"), QStringLiteral("Kaputt.mdb"), QStringLiteral("Fehlt.mdb")};
-    QStringList txt{QStringLiteral("leer.txt"), QStringLiteral("halb.txt"), QStringLiteral("Fehlt.txt")};
+    const QStringList mdb{QStringLiteral("Objekte.mdb"),
+                          QStringLiteral("Auftraege.mdb"),
+                          QStringLiteral("Positionen.mdb"),
+                          QStringLiteral("Fremd.mdb"),
+                          QStringLiteral("Kaputt.mdb"),
+                          QStringLiteral("Fehlt.mdb"),
+                          QStringLiteral("Objekte_abgeschnitten.mdb"),
+                          QStringLiteral("Positionen_abgeschnitten.mdb"),
+                          QStringLiteral("Fremd_abgeschnitten.mdb")};
+    QStringList txt{QStringLiteral("leer.txt"), QStringLiteral("halb.txt"), QStringLiteral("Fehlt.txt"),
+                    QStringLiteral("ProtokollKopf_Nullbytes.txt")};
     for (const QString& tabelle : exchange::altformat::Tabellen())
         if (!exchange::altformat::Felder(tabelle).isEmpty()) txt << tabelle + QStringLiteral(".txt");
+    for (const QString& tabelle : kTabellenMitFehlzeile) txt << tabelle + QStringLiteral("_Zeile_fehlt.txt");
     if (endung == QLatin1String("mdb")) return mdb;
     if (endung == QLatin1String("txt")) return txt;
     return txt + mdb;
+}
+
+}  // namespace streifzug
+
+namespace streifzug {
+
+QString schadenDer(const QString& pfad, const QString& tabelle)
+{
+    const QFileInfo fi(pfad);
+    const QString n = fi.fileName();
+    if (!fi.exists()) return QStringLiteral("die Datei fehlt");
+    if (tabelle.isEmpty()) {
+        if (n == QLatin1String("Kaputt.mdb")) return QStringLiteral("keine Access-Datei");
+        if (n.endsWith(QLatin1String("_abgeschnitten.mdb"))) return QStringLiteral("abgeschnitten, ihre Größe kein Vielfaches ihrer Seiten");
+        return QString();
+    }
+    const QByteArray b = qortest::fileContents(pfad);
+    if (b.contains('\0')) return QStringLiteral("sie enthält Null-Bytes");
+    const qsizetype felder = exchange::altformat::Felder(tabelle).size();
+    if (felder == 0 || b.isEmpty()) return QString();
+    // One field per line: the lines are a whole number of records.
+    const qsizetype zeilen = b.count('\n') + (b.endsWith('\n') ? 0 : 1);
+    if (zeilen % felder != 0)
+        return QStringLiteral("%1 Zeilen, kein Vielfaches der %2 Felder eines Datensatzes von %3").arg(zeilen).arg(felder).arg(tabelle);
+    return QString();
 }
 
 }  // namespace streifzug

@@ -39,11 +39,19 @@ QString LegeVolleAnlageAn(const QString& ordner);
 // The files the file dialogs of the walk offer, into ordner: an export of
 // the program (Objekte.mdb, Auftraege.mdb), the positions of two components
 // (Positionen.mdb), a foreign Access file (Fremd.mdb, from fremdJet), a
-// damaged one (Kaputt.mdb), text files of the old format and pictures
-// QOR_B01 to QOR_B03.
+// damaged one (Kaputt.mdb), the first three cut short (…_abgeschnitten.mdb),
+// text files of the old format (a sound one per table, some with a line
+// missing, one with a block of zero bytes, one cut inside a record) and
+// pictures QOR_B01 to QOR_B03.
 void LegeDateienAn(const QString& ordner, const QString& fremdJet, const QString& wmf);
 
 // The files a file dialog offers for opening, by suffix ("" every file).
 QStringList angeboteneDateien(const QString& endung);
+
+// Why a file a dialog offers cannot be read whole, in words; "" for a sound
+// one. tabelle: the old-format table the file is read into as text (its
+// records are that many lines each, and it holds no zero byte); empty when
+// it is read as an Access file.
+QString schadenDer(const QString& pfad, const QString& tabelle);
 
 }  // namespace streifzug

@@ -3,6 +3,7 @@
 // protocol what it does; after a step that met a failure the same command
 // is given again with the database free and must take effect or say why not.
 #include "tests/app/streifzug.h"
+#include "tests/app/streifzugabgleich.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -14,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTreeView>
+#include <optional>
 
 #include "anlage/schluessel.h"
 #include "core/messages.h"
@@ -41,16 +43,6 @@ constexpr int kGeprueftProzent = 75;
 constexpr int kGehaltenProzent = 50;
 constexpr int kVollProzent = 30;
 constexpr int kSchreibvorgaenge = 12;
-
-// A text as the user compares it: without blanks around it, of any case,
-// a number by its value.
-QString vergleichbar(const QString& t)
-{
-    const QString s = t.simplified().toCaseFolded();
-    bool zahl = false;
-    const double d = QLocale(QLocale::German).toDouble(s, &zahl);
-    return zahl ? QString::number(d, 'g', 15) : s;
-}
 
 // The editor open in a view (the focus in a child of its viewport), or nullptr.
 QWidget* offenerEditor(QAbstractItemView* v)
@@ -82,87 +74,6 @@ QString zeilenInWorten(const QList<Laeufer::Zeile>& zeilen)
     QStringList w;
     for (const auto& z : zeilen) w << QLatin1Char('\'') + kurz(z.text, 70) + QLatin1Char('\'');
     return w.isEmpty() ? QStringLiteral("keine Zeile") : w.join(QStringLiteral(", "));
-}
-
-QList<QAbstractItemView*> ansichten(QWidget* f)
-{
-    QList<QAbstractItemView*> l;
-    for (QAbstractItemView* v : f->findChildren<QAbstractItemView*>())
-        if (v->window() == f && v->isVisible() && v->isEnabled() && !qobject_cast<QHeaderView*>(v) && v->model() &&
-            !v->visibleRegion().isEmpty())
-            l << v;
-    return l;
-}
-
-// The record set model behind a view (through its sort and filter models), or nullptr.
-db::RecordsetModel* datenmodell(QAbstractItemView* v)
-{
-    QAbstractItemModel* m = v->model();
-    while (auto* p = qobject_cast<QAbstractProxyModel*>(m)) m = p->sourceModel();
-    return qobject_cast<db::RecordsetModel*>(m);
-}
-
-// The stored rows of a record set model in words, in a fixed order: what a
-// list shows, whatever it is sorted by.
-QStringList listeInWorten(db::RecordsetModel* m)
-{
-    QStringList l;
-    const int zeilen = m->storedRowCount();
-    for (int r = 0; r < zeilen; ++r) {
-        QStringList zellen;
-        for (int c = 0; c < m->columnCount(); ++c) zellen << m->index(r, c).data().toString();
-        l << zellen.join(QStringLiteral(" | "));
-    }
-    l.sort();
-    return l;
-}
-
-// The rows only shown, and the rows only read, at most three of each, in words.
-std::pair<QString, QString> unterschied(const QStringList& gezeigt, const QStringList& gelesen)
-{
-    QStringList nur, fehlt;
-    for (const QString& z : gezeigt)
-        if (!gelesen.contains(z)) nur << z;
-    for (const QString& z : gelesen)
-        if (!gezeigt.contains(z)) fehlt << z;
-    return {nur.mid(0, 3).join(QStringLiteral(" / ")), fehlt.mid(0, 3).join(QStringLiteral(" / "))};
-}
-
-// The table whose rows an explorer window lists by folder: a catalog's.
-// Empty for other windows.
-QString ordnerTabelle(QWidget* w)
-{
-    auto* k = qobject_cast<frmKatalog*>(w);
-    return k && k->bolFensterInitialisiert ? k->strKatalogTabelle : QString();
-}
-
-// The rows of a folder as an explorer list names them, "key | name" by key:
-// from the list, or read now from the table through a connection of its
-// own. Rows without a name are not listed.
-QStringList ordnerlisteGezeigt(const ExplorerWindow* f)
-{
-    QStringList l;
-    for (int i = 0; i < f->lvListView->itemCount(); ++i) {
-        const QTreeWidgetItem* item = f->lvListView->itemAt(i);
-        const QString key = KeyedItemView::key(item);
-        if (f->unsavedEntry && f->unsavedEntry->key == key) continue;
-        l << StoredKey(key) + QStringLiteral(" | ") + item->text(0);
-    }
-    l.sort();
-    return l;
-}
-
-QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
-{
-    QStringList l;
-    const auto anderes = db::Database::open(db::Database::programDatabasePath());
-    for (const QVariantList& r :
-         anderes->query(QStringLiteral("SELECT [FileIndex], [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] IN ('O', 'F')")
-                            .arg(db::Database::quoteName(tabelle)),
-                        {ordner}))
-        if (!r.value(1).toString().isEmpty()) l << r.value(0).toString() + QStringLiteral(" | ") + r.value(1).toString();
-    l.sort();
-    return l;
 }
 
 }  // namespace
@@ -214,7 +125,10 @@ QList<Laeufer::Zeile> Laeufer::gewaehlteZeilen(QAbstractItemView* v) const
     if (v->currentIndex().isValid() && !erste.contains(v->currentIndex().siblingAtColumn(0)))
         erste << v->currentIndex().siblingAtColumn(0);
     QList<Zeile> l;
-    for (const QModelIndex& i : erste) l << zeileVon(i, v);
+    for (const QModelIndex& i : erste) {
+        l << zeileVon(i, v);
+        l.last().werte = gezeigteWerte(v, i);
+    }
     return l;
 }
 
@@ -243,6 +157,11 @@ QList<Laeufer::Kandidat> Laeufer::gepruefteBefehle(QWidget* f)
             k << Kandidat{6, [this, g] {
                               if (g) zweiterKlick(g);
                           }};
+            // An explorer's list: entries cut and pasted into a folder.
+            if (qobject_cast<ExplorerList*>(v) && !explorerTabelle(f).isEmpty())
+                k << Kandidat{4, [this, g] {
+                                  if (g) ausschneidenEinfuegen(g);
+                              }};
         }
     }
     return k;
@@ -365,20 +284,8 @@ void Laeufer::listenNachStoerungPruefen()
             if (!m || m->hasPending()) continue;
             const QStringList gezeigt = listeInWorten(m);
             if (listenVorher_.contains(v) && listenVorher_.value(v) == gezeigt) continue;
-            const db::Recordset& rs = m->recordset();
-            if (!rs.isOpen() || !rs.isLoaded()) continue;
             QStringList frisch;
-            try {
-                db::Recordset neu = rs.duplicate();
-                neu.requery(db::Fetch::OnOpen);
-                db::RecordsetModel f;
-                f.setColumns(m->columns());
-                f.setRecordset(neu);
-                frisch = listeInWorten(&f);
-            } catch (...) {
-                continue;   // the source cannot be read now: nothing to compare with
-            }
-            if (frisch == gezeigt) continue;
+            if (!frischGelesen(m, &frisch) || frisch == gezeigt) continue;
             const auto [nur, fehlt] = unterschied(gezeigt, frisch);
             befund(QStringLiteral("Nach der Störung '%1' zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, "
                                   "%5 gelesen; nur gezeigt: %6; nicht gezeigt: %7")
@@ -468,8 +375,8 @@ void Laeufer::loeschen(QAbstractItemView* v)
 
 void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, int taste, bool nochmals)
 {
-    // While it runs, no other program writes: its check compares the
-    // database with what it was at its start.
+    // While it runs, no other program writes but while its question waits:
+    // its check compares the database with what it was just before.
     const QScopedValueRollback<int> geprueft(gepruefterBefehl_, gepruefterBefehl_ + 1);
     QPointer<QAbstractItemView> g(v);
     QWidget* f = v->window();
@@ -480,17 +387,22 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
                                 .arg(nochmals ? QStringLiteral("again, the database free: ") : QString(), name,
                                      zeilenInWorten(gewaehlt)));
     const bool unter = stoerfall_ != nullptr;
+    const int meldungenVorher = int(gezeigteMeldungen_.size());
     // The rows of the view's table as the database holds them, when the
     // walk knows its key (under a failure the database is compared whole).
     QString tabelle;
+    QStringList schluessel;
     for (const Zeile& c : gewaehlt)
-        if (c.schluessel.gueltig()) tabelle = c.schluessel.tabelle;
+        if (c.schluessel.gueltig()) {
+            tabelle = c.schluessel.tabelle;
+            schluessel << c.schluessel.schluessel;
+        }
+    const auto nurTabelle = [tabelle](const QString& t) { return t.compare(tabelle, Qt::CaseInsensitive) == 0; };
     QMap<QString, qortest::Tabelleninhalt> standVorher;
-    if (!unter && !tabelle.isEmpty())
-        standVorher = qortest::zeilenStand(db::Database::programDatabasePath(),
-                                           [tabelle](const QString& t) { return t.compare(tabelle, Qt::CaseInsensitive) == 0; });
+    if (!unter && !tabelle.isEmpty()) standVorher = qortest::zeilenStand(db::Database::programDatabasePath(), nurTabelle);
     const QString inhaltVorher = ansichtsInhalt(v);
     {
+        const Befehlsrahmen rahmen(*this, standVorher.isEmpty() ? nullptr : &standVorher, nurTabelle, tabelle, schluessel);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         if (taste)
             sendeTaste(f, Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
@@ -498,6 +410,11 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
             sendeTaste(f, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
     }
     if (!g || !ganzVorher) return;
+    // Refused because another program changed a chosen row: the cursor
+    // stays on the user's choice, and the same command again touches
+    // nothing the user did not choose.
+    const bool abgelehnt = !unter && abgelehntSeit(meldungenVorher);
+    if (abgelehnt) cursorNachAblehnungPruefen(g, name, gewaehlt);
     bool ganzNachher = true;
     const QList<Zeile> nachher = zeilen(g, &ganzNachher);
     if (!ganzNachher) return;
@@ -524,8 +441,11 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         // A node whose level is no longer read is not gone.
         const int schnitt = int(z.pfad.lastIndexOf(QLatin1Char('/')));
         if (schnitt > 0 && !offen.contains(z.pfad.left(schnitt))) continue;
-        if (!standVorher.isEmpty() && z.schluessel.gueltig()) {
-            if (mitSchluessel && !gezeigtNachher.contains(z.schluessel.schluessel)) weg << z;
+        // Under a failure the database is compared whole (stoerungBeenden):
+        // a row with a key gone from the view read anew went by another
+        // program's hand, or the comparison says so.
+        if (z.schluessel.gueltig() && (unter || !standVorher.isEmpty())) {
+            if (!unter && mitSchluessel && !gezeigtNachher.contains(z.schluessel.schluessel)) weg << z;
             continue;
         }
         bool gemeint = false;
@@ -537,10 +457,12 @@ void Laeufer::loeschtaste(QAbstractItemView* v, const QList<Zeile>& gewaehlt, in
         befund(QStringLiteral("%1 in '%2' sollte %3 löschen und hat %4 entfernt, das nicht gewählt war")
                    .arg(name, benenne(g), zeilenInWorten(gewaehlt), zeilenInWorten(falsch.mid(0, 5))));
     if (!standVorher.isEmpty()) loeschungPruefen(g, name, gewaehlt, weg, standVorher, gezeigtNachher);
-    if (!unter || nochmals) return;
-    // Not taken: given again at the next step, with the database free.
-    for (const Zeile& c : gewaehlt)
-        if (!nachher.contains(c)) return;
+    if ((!unter && !abgelehnt) || nochmals) return;
+    // Not taken: given again at the next step, with the database free; after
+    // a refusal on what the window shows now, the chosen rows as they were.
+    if (unter)
+        for (const Zeile& c : gewaehlt)
+            if (!nachher.contains(c)) return;
     nochmalTiefe_ = taktTiefe_;
     nochmal_ = [this, g, gewaehlt, taste] {
         if (g && g->isVisible()) loeschtaste(g, gewaehlt, taste, true);
@@ -557,9 +479,11 @@ void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const
     if (nachherStand.isEmpty()) return;
     const qortest::Tabelleninhalt& davor = vorher.first();
     const QSet<QString> waren = schluesselDer(davor, tabelle), sind = schluesselDer(nachherStand.first(), tabelle);
-    QSet<QString> gewaehlteSchluessel;
+    // The chosen rows by the keys they stand under now, with what they showed.
+    QHash<QString, const Zeile*> gewaehlteSchluessel;
     for (const Zeile& c : gewaehlt)
-        if (c.schluessel.gueltig()) gewaehlteSchluessel.insert(c.schluessel.schluessel);
+        if (c.schluessel.gueltig())
+            for (const QString& k : schluesselJetzt(tabelle, c.schluessel.schluessel)) gewaehlteSchluessel.insert(k, &c);
     // A tree's entries below a chosen one go with it.
     QHash<QString, QString> ueber;
     const int index = int(davor.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(davor.spalten.indexOf(QStringLiteral("FileAbove")));
@@ -580,6 +504,27 @@ void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const
         befund(QStringLiteral("%1 in '%2' sollte %3 löschen und hat in %4 %5 gelöscht, das nicht gewählt war")
                    .arg(taste, benenne(v), zeilenInWorten(gewaehlt), tabelle, anders.mid(0, 5).join(QStringLiteral(", "))),
                QStringLiteral("Andere Zeile gelöscht: ") + benenne(v));
+    // A chosen row deleted under its key only while it held what the view
+    // showed of it: another record under that key, or the record with a
+    // field another program changed, is not the one chosen.
+    QStringList andererDatensatz;
+    for (const qortest::Zeilenaenderung& a : qortest::geaenderterInhalt(vorher, nachherStand)) {
+        if (!a.nachher.isEmpty() || a.vorher.isEmpty()) continue;
+        QStringList w;
+        for (const QString& s : schluesselSpalten(tabelle)) w << a.wert(s);
+        const Zeile* c = gewaehlteSchluessel.value(schluessel(w));
+        if (!c || c->werte.isEmpty()) continue;
+        Werte ohneSchluessel = c->werte;
+        for (const QString& s : schluesselSpalten(tabelle)) ohneSchluessel.remove(s);
+        if (!haeltWerte(a.spalten, a.vorher, ohneSchluessel))
+            andererDatensatz << QStringLiteral("%1 (gezeigt: %2; gelöscht: %3)")
+                                    .arg(schluesselInWorten(schluessel(w)), werteInWorten(ohneSchluessel), kurz(a.vorher.join(QLatin1Char('|')), 80));
+    }
+    if (!andererDatensatz.isEmpty())
+        befund(QStringLiteral("%1 in '%2' sollte %3 löschen und hat unter dem Schlüssel einen Datensatz gelöscht, der nicht mehr hielt, "
+                              "was die Ansicht zeigte: %4")
+                   .arg(taste, benenne(v), zeilenInWorten(gewaehlt), andererDatensatz.mid(0, 3).join(QStringLiteral("; "))),
+               QStringLiteral("Anderen Datensatz gelöscht: ") + benenne(v));
     // A row the view no longer shows is gone: the database holds it under
     // no key, neither as shown nor as another program renumbered it.
     QStringList noch;
@@ -605,6 +550,8 @@ struct Laeufer::Schreibziel {
     QString zelle;                      // the cell in words
     QString alt;                        // its text before
     QString schluessel;                 // an explorer entry's key, unquoted
+    QString baumTabelle;                // and its table
+    Werte gezeigt;                      // what it showed of the entry: its name and folder
     QString tabelle;                    // a grid's table
     QMap<QString, QString> felder;      // a grid row's values by field, before
     QMap<QString, QString> inHand;      // another row's in hand, by the fields it keeps: written as the cursor leaves it
@@ -627,6 +574,8 @@ std::shared_ptr<Laeufer::Schreibziel> Laeufer::schreibzielMerken(QAbstractItemVi
     if (auto* baum = qobject_cast<KeyedItemView*>(v)) {
         z->schluessel = KeyedItemView::key(baum->itemFromIndex(i.siblingAtColumn(0)));
         z->schluessel.remove(QLatin1Char('"'));
+        z->baumTabelle = explorerTabelle(v->window());
+        z->gezeigt = gezeigteWerte(v, i);
         // The name editor of another view of the window, open at the start:
         // the click ends it, and its rename is the user's too.
         for (KeyedItemView* anderer : v->window()->findChildren<KeyedItemView*>())
@@ -689,6 +638,13 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
         auto anderswo = [&](const qortest::Zeilenaenderung& a) {
             return !z->anderswo.isEmpty() && (a.vorher.contains(z->anderswo) || a.nachher.contains(z->anderswo));
         };
+        // The entry under its key only while it held what the view showed:
+        // not another record another program put under the key, nor the
+        // entry after another program changed its name or moved it.
+        for (const auto& a : aenderungen)
+            if (a.tabelle.compare(z->baumTabelle, Qt::CaseInsensitive) == 0 && !a.vorher.isEmpty() &&
+                a.wert(QStringLiteral("FileIndex")) == z->schluessel && !haeltWerte(a.spalten, a.vorher, z->gezeigt))
+                fremd << inWorten(a) + QStringLiteral(": hielt nicht mehr, was gezeigt war (%1)").arg(werteInWorten(z->gezeigt));
         if (tabellen.isEmpty())
             for (const auto& a : aenderungen) {
                 if (!anderswo(a)) fremd << inWorten(a);
@@ -766,6 +722,8 @@ void Laeufer::zweiterKlick(QAbstractItemView* v)
     const QString name = QStringLiteral("Streifzug %1").arg(gegangen_ + 1);
     schritt(fn, QStringLiteral("slow second click on %1, then type '%2', Enter").arg(zelle(g, i), name));
     const auto ziel = schreibzielMerken(g, i);
+    std::optional<Befehlsrahmen> rahmen;
+    if (ziel) rahmen.emplace(*this, &ziel->stand);
     const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
     klicke(g->viewport(), mitte(g, i));
     // The hand rests: what the view opens after a while opens now.
@@ -816,6 +774,8 @@ void Laeufer::umbenennenMit(QAbstractItemView* v, const QPersistentModelIndex& i
     const int meldungen = meldungen_;
     const auto ziel = schreibzielMerken(g, i);
     {
+        std::optional<Befehlsrahmen> rahmen;
+        if (ziel) rahmen.emplace(*this, &ziel->stand);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         sendeTaste(f, Qt::Key_F2, Qt::NoModifier, QString());
         // Only an open name editor makes this a rename.
@@ -875,6 +835,8 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
     bool amZiel = true;
     const auto ziel = schreibzielMerken(v, i);
     {
+        std::optional<Befehlsrahmen> rahmen;
+        if (ziel) rahmen.emplace(*this, &ziel->stand);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         QWidget* modal = QApplication::activeModalWidget();
         klicke(v->viewport(), mitte(v, i));

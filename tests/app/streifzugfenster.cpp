@@ -395,25 +395,17 @@ Wahl waehle(const Fenster& f, quint64 saat)
     Zufall z(saatFuer(saat, f.name + QStringLiteral("#Wahl")));
     Wahl w;
     const bool adminMoeglich = f.stufen.isEmpty() || f.stufen.contains(kAdministrator);
-    w.leer = f.anlage == Anlage::Leer || (f.anlage == Anlage::NachSaat && adminMoeglich && z.prozent(35));
+    // Mostly the full plant: the other program's writes, the refusals and
+    // the questions need rows; the empty plant (the administrator alone)
+    // now and then.
+    w.leer = f.anlage == Anlage::Leer || (f.anlage == Anlage::NachSaat && adminMoeglich && z.prozent(10));
     if (w.leer || f.stufen.isEmpty()) {
         w.stufe = kAdministrator;
         return w;
     }
-    // The levels that may change more reach more commands: walked more often.
-    auto gewicht = [](const QString& stufe) {
-        return stufe == kAdministrator || stufe == QLatin1String("Master") ? 3 : stufe == QLatin1String("User") ? 2 : 1;
-    };
-    int summe = 0;
-    for (const QString& s : f.stufen) summe += gewicht(s);
-    int wahl = z.zahl(summe);
-    for (const QString& s : f.stufen) {
-        wahl -= gewicht(s);
-        if (wahl < 0) {
-            w.stufe = s;
-            break;
-        }
-    }
+    // Every level that may open the window as often: each writes and is
+    // refused in its own way (a Werker reports, an Auswerter reads).
+    w.stufe = f.stufen.at(z.zahl(int(f.stufen.size())));
     return w;
 }
 

@@ -136,14 +136,20 @@ public:
             // An object's heading line is not an instruction: it is left.
             if ((fam_ == Familie::Position || fam_ == Familie::Auftrag) && zeile_.text(QStringLiteral("Anweisung")) == QLatin1String("0000"))
                 return false;
-            // A tree's entry with entries below it keeps its place: it is renumbered.
-            if (fam_ == Familie::Baum && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt) &&
-                d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
-                           {zeile_.text(QStringLiteral("FileIndex"))})
-                        .toInt() > 0)
+            // A tree's entry with entries below it keeps its place: it is
+            // renumbered (and another may take its old key).
+            const bool hatUntere =
+                fam_ == Familie::Baum && d_->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE [FileAbove] = ?").arg(q(tabelle_)),
+                                                    {zeile_.text(QStringLiteral("FileIndex"))})
+                                                 .toInt() > 0;
+            if (hatUntere && (art == qortest::Eingriff::Geloescht || art == qortest::Eingriff::Ersetzt)) art = qortest::Eingriff::Umgeschluesselt;
+            if (hatUntere && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::AlterSchluesselBelegt;
+            // A table whose columns are all its key: the record with other
+            // values is another key.
+            if (fam_ == Familie::Zeit && (art == qortest::Eingriff::FeldGeaendert || art == qortest::Eingriff::AlterSchluesselBelegt))
                 art = qortest::Eingriff::Umgeschluesselt;
-            if (art == qortest::Eingriff::Umgebaut &&
-                d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
+            if (fam_ == Familie::Zeit && art == qortest::Eingriff::NeuGeschrieben) art = qortest::Eingriff::Ersetzt;
+            if (art == qortest::Eingriff::Umgebaut && d_->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(tabelle_))).toInt() < 2)
                 art = qortest::Eingriff::Verschoben;
             art_ = art;
             tabellen << tabelle_.toLower();
@@ -153,6 +159,9 @@ public:
             case qortest::Eingriff::Verschoben: return einfuegen();
             case qortest::Eingriff::Ersetzt: return ersetzen();
             case qortest::Eingriff::Umgebaut: return umbauen();
+            case qortest::Eingriff::AlterSchluesselBelegt: return alterSchluesselBelegt();
+            case qortest::Eingriff::NeuGeschrieben: return neuGeschrieben();
+            case qortest::Eingriff::FeldGeaendert: return feldAendern();
             }
         } catch (const db::DbError& e) {
             worte = QStringLiteral("(%1)").arg(e.description());
@@ -161,6 +170,7 @@ public:
     }
 
     qortest::Eingriff art() const { return art_; }
+    QString feld;             // the column a field change changed
     QList<qortest::FremdeAnweisung> anweisungen;
     QSet<QString> tabellen;   // in lower case
     QString worte;            // what it does, in words
@@ -309,12 +319,19 @@ private:
             if (keys.size() < n) keys += freieNummern(b, a + 1, 1, n - int(keys.size()), 5, 1);
             break;
         }
-        case Familie::Benutzer:
+        case Familie::Benutzer: {
+            // Mostly first the user's name in capitals, as another program
+            // spells it: two users whose names differ only in case.
+            const QString gross = zeile_.text(QStringLiteral("Name")).toUpper();
+            if (zufall_.prozent(60) && gross != zeile_.text(QStringLiteral("Name")) &&
+                d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ? COLLATE BINARY"), {gross}).toInt() == 0)
+                keys << gross;
             for (int i = 0; keys.size() < n && i < 1000; ++i) {
                 const QString name = QStringLiteral("Fremd%1").arg(++nummer_);
                 if (d_->scalar(QStringLiteral("SELECT count(*) FROM [User] WHERE [Name] = ?"), {name}).toInt() == 0) keys << name;
             }
             break;
+        }
         case Familie::Zeit:
         case Familie::Keine:
             break;
@@ -436,6 +453,91 @@ private:
         return true;
     }
 
+    // The column the windows show besides the key, and a value of the other
+    // program's for it: an entry's or position's name, an order's text or
+    // its report, a repair order's remark, a user's level. Empty when the
+    // table has none (every column is its key).
+    std::pair<QString, QString> anderesFeld(bool bericht)
+    {
+        switch (fam_) {
+        case Familie::Baum:
+        case Familie::Position: return {QStringLiteral("Text"), QStringLiteral("Fremd %1").arg(++nummer_)};
+        case Familie::Auftrag:
+            // Another program stores a report (a colleague's tool).
+            if (bericht && zeile_.text(QStringLiteral("Rückmeldung")) != QLatin1String("J"))
+                return {QStringLiteral("Rückmeldung"), QStringLiteral("J")};
+            return {QStringLiteral("Text"), QStringLiteral("Fremder Auftrag %1").arg(++nummer_)};
+        case Familie::Erfassung: return {QStringLiteral("Bemerkung"), QStringLiteral("Fremd %1").arg(++nummer_)};
+        case Familie::Benutzer:
+            return {QStringLiteral("Level"), zeile_.text(QStringLiteral("Level")) == QLatin1String("Administrator")
+                                                 ? QStringLiteral("Master")
+                                                 : QStringLiteral("Administrator")};
+        case Familie::Zeit:
+        case Familie::Keine: break;
+        }
+        return {};
+    }
+
+    // What another record in the row's place holds besides its key, as a
+    // SET clause: the other program's value in the column the windows show
+    // (and no identification number of a component's: it stays the
+    // record's own).
+    void andererInhalt(qortest::FremdeZeile* z)
+    {
+        const auto [feld, wert] = anderesFeld(false);
+        QStringList set;
+        if (!feld.isEmpty()) {
+            set << QStringLiteral("%1 = ?").arg(q(feld));
+            z->andererInhaltWerte << wert;
+        }
+        if (tabelle_.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0) set << QStringLiteral("[IdentNr] = NULL");
+        z->andererInhalt = set.join(QStringLiteral(", "));
+    }
+
+    // Renumbered, and another record written under the old key.
+    bool alterSchluesselBelegt()
+    {
+        DbZeile neu = zeile_;
+        const QList<DbZeile> l = neueZeilen(1, false);
+        if (l.isEmpty()) return false;
+        for (const QString& s : schluesselSpalten(tabelle_)) neu.setze(s, l[0].werte.value(l[0].spalte(s)));
+        if (neu.schluessel(tabelle_) == zeile_.schluessel(tabelle_)) return false;
+        qortest::FremdeZeile z = fremdeZeile();
+        setzeAnders(neu, true, &z.neuerSchluessel, &z.neuerSchluesselWerte);
+        andererInhalt(&z);
+        aendern(qortest::Eingriff::AlterSchluesselBelegt, z);
+        if (fam_ == Familie::Baum) baumSchluesselAendern(zeile_.text(QStringLiteral("FileIndex")), neu.text(QStringLiteral("FileIndex")));
+        worte = QStringLiteral("renumbers %1 in %2 to %3 and writes another record under %1").arg(inWorten(zeile_), tabelle_, inWorten(neu));
+        return true;
+    }
+
+    // Deleted (a component with its positions and orders), and another
+    // record written under its key at a new rowid.
+    bool neuGeschrieben()
+    {
+        if (fam_ == Familie::Baum) baumZeileLoeschen();
+        qortest::FremdeZeile z = fremdeZeile();
+        andererInhalt(&z);
+        aendern(qortest::Eingriff::NeuGeschrieben, z);
+        worte = QStringLiteral("deletes %1 in %2 and writes another record under its key").arg(inWorten(zeile_), tabelle_);
+        return true;
+    }
+
+    // A column the windows show changed; key and rowid kept.
+    bool feldAendern()
+    {
+        const auto [spalte, wert] = anderesFeld(zufall_.prozent(50));
+        if (spalte.isEmpty() || zeile_.spalte(spalte) < 0) return false;
+        qortest::FremdeZeile z = fremdeZeile();
+        z.andererInhalt = QStringLiteral("%1 = ?").arg(q(spalte));
+        z.andererInhaltWerte = {wert};
+        if (spalte == QStringLiteral("Rückmeldung")) z.andererInhalt += QStringLiteral(", [Befund] = 'R', [Datum] = '24.03.2025'");
+        aendern(qortest::Eingriff::FeldGeaendert, z);
+        feld = spalte;
+        worte = QStringLiteral("sets %1 of %2 in %3 to '%4'").arg(spalte, inWorten(zeile_), tabelle_, wert);
+        return true;
+    }
+
     Zufall& zufall_;
     int& nummer_;
     std::shared_ptr<db::Database> d_;
@@ -478,8 +580,11 @@ struct Laeufer::Fremdwache {
     std::unique_ptr<qortest::Datenversion> version;      // whether anything was committed since
     bool offen = false;                                  // a change not yet read
     QMap<QString, QSet<QString>> fremd;                  // per table: keys of rows the other program wrote
+    QMap<QString, QSet<QString>> fremdeZeilen;           // per table: those rows, by their values
     QMap<QString, QMap<QString, QString>> umnummeriert;  // per table: a key it changed -> the new key (kept after the watch)
+    QMap<QString, QSet<QString>> andererDatensatz;       // per table: keys another record holds now (kept after the watch)
     QMap<QString, QSet<QString>> gezeigt;                // per table: keys a window showed since the last check
+    QMap<QString, QHash<QString, QList<Werte>>> gezeigtWerte;   // per table and key of the other program's: what was shown of it
     int geprueft = 0;                                    // the step checked last
     int bis = 0;                                         // the last step checked
     int nummer = 0;                                      // its new rows' running number
@@ -491,12 +596,10 @@ struct Laeufer::Fremdwache {
 
 bool Laeufer::fremdSchreibt(QWidget* f)
 {
-    const QString pfad = db::Database::programDatabasePath();
     // The rows shown, as candidates: never the logged-in user in the user
     // administration (the walk goes on as that user), never an object's
     // heading line.
     QList<Quelle> alle, hier;
-    QSet<QString> gezeigteTabellen;
     // While a question waits, the rows of the window it came from (the
     // newest other one shown) are those its command is about.
     QWidget* bezug = f;
@@ -513,7 +616,6 @@ bool Laeufer::fremdSchreibt(QWidget* f)
         return !(k.endsWith(QStringLiteral("0000")) && schluesselSpalten(q.tabelle).constLast() == QLatin1String("Anweisung"));
     };
     for (Quelle q : quellen()) {
-        gezeigteTabellen.insert(q.tabelle.toLower());
         QStringList bleibt;
         for (const QString& k : q.sichtbar)
             if (taugt(q, k)) bleibt << k;
@@ -523,38 +625,64 @@ bool Laeufer::fremdSchreibt(QWidget* f)
         if (q.fensterObjekt == bezug) hier << q;
     }
     if (alle.isEmpty()) return false;
-    const Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
+    Quelle quelle = !hier.isEmpty() && zufall_.prozent(75) ? zufall_.eines(hier) : zufall_.eines(alle);
     QString k = zufall_.eines(quelle.sichtbar);
-    // While a question waits, mostly the row its command is about: the
-    // current row of that window's view (the order whose week is booked,
-    // the entry to be deleted), and it mostly goes or is replaced.
+    // While a question waits, mostly the row its command is about: the rows
+    // a checked command chose, else the current row of that window's view
+    // (the order whose week is booked, the entry to be deleted), and it
+    // mostly goes, is replaced or changes.
     const bool frage = msg::istMeldungsfenster(f);
-    if (frage && quelle.fensterObjekt == bezug && quelle.ansicht && zufall_.prozent(kFrageZeileProzent)) {
-        const Zeilenschluessel z = schluesselVon(quelle.ansicht, quelle.ansicht->currentIndex());
-        if (z.gueltig() && z.tabelle.compare(quelle.tabelle, Qt::CaseInsensitive) == 0 && quelle.alle.contains(z.schluessel) &&
-            taugt(quelle, z.schluessel))
-            k = z.schluessel;
+    if (frage && zufall_.prozent(kFrageZeileProzent)) {
+        QList<QPair<Quelle, QString>> gewaehlt;
+        for (const Quelle& q : alle)
+            if (q.tabelle.compare(befehlsTabelle_, Qt::CaseInsensitive) == 0)
+                for (const QString& s : befehlsSchluessel_)
+                    if (q.alle.contains(s) && taugt(q, s)) gewaehlt << qMakePair(q, s);
+        if (!gewaehlt.isEmpty()) {
+            const auto& [q, s] = gewaehlt.at(zufall_.zahl(int(gewaehlt.size())));
+            quelle = q;
+            k = s;
+        } else if (quelle.fensterObjekt == bezug && quelle.ansicht) {
+            const Zeilenschluessel z = schluesselVon(quelle.ansicht, quelle.ansicht->currentIndex());
+            if (z.gueltig() && z.tabelle.compare(quelle.tabelle, Qt::CaseInsensitive) == 0 && quelle.alle.contains(z.schluessel) &&
+                taugt(quelle, z.schluessel))
+                k = z.schluessel;
+        }
     }
-    const int wahl = zufall_.zahl(100);
-    using qortest::Eingriff;
-    const Eingriff art = frage ? (wahl < 15   ? Eingriff::Umgeschluesselt
-                                  : wahl < 55 ? Eingriff::Geloescht
-                                  : wahl < 70 ? Eingriff::Verschoben
-                                  : wahl < 90 ? Eingriff::Ersetzt
-                                              : Eingriff::Umgebaut)
-                               : (wahl < 22   ? Eingriff::Umgeschluesselt
-                                  : wahl < 44 ? Eingriff::Geloescht
-                                  : wahl < 66 ? Eingriff::Verschoben
-                                  : wahl < 88 ? Eingriff::Ersetzt
-                                              : Eingriff::Umgebaut);
+    // While a question waits mostly what makes its premise wrong: the record
+    // gone, another in its place or under its key, a shown field changed.
+    static const QList<QPair<qortest::Eingriff, int>> zwischen{
+        {qortest::Eingriff::Umgeschluesselt, 14}, {qortest::Eingriff::Geloescht, 12},      {qortest::Eingriff::Verschoben, 14},
+        {qortest::Eingriff::Ersetzt, 12},         {qortest::Eingriff::Umgebaut, 10},       {qortest::Eingriff::AlterSchluesselBelegt, 12},
+        {qortest::Eingriff::NeuGeschrieben, 12},  {qortest::Eingriff::FeldGeaendert, 14}};
+    static const QList<QPair<qortest::Eingriff, int>> beiFrage{
+        {qortest::Eingriff::Umgeschluesselt, 12}, {qortest::Eingriff::Geloescht, 20},      {qortest::Eingriff::Verschoben, 7},
+        {qortest::Eingriff::Ersetzt, 10},         {qortest::Eingriff::Umgebaut, 7},        {qortest::Eingriff::AlterSchluesselBelegt, 12},
+        {qortest::Eingriff::NeuGeschrieben, 14},  {qortest::Eingriff::FeldGeaendert, 18}};
+    int wahl = zufall_.zahl(100);
+    qortest::Eingriff art = qortest::Eingriff::Umgeschluesselt;
+    for (const auto& [a, gewicht] : frage ? beiFrage : zwischen) {
+        art = a;
+        if ((wahl -= gewicht) < 0) break;
+    }
+    return fremdAusfuehren(quelle.tabelle, k, art, quelle.fenster, quelle.ansicht, frage ? f : nullptr);
+}
+
+bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest::Eingriff art, const QString& wo, QAbstractItemView* ansicht,
+                              QWidget* frage)
+{
+    const QString pfad = db::Database::programDatabasePath();
+    QSet<QString> gezeigteTabellen;
+    for (const Quelle& q : quellen()) gezeigteTabellen.insert(q.tabelle.toLower());
     int nummer = fremd_ ? fremd_->nummer : 0;
     Plan plan(zufall_, nummer);
-    if (!plan.planen(quelle.tabelle, k, art)) {
+    if (!plan.planen(tabelle, k, art)) {
         protokoll_.notiz(QStringLiteral("Ein anderes Programm fand %1 in %2 nicht zu ändern %3")
-                             .arg(schluesselInWorten(k), quelle.tabelle, plan.worte));
+                             .arg(schluesselInWorten(k), tabelle, plan.worte));
         return false;
     }
-    schritt(QString(), QStringLiteral("another program %1 (shown in %2)").arg(plan.worte, quelle.fenster));
+    ++antwortSchritte_;
+    schritt(QString(), QStringLiteral("another program %1 (shown in %2)").arg(plan.worte, wo));
     // Watched: the tables it changes that a window shows (what refers to a
     // renumbered or deleted entry changes too, but may be shown nowhere).
     QSet<QString> geaendert;
@@ -565,26 +693,53 @@ bool Laeufer::fremdSchreibt(QWidget* f)
         protokoll_.notiz(QStringLiteral("Nicht hergestellt: ein anderes Programm %1").arg(plan.worte));
         return true;
     }
+    ++fremdZaehler_;
+    if (frage) frageFremd_[frage] << qortest::inWorten(plan.art());
+    // A report stored while a question waits: the answer must not drop it.
+    if (frage && plan.feld == QStringLiteral("Rückmeldung")) frageBerichte_[frage] << k;
+    // A checked command whose question waits is judged by the database as
+    // it is now.
+    for (const Befehlsstand& b : std::as_const(befehlsstaende_))
+        if (b.stand) *b.stand = qortest::zeilenStand(pfad, b.nur);
     if (!fremd_) {
         fremd_ = std::make_shared<Fremdwache>();
         fremd_->version = std::make_unique<qortest::Datenversion>(pfad);
     }
     fremd_->nummer = nummer;
+    if (plan.art() == qortest::Eingriff::NeuGeschrieben || plan.art() == qortest::Eingriff::AlterSchluesselBelegt)
+        fremd_->andererDatensatz[tabelle.toLower()].insert(k);
     const auto nachher = qortest::zeilenStand(pfad, beobachtet(geaendert));
-    // What it wrote, by key: keys no row held before are its rows (inserted,
-    // put in another's place, renumbered); a renumbered row keeps its rowid.
+    // What it wrote: rows whose values no row held before are its rows
+    // (inserted, put in another's place or under another's key, renumbered,
+    // a field changed), by their values and by their keys; a renumbered row
+    // keeps its rowid.
     for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
         const QString t = it.key().toLower();
         fremd_->erwartet.insert(it.key(), it.value());
         const QSet<QString> vor = schluesselDer(vorher.value(it.key()), it.key());
         const QSet<QString> nach = schluesselDer(it.value(), it.key());
-        for (const QString& s : nach)
-            if (!vor.contains(s)) fremd_->fremd[t].insert(s);
-        if (plan.art() != qortest::Eingriff::Umgeschluesselt) continue;
+        QHash<QString, int> gewesen;
+        for (const QStringList& z : vorher.value(it.key()).zeilen) ++gewesen[z.join(QChar(0x1f))];
+        const QStringList spalten = schluesselSpalten(it.key());
+        for (const QStringList& z : it.value().zeilen) {
+            const QString signatur = z.join(QChar(0x1f));
+            if (gewesen.value(signatur) > 0) {
+                --gewesen[signatur];
+                continue;
+            }
+            fremd_->fremdeZeilen[t].insert(signatur);
+            QStringList w;
+            for (const QString& sp : spalten)
+                for (int i = 0; i < it.value().spalten.size(); ++i)
+                    if (it.value().spalten[i].compare(sp, Qt::CaseInsensitive) == 0) w << z.value(i);
+            fremd_->fremd[t].insert(schluessel(w));
+        }
+        if (plan.art() != qortest::Eingriff::Umgeschluesselt && plan.art() != qortest::Eingriff::AlterSchluesselBelegt) continue;
+        const bool alterBelegt = plan.art() == qortest::Eingriff::AlterSchluesselBelegt;
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
-            if (alt != neu && !nach.contains(alt) && !vor.contains(neu)) fremd_->umnummeriert[t][alt] = neu;
+            if (alt != neu && (alterBelegt || !nach.contains(alt)) && !vor.contains(neu)) fremd_->umnummeriert[t][alt] = neu;
         }
     }
     fremd_->tabellen += geaendert;
@@ -592,9 +747,10 @@ bool Laeufer::fremdSchreibt(QWidget* f)
     fremd_->version->geaendert();
     fremd_->offen = false;
     fremd_->gezeigt.clear();
+    fremd_->gezeigtWerte.clear();
     fremd_->geprueft = gegangen_;
     fremd_->bis = gegangen_ + kWacheSchritte;
-    fremd_->ziel = quelle.ansicht;
+    fremd_->ziel = ansicht;
     fremd_->zielSchluessel = k;
     fremd_->zielBis = gegangen_ + kZielSchritte;
     nachFremd_ = true;
@@ -633,6 +789,7 @@ void Laeufer::fremdPruefen()
             fremd_->offen = false;
         }
         fremd_->gezeigt.clear();
+        fremd_->gezeigtWerte.clear();
         fremd_->geprueft = gegangen_;
         if (gegangen_ >= fremd_->bis) {
             // The watch ends; what was renumbered stays known to the deletes.
@@ -640,6 +797,7 @@ void Laeufer::fremdPruefen()
             fremd_->erwartet.clear();
             fremd_->summen.clear();
             fremd_->fremd.clear();
+            fremd_->fremdeZeilen.clear();
             return;
         }
     }
@@ -649,7 +807,13 @@ void Laeufer::fremdPruefen()
     for (auto it = fremd_->fremd.cbegin(); it != fremd_->fremd.cend(); ++it)
         if (!it.value().isEmpty() && fremd_->tabellen.contains(it.key())) mitFremden.insert(it.key());
     if (mitFremden.isEmpty()) return;
-    for (const Quelle& q : quellen(mitFremden)) fremd_->gezeigt[q.tabelle.toLower()] += q.alle;
+    QMap<QString, QSet<QString>> mitWerten;
+    for (const QString& t : mitFremden) mitWerten.insert(t, fremd_->fremd.value(t));
+    for (const Quelle& q : quellen(mitFremden, mitWerten)) {
+        fremd_->gezeigt[q.tabelle.toLower()] += q.alle;
+        QHash<QString, QList<Werte>>& w = fremd_->gezeigtWerte[q.tabelle.toLower()];
+        for (auto it = q.werte.cbegin(); it != q.werte.cend(); ++it) w[it.key()] += it.value();
+    }
 }
 
 void Laeufer::fremdUebernehmen()
@@ -669,10 +833,19 @@ void Laeufer::fremdUebernehmen()
 // step, or, in a tree table, an entry it lies below: a command on a folder
 // may change what lies below it (a move between the plant and its
 // templates marks the whole subtree).
-bool Laeufer::gezeigtOderDarunter(const QString& tabelle, QString k) const
+bool Laeufer::gezeigtOderDarunter(const qortest::Zeilenaenderung& a) const
 {
+    const QString tabelle = a.tabelle;
+    QString k = schluesselAus(a, false);
     const QSet<QString> gezeigt = fremd_->gezeigt.value(tabelle.toLower());
-    if (gezeigt.contains(k)) return true;
+    // Shown under its key, with the values it held: a window showed this
+    // record, not another one that held the key before.
+    if (gezeigt.contains(k)) {
+        const QList<Werte> werte = fremd_->gezeigtWerte.value(tabelle.toLower()).value(k);
+        if (werte.isEmpty()) return true;
+        for (const Werte& w : werte)
+            if (haeltWerte(a.spalten, a.vorher, w)) return true;
+    }
     const qortest::Tabelleninhalt t = fremd_->erwartet.value(tabelle);
     const int index = int(t.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(t.spalten.indexOf(QStringLiteral("FileAbove")));
     if (index < 0 || oben < 0) return false;
@@ -707,9 +880,11 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
         // A row deleted is the checked delete's to judge: many commands
         // delete rows no window shows (a week planned anew, a folder).
         if (a.nachher.isEmpty()) continue;
-        const QString k = schluesselAus(a, false);
-        if (fremd_->fremd.value(t).contains(k) && !gezeigtOderDarunter(a.tabelle, k)) {
-            fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80);
+        if (fremd_->fremdeZeilen.value(t).contains(a.vorher.join(QChar(0x1f))) && !gezeigtOderDarunter(a)) {
+            const QList<Werte> werte = fremd_->gezeigtWerte.value(t).value(schluesselAus(a, false));
+            fremdGeaendert << aenderungInWorten(a) + QStringLiteral(" → ") + kurz(a.nachher.join(QLatin1Char('|')), 80) +
+                                  (werte.isEmpty() ? QString()
+                                                   : QStringLiteral(" (gezeigt unter dem Schlüssel: %1)").arg(werteInWorten(werte.first())));
             tabellen.insert(a.tabelle);
         }
     }
@@ -717,7 +892,7 @@ void Laeufer::fremdVergleichen(const QList<qortest::Zeilenaenderung>& aenderunge
     namen.sort();
     if (!fremdGeaendert.isEmpty())
         befund(QStringLiteral("Der Schritt '%1' hat eine Zeile geändert, die ein anderes Programm geschrieben hat und die kein "
-                              "Fenster zeigt, also nicht die gewählte: %2")
+                              "Fenster so zeigt (unter ihrem Schlüssel mit diesen Werten), also nicht die gewählte: %2")
                    .arg(letzterSchritt_, fremdGeaendert.mid(0, 3).join(QStringLiteral("; "))),
                QStringLiteral("Fremde Zeile geändert: ") + namen.join(QLatin1Char(',')));
     if (!leer.isEmpty())
@@ -834,7 +1009,9 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
     const QModelIndex i = zeileWaehlen(v, sichtbareZellen(v));
     if (!i.isValid()) return;
     schritt(fn, QStringLiteral("click %1").arg(zelle(v, i)));
+    const auto klick = klickMerken(v, i);
     klicke(v->viewport(), mitte(v, i));
+    klickPruefen(klick);
     if (!g || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
     // A command of the window on that row; not one that only closes it.
     QList<QAbstractButton*> befehle;
@@ -849,6 +1026,11 @@ void Laeufer::zeileUndKnopf(QAbstractItemView* v)
     schritt(fn, QStringLiteral("click '%1'").arg(benenne(b)));
     const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
     klicke(b, b->rect().center());
+}
+
+bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k) const
+{
+    return fremd_ && fremd_->andererDatensatz.value(tabelle.toLower()).contains(k);
 }
 
 QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
@@ -866,6 +1048,65 @@ QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>
         if (!dort.isEmpty()) return dort.at(zufall_.zahl(int(dort.size())));
     }
     return z.at(zufall_.zahl(int(z.size())));
+}
+
+}  // namespace streifzug
+
+namespace streifzug {
+
+struct Laeufer::Berichtsschutz {
+    QStringList schluessel;   // the orders another program reported while the question waited
+    QString frage, antwort;
+    int tiefe = 0;            // the depth of the step that answered it
+    int meldungen = 0;        // messages shown before the answer
+};
+
+void Laeufer::berichteSchuetzen(QWidget* frage, const QString& antwort)
+{
+    const QStringList schluessel = frageBerichte_.take(frage);
+    if (schluessel.isEmpty() || stoerfall_) return;
+    auto b = std::make_shared<Berichtsschutz>();
+    b->schluessel = schluessel;
+    b->frage = kurz(meldungstext(frage), 100);
+    b->antwort = antwort;
+    b->tiefe = taktTiefe_;
+    b->meldungen = int(gezeigteMeldungen_.size());
+    berichtsschutz_ = b;
+}
+
+// Once the command that asked has ended: the reports another program stored
+// while its question waited are still there (or booked into a year's
+// archive), unless the command asked again.
+void Laeufer::berichtsschutzPruefen()
+{
+    if (!berichtsschutz_ || taktTiefe_ >= berichtsschutz_->tiefe) return;
+    const auto b = std::exchange(berichtsschutz_, {});
+    if (stoerfall_) return;
+    for (int i = b->meldungen; i < gezeigteMeldungen_.size(); ++i)
+        if (meldetStoerung(gezeigteMeldungen_[i]) || gezeigteMeldungen_[i].contains(QLatin1Char('?'))) return;
+    QStringList weg;
+    try {
+        const auto d = db::Database::open(db::Database::programDatabasePath());
+        QStringList archive;
+        for (const QVariantList& r : d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            if (istArchiv(r.value(0).toString())) archive << r.value(0).toString();
+        const QString wo = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
+        for (const QString& k : b->schluessel) {
+            QVariantList w;
+            for (const QString& teil : k.split(QChar(0x1f))) w << teil;
+            bool da = d->scalar(QStringLiteral("SELECT count(*) FROM [Auftrag] WHERE %1 AND [Rückmeldung] = 'J'").arg(wo), w).toInt() > 0;
+            for (const QString& a : archive)
+                if (!da) da = d->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(db::Database::quoteName(a), wo), w).toInt() > 0;
+            if (!da) weg << schluesselInWorten(k);
+        }
+    } catch (const db::DbError&) {
+        return;   // not readable now: nothing to compare with
+    }
+    if (!weg.isEmpty())
+        befund(QStringLiteral("Die Antwort '%1' auf '%2' hat Rückmeldungen gelöscht, die ein anderes Programm gespeichert hat, während "
+                              "die Frage wartete, ohne neu zu fragen: %3")
+                   .arg(b->antwort, b->frage, weg.join(QStringLiteral(", "))),
+               QStringLiteral("Rückmeldung während der Frage verloren: ") + b->frage.left(30));
 }
 
 }  // namespace streifzug

@@ -14,18 +14,19 @@ namespace streifzug {
 
 class Zufall;
 
-// What it does (qortest::Eingriff), with what refers to the row by its key:
-//   Umgeschluesselt: the row's key changes to one no row holds, and what
-//                    names it by that key follows;
-//   Geloescht:       the row goes (a component with its positions and
-//                    orders; an order sometimes with its week);
-//   Verschoben:      the table rebuilt with new rows first: the rows keep
-//                    their order under other rowids;
-//   Ersetzt:         it goes, and another row takes its rowid;
-//   Umgebaut:        every row of the table takes the rowid of the row after
-//                    it, the last the first's.
+// What it does (qortest::Eingriff), with what refers to the row by its key
+// following: a renumbered entry's positions, orders and the entries below
+// it; a deleted component's positions and orders. An order is sometimes
+// deleted with its whole week. A tree's entry with entries below it is
+// renumbered, not deleted; where a table has no column besides its key
+// (the maintenance-free periods), a change that needs one is made as the
+// nearest one that does not. FeldGeaendert changes the column the windows
+// show besides the key: a name, a text, a report (an order reported), a
+// user's level; the other record of AlterSchluesselBelegt and
+// NeuGeschrieben differs there. A user written before another is mostly
+// that user's name in capitals.
 struct FremdeAenderung {
-    qortest::Eingriff art;                         // a tree's entry with entries below it is renumbered, not deleted
+    qortest::Eingriff art;                         // as made (see above)
     QList<qortest::FremdeAnweisung> anweisungen;   // one transaction
     QSet<QString> tabellen;                        // the tables it changes, in lower case
     QString worte;                                 // in words, for the protocol

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -83,14 +84,6 @@ QString zeileAlsSchluessel(const db::RecordsetModel* m, int r, const QStringList
     return schluessel(werte);
 }
 
-// The table a window's explorer views list: the plant's or a catalog's.
-QString explorerTabelle(const QWidget* fenster)
-{
-    if (auto* k = qobject_cast<const frmKatalog*>(fenster))
-        return k->bolFensterInitialisiert ? k->strKatalogTabelle : QString();
-    if (qobject_cast<const frmMain*>(fenster)) return QStringLiteral("ProtokollKopf");
-    return QString();
-}
 
 // A tree's or list's entry as its stored key; empty for a root.
 QString eintragsSchluessel(const QTreeWidgetItem* item)
@@ -143,6 +136,35 @@ QStringList gelesen(const QString& tabelle, const QString& wo, const QVariantLis
         // Not readable now (held by another program): nothing to name.
     }
     return l;
+}
+
+// The values v shows of the rows with the keys asked for (every row it
+// holds, not only those on screen: the user scrolls to them).
+void werteSammeln(const QAbstractItemView* v, const QSet<QString>& gesucht, Quelle* q)
+{
+    if (auto* baum = qobject_cast<const KeyedItemView*>(v)) {
+        for (QTreeWidgetItemIterator it(const_cast<KeyedItemView*>(baum)); *it; ++it) {
+            const QString k = eintragsSchluessel(*it);
+            if (!k.isEmpty() && gesucht.contains(k)) q->werte[k] << gezeigteWerte(v, baum->indexFromItem(*it));
+        }
+        return;
+    }
+    QModelIndex dummy;
+    const db::RecordsetModel* m = datenmodellVon(v, &dummy);
+    if (!m) {
+        for (const QString& k : q->alle)
+            if (gesucht.contains(k)) q->werte[k] << Werte();
+        return;
+    }
+    const QStringList spalten = schluesselSpalten(q->tabelle);
+    for (int r = 0; r < m->storedRowCount(); ++r) {
+        const QString k = zeileAlsSchluessel(m, r, spalten);
+        if (k.isEmpty() || !gesucht.contains(k)) continue;
+        Werte w;
+        for (const db::RecordsetModel::Column& c : m->columns())
+            if (!c.field.isEmpty() && m->recordset().hasField(c.field)) w.insert(c.field, m->text(r, c.field));
+        q->werte[k] << w;
+    }
 }
 
 Quelle eine(QWidget* fenster, const QString& tabelle, const QStringList& keys)
@@ -227,6 +249,65 @@ Zeilenschluessel schluesselVon(const QAbstractItemView* v, const QModelIndex& i)
     return {t, zeileAlsSchluessel(m, q.row(), schluesselSpalten(t))};
 }
 
+Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i)
+{
+    Werte w;
+    if (!v || !i.isValid()) return w;
+    if (auto* baum = qobject_cast<const KeyedItemView*>(v)) {
+        const QTreeWidgetItem* item = baum->itemFromIndex(i.siblingAtColumn(0));
+        if (!item || eintragsSchluessel(item).isEmpty()) return w;
+        w.insert(QStringLiteral("Text"), item->text(0));
+        // A tree's node lies in its parent node; a list's entry in the
+        // folder the list lists, unless it lists what a search found.
+        if (const QTreeWidgetItem* p = item->parent()) {
+            w.insert(QStringLiteral("FileAbove"), StoredKey(KeyedItemView::key(p)));
+        } else if (auto* liste = qobject_cast<const ExplorerList*>(v)) {
+            auto* f = qobject_cast<const ExplorerWindow*>(v->window());
+            if (f && f->explorerViewMode() == 0 && !liste->Tag.isEmpty()) w.insert(QStringLiteral("FileAbove"), StoredKey(liste->Tag));
+        }
+        return w;
+    }
+    if (istBenutzerliste(v)) return w;
+    QModelIndex q = i;
+    const db::RecordsetModel* m = datenmodellVon(v, &q);
+    if (!m || !m->recordset().isOpen() || !m->recordset().isLoaded() || q.row() >= m->storedRowCount()) return w;
+    for (const db::RecordsetModel::Column& c : m->columns())
+        if (!c.field.isEmpty() && m->recordset().hasField(c.field)) w.insert(c.field, m->text(q.row(), c.field));
+    return w;
+}
+
+bool haeltWerte(const QStringList& spalten, const QStringList& zeile, const Werte& gezeigt)
+{
+    for (auto it = gezeigt.cbegin(); it != gezeigt.cend(); ++it)
+        for (int s = 0; s < spalten.size(); ++s)
+            if (spalten[s].compare(it.key(), Qt::CaseInsensitive) == 0 && vergleichbar(zeile.value(s)) != vergleichbar(it.value()))
+                return false;
+    return true;
+}
+
+QString werteInWorten(const Werte& w)
+{
+    QStringList l;
+    for (auto it = w.cbegin(); it != w.cend(); ++it) l << QStringLiteral("%1 '%2'").arg(it.key(), kurz(it.value(), 40));
+    return l.join(QStringLiteral(", "));
+}
+
+QString vergleichbar(const QString& t)
+{
+    const QString s = t.simplified().toCaseFolded();
+    bool zahl = false;
+    const double d = QLocale(QLocale::German).toDouble(s, &zahl);
+    return zahl ? QString::number(d, 'g', 15) : s;
+}
+
+QString explorerTabelle(const QWidget* fenster)
+{
+    if (auto* k = qobject_cast<const frmKatalog*>(fenster))
+        return k->bolFensterInitialisiert ? k->strKatalogTabelle : QString();
+    if (qobject_cast<const frmMain*>(fenster)) return QStringLiteral("ProtokollKopf");
+    return QString();
+}
+
 QString ansichtsInhalt(const QAbstractItemView* v)
 {
     if (auto* liste = qobject_cast<const ExplorerList*>(v)) return liste->Tag;
@@ -234,7 +315,7 @@ QString ansichtsInhalt(const QAbstractItemView* v)
     return QString();
 }
 
-QList<Quelle> quellen(const QSet<QString>& nur)
+QList<Quelle> quellen(const QSet<QString>& nur, const QMap<QString, QSet<QString>>& mitWerten)
 {
     auto gefragt = [&](const QString& t) { return !t.isEmpty() && (nur.isEmpty() || nur.contains(t.toLower())); };
     QList<Quelle> l;
@@ -268,6 +349,8 @@ QList<Quelle> quellen(const QSet<QString>& nur)
                 const Zeilenschluessel z = schluesselVon(v, i);
                 if (z.gueltig() && !q.sichtbar.contains(z.schluessel)) q.sichtbar << z.schluessel;
             }
+            const QSet<QString> gesucht = mitWerten.value(q.tabelle.toLower());
+            if (!gesucht.isEmpty()) werteSammeln(v, gesucht, &q);
             if (!q.alle.isEmpty()) l << q;
         }
         // Windows that show one row, or stand for rows they do not list.

@@ -7,7 +7,9 @@
 // walk tells by their keys which rows a command may change.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QModelIndex>
 #include <QPointer>
 #include <QSet>
@@ -46,6 +48,27 @@ struct Zeilenschluessel {
 };
 Zeilenschluessel schluesselVon(const QAbstractItemView* v, const QModelIndex& i);
 
+// What row i of a view shows of its record, by the columns of its table: an
+// explorer's entry its name (Text) and, where the view tells it, its folder
+// (FileAbove); a grid's row over the program's database the values read for
+// its columns' fields; a user of the user list nothing besides the key.
+// A write or delete that the window gives for the row may land only on a
+// record that still holds these values.
+using Werte = QMap<QString, QString>;
+Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i);
+// Whether a stored row (its columns and values) holds the values shown:
+// each shown column the row has holds the value, compared as the user
+// compares texts (blanks around, case, a number by its value).
+bool haeltWerte(const QStringList& spalten, const QStringList& zeile, const Werte& gezeigt);
+QString werteInWorten(const Werte& w);
+// A text as the user compares it: without blanks around it, of any case, a
+// number by its value.
+QString vergleichbar(const QString& t);
+
+// The table whose rows a window's explorer views list: the plant's or a
+// catalog's; empty for other windows.
+QString explorerTabelle(const QWidget* fenster);
+
 // What a view lists (an explorer list its folder, a grid the query it read):
 // equal before and after a command when it still lists the same rows' place.
 QString ansichtsInhalt(const QAbstractItemView* v);
@@ -58,10 +81,12 @@ struct Quelle {
     QString tabelle;
     QStringList sichtbar;                   // keys of the rows on screen, top to bottom
     QSet<QString> alle;                     // keys of every row it holds
+    QHash<QString, QList<Werte>> werte;     // what it shows of the rows with the keys asked for
 };
 // The sources of every shown window, in a fixed order (windows by their
 // class and caption, views in the order of their window's widgets); with
-// nur, only those of these tables (in lower case).
-QList<Quelle> quellen(const QSet<QString>& nur = {});
+// nur, only those of these tables (in lower case). mitWerten names per
+// table (in lower case) the keys whose shown values are wanted.
+QList<Quelle> quellen(const QSet<QString>& nur = {}, const QMap<QString, QSet<QString>>& mitWerten = {});
 
 }  // namespace streifzug

@@ -339,7 +339,9 @@ void Laeufer::zeilenschritt(QAbstractItemView* v)
     const int art = zufall_.zahl(100);
     if (art < 33) {
         schritt(fn, QStringLiteral("click %1").arg(wo));
+        const auto k = klickMerken(v, i);
         klicke(v->viewport(), p);
+        klickPruefen(k);
     } else if (art < 45) {
         // Rows added to the selection, or a range of them.
         const bool strg = art < 39;
@@ -585,19 +587,46 @@ void Laeufer::schrittImAufklapper(QWidget* p)
     klicke(v->viewport(), punkt);
 }
 
+// A question answered, for the list of questions and what met them: the
+// other program's changes while it waited, its window, its text (numbers
+// left out, so that the same question counts as one).
+void Laeufer::frageNotieren(QWidget* meldung, const QString& antwort)
+{
+    const QStringList arten = frageFremd_.take(meldung);
+    if (knoepfe(meldung).size() < 2) return;
+    static const QRegularExpression zahl(QStringLiteral("[0-9]+"));
+    QString text = meldungstext(meldung);
+    text.replace(zahl, QStringLiteral("#"));
+    QWidget* bezug = nullptr;
+    for (auto it = fenster_.crbegin(); it != fenster_.crend() && !bezug; ++it)
+        if (*it && *it != meldung && (*it)->isVisible() && !msg::istMeldungsfenster(*it)) bezug = *it;
+    QStringList eindeutig;
+    for (const QString& a : arten)
+        if (!eindeutig.contains(a)) eindeutig << a;
+    protokoll_.frage(QStringLiteral("%1 | %2 | %3 | %4")
+                         .arg(eindeutig.isEmpty() ? QStringLiteral("-") : eindeutig.join(QLatin1Char(',')),
+                              bezug ? QString::fromLatin1(bezug->metaObject()->className()) : QStringLiteral("?"), kurz(text, 90),
+                              antwort));
+}
+
 void Laeufer::antworte(QWidget* w)
 {
     aktiviere(w);
+    ++antwortSchritte_;
     const QString frage = kurz(meldungstext(w), 70);
     if (auto* d = qobject_cast<QInputDialog*>(w); d && zufall_.prozent(50)) {
         const QString text = zufall_.eines(textvorrat());
         schritt(fensterName(w), QStringLiteral("type %1 in the input box '%2'").arg(inWorten(text), frage));
+        frageFremd_.remove(w);
+        frageBerichte_.remove(w);
         tippe(w, QString(), text);
         return;
     }
     const QList<QAbstractButton*> b = knoepfe(w);
     if (b.isEmpty()) {
         schritt(fensterName(w), QStringLiteral("Esc to '%1'").arg(frage));
+        frageFremd_.remove(w);
+        frageBerichte_.remove(w);
         sendeTaste(w, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         return;
     }
@@ -614,6 +643,8 @@ void Laeufer::antworte(QWidget* w)
         for (QAbstractButton* j : b)
             if (ohneKuerzel(j->text()) == QLatin1String("Ja") || ohneKuerzel(j->text()) == QLatin1String("OK")) k = j;
     schritt(fensterName(w), QStringLiteral("answer '%1' to '%2'").arg(benenne(k), frage));
+    frageNotieren(w, benenne(k));
+    berichteSchuetzen(w, benenne(k));
     klicke(k, k->rect().center());
 }
 
@@ -639,6 +670,7 @@ void Laeufer::dateiWaehlen(QWidget* w)
     // it: the path goes there as the user enters it, and the dialog is ended
     // as by Enter.
     const QString pfad = QDir(dateiordner_).filePath(name);
+    if (d->acceptMode() == QFileDialog::AcceptOpen) dateiGewaehlt(pfad, endung);
     d->selectFile(pfad);
     if (auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) feld->setText(pfad);
     static_cast<QDialog*>(d)->accept();

@@ -90,6 +90,7 @@ struct Lauf {
     // Afterwards:
     int schritte = 0;
     QStringList alleSchritte;
+    QStringList fragen;   // the questions answered, with the other program's changes while they waited
     QString grund;        // empty: no finding
     int befundSchritt = 0;   // the step of the first finding the walk wrote
 
@@ -227,7 +228,13 @@ private slots:
     //   inserted before: the table rebuilt with the new rows first, the
     //   rows as they were after them, in their order; the row moved;
     //   replaced: another key under the row's rowid;
-    //   rebuilt: every row under another rowid, the rows the same.
+    //   rebuilt: every row under another rowid, the rows the same;
+    //   old key taken: the row keeps its rowid under a key no row held, and
+    //   another record (other values) holds the old key;
+    //   written anew: another record (other values) holds the key, the row
+    //   is gone;
+    //   field changed: key and rowid kept, another value in a column besides
+    //   the key.
     void anderesProgrammWirkt_data()
     {
         QTest::addColumn<QString>("tabelle");
@@ -235,25 +242,26 @@ private slots:
         QTest::addColumn<int>("art");
         using qortest::Eingriff;
         enum { U = int(Eingriff::Umgeschluesselt), L = int(Eingriff::Geloescht), E = int(Eingriff::Verschoben),
-               R = int(Eingriff::Ersetzt), B = int(Eingriff::Umgebaut) };
+               R = int(Eingriff::Ersetzt), B = int(Eingriff::Umgebaut), A = int(Eingriff::AlterSchluesselBelegt),
+               N = int(Eingriff::NeuGeschrieben), F = int(Eingriff::FeldGeaendert) };
         const struct {
             const char* tabelle;
             const char* wo;
             QList<int> arten;
         } zeilen[] = {
             // A component with a position and orders; a folder with entries below it.
-            {"ProtokollKopf", "[FileIndex] = '0000000016'", {U, L, E, R, B}},
-            {"ProtokollKopf", "[FileIndex] = '0000000013'", {L, R}},
-            {"Material", "[FileTyp] = 'F'", {E}},
-            {"ProtokollPositionen", "[TeNummer] = '0000000017' AND [Anweisung] = '0020'", {U, E}},
-            {"Auftrag", "[Anweisung] <> '0000'", {U, L, E}},
-            {"Erfassung", "1 = 1", {U, E}},
-            {"User", "[Name] = 'Meister'", {R}},
-            {"WartungsfreieZeit", "1 = 1", {U, R}},
+            {"ProtokollKopf", "[FileIndex] = '0000000016'", {U, L, E, R, B, A, N, F}},
+            {"ProtokollKopf", "[FileIndex] = '0000000013'", {L, R, N}},
+            {"Material", "[FileTyp] = 'F'", {E, N, F}},
+            {"ProtokollPositionen", "[TeNummer] = '0000000017' AND [Anweisung] = '0020'", {U, E, A, N, F}},
+            {"Auftrag", "[Anweisung] <> '0000'", {U, L, E, A, N, F}},
+            {"Erfassung", "1 = 1", {U, E, A, N, F}},
+            {"User", "[Name] = 'Meister'", {R, A, N, F}},
+            {"WartungsfreieZeit", "1 = 1", {U, R, F}},
         };
         for (const auto& z : zeilen)
             for (int a : z.arten)
-                QTest::addRow("%s %s: %s", z.tabelle, z.wo, qPrintable(qortest::inWorten(Eingriff(a))))
+                QTest::addRow("%s %s: %s", z.tabelle, z.wo, qPrintable(qortest::inWorten(qortest::Eingriff(a))))
                     << QString::fromUtf8(z.tabelle) << QString::fromUtf8(z.wo) << a;
     }
 
@@ -298,6 +306,17 @@ private slots:
         QVERIFY(qortest::anderesProgrammSchreibt(pfad, a.anweisungen));
         const qortest::Tabelleninhalt nachher = stand();
         const QSet<QString> waren = schluesselDer(vorher, tabelle), sind = schluesselDer(nachher, tabelle);
+        // The row's values besides its key.
+        auto ohneSchluessel = [&](const qortest::Tabelleninhalt& t, qint64 id) {
+            QStringList w = t.zeilen.value(id);
+            for (const QString& sp : schluesselSpalten(tabelle)) w[int(t.spalten.indexOf(sp))].clear();
+            return w;
+        };
+        auto zeileMit = [&](const qortest::Tabelleninhalt& t, const QString& schl) {
+            for (auto it = t.zeilen.cbegin(); it != t.zeilen.cend(); ++it)
+                if (zeileVon(t, it.key()) == schl) return it.key();
+            return qint64(0);
+        };
         switch (a.art) {
         case qortest::Eingriff::Umgeschluesselt:
             QVERIFY(!sind.contains(k));
@@ -333,13 +352,62 @@ private slots:
                 QVERIFY2(nachher.zeilen.value(it.key()) != it.value(), qPrintable(QString::number(it.key())));
             break;
         }
+        case qortest::Eingriff::AlterSchluesselBelegt: {
+            QVERIFY(!waren.contains(zeileVon(nachher, rowid)));
+            QCOMPARE(ohneSchluessel(nachher, rowid), ohneSchluessel(vorher, rowid));
+            const qint64 anderer = zeileMit(nachher, k);
+            QVERIFY(anderer != 0 && anderer != rowid);
+            QVERIFY(ohneSchluessel(nachher, anderer) != ohneSchluessel(vorher, rowid));
+            QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size() + 1);
+            break;
+        }
+        case qortest::Eingriff::NeuGeschrieben: {
+            const qint64 anderer = zeileMit(nachher, k);
+            QVERIFY(anderer != 0);
+            QVERIFY(ohneSchluessel(nachher, anderer) != ohneSchluessel(vorher, rowid));
+            QVERIFY(!nachher.zeilen.values().contains(vorher.zeilen.value(rowid)));
+            break;
+        }
+        case qortest::Eingriff::FeldGeaendert:
+            QCOMPARE(zeileVon(nachher, rowid), k);
+            QVERIFY(nachher.zeilen.value(rowid) != vorher.zeilen.value(rowid));
+            QCOMPARE(nachher.zeilen.size(), vorher.zeilen.size());
+            break;
         }
         // A tree's folder with entries below it is renumbered, not deleted.
-        if (wo.contains(QLatin1String("0000000013")) && qortest::Eingriff(art) != qortest::Eingriff::Verschoben &&
-            qortest::Eingriff(art) != qortest::Eingriff::Umgebaut)
-            QCOMPARE(int(a.art), int(qortest::Eingriff::Umgeschluesselt));
+        if (wo.contains(QLatin1String("0000000013")) && qortest::Eingriff(art) != qortest::Eingriff::Verschoben && qortest::Eingriff(art) != qortest::Eingriff::Umgebaut)
+            QVERIFY(a.art == qortest::Eingriff::Umgeschluesselt || a.art == qortest::Eingriff::AlterSchluesselBelegt);
+        // The periods have no column besides their key: a record with other
+        // values is another key there.
+        if (tabelle == QLatin1String("WartungsfreieZeit")) QVERIFY(a.art != qortest::Eingriff::FeldGeaendert);
         const QStringList befunde = pruefeDatenbank(pfad);
         QVERIFY2(befunde.isEmpty(), qPrintable(befunde.join(QLatin1Char('\n'))));
+    }
+
+    // The damaged files the walk offers in its file dialogs are damaged as
+    // it says, and their sound counterparts sound: an export cut short is no
+    // whole number of its pages, a text file with a line missing ends inside
+    // a record of its table.
+    void beschaedigteDateien()
+    {
+        const QDir d(voll_);
+        for (const char* n : {"Objekte", "Positionen"}) {
+            const QString ganz = d.filePath(QString::fromLatin1(n) + QStringLiteral(".mdb"));
+            const QString kurz = d.filePath(QString::fromLatin1(n) + QStringLiteral("_abgeschnitten.mdb"));
+            const QByteArray b = qortest::fileContents(kurz);
+            QVERIFY2(b.startsWith("SQLite format 3"), n);
+            QVERIFY2(b.size() % (quint8(b[16]) << 8 | quint8(b[17])) != 0, n);
+            QCOMPARE(schadenDer(ganz, QString()), QString());
+            QVERIFY(!schadenDer(kurz, QString()).isEmpty());
+        }
+        QVERIFY(!schadenDer(d.filePath(QStringLiteral("Fremd_abgeschnitten.mdb")), QString()).isEmpty());
+        for (const QString t : {QStringLiteral("Objekt"), QStringLiteral("ProtokollKopf"), QStringLiteral("ProtokollPositionen")}) {
+            QCOMPARE(schadenDer(d.filePath(t + QStringLiteral(".txt")), t), QString());
+            QVERIFY2(!schadenDer(d.filePath(t + QStringLiteral("_Zeile_fehlt.txt")), t).isEmpty(), qPrintable(t));
+        }
+        QVERIFY(!schadenDer(d.filePath(QStringLiteral("ProtokollKopf_Nullbytes.txt")), QStringLiteral("ProtokollKopf")).isEmpty());
+        for (const QString& n : angeboteneDateien(QString()))
+            QVERIFY2(n.startsWith(QLatin1String("Fehlt.")) || QFileInfo::exists(d.filePath(n)), qPrintable(n));
     }
 
     // An error that leaves a handler reaches the walk's witness in the
@@ -443,6 +511,25 @@ private slots:
                                 .toUtf8());
             }
         }
+        // The questions the walks met, each once, with what the other program
+        // changed while they waited ("-" for nothing): scripts/streifzug.sh
+        // gathers them over its runs, to show which questions met which changes.
+        QMap<QString, QStringList> fragen;
+        for (const auto& l : laeufe)
+            for (const QString& f : l->fragen) {
+                const QString arten = f.section(QStringLiteral(" | "), 0, 0);
+                const QString frage = f.section(QStringLiteral(" | "), 1, 2);
+                QStringList& bisher = fragen[frage];
+                for (const QString& a : arten.split(QLatin1Char(',')))
+                    if (!bisher.contains(a)) bisher << a;
+            }
+        for (auto it = fragen.cbegin(); it != fragen.cend(); ++it) {
+            QStringList arten = it.value();
+            if (arten.size() > 1) arten.removeAll(QStringLiteral("-"));
+            arten.sort();
+            std::printf("Frage: %s | %s\n", qPrintable(it.key()), qPrintable(arten.join(QLatin1Char(','))));
+        }
+        std::fflush(stdout);
         // The reports stand above, whole (a test's message is cut short).
         QVERIFY2(berichte.isEmpty(), qPrintable(QStringLiteral("%1 Funde: ").arg(berichte.size()) +
                                                 berichte.join(QStringLiteral("; ")).left(400)));
@@ -562,6 +649,8 @@ private:
                 if (befunde.isEmpty()) l.befundSchritt = rest.left(blank).toInt();
                 befunde << QStringLiteral("Schritt %1: ").arg(rest.left(blank)) +
                                rest.mid(blank + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n    "));
+            } else if (z.startsWith(QLatin1String("F "))) {
+                l.fragen << z.mid(2);
             } else if (z.startsWith(QLatin1String("E "))) {
                 ende = true;
             }

@@ -1,0 +1,423 @@
+#include "tests/app/streifzugabgleich.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMenu>
+#include <QAbstractProxyModel>
+#include <QHash>
+#include <QHeaderView>
+#include <QTreeWidgetItemIterator>
+
+#include "anlage/schluessel.h"
+#include "core/frmUser.h"
+#include "core/messages.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/recordsetmodel.h"
+#include "explorer/ExplorerWindow.h"
+#include "explorer/frmKatalog.h"
+#include "tests/app/streifzug.h"
+#include "tests/app/streifzughand.h"
+#include "tests/app/streifzugquellen.h"
+
+namespace streifzug {
+
+namespace {
+
+// Rows of a view compared with a fresh read at most.
+constexpr int kZeilenGrenze = 6000;
+
+std::shared_ptr<db::Database> eigeneVerbindung()
+{
+    return db::Database::open(db::Database::programDatabasePath());
+}
+
+// An explorer list in a search view: each entry against its row (its name).
+QStringList sucheVeraltet(const ExplorerWindow* f, const QString& tabelle, int* gezeigt)
+{
+    QStringList veraltet;
+    const auto d = eigeneVerbindung();
+    *gezeigt = f->lvListView->itemCount();
+    for (int i = 0; i < f->lvListView->itemCount(); ++i) {
+        const QTreeWidgetItem* item = f->lvListView->itemAt(i);
+        const QString key = KeyedItemView::key(item);
+        if (f->unsavedEntry && f->unsavedEntry->key == key) continue;
+        const QList<QVariantList> r = d->query(
+            QStringLiteral("SELECT [Text] FROM %1 WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)), {StoredKey(key)});
+        if (r.isEmpty())
+            veraltet << QStringLiteral("%1 | %2 (nicht mehr da)").arg(StoredKey(key), item->text(0));
+        else if (r.first().value(0).toString() != item->text(0))
+            veraltet << QStringLiteral("%1 | %2 (heißt '%3')").arg(StoredKey(key), item->text(0), r.first().value(0).toString());
+    }
+    return veraltet;
+}
+
+// An explorer tree's entries: each against its row, its name and folder.
+QStringList baumVeraltet(const KeyedItemView* baum, const QString& tabelle, int* gezeigt)
+{
+    struct Zeile {
+        QString text, oben;
+    };
+    QHash<QString, Zeile> zeilen;
+    for (const QVariantList& r : eigeneVerbindung()->query(
+             QStringLiteral("SELECT [FileIndex], [Text], [FileAbove] FROM %1").arg(db::Database::quoteName(tabelle))))
+        zeilen.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2).toString()});
+    QStringList veraltet;
+    *gezeigt = 0;
+    for (QTreeWidgetItemIterator it(const_cast<KeyedItemView*>(baum)); *it; ++it) {
+        const QString key = StoredKey(KeyedItemView::key(*it));
+        if (key.isEmpty() || key == kRootProtok || key == kRootKatalo || key == kRootKatalog || key.startsWith(QLatin1Char('*')))
+            continue;
+        ++*gezeigt;
+        const auto z = zeilen.constFind(key);
+        const QString oben = (*it)->parent() ? StoredKey(KeyedItemView::key((*it)->parent())) : QString();
+        if (z == zeilen.cend())
+            veraltet << QStringLiteral("%1 | %2 (nicht mehr da)").arg(key, (*it)->text(0));
+        else if (z->text != (*it)->text(0))
+            veraltet << QStringLiteral("%1 | %2 (heißt '%3')").arg(key, (*it)->text(0), z->text);
+        else if (!oben.isEmpty() && z->oben != oben)
+            veraltet << QStringLiteral("%1 | %2 (liegt in %3, nicht in %4)").arg(key, (*it)->text(0), z->oben, oben);
+    }
+    return veraltet;
+}
+
+}  // namespace
+
+QList<QAbstractItemView*> ansichten(QWidget* f)
+{
+    QList<QAbstractItemView*> l;
+    for (QAbstractItemView* v : f->findChildren<QAbstractItemView*>())
+        if (v->window() == f && v->isVisible() && v->isEnabled() && !qobject_cast<QHeaderView*>(v) && v->model() &&
+            !v->visibleRegion().isEmpty())
+            l << v;
+    return l;
+}
+
+// The record set model behind a view (through its sort and filter models), or nullptr.
+db::RecordsetModel* datenmodell(QAbstractItemView* v)
+{
+    QAbstractItemModel* m = v->model();
+    while (auto* p = qobject_cast<QAbstractProxyModel*>(m)) m = p->sourceModel();
+    return qobject_cast<db::RecordsetModel*>(m);
+}
+
+// The stored rows of a record set model in words, in a fixed order: what a
+// list shows, whatever it is sorted by.
+QStringList listeInWorten(db::RecordsetModel* m)
+{
+    QStringList l;
+    const int zeilen = m->storedRowCount();
+    for (int r = 0; r < zeilen; ++r) {
+        QStringList zellen;
+        for (int c = 0; c < m->columnCount(); ++c) zellen << m->index(r, c).data().toString();
+        l << zellen.join(QStringLiteral(" | "));
+    }
+    l.sort();
+    return l;
+}
+
+// The rows only shown, and the rows only read, at most three of each, in words.
+std::pair<QString, QString> unterschied(const QStringList& gezeigt, const QStringList& gelesen)
+{
+    QStringList nur, fehlt;
+    for (const QString& z : gezeigt)
+        if (!gelesen.contains(z)) nur << z;
+    for (const QString& z : gelesen)
+        if (!gezeigt.contains(z)) fehlt << z;
+    return {nur.mid(0, 3).join(QStringLiteral(" / ")), fehlt.mid(0, 3).join(QStringLiteral(" / "))};
+}
+
+// The table whose rows an explorer window lists by folder: a catalog's.
+// Empty for other windows.
+QString ordnerTabelle(QWidget* w)
+{
+    auto* k = qobject_cast<frmKatalog*>(w);
+    return k && k->bolFensterInitialisiert ? k->strKatalogTabelle : QString();
+}
+
+// The rows of a folder as an explorer list names them, "key | name" by key:
+// from the list, or read now from the table through a connection of its
+// own. Rows without a name are not listed.
+QStringList ordnerlisteGezeigt(const ExplorerWindow* f)
+{
+    QStringList l;
+    for (int i = 0; i < f->lvListView->itemCount(); ++i) {
+        const QTreeWidgetItem* item = f->lvListView->itemAt(i);
+        const QString key = KeyedItemView::key(item);
+        if (f->unsavedEntry && f->unsavedEntry->key == key) continue;
+        l << StoredKey(key) + QStringLiteral(" | ") + item->text(0);
+    }
+    l.sort();
+    return l;
+}
+
+QStringList ordnerlisteGelesen(const QString& tabelle, const QString& ordner)
+{
+    QStringList l;
+    const auto anderes = db::Database::open(db::Database::programDatabasePath());
+    for (const QVariantList& r :
+         anderes->query(QStringLiteral("SELECT [FileIndex], [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] IN ('O', 'F')")
+                            .arg(db::Database::quoteName(tabelle)),
+                        {ordner}))
+        if (!r.value(1).toString().isEmpty()) l << r.value(0).toString() + QStringLiteral(" | ") + r.value(1).toString();
+    l.sort();
+    return l;
+}
+
+
+bool frischGelesen(db::RecordsetModel* m, QStringList* frisch)
+{
+    const db::Recordset& rs = m->recordset();
+    if (!rs.isOpen() || !rs.isLoaded()) return false;
+    try {
+        db::Recordset neu = rs.duplicate();
+        neu.requery(db::Fetch::OnOpen);
+        db::RecordsetModel f;
+        f.setColumns(m->columns());
+        f.setRecordset(neu);
+        *frisch = listeInWorten(&f);
+    } catch (...) {
+        return false;   // the source cannot be read now: nothing to compare with
+    }
+    return true;
+}
+
+QList<Abweichung> frischVergleichen(QWidget* fenster)
+{
+    QList<Abweichung> l;
+    const QString baumTabelle = explorerTabelle(fenster);
+    auto* explorer = qobject_cast<ExplorerWindow*>(fenster);
+    for (QAbstractItemView* v : ansichten(fenster)) {
+        Abweichung a;
+        a.ansicht = benenne(v);
+        try {
+            if (db::RecordsetModel* m = datenmodell(v)) {
+                if (m->hasPending() || m->storedRowCount() > kZeilenGrenze) continue;
+                QStringList frisch;
+                const QStringList gezeigt = listeInWorten(m);
+                if (!frischGelesen(m, &frisch) || frisch == gezeigt) continue;
+                a.gezeigt = int(gezeigt.size());
+                a.gelesen = int(frisch.size());
+                std::tie(a.nurGezeigt, a.nichtGezeigt) = unterschied(gezeigt, frisch);
+            } else if (explorer && !baumTabelle.isEmpty() && v == explorer->lvListView) {
+                if (explorer->lvListView->labelEditing() || explorer->lvListView->Tag.isEmpty()) continue;
+                if (explorer->explorerViewMode() != 0) {
+                    const QStringList veraltet = sucheVeraltet(explorer, baumTabelle, &a.gezeigt);
+                    if (veraltet.isEmpty()) continue;
+                    a.gelesen = a.gezeigt;
+                    a.nurGezeigt = veraltet.mid(0, 3).join(QStringLiteral(" / "));
+                } else {
+                    const QStringList gezeigt = ordnerlisteGezeigt(explorer);
+                    if (gezeigt.size() > kZeilenGrenze) continue;
+                    const QStringList gelesen = ordnerlisteGelesen(baumTabelle, StoredKey(explorer->lvListView->Tag));
+                    if (gezeigt == gelesen) continue;
+                    a.gezeigt = int(gezeigt.size());
+                    a.gelesen = int(gelesen.size());
+                    std::tie(a.nurGezeigt, a.nichtGezeigt) = unterschied(gezeigt, gelesen);
+                }
+            } else if (explorer && !baumTabelle.isEmpty() && v == explorer->tvTreeView) {
+                if (explorer->tvTreeView->labelEditing()) continue;
+                const QStringList veraltet = baumVeraltet(explorer->tvTreeView, baumTabelle, &a.gezeigt);
+                if (veraltet.isEmpty()) continue;
+                a.gelesen = a.gezeigt;
+                a.nurGezeigt = veraltet.mid(0, 3).join(QStringLiteral(" / "));
+            } else if (auto* u = qobject_cast<frmUser*>(fenster); u && v == u->lvListView) {
+                QStringList gezeigt, gelesen;
+                for (int r = 0; r < u->lvListView->topLevelItemCount(); ++r) gezeigt << u->lvListView->topLevelItem(r)->text(0);
+                for (const QVariantList& r : eigeneVerbindung()->query(QStringLiteral("SELECT [Name] FROM [User]")))
+                    gelesen << r.value(0).toString();
+                gezeigt.sort();
+                gelesen.sort();
+                if (gezeigt == gelesen) continue;
+                a.gezeigt = int(gezeigt.size());
+                a.gelesen = int(gelesen.size());
+                std::tie(a.nurGezeigt, a.nichtGezeigt) = unterschied(gezeigt, gelesen);
+            } else {
+                continue;
+            }
+        } catch (const db::DbError&) {
+            continue;   // not readable now (held by another program): nothing to compare with
+        }
+        l << a;
+    }
+    return l;
+}
+
+}  // namespace streifzug
+
+// --- The walk's checks ------------------------------------------------------
+
+namespace streifzug {
+
+namespace {
+
+// A refusal: a write or delete that another program's change stopped.
+bool istAblehnung(const QString& text)
+{
+    return text.contains(QLatin1String("(Fehler 3167)")) || text.contains(QLatin1String("(Fehler 3197)"));
+}
+
+// What the message says of the window behind it.
+enum class Zusage {
+    Frisch,      // it shows what the database holds now (or the message says nothing of it)
+    Dahinter,    // the dialog keeps the entries; the window behind shows it once the dialog is closed
+    Veraltet,    // it still shows what it read: the user is told to read anew
+};
+
+Zusage zusageDer(const QString& text)
+{
+    if (text.contains(QStringLiteral("Wenn Sie es schließen, zeigt das Fenster dahinter"))) return Zusage::Dahinter;
+    if (text.contains(QStringLiteral("Wählen Sie Aktualisieren")) || text.contains(QLatin1String("damit die Liste zeigt")))
+        return Zusage::Veraltet;
+    return Zusage::Frisch;
+}
+
+}  // namespace
+
+struct Laeufer::Ablehnung {
+    QPointer<QWidget> fenster;   // the window the refused command ran in
+    QString text;
+    Zusage zusage = Zusage::Frisch;
+    int tiefe = 0;               // the depth of steps it came at: checked once a step at this depth or above begins
+    int fremd = 0;               // the other program's writes then
+};
+
+void Laeufer::ablehnungMerken(QWidget* meldung, const QString& text)
+{
+    if (!istAblehnung(text) || stoerfall_ || knoepfe(meldung).size() > 1) return;
+    auto a = std::make_shared<Ablehnung>();
+    for (auto it = fenster_.crbegin(); it != fenster_.crend() && !a->fenster; ++it)
+        if (*it && *it != meldung && (*it)->isVisible() && !msg::istMeldungsfenster(*it) && !qobject_cast<QMenu*>(it->data()))
+            a->fenster = *it;
+    if (!a->fenster) return;
+    a->text = text;
+    a->zusage = zusageDer(text);
+    a->tiefe = taktTiefe_;
+    a->fremd = fremdZaehler_;
+    if (a->zusage != Zusage::Veraltet) ablehnungen_ << a;
+}
+
+bool Laeufer::abgelehntSeit(int n) const
+{
+    for (int i = n; i < gezeigteMeldungen_.size(); ++i)
+        if (istAblehnung(gezeigteMeldungen_[i])) return true;
+    return false;
+}
+
+void Laeufer::ablehnungenPruefen()
+{
+    const QList<std::shared_ptr<Ablehnung>> alle = ablehnungen_;
+    for (const auto& a : alle) {
+        // Another program wrote since: what the window read may be old again.
+        if (!a->fenster || a->fremd != fremdZaehler_) {
+            ablehnungen_.removeAll(a);
+            continue;
+        }
+        // The command that brought it still runs (its step is further out).
+        if (taktTiefe_ > a->tiefe || stoerfall_) continue;
+        QWidget* fenster = a->fenster;
+        if (a->zusage == Zusage::Dahinter) {
+            if (a->fenster->isVisible()) continue;
+            fenster = nullptr;
+            for (auto it = fenster_.crbegin(); it != fenster_.crend() && !fenster; ++it)
+                if (*it && *it != a->fenster && (*it)->isVisible() && !msg::istMeldungsfenster(*it) && !qobject_cast<QMenu*>(it->data()))
+                    fenster = *it;
+        }
+        ablehnungen_.removeAll(a);
+        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(kurz(a->text, 160)));
+    }
+}
+
+void Laeufer::frischPruefen(QWidget* fenster, const QString& anlass)
+{
+    for (const Abweichung& a : frischVergleichen(fenster))
+        befund(QStringLiteral("%1 zeigt '%2' in '%3' nicht, was die Datenbank hält: %4 Zeilen gezeigt, %5 gelesen; nur gezeigt: "
+                              "%6; nicht gezeigt: %7")
+                   .arg(anlass, a.ansicht, fensterName(fenster))
+                   .arg(a.gezeigt)
+                   .arg(a.gelesen)
+                   .arg(a.nurGezeigt, a.nichtGezeigt),
+               QStringLiteral("Veraltet nach Ablehnung: ") + fensterName(fenster) + QLatin1Char('/') + a.ansicht);
+}
+
+QSet<QString> Laeufer::schluesselJetzt(const QString& tabelle, const QString& k) const
+{
+    QSet<QString> s{k};
+    if (const QString neu = umnummeriert(tabelle, k); !neu.isEmpty()) s.insert(neu);
+    return s;
+}
+
+struct Laeufer::Klick {
+    QPointer<QAbstractItemView> v;
+    QString zelle;
+    Zeilenschluessel geklickt, vorher;
+    int eigene = 0;        // own steps so far
+    int aufgegangen = 0;   // windows shown so far
+    int meldungen = 0;
+};
+
+std::shared_ptr<Laeufer::Klick> Laeufer::klickMerken(QAbstractItemView* v, const QModelIndex& i)
+{
+    auto k = std::make_shared<Klick>();
+    k->v = v;
+    k->zelle = zelle(v, i);
+    k->geklickt = schluesselVon(v, i.siblingAtColumn(0));
+    k->vorher = schluesselVon(v, v->currentIndex().siblingAtColumn(0));
+    k->eigene = gegangen_ - antwortSchritte_;
+    k->aufgegangen = fensterAufgegangen_;
+    k->meldungen = int(gezeigteMeldungen_.size());
+    return k;
+}
+
+void Laeufer::klickPruefen(const std::shared_ptr<Klick>& k)
+{
+    // Only a click whose steps since were answers and the other program's
+    // writes, in a view that still shows rows of the same table.
+    if (!k->v || !k->geklickt.gueltig() || stoerfall_ || gegangen_ - antwortSchritte_ != k->eigene ||
+        fensterAufgegangen_ != k->aufgegangen || !k->v->isVisible())
+        return;
+    const Zeilenschluessel jetzt = schluesselVon(k->v, k->v->currentIndex().siblingAtColumn(0));
+    if (!jetzt.gueltig() || jetzt.tabelle.compare(k->geklickt.tabelle, Qt::CaseInsensitive) != 0) return;
+    QSet<QString> erlaubt = schluesselJetzt(k->geklickt.tabelle, k->geklickt.schluessel);
+    if (k->vorher.gueltig()) erlaubt += schluesselJetzt(k->vorher.tabelle, k->vorher.schluessel);
+    if (erlaubt.contains(jetzt.schluessel)) return;
+    QStringList gesagt;
+    for (int i = k->meldungen; i < gezeigteMeldungen_.size(); ++i) gesagt << kurz(gezeigteMeldungen_[i], 80);
+    befund(QStringLiteral("Nach dem Klick auf %1 in '%2' steht die Ansicht auf %3, nicht auf dem geklickten Datensatz %4 (vorher auf "
+                          "%5)%6")
+               .arg(k->zelle, benenne(k->v), schluesselInWorten(jetzt.schluessel), schluesselInWorten(k->geklickt.schluessel),
+                    k->vorher.gueltig() ? schluesselInWorten(k->vorher.schluessel) : QStringLiteral("keinem"),
+                    gesagt.isEmpty() ? QString() : QStringLiteral("; dazwischen: ") + gesagt.join(QStringLiteral(" / "))),
+           QStringLiteral("Klick auf Position: ") + benenne(k->v));
+}
+
+void Laeufer::cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& befehl, const QList<Zeile>& gewaehlt)
+{
+    const Zeilenschluessel jetzt = schluesselVon(v, v->currentIndex().siblingAtColumn(0));
+    if (!jetzt.gueltig()) return;
+    // The record chosen where it stands now: its key, unless another record
+    // holds that now, or the key another program renumbered it to.
+    QSet<QString> erlaubt;
+    bool gewaehltInTabelle = false;
+    for (const Zeile& z : gewaehlt)
+        if (z.schluessel.gueltig() && z.schluessel.tabelle.compare(jetzt.tabelle, Qt::CaseInsensitive) == 0) {
+            gewaehltInTabelle = true;
+            const QString k = z.schluessel.schluessel;
+            if (!andererDatensatzUnter(jetzt.tabelle, k)) erlaubt.insert(k);
+            if (const QString neu = umnummeriert(jetzt.tabelle, k); !neu.isEmpty()) erlaubt.insert(neu);
+        }
+    if (!gewaehltInTabelle || erlaubt.contains(jetzt.schluessel)) return;
+    const bool andererUnterGewaehltem = andererDatensatzUnter(jetzt.tabelle, jetzt.schluessel);
+    QStringList gewaehlteWorte;
+    for (const Zeile& z : gewaehlt) gewaehlteWorte << QLatin1Char('\'') + kurz(z.text, 60) + QLatin1Char('\'');
+    befund(QStringLiteral("Nach der Ablehnung von %1 in '%2' steht der Cursor auf %3%4, nicht auf dem gewählten Datensatz (%5) und "
+                          "nicht auf keiner Zeile")
+               .arg(befehl, benenne(v), schluesselInWorten(jetzt.schluessel),
+                    andererUnterGewaehltem ? QStringLiteral(" (einem anderen Datensatz, den ein anderes Programm unter diesem Schlüssel "
+                                                            "geschrieben hat)")
+                                           : QString(),
+                    gewaehlteWorte.join(QStringLiteral(", "))),
+           QStringLiteral("Cursor nach Ablehnung: ") + benenne(v));
+}
+
+}  // namespace streifzug
