@@ -593,7 +593,7 @@ public:
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
     void gespeichert(qortest::Fixture& fx) override
     {
-        QCOMPARE(qortest::zeitenTabelle(fx), (kopien() + QStringList{"05-07-Urlaub"}));
+        QCOMPARE(gespeicherteZeiten(fx), mitKopien({"05-07-Urlaub"}));
     }
 };
 
