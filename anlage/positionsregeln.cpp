@@ -129,7 +129,7 @@ int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand)
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
 {
     const int n = KomponenteVeraltet(db, zustand);
-    if (n && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName, n), vbExclamation);
+    if (n && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
     return n == 0;
 }
 
