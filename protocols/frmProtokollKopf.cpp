@@ -113,7 +113,10 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
         if (bolEdt) {
             db::Recordset jetzt = DataProtKopf.database()->openRecordset(
                 QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
-            if (jetzt.hasCurrent()) dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
+            if (jetzt.hasCurrent()) {
+                dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
+                dlg.rowid_ = stammdaten::ZeileVon(*DataProtKopf.database(), row.FileIndex, row.Text, row.FileAbove);
+            }
             e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
             stammdaten::LadeKopfFelder(row, e);
         } else {
@@ -190,7 +193,7 @@ void frmProtokollKopf::cmdOk_Click()
         // An entry another program deleted, or gave another key, meanwhile:
         // said before any check that would read it as another.
         if (bolEdt_) {
-            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_)) {
+            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_, rowid_)) {
                 veraltet_ = n;
                 ShowMessage(stammdaten::textEintragVeraltet(n, eintrag_), vbExclamation);
                 return;
@@ -208,7 +211,7 @@ void frmProtokollKopf::cmdOk_Click()
             return;
         }
         if (bolEdt_) {
-            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_)) return;
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_, rowid_)) return;
         } else {
             // The new entry is stored now, with its master data, under a key
             // drawn in the same transaction; the window's item takes that key.
