@@ -277,10 +277,10 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
     return out;
 }
 
-// The row each catalog item of view was read from, by the rows of the
-// table that where chooses: a write compares it when no row holds the
-// entry's key any more (the catalog's record set reads no row identity). A
-// read that fails leaves the items without it.
+// The row each item of view was read from, by the rows of the table that
+// where chooses: a write compares it when no row holds the entry's key any
+// more (the record set reads no row identity). A read that fails leaves the
+// items without it.
 void rowidsLesen(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, const QString& where, const QVariantList& werte)
 {
     const QString table = frm.baumTabelle();
@@ -326,7 +326,7 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
             }
         }
     }
-    if (kind == TreeKind::Katalog) rowidsLesen(DataCurr, frm, false, QStringLiteral("[FileAbove] = ?"), {StoredKey(strKey)});
+    rowidsLesen(DataCurr, frm, false, QStringLiteral("[FileAbove] = ?"), {StoredKey(strKey)});
     if (lv->itemCount() > 0) {
         QTreeWidgetItem* first = lv->itemAt(0);
         lv->setCurrentItem(first);
@@ -453,7 +453,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     const HourGlass wait(kind);
     // Read before the tree changes.
     buildTree(frm, kind, rows::readFolders(DataCurr, frm.tvTreeView->nodeCount()));
-    if (kind == TreeKind::Katalog) rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
+    rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
 }
 
 bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg)
@@ -493,7 +493,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
         }
 
         buildTree(frm, kind, std::move(folders));
-        if (kind == TreeKind::Katalog) rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
+        rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
         if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);
