@@ -218,7 +218,7 @@ void frmProtokollKopf::cmdOk_Click()
                 data_, e, ordner ? ordner->text(0) : e.FileAbove,
                 explorer::editing::folderOf(*frm_, ordner, true,
                                             explorer::listing::TreeKind::Plant),
-                &veraltet_);
+                &veraltet_, KeyedItem::gelesenRowid(ordner).value_or(0));
             if (key.isEmpty()) return;
             NewEntryStored(*frm_, key);
         }
