@@ -21,6 +21,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -220,7 +221,7 @@ void frmProtokollKopf::cmdOk_Click()
                 data_, e, ordner ? ordner->text(0) : e.FileAbove,
                 explorer::editing::folderOf(*frm_, ordner, true,
                                             explorer::listing::TreeKind::Plant),
-                &veraltet_);
+                &veraltet_, KeyedItem::gelesenRowid(ordner).value_or(0));
             if (key.isEmpty()) return;
             NewEntryStored(*frm_, key);
         }
@@ -237,10 +238,21 @@ void frmProtokollKopf::cmdOk_Click()
 void frmProtokollKopf::cmdCancle_Click()
 {
     if (beendet_) return;
-    if (!bolEdt_ && frm_) DropNewEntry(*frm_);
     // The entry or its folder had gone, as the dialog said: the window
-    // behind shows what is stored.
-    if (veraltet_ && frm_) explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
+    // behind shows what is stored, standing on what the user chose: the
+    // entry, or for a new entry the folder it was made in (where that
+    // stands now, or nothing).
+    std::optional<explorer::Wahl> wahl;
+    if (veraltet_ && frm_ && !bolEdt_)
+        wahl = explorer::Wahl::imBaum(*frm_, frm_->tvTreeView->node(QuotedKey(eintrag_.FileAbove)),
+                                      explorer::listing::TreeKind::Plant);
+    if (!bolEdt_ && frm_) DropNewEntry(*frm_);
+    if (veraltet_ && frm_) {
+        if (wahl)
+            explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant, *wahl);
+        else
+            explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
+    }
     beenden(QStringLiteral("Cancel"));
 }
 

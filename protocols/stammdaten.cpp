@@ -433,7 +433,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
 }
 
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner, int* veraltet)
+                            const QString& ordnerOrdner, int* veraltet, qint64 ordnerZeile)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString key;
@@ -444,7 +444,11 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
         // The folder chosen when the entry was made, by its key, with the
         // name it was shown by: another record under its key is not it.
         if (!kopf::OrdnerVorhanden(*db, e.FileAbove)) {
-            ordnerWeg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
+            ordnerWeg = ordnerZeile != 0 && !db->query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"),
+                                                       {QVariant(ordnerZeile)})
+                                                 .isEmpty()
+                            ? int(db::errRecordChanged)
+                            : explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
         } else if (!ordnerText.isEmpty() && ordnerText != e.FileAbove) {
             const QList<QVariantList> ordner =
                 db->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {e.FileAbove});

@@ -101,8 +101,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // ordnerOrdner) has gone meanwhile, has another key, or its key names
 // another folder now (or the folder another name): then that is said, and
 // veraltet, when given, gets errRecordDeleted or errRecordChanged.
+// ordnerZeile: the row the window read the folder from (0: not known); no
+// row under its key, another record standing there is the folder replaced:
+// changed, not deleted.
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr);
+                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr, qint64 ordnerZeile = 0);
 
 // --- Mass change --------------------------------------------------------------
 

@@ -181,12 +181,14 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(int, fremd);
         const auto f = qortest::Eingriff(fremd);
-        // By key: the entry is gone when its key is, and changed when its
-        // folder holds it under another key (another entry in its place is
-        // not it).
-        const int fehler = f == qortest::Eingriff::Umgeschluesselt ? int(db::errRecordChanged)
-                           : f == qortest::Eingriff::Verschoben  ? 0
-                                                               : int(db::errRecordDeleted);
+        // By key and by the row the window read: the entry is gone when its
+        // key is and its row too; changed when its folder holds it under
+        // another key, or another record stands in the row it was read from
+        // (replaced). The master-data dialogs still compare by key alone:
+        // for them a replaced entry is gone.
+        const bool dialog = befehl == QLatin1String("Stammdaten") || befehl == QString::fromUtf8("Massenänderung") ||
+                            befehl == QLatin1String("Eigenschaften");
+        const int fehler = dialog && f == qortest::Eingriff::Ersetzt ? int(db::errRecordDeleted) : qortest::fehlerNach(f);
         const bool anlage = fenster == QLatin1String("Anlage");
         const bool einfuegen = befehl == QStringLiteral("Einfügen");
         qortest::explorerRahmenEinrichten();
@@ -401,9 +403,9 @@ private:
         }
 
         // Tree and list show what is stored: every folder node, the listed
-        // folder's entries. A paste whose folder has gone chooses and lists
-        // none any more.
-        if (einfuegen && fehler == db::errRecordDeleted) {
+        // folder's entries. A paste whose folder has gone, or another record
+        // stands in its place, chooses and lists none any more.
+        if (einfuegen && (fehler == db::errRecordDeleted || f == qortest::Eingriff::Ersetzt)) {
             QVERIFY(!w->tvTreeView->selectedNode());
             QCOMPARE(w->lvListView->Tag, QString());
         } else {
