@@ -582,8 +582,16 @@ public:
     }
     void ausfuehren() override
     {
-        qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
-                   baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
+        KeyedItemView* view = baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView;
+        // After a refusal that found the entry nowhere, nothing is chosen:
+        // F2 opens no name to edit.
+        if (!(baum_ ? frm->tvTreeView->selectedNode() : frm->lvListView->selectedItem())) {
+            qortest::aktiviere(view);
+            QTest::keyClick(view, Qt::Key_F2);
+            QVERIFY(!view->labelEditing());
+            return;
+        }
+        qortest::umbenennen(view, baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
     }
     QString meldung() const override
     {
