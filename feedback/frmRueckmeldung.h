@@ -128,11 +128,12 @@ private:
     void buildControls();
     void Form_Load();
     void applyRoles();
+    // For lesen: the new tree on no node, its list empty.
+    static constexpr int kKeinKnoten = -2;
     // What a read brings before anything the window shows changes: at an
     // opening the value lists of the two catalog boxes, with a tree its
     // nodes and the components, and always the orders of the node the list
     // is to show. A read that fails changes nothing.
-    static constexpr int kKeinKnoten = -2;
     struct Gelesen {
         bool oeffnung = false;
         std::optional<rueckmeldung::Komponenten> komponenten;
