@@ -186,19 +186,11 @@ private slots:
         // key is and its row too; changed when its folder holds it under
         // another key, or another record stands in the row it was read from
         // (replaced). The master-data dialogs still compare by key alone:
-        // for them a replaced entry is gone.
-        const bool dialog = befehl == QLatin1String("Stammdaten") || befehl == QString::fromUtf8("Massenänderung") ||
-                            befehl == QLatin1String("Eigenschaften");
+        // for them a replaced entry is gone. The catalog's property dialog
+        // knows the row its entry was read from.
+        const bool dialog = befehl == QLatin1String("Stammdaten") || befehl == QString::fromUtf8("Massenänderung");
         const int fehler = dialog && f == qortest::Eingriff::Ersetzt ? int(db::errRecordDeleted) : qortest::fehlerNach(f);
         const bool anlage = fenster == QLatin1String("Anlage");
-        // By key: the entry is gone when its key is, and changed when its
-        // folder holds it under another key. A catalog knows besides the row
-        // each entry was read from: another record in that row is the entry
-        // replaced, changed too.
-        const int fehler = f == qortest::Eingriff::Umgeschluesselt                ? int(db::errRecordChanged)
-                           : f == qortest::Eingriff::Verschoben                   ? 0
-                           : (f == qortest::Eingriff::Ersetzt && !anlage)          ? int(db::errRecordChanged)
-                                                                                  : int(db::errRecordDeleted);
         const bool einfuegen = befehl == QStringLiteral("Einfügen");
         qortest::explorerRahmenEinrichten();
         const auto aufraeumen = qScopeGuard([] {
