@@ -636,9 +636,12 @@ private slots:
                                             "(Fehler 3167)."});
         QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
         QVERIFY(!w.unsavedEntry);
-        // Closed, the window behind shows what is stored: the folder gone, the one above it listed.
+        // Closed, the window behind shows what is stored: the folder gone,
+        // nothing chosen and listed instead of it (no neighbour, not the
+        // folder above).
         QVERIFY(!w.tvTreeView->node(qortest::q(kHalle)));
-        QCOMPARE(w.lvListView->Tag, qortest::q(QStringLiteral("ROOTProtok")));
+        QVERIFY(!w.tvTreeView->selectedNode());
+        QCOMPARE(w.lvListView->Tag, QString());
         QVERIFY(!w.lvListView->item(qortest::q(kPumpe)));
     }
 
