@@ -82,7 +82,9 @@ bool openIsAuftragErstellen(frmMain& main, QWidget* owner, const QString&)
 {
     QTreeWidgetItem* item = main.lvListView->selectedItem();
     if (!item) return false;
-    erfassung::IsAuftragAusKomponente(owner, StoredKey(KeyedItemView::key(item)), item->text(0));
+    // The component as the list shows it: an order is stored only while its
+    // row still holds that.
+    erfassung::IsAuftragAusKomponente(owner, explorer::gezeigt(main, item, false, main.treeKind()));
     return true;
 }
 

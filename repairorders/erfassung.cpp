@@ -145,6 +145,7 @@ QString NaechsteLaufendeNummer(db::Database& d, const QString& name, const QStri
 QString NeuenAuftragAnlegen(db::Database& d, const NeuerAuftrag& a, const QDate& heute)
 {
     db::Transaction tx(d);
+    if (a.pruefen) a.pruefen(d);
     const QString nr = NaechsteLaufendeNummer(d, a.Name, a.IdentNr);
     d.execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Stunden],[Minuten],"
                              "[Lohnkosten],[materialkosten],[Fremdkosten],[Kostenstelle],[Gewerk],[AuftragsHerkunft],"
@@ -226,6 +227,14 @@ QString TextNeuanlageDanach(const std::optional<Schluessel>& jetzt, const Schlue
         return t + QStringLiteral("Es zeigt keinen Auftrag an; Abbruch schließt es, ohne etwas zu löschen.");
     return t + TextFensterDanach(jetzt, vorher) +
            QStringLiteral(" Prüfen Sie ihn; wollen Sie ihn verwerfen, wählen Sie Abbruch noch einmal.");
+}
+
+QString TextSchluesselDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher)
+{
+    if (!jetzt)
+        return QStringLiteral("Das Fenster nennt keinen Auftrag mehr. ");
+    if (gleich(*jetzt, vorher)) return QString();
+    return QStringLiteral("Das Fenster nennt den Auftrag jetzt mit seinem neuen Schlüssel '%1'. ").arg(IsAuftragsName(*jetzt));
 }
 
 QString TextErfassungEingabenBleiben(int number, bool neuanlage)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,10 @@ struct NeuerAuftrag {
     int Ursache = 0;
     QString Bemerkung;
     QString Gewerk;       // "" or, for a "Werker", the own trade
+    // Run inside the transaction before the order is numbered: throws (and
+    // nothing is stored) when the component is no longer what the caller
+    // showed.
+    std::function<void(db::Database&)> pruefen;
 };
 
 // Numbers and stores a new order in one transaction; returns its running number.
@@ -126,6 +131,10 @@ QString TextFensterDanach(const std::optional<Schluessel>& jetzt, const Schluess
 // The same after "Neuanlage abbrechen" was refused: what the window shows,
 // and what "&Abbruch" does now.
 QString TextNeuanlageDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
+// After a refused save that keeps the user's input: which order the
+// window's key boxes name now ("" when it is the order shown, unchanged
+// in its key; else a sentence and a blank).
+QString TextSchluesselDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
 // What to do after the recording window's save was refused: the input
 // stays; how to see what is stored (leaving the order and answering the
 // question whether to store with "Nein"; in new-order mode "&Abbruch").

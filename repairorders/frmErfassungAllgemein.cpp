@@ -214,7 +214,8 @@ void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& id
     if (!identNr.isEmpty()) dbcIdentNr->setEditText(identNr);
 }
 
-void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
+void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer,
+                                 const std::function<void(db::Database&)>& pruefen)
 {
     QPointer<frmErfassungAllgemein> self(this);
     bool zeigen = false;
@@ -250,7 +251,7 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
                 ShowMessage(QStringLiteral("Diese Komponente hat eine nicht-eindeutige Ident-Nr. !"), vbExclamation);
                 return;
             }
-            NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString());
+            NeueErfassung(z.value(0).toString(), identNr, z.value(2).toString(), pruefen);
         }
         if (folge_.recordCount() < 1) {
             ShowMessage(QStringLiteral("Es existieren keine Einträge"), vbExclamation);
@@ -259,10 +260,15 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
         zeigen = true;
     } catch (...) {
         const CurrentError e = currentError();
-        // A new order for a component is stored as the window opens.
-        ShowMessage(TextFehlerErfassung(e.number, e.description,
-                                        strTeNummer.trimmed().isEmpty() ? db::Vorhaben::NichtGeoeffnet : db::Vorhaben::Aendern),
-                    vbCritical);
+        // The component no longer as the caller showed it (pruefen): nothing
+        // stored, said in the words of a stale row.
+        if (istZeileVeraltet(e.number))
+            ShowMessage(e.description, vbExclamation);
+        else   // A new order for a component is stored as the window opens.
+            ShowMessage(TextFehlerErfassung(e.number, e.description,
+                                            strTeNummer.trimmed().isEmpty() ? db::Vorhaben::NichtGeoeffnet
+                                                                            : db::Vorhaben::Aendern),
+                        vbCritical);
     }
     if (!zeigen || !self) return;
     if (frmCurr && parentWidget() != frmCurr) setParent(frmCurr, windowFlags() | Qt::Dialog);
@@ -276,7 +282,8 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer)
     if (self) unload();
 }
 
-void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle)
+void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle,
+                                          const std::function<void(db::Database&)>& pruefen)
 {
     intFilterModus = FilterAlle;
     NeuerAuftrag a;
@@ -295,6 +302,7 @@ void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& id
     a.Ursache = std::max(0, F->cmbSchadensursache->currentIndex());
     a.Bemerkung = F->txtBeschreibung->toPlainText();
     a.Gewerk = IstWerker(frmLogin::UserLevel) ? strWerkerGewerk : QString();
+    a.pruefen = pruefen;
     const QString nr = NeuenAuftragAnlegen(*db::Database::program(), a, Today());
     oeffneAuftraege();
     findeSchluessel(name, identNr, nr);
@@ -557,10 +565,25 @@ bool frmErfassungAllgemein::SaveErfassung()
     }
     if (veraltet) {
         // Deleted or changed by another program: nothing stored, the boxes
-        // keep what the user typed.
+        // keep what the user typed. The key boxes name the order where it
+        // stands now, or none: under the old key another order may stand
+        // now. The set stays on the row as read, so that a save given again
+        // is refused again and writes onto no other order.
         F->txtErledigtAm->setText(erledigtAm);
-        ShowMessage(TextAuftragVeraltet(veraltet, {folge_.schluessel()}, Vorhaben::Speichern,
-                                        TextErfassungEingabenBleiben(veraltet, bolNeueErfassung)),
+        const Schluessel vorher = folge_.schluessel();
+        std::optional<Schluessel> jetzt;
+        try {
+            jetzt = AlsSchluessel(folge_.zeile().keyNow());
+        } catch (...) {
+            // Not to be told now (the database held): the window names no order.
+        }
+        strAktName = jetzt ? jetzt->Name : QString();
+        strAktIdentNr = jetzt ? jetzt->IdentNr : QString();
+        strAktLaufendeNummer = jetzt ? jetzt->LaufendeNummer : QString();
+        setzeSchluesselBoxen();
+        ShowMessage(TextAuftragVeraltet(veraltet, {vorher}, Vorhaben::Speichern,
+                                        TextSchluesselDanach(jetzt, vorher) +
+                                            TextErfassungEingabenBleiben(veraltet, bolNeueErfassung)),
                     vbExclamation);
         return false;
     }

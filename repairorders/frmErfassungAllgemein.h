@@ -38,7 +38,10 @@ public:
     // Tests drive the modal window through a runner instead of its own event loop.
     static void setModalRunner(std::function<void(frmErfassungAllgemein&)> runner);
 
-    void zeig(QWidget* frmCurr, const QString& strTeNummer);
+    // With a component key, a new order for it is stored first; pruefen,
+    // run inside that write, refuses it when the component is no longer
+    // what the caller showed (see erfassung::NeuerAuftrag).
+    void zeig(QWidget* frmCurr, const QString& strTeNummer, const std::function<void(db::Database&)>& pruefen = {});
 
     // The starting values a caller puts into the boxes before zeig with a
     // component key: the main window's (ausRueckmeldung false) or the
@@ -119,7 +122,8 @@ protected:
 private:
     explicit frmErfassungAllgemein(QWidget* parent = nullptr);
     void Form_Load();
-    void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle);
+    void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle,
+                       const std::function<void(db::Database&)>& pruefen);
     erfassung::Filter filter() const;
     bool findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr);
     void oeffneAuftraege();

@@ -226,12 +226,21 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
     if (veraltet) {
         // Deleted or changed by another program meanwhile: nothing is
         // written, the user is told, the dialog keeps the entries, and the
-        // caller learns that the order is no longer there as shown.
+        // caller learns that the order is no longer there as shown. The
+        // key boxes name the order where it stands now, or none: under the
+        // old key another order may stand now, which the entries are not
+        // for. The record set stays on the row as read, so that "&OK" given
+        // again is refused again and writes onto no other order.
         ergebnis().bolDeleted = true;
         ergebnis().veraltet = veraltet;
         ergebnis().jetzt = rs_.keyNow();
-        ShowMessage(TextAuftragVeraltet(veraltet, {Schluessel{name_, identNr_, lfdNr_}}, Vorhaben::Speichern,
-                                        TextEinzelEingabenBleiben(veraltet)),
+        const Schluessel vorher{name_, identNr_, lfdNr_};
+        const std::optional<Schluessel> jetzt = AlsSchluessel(ergebnis().jetzt);
+        txtName->setText(jetzt ? jetzt->Name : QString());
+        txtIdentNr->setText(jetzt ? jetzt->IdentNr : QString());
+        txtLaufendeNummer->setText(jetzt ? jetzt->LaufendeNummer : QString());
+        ShowMessage(TextAuftragVeraltet(veraltet, {vorher}, Vorhaben::Speichern,
+                                        TextSchluesselDanach(jetzt, vorher) + TextEinzelEingabenBleiben(veraltet)),
                     vbExclamation);
         return false;
     }

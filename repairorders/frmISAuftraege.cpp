@@ -606,7 +606,17 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             // The grid on the orders the user chose, found again, or on no
             // row: the same command given again touches nothing else.
             if (mehrere) {
-                danach = TextMarkierungDanach(core::markierteWiederherstellen(*DBGridAuftraege, model_, gewaehlt, aktuell));
+                const int wieder = core::markierteWiederherstellen(*DBGridAuftraege, model_, gewaehlt, aktuell);
+                // The current row stood after the marked ones (where marking
+                // leaves it) and is no order the user chose: the grid then
+                // stands on no row, its marks kept, so that the command given
+                // again takes the marked orders or nothing.
+                const int aktuelleZeile = aktuell.gueltig() && aktuell.schluessel()
+                                              ? model_.rowWith(aktuell.felder(), *aktuell.schluessel())
+                                              : -1;
+                if (wieder > 0 && DBGridAuftraege->currentIndex().row() != aktuelleZeile)
+                    DBGridAuftraege->selectionModel()->clearCurrentIndex();
+                danach = TextMarkierungDanach(wieder);
             } else {
                 gewaehlt.first().wiederherstellen(*DBGridAuftraege, model_);
                 danach = TextAuswahlDanach(AlsSchluessel(gewaehlt.first().schluessel()), auftraege.first());

@@ -18,8 +18,11 @@
 #include "core/frmLogin.h"
 #include "core/modGlobal.h"
 #include "db/database.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/frmKatalog.h"
 #include "explorer/katalog.h"
+#include "explorer/modExplorerStd.h"
+#include "mainwindow/frmMain.h"
 #include "print/PrinterF.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungstart.h"
@@ -33,6 +36,7 @@
 #include "tests/support/eingabe.h"
 #include "tests/support/fakeprinter.h"
 #include "tests/support/warten.h"
+#include "tests/mainwindow/mainwindowdriver.h"
 
 namespace {
 
@@ -79,6 +83,13 @@ QString auftragImGrid(frmISAuftraege* w)
     if (r < 0 || r >= w->model().rowCount()) return QString();
     return qortest::schluesselworte({w->model().text(r, QStringLiteral("Name")), w->model().text(r, QStringLiteral("IdentNr")),
                                      w->model().text(r, QStringLiteral("LaufendeNummer"))});
+}
+
+// The order the recording window shows, in the words of its key; "" for none.
+QString auftragImFenster(const frmErfassungAllgemein* w)
+{
+    if (!w || !w->isVisible() || w->strAktLaufendeNummer.isEmpty()) return QString();
+    return qortest::schluesselworte({w->strAktName, w->strAktIdentNr, w->strAktLaufendeNummer});
 }
 
 // Rows of the overview ("P-001/00002") with the copies of the third order
@@ -400,12 +411,9 @@ public:
     }
     QWidget* modalesFenster() const override { return w_; }
     qortest::Datensatz datensatz() const override { return drittenAuftrag(); }
-    // The order the recording window shows.
-    QString aktuelleZeile() const override
-    {
-        if (!w_ || !w_->isVisible() || w_->strAktLaufendeNummer.isEmpty()) return QString();
-        return qortest::schluesselworte({w_->strAktName, w_->strAktIdentNr, w_->strAktLaufendeNummer});
-    }
+    // The order the recording window shows: after a refused save it keeps
+    // the input and names the order where it stands now, or none.
+    QString aktuelleZeile() const override { return auftragImFenster(w_); }
     QStringList fensterstand() const override
     {
         if (!w_) return {QStringLiteral("zu")};
@@ -467,6 +475,19 @@ QStringList erfassungsfensterZeigt(const std::function<void()>& oeffnen)
     return gezeigt;
 }
 
+// "Pumpe P1" as the main window's list shows it in "Halle 1": what a new
+// order for it is checked with.
+explorer::Gezeigt pumpeInDerListe()
+{
+    explorer::Gezeigt g;
+    g.key = QStringLiteral("0000000002");
+    g.text = QStringLiteral("Pumpe P1");
+    g.above = QStringLiteral("0000000001");
+    g.vorlage = false;
+    g.identNr = QStringLiteral("P-001");
+    return g;
+}
+
 // A new order for the component "Pumpe P1", as the main window's list
 // popup starts it: the order is numbered and stored, then the recording
 // window shows it. Held or failing, no order is stored and no window shows.
@@ -475,25 +496,28 @@ public:
     void vorbereiten(qortest::Fixture& fx) override
     {
         auftraegeAnlegen(fx);
-        haupt_ = std::make_unique<Hauptfenster>();
+        qortest::setExplorerGlobals();
+        m_ = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_));
+        QVERIFY(qortest::klickeOrdner(m_, QuotedKey(QStringLiteral("0000000001"))));
+        QVERIFY(qortest::klickeEintrag(m_, QStringLiteral("Pumpe P1")));
     }
     // The new order is raised for "Pumpe P1".
     qortest::Datensatz datensatz() const override
     {
         return befehle::anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"));
     }
+    // "Aufträge" → "IS-Auftrag erstellen" on the component the list shows.
     void ausfuehren() override
     {
-        gezeigt_ = erfassungsfensterZeigt(
-            [] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); });
+        gezeigt_ = erfassungsfensterZeigt([this] { qortest::waehle(m_, m_->mnuAuftrag, m_->mnuAuftraegeISAuftragErstellen); });
     }
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
     QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
-    // For the component as long as it is the one chosen.
-    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
+    // Only for the component as the list showed it: renamed, it is refused too.
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
-    void aufraeumen() override { haupt_.reset(); }
+    void aufraeumen() override { delete frmMain::instance(); }
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(gezeigt_.value(0), QStringLiteral("P-001/00005 0"));
@@ -503,7 +527,7 @@ public:
 
 private:
     QStringList gezeigt_;
-    std::unique_ptr<Hauptfenster> haupt_;
+    frmMain* m_ = nullptr;
 };
 
 const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine Komponente"),
@@ -520,7 +544,7 @@ public:
     void laufen(const std::function<void()>& tabelle) override
     {
         befehle::inModalemFenster(
-            [] { erfassung::IsAuftragAusKomponente(nullptr, QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); },
+            [] { erfassung::IsAuftragAusKomponente(nullptr, pumpeInDerListe()); },
             QStringLiteral("frmErfassungAllgemein"), [&] {
                 w_ = &frmErfassungAllgemein::instance();
                 QCOMPARE(w_->strAktLaufendeNummer, QStringLiteral("00005"));
@@ -537,6 +561,8 @@ public:
     }
     void ausfuehren() override { klicke(w_->cmdAbbruch); }
     QList<int> antworten(bool) const override { return {vbYes}; }
+    // The order the window shows after the refusal; closed, none.
+    QString aktuelleZeile() const override { return auftragImFenster(w_); }
     QStringList fensterstand() const override
     {
         if (!w_ || !w_->isVisible()) return {QStringLiteral("zu")};
@@ -579,10 +605,13 @@ public:
     // closes: not compared while it is open.
     QStringList gezeigt() const override { return {}; }
     QStringList abfrage(qortest::Fixture&) const override { return {}; }
-    // The order the single order shows while it is open, then the overview's.
+    // The order the single order names while it is open (after a refused
+    // save it keeps the input and names the order where it stands now, or
+    // none), then the overview's.
     QString aktuelleZeile() const override
     {
         if (!d_ || !d_->isVisible()) return Uebersicht::aktuelleZeile();
+        if (d_->txtLaufendeNummer->text().isEmpty()) return QString();
         return qortest::schluesselworte({d_->txtName->text(), d_->txtIdentNr->text(), d_->txtLaufendeNummer->text()});
     }
     QStringList fensterstand() const override

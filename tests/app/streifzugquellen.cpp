@@ -295,6 +295,9 @@ QString werteInWorten(const Werte& w)
 QString vergleichbar(const QString& t)
 {
     const QString s = t.simplified().toCaseFolded();
+    // A yes/no field: stored 0 or 1, read by a view as false or true.
+    if (s == QLatin1String("false")) return QStringLiteral("0");
+    if (s == QLatin1String("true")) return QStringLiteral("1");
     bool zahl = false;
     const double d = QLocale(QLocale::German).toDouble(s, &zahl);
     return zahl ? QString::number(d, 'g', 15) : s;

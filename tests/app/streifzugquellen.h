@@ -62,7 +62,7 @@ Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i);
 bool haeltWerte(const QStringList& spalten, const QStringList& zeile, const Werte& gezeigt);
 QString werteInWorten(const Werte& w);
 // A text as the user compares it: without blanks around it, of any case, a
-// number by its value.
+// number by its value, a yes/no value as 0 or 1.
 QString vergleichbar(const QString& t);
 
 // The table whose rows a window's explorer views list: the plant's or a

@@ -12,6 +12,7 @@
 // the order the user chose.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -418,8 +419,14 @@ private slots:
                 fensterOffen = e.isVisible();
                 aktuellDanach = e.strAktName + QLatin1Char('|') + e.strAktIdentNr + QLatin1Char('|') + e.strAktLaufendeNummer;
                 if (f.fehler == 0) return e.hide();
-                // Refused: a save keeps the typed value on the order.
-                if (w == ErfassungUebernehmen || w == ErfassungBlaettern) QCOMPARE(e.F->txtLohnkosten->text(), QStringLiteral("555"));
+                // Refused: a save keeps the typed value, and the key boxes
+                // name the order the window stands on.
+                if (w == ErfassungUebernehmen || w == ErfassungBlaettern) {
+                    QCOMPARE(e.F->txtLohnkosten->text(), QStringLiteral("555"));
+                    QCOMPARE(e.dbcName->currentText() + QLatin1Char('|') + e.dbcIdentNr->currentText() + QLatin1Char('|') +
+                                 e.dbcLaufendeNummer->currentText(),
+                             aktuellDanach);
+                }
                 if (fensterOffen) {
                     zweiterLauf([&] {
                         klicke(knopf);
@@ -461,6 +468,11 @@ private slots:
                 if (d.isVisible()) {
                     QCOMPARE(int(w), int(EinzelOk));
                     QCOMPARE(d.F->txtLohnkosten->text(), QStringLiteral("555"));
+                    // Its key names the order where it stands now, or none:
+                    // never another order under the old key.
+                    QCOMPARE(d.txtName->text() + QLatin1Char('|') + d.txtIdentNr->text() + QLatin1Char('|') +
+                                 d.txtLaufendeNummer->text(),
+                             f.gefunden ? kUmnummeriert : QStringLiteral("||"));
                     klicke(d.cmdAbbruch);
                 }
                 QVERIFY(!d.isVisible());
@@ -554,8 +566,10 @@ private slots:
         }
         case ErfassungUebernehmen:
         case ErfassungBlaettern:
-            // The window stays on the order with the typed value.
-            QCOMPARE(aktuellDanach, gewaehlt);
+            // The window keeps the typed value; its key boxes name the order
+            // where it stands now, or none (never another order under the
+            // old key).
+            QCOMPARE(aktuellDanach, f.gefunden ? kUmnummeriert : QStringLiteral("||"));
             break;
         case ErfassungLoeschen:
             QCOMPARE(aktuellDanach, f.gefunden ? kUmnummeriert : QStringLiteral("||"));
