@@ -284,7 +284,9 @@ private slots:
         QStringList prompts = p.rec.prompts();
         prompts.removeAll(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"));
         QCOMPARE(prompts, message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(allRows(p.fx) == before, !message.isEmpty());
+        // (A template moved into Vorlagen, where it lies already, stays as it is.)
+        const bool bleibt = command == QLatin1String("move") && branch == QLatin1String("template");
+        QCOMPARE(allRows(p.fx) == before, !message.isEmpty() || bleibt);
     }
 
     void catalogIsClosedToRestrictedLevels()
