@@ -5,6 +5,7 @@
 // access keys in the feedback window (a click would move the focus onto the
 // button).
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -226,16 +227,31 @@ protected:
     static void alt(Qt::Key t)
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
+        // The button of this access key (none for a label's).
+        QAbstractButton* knopf = nullptr;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(QKeyCombination(Qt::AltModifier, t)))
+                knopf = b;
         // An access key works in the active window only: on a busy machine
-        // the window manager may not have made it active yet.
+        // the window manager may not have made it active yet. What the
+        // window system said while another program's process held this
+        // thread is handled first, so that the activation asked for is the
+        // one of now, not one the window manager has taken back meanwhile.
+        QVERIFY(qortest::warteAufRuhe());
         QVERIFY(befehle::imVordergrund(&w));
         taste(&w, t, Qt::AltModifier);
-        QVERIFY(QTest::qWaitFor(
-            [&w] {
-                const auto knoepfe = w.findChildren<QAbstractButton*>();
-                return std::none_of(knoepfe.begin(), knoepfe.end(), [](QAbstractButton* b) { return b->isDown(); });
-            },
-            5000));
+        // The key reached its button, which is held down until the command
+        // runs: a key that went nowhere would pass for a command that did
+        // nothing and said nothing.
+        if (knopf) {
+            const QWidget* aktiv = QApplication::activeWindow();
+            const QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY2(knopf->isDown(), qPrintable(QStringLiteral("Alt+%1 erreichte den Knopf '%2' nicht (aktives Fenster: '%3', Popup: '%4')")
+                                                     .arg(QKeySequence(t).toString(), knopf->text(),
+                                                          aktiv ? aktiv->objectName() : QString(),
+                                                          popup ? popup->objectName() : QString())));
+        }
+        QVERIFY(qortest::warteAufKnoepfe(&w));
     }
     // A field of the order of a component and week, by its key.
     static QString feld(qortest::Fixture& fx, const char* name, const char* te, const char* woche)
@@ -680,7 +696,7 @@ class RueckmeldungFilter : public RueckmeldungLesung {
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
         taste(&w, Qt::Key_O, Qt::AltModifier);
-        QVERIFY(QTest::qWaitFor([&w] { return !w.optOption[1]->isDown(); }, 5000));
+        QVERIFY(qortest::warteBis([&w] { return !w.optOption[1]->isDown(); }));
     }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
@@ -714,7 +730,7 @@ class RueckmeldungDrucken : public RueckmeldungLesung {
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
         taste(&w, Qt::Key_N, Qt::AltModifier);
-        QVERIFY(QTest::qWaitFor([&w] { return !w.cmdDrucken[0]->isDown(); }, 5000));
+        QVERIFY(qortest::warteBis([&w] { return !w.cmdDrucken[0]->isDown(); }));
     }
     bool druckt() const override { return true; }
     QStringList gezeigt() const override { return gedruckteTexte(QStringLiteral("Befund-")); }
@@ -812,7 +828,7 @@ public:
     void ausfuehren() override
     {
         taste(fenster_.get(), Qt::Key_D, Qt::AltModifier);
-        QVERIFY(QTest::qWaitFor([this] { return !fenster_->cmdDrucken->isDown(); }, 5000));
+        QVERIFY(qortest::warteBis([this] { return !fenster_->cmdDrucken->isDown(); }));
     }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QStringList fensterstand() const override
