@@ -304,20 +304,24 @@ void TstPositionsaustausch::importIntoDeletedComponent()
     m->mnuFileDelete->trigger();
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000003'").toInt(), 0);
 
-    // The import of the window (its menu item is hidden: its handler).
+    // The import of the window (its menu item is hidden: its handler): the
+    // component named with its number, and the window, which has nothing
+    // to show any more, closed.
     msgs.clear();
     setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
     PickerFahrer picker;
+    protokoll::ProtokollZustand z = fenster->Zustand;
+    QPointer<frmProtokoll> offen = fenster;
     fenster->mnuAnweisungenImport_Click();
     setDateiDialog({});
-    QCOMPARE(msgs.prompts(), QStringList{"Die Komponente 'Motor M1' ist nicht mehr vorhanden (ein anderes Programm hat sie "
-                                         "inzwischen gelöscht oder geändert). Es werden keine Positionen gespeichert."});
+    QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteWeg("Motor M1", db::errRecordDeleted, db::Vorhaben::Aendern)});
+    QVERIFY(msgs.prompts().first().endsWith("(Fehler 3167)."));
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
+    QVERIFY(!offen || !offen->isVisible());
 
     // The rule holds inside the import's transaction, when the component
     // goes after the command has checked it.
     const ImportTabelle t = TabelleLesen(datei, "Pumpe P1  -  0000000002");
-    protokoll::ProtokollZustand z = fenster->Zustand;
     PositionenImportieren(*fx.db(), z, intervalle(), t);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
     delete rahmen;
