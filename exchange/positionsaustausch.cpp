@@ -83,7 +83,31 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
             };
             exec(QStringLiteral("BEGIN IMMEDIATE"));
             const QString q = db::Database::quoteName(name);
-            if (vorhanden) exec(QStringLiteral("DROP TABLE %1").arg(q));
+            // What the question was about, asked again inside the write: a
+            // table another program put there meanwhile is not replaced
+            // without asking; one it took away meanwhile needs no replacing.
+            bool jetzt = false;
+            {
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
+                                       &st, nullptr) != SQLITE_OK)
+                    fehler();
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(st);
+                sqlite3_finalize(st);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) fehler();
+                jetzt = rc == SQLITE_ROW;
+            }
+            if (jetzt && !vorhanden) {
+                sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw db::DbError(db::errTableExists,
+                                  QStringLiteral("Die Tabelle '%1' gibt es inzwischen in der Datei '%2': Ein anderes Programm "
+                                                 "hat sie angelegt. Es wurde nichts exportiert. Exportieren Sie noch "
+                                                 "einmal; QOR fragt dann, ob sie überschrieben werden soll.")
+                                      .arg(name, QFileInfo(path).fileName()));
+            }
+            if (jetzt) exec(QStringLiteral("DROP TABLE %1").arg(q));
             QStringList cols;
             for (const Spalte& s : spalten)
                 cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);

@@ -138,6 +138,20 @@ void TstPositionsaustausch::exportNewAndExistingFile()
     QCOMPARE(t.spalten.size(), 12);
     QCOMPARE(Tabellen(ziel).size(), 2);
     PruefePositionsForm(*fx.db(), t);
+
+    // What the question was about is asked again inside the write: the
+    // table another program dropped while the question waited is written
+    // anew, the file's other table untouched.
+    fx.addPosition("0000000002", "000030", "0010", "Noch neuer");
+    const auto wegWaehrendDerFrage = [&] {
+        ++gefragt;
+        return qortest::sqliteAusfuehren(ziel, {"DROP TABLE [Pumpe  -  0000000002]"});
+    };
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, wegWaehrendDerFrage), PositionsExport::Exportiert);
+    QCOMPARE(gefragt, 3);
+    QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 4);
+    QCOMPARE(Tabellen(ziel).size(), 2);
+    QCOMPARE(TabelleLesen(ziel, "Motor -   -  0000000003").zeilen.size(), 1);
 }
 
 // One row of each kind cleaned and stored; a number that does not fit its
