@@ -8,6 +8,7 @@
 #include "core/conv.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 
 namespace protokoll {
@@ -98,21 +99,38 @@ QString PositionsName(const QString& objekt, const QString& anweisung)
     return QStringLiteral("Objekt %1 / Anweisung %2").arg(objekt, anweisung);
 }
 
-QString MeldungKomponenteFehlt(const QString& name)
+QString MeldungKomponenteFehlt(const QString& name, int nummer, const QString& zusatz)
 {
-    return (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
-           QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
-                          "werden keine Positionen gespeichert.");
+    QString text =
+        (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
+        QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
+                       "werden keine Positionen gespeichert.");
+    if (!zusatz.isEmpty()) text += QLatin1Char(' ') + zusatz;
+    return nummer ? db::textWithNumber(nummer, text) : text;
+}
+
+int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand)
+{
+    const QList<QVariantList> zeile =
+        db.query(QStringLiteral("SELECT [FileTyp], [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag});
+    if (!zeile.isEmpty())
+        return !zustand.kopfGelesen || (Nz(zeile.first().value(0)) == zustand.strFileTyp &&
+                                        Nz(zeile.first().value(1)) == zustand.strIdentNr)
+                   ? 0
+                   : db::errRecordChanged;
+    // No row under the key: the row read, still standing under another key
+    // (or another record in its place), was changed, not deleted.
+    if (zustand.kopfRowid != 0 &&
+        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(zustand.kopfRowid)}).isEmpty())
+        return db::errRecordChanged;
+    return db::errRecordDeleted;
 }
 
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
 {
-    const QList<QVariantList> zeile =
-        db.query(QStringLiteral("SELECT [FileTyp], [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag});
-    const bool da = !zeile.isEmpty() && (!zustand.kopfGelesen || (Nz(zeile.first().value(0)) == zustand.strFileTyp &&
-                                                                  Nz(zeile.first().value(1)) == zustand.strIdentNr));
-    if (!da && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
-    return da;
+    const int n = KomponenteVeraltet(db, zustand);
+    if (n && !still) ShowMessage(MeldungKomponenteFehlt(zustand.strName), vbExclamation);
+    return n == 0;
 }
 
 bool IstLeer(const QString& s)

@@ -49,12 +49,15 @@ struct ProtokollZustand {
     // record that may take its key: its kind and its identification number.
     bool kopfGelesen = false;      // (false: the key alone is asked)
     QString strFileTyp, strIdentNr;
+    qint64 kopfRowid = 0;          // the row it was read from (0: not known)
 };
 
 // Positions belong to a component row: once the component is deleted (in
 // another window or by another program) its protocol takes no more rows.
-// name: the component as the window shows it.
-QString MeldungKomponenteFehlt(const QString& name);
+// name: the component as the window shows it; nummer, when given, the
+// error (errRecordDeleted, errRecordChanged) said with it; zusatz what
+// becomes of the window, a sentence after the text.
+QString MeldungKomponenteFehlt(const QString& name, int nummer = 0, const QString& zusatz = QString());
 // A position as the protocol window names it to the user:
 // "Objekt 000010 / Anweisung 0010".
 QString PositionsName(const QString& objekt, const QString& anweisung);
@@ -63,6 +66,11 @@ QString PositionsName(const QString& objekt, const QString& anweisung);
 // another program filed meanwhile is not its component. Otherwise shows the
 // message above (style 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
+// The same as an error: 0 when the component is there as read;
+// errRecordChanged when another record holds its key, or the row it was
+// read from still exists (under another key, or another record took it);
+// errRecordDeleted when neither. Reads; says nothing.
+int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand);
 
 // Empty: missing, or nothing but blanks.
 bool IstLeer(const QString& s);

@@ -209,6 +209,11 @@ Ergebnis passwortSetzen(db::Database& db, const Gelesen& wie, const QString& pas
     return Ergebnis::Geschrieben;
 }
 
+bool istAngemeldeter(const Gelesen& jetzt, const Gelesen& angemeldet)
+{
+    return jetzt.name == angemeldet.name && gleich(jetzt.level, angemeldet.level);
+}
+
 QString namenListe(db::Database& db, const QString& name)
 {
     QStringList namen;

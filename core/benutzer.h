@@ -109,6 +109,12 @@ Ergebnis loeschen(db::Database& db, const Gelesen& wie, const QString& angemelde
 // gets the user as stored.
 Ergebnis passwortSetzen(db::Database& db, const Gelesen& wie, const QString& passwortHash, Gelesen* jetzt = nullptr);
 
+// Whether the user found now under the logged-in user's name is the one
+// the login let in (`angemeldet`, as the login read him): the name in the
+// same spelling and the same level. His password is his own to change and
+// is not compared.
+bool istAngemeldeter(const Gelesen& jetzt, const Gelesen& angemeldet);
+
 // The users' names that differ from `name` only in case, for messages:
 // "'Werker1' und 'WERKER1'".
 QString namenListe(db::Database& db, const QString& name);

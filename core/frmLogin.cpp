@@ -16,6 +16,7 @@
 QString frmLogin::UserLevel;
 QString frmLogin::UserName;
 bool frmLogin::LoginSucceeded = false;
+benutzer::Gelesen frmLogin::Angemeldet;
 
 namespace {
 const QString kPasswordField = QStringLiteral("Paßwort");
@@ -197,6 +198,7 @@ void frmLogin::checkLogin()
     }
     UserLevel = rs.text(QStringLiteral("Level"));
     UserName = txtUserName->text();
+    Angemeldet = benutzer::Gelesen{rs.text(QStringLiteral("Name")), rs.value(kPasswordField), rs.value(QStringLiteral("Level"))};
     LoginSucceeded = true;
     accept();
 }

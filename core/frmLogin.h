@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 
+#include "core/benutzer.h"
 #include "db/datacontrol.h"
 
 class QLabel;
@@ -26,6 +27,13 @@ public:
     static QString UserLevel;       // stored level text; one of the five level names after ApplyUserLevel
     static QString UserName;        // the name as typed in the dialog
     static bool LoginSucceeded;
+    // The user the login let in, as it read him: his name exactly as stored
+    // and his stored level. A write onto one's own row (the password change)
+    // takes the one user holding UserName only while he is still this user:
+    // another program may have deleted him and put another user under his
+    // name, in other case or with another level. Empty when nobody logged in
+    // through the dialog (or UserName was set without it).
+    static benutzer::Gelesen Angemeldet;
 
     // Failed attempts of this dialog, names and passwords together.
     int intFehlversuche = 0;

@@ -12,6 +12,7 @@
 #include "core/dialoglayout.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
+#include "core/frmUser.h"
 #include "core/messages.h"
 #include "core/password.h"
 #include "db/database.h"
@@ -85,6 +86,13 @@ bool frmPasswort::Form_Activate()
         // onto him only while he still holds what was read here.
         benutzer_ = benutzer::Gelesen{};
         angetroffen_ = benutzer::einziger(*DataUser.database(), frmLogin::UserName, benutzer_);
+        // The one user of that name now may be another one than the login
+        // let in: another program deleted him and wrote a user of his name
+        // in other case, or of another level. Then he is not written to.
+        const benutzer::Gelesen& login = frmLogin::Angemeldet;
+        if (angetroffen_ == benutzer::Ergebnis::Geschrieben && !login.name.isEmpty() &&
+            sameUserName(login.name, frmLogin::UserName) && !benutzer::istAngemeldeter(benutzer_, login))
+            angetroffen_ = benutzer::Ergebnis::Geaendert;
         return true;
     } catch (...) {
         const CurrentError e = currentError();

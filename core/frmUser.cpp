@@ -555,7 +555,8 @@ void frmUser::aktualisieren()
     // The write asks again what the question took for granted: the user
     // holds what was read (so his level, the rights and whose row it is),
     // one's own name is one user's, and an administrator stays.
-    if (const benutzer::Ergebnis e = benutzer::aendern(db, gelesen, name, hash, level, frmLogin::UserName);
+    benutzer::Gelesen gespeichert;
+    if (const benutzer::Ergebnis e = benutzer::aendern(db, gelesen, name, hash, level, frmLogin::UserName, &gespeichert);
         e != benutzer::Ergebnis::Geschrieben) {
         abgelehnt(e, gelesen, false);
         return;
@@ -563,6 +564,8 @@ void frmUser::aktualisieren()
     if (own) {
         frmLogin::UserName = name;
         frmLogin::UserLevel = level;
+        // His own row as it is now is the logged-in user.
+        if (!frmLogin::Angemeldet.name.isEmpty()) frmLogin::Angemeldet = gespeichert;
     }
     LadeBenutzerliste();
     if (own) {

@@ -484,6 +484,9 @@ bool moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, con
                     vbExclamation);
         return false;
     }
+    // Into the folder it lies in already: it stays as it is, its own name
+    // being no other entry's.
+    if (foldedKey(e.above) == foldedKey(targetKey)) return true;
     const QString name = t.freeName(targetKey, e.text);
     if (!t.plant()) {
         t.execute(QStringLiteral("UPDATE %1 SET [FileAbove] = ?, [Text] = ? WHERE [FileIndex] = ?"),
@@ -839,6 +842,17 @@ void dropUnsavedEntry(ExplorerWindow& frm)
     delete frm.tvTreeView->node(key);
 }
 
+namespace {
+
+QString textNameZuLang(TreeKind kind, int size)
+{
+    return (kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
+                                    : QStringLiteral("Benennungen können höchstens ")) +
+           QString::number(size) + QStringLiteral(" Zeichen lang sein");
+}
+
+}  // namespace
+
 bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewString, TreeKind kind)
 {
     const bool tree = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
@@ -879,6 +893,15 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     try {
         DataControlKeeper stand(DataCurr);
         if (!mayChange(kind, kind == TreeKind::Plant && IsStandard(*DataCurr.database(), stored))) return true;
+        // A name longer than the field is said before it is stored cut: the
+        // entry is compared with what the window showed after the answer,
+        // inside the write.
+        size = DataCurr.recordset().fieldSize(QStringLiteral("Text"));
+        if (size > 0 && name.size() > size) {
+            shortened = true;
+            name = name.left(size);
+            ShowMessage(textNameZuLang(kind, size), vbExclamation);
+        }
         frm.setStatusText(QStringLiteral("Trage neuen Namen ein"));
         db::Transaction tx(*DataCurr.database());
         SetDataDynaset(DataCurr);
@@ -887,10 +910,9 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         if (!gone) {
             const Entry e = t.row(stored);
             folder = e.typ == kFolder;
-            size = t.textSize();
-            if (size > 0 && name.size() > size) {
+            if (t.textSize() > 0 && name.size() > t.textSize()) {
                 shortened = true;
-                name = name.left(size);
+                name = name.left(t.textSize());
             }
             // The name stored, shortened or not, is not one of the folder's
             // other entries: those the window shows, and those stored.
@@ -914,11 +936,6 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         reportEntriesGone(DataCurr, frm, kind, gone, {shown.text}, Vorhaben::Speichern, QString(), wahl);
         return true;
     }
-    if (shortened)
-        ShowMessage((kind == TreeKind::Plant ? QStringLiteral("Benennungen dürfen höchstens ")
-                                             : QStringLiteral("Benennungen können höchstens ")) +
-                        QString::number(size) + QStringLiteral(" Zeichen lang sein"),
-                    vbExclamation);
     if (taken) {
         // An entry of that name the window did not show is shown now.
         if (!takenShown) showStored(DataCurr, frm, kind, wahl);

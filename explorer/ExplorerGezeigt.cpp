@@ -77,6 +77,7 @@ Gezeigt gezeigt(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tre
         for (const auto& [column, field] : listing::shownColumns(frm, kind)) g.felder.append({field, item->text(column)});
     }
     g.identNr = KeyedItem::gelesenIdentNr(item);
+    g.rowid = KeyedItem::gelesenRowid(item);
     return g;
 }
 
@@ -92,6 +93,11 @@ int abweichung(db::Database& db, const QString& table, const Gezeigt& g)
     const QList<QVariantList> rows = unterSchluessel(db, table, g);
     if (einerHaelt(rows, g)) return 0;
     if (!rows.isEmpty()) return db::errRecordChanged;
+    // Another record in the row it was read from: the entry was replaced.
+    if (g.rowid && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE _rowid_ = ?").arg(db::Database::quoteName(table)),
+                             {QVariant(qlonglong(*g.rowid))})
+                           .toInt() > 0)
+        return db::errRecordChanged;
     return editing::entryGone(db, table, g.text, g.above);
 }
 

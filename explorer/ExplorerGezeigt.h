@@ -50,6 +50,7 @@ struct Gezeigt {
     std::optional<bool> vorlage;      // a plant entry of the list: shown with the template picture (Katalog "1")
     std::optional<QString> identNr;   // the plant's identification number as read
     QList<QPair<QString, QString>> felder;   // the list's further columns: field and the text shown
+    std::optional<qint64> rowid;      // the row it was read from, where the window read that
 
     bool leer() const { return key.isEmpty(); }
 };
@@ -62,9 +63,10 @@ QString baumTabelle(ExplorerWindow& frm, db::DataControl& DataCurr, TreeKind kin
 
 // Whether the row under g's key holds everything g shows: 0 when it does;
 // db::errRecordChanged when it holds other values (changed, or another
-// record took the key), or when no row holds the key but the folder holds an
-// entry of the name under another key (given a new key); else
-// db::errRecordDeleted. Reads only.
+// record took the key), or when no row holds the key but the row g was read
+// from holds another record now (replaced) or the folder holds an entry of
+// the name under another key (given a new key); else db::errRecordDeleted.
+// Reads only.
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g);
 
 // Where the entry g stands now: its key while its row holds everything

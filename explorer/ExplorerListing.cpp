@@ -12,6 +12,7 @@
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
+#include "db/database.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
 #include "explorer/ExplorerRows.h"
@@ -276,6 +277,25 @@ FolderRows readFolderRows(db::DataControl& DataCurr, const QString& strKey, Tree
     return out;
 }
 
+// The row each item of view was read from, by the rows of the table that
+// where chooses: a write compares it when no row holds the entry's key any
+// more (the record set reads no row identity). A read that fails leaves the
+// items without it.
+void rowidsLesen(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, const QString& where, const QVariantList& werte)
+{
+    const QString table = frm.baumTabelle();
+    if (table.isEmpty() || !DataCurr.database()) return;
+    try {
+        for (const QVariantList& r : DataCurr.database()->query(
+                 QStringLiteral("SELECT _rowid_, [FileIndex] FROM %1 WHERE %2").arg(db::Database::quoteName(table), where), werte)) {
+            const QString quoted = QuotedKey(r.value(1).toString());
+            QTreeWidgetItem* item = tree ? frm.tvTreeView->node(quoted) : frm.lvListView->item(quoted);
+            if (auto* k = dynamic_cast<KeyedItem*>(item)) k->setGelesenRowid(r.value(0).toLongLong());
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
 // Lists the folder with the rows read before (or those of the record set).
 void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& strKey, TreeKind kind,
                 const std::vector<ShownField>& shown, FolderRows vorab)
@@ -306,6 +326,7 @@ void listFolder(db::DataControl& DataCurr, ExplorerWindow& frm, const QString& s
             }
         }
     }
+    rowidsLesen(DataCurr, frm, false, QStringLiteral("[FileAbove] = ?"), {StoredKey(strKey)});
     if (lv->itemCount() > 0) {
         QTreeWidgetItem* first = lv->itemAt(0);
         lv->setCurrentItem(first);
@@ -432,6 +453,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     const HourGlass wait(kind);
     // Read before the tree changes.
     buildTree(frm, kind, rows::readFolders(DataCurr, frm.tvTreeView->nodeCount()));
+    rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
 }
 
 bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg)
@@ -471,6 +493,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
         }
 
         buildTree(frm, kind, std::move(folders));
+        rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
         if (QTreeWidgetItem* selected = listed.isEmpty() ? nullptr : tv->node(listed)) {
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);

@@ -335,13 +335,37 @@ std::optional<QString> KeyedItem::gelesenIdentNr() const
 
 void KeyedItem::setGelesen(const std::optional<QString>& above, const std::optional<QString>& identNr)
 {
-    if (!above && !identNr) {
+    if (!above && !identNr && !gelesenRowid()) {
         gelesen_.reset();
         return;
     }
     if (!gelesen_) gelesen_ = std::make_unique<Gelesen>();
     gelesen_->above = above;
     gelesen_->identNr = identNr;
+}
+
+std::optional<qint64> KeyedItem::gelesenRowid() const
+{
+    return gelesen_ ? gelesen_->rowid : std::nullopt;
+}
+
+void KeyedItem::setGelesenRowid(std::optional<qint64> rowid)
+{
+    if (!gelesen_) {
+        if (!rowid) return;
+        // What the item shares with its row stays its own from now on.
+        const std::optional<QString> above = gelesenAbove(), identNr = gelesenIdentNr();
+        gelesen_ = std::make_unique<Gelesen>();
+        gelesen_->above = above;
+        gelesen_->identNr = identNr;
+    }
+    gelesen_->rowid = rowid;
+}
+
+std::optional<qint64> KeyedItem::gelesenRowid(const QTreeWidgetItem* item)
+{
+    const auto* k = dynamic_cast<const KeyedItem*>(item);
+    return k ? k->gelesenRowid() : std::nullopt;
 }
 
 std::optional<QString> KeyedItem::gelesenAbove(const QTreeWidgetItem* item)

@@ -105,6 +105,12 @@ public:
     // The same for any item of a keyed view (nothing for another item).
     static std::optional<QString> gelesenAbove(const QTreeWidgetItem* item);
     static std::optional<QString> gelesenIdentNr(const QTreeWidgetItem* item);
+    // The row the item was read from (SQLite's rowid), where the window
+    // read it: a row under the key no longer there, another record standing
+    // in that row tells a record replaced from one deleted.
+    std::optional<qint64> gelesenRowid() const;
+    void setGelesenRowid(std::optional<qint64> rowid);
+    static std::optional<qint64> gelesenRowid(const QTreeWidgetItem* item);
     ~KeyedItem() override;
 
 private:
@@ -121,6 +127,7 @@ private:
     // Kept apart, as most items take them from their shared row.
     struct Gelesen {
         std::optional<QString> above, identNr;
+        std::optional<qint64> rowid;
     };
     std::unique_ptr<Gelesen> gelesen_;
 };

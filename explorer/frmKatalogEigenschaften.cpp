@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "anlage/explorerrights.h"
+#include "anlage/schluessel.h"
 #include "core/conv.h"
 #include "core/datahelpers.h"
 #include "core/errorreport.h"
@@ -76,6 +77,11 @@ frmKatalogEigenschaften::frmKatalogEigenschaften(db::DataControl& DataCurr, Expl
     gelesen_.text = rs.text(kText);
     gelesen_.above = rs.text(QStringLiteral("FileAbove"));
     gelesen_.ordner = rs.text(QStringLiteral("FileTyp")) == QLatin1String("O");
+    // The row the catalog read the entry from.
+    const QString quoted = QuotedKey(fileIndex_);
+    const QTreeWidgetItem* item = frmCurr.lvListView->item(quoted);
+    if (!item) item = frmCurr.tvTreeView->node(quoted);
+    gelesen_.rowid = KeyedItem::gelesenRowid(item);
     wahl_ = explorer::Wahl::von(frmCurr, explorer::listing::TreeKind::Katalog);
     addRow(frmCurr.lvListView->headerItem()->text(0), kText, rs.text(kText), rs.fieldSize(kText));
     for (int i = 1; i < rs.fieldCount(); ++i) {

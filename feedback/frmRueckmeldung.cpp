@@ -493,7 +493,7 @@ frmRueckmeldung::Gelesen frmRueckmeldung::lesen(bool oeffnung, bool baum, int kn
         knoten = &*g.knoten;
         // The tree selects its first node (the first one added), or the
         // node of the filter given, when the new tree has it.
-        knotenNr = g.knoten->isEmpty() ? -1 : 0;
+        knotenNr = g.knoten->isEmpty() || knotenNr == kKeinKnoten ? -1 : 0;
         if (knotenFilter) {
             knotenNr = -1;
             for (int i = 0; i < g.knoten->size(); ++i)

@@ -40,6 +40,7 @@ namespace rueckmeldung {
 struct Eingabe;
 class UebersichtModel;
 enum class Auftragsbefehl;
+enum class Wochenbefehl;
 }
 
 class frmRueckmeldung : public QDialog {
@@ -127,6 +128,8 @@ private:
     void buildControls();
     void Form_Load();
     void applyRoles();
+    // For lesen: the new tree on no node, its list empty.
+    static constexpr int kKeinKnoten = -2;
     // What a read brings before anything the window shows changes: at an
     // opening the value lists of the two catalog boxes, with a tree its
     // nodes and the components, and always the orders of the node the list
@@ -144,7 +147,8 @@ private:
     // grouping chosen, and the orders of its first node; otherwise the orders
     // of node knotenNr of the tree shown, with the filter mode given.
     // With knotenFilter (and baum), the new tree's node of that filter, or
-    // none when the tree has no such node any more.
+    // none when the tree has no such node any more; with baum and knotenNr
+    // kKeinKnoten, no node.
     Gelesen lesen(bool oeffnung, bool baum, int knotenNr, int filterModus,
                   const rueckmeldung::AuftragsFilter* knotenFilter = nullptr) const;
     // Shows what was read: tree, list and detail fields. Reads nothing.
@@ -162,7 +166,16 @@ private:
     void pickKatalog(bool kostenstelle);
     void sortiere(int liste, int column);
     void neuAufbauen();
-    void nichtsVerbucht(const QString& jahr, const QString& woche);
+    // The orders of week jahr/woche that the list shows: 0 while each still
+    // holds what the list read for it, else db::errRecordChanged when one
+    // exists with other values, under another key or replaced, or else
+    // db::errRecordDeleted. Reads; writes nothing.
+    int wocheVeraltet(const QString& jahr, const QString& woche);
+    // A week command that another program's change refused: tree and list
+    // read anew on no week (never a neighbour, which the same command would
+    // then take), and said with the number.
+    void wocheVerweigert(rueckmeldung::Wochenbefehl befehl, const QString& jahr, const QString& woche, int number,
+                         bool leer);
     bool darf(bool auswerterNein, bool werkerNein) const;
     void reportError(db::Vorhaben vorhaben = db::Vorhaben::Lesen);
     rueckmeldung::Eingabe eingabe() const;

@@ -2,15 +2,56 @@
 // deletion of the order week and its booking into the yearly archive. The
 // work is done by the plain functions of feedback/verbuchung.h.
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include "core/hourglass.h"
+#include "core/laufmarke.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
+#include "db/recordset.h"
 #include "feedback/frmRueckmeldung.h"
 #include "feedback/verbuchung.h"
 #include "planning/wochenstand.h"
 
 using namespace rueckmeldung;
+
+int frmRueckmeldung::wocheVeraltet(const QString& jahr, const QString& woche)
+{
+    db::Recordset r = DataAuftraege.recordset().clone();
+    if (!r.isOpen()) return 0;
+    int n = 0;
+    for (r.moveFirst(); !r.eof(); r.moveNext()) {
+        if (r.text(QStringLiteral("Jahr")).trimmed() != jahr.trimmed() ||
+            r.text(QStringLiteral("Woche")).trimmed() != woche.trimmed())
+            continue;
+        const int z = r.changedSinceRead();
+        if (z == db::errRecordChanged) return z;
+        if (z) n = z;
+    }
+    return n;
+}
+
+void frmRueckmeldung::wocheVerweigert(Wochenbefehl befehl, const QString& jahr, const QString& woche, int number, bool leer)
+{
+    bool neuGelesen = false;
+    try {
+        const Gelesen g = lesen(false, true, kKeinKnoten, intFilterModus);
+        {
+            const core::Laufmarke lauf(eigeneBewegung_);
+            anwenden(g);
+            // Through the view: it then does not put its highlight onto the
+            // first node when it gets the focus back.
+            tvTreeView->setCurrentIndex(QModelIndex());
+        }
+        DataAuftraege_Reposition();
+        neuGelesen = true;
+    } catch (...) {
+        // Read nothing: the window shows what it showed, the message says
+        // how to read anew.
+    }
+    ShowMessage(WocheVeraltetText(befehl, jahr, woche, number, leer, neuGelesen), vbExclamation);
+}
 
 void frmRueckmeldung::cmdLoeschen_Click()
 {
@@ -22,38 +63,50 @@ void frmRueckmeldung::cmdLoeschen_Click()
         if (!rs.isOpen() || rs.recordCount() < 1 || rs.absolutePosition() < 0) return;
         const QString jahr = txtJahr->text(), woche = txtWoche->text();
         db::Database& d = *db::Database::program();
+        // The user chose the week by the orders the list shows: while one of
+        // them no longer holds what the list read, nothing is asked.
+        if (const int n = wocheVeraltet(jahr, woche)) {
+            wocheVerweigert(Wochenbefehl::Loeschen, jahr, woche, n, planung::WochenstandLesen(d, jahr, woche).auftraege == 0);
+            return;
+        }
         // The question names the week as the database holds it now; the
-        // deletion takes place only while the week still holds that, else
-        // the user is asked again with what it holds then.
+        // deletion takes place only while the week still holds that. When
+        // only orders the list does not show changed meanwhile, the user is
+        // asked again with what the week holds then; when orders it shows
+        // changed, nothing is asked again.
         planung::Wochenstand stand = planung::WochenstandLesen(d, jahr, woche);
         bool nochmal = false;
         int geloescht = 0;
         while (stand.auftraege > 0) {
             const Frage f = LoeschFrage(jahr, woche, stand, nochmal);
             if (ShowMessage(f.text, f.stil) != vbYes) return;
-            const core::WaitPointer warten;
-            const WochenLoeschung r = WocheLoeschen(d, jahr, woche, stand);
+            WochenLoeschung r;
+            {
+                const core::WaitPointer warten;
+                r = WocheLoeschen(d, jahr, woche, stand);
+            }
             if (!r.geaendert) {
                 geloescht = r.geloescht;
                 break;
             }
+            const int n = wocheVeraltet(jahr, woche);
+            if (n || r.jetzt.auftraege == 0) {
+                wocheVerweigert(Wochenbefehl::Loeschen, jahr, woche, n ? n : db::errRecordDeleted, r.jetzt.auftraege == 0);
+                return;
+            }
             stand = r.jetzt;
             nochmal = true;
         }
-        ShowMessage(WocheGeloeschtText(jahr, woche, geloescht), geloescht > 0 ? vbOKOnly : vbExclamation);
+        if (geloescht == 0) {
+            wocheVerweigert(Wochenbefehl::Loeschen, jahr, woche, db::errRecordDeleted, true);
+            return;
+        }
+        ShowMessage(WocheGeloeschtText(jahr, woche, geloescht), vbOKOnly);
         neuAufbauen();
     } catch (...) {
         // One transaction: the week is as it was, and so is the window.
         reportError(db::Vorhaben::Loeschen);
     }
-}
-
-// A booking that found no orders of its week: said, and the window shows
-// what the database holds.
-void frmRueckmeldung::nichtsVerbucht(const QString& jahr, const QString& woche)
-{
-    ShowMessage(NichtsVerbuchtText(jahr, woche), vbExclamation);
-    cmbView_Click();
 }
 
 void frmRueckmeldung::cmdVerbuchen_Click()
@@ -76,17 +129,23 @@ void frmRueckmeldung::cmdVerbuchen_Click()
             ShowMessage(grund, vbExclamation);
             return;
         }
-        // The list may be older than the week: another program may have
-        // deleted or moved its orders since it was read. The questions name
-        // the week as the database holds it now; the booking takes place
-        // only while the week still holds that, else both questions come
-        // again with what it holds then.
         db::Database& d = *db::Database::program();
+        // The user chose the week by the orders the list shows: while one of
+        // them no longer holds what the list read, nothing is asked.
+        if (const int n = wocheVeraltet(jahr, woche)) {
+            wocheVerweigert(Wochenbefehl::Verbuchen, jahr, woche, n, planung::WochenstandLesen(d, jahr, woche).auftraege == 0);
+            return;
+        }
+        // The questions name the week as the database holds it now; the
+        // booking takes place only while the week still holds that. When
+        // only orders the list does not show changed meanwhile, both
+        // questions come again with what the week holds then; when orders
+        // it shows changed, nothing is asked again.
         VerbuchungsFrage frage = VerbuchungsFrageFuer(d, jahr, woche);
         bool loeschen = false;
         for (;;) {
             if (frage.auftraege == 0) {
-                nichtsVerbucht(jahr, woche);
+                wocheVerweigert(Wochenbefehl::Verbuchen, jahr, woche, db::errRecordDeleted, true);
                 return;
             }
             if (ShowMessage(frage.text, frage.stil) != vbYes) return;
@@ -97,6 +156,11 @@ void frmRueckmeldung::cmdVerbuchen_Click()
                 r = WocheVerbuchen(d, jahr, woche, loeschen, frage.stand);
             }
             if (!r.geaendert) break;
+            const int n = wocheVeraltet(jahr, woche);
+            if (n || r.jetzt.auftraege == 0) {
+                wocheVerweigert(Wochenbefehl::Verbuchen, jahr, woche, n ? n : db::errRecordDeleted, r.jetzt.auftraege == 0);
+                return;
+            }
             frage = VerbuchungsFrageZu(jahr, woche, r.jetzt, true);
         }
         if (loeschen) cmbView_Click();

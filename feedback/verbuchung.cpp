@@ -122,22 +122,37 @@ WochenLoeschung WocheLoeschen(db::Database& db, const QString& jahr, const QStri
 
 QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloescht)
 {
-    if (geloescht == 0)
-        return QStringLiteral("Die Woche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen gelöscht "
-                              "oder in eine andere Woche verschoben. Es wurde nichts gelöscht. Die Liste wird neu gelesen "
-                              "und zeigt, was die Datenbank jetzt enthält; wählen Sie dort die Woche, die Sie löschen wollen.")
-            .arg(woche, jahr);
     if (geloescht == 1) return QStringLiteral("Der Auftrag der Woche %1/%2 wurde gelöscht.").arg(woche, jahr);
     return QStringLiteral("Die %1 Aufträge der Woche %2/%3 wurden gelöscht.").arg(geloescht).arg(woche, jahr);
 }
 
-QString NichtsVerbuchtText(const QString& jahr, const QString& woche)
+QString WocheVeraltetText(Wochenbefehl befehl, const QString& jahr, const QString& woche, int number, bool leer,
+                          bool neuGelesen)
 {
-    return QStringLiteral("Die Auftragswoche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen "
-                          "gelöscht oder in eine andere Woche verschoben. Es wurde nichts verbucht; was für diese Woche "
-                          "schon im Archiv steht, bleibt erhalten. Die Liste wird neu gelesen und zeigt, was die Datenbank "
-                          "jetzt enthält; wählen Sie dort die Woche, die Sie verbuchen wollen.")
-        .arg(jahr, woche);
+    // The week named as the command's question names it.
+    QString t;
+    if (befehl == Wochenbefehl::Verbuchen) {
+        t = leer ? QStringLiteral("Die Auftragswoche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie "
+                                  "inzwischen gelöscht oder in eine andere Woche verschoben.")
+                 : QStringLiteral("Die Aufträge der Auftragswoche %1/%2 wurden inzwischen von einem anderen Programm "
+                                  "geändert.");
+        t = t.arg(jahr, woche) +
+            QStringLiteral(" Es wurde nichts verbucht; was für diese Woche schon im Archiv steht, bleibt erhalten.");
+        t += neuGelesen ? QStringLiteral(" Die Liste zeigt jetzt, was die Datenbank enthält; wählen Sie dort die Woche, die "
+                                         "Sie verbuchen wollen, und verbuchen Sie sie dann noch einmal.")
+                        : QStringLiteral(" Schließen Sie das Fenster und öffnen Sie es wieder, damit es zeigt, was die "
+                                         "Datenbank jetzt enthält; wählen Sie dort die Woche, die Sie verbuchen wollen.");
+    } else {
+        t = leer ? QStringLiteral("Die Woche %1/%2 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen "
+                                  "gelöscht oder in eine andere Woche verschoben.")
+                 : QStringLiteral("Die Aufträge der Woche %1/%2 wurden inzwischen von einem anderen Programm geändert.");
+        t = t.arg(woche, jahr) + QStringLiteral(" Es wurde nichts gelöscht.");
+        t += neuGelesen ? QStringLiteral(" Die Liste zeigt jetzt, was die Datenbank enthält; wählen Sie dort die Woche, die "
+                                         "Sie löschen wollen, und löschen Sie sie dann noch einmal.")
+                        : QStringLiteral(" Schließen Sie das Fenster und öffnen Sie es wieder, damit es zeigt, was die "
+                                         "Datenbank jetzt enthält; wählen Sie dort die Woche, die Sie löschen wollen.");
+    }
+    return db::textWithNumber(number, t);
 }
 
 VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen,

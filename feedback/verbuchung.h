@@ -60,10 +60,20 @@ struct WochenLoeschung {
 WochenLoeschung WocheLoeschen(db::Database& db, const QString& jahr, const QString& woche,
                               const planung::Wochenstand& gefragt);
 
-// What the week deletion did, in words: how many orders of the week went,
-// or, with none left to delete (another program deleted or moved them since
-// the window read its list), that nothing was deleted.
+// What the week deletion did, in words: how many orders of the week went.
 QString WocheGeloeschtText(const QString& jahr, const QString& woche, int geloescht);
+
+// A week command refused because the orders of the week are no longer
+// what the window read or the question counted: another program deleted or
+// moved them (leer: the week holds no orders now) or changed them. Nothing
+// was deleted or booked; the text says so with the number (errRecordDeleted
+// when the orders the list showed are gone, errRecordChanged when they
+// still exist with other values or in another week, or other orders took
+// their place) and what to do: neuGelesen, the list shows what the
+// database holds now.
+enum class Wochenbefehl { Loeschen, Verbuchen };
+QString WocheVeraltetText(Wochenbefehl befehl, const QString& jahr, const QString& woche, int number, bool leer,
+                          bool neuGelesen);
 
 // The question before booking the week, and its message style: when orders of
 // the week are not reported, it says how many and that they are booked with
@@ -105,8 +115,5 @@ struct VerbuchungsErgebnis {
 // caller with nothing changed.
 VerbuchungsErgebnis WocheVerbuchen(db::Database& db, const QString& jahr, const QString& woche, bool loeschen,
                                    const std::optional<planung::Wochenstand>& gefragt = std::nullopt);
-
-// The message for a booking that found no orders of its week.
-QString NichtsVerbuchtText(const QString& jahr, const QString& woche);
 
 }  // namespace rueckmeldung

@@ -15,6 +15,7 @@
 #include "core/modGlobal.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "db/database.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
@@ -224,12 +225,26 @@ void frmMain::listeAusTreffern()
     const QString tag = lv->Tag;
     const auto tagBleibt = qScopeGuard([lv, tag] { lv->Tag = tag; });
     lv->clearItems();
-    lv->beginFill();
-    const auto gefuellt = qScopeGuard([lv] { lv->endFill(); });
-    db::Recordset& rs = DataProtokollKopf.recordset();
-    if (rs.recordCount() > 0) rs.moveFirst();
-    for (; !rs.eof(); rs.moveNext())
-        if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
+    {
+        lv->beginFill();
+        const auto gefuellt = qScopeGuard([lv] { lv->endFill(); });
+        db::Recordset& rs = DataProtokollKopf.recordset();
+        if (rs.recordCount() > 0) rs.moveFirst();
+        for (; !rs.eof(); rs.moveNext())
+            if (rs.text(QStringLiteral("FileTyp")) == QLatin1String("F")) InsertListItem(DataProtokollKopf, *this);
+    }
+    // The row each hit was read from: a write compares it when no row holds
+    // the hit's key any more (another record standing there is the entry
+    // replaced, not deleted). A read that fails leaves the hits without it.
+    if (lv->itemCount() == 0 || !DataProtokollKopf.database()) return;
+    try {
+        for (const QVariantList& r : DataProtokollKopf.database()->query(
+                 QStringLiteral("SELECT _rowid_, [FileIndex] FROM [ProtokollKopf] WHERE [FileTyp] = 'F'"))) {
+            if (auto* k = dynamic_cast<KeyedItem*>(lv->item(QuotedKey(r.value(1).toString()))))
+                k->setGelesenRowid(r.value(0).toLongLong());
+        }
+    } catch (const db::DbError&) {
+    }
 }
 
 // Menu "&Aktualisieren" (toolbar "Aktualisieren"): searches again, or

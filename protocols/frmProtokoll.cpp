@@ -306,8 +306,8 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
-    const auto kopfZeile = db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text], [IdentNr] FROM "
-                                                    "[ProtokollKopf] WHERE [FileIndex] = ?"),
+    const auto kopfZeile = db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text], [IdentNr], "
+                                                    "_rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                      {Zustand.Tag});
     // First lock: the one rule for changing this protocol (a key without a row counts as a template).
     const kopf::Bereich bereich = kopfZeile.isEmpty() ? kopf::BereichVon(false, QString(), QString())
@@ -320,6 +320,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     Zustand.kopfGelesen = true;
     Zustand.strFileTyp = Nz(kopfZeile.first().value(1));
     Zustand.strIdentNr = Nz(kopfZeile.first().value(4));
+    Zustand.kopfRowid = kopfZeile.first().value(5).toLongLong();
 
     DataProtokollPosition.setRecordSource(
         QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
@@ -435,8 +436,8 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
     const ProtokollZustand vorher = Zustand;
     {
         db::Transaction tx(*rs.database());
-        if (!KomponenteVorhanden(*rs.database(), Zustand, true)) {
-            meldungen << MeldungKomponenteFehlt(Zustand.strName);
+        if (const int weg = KomponenteVeraltet(*rs.database(), Zustand)) {
+            meldungen << MeldungKomponenteFehlt(Zustand.strName, weg);
         } else {
             if (row < 0) {
                 rs.addNew();
@@ -661,6 +662,11 @@ void frmProtokoll::positionEditor(int insert)
         ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Lesen), vbCritical);
         return;
     }
+    // The component has gone (as the editor said): its protocol closes.
+    if (frmProtokollPosition::instance()->komponenteWeg) {
+        mnuAnweisungenBeenden_Click();
+        return;
+    }
     // The row edited was deleted or changed by another program: the
     // protocol as it is stored now.
     if (frmProtokollPosition::instance()->zeileVeraltet) {
@@ -737,6 +743,11 @@ void frmProtokoll::mnuPopUpEinfuegen_Click()
     const QModelIndex cur = dbGrid->currentIndex();
     const Einfuegeergebnis e =
         PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle());
+    // The component has gone (as the paste said): its protocol closes.
+    if (e.komponenteWeg) {
+        mnuAnweisungenBeenden_Click();
+        return;
+    }
     if (e.leer || e.fehler) return;
     gridModel->reload();
     restoreCurrent(cur.isValid() ? cur.row() : 0, cur.isValid() ? cur.column() : spObjekt);

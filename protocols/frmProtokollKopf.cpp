@@ -21,6 +21,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -113,7 +114,10 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
         if (bolEdt) {
             db::Recordset jetzt = DataProtKopf.database()->openRecordset(
                 QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
-            if (jetzt.hasCurrent()) dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
+            if (jetzt.hasCurrent()) {
+                dlg.eintrag_ = row = kopf::Komponente::ausDatensatz(jetzt);
+                dlg.rowid_ = stammdaten::ZeileVon(*DataProtKopf.database(), row.FileIndex, row.Text, row.FileAbove);
+            }
             e = stammdaten::VorbelegungNeu(*DataProtKopf.database(), QString(), Today().year(), QString());
             stammdaten::LadeKopfFelder(row, e);
         } else {
@@ -190,7 +194,7 @@ void frmProtokollKopf::cmdOk_Click()
         // An entry another program deleted, or gave another key, meanwhile:
         // said before any check that would read it as another.
         if (bolEdt_) {
-            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_)) {
+            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_, rowid_)) {
                 veraltet_ = n;
                 ShowMessage(stammdaten::textEintragVeraltet(n, eintrag_), vbExclamation);
                 return;
@@ -208,7 +212,7 @@ void frmProtokollKopf::cmdOk_Click()
             return;
         }
         if (bolEdt_) {
-            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_)) return;
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_, rowid_)) return;
         } else {
             // The new entry is stored now, with its master data, under a key
             // drawn in the same transaction; the window's item takes that key.
@@ -217,7 +221,7 @@ void frmProtokollKopf::cmdOk_Click()
                 data_, e, ordner ? ordner->text(0) : e.FileAbove,
                 explorer::editing::folderOf(*frm_, ordner, true,
                                             explorer::listing::TreeKind::Plant),
-                &veraltet_);
+                &veraltet_, KeyedItem::gelesenRowid(ordner).value_or(0));
             if (key.isEmpty()) return;
             NewEntryStored(*frm_, key);
         }
@@ -234,10 +238,21 @@ void frmProtokollKopf::cmdOk_Click()
 void frmProtokollKopf::cmdCancle_Click()
 {
     if (beendet_) return;
-    if (!bolEdt_ && frm_) DropNewEntry(*frm_);
     // The entry or its folder had gone, as the dialog said: the window
-    // behind shows what is stored.
-    if (veraltet_ && frm_) explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
+    // behind shows what is stored, standing on what the user chose: the
+    // entry, or for a new entry the folder it was made in (where that
+    // stands now, or nothing).
+    std::optional<explorer::Wahl> wahl;
+    if (veraltet_ && frm_ && !bolEdt_)
+        wahl = explorer::Wahl::imBaum(*frm_, frm_->tvTreeView->node(QuotedKey(eintrag_.FileAbove)),
+                                      explorer::listing::TreeKind::Plant);
+    if (!bolEdt_ && frm_) DropNewEntry(*frm_);
+    if (veraltet_ && frm_) {
+        if (wahl)
+            explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant, *wahl);
+        else
+            explorer::editing::showStored(data_, *frm_, explorer::listing::TreeKind::Plant);
+    }
     beenden(QStringLiteral("Cancel"));
 }
 

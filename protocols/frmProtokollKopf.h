@@ -65,6 +65,7 @@ private:
     bool bolEdt_;
     ExplorerWindow* frm_;
     kopf::Komponente eintrag_;   // the row as it was when the dialog opened
+    qint64 rowid_ = 0;           // the row it was read from
     QString identNrAlt_;
     // OK met an entry (or, for a new one, a folder) another program deleted
     // or gave another key: the window behind is read anew when the dialog

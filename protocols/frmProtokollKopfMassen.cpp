@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/modGlobal.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "explorer/ExplorerEditing.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
@@ -72,6 +73,17 @@ void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow*
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
     dlg.eingabe->ladeListen();
+    // Where the entries chosen stand, as the list shows them: an entry that
+    // has gone from its key by the time of OK is told from one deleted.
+    try {
+        QList<stammdaten::Gezeigt> gezeigt;
+        const QStringList keys = dlg.ausgewaehlt(&gezeigt);
+        for (int i = 0; i < keys.size() && i < gezeigt.size(); ++i)
+            if (const qint64 z = stammdaten::ZeileVon(*DataProtKopf.database(), keys[i], gezeigt[i].name, gezeigt[i].ordner))
+                dlg.zeilen_.insert(keys[i], z);
+    } catch (const db::DbError&) {
+        // (Not known: the entries are told by their names alone.)
+    }
     if (g_massenRunner) {
         dlg.show();
         g_massenRunner(dlg);
@@ -99,7 +111,8 @@ QStringList frmProtokollKopfMassen::ausgewaehlt(QList<stammdaten::Gezeigt>* geze
         keys << StoredKey(KeyedItemView::key(item));
         if (gezeigt)
             *gezeigt << stammdaten::Gezeigt{
-                item->text(0), explorer::editing::folderOf(*frm_, item, false, explorer::listing::TreeKind::Plant)};
+                item->text(0), explorer::editing::folderOf(*frm_, item, false, explorer::listing::TreeKind::Plant),
+                zeilen_.value(keys.last())};
     }
     return keys;
 }

@@ -6,6 +6,7 @@
 // plain functions of protocols/stammdaten.h.
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -44,4 +45,6 @@ private:
     ExplorerWindow* frm_;
     // A message window took the activation: its refusal places the focus.
     bool meldungDarueber_ = false;
+    // The rows the entries chosen stood in when the dialog opened, by key.
+    QHash<QString, qint64> zeilen_;
 };

@@ -175,6 +175,7 @@ void frmProtokollPosition::Form_Activate()
 void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, int Insert)
 {
     zeileVeraltet = false;
+    komponenteWeg = false;
     db::Recordset& rs = dataPos->recordset();
     if (Insert == 0 && !rs.hasCurrent()) return;
     // The interval codes offered are read first: a read that fails leaves
@@ -273,6 +274,7 @@ void frmProtokollPosition::cmdOk_Click()
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {
         if (r.veraltet || r.paarVergeben) zeileVeraltet = true;
+        if (r.komponenteWeg) komponenteWeg = true;
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;

@@ -38,6 +38,9 @@ public:
     // taken meanwhile: the protocol window reads its rows anew once the
     // editor is closed.
     bool zeileVeraltet = false;
+    // An "&OK" met the protocol's component gone or changed: the protocol
+    // window closes once the editor is closed.
+    bool komponenteWeg = false;
 
 public slots:
     void cmdOk_Click();

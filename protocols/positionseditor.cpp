@@ -173,8 +173,11 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zu
         std::optional<db::Transaction> tx;
         if (rs.database()) {
             tx.emplace(*rs.database());
-            if (!KomponenteVorhanden(*rs.database(), zustand, true))
-                return ablehnen(MeldungKomponenteFehlt(zustand.strName), Eingabefeld::Keins);
+            if (const int weg = KomponenteVeraltet(*rs.database(), zustand)) {
+                r.komponenteWeg = weg;
+                return ablehnen(MeldungKomponenteFehlt(zustand.strName, weg, kEingabenBleibenProtokollSchliesst),
+                                Eingabefeld::Keins);
+            }
             if (paarNeu && !rs.database()
                                  ->query(QStringLiteral("SELECT 1 FROM %1 WHERE [TeNummer] = ? AND [Objekt] = ? AND "
                                                         "[Anweisung] = ?")

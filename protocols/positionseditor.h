@@ -63,7 +63,15 @@ struct Speicherergebnis {
     // The pair is not in the window's rows, but the database holds it now
     // (MeldungPaarVergeben): nothing written.
     bool paarVergeben = false;
+    // The protocol's component gone or changed (errRecordDeleted,
+    // errRecordChanged): nothing written; the protocol window closes
+    // with the editor. 0 otherwise.
+    int komponenteWeg = 0;
 };
+
+// What the editor says besides when the protocol's component has gone.
+inline const QString kEingabenBleibenProtokollSchliesst = QStringLiteral(
+    "Ihre Eingaben stehen noch im Fenster; wenn Sie es schließen, wird auch das Protokollfenster geschlossen.");
 
 // A pair taken meanwhile elsewhere, in the editor's words (errDuplicateKey):
 // what happened, that the entries stay, and what to do.

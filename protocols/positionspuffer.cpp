@@ -95,7 +95,7 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
 {
     Einfuegeergebnis e;
     const ProtokollZustand vorher = zustand;
-    bool komponenteWeg = false;
+    int komponenteWeg = 0;   // the component gone: its error
     QStringList abgewiesen;   // the row rules' refusals
     try {
         QStringList namen;
@@ -125,10 +125,8 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         // The component is asked in the transaction that writes its rows;
         // what is said comes once the transaction is over.
         db::Transaction tx(db);
-        if (!KomponenteVorhanden(db, zustand, true)) {
-            komponenteWeg = true;
-            db::raise(db::errRecordChanged);
-        }
+        komponenteWeg = KomponenteVeraltet(db, zustand);
+        if (komponenteWeg) db::raise(komponenteWeg);
         for (const QVariantList& zeile : puffer) {
             neu.addNew();
             for (int i = 0; i < kFeldAnzahl - 1; ++i) neu.setValue(feld[i], zeile.value(i));
@@ -152,7 +150,9 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
     } catch (const db::DbError& err) {
         zustand = vorher;
         e.fehler = true;
-        ShowMessage(komponenteWeg ? MeldungKomponenteFehlt(zustand.strName) : MeldungFehlerNummer(err),
+        e.komponenteWeg = komponenteWeg;
+        ShowMessage(komponenteWeg ? MeldungKomponenteFehlt(zustand.strName, komponenteWeg, kProtokollSchliesst)
+                                  : MeldungFehlerNummer(err),
                     komponenteWeg ? vbExclamation : vbCritical);
         return e;
     }

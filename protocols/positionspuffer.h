@@ -41,7 +41,14 @@ struct Einfuegeergebnis {
     int abgewiesen = 0;      // refused: duplicate pair or refused by the row rules
     bool leer = false;       // the buffer was empty (and said so)
     bool fehler = false;     // another error: nothing was written (and it was said)
+    // The protocol's component gone or changed (errRecordDeleted,
+    // errRecordChanged): nothing was written, it was said, and the
+    // protocol window closes; 0 otherwise.
+    int komponenteWeg = 0;
 };
+
+// What becomes of the protocol window whose component has gone.
+inline const QString kProtokollSchliesst = QStringLiteral("Das Protokollfenster wird geschlossen.");
 
 // Pastes every buffer row into the protocol of rs (a record set over the
 // component's positions) through the row rules, in one transaction: a row

@@ -156,6 +156,18 @@ bool identNrVergeben(db::Database& db, const Komponente& e)
     return !rows.isEmpty() && Nz(rows.first().value(0)) != e.FileIndex;
 }
 
+// No row holds the key of an entry read from the row rowid, named name in
+// the folder ordner: changed when that row still stands (the entry under
+// another key, or another record in its place), or the folder holds an
+// entry of that name; else deleted.
+int ohneSchluessel(db::Database& db, qint64 rowid, const QString& name, const QString& ordner)
+{
+    if (rowid != 0 &&
+        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(rowid)}).isEmpty())
+        return db::errRecordChanged;
+    return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), name, ordner);
+}
+
 void setzeWochen(db::Recordset& rs, const Komponente& e)
 {
     rs.setValue(QStringLiteral("KeineWartung"), gecheckt(e) ? QStringLiteral("J") : QStringLiteral("N"));
@@ -322,14 +334,22 @@ bool gleicherInhalt(const Komponente& a, const Komponente& b)
 
 }  // namespace
 
-int EintragVeraltet(db::Database& db, const Komponente& gelesen)
+qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner)
+{
+    const QList<QVariantList> z =
+        db.query(QStringLiteral("SELECT _rowid_, [Text], [FileAbove] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {key});
+    if (z.isEmpty() || Nz(z.first().value(1)) != name || (!ordner.isEmpty() && Nz(z.first().value(2)) != ordner)) return 0;
+    return z.first().value(0).toLongLong();
+}
+
+int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid)
 {
     db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                         db::RecordsetType::Snapshot, {gelesen.FileIndex});
     // The key held by the entry as read, or by another record (or the entry
     // with other values): changed.
     if (rs.hasCurrent()) return gleicherInhalt(Komponente::ausDatensatz(rs), gelesen) ? 0 : db::errRecordChanged;
-    return explorer::editing::entryGone(db, QStringLiteral("ProtokollKopf"), gelesen.Text, gelesen.FileAbove);
+    return ohneSchluessel(db, rowid, gelesen.Text, gelesen.FileAbove);
 }
 
 QString textEintragVeraltet(int number, const Komponente& gelesen)
@@ -338,7 +358,7 @@ QString textEintragVeraltet(int number, const Komponente& gelesen)
 }
 
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt,
-                        const Komponente* gelesen, int* veraltet)
+                        const Komponente* gelesen, int* veraltet, qint64 rowid)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
@@ -353,7 +373,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         db::Recordset& rs = DataProtKopf.recordset();
         if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
             const Komponente& wie = gelesen ? *gelesen : e;
-            weg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), wie.Text, wie.FileAbove);
+            weg = ohneSchluessel(*db, rowid, wie.Text, wie.FileAbove);
         } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
             weg = db::errRecordChanged;
         } else if (identNrVergeben(*db, e)) {
@@ -413,7 +433,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
 }
 
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner, int* veraltet)
+                            const QString& ordnerOrdner, int* veraltet, qint64 ordnerZeile)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString key;
@@ -424,7 +444,11 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
         // The folder chosen when the entry was made, by its key, with the
         // name it was shown by: another record under its key is not it.
         if (!kopf::OrdnerVorhanden(*db, e.FileAbove)) {
-            ordnerWeg = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
+            ordnerWeg = ordnerZeile != 0 && !db->query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"),
+                                                       {QVariant(ordnerZeile)})
+                                                 .isEmpty()
+                            ? int(db::errRecordChanged)
+                            : explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
         } else if (!ordnerText.isEmpty() && ordnerText != e.FileAbove) {
             const QList<QVariantList> ordner =
                 db->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {e.FileAbove});
@@ -557,7 +581,7 @@ int MassenAenderung(db::DataControl& DataProtKopf, const QStringList& fileIndexe
             const Gezeigt g = wie.value(i);
             int n = 0;
             if (!rs.findFirst(kByIndex, {fileIndexes[i]}))
-                n = explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), g.name, g.ordner);
+                n = ohneSchluessel(*db, g.rowid, g.name, g.ordner);
             else if (i < wie.size() && (rs.text(QStringLiteral("Text")) != g.name ||
                                             (!g.ordner.isEmpty() && rs.text(QStringLiteral("FileAbove")) != g.ordner)))
                 n = db::errRecordChanged;

@@ -70,7 +70,13 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // stored under its key: 0; else errRecordDeleted, or errRecordChanged when
 // the row under its key holds other values (a field changed, another record
 // under the key) or its folder holds it under another key now.
-int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen);
+// rowid: the row the dialog read the entry from (0: not known); when no
+// row holds the key, a row still standing there is the entry under another
+// key, or another record in its place: changed, not deleted.
+int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen, qint64 rowid = 0);
+// The row of ProtokollKopf that holds key with the name and folder given
+// (a folder "" is not compared): its rowid, 0 for none.
+qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner);
 // What the dialog says then: the entry named, nothing stored, the entries
 // kept in the dialog.
 QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
@@ -82,7 +88,7 @@ QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
 // when given, gets errRecordDeleted or errRecordChanged. Checked inside the
 // write's transaction.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt,
-                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr);
+                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr, qint64 rowid = 0);
 
 // Stores a new entry: a row with the tree columns of e (FileAbove, FileTyp,
 // Katalog) and every master-data field of e, under a key drawn from the
@@ -95,8 +101,11 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // ordnerOrdner) has gone meanwhile, has another key, or its key names
 // another folder now (or the folder another name): then that is said, and
 // veraltet, when given, gets errRecordDeleted or errRecordChanged.
+// ordnerZeile: the row the window read the folder from (0: not known); no
+// row under its key, another record standing there is the folder replaced:
+// changed, not deleted.
 QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr);
+                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr, qint64 ordnerZeile = 0);
 
 // --- Mass change --------------------------------------------------------------
 
@@ -113,9 +122,11 @@ bool MassenWert(const QString& eingabe, QString& wert);
 Pruefung PruefeMassenEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e);
 
 // An entry as the list shows it: its name and its folder (FileAbove, ""
-// when not known).
+// when not known), and the row it stood in when the user chose it (0 when
+// not known).
 struct Gezeigt {
     QString name, ordner;
+    qint64 rowid = 0;
 };
 // Entries chosen that no longer stand as the list showed them, in the order
 // chosen, each with its error: errRecordDeleted (gone), errRecordChanged

@@ -198,10 +198,23 @@ protected:
     frmMain* m = nullptr;
 };
 
+// F2 and the new name on the entry chosen. After a refusal that found the
+// entry nowhere nothing is chosen: F2 then opens no name to edit.
+void umbenennenWennGewaehlt(KeyedItemView* view, const QTreeWidgetItem* gewaehlt, const QString& name)
+{
+    if (!gewaehlt) {
+        qortest::aktiviere(view);
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(!view->labelEditing());
+        return;
+    }
+    qortest::umbenennen(view, name);
+}
+
 class UmbenennenImBaum : public Hauptfenster {
     bool imBaum() const override { return true; }
     qortest::Datensatz datensatz() const override { return anlage(kHalle, QStringLiteral("Halle 1")); }
-    void ausfuehren() override { qortest::umbenennen(m->tvTreeView, QStringLiteral("Halle A")); }
+    void ausfuehren() override { umbenennenWennGewaehlt(m->tvTreeView, m->tvTreeView->selectedNode(), QStringLiteral("Halle A")); }
     QString meldung() const override
     {
         return QStringLiteral("Kann Umbenennung nicht durchführen. ") + befehle::gehalten(db::Vorhaben::Aendern);
@@ -217,7 +230,7 @@ class UmbenennenImBaum : public Hauptfenster {
 class UmbenennenInDerListe : public Hauptfenster {
     void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
     qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
-    void ausfuehren() override { qortest::umbenennen(m->lvListView, QStringLiteral("Motor M2")); }
+    void ausfuehren() override { umbenennenWennGewaehlt(m->lvListView, m->lvListView->selectedItem(), QStringLiteral("Motor M2")); }
     QString meldung() const override
     {
         return QStringLiteral("Kann Umbenennung nicht durchführen. ") + befehle::gehalten(db::Vorhaben::Aendern);
@@ -569,8 +582,16 @@ public:
     }
     void ausfuehren() override
     {
-        qortest::umbenennen(baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView,
-                   baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
+        KeyedItemView* view = baum_ ? static_cast<KeyedItemView*>(frm->tvTreeView) : frm->lvListView;
+        // After a refusal that found the entry nowhere, nothing is chosen:
+        // F2 opens no name to edit.
+        if (!(baum_ ? frm->tvTreeView->selectedNode() : frm->lvListView->selectedItem())) {
+            qortest::aktiviere(view);
+            QTest::keyClick(view, Qt::Key_F2);
+            QVERIFY(!view->labelEditing());
+            return;
+        }
+        qortest::umbenennen(view, baum_ ? QStringLiteral("Werk A") : QStringLiteral("K-211"));
     }
     QString meldung() const override
     {

@@ -160,9 +160,13 @@ public:
                       QString::number(w_->gridModel->rowCount())};
         return s + befehle::menues(frmMDIProtokolle::instanceIfAny());
     }
-    // The rows the grid shows.
-    QStringList gezeigt() const override { return gezeigteZeilen(w_); }
-    QStringList abfrage(qortest::Fixture& fx) const override { return gespeicherteZeilen(fx, w_->Zustand.Tag); }
+    // The rows the grid shows (none once the window has closed: its
+    // component gone).
+    QStringList gezeigt() const override { return w_ ? gezeigteZeilen(w_) : QStringList(); }
+    QStringList abfrage(qortest::Fixture& fx) const override
+    {
+        return w_ ? gespeicherteZeilen(fx, w_->Zustand.Tag) : QStringList();
+    }
     void aufraeumen() override { wegraeumen({frmMDIProtokolle::instanceIfAny()}); }
     // The grid's current position; for a command on the component (new
     // positions), the component the window shows.
@@ -425,6 +429,12 @@ public:
     }
     QWidget* modalesFenster() const override { return dialog_; }
     bool zeigtNachDemDialog() const override { return true; }
+    // A new position goes into "Pumpe P1" as long as it is the component
+    // shown, as a paste does (its name changed or not).
+    bool landet(qortest::Eingriff e) const override
+    {
+        return eintrag_ != &frmProtokoll::mnuPopUpEdit && e == qortest::Eingriff::FeldGeaendert;
+    }
     // The row edited; a new position goes into "Pumpe P1".
     qortest::Datensatz datensatz() const override
     {
@@ -678,6 +688,9 @@ class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
 public:
     StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
     QString dialogZeile() const override { return dialog_->Eingaben().FileIndex; }
+    // The dialog keeps what was typed after a refusal; the list behind it
+    // shows what is stored once it is closed, as its message says.
+    bool zeigtNachDemDialog() const override { return true; }
     QString meldung() const override
     {
         return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden. ") +

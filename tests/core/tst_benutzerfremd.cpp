@@ -102,6 +102,7 @@ private slots:
     {
         frmLogin::UserName.clear();
         frmLogin::UserLevel.clear();
+        frmLogin::Angemeldet = {};
     }
 
     void andererSchreibtDazwischen_data()
@@ -395,20 +396,24 @@ private slots:
         if (!loeschen) QCOMPARE(w.txtPasswort->text(), QStringLiteral("neu!"));
     }
 
-    // Another program adds an administrator "WERKER1" before the logged-in
+    // Another program puts an administrator under the name of the logged-in
     // "Werker1" (before the password dialog opens, or while it is open):
-    // the password change writes into neither and names both, and the
-    // login then refuses the name, whichever password is typed: nobody
-    // gets into the administrator's session through it.
+    // "WERKER1" beside him, "WERKER1" in his place, or "Werker1" deleted and
+    // written anew as an administrator. The password change writes into
+    // none of them and says why; "Werker1" with the new password then opens
+    // no session: nobody gets into an administrator's session through it.
     void einNameZweierBenutzer_data()
     {
+        QTest::addColumn<QString>("was");
         QTest::addColumn<bool>("offen");
-        QTest::newRow("vor dem Öffnen") << false;
-        QTest::newRow("bei offenem Fenster") << true;
+        for (const char* was : {"WERKER1 davor", "WERKER1 an seiner Stelle", "als Administrator neu angelegt"})
+            for (const bool offen : {false, true})
+                QTest::addRow("%s, %s", was, offen ? "bei offenem Fenster" : "vor dem Öffnen") << QString::fromUtf8(was) << offen;
     }
 
     void einNameZweierBenutzer()
     {
+        QFETCH(QString, was);
         QFETCH(bool, offen);
         qortest::Fixture fx;
         db::schema::addUser(*fx.db(), QStringLiteral("Werker1"), hashOf(QStringLiteral("alt1")), QStringLiteral("Werker(Elektro)"));
@@ -428,10 +433,14 @@ private slots:
         QVERIFY(anmelden(QStringLiteral("Werker1"), QStringLiteral("alt1")));
         QCOMPARE(frmLogin::UserName, QStringLiteral("Werker1"));
         frmLogin::UserLevel = QStringLiteral("Werker");
-        const qortest::FremdeAnweisung davor{
-            QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (0, 'WERKER1', ?, 'Administrator')"),
-            {hashOf(QStringLiteral("chef"))}};
-        if (!offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {davor}));
+        const QString einfuegen = QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (?, ?, ?, 'Administrator')");
+        const qortest::FremdeAnweisung weg{QStringLiteral("DELETE FROM [User] WHERE [Name] = 'Werker1' COLLATE BINARY"), {}};
+        QList<qortest::FremdeAnweisung> fremd{{einfuegen, {0, QStringLiteral("WERKER1"), hashOf(QStringLiteral("chef"))}}};
+        if (was == QLatin1String("WERKER1 an seiner Stelle")) fremd.prepend(weg);
+        if (was == QLatin1String("als Administrator neu angelegt"))
+            fremd = {weg, {einfuegen, {0, QStringLiteral("Werker1"), hashOf(QStringLiteral("chef"))}}};
+        const bool mehrdeutig = was == QLatin1String("WERKER1 davor");
+        if (!offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
         {
             frmPasswort dlg;
             dlg.show();
@@ -439,24 +448,33 @@ private slots:
             qortest::tippe(dlg.txtPasswort, QStringLiteral("neu1"));
             qortest::enter(&dlg);
             qortest::tippe(dlg.txtConfirm, QStringLiteral("neu1"));
-            if (offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {davor}));
+            if (offen) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
             const QList<QVariantList> vorher = userTable(fx);
             qortest::enter(&dlg);
             QVERIFY(qortest::warteAufRuhe());
-            QCOMPARE(meldungen.meldungen(),
-                     QStringList{textPasswortNichtGeaendert(benutzer::Ergebnis::Mehrdeutig, QStringLiteral("Werker1"),
-                                                            QStringLiteral("'WERKER1' und 'Werker1'"))});
+            const QString erwartet =
+                mehrdeutig ? textPasswortNichtGeaendert(benutzer::Ergebnis::Mehrdeutig, QStringLiteral("Werker1"),
+                                                        QStringLiteral("'WERKER1' und 'Werker1'"))
+                           : textPasswortNichtGeaendert(benutzer::Ergebnis::Geaendert, QStringLiteral("Werker1"));
+            QCOMPARE(meldungen.meldungen(), QStringList{erwartet});
             QVERIFY(meldungen.meldungen().first().endsWith(QStringLiteral("(Fehler 3197).")));
             QCOMPARE(userTable(fx), vorher);
         }
-        for (const auto& [name, passwort] : QList<std::pair<QString, QString>>{{QStringLiteral("Werker1"), QStringLiteral("neu1")},
-                                                                                {QStringLiteral("Werker1"), QStringLiteral("alt1")},
-                                                                                {QStringLiteral("WERKER1"), QStringLiteral("chef")}}) {
-            meldungen.prompts.clear();
-            meldungen.fragen.clear();
-            QVERIFY(!anmelden(name, passwort));
-            QCOMPARE(meldungen.meldungen(), QStringList{textAnmeldungMehrdeutig(name)});
+        if (mehrdeutig) {
+            for (const auto& [name, passwort] : QList<std::pair<QString, QString>>{{QStringLiteral("Werker1"), QStringLiteral("neu1")},
+                                                                                    {QStringLiteral("Werker1"), QStringLiteral("alt1")},
+                                                                                    {QStringLiteral("WERKER1"), QStringLiteral("chef")}}) {
+                meldungen.prompts.clear();
+                meldungen.fragen.clear();
+                QVERIFY(!anmelden(name, passwort));
+                QCOMPARE(meldungen.meldungen(), QStringList{textAnmeldungMehrdeutig(name)});
+            }
+            return;
         }
+        meldungen.prompts.clear();
+        meldungen.fragen.clear();
+        QVERIFY(!anmelden(QStringLiteral("Werker1"), QStringLiteral("neu1")));
+        QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Falsches Passwort")});
     }
 
     // Where a window finds a user again after a refused write: the row read

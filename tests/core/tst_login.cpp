@@ -12,6 +12,7 @@
 #include "core/userlevel.h"
 #include "db/schema.h"
 #include "mainwindow/frmMain.h"
+#include "tests/core/benutzerfixture.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -20,13 +21,7 @@ namespace {
 const QString kNotRegistered = QStringLiteral("Dieser Benutzer ist nicht registriert");
 const QString kWrongPassword = QStringLiteral("Falsches Passwort");
 
-// Hashing is slow on purpose: each test password is hashed once.
-QString hashOf(const QString& password)
-{
-    static QHash<QString, QString> hashes;
-    if (!hashes.contains(password)) hashes.insert(password, hashPassword(password));
-    return hashes.value(password);
-}
+using benutzertest::hashOf;
 
 // A database with users stored as hashes and one taken over with a plain password.
 struct Users {

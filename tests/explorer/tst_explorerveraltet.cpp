@@ -22,6 +22,7 @@
 #include "tests/explorer/bearbeitung.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/explorerrahmen.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/eingriff.h"
 #include "tests/support/pruefsumme.h"
@@ -181,13 +182,23 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(int, fremd);
         const auto f = qortest::Eingriff(fremd);
-        // By key: the entry is gone when its key is, and changed when its
-        // folder holds it under another key (another entry in its place is
-        // not it).
-        const int fehler = f == qortest::Eingriff::Umgeschluesselt ? int(db::errRecordChanged)
-                           : f == qortest::Eingriff::Verschoben  ? 0
-                                                               : int(db::errRecordDeleted);
+        // By key and by the row the window read: the entry is gone when its
+        // key is and its row too; changed when its folder holds it under
+        // another key, or another record stands in the row it was read from
+        // (replaced). The master-data dialogs still compare by key alone:
+        // for them a replaced entry is gone.
+        const bool dialog = befehl == QLatin1String("Stammdaten") || befehl == QString::fromUtf8("Massenänderung") ||
+                            befehl == QLatin1String("Eigenschaften");
+        const int fehler = dialog && f == qortest::Eingriff::Ersetzt ? int(db::errRecordDeleted) : qortest::fehlerNach(f);
         const bool anlage = fenster == QLatin1String("Anlage");
+        // By key: the entry is gone when its key is, and changed when its
+        // folder holds it under another key. A catalog knows besides the row
+        // each entry was read from: another record in that row is the entry
+        // replaced, changed too.
+        const int fehler = f == qortest::Eingriff::Umgeschluesselt                ? int(db::errRecordChanged)
+                           : f == qortest::Eingriff::Verschoben                   ? 0
+                           : (f == qortest::Eingriff::Ersetzt && !anlage)          ? int(db::errRecordChanged)
+                                                                                  : int(db::errRecordDeleted);
         const bool einfuegen = befehl == QStringLiteral("Einfügen");
         qortest::explorerRahmenEinrichten();
         const auto aufraeumen = qScopeGuard([] {
@@ -401,9 +412,9 @@ private:
         }
 
         // Tree and list show what is stored: every folder node, the listed
-        // folder's entries. A paste whose folder has gone chooses and lists
-        // none any more.
-        if (einfuegen && fehler == db::errRecordDeleted) {
+        // folder's entries. A paste whose folder has gone, or another record
+        // stands in its place, chooses and lists none any more.
+        if (einfuegen && (fehler == db::errRecordDeleted || f == qortest::Eingriff::Ersetzt)) {
             QVERIFY(!w->tvTreeView->selectedNode());
             QCOMPARE(w->lvListView->Tag, QString());
         } else {
@@ -424,6 +435,165 @@ private:
     }
 
 private slots:
+    // A catalog writes a name or a move only into a row that still holds
+    // what the window showed of it: its name, and the folder it lies in.
+    // Another program renames the entry, renumbers its folder (and files
+    // another folder under the old key), or does so while the message about
+    // a name cut to the field waits. Nothing is written then, one message
+    // names the entry with 3197, and tree and list show what is stored. A
+    // name cut to the field is checked against the folder's other entries;
+    // an entry pasted into the folder it lies in keeps its name.
+    void katalogSchreibtNurAufGezeigtes_data()
+    {
+        QTest::addColumn<QString>("befehl");      // "Liste", "Baum": F2 and a name typed; "Einfügen": Ctrl+X, Ctrl+V
+        QTest::addColumn<QString>("eintrag");     // the entry's name as shown (list or tree)
+        QTest::addColumn<QString>("ziel");        // the paste's folder, or the name typed
+        QTest::addColumn<QStringList>("fremd");   // what the other program does
+        QTest::addColumn<bool>("beiDerMeldung");  // ... while the message about the cut name waits
+        QTest::addColumn<QStringList>("meldungen");   // words each message holds, in order
+        const QString m = QStringLiteral("[Material]");
+        const QString umbenannt = QStringLiteral("UPDATE %1 SET [Text] = 'Fremd 1' WHERE [FileIndex] = '%2'");
+        // Werkzeuge (1) renumbered to 8, and another folder filed under its old key.
+        const QStringList werkzeugeUmnummeriert{
+            QStringLiteral("UPDATE %1 SET [FileIndex] = '0000000008' WHERE [FileIndex] = '0000000001'").arg(m),
+            QStringLiteral("UPDATE %1 SET [FileAbove] = '0000000008' WHERE [FileAbove] = '0000000001'").arg(m),
+            QStringLiteral("INSERT INTO %1 ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES ('0000000001','ROOT','O','Fremder Ordner')").arg(m)};
+        // Elektro (4) likewise.
+        const QStringList elektroUmnummeriert{
+            QStringLiteral("UPDATE %1 SET [FileIndex] = '0000000009' WHERE [FileIndex] = '0000000004'").arg(m),
+            QStringLiteral("UPDATE %1 SET [FileAbove] = '0000000009' WHERE [FileAbove] = '0000000004'").arg(m),
+            QStringLiteral("INSERT INTO %1 ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES ('0000000004','0000000001','O','Elektro')").arg(m)};
+        const QString lang(31, QLatin1Char('y'));
+        const QString zuLang = QStringLiteral("höchstens 30 Zeichen");
+        const QString geaendert = QStringLiteral("(Fehler 3197)");
+        QTest::newRow("Liste: Name geändert") << "Liste" << "Hammer" << "Hammer neu"
+                                              << QStringList{umbenannt.arg(m, QStringLiteral("0000000003"))} << false
+                                              << QStringList{geaendert};
+        QTest::newRow("Baum: Name geändert") << "Baum" << "Elektro" << "Elektrik"
+                                             << QStringList{umbenannt.arg(m, QStringLiteral("0000000004"))} << false
+                                             << QStringList{geaendert};
+        QTest::newRow("Liste: Ordner umnummeriert") << "Liste" << "Hammer" << "Hammer neu" << werkzeugeUmnummeriert << false
+                                                    << QStringList{geaendert};
+        QTest::newRow("Baum: Elternordner umnummeriert") << "Baum" << "Elektro" << "Elektrik" << werkzeugeUmnummeriert << false
+                                                         << QStringList{geaendert};
+        QTest::newRow("Einfügen: Eintrag umbenannt, Ziel umnummeriert und alter Schlüssel neu belegt")
+            << "Einfügen" << "Zange" << "0000000004"
+            << (QStringList{umbenannt.arg(m, QStringLiteral("0000000002"))} + elektroUmnummeriert) << false
+            << QStringList{geaendert};
+        QTest::newRow("Einfügen in den eigenen Ordner") << "Einfügen" << "Zange" << "0000000001" << QStringList() << false
+                                                        << QStringList();
+        QTest::newRow("Einfügen in den eigenen Ordner: Eintrag umbenannt")
+            << "Einfügen" << "Zange" << "0000000001" << QStringList{umbenannt.arg(m, QStringLiteral("0000000002"))} << false
+            << QStringList{geaendert};
+        QTest::newRow("Liste: gekürzt gleich einem anderen Eintrag")
+            << "Liste" << "Hammer" << lang
+            << QStringList{QStringLiteral("INSERT INTO %1 ([FileIndex],[FileAbove],[FileTyp],[Text]) VALUES ('0000000007','0000000001','F','%2')")
+                               .arg(m, QString(30, QLatin1Char('y')))}
+            << false << QStringList{zuLang, QStringLiteral("existiert in diesem Verzeichnis schon")};
+        QTest::newRow("Liste: Name geändert, während die Meldung des gekürzten Namens wartet")
+            << "Liste" << "Hammer" << lang << QStringList{umbenannt.arg(m, QStringLiteral("0000000003"))} << true
+            << QStringList{zuLang, geaendert};
+        QTest::newRow("Baum: Elternordner umnummeriert, während die Meldung des gekürzten Namens wartet")
+            << "Baum" << "Elektro" << lang << werkzeugeUmnummeriert << true << QStringList{zuLang, geaendert};
+    }
+
+    void katalogSchreibtNurAufGezeigtes()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, ziel);
+        QFETCH(QStringList, fremd);
+        QFETCH(bool, beiDerMeldung);
+        QFETCH(QStringList, meldungen);
+        const auto aufraeumen = qScopeGuard([] { frmKatalog::setModalRunner({}); });
+        Fixture fx(Fixture::Empty);
+        qortest::addWerkzeuge(fx);
+        const QString table = QStringLiteral("Material");
+        QList<qortest::FremdeAnweisung> anweisungen;
+        for (const QString& sql : std::as_const(fremd)) anweisungen << qortest::FremdeAnweisung{sql, {}};
+        QMap<QString, qortest::Tabelleninhalt> vorher;
+        const auto fremdJetzt = [&] {
+            QVERIFY(anweisungen.isEmpty() || qortest::anderesProgrammSchreibt(fx.dbPath(), anweisungen));
+            vorher = qortest::zeilenStand(fx.dbPath());
+        };
+        frmKatalog katalog;
+        katalog.Init(QStringLiteral("Material-Katalog"), table, QStringLiteral("Material-Code"));
+        qortest::EchteMeldungen echte;
+        bool gelaufen = false;
+        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+            gelaufen = true;
+            k.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+            ExplorerTree* tv = k.tvTreeView;
+            QTreeWidgetItem* werkzeuge = tv->node(q("0000000001"));
+            QVERIFY(werkzeuge);
+            tv->selectNode(werkzeuge);
+            k.tvTreeView_NodeClick(werkzeuge);
+            KeyedItemView* view = k.lvListView;
+            if (befehl == QLatin1String("Baum")) {
+                QTreeWidgetItem* node = tv->node(q("0000000004"));
+                QVERIFY(node && node->text(0) == eintrag);
+                werkzeuge->setExpanded(true);
+                tv->selectNode(node);
+                tv->setFocus();
+                view = tv;
+            } else {
+                QVERIFY(qortest::waehleZeile(k.lvListView, eintrag));
+            }
+            if (befehl == QStringLiteral("Einfügen")) {
+                QTest::keyClick(k.lvListView, Qt::Key_X, Qt::ControlModifier);
+                QCOMPARE(k.ClipboardKeys.size(), 2);
+                QTreeWidgetItem* node = tv->node(q(ziel));
+                QVERIFY(node);
+                tv->selectNode(node);
+                k.tvTreeView_NodeClick(node);
+                tv->setFocus();
+            }
+            std::unique_ptr<qortest::BeiDerFrage> frage;
+            if (beiDerMeldung)
+                frage = std::make_unique<qortest::BeiDerFrage>(QStringLiteral("Benennungen können höchstens 30 Zeichen lang sein"),
+                                                              fremdJetzt);
+            else
+                fremdJetzt();
+            if (befehl == QStringLiteral("Einfügen")) {
+                QTest::keyClick(tv, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(view, Qt::Key_F2);
+                QLineEdit* box = qortest::editorOf(view);
+                QVERIFY(box);
+                qortest::markiere(box);
+                qortest::tippe(box, ziel);
+                QTest::keyClick(box, Qt::Key_Return);
+                QTRY_VERIFY(!view->labelEditing());
+            }
+            QVERIFY(qortest::warteAufRuhe());
+            if (frage) QVERIFY(frage->getan());
+
+            // Nothing written since the other program's change; the words said.
+            const QList<qortest::Zeilenaenderung> geschrieben = qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath()));
+            QVERIFY2(geschrieben.isEmpty(), qPrintable(qortest::inWorten(geschrieben).join(QStringLiteral("; "))));
+            QVERIFY2(echte.prompts.size() == meldungen.size(), qPrintable(echte.prompts.join(QStringLiteral(" | "))));
+            for (int i = 0; i < meldungen.size(); ++i)
+                QVERIFY2(echte.prompts[i].contains(meldungen[i]), qPrintable(echte.prompts.join(QStringLiteral(" | "))));
+            if (!meldungen.isEmpty() && meldungen.last() == QLatin1String("(Fehler 3197)"))
+                QVERIFY2(echte.prompts.last().startsWith(QLatin1Char('\'') + eintrag + QLatin1Char('\'')),
+                         qPrintable(echte.prompts.last()));
+
+            // Tree and list show what is stored.
+            for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [FileIndex], [Text] FROM [Material] WHERE [FileTyp] = 'O'"))) {
+                QTreeWidgetItem* node = tv->node(q(r.value(0).toString()));
+                QVERIFY2(node && node->text(0) == r.value(1).toString(), qPrintable(r.value(1).toString()));
+            }
+            QStringList gelistet;
+            for (int i = 0; i < k.lvListView->itemCount(); ++i) gelistet << k.lvListView->itemAt(i)->text(0);
+            gelistet.sort();
+            QStringList gespeichert = childTexts(fx, StoredKey(k.lvListView->Tag), table);
+            gespeichert.removeAll(QString());
+            QCOMPARE(gelistet, gespeichert);
+        });
+        QVERIFY(gelaufen);
+    }
+
     // Of the clipboard's entries, those gone are told in one message; the
     // others are pasted.
     void pasteTellsOfEntriesGone()

@@ -13,6 +13,7 @@
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "feedback/frmRueckmeldung.h"
 #include "feedback/verbuchung.h"
 #include "tests/feedback/feedbackfixture.h"
@@ -210,34 +211,41 @@ private slots:
     // "Auftrags&woche verbuchen" (vor dem Klick), while the question whether
     // the week is booked is open (bei der ersten Frage) or while the question
     // whether it is deleted afterwards is (bei der Löschfrage). The user
-    // answers "Ja", then "Ja" or "Nein". A change at a question books
-    // nothing: both questions come again, the first saying what changed and
-    // what the week holds now, and the second answers book that.
+    // answers "Ja", then "Ja" or "Nein". Where orders the list shows changed
+    // or went, nothing is booked and that is said once with its number
+    // (before the click, before any question); the window reads anew and
+    // stands on no week. Where only orders it does not show changed (added,
+    // or maintenance-free ones), a change at a question books nothing: both
+    // questions come again, the first saying what changed and what the week
+    // holds now, and the second answers book that.
     void verbuchen_data()
     {
         QTest::addColumn<QString>("was");
         QTest::addColumn<QString>("wann");   // "" before the click, else the question
         QTest::addColumn<bool>("loeschen");
         QTest::addColumn<bool>("nochmalJa");   // the questions asked again answered "Ja"
-        QTest::addColumn<bool>("nichts");      // a week without orders: nothing booked, said once
+        QTest::addColumn<int>("verweigert");   // nothing booked, said once with this number
         const QString erste = QStringLiteral("erste");
         for (const bool loeschen : {false, true}) {
             const char* jn = loeschen ? "Ja" : "Nein";
-            QTest::addRow("unverändert, %s", jn) << "" << "" << loeschen << true << false;
+            QTest::addRow("unverändert, %s", jn) << "" << "" << loeschen << true << 0;
             for (const char* was : {"KeineWartung", "verschoben", "hinzugefügt"}) {
-                QTest::addRow("%s vor dem Klick, %s", was, jn) << QString::fromUtf8(was) << "" << loeschen << true << false;
+                // (Orders the list shows change in the first two.)
+                const int n = QByteArray(was) == "hinzugefügt" ? 0 : int(db::errRecordChanged);
+                QTest::addRow("%s vor dem Klick, %s", was, jn) << QString::fromUtf8(was) << "" << loeschen << true << n;
                 QTest::addRow("%s bei der Löschfrage, %s", was, jn)
-                    << QString::fromUtf8(was) << kLoeschFrage << loeschen << true << false;
+                    << QString::fromUtf8(was) << kLoeschFrage << loeschen << true << n;
             }
-            QTest::addRow("hinzugefügt bei der ersten Frage, %s", jn) << "hinzugefügt" << erste << loeschen << true << false;
-            QTest::addRow("entfernt bei der Löschfrage, %s", jn) << "entfernt" << kLoeschFrage << loeschen << true << true;
-            QTest::addRow("alle verschoben bei der ersten Frage, %s", jn) << "alle verschoben" << erste << loeschen << true << true;
+            QTest::addRow("hinzugefügt bei der ersten Frage, %s", jn) << "hinzugefügt" << erste << loeschen << true << 0;
+            QTest::addRow("entfernt bei der Löschfrage, %s", jn)
+                << "entfernt" << kLoeschFrage << loeschen << true << int(db::errRecordDeleted);
+            QTest::addRow("alle verschoben bei der ersten Frage, %s", jn)
+                << "alle verschoben" << erste << loeschen << true << int(db::errRecordChanged);
         }
         // Asked again, "Nein": nothing booked, nothing deleted.
-        QTest::addRow("verschoben bei der Löschfrage, nochmal Nein") << "verschoben" << kLoeschFrage << true << false << false;
-        // Before the click, a week without orders is said before any question.
-        QTest::addRow("entfernt vor dem Klick") << "entfernt" << "" << false << true << true;
-        QTest::addRow("alle verschoben vor dem Klick") << "alle verschoben" << "" << false << true << true;
+        QTest::addRow("hinzugefügt bei der Löschfrage, nochmal Nein") << "hinzugefügt" << kLoeschFrage << true << false << 0;
+        QTest::addRow("entfernt vor dem Klick") << "entfernt" << "" << false << true << int(db::errRecordDeleted);
+        QTest::addRow("alle verschoben vor dem Klick") << "alle verschoben" << "" << false << true << int(db::errRecordChanged);
     }
 
     void verbuchen()
@@ -246,7 +254,8 @@ private slots:
         QFETCH(QString, wann);
         QFETCH(bool, loeschen);
         QFETCH(bool, nochmalJa);
-        QFETCH(bool, nichts);
+        QFETCH(int, verweigert);
+        const bool nichts = verweigert != 0;
         qortest::Fixture fx;
         fuelle(fx);
         // The first question as the week gives it (with the count of its open orders).
@@ -266,9 +275,8 @@ private slots:
         qortest::EchteMeldungen meldungen;
         const int jn = loeschen ? vbYes : vbNo;
         meldungen.antworte(QList<int>{vbYes, jn, nochmalJa ? vbYes : vbNo, jn});
-        qortest::BeiDerFrage frage(wann, [&] {
-            if (beiDerFrage) aendern();
-        });
+        std::unique_ptr<qortest::BeiDerFrage> frage;
+        if (beiDerFrage) frage = std::make_unique<qortest::BeiDerFrage>(wann, aendern);
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
@@ -278,13 +286,18 @@ private slots:
             if (!beiDerFrage) aendern();
             alt(w, Qt::Key_W);
             if (QTest::currentTestFailed()) return;
-            QCOMPARE(frage.getan(), beiDerFrage);
+            if (frage) QVERIFY(frage->getan());
             QStringList p = meldungen.prompts;
             if (nichts) {
                 QCOMPARE(meldungen.meldungen().size(), 1);
                 const QString m = meldungen.meldungen().first();
-                QVERIFY2(m.contains(QStringLiteral("2024/03")) && m.contains(QStringLiteral("Es wurde nichts verbucht")),
+                QVERIFY2(m.contains(QStringLiteral("2024/03")) && m.contains(QStringLiteral("Es wurde nichts verbucht")) &&
+                             m.contains(QStringLiteral("(Fehler %1)").arg(verweigert)),
                          qPrintable(m));
+                // Read anew, on no week: the same command given again
+                // would take no other week.
+                QVERIFY(!w.tvTreeView->currentItem());
+                QCOMPARE(w.listRowCount(), 0);
                 // Before the click: no question; at a question: both, then
                 // the message.
                 QCOMPARE(p.size(), beiDerFrage ? 3 : 1);
@@ -314,7 +327,10 @@ private slots:
         const Stand danach = jetzt(fx);
         if (nichts) {
             QCOMPARE(danach.archiv, vorher.archiv);
-        } else if (!nochmalJa) {
+            QCOMPARE(danach.auftrag, nachDerAenderung.auftrag);
+            return;
+        }
+        if (!nochmalJa) {
             // Nothing booked: the rows as the other program left them.
             QCOMPARE(danach.archiv, nachDerAenderung.archiv);
             QCOMPARE(danach.auftrag, nachDerAenderung.auftrag);
@@ -327,9 +343,11 @@ private slots:
     // "Auftragswoche l&öschen" from the same old list. The question names
     // the week as the database holds it at the click (its reported orders
     // too); the deletion takes place only while the week still holds that.
-    // Changed while the question waits (bei der Frage), nothing is deleted
-    // and the question comes again with what changed; a week without orders
-    // is said, and deletes nothing.
+    // Where orders the list shows changed or went (before the click or while
+    // the question waits), nothing is deleted and that is said with its
+    // number, the window on no week; where only others changed while the
+    // question waits, nothing is deleted and the question comes again with
+    // what changed.
     void wocheLoeschen_data()
     {
         QTest::addColumn<QString>("was");
@@ -352,19 +370,21 @@ private slots:
         const auto geloescht = [](int n) { return QStringLiteral("Die %1 Aufträge der Woche 03/2024 wurden gelöscht.").arg(n); };
         const QString leer = QStringLiteral(
             "Die Woche 03/2024 enthält keine Aufträge mehr: ein anderes Programm hat sie inzwischen gelöscht oder in eine "
-            "andere Woche verschoben. Es wurde nichts gelöscht. Die Liste wird neu gelesen und zeigt, was die Datenbank jetzt "
-            "enthält; wählen Sie dort die Woche, die Sie löschen wollen.");
+            "andere Woche verschoben. Es wurde nichts gelöscht. Die Liste zeigt jetzt, was die Datenbank enthält; wählen Sie "
+            "dort die Woche, die Sie löschen wollen, und löschen Sie sie dann noch einmal (Fehler 3167).");
+        const QString geaendert = QStringLiteral(
+            "Die Aufträge der Woche 03/2024 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gelöscht. "
+            "Die Liste zeigt jetzt, was die Datenbank enthält; wählen Sie dort die Woche, die Sie löschen wollen, und löschen "
+            "Sie sie dann noch einmal (Fehler 3197).");
         const QList<int> ja{vbYes}, jaJa{vbYes, vbYes}, jaNein{vbYes, vbNo};
         QTest::newRow("unverändert") << "" << false << ja << QStringList{frage(9, 5), geloescht(9)};
-        QTest::newRow("verschoben vor dem Klick") << "verschoben" << false << ja << QStringList{frage(9, 5), geloescht(9)};
+        QTest::newRow("verschoben vor dem Klick") << "verschoben" << false << ja << QStringList{geaendert};
         QTest::newRow("hinzugefügt vor dem Klick") << "hinzugefügt" << false << ja << QStringList{frage(11, 6), geloescht(11)};
         QTest::newRow("entfernt vor dem Klick") << "entfernt" << false << ja << QStringList{leer};
         QTest::newRow("hinzugefügt bei der Frage") << "hinzugefügt" << true << jaJa
                                                    << QStringList{frage(9, 5), nochmal(11, 6), geloescht(11)};
-        QTest::newRow("verschoben bei der Frage") << "verschoben" << true << jaJa
-                                                  << QStringList{frage(9, 5), nochmal(9, 5), geloescht(9)};
-        QTest::newRow("KeineWartung bei der Frage") << "KeineWartung" << true << jaJa
-                                                    << QStringList{frage(9, 5), nochmal(9, 5), geloescht(9)};
+        QTest::newRow("verschoben bei der Frage") << "verschoben" << true << ja << QStringList{frage(9, 5), geaendert};
+        QTest::newRow("KeineWartung bei der Frage") << "KeineWartung" << true << ja << QStringList{frage(9, 5), geaendert};
         QTest::newRow("hinzugefügt bei der Frage, nochmal Nein") << "hinzugefügt" << true << jaNein
                                                                  << QStringList{frage(9, 5), nochmal(11, 6)};
         QTest::newRow("entfernt bei der Frage") << "entfernt" << true << ja << QStringList{frage(9, 5), leer};
@@ -407,6 +427,8 @@ private slots:
             // Deleted or found empty: read anew, the tree shows the weeks the
             // database holds.
             if (!meldungen.meldungen().isEmpty()) QCOMPARE(knoten(w), wochenDerDatenbank(fx));
+            // Refused: on no week.
+            if (prompts.last().contains(QStringLiteral("(Fehler "))) QVERIFY(!w.tvTreeView->currentItem());
             w.close();
         });
         frmRueckmeldung::instance().zeig();

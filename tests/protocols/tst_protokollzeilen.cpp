@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include "core/frmLogin.h"
 #include "core/messages.h"
@@ -19,6 +20,7 @@
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/frmProtokollPosition.h"
+#include "protocols/positionseditor.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
@@ -183,8 +185,10 @@ private slots:
         QCOMPARE(zeilen(fx, kPumpe), 0);
     }
 
-    // The component deleted while its protocol window is open: nothing more
-    // is stored for it (paste, a typed row, the editor), and the window closes.
+    // The component deleted while its protocol windows are open: nothing
+    // more is stored for it, each said with its number; a paste closes its
+    // window, the editor closes it with itself, a typed row that can never
+    // be stored does not hold its window open.
     void komponenteGeloescht()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
@@ -193,16 +197,44 @@ private slots:
         w->mnuPopUpMarkieren_Click();
         w->mnuPopUpKopieren_Click();
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kPufferTabelle).toInt(), 2);
+        frmProtokoll* editor = oeffne(kPumpe);
+        frmProtokoll* einfuegen = oeffne(kPumpe);
+        QVERIFY(w && editor && einfuegen);
+        const QPointer<QWidget> subEditor = editor->parentWidget(), subEinfuegen = einfuegen->parentWidget();
         // What the main window's delete does to the component.
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe});
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe});
+        const auto aktiv = [](frmProtokoll* f) {
+            frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+            f->dbGrid->setFocus();
+        };
 
-        klick(w, 0, spText);
+        klick(einfuegen, 0, spText);
         taste(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
+        QCOMPARE(msgs.prompts(),
+                 QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted, kProtokollSchliesst)});
+        QVERIFY(msgs.prompts().first().endsWith(QStringLiteral("(Fehler 3167).")));
         QCOMPARE(zeilen(fx, kPumpe), 0);
+        QTRY_VERIFY(!subEinfuegen);
 
         msgs.clear();
+        aktiv(editor);
+        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
+            d.txtObjekt->setText(QStringLiteral("7"));
+            d.txtAnweisung->setText(QStringLiteral("10"));
+            d.cmdOk_Click();
+            QVERIFY(d.isVisible());
+            d.cmdCancel_Click();
+        });
+        editor->mnuPopUpInsertAfter_Click();
+        frmProtokollPosition::setModalRunner({});
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted,
+                                                                    kEingabenBleibenProtokollSchliesst)});
+        QCOMPARE(zeilen(fx, kPumpe), 0);
+        QTRY_VERIFY(!subEditor);
+
+        msgs.clear();
+        aktiv(w);
         const int neu = w->gridModel->storedRowCount();
         klick(w, neu, spObjekt);
         tippe(QStringLiteral("5"));
@@ -211,28 +243,11 @@ private slots:
         taste(Qt::Key_Tab);
         tippe(QStringLiteral("Welle"));
         taste(Qt::Key_Return);
-        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
+        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted)});
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QVERIFY(w->gridModel->hasPending());
 
-        msgs.clear();
-        frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
-            d.txtObjekt->setText(QStringLiteral("7"));
-            d.txtAnweisung->setText(QStringLiteral("10"));
-            d.cmdOk_Click();
-            QVERIFY(d.isVisible());
-            d.cmdCancel_Click();
-        });
-        taste(Qt::Key_Escape);
-        taste(Qt::Key_Escape);
-        w->mnuPopUpInsertAfter_Click();
-        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"))});
-        QCOMPARE(zeilen(fx, kPumpe), 0);
-
         // A typed row that can never be stored does not hold the window open.
-        klick(w, w->gridModel->storedRowCount(), spText);
-        tippe(QStringLiteral("Rest"));
-        taste(Qt::Key_Tab);
         QPointer<QWidget> sub = w->parentWidget();
         QVERIFY(sub->close());
         QCOMPARE(zeilen(fx, kPumpe), 0);

@@ -416,35 +416,63 @@ private slots:
         QTest::addColumn<bool>("neu");
         QTest::addColumn<QStringList>("anweisungen");
         QTest::addColumn<QString>("gesagt");
+        // The entry the dialog is opened over ("Pumpe P1" unless given).
+        QTest::addColumn<QString>("eintrag");
         const QString pumpeGeaendert = QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm geändert. Es "
                                                       "wurde nichts gespeichert. Ihre Eingaben stehen noch im Fenster. Wenn "
                                                       "Sie es schließen, zeigt das Fenster dahinter, was die Datenbank jetzt "
                                                       "enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
         QTest::newRow("ein Feld geändert")
             << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Hersteller = 'Fremd' WHERE FileIndex = '0000000002'")}
-            << pumpeGeaendert;
+            << pumpeGeaendert << QString();
         QTest::newRow("ein anderer Eintrag unter dem Schlüssel")
             << false
             << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000099', IdentNr = 'P-099' WHERE FileIndex = "
                                           "'0000000002'"),
                            QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Katalog, Text) VALUES "
                                           "('0000000002', '0000000001', 'F', '0', 'Fremd')")}
-            << pumpeGeaendert;
+            << pumpeGeaendert << QString();
         QTest::newRow("die Nummer einer anderen Komponente")
             << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET IdentNr = 'N-1' WHERE FileIndex = '0000000003'")}
-            << stammdaten::textIdentNrVergeben();
+            << stammdaten::textIdentNrVergeben() << QString();
         QTest::newRow("neu, ein anderer Ordner unter dem Schlüssel")
             << true
             << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Halle 9' WHERE FileIndex = '0000000001'")}
             << QStringLiteral("'Halle 1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
                               "Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, was "
-                              "die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).");
+                              "die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).")
+            << QString();
+        // Its name changed: the old name is not written back over it.
+        QTest::newRow("umbenannt")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Fremd 2' WHERE FileIndex = '0000000002'")}
+            << pumpeGeaendert << QString();
+        QTest::newRow("ein Ordner umbenannt")
+            << false << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Fremd 2' WHERE FileIndex = '0000000001'")}
+            << QStringLiteral("'Halle 1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert. "
+                              "Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, was "
+                              "die Datenbank jetzt enthält; geben Sie Ihre Änderung dort noch einmal ein (Fehler 3197).")
+            << kHalle;
+        // Another record in its row, under another key: changed, not deleted.
+        QTest::newRow("ein anderer Eintrag in seiner Zeile")
+            << false
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000098', Text = 'Fremd', IdentNr = 'F-098' "
+                                          "WHERE FileIndex = '0000000002'")}
+            << pumpeGeaendert << QString();
+        QTest::newRow("gelöscht")
+            << false << QStringList{QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'")}
+            << QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert. "
+                              "Ihre Eingaben stehen noch im Fenster. Wenn Sie es schließen, zeigt das Fenster dahinter, was "
+                              "die Datenbank jetzt enthält (Fehler 3167).")
+            << QString();
     }
+
     void dialogWritesOnlyOntoTheEntryAsRead()
     {
         QFETCH(bool, neu);
         QFETCH(QStringList, anweisungen);
         QFETCH(QString, gesagt);
+        QFETCH(QString, eintrag);
+        const bool ordner = eintrag == kHalle;
         Fixture fx(Fixture::SampleRows);
         qortest::setExplorerGlobals();
         Plant p;
@@ -455,7 +483,7 @@ private slots:
         if (neu)
             QVERIFY(NewFileEntry(p.data, w));
         else
-            p.auf(kPumpe);
+            p.auf(eintrag.isEmpty() ? kPumpe : eintrag);
         QList<qortest::FremdeAnweisung> fremd;
         for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
         // A week typed without the box ticked: OK asks whether to store
@@ -473,7 +501,7 @@ private slots:
         bool offen = false;
         frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
             d.dbcTyp->setEditText(QStringLiteral("T-100"));
-            d.txtIdentNr->setText(QStringLiteral("N-1"));
+            if (!ordner) d.txtIdentNr->setText(QStringLiteral("N-1"));
             d.chkKeineWartung->setChecked(false);
             d.txtWocheVon1->setText(QStringLiteral("10"));
             d.cmdOk_Click();
@@ -693,6 +721,14 @@ private slots:
         QTest::newRow("der eine gelöscht, der andere umgeschlüsselt") << QStringList{loeschen, umschluesseln} << false << QStringList{beide};
         QTest::newRow("dasselbe in einer Suchansicht") << QStringList{loeschen, umschluesseln} << true << QStringList{beide};
         QTest::newRow("ein anderer Eintrag unter dem alten Schlüssel") << QStringList{umschluesseln, fremd} << false << QStringList{motor};
+        // Another record in the row of "Pumpe P1", under another key.
+        QTest::newRow("ein anderer Eintrag in seiner Zeile")
+            << QStringList{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = '0000000098', Text = 'Fremd', IdentNr = 'F-098' "
+                                          "WHERE FileIndex = '0000000002'")}
+            << false
+            << QStringList{QStringLiteral("'Pumpe P1' wurde inzwischen von einem anderen Programm geändert. Es wurde nichts "
+                                          "gespeichert. Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre "
+                                          "Änderung dort noch einmal ein (Fehler 3197).")};
         QTest::newRow("umbenannt") << QStringList{QStringLiteral("UPDATE ProtokollKopf SET Text = 'Motor M2' WHERE FileIndex = "
                                                                  "'0000000003'")}
                                    << false << QStringList{motor};

@@ -1,0 +1,281 @@
+// The rows a record set read and its cursors: shared by the record set's
+// reading and its writing. Not for use outside db/.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "db/criterion.h"
+#include "db/database.h"
+#include "db/recordset.h"
+#include "db/textcompare.h"
+
+namespace db {
+
+struct Column {
+    QString name;
+    FieldType type = FieldType::Other;
+    int size = 0;
+    bool updatable = false;
+};
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<QVariant> v;
+    bool deleted = false;
+};
+
+struct RecordsetData {
+    std::shared_ptr<Database> db;
+    QString source;
+    QVariantList params;
+    RecordsetType type = RecordsetType::Dynaset;
+    QString table;   // base table when rows can be changed
+    bool updatable = false;
+    std::vector<Column> cols;
+    QHash<QString, int> colByFold;
+    mutable QHash<QString, int> colBySpelling;
+    mutable QHash<const QChar*, std::pair<QString, int>> colByLiteral;
+    std::vector<Row> rows;
+    int live = 0;
+    int deletedCount = 0;
+    Fetch fetch = Fetch::OnOpen;
+    bool loaded = false;   // rows read; until then only the columns are known
+    QHash<int, QHash<QString, std::vector<int>>> indexes;
+    QHash<QString, std::shared_ptr<const Criterion>> criteria;
+    // The key fields a write checks (setKeyFields).
+    std::vector<int> keyCols;
+    // Prepared writes, by the set of columns they write.
+    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+
+    RecordsetData() = default;
+    RecordsetData(const RecordsetData&) = delete;
+    RecordsetData& operator=(const RecordsetData&) = delete;
+    ~RecordsetData() { finalizeStatements(); }
+
+    void finalizeStatements()
+    {
+        for (auto& e : insertStmts) sqlite3_finalize(e.second);
+        for (auto& e : updateStmts) sqlite3_finalize(e.second);
+        insertStmts.clear();
+        updateStmts.clear();
+    }
+
+    sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask);
+
+    // A field of a row set to a value, its index kept.
+    void setzeWert(int slot, int col, const QVariant& v)
+    {
+        const QVariant old = rows[size_t(slot)].v[size_t(col)];
+        rows[size_t(slot)].v[size_t(col)] = v;
+        if (indexes.contains(col)) {
+            indexRemove(col, slot, old);
+            indexInsert(col, slot);
+        }
+    }
+
+    // A row gone from the rows (a rolled-back add) or there again (a
+    // rolled-back delete).
+    void zeileWeg(int slot)
+    {
+        Row& r = rows[size_t(slot)];
+        if (r.deleted) return;
+        r.deleted = true;
+        --live;
+        ++deletedCount;
+    }
+    void zeileWieder(int slot)
+    {
+        Row& r = rows[size_t(slot)];
+        if (!r.deleted) return;
+        r.deleted = false;
+        ++live;
+        --deletedCount;
+    }
+
+    // The key values read, as a condition: "[k1] IS ? AND [k2] IS ?".
+    QString keyCondition() const;
+
+    // Where the record of a row read stands in the database now: Da when a
+    // row holds every value read for it (the row read, or after a rebuild the
+    // one row that holds its key), Weg when the row read has gone and no row
+    // holds its key, Anders otherwise (its values or key changed, or another
+    // record took its rowid or its key).
+    enum class Lage { Da, Weg, Anders };
+    // The columns of the base table this record set read: what a write
+    // compares, and reads back once it has written.
+    std::vector<int> gelesen;
+    QString sqlZeile, sqlSchluessel;
+    void abfragenBilden();
+    struct Gespeichert {
+        qint64 rowid = 0;
+        std::vector<QVariant> werte;   // in the order of gelesen
+    };
+    // The rows a look-up finds, with the values stored in them.
+    std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
+    bool haeltGelesenes(const Row& r, const Gespeichert& g) const;
+    // Whether the table was rebuilt since the read: the nearest other row
+    // read no longer stands where it was read, holding what was read.
+    // (Without another row to ask, it cannot be told: not rebuilt.)
+    bool umgebaut(const Row& r);
+    // Whether every column read is a column of the key: then a record has
+    // no value beside its key by which it could be told from another.
+    bool nurSchluessel() const;
+    // The one row that holds r's key and every value read, elsewhere than
+    // under r's rowid, is r's record. Where the key is all a row holds, it
+    // is so only when nothing stands under r's rowid any more or the table
+    // was rebuilt: otherwise another program changed the row read where it
+    // stands and filed a row with the same values under the old key, which
+    // is another record. (Where the row holds more than its key, another
+    // record filed under the key shows in those values.)
+    bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
+    Lage finde(const Row& r, qint64& rowid);
+    // After a write: the row holds what the database stored (its defaults,
+    // its types), so that the next write of it compares with that. The old
+    // values are put back when the transaction is rolled back.
+    void gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot);
+
+    int column(const QString& name) const
+    {
+        // Names written as literals keep their text at one address: found
+        // by that address first (and checked), without hashing the text.
+        const bool literal = !name.data_ptr().isMutable() && !name.isEmpty();
+        if (literal) {
+            auto lit = colByLiteral.constFind(name.constData());
+            if (lit != colByLiteral.constEnd() && lit->first == name) return lit->second;
+        }
+        const int i = columnBySpelling(name);
+        if (literal) colByLiteral.insert(name.constData(), {name, i});
+        return i;
+    }
+
+    int columnBySpelling(const QString& name) const
+    {
+        auto it = colBySpelling.constFind(name);
+        if (it != colBySpelling.constEnd()) return it.value();
+        const int i = colByFold.value(foldKey(name), -1);
+        colBySpelling.insert(name, i);
+        return i;
+    }
+
+    static QString indexKey(const QVariant& v) { return foldKey(v.toString()); }
+
+    void indexInsert(int col, int slot)
+    {
+        auto it = indexes.find(col);
+        if (it == indexes.end()) return;
+        const QVariant& v = rows[slot].v[col];
+        if (isNull(v)) return;
+        auto& list = (*it)[indexKey(v)];
+        list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+    }
+
+    void indexRemove(int col, int slot, const QVariant& old)
+    {
+        auto it = indexes.find(col);
+        if (it == indexes.end() || isNull(old)) return;
+        auto lit = it->find(indexKey(old));
+        if (lit == it->end()) return;
+        auto& list = *lit;
+        auto pos = std::lower_bound(list.begin(), list.end(), slot);
+        if (pos != list.end() && *pos == slot) list.erase(pos);
+    }
+
+    const QHash<QString, std::vector<int>>& index(int col)
+    {
+        auto it = indexes.find(col);
+        if (it != indexes.end()) return *it;
+        QHash<QString, std::vector<int>> ix;
+        ix.reserve(int(rows.size()));
+        for (int s = 0; s < int(rows.size()); ++s) {
+            const QVariant& v = rows[s].v[col];
+            if (!isNull(v)) ix[indexKey(v)].push_back(s);
+        }
+        return *indexes.insert(col, std::move(ix));
+    }
+
+    std::shared_ptr<const Criterion> criterion(const QString& text)
+    {
+        auto it = criteria.constFind(text);
+        if (it != criteria.constEnd()) return it.value();
+        auto c = Criterion::parse(text);
+        if (criteria.size() > 100) criteria.clear();
+        criteria.insert(text, c);
+        return c;
+    }
+};
+
+struct Cursor {
+    enum class At { Bof, Row, Eof };
+    std::shared_ptr<RecordsetData> d;
+    At at = At::Bof;
+    int pos = -1;
+    EditMode mode = EditMode::None;
+    std::vector<QVariant> buf;
+    std::vector<bool> dirty;
+    bool noMatch = false;
+    int lastModified = -1;
+    bool closed = false;
+    bool placeOnLoad = false;   // goes to the first row once the rows are read
+};
+
+inline void leaveEdit(Cursor& c)
+{
+    c.mode = EditMode::None;
+    c.buf.clear();
+    c.dirty.clear();
+}
+
+// Texts that repeat down a column (a type flag, a year, a cost centre) are
+// read once and shared: each column remembers the short texts it read last,
+// in a small table addressed by a hash of their bytes.
+class ColumnTexts {
+public:
+    QVariant text(const char* p, int n)
+    {
+        if (n <= 0) return QVariant(QString(QLatin1String("")));
+        if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
+        unsigned h = 2166136261u;
+        for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        Slot& slot = slots_[h & (kSlots - 1)];
+        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
+        std::memcpy(slot.bytes, p, size_t(n));
+        slot.size = n;
+        slot.value = QString::fromUtf8(p, n);
+        return QVariant(slot.value);
+    }
+
+private:
+    static constexpr int kMaxBytes = 24;
+    static constexpr int kSlots = 64;
+    struct Slot {
+        char bytes[kMaxBytes];
+        int size = -1;
+        QString value;   // a QVariant is made from it: cheaper than copying a QVariant
+    };
+    std::array<Slot, kSlots> slots_;
+};
+
+inline QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        if (t == FieldType::Boolean) return QVariant(sqlite3_column_int64(s, i) != 0);
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default: return texts.text(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    }
+}
+
+}  // namespace db

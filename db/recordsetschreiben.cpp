@@ -1,0 +1,441 @@
+#include "db/recordset.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "db/recordsetdaten.h"
+
+// The record set's writes: a row is written or deleted only where it still
+// holds what was read for it.
+
+namespace db {
+
+sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>& mask)
+{
+    auto& cache = insert ? insertStmts : updateStmts;
+    auto it = cache.find(mask);
+    if (it != cache.end()) {
+        sqlite3_reset(it->second);
+        return it->second;
+    }
+    QStringList names;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i]) names << Database::quoteName(cols[i].name);
+    QString sql;
+    if (insert) {
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quoteName(table));
+        } else {
+            QStringList q;
+            for (int i = 0; i < names.size(); ++i) q << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Database::quoteName(table), names.join(QLatin1Char(',')), q.join(QLatin1Char(',')));
+        }
+    } else {
+        QStringList sets;
+        for (const QString& n : std::as_const(names)) sets << n + QStringLiteral("=?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_=?").arg(Database::quoteName(table), sets.join(QLatin1Char(',')));
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) db->throwError(rc, sql);
+    cache.emplace(mask, st);
+    return st;
+}
+
+QString RecordsetData::keyCondition() const
+{
+    QStringList c;
+    for (int k : keyCols) c << QStringLiteral("%1 IS ?").arg(Database::quoteName(cols[size_t(k)].name));
+    return c.join(QLatin1String(" AND "));
+}
+
+void RecordsetData::abfragenBilden()
+{
+    if (!sqlZeile.isEmpty()) return;
+    gelesen.clear();
+    QStringList namen;
+    for (int i = 0; i < int(cols.size()); ++i)
+        if (cols[size_t(i)].updatable) {
+            gelesen.push_back(i);
+            namen << Database::quoteName(cols[size_t(i)].name);
+        }
+    const QString liste = namen.isEmpty() ? QStringLiteral("1") : namen.join(QLatin1Char(','));
+    const QString t = Database::quoteName(table);
+    sqlZeile = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE _rowid_=?").arg(liste, t);
+    if (!keyCols.empty())
+        sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
+}
+
+bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
+{
+    for (size_t j = 0; j < gelesen.size(); ++j)
+        if (!(r.v[size_t(gelesen[j])] == g.werte[j])) return false;
+    return true;
+}
+
+bool RecordsetData::umgebaut(const Row& r)
+{
+    const size_t slot = size_t(&r - rows.data());
+    const Row* nachbar = nullptr;
+    for (size_t d = 1; d < rows.size() && !nachbar; ++d) {
+        if (slot >= d && !rows[slot - d].deleted)
+            nachbar = &rows[slot - d];
+        else if (slot + d < rows.size() && !rows[slot + d].deleted)
+            nachbar = &rows[slot + d];
+    }
+    if (!nachbar) return false;
+    const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
+    return dort.empty() || !haeltGelesenes(*nachbar, dort.front());
+}
+
+bool RecordsetData::nurSchluessel() const
+{
+    for (int i : gelesen)
+        if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
+    return true;
+}
+
+bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
+{
+    return dort.empty() || !nurSchluessel() || umgebaut(r);
+}
+
+RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
+{
+    abfragenBilden();
+    rowid = r.rowid;
+    // The row read, holding what was read.
+    const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
+    if (!dort.empty() && haeltGelesenes(r, dort.front())) return Lage::Da;
+    if (!keyCols.empty()) {
+        QVariantList schluessel;
+        for (int k : keyCols) schluessel << r.v[size_t(k)];
+        const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
+        // The table rebuilt since the read: the one row that holds the
+        // key and every value read.
+        if (andere.size() == 1 && haeltGelesenes(r, andere.front()) && schluesselhalterIstSatz(r, dort)) {
+            rowid = andere.front().rowid;
+            return Lage::Da;
+        }
+        // Another record holds the key, or the record itself with other
+        // values: changed, never taken for the record read.
+        if (!andere.empty()) return Lage::Anders;
+    }
+    // The row read still there under another key (or another record in
+    // its place) was changed, not deleted.
+    return dort.empty() ? Lage::Weg : Lage::Anders;
+}
+
+std::vector<RecordsetData::Gespeichert> RecordsetData::lesen(const QString& sql, const QVariantList& werte)
+{
+    sqlite3_stmt* st = db->cachedStatement(sql);
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } zuruecksetzen{st};
+    db->bind(st, werte);
+    std::vector<Gespeichert> zeilen;
+    std::vector<ColumnTexts> texte(gelesen.size());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Gespeichert g;
+        g.rowid = sqlite3_column_int64(st, 0);
+        g.werte.reserve(gelesen.size());
+        for (size_t j = 0; j < gelesen.size(); ++j)
+            g.werte.push_back(readCell(st, int(j) + 1, cols[size_t(gelesen[j])].type, texte[j]));
+        zeilen.push_back(std::move(g));
+    }
+    if (rc != SQLITE_DONE) db->throwError(rc, sql);
+    return zeilen;
+}
+
+void RecordsetData::gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot)
+{
+    abfragenBilden();
+    Row& r = rows[size_t(slot)];
+    const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(r.rowid))});
+    if (dort.empty()) return;
+    std::vector<std::pair<int, QVariant>> vorher;
+    for (size_t j = 0; j < gelesen.size(); ++j) {
+        const int i = gelesen[j];
+        if (r.v[size_t(i)] == dort.front().werte[j]) continue;
+        vorher.emplace_back(i, r.v[size_t(i)]);
+        setzeWert(slot, i, dort.front().werte[j]);
+    }
+    if (vorher.empty()) return;
+    db->onRollback([w = std::weak_ptr<RecordsetData>(selbst), slot, vorher = std::move(vorher)] {
+        if (auto p = w.lock())
+            for (const auto& [i, v] : vorher) p->setzeWert(slot, i, v);
+    });
+}
+
+void Recordset::addNew()
+{
+    Cursor& c = cur();
+    if (!c.d->updatable) raise(errReadOnly);
+    c.mode = EditMode::AddNew;
+    c.buf.assign(c.d->cols.size(), QVariant());
+    c.dirty.assign(c.d->cols.size(), false);
+}
+
+void Recordset::edit()
+{
+    Cursor& c = cur();
+    if (!c.d->updatable) raise(errReadOnly);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
+    c.mode = EditMode::Edit;
+    c.buf = c.d->rows[c.pos].v;
+    c.dirty.assign(c.d->cols.size(), false);
+}
+
+void Recordset::cancelUpdate()
+{
+    Cursor& c = cur();
+    if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    leaveEdit(c);
+}
+
+EditMode Recordset::editMode() const { return meta().mode; }
+
+void Recordset::setKeyFields(const QStringList& fields)
+{
+    RecordsetData& d = *meta().d;
+    std::vector<int> cols;
+    for (const QString& f : fields) {
+        const int i = d.column(f);
+        if (i < 0) raise(errItemNotFound, f);
+        cols.push_back(i);
+    }
+    d.keyCols = std::move(cols);
+    d.sqlZeile.clear();
+    d.sqlSchluessel.clear();
+}
+
+namespace {
+// Texts bound without a copy must not stay bound beyond their lifetime.
+struct UnbindAfter {
+    sqlite3_stmt* st;
+    ~UnbindAfter() { sqlite3_clear_bindings(st); }
+};
+}  // namespace
+
+void Recordset::update()
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    // Sizes are checked first: a value too long for its field writes nothing.
+    for (int i = 0; i < int(d.cols.size()); ++i) {
+        if (!c.dirty[i] || isNull(c.buf[i])) continue;
+        const Column& col = d.cols[i];
+        if (col.type != FieldType::Text || col.size <= 0) continue;
+        const QVariant& v = c.buf[i];
+        const int n = v.typeId() == QMetaType::QString ? textLength(*static_cast<const QString*>(v.constData()))
+                                                        : textLength(v.toString());
+        if (n > col.size) raise(errFieldTooSmall);
+    }
+    // Boolean fields hold true or false.
+    for (int i = 0; i < int(d.cols.size()); ++i)
+        if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
+    const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    // Texts are bound as UTF-8, the database's own encoding, and kept here
+    // until the statement has run.
+    std::vector<QByteArray> utf8;
+    utf8.reserve(d.cols.size());
+    auto bindDirty = [&](sqlite3_stmt* st) {
+        int p = 0;
+        for (int i = 0; i < int(d.cols.size()); ++i) {
+            if (!c.dirty[i]) continue;
+            const QVariant& v = c.buf[i];
+            if (v.typeId() != QMetaType::QString) {
+                d.db->bindValue(st, ++p, v);
+                continue;
+            }
+            utf8.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+            const QByteArray& u = utf8.back();
+            const int rc = sqlite3_bind_text(st, ++p, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK) d.db->throwError(rc);
+        }
+        return p;
+    };
+    if (c.mode == EditMode::AddNew) {
+        // The row is stored and read back in one transaction.
+        std::optional<Transaction> tx;
+        if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
+        sqlite3_stmt* st = d.writeStatement(true, c.dirty);
+        {
+            const UnbindAfter unbind{st};
+            bindDirty(st);
+            d.db->stepDone(st, d.table);
+        }
+        Row r;
+        r.rowid = sqlite3_last_insert_rowid(d.db->handle());
+        r.v = std::move(c.buf);
+        d.rows.push_back(std::move(r));
+        const int slot = int(d.rows.size()) - 1;
+        if (!d.indexes.isEmpty())
+            for (auto it = d.indexes.cbegin(); it != d.indexes.cend(); ++it) d.indexInsert(it.key(), slot);
+        ++d.live;
+        c.lastModified = slot;
+        // Rolled back, the row was never added.
+        d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot] {
+            if (auto p = w.lock()) p->zeileWeg(slot);
+        });
+        d.gespeichertUebernehmen(c.d, slot);
+        if (tx) tx->commit();
+    } else {
+        Row& r = d.rows[c.pos];
+        if (anyDirty) {
+            // The row is found and written in one transaction, so that no
+            // other program changes it in between. Only a row that holds
+            // what this record set read for it is written: one that another
+            // program (or another window) deleted, changed, or put another
+            // record in the place or under the key of, is not; the edit
+            // stays pending.
+            std::optional<Transaction> tx;
+            if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
+            qint64 rowid = r.rowid;
+            const RecordsetData::Lage lage = d.finde(r, rowid);
+            if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
+            if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+            sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+            {
+                const UnbindAfter unbind{st};
+                const int p = bindDirty(st);
+                d.db->bindValue(st, p + 1, QVariant(qlonglong(rowid)));
+                d.db->stepDone(st, d.table);
+            }
+            if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
+            std::vector<std::pair<int, QVariant>> vorher;
+            for (int i = 0; i < int(d.cols.size()); ++i) {
+                if (!c.dirty[i]) continue;
+                vorher.emplace_back(i, r.v[i]);
+                d.setzeWert(c.pos, i, c.buf[i]);
+            }
+            const qint64 rowidVorher = r.rowid;
+            r.rowid = rowid;
+            // Rolled back, the row holds its old values again.
+            d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos, vorher = std::move(vorher), rowidVorher] {
+                if (auto p = w.lock()) {
+                    for (const auto& [i, v] : vorher) p->setzeWert(slot, i, v);
+                    p->rows[size_t(slot)].rowid = rowidVorher;
+                }
+            });
+            d.gespeichertUebernehmen(c.d, c.pos);
+            if (tx) tx->commit();
+        }
+        c.lastModified = c.pos;
+    }
+    leaveEdit(c);
+}
+
+void Recordset::deleteRow()
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable) raise(errReadOnly);
+    leaveEdit(c);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    Row& r = d.rows[c.pos];
+    if (r.deleted) raise(errRecordDeleted);
+    // Only a row that holds what was read for it is deleted (see update).
+    std::optional<Transaction> tx;
+    if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
+    qint64 rowid = r.rowid;
+    const RecordsetData::Lage lage = d.finde(r, rowid);
+    // A record another program changed since the read (another key, or
+    // another record in its place) is not deleted, and stays a row here.
+    if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+    if (lage == RecordsetData::Lage::Da) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+        sqlite3_stmt* st = d.db->cachedStatement(sql);
+        d.db->bind(st, {QVariant(qlonglong(rowid))});
+        d.db->stepDone(st, sql);
+    }
+    const bool gone = lage == RecordsetData::Lage::Weg || d.db->rowsAffected() != 1;
+    r.deleted = true;
+    --d.live;
+    ++d.deletedCount;
+    // Rolled back, a row this delete took is there again.
+    if (!gone)
+        d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot = c.pos] {
+            if (auto p = w.lock()) p->zeileWieder(slot);
+        });
+    if (tx) tx->commit();
+    // The record was deleted elsewhere before: it is gone here as well, and
+    // the caller learns that its delete did nothing.
+    if (gone) raise(errRecordDeleted);
+}
+
+int Recordset::changedSinceRead() const
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable) raise(errReadOnly);
+    if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
+    const Row& r = d.rows[c.pos];
+    if (r.deleted) return errRecordDeleted;
+    qint64 rowid = r.rowid;
+    switch (d.finde(r, rowid)) {
+    case RecordsetData::Lage::Da: return 0;
+    case RecordsetData::Lage::Weg: return errRecordDeleted;
+    case RecordsetData::Lage::Anders: break;
+    }
+    return errRecordChanged;
+}
+
+QStringList Recordset::keyFields() const
+{
+    const RecordsetData& d = *meta().d;
+    QStringList f;
+    for (int k : d.keyCols) f << d.cols[size_t(k)].name;
+    return f;
+}
+
+std::optional<QVariantList> Recordset::keyNow() const
+{
+    Cursor& c = cur();
+    RecordsetData& d = *c.d;
+    if (!d.updatable || c.at != Cursor::At::Row || c.d->keyCols.empty()) return std::nullopt;
+    const Row& r = d.rows[c.pos];
+    d.abfragenBilden();
+    const auto schluesselVon = [&](const std::vector<QVariant>& werte) {
+        QVariantList k;
+        for (int kc : d.keyCols) {
+            const auto it = std::find(d.gelesen.begin(), d.gelesen.end(), kc);
+            k << (it == d.gelesen.end() ? r.v[size_t(kc)] : werte[size_t(it - d.gelesen.begin())]);
+        }
+        return k;
+    };
+    QVariantList gelesenerSchluessel;
+    for (int kc : d.keyCols) gelesenerSchluessel << r.v[size_t(kc)];
+    const std::vector<RecordsetData::Gespeichert> dort = d.lesen(d.sqlZeile, {QVariant(qlonglong(r.rowid))});
+    if (!dort.empty() && d.haeltGelesenes(r, dort.front())) return gelesenerSchluessel;
+    // The table rebuilt: the one row that holds key and values.
+    const std::vector<RecordsetData::Gespeichert> andere = d.lesen(d.sqlSchluessel, gelesenerSchluessel);
+    if (andere.size() == 1 && d.haeltGelesenes(r, andere.front()) && d.schluesselhalterIstSatz(r, dort))
+        return gelesenerSchluessel;
+    if (!dort.empty()) {
+        // Every value but the key's as read: the record, renumbered. (A row
+        // with other values may be another record that took the row number
+        // and the key: it is not taken for the record.)
+        bool gleich = true;
+        for (size_t j = 0; j < d.gelesen.size() && gleich; ++j)
+            if (std::find(d.keyCols.begin(), d.keyCols.end(), d.gelesen[j]) == d.keyCols.end())
+                gleich = r.v[size_t(d.gelesen[j])] == dort.front().werte[j];
+        if (gleich) return schluesselVon(dort.front().werte);
+    }
+    return std::nullopt;
+}
+
+}  // namespace db
