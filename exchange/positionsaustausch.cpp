@@ -161,16 +161,7 @@ QString text(const ImportTabelle& t, const QVariantList& row, const QString& nam
 
 int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zustand)
 {
-    if (protokoll::KomponenteVorhanden(db, zustand, true)) return 0;
-    if (!Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag}).isEmpty())
-        return db::errRecordChanged;
-    // No row under its key: given a new key (a component of its name
-    // elsewhere), or gone.
-    return Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [Text] = ? AND [FileTyp] <> 'O' LIMIT 1"),
-                    {zustand.strName})
-                   .isEmpty()
-               ? db::errRecordDeleted
-               : db::errRecordChanged;
+    return protokoll::KomponenteVeraltet(db, zustand);
 }
 
 QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben)

@@ -44,10 +44,11 @@ QString PositionsTabellenname(const QString& text, const QString& identNr, const
 
 enum class PositionsExport { Exportiert, KeinePositionen, NichtUeberschrieben, KeineKomponente };
 
-// Whether the component of a protocol window is still the one it read
-// (protokoll::KomponenteVorhanden): 0; db::errRecordChanged when its row
-// holds another record now, or no row holds its key but a component of its
-// name stands elsewhere (given a new key); else db::errRecordDeleted.
+// Whether the component of a protocol window is still the one it read, as
+// the protocol window's own writes ask it (protokoll::KomponenteVeraltet):
+// 0; db::errRecordChanged when another record holds its key or the row it
+// was read from still stands (under another key, or another record in it);
+// else db::errRecordDeleted.
 int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zustand);
 // Said when a command of the protocol window met its component gone or
 // changed: named, with the number, what was not done (vorhaben
