@@ -179,6 +179,9 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
         case Vorhaben::Kopieren:
             return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie kopieren "
                                   "wollen, und kopieren Sie dann noch einmal.");
+        case Vorhaben::Exportieren:
+            return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; prüfen Sie dort, was Sie exportieren "
+                                  "wollen, und exportieren Sie dann noch einmal.");
         default: break;
         }
         return QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; geben Sie Ihre Änderung dort noch "
@@ -200,6 +203,9 @@ QString textWasTun(int number, Vorhaben vorhaben, Danach danach)
     case Vorhaben::Kopieren:
         return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und kopieren Sie "
                               "dann noch einmal.");
+    case Vorhaben::Exportieren:
+        return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und exportieren "
+                              "Sie dann noch einmal.");
     default: break;
     }
     return QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und geben Sie Ihre "
@@ -222,6 +228,11 @@ QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
         case Vorhaben::Kopieren:
             return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.")
                            : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht. Es wurde nichts kopiert.");
+        case Vorhaben::Exportieren:
+            // An export leaves out what has gone and writes the rest: the
+            // sentence after it says what became of the others.
+            return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht und nicht exportiert.")
+                           : QStringLiteral("%1 wurde inzwischen von einem anderen Programm gelöscht und nicht exportiert.");
         default: break;
         }
         return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm gelöscht. Es wurde nichts gespeichert.")
@@ -234,6 +245,9 @@ QString geschehen(int number, bool mehrere, Vorhaben vorhaben)
     case Vorhaben::Kopieren:
         return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.")
                        : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert. Es wurde nichts kopiert.");
+    case Vorhaben::Exportieren:
+        return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert und nicht exportiert.")
+                       : QStringLiteral("%1 wurde inzwischen von einem anderen Programm geändert und nicht exportiert.");
     default: break;
     }
     return mehrere ? QStringLiteral("%1 wurden inzwischen von einem anderen Programm geändert. Es wurde nichts gespeichert.")

@@ -434,12 +434,13 @@ QString TextNichtLesbar(const QString& path, const QString& grund)
 }
 
 namespace {
-const char* const kUnvollstaendig = "Die Datei '%1' ist unvollständig oder beschädigt: ";
-const char* const kNichtsImportiert = " Es wurde nichts importiert. Holen Sie die Datei noch einmal vollständig aus dem "
-                                      "alten System und lesen Sie sie dann ein.";
+// In the words of a file that cannot be read (3049), which the windows say
+// in the frame of a damaged file, with what became of the work and what to
+// do.
+const char* const kUnvollstaendig = "Die Datei '%1' kann nicht gelesen werden: sie ist unvollständig oder beschädigt. ";
 QString unvollstaendig(const QString& name, const QString& grund)
 {
-    return QString::fromUtf8(kUnvollstaendig).arg(QFileInfo(name).fileName()) + grund + QString::fromUtf8(kNichtsImportiert);
+    return QString::fromUtf8(kUnvollstaendig).arg(QFileInfo(name).fileName()) + grund;
 }
 }  // namespace
 

@@ -69,7 +69,7 @@ QRect px(const QRect& t)
 // vorhaben: what the command was about, for a failure of the moment.
 void fehler(const db::DbError& e, db::Vorhaben vorhaben = db::Vorhaben::Lesen)
 {
-    if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty())
+    if (const QString m = textRahmen(e.number(), e.description(), vorhaben); !m.isEmpty())
         return void(ShowMessage(m, vbCritical));
     ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("  Beschreibung: ") +
                     e.description(),

@@ -111,7 +111,7 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
         qDeleteAll(sel);
     } catch (...) {
         const db::DbError e = currentDbError();
-        const QString moment = db::momentText(e.number(), e.description(), db::Vorhaben::Loeschen);
+        const QString moment = textRahmen(e.number(), e.description(), db::Vorhaben::Loeschen);
         ShowMessage(!moment.isEmpty() ? moment
                                       : QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
                                             QStringLiteral("  Beschreibung: ") + e.description(),

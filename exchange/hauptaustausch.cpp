@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <optional>
 
 #include "core/docopener.h"
 #include "core/errorreport.h"
@@ -21,6 +22,8 @@
 #include "exchange/importdatei.h"
 #include "exchange/komponentenexport.h"
 #include "exchange/komponentenimport.h"
+#include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -37,7 +40,7 @@ const QString kFilterExcel = QStringLiteral("Excel Tabelle (*.xlsx)");
 void fehlerMelden(const db::DbError& e, bool mitStrich)
 {
     const QString moment =
-        db::momentText(e.number(), e.description(), mitStrich ? db::Vorhaben::Exportieren : db::Vorhaben::Aendern);
+        textRahmen(e.number(), e.description(), mitStrich ? db::Vorhaben::Exportieren : db::Vorhaben::Aendern);
     if (!moment.isEmpty()) return void(ShowMessage(moment, vbCritical));
     ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
                     (mitStrich ? QStringLiteral(" - ") : QString()) + QStringLiteral(" Beschreibung: ") + e.description(),
@@ -59,38 +62,61 @@ Fortschritt statusFortschritt(ExplorerWindow& frm, const QString& text)
     };
 }
 
-// The closing note on entries an export left out, after the sentence
-// before it.
-QString textNichtExportiert(const QStringList& ausgelassen)
+using explorer::listing::TreeKind;
+
+// The entries an export left out (another program deleted or changed them
+// since the window read them), said once in the frame of a stale row after
+// davor (what became of the export), with tree and list read anew and
+// standing again on what the user chose, found again, or on nothing.
+void ausgelassenMelden(db::DataControl& DataCurr, ExplorerWindow& frm, explorer::Wahl wahl,
+                       const QList<Ausgelassen>& ausgelassen, const QString& davor)
 {
-    QString m;
-    ListeAnhaengen(m, QStringLiteral("Nicht exportiert"), ausgelassen);
-    return m;
+    QStringList geaendert, weg;
+    for (const Ausgelassen& a : ausgelassen) (a.fehler == db::errRecordChanged ? geaendert : weg) << a.name;
+    const bool gelesen = explorer::editing::showStored(DataCurr, frm, TreeKind::Plant, wahl);
+    const int nummer = geaendert.isEmpty() ? db::errRecordDeleted : db::errRecordChanged;
+    QString wasTun = textWasTun(nummer, Vorhaben::Exportieren, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    // Both kinds: the deleted ones with their own number first.
+    if (!geaendert.isEmpty() && !weg.isEmpty())
+        wasTun = textZeilenVeraltet(db::errRecordDeleted, weg, Vorhaben::Exportieren, QString()) + QLatin1Char(' ') + wasTun;
+    ShowMessage(davor + QLatin1Char(' ') +
+                    textZeilenVeraltet(nummer, geaendert.isEmpty() ? weg : geaendert, Vorhaben::Exportieren, wasTun),
+                vbExclamation);
 }
 
-void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
+// What a command works on, as Wahl takes it: the tree's selected node, or
+// the list's marked items.
+explorer::Wahl wahlVon(ExplorerWindow& frm)
+{
+    if (frm.activeControl() == ExplorerWindow::ActiveControl::Tree)
+        return explorer::Wahl::imBaum(frm, frm.tvTreeView->currentItem(), TreeKind::Plant);
+    return explorer::Wahl::von(frm, TreeKind::Plant);
+}
+
+void export_(ExplorerWindow& frm, db::DataControl& DataCurr, bool excel, bool mitPositionen)
 {
     if (excel ? !DarfExcelExport() : !DarfAccessAustausch()) {
         ShowMessage(kKeinRecht, vbExclamation);
         return;
     }
     bool ok = false;
-    QStringList namen;
-    const QStringList keys = ExportMenge(frm, ok, &namen);
+    QList<explorer::Gezeigt> gezeigt;
+    const QStringList keys = ExportMenge(frm, ok, &gezeigt);
     if (!ok) return;
+    const explorer::Wahl wahl = wahlVon(frm);
     // What has gone or changed since the list was read is not exported, and
     // said; with nothing left there is no export. The export checks again
-    // as it writes each entry: what changes while the file dialog is open
-    // is left out and said as well.
-    QStringList fehlend;
+    // as it writes each entry: what changes while the file dialog or the
+    // question is open is left out and said as well.
+    QList<Ausgelassen> fehlend;
     try {
-        fehlend = NichtExportierbar(*db::Database::program(), keys, namen);
+        fehlend = NichtExportierbar(*db::Database::program(), gezeigt);
     } catch (...) {
         fehlerMelden(currentDbError(), true);
         return;
     }
     if (!fehlend.isEmpty() && fehlend.size() == keys.size()) {
-        ShowMessage(kKeinExport + QLatin1Char('.') + textNichtExportiert(fehlend), vbExclamation);
+        ausgelassenMelden(DataCurr, frm, wahl, fehlend, kKeinExport + QLatin1Char('.'));
         return;
     }
     const QString vorgabe = excel ? (mitPositionen ? QStringLiteral("QOR_Auftraege.xlsx") : QStringLiteral("QOR_Objekte.xlsx"))
@@ -107,17 +133,17 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
     bool kopfzeilen = false;
     if (excel) kopfzeilen = ShowMessage(QStringLiteral("2 Kopfzeilen mit Feldbezeichnungen einfügen?"), vbYesNo) == vbYes;
     try {
-        QStringList ausgelassen;
+        QList<Ausgelassen> ausgelassen;
         {
             core::WaitPointer wait;
             const auto status = statusLeeren(frm);
             auto& db = *db::Database::program();
             const auto fortschritt = statusFortschritt(frm, QStringLiteral("Exportiere Daten"));
-            const Gezeigt gezeigt{namen, &ausgelassen};
+            const Gezeigt g{gezeigt, &ausgelassen};
             if (excel)
-                ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt, gezeigt);
+                ExportKomponentenExcel(db, keys, ziel, mitPositionen, kopfzeilen, fortschritt, g);
             else
-                ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt, gezeigt);
+                ExportKomponentenAccess(db, keys, ziel, mitPositionen, fortschritt, g);
         }
         const QString fertig = mitPositionen ? (excel ? QStringLiteral("Die Objekte/Aufträge wurden exportiert")
                                                       : QStringLiteral("Die Objekte und Auftragspositionen wurden exportiert"))
@@ -126,11 +152,11 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
             // Every entry went while the file dialog was open: the empty file
             // just written goes too, as though the export had not begun.
             QFile::remove(ziel);
-            ShowMessage(kKeinExport + QLatin1Char('.') + textNichtExportiert(ausgelassen), vbExclamation);
+            ausgelassenMelden(DataCurr, frm, wahl, ausgelassen, kKeinExport + QLatin1Char('.'));
             return;
         }
         if (!ausgelassen.isEmpty())
-            ShowMessage(fertig + textNichtExportiert(ausgelassen), vbExclamation);
+            ausgelassenMelden(DataCurr, frm, wahl, ausgelassen, fertig + QLatin1Char('.'));
         else
             ShowMessage(fertig, vbOKOnly);
         if (excel && ShowMessage(QStringLiteral("Excel-Tabelle jetzt aufrufen?"), vbYesNo) == vbYes)
@@ -140,7 +166,7 @@ void export_(ExplorerWindow& frm, bool excel, bool mitPositionen)
     }
 }
 
-void import_(ExplorerWindow& frm, bool mitPositionen)
+void import_(ExplorerWindow& frm, db::DataControl& DataCurr, bool mitPositionen)
 {
     if (!DarfAccessAustausch()) {
         ShowMessage(kKeinRecht, vbExclamation);
@@ -153,9 +179,13 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
         ShowMessage(QStringLiteral("Bitte erst einen Ordner auswählen"), vbExclamation);
         return;
     }
-    // The folder as the tree shows it, for a message when it has gone.
+    // The folder as the tree shows it: the import lands only while its row
+    // still holds it, else it names it.
     const QTreeWidgetItem* knoten = frm.tvTreeView->node(frm.lvListView->Tag);
     const QString ordnerName = knoten ? knoten->text(0) : QString();
+    explorer::Wahl wahl = explorer::Wahl::imBaum(frm, knoten, TreeKind::Plant);
+    std::optional<explorer::Gezeigt> gezeigt;
+    if (knoten && knoten->parent()) gezeigt = wahl.eintraege().value(0);
     if (IstProgrammdatenbank(datei)) {
         ShowMessage(QStringLiteral("QOR.mdb ist gesperrt"), vbExclamation);
         return;
@@ -177,7 +207,7 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
             return;
         }
         frm.setStatusText(QStringLiteral("Füge Daten ein"));
-        r = KomponentenEinlesen(db, ordner, datei, form, mitPositionen);
+        r = KomponentenEinlesen(db, ordner, datei, form, mitPositionen, gezeigt ? &*gezeigt : nullptr);
     } catch (...) {
         const db::DbError e = currentDbError();
         // Reading cancelled by the user: nothing was stored, nothing to say.
@@ -188,13 +218,17 @@ void import_(ExplorerWindow& frm, bool mitPositionen)
         ShowMessage(QStringLiteral("Keine zu importierenden Objekte in der Tabelle vorhanden"), vbExclamation);
         return;
     }
-    // Tree and list as they are now: with the new entries, or without the
-    // folder that was gone.
-    hauptfenster::auffrischen();
     if (r.ordnerFehlt) {
-        ShowMessage(MeldungOrdnerFehlt(ordnerName), vbExclamation);
+        // Tree and list as they are now, on the folder chosen where it
+        // stands now, or on none.
+        const bool gelesen = knoten ? explorer::editing::showStored(DataCurr, frm, TreeKind::Plant, wahl) : false;
+        if (!knoten) hauptfenster::auffrischen();
+        ShowMessage(MeldungOrdnerFehlt(ordnerName, r.ordnerFehler ? r.ordnerFehler : int(db::errRecordDeleted), gelesen),
+                    vbExclamation);
         return;
     }
+    // Tree and list as they are now, with the new entries.
+    hauptfenster::auffrischen();
     int style = 0;
     const QString m = ImportMeldung(r, mitPositionen, style);
     ShowMessage(m, style);
@@ -213,11 +247,11 @@ bool DarfExcelExport()
     return DarfAccessAustausch() || frmLogin::UserLevel == QLatin1String("Auswerter");
 }
 
-QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen)
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QList<explorer::Gezeigt>* gezeigt)
 {
     ok = false;
     QStringList keys;
-    if (namen) namen->clear();
+    if (gezeigt) gezeigt->clear();
     const bool baum = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
     QTreeWidgetItem* aktuell = frm.lvListView->selectedItem();
     if (!baum && !aktuell) return keys;
@@ -227,13 +261,13 @@ QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen)
         const QString stored = StoredKey(KeyedItemView::key(node));
         if (stored == kRootKatalo || stored == kRootProtok) return keys;
         keys << stored;
-        if (namen) *namen << node->text(0);
+        if (gezeigt) *gezeigt << explorer::gezeigt(frm, node, true, TreeKind::Plant);
     } else {
         for (int i = 0; i < frm.lvListView->itemCount(); ++i) {
             QTreeWidgetItem* it = frm.lvListView->itemAt(i);
             if (it->isSelected() || it == aktuell) {
                 keys << StoredKey(KeyedItemView::key(it));
-                if (namen) *namen << it->text(0);
+                if (gezeigt) *gezeigt << explorer::gezeigt(frm, it, false, TreeKind::Plant);
             }
         }
     }
@@ -241,11 +275,11 @@ QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen)
     return keys;
 }
 
-void mnuFileExportObjekt_Click(ExplorerWindow& frm) { export_(frm, false, false); }
-void mnuFileExportAuftraege_Click(ExplorerWindow& frm) { export_(frm, false, true); }
-void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm) { export_(frm, true, false); }
-void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm) { export_(frm, true, true); }
-void mnuFileImportObjekt_Click(ExplorerWindow& frm) { import_(frm, false); }
-void mnuFileImportAuftraege_Click(ExplorerWindow& frm) { import_(frm, true); }
+void mnuFileExportObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { export_(frm, DataCurr, false, false); }
+void mnuFileExportAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { export_(frm, DataCurr, false, true); }
+void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { export_(frm, DataCurr, true, false); }
+void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { export_(frm, DataCurr, true, true); }
+void mnuFileImportObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { import_(frm, DataCurr, false); }
+void mnuFileImportAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr) { import_(frm, DataCurr, true); }
 
 }  // namespace exchange

@@ -4,24 +4,34 @@
 // reports to the user.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class ExplorerWindow;
+
+namespace db {
+class DataControl;
+}
+namespace explorer {
+struct Gezeigt;
+}
 
 namespace exchange {
 
 // The entries to export: with the tree focused the selected node's entry
 // (never a root), otherwise every list item that is selected or current, in
 // list order. ok is false when the command must end without a message.
-// namen, when given, gets their names as the window shows them.
-QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QStringList* namen = nullptr);
+// gezeigt, when given, gets them as the window shows them.
+QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QList<explorer::Gezeigt>* gezeigt = nullptr);
 
-void mnuFileExportObjekt_Click(ExplorerWindow& frm);
-void mnuFileExportAuftraege_Click(ExplorerWindow& frm);
-void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm);
-void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm);
-void mnuFileImportObjekt_Click(ExplorerWindow& frm);
-void mnuFileImportAuftraege_Click(ExplorerWindow& frm);
+// DataCurr: the window's working record set over the plant, with which tree
+// and list are read anew after an entry the command met had changed.
+void mnuFileExportObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
+void mnuFileExportAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
+void mnuFileExportExcelObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
+void mnuFileExportExcelAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
+void mnuFileImportObjekt_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
+void mnuFileImportAuftraege_Click(ExplorerWindow& frm, db::DataControl& DataCurr);
 
 // Rights: the Access export and the import not for "Auswerter" and "Werker",
 // the Excel export not for "Werker".

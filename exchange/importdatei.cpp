@@ -21,12 +21,6 @@
 
 namespace exchange {
 
-QString TextBeschaedigtTun()
-{
-    return QStringLiteral(" Die Datenbank von QOR ist davon nicht betroffen; QOR hat nichts übernommen und nichts geändert. "
-                          "Nehmen Sie eine unbeschädigte Kopie der Datei, oder lassen Sie sie noch einmal exportieren.");
-}
-
 namespace {
 
 // The longest value read from a column without a size (memo, number, date).
@@ -51,8 +45,7 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
         throw db::DbError(db::errDatabaseCorrupt, QStringLiteral("Die Datei '%1' kann nicht gelesen werden: beim Lesen trat "
                                                                  "ein Fehler auf.")
-                                                          .arg(QFileInfo(path).fileName()) +
-                                                      TextBeschaedigtTun());
+                                                          .arg(QFileInfo(path).fileName()));
     // Held by another program, a full or failing disk: the one wording of
     // each, naming the file (a full disk is no damaged file).
     if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(path).fileName());
@@ -80,7 +73,7 @@ constexpr int kSqliteLaengenGrenze = 16 * 1024 * 1024;
     default: unbekannt(path);   // no SQLite file, or one this program cannot read
     }
     const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), grund);
-    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
+    throw db::DbError(number, text);
 }
 
 // Why a file whose table has a computed or hidden column is no import file.
@@ -442,7 +435,7 @@ int jetZeitMs(const QStringList& args)
     case core::HilfsArt::Ok: break;
     }
     const QString text = QStringLiteral("Die Datei '%1' kann nicht gelesen werden: %2.").arg(QFileInfo(path).fileName(), h.grund);
-    throw db::DbError(number, number == db::errDatabaseCorrupt ? text + TextBeschaedigtTun() : text);
+    throw db::DbError(number, text);
 }
 
 QByteArray jetImHilfsprogramm(const QStringList& args, const QString& path)

@@ -40,10 +40,9 @@ struct ImportTabelle {
     int spalte(const QString& name) const;
 };
 
-// What the description of a damaged exchange file (3049) adds after its
-// reason: that the program's database is not concerned, that nothing was
-// taken over or changed, and what to do.
-QString TextBeschaedigtTun();
+// A damaged exchange file is 3049 with the description "Die Datei '<name>'
+// kann nicht gelesen werden: <why>."; the windows say it in the frame of a
+// damaged file (textRahmen: what became of the work, what to do).
 
 // The description of error 3343 for a chosen import file that is no
 // database the program reads (damaged, or of another kind, or grund: a

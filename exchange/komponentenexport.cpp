@@ -62,41 +62,33 @@ struct Quelle {
     }
 };
 
-// Whether the row read under a key is the entry the window showed; when
-// not, the line that names it in the list of entries left out.
-QString auslassung(const QList<QVariantList>& zeile, int textSpalte, const QString& key, const Gezeigt& g, int i)
+// The entry as the window showed it, for the comparison: the list's further
+// columns are exported as they are now.
+explorer::Gezeigt vergleich(explorer::Gezeigt g)
 {
-    const QString name = g.namen.value(i, key);
-    if (zeile.isEmpty())
-        return QStringLiteral("'%1': nicht mehr vorhanden (ein anderes Programm hat den Eintrag inzwischen gelöscht oder "
-                              "seinen Schlüssel geändert)")
-            .arg(name);
-    const QString jetzt = zeile.first().value(textSpalte).toString();
-    if (i < g.namen.size() && jetzt != g.namen.at(i))
-        return QStringLiteral("'%1': heißt inzwischen '%2' (ein anderes Programm hat den Eintrag inzwischen umbenannt "
-                              "oder einen anderen unter seinem Schlüssel gespeichert)")
-            .arg(name, jetzt);
-    return QString();
+    g.felder.clear();
+    return g;
 }
 
-// Notes an entry left out; true when the row is the entry shown.
-bool exportierbar(const QList<QVariantList>& zeile, int textSpalte, const QString& key, const Gezeigt& g, int i)
+// Whether the key still names the entry shown (always without a window's
+// entries); an entry left out is noted.
+bool exportierbar(db::Database& db, const Gezeigt& g, int i)
 {
-    const QString a = auslassung(zeile, textSpalte, key, g, i);
-    if (a.isEmpty()) return true;
-    if (g.ausgelassen) *g.ausgelassen << a;
+    if (i >= g.eintraege.size()) return true;
+    const explorer::Gezeigt e = vergleich(g.eintraege.at(i));
+    const int n = explorer::abweichung(db, kKopf, e);
+    if (n == 0) return true;
+    if (g.ausgelassen) *g.ausgelassen << Ausgelassen{e.text, n};
     return false;
 }
 
 }  // namespace
 
-QStringList NichtExportierbar(db::Database& db, const QStringList& keys, const QStringList& namen)
+QList<Ausgelassen> NichtExportierbar(db::Database& db, const QList<explorer::Gezeigt>& eintraege)
 {
-    const QString sel = QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?");
-    const Gezeigt g{namen};
-    QStringList r;
-    for (int i = 0; i < keys.size(); ++i)
-        if (const QString a = auslassung(Abfragen(db, sel, {keys.at(i)}), 0, keys.at(i), g, i); !a.isEmpty()) r << a;
+    QList<Ausgelassen> r;
+    const Gezeigt g{eintraege, &r};
+    for (int i = 0; i < eintraege.size(); ++i) exportierbar(db, g, i);
     return r;
 }
 
@@ -120,9 +112,6 @@ int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QSt
                             const Fortschritt& fortschritt, const Gezeigt& gezeigt)
 {
     Quelle q(db, mitPositionen);
-    int textSpalte = 0;
-    while (textSpalte < q.kopf.size() && q.kopf.at(textSpalte).compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0)
-        ++textSpalte;
     const db::TableDef kopfDef = db.tableDef(kKopf);
     auto groesse = [](const db::TableDef& def, const QString& name) {
         for (const db::FieldDef& f : def.fields)
@@ -146,8 +135,9 @@ int ExportKomponentenAccess(db::Database& db, const QStringList& keys, const QSt
     for (const QString& key : keys) {
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
+        if (!exportierbar(db, gezeigt, i - 1)) continue;
         const QList<QVariantList> kopf = Abfragen(db, q.selKopf, {key});
-        if (!exportierbar(kopf, textSpalte, key, gezeigt, i - 1)) continue;
+        if (kopf.isEmpty()) continue;
         row.clear();
         if (mitPositionen) row << QStringLiteral("1");
         for (const QVariant& v : kopf.first()) row << wert(v);
@@ -229,7 +219,6 @@ const QStringList& excelPosQuellen()
 int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QString& ziel, bool mitPositionen,
                            bool kopfzeilen, const Fortschritt& fortschritt, const Gezeigt& gezeigt)
 {
-    const int textSpalte = int(excelKopfQuellen().indexOf(QStringLiteral("Text")));
     const QString target = QFileInfo(ziel).absoluteFilePath();
     if (QFileInfo::exists(target))
         throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(target));
@@ -251,8 +240,9 @@ int ExportKomponentenExcel(db::Database& db, const QStringList& keys, const QStr
     for (const QString& key : keys) {
         if (fortschritt) fortschritt(i, int(keys.size()));
         ++i;
+        if (!exportierbar(db, gezeigt, i - 1)) continue;
         const QList<QVariantList> kopf = Abfragen(db, selKopf, {key});
-        if (!exportierbar(kopf, textSpalte, key, gezeigt, i - 1)) continue;
+        if (kopf.isEmpty()) continue;
         if (mitPositionen) m.text(row, 0, QStringLiteral("1"));
         const QVariantList& k = kopf.first();
         for (int c = 0; c < k.size(); ++c) m.text(row, c + off, k[c].toString());

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "explorer/ExplorerGezeigt.h"
+
 namespace db {
 class Database;
 }
@@ -25,26 +27,34 @@ inline const QString kTabelleAuftraege = QStringLiteral("ExportAuftraege");
 QStringList KopfFelder(db::Database& db);          // source names
 QStringList PositionsFelder(db::Database& db);     // ProtokollPositionen without TeNummer
 
-// What the window showed of the entries to export, for the export to tell
-// whether a key still names the entry the user chose: their names, in the
-// order of the keys. ausgelassen, when given, gets a line for each entry
-// left out ("'name': why").
-struct Gezeigt {
-    QStringList namen;
-    QStringList* ausgelassen = nullptr;
+// An entry an export left out, as the window showed it, and why:
+// db::errRecordDeleted when it has gone, db::errRecordChanged when it stands
+// under another key now, or its row holds another name, folder or
+// identification number (another entry put under its key).
+struct Ausgelassen {
+    QString name;
+    int fehler = 0;
 };
 
-// The entries of keys that an export would leave out now: gone (no row under
-// the key: deleted, or its key changed), or, with namen, holding another
-// name than the window showed (renamed, or another entry put under the
-// key). One line each, "'name': why".
-QStringList NichtExportierbar(db::Database& db, const QStringList& keys, const QStringList& namen);
+// What the window showed of the entries to export, for the export to tell
+// whether a key still names the entry the user chose (explorer::Gezeigt: key,
+// name, folder, kind, identification number; the list's further columns
+// are exported as they are now): one per key, in the order of the keys.
+// ausgelassen, when given, gets each entry left out.
+struct Gezeigt {
+    QList<explorer::Gezeigt> eintraege;
+    QList<Ausgelassen>* ausgelassen = nullptr;
+};
+
+// The entries an export would leave out now (see Ausgelassen). Reads only.
+QList<Ausgelassen> NichtExportierbar(db::Database& db, const QList<explorer::Gezeigt>& eintraege);
 
 // Writes the entries with these keys (stored FileIndex, in export order)
 // into the new file ziel: ExportObjekte, or with mitPositionen
 // ExportAuftraege with an entry row ("1") followed by its positions ("2",
 // by Objekt and Anweisung). Each entry is read as the database holds it when
-// it is written; an entry NichtExportierbar names is left out (and named in
+// it is written, in one read transaction; an entry that no longer is the
+// one shown (NichtExportierbar) is left out (and noted in
 // gezeigt.ausgelassen). Empty values are stored as Null. Errors as
 // db::DbError (3204 when ziel exists); no file is left on failure. Returns
 // the number of rows written.

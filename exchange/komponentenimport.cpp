@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "anlage/komponente.h"
 #include "core/clock.h"
@@ -60,6 +61,25 @@ QString MeldungOrdnerFehlt(const QString& name)
     return (name.isEmpty() ? QStringLiteral("Der Ordner") : QStringLiteral("Der Ordner '") + name + QLatin1Char('\'')) +
            QStringLiteral(", in den importiert werden soll, ist nicht mehr vorhanden (ein anderes Programm hat ihn inzwischen "
                           "gelöscht oder geändert). Es wurde nichts übernommen.");
+}
+
+QString MeldungOrdnerFehlt(const QString& name, int nummer, bool gelesen)
+{
+    const bool geloescht = nummer == db::errRecordDeleted;
+    QString t = (name.isEmpty() ? QStringLiteral("Der Ordner") : QStringLiteral("Der Ordner '") + name + QLatin1Char('\'')) +
+                (geloescht ? QStringLiteral(", in den importiert werden soll, wurde inzwischen von einem anderen Programm "
+                                            "gelöscht. Es wurde nichts übernommen. ")
+                           : QStringLiteral(", in den importiert werden soll, wurde inzwischen von einem anderen Programm "
+                                            "geändert. Es wurde nichts übernommen. "));
+    if (gelesen)
+        t += geloescht ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.")
+                       : QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; wählen Sie dort den Ordner "
+                                        "und importieren Sie dann noch einmal.");
+    else
+        t += geloescht ? QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält.")
+                       : QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und "
+                                        "importieren Sie dann noch einmal.");
+    return db::textWithNumber(nummer, t);
 }
 
 QString Namensregel::eindeutig(const QString& basis)
@@ -180,6 +200,7 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen)
 struct KomponentenImport::Lauf {
     db::Database& db;
     const QString ordner;
+    std::optional<explorer::Gezeigt> gezeigt;
     const bool mitPositionen;
     ImportErgebnis r;
     QStringList kopfFelder, posFelder;
@@ -230,8 +251,11 @@ struct KomponentenImport::Lauf {
     bool beginnen()
     {
         begonnen = true;
-        if (!kopf::OrdnerVorhanden(db, ordner)) {
+        // (A folder as the window showed it: its row must still hold it.)
+        const int abweichung = gezeigt ? explorer::abweichung(db, kImportKopf, *gezeigt) : 0;
+        if (abweichung != 0 || !kopf::OrdnerVorhanden(db, ordner)) {
             r.ordnerFehlt = true;
+            r.ordnerFehler = abweichung != 0 ? abweichung : int(db::errRecordDeleted);
             return false;
         }
         vorlage = ordner == kRootKatalo || (ordner != kRootProtok && kopf::IstVorlage(db, ordner));
@@ -391,9 +415,11 @@ struct KomponentenImport::Lauf {
     }
 };
 
-KomponentenImport::KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen)
+KomponentenImport::KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen,
+                                     const explorer::Gezeigt* gezeigt)
     : lauf_(std::make_unique<Lauf>(db, ordner, form, mitPositionen))
 {
+    if (gezeigt) lauf_->gezeigt = *gezeigt;
 }
 
 KomponentenImport::~KomponentenImport() = default;
@@ -434,10 +460,10 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
 }
 
 ImportErgebnis KomponentenEinlesen(db::Database& db, const QString& ordner, const QString& datei, const ImportTabelle& form,
-                                   bool mitPositionen)
+                                   bool mitPositionen, const explorer::Gezeigt* gezeigt)
 {
     db::Transaction tx(db);
-    KomponentenImport k(db, ordner, form, mitPositionen);
+    KomponentenImport k(db, ordner, form, mitPositionen, gezeigt);
     ZeilenEinlesen(datei, form, [&](core::Zeilenstueck& stueck) { return k.zeilen(stueck); });
     const ImportErgebnis r = k.ende();
     if (!r.ordnerFehlt && r.zeilen > 0) tx.commit();

@@ -59,6 +59,9 @@ void PruefeForm(db::Database& db, const ImportTabelle& t, bool mitPositionen);
 // The target of an import is a root or a folder that is still there
 // (kopf::OrdnerVorhanden); name: the folder as the window shows it.
 QString MeldungOrdnerFehlt(const QString& name);
+// The same in the frame of a stale row, with its number (db::errRecordDeleted,
+// db::errRecordChanged) and, gelesen, for a window that has read anew.
+QString MeldungOrdnerFehlt(const QString& name, int nummer, bool gelesen);
 
 // The line of a report for a number that does not fit its field, and for
 // a negative one where a count is wanted. The value is quoted as the file
@@ -76,6 +79,8 @@ void ListeAnhaengen(QString& meldung, const QString& titel, const QStringList& z
 
 struct ImportErgebnis {
     bool ordnerFehlt = false;   // the target folder is gone: nothing was imported
+    int ordnerFehler = 0;       // then why: db::errRecordDeleted, or db::errRecordChanged (another
+                                // key, other values, or another record under its key)
     int zeilen = 0;          // rows of the table
     int fehler = 0;          // rows not taken over (duplicates, skipped positions)
     int identGeleert = 0;    // IdentNr cleared because another component has it
@@ -98,13 +103,16 @@ struct ImportErgebnis {
 // rule's default; for persons "1", for planned time and material quantity
 // "0", for a maintenance-free week empty); a copied text longer than its
 // field is cut; both are named in the result. When ordner is no longer a
-// folder (nor a root) nothing is written and ordnerFehlt is set.
+// folder (nor a root), or (gezeigt) its row no longer holds the folder as
+// the window showed it (explorer::abweichung), nothing is written and
+// ordnerFehlt is set.
 // The rows come in pieces, all inside the caller's transaction: an
 // unexpected error is thrown, and the caller's rollback leaves nothing.
 // Requires a passed PruefeForm; form gives the columns.
 class KomponentenImport {
 public:
-    KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen);
+    KomponentenImport(db::Database& db, const QString& ordner, const ImportTabelle& form, bool mitPositionen,
+                      const explorer::Gezeigt* gezeigt = nullptr);
     ~KomponentenImport();
     KomponentenImport(const KomponentenImport&) = delete;
     KomponentenImport& operator=(const KomponentenImport&) = delete;
@@ -128,7 +136,7 @@ ImportErgebnis ImportKomponenten(db::Database& db, const QString& ordner, const 
 // every row is read. Cancelled (3059) or failed: nothing is stored. An
 // empty table gives zeilen 0.
 ImportErgebnis KomponentenEinlesen(db::Database& db, const QString& ordner, const QString& datei, const ImportTabelle& form,
-                                   bool mitPositionen);
+                                   bool mitPositionen, const explorer::Gezeigt* gezeigt = nullptr);
 
 // The closing message of a run.
 QString ImportMeldung(const ImportErgebnis& r, bool mitPositionen, int& style);

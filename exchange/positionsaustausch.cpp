@@ -83,7 +83,31 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
             };
             exec(QStringLiteral("BEGIN IMMEDIATE"));
             const QString q = db::Database::quoteName(name);
-            if (vorhanden) exec(QStringLiteral("DROP TABLE %1").arg(q));
+            // What the question was about, asked again inside the write: a
+            // table another program put there meanwhile is not replaced
+            // without asking; one it took away meanwhile needs no replacing.
+            bool jetzt = false;
+            {
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
+                                       &st, nullptr) != SQLITE_OK)
+                    fehler();
+                const QByteArray n = name.toUtf8();
+                sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(st);
+                sqlite3_finalize(st);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) fehler();
+                jetzt = rc == SQLITE_ROW;
+            }
+            if (jetzt && !vorhanden) {
+                sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw db::DbError(db::errTableExists,
+                                  QStringLiteral("Die Tabelle '%1' gibt es inzwischen in der Datei '%2': Ein anderes Programm "
+                                                 "hat sie angelegt. Es wurde nichts exportiert. Exportieren Sie noch "
+                                                 "einmal; QOR fragt dann, ob sie überschrieben werden soll.")
+                                      .arg(name, QFileInfo(path).fileName()));
+            }
+            if (jetzt) exec(QStringLiteral("DROP TABLE %1").arg(q));
             QStringList cols;
             for (const Spalte& s : spalten)
                 cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
@@ -135,6 +159,27 @@ QString text(const ImportTabelle& t, const QVariantList& row, const QString& nam
 
 }  // namespace
 
+int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zustand)
+{
+    return protokoll::KomponenteVeraltet(db, zustand);
+}
+
+QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben)
+{
+    const QString komponente = name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '%1'").arg(name);
+    const bool geloescht = nummer == db::errRecordDeleted;
+    const QString was = vorhaben == db::Vorhaben::Exportieren ? QStringLiteral("Es wurden keine Aufträge exportiert.")
+                                                                : QStringLiteral("Es wurden keine Positionen gespeichert.");
+    return db::textWithNumber(
+        nummer, komponente +
+                    (geloescht ? QStringLiteral(" wurde inzwischen von einem anderen Programm gelöscht. ")
+                               : QStringLiteral(" wurde inzwischen von einem anderen Programm geändert, oder ein anderer "
+                                                "Eintrag steht unter ihrem Schlüssel. ")) +
+                    was +
+                    QStringLiteral(" Das Protokollfenster wird geschlossen. Wählen Sie im Hauptfenster Aktualisieren, damit "
+                                   "es zeigt, was die Datenbank jetzt enthält."));
+}
+
 QString PositionsTabellenname(const QString& text, const QString& identNr, const QString& fileIndex)
 {
     QString name = text.trimmed().isEmpty() ? QString() : text;
@@ -151,8 +196,9 @@ QString PositionsTabellenname(const QString& text, const QString& identNr, const
 }
 
 PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex, const QString& ziel,
-                                      const std::function<bool()>& ueberschreiben)
+                                      const std::function<bool()>& ueberschreiben, const protokoll::ProtokollZustand* gelesen)
 {
+    if (gelesen && KomponenteAbweichung(db, *gelesen) != 0) return PositionsExport::KeineKomponente;
     const QList<QVariantList> kopf =
         Abfragen(db, QStringLiteral("SELECT [Text],[IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex});
     if (kopf.isEmpty()) return PositionsExport::KeineKomponente;
@@ -335,7 +381,8 @@ bool PositionenImport::zeilen(const QList<QVariantList>& stueck)
     if (!l.begonnen) {
         l.begonnen = true;
         // Positions belong to the component's row, as when the grid saves one.
-        l.r.komponenteFehlt = !protokoll::KomponenteVorhanden(l.db, l.z, true);
+        l.r.komponenteFehler = KomponenteAbweichung(l.db, l.z);
+        l.r.komponenteFehlt = l.r.komponenteFehler != 0;
     }
     if (l.r.komponenteFehlt) return false;
     for (const QVariantList& row : stueck) {
@@ -395,22 +442,23 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style)
     return m;
 }
 
-void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand)
+void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand, bool* komponenteWeg)
 {
     const QString& fileIndex = zustand.Tag;
+    if (komponenteWeg) *komponenteWeg = false;
     if (protokoll::NurLesend(frmLogin::UserLevel)) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
         return;
     }
     auto& db = *db::Database::program();
+    // The component as the window read it, before the file is chosen and
+    // again as its positions are read.
+    const auto weg = [&](int nummer) {
+        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Exportieren), vbExclamation);
+        if (komponenteWeg) *komponenteWeg = true;
+    };
     try {
-        if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {fileIndex}).isEmpty()) {
-            ShowMessage(QStringLiteral("Die Komponente '%1' ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen "
-                                       "gelöscht oder geändert). Es wurden keine Aufträge exportiert.")
-                            .arg(zustand.strName),
-                        vbExclamation);
-            return;
-        }
+        if (const int n = KomponenteAbweichung(db, zustand); n != 0) return weg(n);
         if (Abfragen(db, QStringLiteral("SELECT 1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? LIMIT 1"), {fileIndex}).isEmpty()) {
             ShowMessage(QStringLiteral("Es gibt keine Aufträge zu exportieren"), vbExclamation);
             return;
@@ -420,11 +468,18 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
         PositionsExport e;
         {
             core::WaitPointer wait;
-            e = PositionenExportieren(db, fileIndex, ziel, [] {
-                return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
-                                                  "Sollen ihre Aufträge überschrieben werden?"),
-                                   vbYesNo) == vbYes;
-            });
+            e = PositionenExportieren(
+                db, fileIndex, ziel,
+                [] {
+                    return ShowMessage(QStringLiteral("Diese Komponente existiert schon in der Datenbank. "
+                                                      "Sollen ihre Aufträge überschrieben werden?"),
+                                       vbYesNo) == vbYes;
+                },
+                &zustand);
+        }
+        if (e == PositionsExport::KeineKomponente) {
+            const int n = KomponenteAbweichung(db, zustand);
+            return weg(n != 0 ? n : int(db::errRecordChanged));
         }
         if (e == PositionsExport::Exportiert)
             ShowMessage(QStringLiteral("Die Aufträge für diese Komponente wurden exportiert"), vbOKOnly);
@@ -432,7 +487,7 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
         const db::DbError e = currentDbError();
         // Writing cancelled by the user: nothing was written, nothing to say.
         if (e.number() == db::errCancelled) return;
-        if (const QString m = db::momentText(e.number(), e.description(), db::Vorhaben::Exportieren); !m.isEmpty())
+        if (const QString m = textRahmen(e.number(), e.description(), db::Vorhaben::Exportieren); !m.isEmpty())
             return void(ShowMessage(m, vbCritical));
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
                         e.description(),
@@ -440,16 +495,22 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
     }
 }
 
-bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand)
+bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand, bool* komponenteWeg)
 {
     auto& db = *db::Database::program();
+    if (komponenteWeg) *komponenteWeg = false;
+    const auto weg = [&](int nummer) {
+        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Aendern), vbExclamation);
+        if (komponenteWeg) *komponenteWeg = true;
+        return false;
+    };
     // Every error of the command, from its first reading of the database
     // on, is said here once; nothing is stored then.
     db::Vorhaben vorhaben = db::Vorhaben::Aendern;   // the table list is a read
     try {
         // A component deleted meanwhile: said before the file is chosen (its
         // missing row would otherwise read as a template the user may not change).
-        if (!protokoll::KomponenteVorhanden(db, zustand)) return false;
+        if (const int n = KomponenteAbweichung(db, zustand); n != 0) return weg(n);
         if (!protokoll::DarfAendern(frmLogin::UserLevel, kopf::IstVorlage(db, zustand.Tag))) {
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diese Funktion auszuführen"), vbExclamation);
             return false;
@@ -486,10 +547,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
             ShowMessage(QStringLiteral("Es sind keine zu importierenden Aufträge in der Tabelle vorhanden"), vbExclamation);
             return false;
         }
-        if (r.komponenteFehlt) {
-            ShowMessage(protokoll::MeldungKomponenteFehlt(zustand.strName), vbExclamation);
-            return false;
-        }
+        if (r.komponenteFehlt) return weg(r.komponenteFehler ? r.komponenteFehler : int(db::errRecordDeleted));
         int style = 0;
         const QString m = PositionsImportMeldung(r, style);
         ShowMessage(m, style);
@@ -498,7 +556,7 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
         const db::DbError e = currentDbError();
         // Reading cancelled by the user: nothing was stored, nothing to say.
         if (e.number() == db::errCancelled) return false;
-        if (const QString m = db::momentText(e.number(), e.description(), vorhaben); !m.isEmpty()) {
+        if (const QString m = textRahmen(e.number(), e.description(), vorhaben); !m.isEmpty()) {
             ShowMessage(m, vbCritical);
             return false;
         }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "db/dberror.h"
 #include "exchange/importdatei.h"
 
 class QWidget;
@@ -43,13 +44,28 @@ QString PositionsTabellenname(const QString& text, const QString& identNr, const
 
 enum class PositionsExport { Exportiert, KeinePositionen, NichtUeberschrieben, KeineKomponente };
 
+// Whether the component of a protocol window is still the one it read, as
+// the protocol window's own writes ask it (protokoll::KomponenteVeraltet):
+// 0; db::errRecordChanged when another record holds its key or the row it
+// was read from still stands (under another key, or another record in it);
+// else db::errRecordDeleted.
+int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zustand);
+// Said when a command of the protocol window met its component gone or
+// changed: named, with the number, what was not done (vorhaben
+// Exportieren: no orders exported; else no positions stored), and that the
+// window closes.
+QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben);
+
 // Writes the positions of component fileIndex into the file ziel: a new file,
 // or a table added to an existing "Access" file of the program (a real Jet
 // file is read-only: 3027). When the component's table exists,
 // ueberschreiben() decides: true replaces it, false leaves the file as it was.
 // The live database and its copies are refused (3051). Errors as db::DbError.
+// gelesen: the component as the window read it; when it no longer is
+// (KomponenteAbweichung), nothing is written: KeineKomponente.
 PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex, const QString& ziel,
-                                      const std::function<bool()>& ueberschreiben);
+                                      const std::function<bool()>& ueberschreiben,
+                                      const protokoll::ProtokollZustand* gelesen = nullptr);
 
 // The form check of an exchange table: the twelve position fields with the
 // sizes of ProtokollPositionen (further columns are ignored); 3265 otherwise.
@@ -57,6 +73,7 @@ void PruefePositionsForm(db::Database& db, const ImportTabelle& t);
 
 struct PositionsImport {
     bool komponenteFehlt = false;   // the component's row is gone: nothing was stored
+    int komponenteFehler = 0;       // then why (KomponenteAbweichung)
     int zeilen = 0;
     int abgelehnt = 0;   // duplicates of Objekt/Anweisung (or refused by the row rules)
     // Per refused row (its number in the table): its object and instruction
@@ -107,9 +124,11 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style);
 // The two commands as the protocol window runs them (file dialog, table
 // picker, questions and messages). PositionenImportBefehl returns true when
 // positions were added (the window then refreshes its grid). A component
-// gone meanwhile (another program deleted it or changed its key) is named,
-// and nothing is exported or imported.
-void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand);
-bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand);
+// gone meanwhile (another program deleted it, changed its key or put
+// another record under it) is named with its number (MeldungKomponenteWeg),
+// nothing is exported or imported, and komponenteWeg is set: the window
+// then closes, as it shows no component any more.
+void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand, bool* komponenteWeg = nullptr);
+bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand, bool* komponenteWeg = nullptr);
 
 }  // namespace exchange

@@ -301,7 +301,7 @@ const bool g_oeffnerGenannt = (hauptfenster::setzeOeffner([] { frmMain::Show(); 
 // The six exchange commands of the menu "&Technische Einrichtung".
 void frmMain::connectExchangeMenus()
 {
-    const std::pair<QAction*, void (*)(ExplorerWindow&)> items[] = {
+    const std::pair<QAction*, void (*)(ExplorerWindow&, db::DataControl&)> items[] = {
         {mnuFileExportObjekt, &exchange::mnuFileExportObjekt_Click},
         {mnuFileExportAuftraege, &exchange::mnuFileExportAuftraege_Click},
         {mnuFileExportExcelObjekt, &exchange::mnuFileExportExcelObjekt_Click},
@@ -309,7 +309,7 @@ void frmMain::connectExchangeMenus()
         {mnuFileImportObjekt, &exchange::mnuFileImportObjekt_Click},
         {mnuFileImportAuftraege, &exchange::mnuFileImportAuftraege_Click}};
     for (const auto& [action, handler] : items)
-        connect(action, &QAction::triggered, this, [this, h = handler] { h(*this); });
+        connect(action, &QAction::triggered, this, [this, h = handler] { h(*this, DataProtokollKopf); });
 }
 
 // ---------------------------------------------------------------------------

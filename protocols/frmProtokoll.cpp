@@ -603,13 +603,18 @@ void frmProtokoll::showPopup()
 void frmProtokoll::mnuAnweisungenImport_Click()
 {
     if (!zeileSchreiben()) return;
-    if (exchange::PositionenImportBefehl(this, Zustand)) gridModel->requery();
+    bool komponenteWeg = false;
+    if (exchange::PositionenImportBefehl(this, Zustand, &komponenteWeg)) gridModel->requery();
+    // Its component gone, the window has nothing to show (said).
+    if (komponenteWeg) mnuAnweisungenBeenden_Click();
 }
 
 void frmProtokoll::mnuAnweisungenExport_Click()
 {
     if (!zeileSchreiben()) return;
-    exchange::PositionenExportBefehl(this, Zustand);
+    bool komponenteWeg = false;
+    exchange::PositionenExportBefehl(this, Zustand, &komponenteWeg);
+    if (komponenteWeg) mnuAnweisungenBeenden_Click();
 }
 
 void frmProtokoll::mnuAnweisungenSuchen_Click()

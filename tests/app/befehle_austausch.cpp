@@ -292,9 +292,11 @@ public:
     // The positions go into "Motor M1".
     qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000003"), QStringLiteral("Motor M1")); }
     // The table picker, when it comes (not while the database is held): a
-    // click on its first table, then on "&OK".
+    // click on its first table, then on "&OK". (A window closed because its
+    // component went offers the command no more.)
     void ausfuehren() override
     {
+        if (!fenster_ || !fenster_->isVisible()) return;
         befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
             QVERIFY(p && p->lvListView->topLevelItem(0));
@@ -416,7 +418,11 @@ public:
     QString meldung() const override { return QStringLiteral("Es wurde nichts exportiert."); }
     PositionsExport() : ImProtokollfenster(QStringLiteral("Pumpe P1"), QStringLiteral("0000000002")) {}
     qortest::Datensatz datensatz() const override { return anlagenzeile(QStringLiteral("0000000002"), QStringLiteral("Pumpe P1")); }
-    void ausfuehren() override { fenster_->mnuAnweisungenExport_Click(); }
+    // (A window closed because its component went offers it no more.)
+    void ausfuehren() override
+    {
+        if (fenster_ && fenster_->isVisible()) fenster_->mnuAnweisungenExport_Click();
+    }
     void gespeichert(qortest::Fixture&) override
     {
         QVERIFY(dialog_->beantwortet > 0);

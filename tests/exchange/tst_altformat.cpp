@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "anlage/komponente.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "db/database.h"
@@ -517,7 +518,7 @@ void TstAltformat::importWindow()
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return txt; });
     w->cmdDo_Click();
     QCOMPARE(msgs.prompts().mid(1),
-             QStringList{"Fehler Nummer: 3049  Beschreibung: " + TextMittenImDatensatz("te.txt", "TeBenennung", 6, 4, 2)});
+             QStringList{textRahmen(3049, TextMittenImDatensatz("te.txt", "TeBenennung", 6, 4, 2), db::Vorhaben::Aendern)});
     QCOMPARE(w->modell->rowCount(), 0);
     msgs.clear();
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "db/dberror.h"
 #include "db/recordsetmodel.h"
@@ -599,9 +600,13 @@ void TstBeschaedigt::beschaedigteTextdatei()
         delete w;
         return;
     }
-    QCOMPARE(gemeldet.first(), QStringLiteral("Fehler Nummer: 3049  Beschreibung: ") + grund);
-    QVERIFY(grund.startsWith(QStringLiteral("Die Datei 'kopf.txt' ist unvollständig oder beschädigt: ")));
-    QVERIFY(grund.contains(QStringLiteral("Es wurde nichts importiert.")));
+    // In the frame of a damaged file: named, what became of the work, what
+    // to do, the number.
+    QCOMPARE(gemeldet.first(), textRahmen(3049, grund, db::Vorhaben::Aendern));
+    QVERIFY(grund.startsWith(QStringLiteral("Die Datei 'kopf.txt' kann nicht gelesen werden: sie ist unvollständig oder "
+                                            "beschädigt. ")));
+    QVERIFY(gemeldet.first().contains(QStringLiteral("Es wurde nichts geändert.")));
+    QVERIFY(gemeldet.first().endsWith(QStringLiteral(" (Fehler 3049).")));
     QCOMPARE(qortest::geaenderteTabellen(altVorher, qortest::tabellenStand(alt)), QStringList());
     QCOMPARE(altformatStand(w), fenster);
 

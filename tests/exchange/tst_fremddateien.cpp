@@ -156,7 +156,7 @@ void TstFremddateien::jetFileOfWholePagesOnly()
     f.write(inhalt);
     f.close();
     const QString beschaedigt =
-        QStringLiteral("Die Datei 'fremd.mdb' kann nicht gelesen werden: die Datei ist beschädigt.") + TextBeschaedigtTun();
+        QStringLiteral("Die Datei 'fremd.mdb' kann nicht gelesen werden: die Datei ist beschädigt.");
     for (const QString tabelle : {"", "ExportObjekte"}) {
         // A stand-in for the helper that says it ran.
         qortest::HilfsStub stub("echo $$ > \"$0.pid\"; exit 3");
@@ -261,8 +261,7 @@ void TstFremddateien::jetRealReasons()
         } catch (const db::DbError& e) {
             QCOMPARE(e.number(), fehler);
             QCOMPARE(e.description(), "Die Datei 'jet_memo_loop_export.mdb' kann nicht gelesen werden: " +
-                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + "." +
-                                          (fehler == db::errDatabaseCorrupt ? TextBeschaedigtTun() : QString()));
+                                          (grund.contains("%1") ? grund.arg(helfer) : grund) + ".");
         }
         QVERIFY2(uhr.elapsed() < 4000 * core::kWanduhrFaktor + 1500, qPrintable(QString::number(uhr.elapsed())));
     };
@@ -441,7 +440,7 @@ void TstFremddateien::unreadableSqliteFilesInTheProgramsWords_data()
     QTest::addColumn<QString>("text");
     // A damaged file is said with what it concerns and what to do.
     const QString beschaedigt =
-        "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt." + TextBeschaedigtTun();
+        "Die Datei 'sqlite_beschaedigt.mdb' kann nicht gelesen werden: die Datei ist beschädigt.";
     const QString fremd = "Die gewählte Datei 'sqlite_fremd.mdb' ist keine Datenbank, die QOR lesen kann: Sie ist "
                           "beschädigt oder hat ein anderes Format. Die Datenbank von QOR ist davon nicht betroffen.";
     QTest::newRow("damaged, table") << "sqlite_beschaedigt.mdb" << false << int(db::errDatabaseCorrupt) << beschaedigt;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "anlage/positionsregeln.h"
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/hilfsprozess.h"
 #include "core/messages.h"
@@ -299,10 +300,10 @@ void TstHauptaustausch::rightsCheckedByTheCommands()
     listeHalle(m);
     qortest::MessageRecorder msgs;
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return fx.folder() + "/x.mdb"; });
-    exchange::mnuFileExportExcelObjekt_Click(*m);
-    exchange::mnuFileImportObjekt_Click(*m);
+    exchange::mnuFileExportExcelObjekt_Click(*m, m->DataProtokollKopf);
+    exchange::mnuFileImportObjekt_Click(*m, m->DataProtokollKopf);
     frmLogin::UserLevel = "Auswerter";
-    exchange::mnuFileExportObjekt_Click(*m);
+    exchange::mnuFileExportObjekt_Click(*m, m->DataProtokollKopf);
     QCOMPARE(msgs.count(), 3);
     for (const QString& p : msgs.prompts()) QCOMPARE(p, QString("Sie sind nicht berechtigt, diese Funktion auszuführen"));
     QVERIFY(!QFile::exists(fx.folder() + "/x.mdb"));
@@ -312,31 +313,29 @@ void TstHauptaustausch::rightsCheckedByTheCommands()
 // another program deletes Pumpe P1, renames it, puts another entry under its
 // key, or changes a master-data field. What the database holds is exported
 // when the entry is still the one the list showed; an entry gone or
-// renamed (or another in its place) is left out and named, with the reason.
-// With every entry gone there is no export and no file.
+// renamed (or another in its place) is left out and named, with its number
+// (3167 gone, 3197 changed), and the list, read anew, stands on what is
+// still there as shown. With every entry gone there is no export and no
+// file.
 void TstHauptaustausch::exportOfEntriesChangedMeanwhile_data()
 {
     QTest::addColumn<bool>("excel");
     QTest::addColumn<QString>("aenderung");
     QTest::addColumn<QStringList>("exportiert");   // names in the file
-    QTest::addColumn<QString>("ausgelassen");     // the closing message's list, empty when nothing left out
-    const QString geloescht = QStringLiteral(
-        "'Pumpe P1': nicht mehr vorhanden (ein anderes Programm hat den Eintrag inzwischen gelöscht oder seinen Schlüssel "
-        "geändert)");
-    const QString umbenannt = QStringLiteral(
-        "'Pumpe P1': heißt inzwischen '%1' (ein anderes Programm hat den Eintrag inzwischen umbenannt oder einen anderen "
-        "unter seinem Schlüssel gespeichert)");
+    QTest::addColumn<int>("fehler");   // the number the closing message names; 0: nothing left out
+    QTest::addColumn<QStringList>("markiert");   // the list's marks afterwards
+    const QStringList motor{"Motor M1"};
     for (const bool excel : {false, true}) {
         const QString art = excel ? QStringLiteral("Excel, ") : QStringLiteral("Access, ");
-        QTest::newRow(qPrintable(art + "gelöscht")) << excel << "gelöscht" << QStringList{"Motor M1"} << geloescht;
-        QTest::newRow(qPrintable(art + "Schlüssel geändert")) << excel << "Schlüssel geändert" << QStringList{"Motor M1"} << geloescht;
-        QTest::newRow(qPrintable(art + "umbenannt"))
-            << excel << "umbenannt" << QStringList{"Motor M1"} << umbenannt.arg(QStringLiteral("Pumpe P9"));
+        QTest::newRow(qPrintable(art + "gelöscht")) << excel << "gelöscht" << motor << 3167 << motor;
+        QTest::newRow(qPrintable(art + "Schlüssel geändert"))
+            << excel << "Schlüssel geändert" << motor << 3197 << QStringList{"Motor M1", "Pumpe P1"};
+        QTest::newRow(qPrintable(art + "umbenannt")) << excel << "umbenannt" << motor << 3197 << motor;
         QTest::newRow(qPrintable(art + "anderer Eintrag"))
-            << excel << "anderer Eintrag" << QStringList{"Motor M1"} << umbenannt.arg(QStringLiteral("Fremd neu"));
+            << excel << "anderer Eintrag" << motor << 3197 << QStringList{"Motor M1", "Pumpe P1"};
         QTest::newRow(qPrintable(art + "Feld geändert"))
-            << excel << "Feld geändert" << QStringList{"Motor M1", "Pumpe P1"} << QString();
-        QTest::newRow(qPrintable(art + "alle gelöscht")) << excel << "alle gelöscht" << QStringList() << geloescht;
+            << excel << "Feld geändert" << QStringList{"Motor M1", "Pumpe P1"} << 0 << QStringList{"Motor M1", "Pumpe P1"};
+        QTest::newRow(qPrintable(art + "alle gelöscht")) << excel << "alle gelöscht" << QStringList() << 3167 << QStringList();
     }
 }
 
@@ -345,7 +344,8 @@ void TstHauptaustausch::exportOfEntriesChangedMeanwhile()
     QFETCH(bool, excel);
     QFETCH(QString, aenderung);
     QFETCH(QStringList, exportiert);
-    QFETCH(QString, ausgelassen);
+    QFETCH(int, fehler);
+    QFETCH(QStringList, markiert);
     qortest::Fixture fx(qortest::Fixture::SampleRows);
     frmMain* m = qortest::openMainWindow("Administrator");
     listeHalle(m);
@@ -380,18 +380,30 @@ void TstHauptaustausch::exportOfEntriesChangedMeanwhile()
     const QString fertig = "Die Objekte wurden exportiert";
     QStringList erwartet;
     if (excel) erwartet << "2 Kopfzeilen mit Feldbezeichnungen einfügen?";
-    if (exportiert.isEmpty())
-        erwartet << "Es fand kein Export statt.\n\nNicht exportiert (2):\n'Motor M1': nicht mehr vorhanden (ein anderes "
-                    "Programm hat den Eintrag inzwischen gelöscht oder seinen Schlüssel geändert)\n" +
-                        ausgelassen;
-    else if (ausgelassen.isEmpty())
+    const QStringList ausgelassen = exportiert.isEmpty() ? QStringList{"Motor M1", "Pumpe P1"} : QStringList{"Pumpe P1"};
+    const QString bericht =
+        textZeilenVeraltet(fehler, ausgelassen, Vorhaben::Exportieren, textWasTun(fehler, Vorhaben::Exportieren, Danach::Neugelesen));
+    if (fehler == 0)
         erwartet << fertig;
     else
-        erwartet << fertig + "\n\nNicht exportiert (1):\n" + ausgelassen;
+        erwartet << (exportiert.isEmpty() ? QStringLiteral("Es fand kein Export statt.") : fertig + QLatin1Char('.')) +
+                        QLatin1Char(' ') + bericht;
     if (excel && !exportiert.isEmpty()) erwartet << "Excel-Tabelle jetzt aufrufen?";
     QCOMPARE(msgs.prompts(), erwartet);
-    QCOMPARE(msgs.shown().value(excel ? 1 : 0).style, ausgelassen.isEmpty() ? 0 : 48);
+    QCOMPARE(msgs.shown().value(excel ? 1 : 0).style, fehler == 0 ? 0 : 48);
     QCOMPARE(QFile::exists(ziel), !exportiert.isEmpty());
+    // The list shows what is stored, the marks on what is there as shown
+    // (Pumpe P1 under its new key), never on another entry.
+    QStringList liste, gekennzeichnet;
+    for (int i = 0; i < m->lvListView->itemCount(); ++i) {
+        liste << m->lvListView->itemAt(i)->text(0);
+        if (m->lvListView->itemAt(i)->isSelected()) gekennzeichnet << m->lvListView->itemAt(i)->text(0);
+    }
+    QCOMPARE(liste, QStringList(fx.db()->scalar("SELECT group_concat([Text], '|') FROM (SELECT [Text] FROM [ProtokollKopf] "
+                                                "WHERE [FileAbove] = '0000000001' ORDER BY [Text])")
+                                    .toString()
+                                    .split('|', Qt::SkipEmptyParts)));
+    QCOMPARE(gekennzeichnet, markiert);
     if (exportiert.isEmpty()) return;
     // The file holds what the database held when it was written.
     QStringList namen, kostenstellen;
@@ -459,21 +471,19 @@ void TstHauptaustausch::importIntoFolderThatIsGone()
     qortest::MessageRecorder msgs;
     exchange::setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
     m->mnuFileImportAuftraege->trigger();
-    QCOMPARE(msgs.prompts(), QStringList{"Der Ordner 'Kreiselpumpe Öl', in den importiert werden soll, ist nicht mehr "
-                                         "vorhanden (ein anderes Programm hat ihn inzwischen gelöscht oder geändert). Es "
-                                         "wurde nichts übernommen."});
+    // Deleted: 3167; its key now a component's: 3197.
+    QCOMPARE(msgs.prompts(), QStringList{exchange::MeldungOrdnerFehlt(
+                                 "Kreiselpumpe Öl", umgewandelt ? db::errRecordChanged : db::errRecordDeleted, true)});
     QCOMPARE(msgs.shown().first().style, int(vbExclamation));
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf]"), vorher);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollPositionen]"), positionen);
     QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf] WHERE [FileAbove] = '0000000002'"), 0);
-    // The main window lists a folder that is there, and no node of the old one.
-    QCOMPARE(anzahl(fx, "SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND [FileTyp] = 'O'",
-                    {StoredKey(m->lvListView->Tag)}),
-             1);
-    if (!umgewandelt) {
-        QVERIFY(!m->tvTreeView->node(QuotedKey("0000000002")));
-        QCOMPARE(m->lvListView->Tag, QuotedKey("0000000001"));
-    }
+    // The main window stands on no folder (the one chosen is not there as
+    // it was shown, and no other is chosen for the user), and shows no node
+    // of the old one.
+    QCOMPARE(m->lvListView->Tag, QString());
+    QVERIFY(!m->tvTreeView->selectedNode());
+    if (!umgewandelt) QVERIFY(!m->tvTreeView->node(QuotedKey("0000000002")));
 }
 
 // The way: "&NeuProt" and "&Verarbeiten" in the "Import" window, the
@@ -581,8 +591,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
                nichtGelesen.arg("jet_catalog_loop.mdb", QStringLiteral("das Lesen dauerte zu lange (länger als 4 s)"));
     QTest::newRow("jet catalog crash")
         << "jet_catalog_crash.mdb" << QByteArray()
-        << nummer.arg(3049) + nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt")) +
-               exchange::TextBeschaedigtTun();
+        << textRahmen(3049, nichtGelesen.arg("jet_catalog_crash.mdb", QStringLiteral("die Datei ist beschädigt")),
+                      db::Vorhaben::Aendern);
     QTest::newRow("jet columns") << "jet_columns_null.mdb" << QByteArray()
                                  << nummer.arg(3078) + "Die Tabelle 'ExportObjekte' konnte nicht gefunden werden.";
     // In the words of a chosen import file that QOR cannot read, never those
@@ -595,8 +605,8 @@ void TstHauptaustausch::outsideFilesAnsweredWhileRepainting_data()
     // A reader that works for three seconds and then crashes.
     QTest::newRow("slow reader crashes")
         << "jet_memo_loop_export.mdb" << QByteArray("sleep 3; kill -SEGV $$")
-        << nummer.arg(3049) + nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt")) +
-               exchange::TextBeschaedigtTun();
+        << textRahmen(3049, nichtGelesen.arg("jet_memo_loop_export.mdb", QStringLiteral("die Datei ist beschädigt")),
+                      db::Vorhaben::Aendern);
 }
 
 void TstHauptaustausch::outsideFilesAnsweredWhileRepainting()

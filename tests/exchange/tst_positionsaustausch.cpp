@@ -138,6 +138,20 @@ void TstPositionsaustausch::exportNewAndExistingFile()
     QCOMPARE(t.spalten.size(), 12);
     QCOMPARE(Tabellen(ziel).size(), 2);
     PruefePositionsForm(*fx.db(), t);
+
+    // What the question was about is asked again inside the write: the
+    // table another program dropped while the question waited is written
+    // anew, the file's other table untouched.
+    fx.addPosition("0000000002", "000030", "0010", "Noch neuer");
+    const auto wegWaehrendDerFrage = [&] {
+        ++gefragt;
+        return qortest::sqliteAusfuehren(ziel, {"DROP TABLE [Pumpe  -  0000000002]"});
+    };
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, wegWaehrendDerFrage), PositionsExport::Exportiert);
+    QCOMPARE(gefragt, 3);
+    QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 4);
+    QCOMPARE(Tabellen(ziel).size(), 2);
+    QCOMPARE(TabelleLesen(ziel, "Motor -   -  0000000003").zeilen.size(), 1);
 }
 
 // One row of each kind cleaned and stored; a number that does not fit its
@@ -304,20 +318,24 @@ void TstPositionsaustausch::importIntoDeletedComponent()
     m->mnuFileDelete->trigger();
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = '0000000003'").toInt(), 0);
 
-    // The import of the window (its menu item is hidden: its handler).
+    // The import of the window (its menu item is hidden: its handler): the
+    // component named with its number, and the window, which has nothing
+    // to show any more, closed.
     msgs.clear();
     setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
     PickerFahrer picker;
+    protokoll::ProtokollZustand z = fenster->Zustand;
+    QPointer<frmProtokoll> offen = fenster;
     fenster->mnuAnweisungenImport_Click();
     setDateiDialog({});
-    QCOMPARE(msgs.prompts(), QStringList{"Die Komponente 'Motor M1' ist nicht mehr vorhanden (ein anderes Programm hat sie "
-                                         "inzwischen gelöscht oder geändert). Es werden keine Positionen gespeichert."});
+    QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteWeg("Motor M1", db::errRecordDeleted, db::Vorhaben::Aendern)});
+    QVERIFY(msgs.prompts().first().endsWith("(Fehler 3167)."));
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
+    QVERIFY(!offen || !offen->isVisible());
 
     // The rule holds inside the import's transaction, when the component
     // goes after the command has checked it.
     const ImportTabelle t = TabelleLesen(datei, "Pumpe P1  -  0000000002");
-    protokoll::ProtokollZustand z = fenster->Zustand;
     PositionenImportieren(*fx.db(), z, intervalle(), t);
     QCOMPARE(fx.db()->scalar("SELECT count(*) FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000003'").toInt(), 0);
     delete rahmen;
