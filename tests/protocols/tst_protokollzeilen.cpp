@@ -204,9 +204,10 @@ private slots:
         // What the main window's delete does to the component.
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe});
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe});
+        // The user's click on the window's title: its grid takes the keys.
         const auto aktiv = [](frmProtokoll* f) {
             frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
-            f->dbGrid->setFocus();
+            return qortest::aktiv(f->dbGrid);
         };
 
         klick(einfuegen, 0, spText);
@@ -218,7 +219,7 @@ private slots:
         QTRY_VERIFY(!subEinfuegen);
 
         msgs.clear();
-        aktiv(editor);
+        QVERIFY(aktiv(editor));
         frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
             d.txtObjekt->setText(QStringLiteral("7"));
             d.txtAnweisung->setText(QStringLiteral("10"));
@@ -234,7 +235,7 @@ private slots:
         QTRY_VERIFY(!subEditor);
 
         msgs.clear();
-        aktiv(w);
+        QVERIFY(aktiv(w));
         const int neu = w->gridModel->storedRowCount();
         klick(w, neu, spObjekt);
         tippe(QStringLiteral("5"));
