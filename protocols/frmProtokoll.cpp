@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -138,6 +139,11 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
     dbGrid->hinweisNeuLesen = QStringLiteral("Wählen Sie in einem Moment Aktualisieren.");
     dbGrid->nachNeuLesen = [this] { syncRecordset(); };
+    // Read anew after a refusal: the component renumbered meanwhile (its row
+    // as read, under another key) is followed there; one deleted or
+    // replaced has nothing more to show here, and the window closes once
+    // the message has been read.
+    dbGrid->vorNeuLesen = [this] { komponenteNachfuehren(); };
     connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
     Form_Load();
@@ -631,6 +637,42 @@ void frmProtokoll::mnuAnweisungenErsetzen_Click()
 {
     if (bolNurLesend) return;
     frmSuchen->Ersetzen(dbGrid, &DataProtokollPosition);
+}
+
+void frmProtokoll::komponenteNachfuehren()
+{
+    auto db = DataProtokollPosition.database();
+    if (!KomponenteVeraltet(*db, Zustand)) return;
+    const QList<QVariantList> zeile =
+        Zustand.kopfRowid ? db->query(QStringLiteral("SELECT [FileIndex], [FileTyp], [IdentNr], [Text] FROM [ProtokollKopf] "
+                                                     "WHERE _rowid_ = ?"),
+                                      {QVariant(Zustand.kopfRowid)})
+                          : QList<QVariantList>();
+    const bool umnummeriert = !zeile.isEmpty() && Nz(zeile.first().value(1)) == Zustand.strFileTyp &&
+                              Nz(zeile.first().value(2)) == Zustand.strIdentNr &&
+                              Nz(zeile.first().value(3)) == Zustand.strName && Nz(zeile.first().value(0)) != Zustand.Tag;
+    if (!umnummeriert) {
+        QMetaObject::invokeMethod(this, &frmProtokoll::schliessenOhneMeldung, Qt::QueuedConnection);
+        return;
+    }
+    Zustand.Tag = Nz(zeile.first().value(0));
+    DataProtokollPosition.setRecordSource(
+        QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
+        {Zustand.Tag});
+    DataProtokollPosition.refresh();
+    db::Recordset& rs = DataProtokollPosition.recordset();
+    rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
+    gridModel->setRecordset(rs);
+}
+
+void frmProtokoll::schliessenOhneMeldung()
+{
+    // (Once no message is open over it any more.)
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &frmProtokoll::schliessenOhneMeldung);
+        return;
+    }
+    mnuAnweisungenBeenden_Click();
 }
 
 void frmProtokoll::mnuAnweisungenBeenden_Click()

@@ -105,6 +105,11 @@ public slots:
 
     // Closing steps; false when the closing is cancelled.
     bool Form_Unload();
+    // Closes the window once no message is open over it (its component gone).
+    void schliessenOhneMeldung();
+    // Before the rows are read anew: the component followed to its new key,
+    // or the window closed when it has gone.
+    void komponenteNachfuehren();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -381,6 +381,7 @@ bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::opt
             wiederfinden(q.aktuell);
             for (core::Gewaehlt& g : q.gewaehlt) wiederfinden(g);
         }
+        if (vorNeuLesen) vorNeuLesen();
         m->requery();
     } catch (const db::DbError& e) {
         // (Where the records stand is read from the database too.)

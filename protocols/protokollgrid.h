@@ -116,6 +116,10 @@ public:
     // read failed. aufgehoben, when given, gets the names of marked rows
     // that are not found again (their mark is gone).
     std::function<void()> nachNeuLesen;
+    // Before the rows are read anew (where the chosen records stand is
+    // known): the window may put its model on other rows (its owner under
+    // a new key).
+    std::function<void()> vorNeuLesen;
     bool neuLesen(const Platz& p, QStringList* aufgehoben = nullptr);
     // Whether a record found again under a new key is the record chosen.
     // Not where the key is every value of the row (the periods' ranges):

@@ -204,9 +204,10 @@ private slots:
         // What the main window's delete does to the component.
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe});
         fx.db()->execute(QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe});
+        // The user's click on the window's title: its grid takes the keys.
         const auto aktiv = [](frmProtokoll* f) {
             frmMDIProtokolle::instanceIfAny()->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
-            f->dbGrid->setFocus();
+            return qortest::aktiv(f->dbGrid);
         };
 
         klick(einfuegen, 0, spText);
@@ -218,7 +219,7 @@ private slots:
         QTRY_VERIFY(!subEinfuegen);
 
         msgs.clear();
-        aktiv(editor);
+        QVERIFY(aktiv(editor));
         frmProtokollPosition::setModalRunner([&](frmProtokollPosition& d) {
             d.txtObjekt->setText(QStringLiteral("7"));
             d.txtAnweisung->setText(QStringLiteral("10"));
@@ -234,7 +235,7 @@ private slots:
         QTRY_VERIFY(!subEditor);
 
         msgs.clear();
-        aktiv(w);
+        QVERIFY(aktiv(w));
         const int neu = w->gridModel->storedRowCount();
         klick(w, neu, spObjekt);
         tippe(QStringLiteral("5"));
@@ -251,6 +252,44 @@ private slots:
         QPointer<QWidget> sub = w->parentWidget();
         QVERIFY(sub->close());
         QCOMPARE(zeilen(fx, kPumpe), 0);
+    }
+
+    // Another program renumbers the component with its positions: a delete
+    // in its window is refused (3197), the window follows the component to
+    // its new key with the row chosen current, and the same delete given
+    // again deletes that row and no other.
+    void komponenteUmnummeriert()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        klick(w, 1, spText);
+        const QString neu = QStringLiteral("0000000099");
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            fx.dbPath(), {{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = ? WHERE FileIndex = ?"), {neu, kPumpe}},
+                          {QStringLiteral("UPDATE ProtokollPositionen SET TeNummer = ? WHERE TeNummer = ?"), {neu, kPumpe}}}));
+        msgs.answer({vbYes, vbOK});
+        taste(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(msgs.prompts().size(), 2);
+        QVERIFY2(msgs.prompts().last().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem "
+                                                                "anderen Programm geändert")),
+                 qPrintable(msgs.prompts().last()));
+        QVERIFY(msgs.prompts().last().contains(QStringLiteral("(Fehler 3197)")));
+        QCOMPARE(zeilen(fx, neu), 2);
+        QCOMPARE(w->Zustand.Tag, neu);
+        QCOMPARE(w->gridModel->storedRowCount(), 2);
+        QCOMPARE(w->dbGrid->currentIndex().row(), 1);
+        QCOMPARE(w->gridModel->text(1, QStringLiteral("TeNummer")) + QLatin1Char('/') + w->gridModel->text(1, QStringLiteral("Anweisung")),
+                 neu + QStringLiteral("/0010"));
+
+        msgs.clear();
+        msgs.answer({vbYes});
+        taste(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(msgs.prompts(), QStringList{QStringLiteral("Wollen Sie die Position wirklich löschen?")});
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT group_concat(Anweisung) FROM ProtokollPositionen WHERE TeNummer = ?"), {neu})
+                     .toString(),
+                 QStringLiteral("0000"));
     }
 
     // "Zeilen kopieren" copies what the grid shows: the pending row is written first.
@@ -516,5 +555,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProtokollZeilen)
+// (Also the other program of anderesProgrammSchreibt, a process of its own.)
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestProtokollZeilen t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_protokollzeilen.moc"
