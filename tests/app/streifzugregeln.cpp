@@ -117,7 +117,14 @@ QList<Regel> gespeicherteWerte(const QStringList& tabellen)
              QStringLiteral(" OR ([WocheVon] <> '' AND [WocheBis] <> '' AND CAST([WocheVon] AS INTEGER) > CAST([WocheBis] AS "
                             "INTEGER))")},
         {QStringLiteral("User: Name leer oder doppelt"),
-         QStringLiteral("SELECT ifnull([Name], 'Null') FROM [User] GROUP BY [Name] HAVING count(*) > 1 OR ifnull([Name], '') = ''")},
+         QStringLiteral("SELECT ifnull([Name], 'Null') FROM [User] GROUP BY [Name] COLLATE BINARY HAVING count(*) > 1 OR "
+                        "ifnull([Name], '') = ''")},
+        // Names that differ only in case are one name to the login. Another
+        // program writes a user's name in capitals beside him (the walk's
+        // other program does): such a name is its own, not the program's.
+        {QStringLiteral("User: Name in anderer Schreibweise doppelt"),
+         QStringLiteral("SELECT group_concat([Name], ' / ') FROM [User] GROUP BY [Name] COLLATE NOCASE HAVING sum(CASE WHEN "
+                        "[Name] = upper([Name]) COLLATE BINARY AND [Name] <> lower([Name]) COLLATE BINARY THEN 0 ELSE 1 END) > 1")},
     };
     for (const QString& k : db::schema::catalogTables()) {
         const QString q = db::Database::quoteName(k);

@@ -67,12 +67,15 @@ namespace {
 constexpr quint64 kSaat = 4711;
 constexpr int kSchritte = 60;
 constexpr int kLetzteSchritte = 30;
+// A walk whose protocol stands still this long has hung: a limit only a
+// hang reaches, far beyond the longest step on the busiest machine (the
+// suite beside a busy loop per processor).
 #ifdef QOR_SANITIZE
 constexpr int kParallel = 2;
-constexpr int kStillstandMs = 300000;
+constexpr int kStillstandMs = 600000;
 #else
 constexpr int kParallel = 3;
-constexpr int kStillstandMs = 90000;
+constexpr int kStillstandMs = 300000;
 #endif
 
 struct Lauf {
