@@ -185,11 +185,8 @@ private slots:
         // By key and by the row the window read: the entry is gone when its
         // key is and its row too; changed when its folder holds it under
         // another key, or another record stands in the row it was read from
-        // (replaced). The master-data dialogs still compare by key alone:
-        // for them a replaced entry is gone. The catalog's property dialog
-        // knows the row its entry was read from.
-        const bool dialog = befehl == QLatin1String("Stammdaten") || befehl == QString::fromUtf8("Massenänderung");
-        const int fehler = dialog && f == qortest::Eingriff::Ersetzt ? int(db::errRecordDeleted) : qortest::fehlerNach(f);
+        // (replaced). The dialogs know that row as well.
+        const int fehler = qortest::fehlerNach(f);
         const bool anlage = fenster == QLatin1String("Anlage");
         const bool einfuegen = befehl == QStringLiteral("Einfügen");
         qortest::explorerRahmenEinrichten();
