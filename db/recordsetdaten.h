@@ -20,6 +20,36 @@
 
 namespace db {
 
+// Texts that repeat down a column (a type flag, a year, a cost centre) are
+// read once and shared: each column remembers the short texts it read last,
+// in a small table addressed by a hash of their bytes.
+class ColumnTexts {
+public:
+    QVariant text(const char* p, int n)
+    {
+        if (n <= 0) return QVariant(QString(QLatin1String("")));
+        if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
+        unsigned h = 2166136261u;
+        for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        Slot& slot = slots_[h & (kSlots - 1)];
+        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
+        std::memcpy(slot.bytes, p, size_t(n));
+        slot.size = n;
+        slot.value = QString::fromUtf8(p, n);
+        return QVariant(slot.value);
+    }
+
+private:
+    static constexpr int kMaxBytes = 24;
+    static constexpr int kSlots = 64;
+    struct Slot {
+        char bytes[kMaxBytes];
+        int size = -1;
+        QString value;   // a QVariant is made from it: cheaper than copying a QVariant
+    };
+    std::array<Slot, kSlots> slots_;
+};
+
 struct Column {
     QString name;
     FieldType type = FieldType::Other;
@@ -114,6 +144,10 @@ struct RecordsetData {
     // compares, and reads back once it has written.
     std::vector<int> gelesen;
     QString sqlZeile, sqlSchluessel;
+    // The texts of what a look-up read, column by column (kept: a write
+    // reads one or two rows, and the texts' tables are too large to build
+    // anew for each).
+    std::vector<ColumnTexts> texteGelesen;
     void abfragenBilden();
     struct Gespeichert {
         qint64 rowid = 0;
@@ -233,36 +267,6 @@ inline void leaveEdit(Cursor& c)
     c.buf.clear();
     c.dirty.clear();
 }
-
-// Texts that repeat down a column (a type flag, a year, a cost centre) are
-// read once and shared: each column remembers the short texts it read last,
-// in a small table addressed by a hash of their bytes.
-class ColumnTexts {
-public:
-    QVariant text(const char* p, int n)
-    {
-        if (n <= 0) return QVariant(QString(QLatin1String("")));
-        if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
-        unsigned h = 2166136261u;
-        for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
-        Slot& slot = slots_[h & (kSlots - 1)];
-        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
-        std::memcpy(slot.bytes, p, size_t(n));
-        slot.size = n;
-        slot.value = QString::fromUtf8(p, n);
-        return QVariant(slot.value);
-    }
-
-private:
-    static constexpr int kMaxBytes = 24;
-    static constexpr int kSlots = 64;
-    struct Slot {
-        char bytes[kMaxBytes];
-        int size = -1;
-        QString value;   // a QVariant is made from it: cheaper than copying a QVariant
-    };
-    std::array<Slot, kSlots> slots_;
-};
 
 inline QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
 {

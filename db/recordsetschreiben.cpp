@@ -69,6 +69,7 @@ void RecordsetData::abfragenBilden()
     sqlZeile = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE _rowid_=?").arg(liste, t);
     if (!keyCols.empty())
         sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
+    texteGelesen = std::vector<ColumnTexts>(gelesen.size());
 }
 
 bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
@@ -144,14 +145,13 @@ std::vector<RecordsetData::Gespeichert> RecordsetData::lesen(const QString& sql,
     } zuruecksetzen{st};
     db->bind(st, werte);
     std::vector<Gespeichert> zeilen;
-    std::vector<ColumnTexts> texte(gelesen.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Gespeichert g;
         g.rowid = sqlite3_column_int64(st, 0);
         g.werte.reserve(gelesen.size());
         for (size_t j = 0; j < gelesen.size(); ++j)
-            g.werte.push_back(readCell(st, int(j) + 1, cols[size_t(gelesen[j])].type, texte[j]));
+            g.werte.push_back(readCell(st, int(j) + 1, cols[size_t(gelesen[j])].type, texteGelesen[j]));
         zeilen.push_back(std::move(g));
     }
     if (rc != SQLITE_DONE) db->throwError(rc, sql);
