@@ -10,6 +10,17 @@
 
 namespace rueckmeldung {
 
+namespace {
+// A question asked once more because another program changed the week while
+// it waited: what changed comes first, and "Nein" is the default.
+void nochmalGefragt(QString& text, int& stil, const QString& wocheGenannt, const QString& nichts,
+                    const planung::Wochenstand& stand)
+{
+    text = planung::WocheGeaendertText(wocheGenannt, nichts, stand) + QStringLiteral("\n\n") + text;
+    stil = vbYesNo + vbExclamation + vbDefaultButton2;
+}
+}  // namespace
+
 bool JahrGueltig(const QString& jahr)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
@@ -68,11 +79,8 @@ VerbuchungsFrage VerbuchungsFrageZu(const QString& jahr, const QString& woche, c
         f.text += QStringLiteral("\n\n") + satz;
         f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
     }
-    if (nochmal) {
-        f.text = planung::WocheGeaendertText(jahr + QLatin1Char('/') + woche, QStringLiteral("es wurde nichts verbucht"), stand) +
-                 QStringLiteral("\n\n") + f.text;
-        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
-    }
+    if (nochmal)
+        nochmalGefragt(f.text, f.stil, jahr + QLatin1Char('/') + woche, QStringLiteral("es wurde nichts verbucht"), stand);
     return f;
 }
 
@@ -96,11 +104,8 @@ Frage LoeschFrage(const QString& jahr, const QString& woche, const planung::Woch
                       .arg(stand.zurueckgemeldet);
         f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
     }
-    if (nochmal) {
-        f.text = planung::WocheGeaendertText(woche + QLatin1Char('/') + jahr, QStringLiteral("es wurde nichts gelöscht"), stand) +
-                 QStringLiteral("\n\n") + f.text;
-        f.stil = vbYesNo + vbExclamation + vbDefaultButton2;
-    }
+    if (nochmal)
+        nochmalGefragt(f.text, f.stil, woche + QLatin1Char('/') + jahr, QStringLiteral("es wurde nichts gelöscht"), stand);
     return f;
 }
 
