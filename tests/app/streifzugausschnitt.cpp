@@ -46,6 +46,14 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
         klicke(g->viewport(), mitte(g, i), Qt::LeftButton, false, n ? Qt::ControlModifier : Qt::NoModifier);
     }
     if (!g || !fp || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+    // A slow second click on a chosen entry opens its name for editing, and
+    // Ctrl+X would cut the name's text: the user closes the editor first.
+    if (QWidget* fokus = QApplication::focusWidget(); fokus && istTextfeld(fokus) && fokus->window() == fp) {
+        schritt(fn, QStringLiteral("Esc to close the name's editor the second click opened"));
+        sendeTaste(fp, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        if (!g || !fp || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+        if (QWidget* w = QApplication::focusWidget(); w && istTextfeld(w)) return;
+    }
     // What the list shows of the entries cut.
     struct Eintrag {
         QString schluessel;
@@ -64,6 +72,10 @@ void Laeufer::ausschneidenEinfuegen(QAbstractItemView* v)
     schritt(fn, QStringLiteral("Ctrl+X to cut %1").arg(namen.join(QStringLiteral(", "))));
     sendeTaste(f, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
     if (!g || !fp || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget()) return;
+    // The entries cut are shown dimmed; where the command is closed to the
+    // user's level nothing was cut, and the paste is not this cut's.
+    for (QTreeWidgetItem* item : g->selectedItems())
+        if (!ExplorerList::isGhosted(item)) return;
     // Another program changes a cut entry meanwhile.
     if (fremdAn_ && fremdJetzt(kFremdProzent)) {
         static const qortest::Eingriff arten[] = {qortest::Eingriff::NeuGeschrieben, qortest::Eingriff::FeldGeaendert, qortest::Eingriff::AlterSchluesselBelegt,
