@@ -143,7 +143,7 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     // as read, under another key) is followed there; one deleted or
     // replaced has nothing more to show here, and the window closes once
     // the message has been read.
-    dbGrid->vorNeuLesen = [this] { komponenteNachfuehren(); };
+    dbGrid->vorNeuLesen = [this] { return komponenteNachfuehren(); };
     connect(gridModel, &db::RecordsetModel::writeFailed, dbGrid, &ProtokollGrid::schreibfehlerMelden);
     buildMenus();
     Form_Load();
@@ -639,10 +639,10 @@ void frmProtokoll::mnuAnweisungenErsetzen_Click()
     frmSuchen->Ersetzen(dbGrid, &DataProtokollPosition);
 }
 
-void frmProtokoll::komponenteNachfuehren()
+QString frmProtokoll::komponenteNachfuehren()
 {
     auto db = DataProtokollPosition.database();
-    if (!KomponenteVeraltet(*db, Zustand)) return;
+    if (!KomponenteVeraltet(*db, Zustand)) return QString();
     const QList<QVariantList> zeile =
         Zustand.kopfRowid ? db->query(QStringLiteral("SELECT [FileIndex], [FileTyp], [IdentNr], [Text] FROM [ProtokollKopf] "
                                                      "WHERE _rowid_ = ?"),
@@ -653,7 +653,10 @@ void frmProtokoll::komponenteNachfuehren()
                               Nz(zeile.first().value(3)) == Zustand.strName && Nz(zeile.first().value(0)) != Zustand.Tag;
     if (!umnummeriert) {
         QMetaObject::invokeMethod(this, &frmProtokoll::schliessenOhneMeldung, Qt::QueuedConnection);
-        return;
+        return QStringLiteral("Die Komponente '%1' wurde inzwischen von einem anderen Programm gelöscht oder ersetzt; das "
+                              "Protokollfenster wird geschlossen. Wählen Sie im Hauptfenster Aktualisieren, damit es zeigt, "
+                              "was die Datenbank jetzt enthält.")
+            .arg(Zustand.strName);
     }
     Zustand.Tag = Nz(zeile.first().value(0));
     DataProtokollPosition.setRecordSource(
@@ -663,6 +666,7 @@ void frmProtokoll::komponenteNachfuehren()
     db::Recordset& rs = DataProtokollPosition.recordset();
     rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     gridModel->setRecordset(rs);
+    return QString();
 }
 
 void frmProtokoll::schliessenOhneMeldung()

@@ -109,7 +109,7 @@ public slots:
     void schliessenOhneMeldung();
     // Before the rows are read anew: the component followed to its new key,
     // or the window closed when it has gone.
-    void komponenteNachfuehren();
+    QString komponenteNachfuehren();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -296,8 +296,11 @@ void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
     QTimer::singleShot(0, this, [this, p] {
         zeileVerwerfen();
         std::optional<db::DbError> fehler;
-        if (!neuGelesen(p, nullptr, &fehler) && fehler)
-            ShowMessage(textVerworfenNichtGelesen(*fehler), vbExclamation);
+        if (!neuGelesen(p, nullptr, &fehler)) {
+            if (fehler) ShowMessage(textVerworfenNichtGelesen(*fehler), vbExclamation);
+        } else if (!schliesstHinweis_.isEmpty()) {
+            ShowMessage(schliesstHinweis_, vbExclamation);
+        }
     });
 }
 
@@ -381,7 +384,7 @@ bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::opt
             wiederfinden(q.aktuell);
             for (core::Gewaehlt& g : q.gewaehlt) wiederfinden(g);
         }
-        if (vorNeuLesen) vorNeuLesen();
+        schliesstHinweis_ = vorNeuLesen ? vorNeuLesen() : QString();
         m->requery();
     } catch (const db::DbError& e) {
         // (Where the records stand is read from the database too.)
@@ -427,7 +430,9 @@ void ProtokollGrid::veraltetGemeldet(int number, const QStringList& namen, Vorha
     const bool gelesen = neuLesen(p, &aufgehoben);
     if (!gelesen)
         if (db::RecordsetModel* m = recordsetModel()) m->reload();
-    QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
+    QString wasTun = gelesen && !schliesstHinweis_.isEmpty()
+                         ? schliesstHinweis_
+                         : textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
     if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
     // Marks on several rows that no longer stand where they stood: said,
     // so that the next command acts on the marks the user sees.

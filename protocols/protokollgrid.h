@@ -118,8 +118,10 @@ public:
     std::function<void()> nachNeuLesen;
     // Before the rows are read anew (where the chosen records stand is
     // known): the window may put its model on other rows (its owner under
-    // a new key).
-    std::function<void()> vorNeuLesen;
+    // a new key). When the window closes instead (its owner is gone), it
+    // hands back what the refusal's message says in place of "the window
+    // shows what the database holds".
+    std::function<QString()> vorNeuLesen;
     bool neuLesen(const Platz& p, QStringList* aufgehoben = nullptr);
     // Whether a record found again under a new key is the record chosen.
     // Not where the key is every value of the row (the periods' ranges):
@@ -251,4 +253,6 @@ private:
     // While the window closes: the last refusal, kept instead of said.
     bool schliessend_ = false;
     Schreibfehler letzterFehler_;
+    // Said by vorNeuLesen at the last read anew: the window closes.
+    QString schliesstHinweis_;
 };

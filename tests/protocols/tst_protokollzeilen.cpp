@@ -28,6 +28,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/pruefsumme.h"
 
 using namespace protokoll;
 
@@ -290,6 +291,49 @@ private slots:
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT group_concat(Anweisung) FROM ProtokollPositionen WHERE TeNummer = ?"), {neu})
                      .toString(),
                  QStringLiteral("0000"));
+    }
+
+    // The component deleted, or replaced by another under its key, while
+    // a row's delete waits: the refusal says that the window closes (not
+    // that it shows what is stored), and it closes.
+    void komponenteWegBeimLoeschen_data()
+    {
+        QTest::addColumn<bool>("ersetzt");
+        QTest::newRow("gelöscht") << false;
+        QTest::newRow("ersetzt") << true;
+    }
+    void komponenteWegBeimLoeschen()
+    {
+        QFETCH(bool, ersetzt);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder msgs;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        const QPointer<QWidget> sub = w->parentWidget();
+        klick(w, 1, spText);
+        QList<qortest::FremdeAnweisung> fremd{{QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe}},
+                                        {QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe}}};
+        if (ersetzt)
+            fremd << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text) "
+                                                       "VALUES (?, '0000000001', 'P', 'Fremd neu')"),
+                                        {kPumpe}}
+                  << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO ProtokollPositionen (TeNummer, Objekt, Anweisung, Text) "
+                                                       "VALUES (?, '000001', '0010', 'Fremd neu')"),
+                                        {kPumpe}};
+        QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
+        const auto vorher = qortest::zeilenStand(fx.dbPath());
+        msgs.answer({vbYes, vbOK});
+        taste(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(msgs.prompts().size(), 2);
+        const QString m = msgs.prompts().last();
+        QVERIFY2(m.startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem anderen Programm ")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(ersetzt ? db::errRecordChanged : db::errRecordDeleted)), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral("Die Komponente 'Pumpe P1' wurde inzwischen von einem anderen Programm gelöscht oder "
+                                           "ersetzt; das Protokollfenster wird geschlossen.")),
+                 qPrintable(m));
+        QVERIFY2(!m.contains(QStringLiteral("Das Fenster zeigt jetzt")), qPrintable(m));
+        QCOMPARE(qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())).size(), 0);
+        QTRY_VERIFY(!sub);
     }
 
     // "Zeilen kopieren" copies what the grid shows: the pending row is written first.
