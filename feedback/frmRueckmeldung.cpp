@@ -946,9 +946,19 @@ void frmRueckmeldung::cmdISAuftrag_Click()
         const QString text = rs.text(QStringLiteral("Text"));
         // The recording window starts a repair order from a finding: origin
         // "WI", kind "Befundbearbeitung WI", the order's text as description.
+        // The order is checked again inside the new order's write: a change
+        // while the recording window was being set up stores nothing.
         frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
         w.VorbelegenNeu(QString(), QString(), true, text);
-        w.zeig(this, teIndex);
+        const Eingabe eingaben = eingabe();
+        int veraltet = 0;
+        w.zeig(
+            this, teIndex,
+            [&rs](db::Database&) {
+                if (const int n = rs.changedSinceRead()) throw db::DbError(n, QString());
+            },
+            &veraltet);
+        if (veraltet) auftragVeraltet(veraltet, Auftragsbefehl::ISAuftrag, eingaben);
     } catch (...) {
         reportError(db::Vorhaben::Aendern);
     }

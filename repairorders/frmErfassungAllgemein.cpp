@@ -215,7 +215,7 @@ void frmErfassungAllgemein::VorbelegenNeu(const QString& name, const QString& id
 }
 
 void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer,
-                                 const std::function<void(db::Database&)>& pruefen)
+                                 const std::function<void(db::Database&)>& pruefen, int* veraltet)
 {
     QPointer<frmErfassungAllgemein> self(this);
     bool zeigen = false;
@@ -262,7 +262,9 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer,
         const CurrentError e = currentError();
         // The component no longer as the caller showed it (pruefen): nothing
         // stored, said in the words of a stale row.
-        if (istZeileVeraltet(e.number))
+        if (istZeileVeraltet(e.number) && veraltet)
+            *veraltet = e.number;
+        else if (istZeileVeraltet(e.number))
             ShowMessage(e.description, vbExclamation);
         else   // A new order for a component is stored as the window opens.
             ShowMessage(TextFehlerErfassung(e.number, e.description,

@@ -40,8 +40,11 @@ public:
 
     // With a component key, a new order for it is stored first; pruefen,
     // run inside that write, refuses it when the component is no longer
-    // what the caller showed (see erfassung::NeuerAuftrag).
-    void zeig(QWidget* frmCurr, const QString& strTeNummer, const std::function<void(db::Database&)>& pruefen = {});
+    // what the caller showed (see erfassung::NeuerAuftrag). With veraltet
+    // given, such a refusal (3167/3197) is not said but handed back there:
+    // the caller says it as it reads its window anew.
+    void zeig(QWidget* frmCurr, const QString& strTeNummer, const std::function<void(db::Database&)>& pruefen = {},
+              int* veraltet = nullptr);
 
     // The starting values a caller puts into the boxes before zeig with a
     // component key: the main window's (ausRueckmeldung false) or the

@@ -21,6 +21,7 @@
 #include "tests/support/eingriff.h"
 #include "tests/support/programmtest.h"
 #include "tests/support/pruefsumme.h"
+#include "tests/support/vordemschreiben.h"
 #include "tests/support/warten.h"
 
 using fbtest::Order;
@@ -349,6 +350,69 @@ private slots:
             QCOMPARE(erfassungsfenster, 1);
             QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Bemerkung] FROM [Erfassung]")).toString(), QStringLiteral("Lager prüfen"));
         }
+    }
+
+    // "IS-A&uftrag generieren" looks at the order as the window opens the
+    // recording window, and again inside the new repair order's write:
+    // another program changing the order in between (after the recording
+    // window read its component) gets no repair order made, said once in
+    // the order's words, the window read anew and on no order.
+    void isAuftragGeaendertVorDemSchreiben_data()
+    {
+        QTest::addColumn<QString>("anweisung");
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("Feld geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
+                                       << int(db::errRecordChanged);
+        QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
+    }
+    void isAuftragGeaendertVorDemSchreiben()
+    {
+        QFETCH(QString, anweisung);
+        QFETCH(int, fehler);
+        qortest::Fixture fx;
+        fuelle(fx);
+        int erfassungsfenster = 0;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { ++erfassungsfenster; });
+        qortest::EchteMeldungen meldungen;
+        QMap<QString, qortest::Tabelleninhalt> vorher;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            w.resize(1200, 800);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const int pumpe = zeileMit(w, QStringLiteral("Pumpe"));
+            QVERIFY(pumpe > 0);
+            klickeZeile(w, pumpe);
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            qortest::VorDemSchreiben dazwischen(*db::Database::program(), QStringLiteral("FROM [ProtokollKopf] WHERE [Katalog]"), [&] {
+                QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {{anweisung, {te(0)}}}));
+                vorher = qortest::zeilenStand(fx.dbPath());
+            });
+            qortest::fokus(w.lvListView);
+            alt(w, Qt::Key_U);
+            QVERIFY(qortest::warteBis([&w] {
+                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
+            }));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(dazwischen.getan());
+            QCOMPARE(meldungen.prompts.size(), 1);
+            const QString m = meldungen.prompts.first();
+            QVERIFY2(m.startsWith(QStringLiteral("'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' wurde inzwischen von "
+                                                 "einem anderen Programm ") +
+                                  (fehler == db::errRecordDeleted ? QStringLiteral("gelöscht. ") : QStringLiteral("geändert. ")) +
+                                  QStringLiteral("Es wurde kein IS-Auftrag angelegt.")),
+                     qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("(Fehler %1).").arg(fehler)), qPrintable(m));
+            // Read anew, on no order.
+            QVERIFY(!w.lvListView->currentIndex().isValid());
+            QCOMPARE(w.txtIdentNr->text(), QString());
+            QCOMPARE(w.listRowCount(), fehler == db::errRecordDeleted ? 1 : 2);
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QCOMPARE(erfassungsfenster, 0);
+        QCOMPARE(qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())).size(), 0);
     }
 };
 
