@@ -82,6 +82,20 @@ QStringList repairOrders(Fixture& fx)
     return out;
 }
 
+// Another program runs its statements while the question waits for its
+// answer; vorher then holds the tables as they stand after them, to show
+// that the answer stores nothing.
+qortest::BeiDerFrage fremdBeiDerFrage(const QString& pfad, const QString& frage, const QStringList& anweisungen,
+                                      QMap<QString, QByteArray>& vorher)
+{
+    QList<qortest::FremdeAnweisung> fremd;
+    for (const QString& a : anweisungen) fremd << qortest::FremdeAnweisung{a, {}};
+    return qortest::BeiDerFrage(frage, [pfad, fremd, &vorher] {
+        QVERIFY(qortest::anderesProgrammSchreibt(pfad, fremd));
+        vorher = qortest::tabellenStand(pfad);
+    });
+}
+
 }  // namespace
 
 class TestStammdaten : public QObject {
@@ -484,18 +498,13 @@ private slots:
             QVERIFY(NewFileEntry(p.data, w));
         else
             p.auf(eintrag.isEmpty() ? kPumpe : eintrag);
-        QList<qortest::FremdeAnweisung> fremd;
-        for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
         // A week typed without the box ticked: OK asks whether to store
         // without it, after its checks; the other program writes while the
         // question waits.
         const QString frage = QStringLiteral("Sie haben Intervalle eingegeben, aber 'Keine Wartung' nicht angeklickt! Bei "
                                              "'OK' werden die Intervalle nicht gespeichert");
         QMap<QString, QByteArray> vorher;
-        const qortest::BeiDerFrage dazwischen(frage, [&] {
-            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
-            vorher = qortest::tabellenStand(fx.dbPath());
-        });
+        const qortest::BeiDerFrage dazwischen = fremdBeiDerFrage(fx.dbPath(), frage, anweisungen, vorher);
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbOK});
         bool offen = false;
@@ -754,16 +763,10 @@ private slots:
         for (const QString& k : {kPumpe, kMotor}) w.lvListView->item(qortest::q(k))->setSelected(true);
         // A search view's hits: the list does not know their folders.
         if (sucheOhneOrdner) w.mainMode = 1;
-        QList<qortest::FremdeAnweisung> fremd;
-        for (const QString& a : std::as_const(anweisungen)) fremd << qortest::FremdeAnweisung{a, {}};
         const QString frage =
             QStringLiteral("Wollen Sie diese Änderungen jetzt wirklich an allen ausgewählten Objekten durchführen?");
         QMap<QString, QByteArray> vorher;
-        // Written while the question waits for its answer.
-        const qortest::BeiDerFrage dazwischen(frage, [&] {
-            QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), fremd));
-            vorher = qortest::tabellenStand(fx.dbPath());
-        });
+        const qortest::BeiDerFrage dazwischen = fremdBeiDerFrage(fx.dbPath(), frage, anweisungen, vorher);
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes});
         bool zu = false;
