@@ -94,6 +94,24 @@ void alt(frmRueckmeldung& w, Qt::Key key)
         5000));
 }
 
+// The window as the user finds it, with the pump's order clicked.
+void pumpeWaehlen(frmRueckmeldung& w)
+{
+    w.resize(1200, 800);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int pumpe = zeileMit(w, QStringLiteral("Pumpe"));
+    QVERIFY(pumpe > 0);
+    klickeZeile(w, pumpe);
+    QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+}
+
+// A command given: its messages answered, the window back to itself.
+void befehlFertig(frmRueckmeldung& w)
+{
+    QVERIFY(qortest::warteBis([&w] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w; }));
+    QVERIFY(qortest::warteAufRuhe());
+}
+
 }  // namespace
 
 class TestRueckmeldungVeraltet : public QObject {
@@ -180,19 +198,12 @@ private slots:
                 klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
             else
                 alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
-            QVERIFY(qortest::warteBis([&w] {
-                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
-            }));
-            QVERIFY(qortest::warteAufRuhe());
+            befehlFertig(w);
         };
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
-            w.resize(1200, 800);
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            const int pumpe = zeileMit(w, QStringLiteral("Pumpe"));
-            QVERIFY(pumpe > 0);
-            klickeZeile(w, pumpe);
-            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            pumpeWaehlen(w);
+            if (QTest::currentTestFailed()) return;
             qortest::fokus(w.txtZeit);
             qortest::tippe(w.txtZeit, QStringLiteral("99"));
             QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
@@ -378,22 +389,16 @@ private slots:
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
-            w.resize(1200, 800);
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            const int pumpe = zeileMit(w, QStringLiteral("Pumpe"));
-            QVERIFY(pumpe > 0);
-            klickeZeile(w, pumpe);
-            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            pumpeWaehlen(w);
+            if (QTest::currentTestFailed()) return;
             qortest::VorDemSchreiben dazwischen(*db::Database::program(), QStringLiteral("FROM [ProtokollKopf] WHERE [Katalog]"), [&] {
                 QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), {{anweisung, {te(0)}}}));
                 vorher = qortest::zeilenStand(fx.dbPath());
             });
             qortest::fokus(w.lvListView);
             alt(w, Qt::Key_U);
-            QVERIFY(qortest::warteBis([&w] {
-                return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == &w;
-            }));
-            QVERIFY(qortest::warteAufRuhe());
+            befehlFertig(w);
+            if (QTest::currentTestFailed()) return;
             QVERIFY(dazwischen.getan());
             QCOMPARE(meldungen.prompts.size(), 1);
             const QString m = meldungen.prompts.first();
