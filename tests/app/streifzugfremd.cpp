@@ -562,6 +562,27 @@ QString aenderungInWorten(const qortest::Zeilenaenderung& a)
     return QStringLiteral("%1 #%2 (%3)").arg(a.tabelle).arg(a.rowid).arg(kurz(w.join(QLatin1Char('|')), 80));
 }
 
+// The orders (keys as the walk writes them) whose report is stored: in the
+// order table with its "J", or booked into a year's archive.
+QStringList gespeicherteBerichte(const QString& pfad, const QStringList& schluessel)
+{
+    const auto d = db::Database::open(pfad);
+    QStringList archive;
+    for (const QVariantList& r : d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        if (istArchiv(r.value(0).toString())) archive << r.value(0).toString();
+    const QString wo = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
+    QStringList da;
+    for (const QString& k : schluessel) {
+        QVariantList w;
+        for (const QString& teil : k.split(QChar(0x1f))) w << teil;
+        bool ja = d->scalar(QStringLiteral("SELECT count(*) FROM [Auftrag] WHERE %1 AND [Rückmeldung] = 'J'").arg(wo), w).toInt() > 0;
+        for (const QString& a : archive)
+            if (!ja) ja = d->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(db::Database::quoteName(a), wo), w).toInt() > 0;
+        if (ja) da << k;
+    }
+    return da;
+}
+
 }  // namespace
 
 bool planeFremdeAenderung(Zufall& zufall, int& nummer, const QString& tabelle, const QString& k, qortest::Eingriff art,
@@ -696,7 +717,16 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
     ++fremdZaehler_;
     if (frage) frageFremd_[frage] << qortest::inWorten(plan.art());
     // A report stored while a question waits: the answer must not drop it.
+    // One the other program itself deleted, renumbered or replaced since is
+    // no longer its report to keep.
     if (frage && plan.feld == QStringLiteral("Rückmeldung")) frageBerichte_[frage] << k;
+    if (frage && frageBerichte_.contains(frage)) {
+        try {
+            frageBerichte_[frage] = gespeicherteBerichte(pfad, frageBerichte_.value(frage));
+        } catch (const db::DbError&) {
+            // Not readable now: judged once the command has ended.
+        }
+    }
     // A checked command whose question waits is judged by the database as
     // it is now.
     for (const Befehlsstand& b : std::as_const(befehlsstaende_))
@@ -1086,19 +1116,9 @@ void Laeufer::berichtsschutzPruefen()
         if (meldetStoerung(gezeigteMeldungen_[i]) || gezeigteMeldungen_[i].contains(QLatin1Char('?'))) return;
     QStringList weg;
     try {
-        const auto d = db::Database::open(db::Database::programDatabasePath());
-        QStringList archive;
-        for (const QVariantList& r : d->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            if (istArchiv(r.value(0).toString())) archive << r.value(0).toString();
-        const QString wo = QStringLiteral("[TeIndex] = ? AND [Jahr] = ? AND [Woche] = ? AND [Objekt] = ? AND [Anweisung] = ?");
-        for (const QString& k : b->schluessel) {
-            QVariantList w;
-            for (const QString& teil : k.split(QChar(0x1f))) w << teil;
-            bool da = d->scalar(QStringLiteral("SELECT count(*) FROM [Auftrag] WHERE %1 AND [Rückmeldung] = 'J'").arg(wo), w).toInt() > 0;
-            for (const QString& a : archive)
-                if (!da) da = d->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(db::Database::quoteName(a), wo), w).toInt() > 0;
-            if (!da) weg << schluesselInWorten(k);
-        }
+        const QStringList da = gespeicherteBerichte(db::Database::programDatabasePath(), b->schluessel);
+        for (const QString& k : b->schluessel)
+            if (!da.contains(k)) weg << schluesselInWorten(k);
     } catch (const db::DbError&) {
         return;   // not readable now: nothing to compare with
     }
