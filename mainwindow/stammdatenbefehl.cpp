@@ -6,6 +6,7 @@
 #include "core/modGlobal.h"
 #include "db/dberror.h"
 #include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "explorer/ExplorerListing.h"
 #include "explorer/modExplorerMain.h"
 #include "explorer/modExplorerStd.h"
@@ -73,6 +74,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         }
 
         QString key;
+        const QTreeWidgetItem* gewaehlt = nullptr;   // the entry as the tree or list shows it
         if (!bolEdt) {
             // The entry just made in the window, which has no row before its
             // master data are stored with it; it is not listed when it went
@@ -83,9 +85,11 @@ void EditStammdaten(frmMain& m, bool bolEdt)
             QTreeWidgetItem* node = tv->selectedNode();
             if (!node) return;
             key = KeyedItemView::key(node);
+            gewaehlt = node;
         } else {
             if (lv->itemCount() == 0 || !lv->selectedItem()) return;
             key = KeyedItemView::key(lv->selectedItem());
+            gewaehlt = lv->selectedItem();
         }
         if (key == QuotedKey(kRootKatalo) || key == QuotedKey(kRootProtok)) {
             ShowMessage(QStringLiteral("'") + strRootWIRundgang + QStringLiteral("' und '") + strRootStandards +
@@ -95,6 +99,17 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         }
         bool vorlage = m.unsavedEntry && m.unsavedEntry->katalog != kopf::kKatalogAnlage;
         if (bolEdt) {
+            // The entry the user chose, only while its row holds what the
+            // tree or list shows (name, folder, columns, the row read):
+            // another program's change since is said, the window shows what
+            // is stored, and no dialog opens onto another record.
+            const explorer::Gezeigt g = explorer::gezeigt(m, gewaehlt, active == Active::Tree, explorer::listing::TreeKind::Plant);
+            if (const int n = explorer::abweichung(*m.DataProtokollKopf.database(),
+                                                   explorer::baumTabelle(m, m.DataProtokollKopf, explorer::listing::TreeKind::Plant), g)) {
+                explorer::editing::reportEntriesGone(m.DataProtokollKopf, m, explorer::listing::TreeKind::Plant, n, {g.text},
+                                                     db::Vorhaben::Aendern);
+                return;
+            }
             db::Recordset& rs = m.DataProtokollKopf.recordset();
             if (!rs.findFirst(kStammdatenNachIndex, {StoredKey(key)})) return;
             vorlage = IsStandard(*m.DataProtokollKopf.database(), StoredKey(key));

@@ -142,6 +142,48 @@ private slots:
         if (opened == QLatin1String("single")) QCOMPARE(m->statusText(), QStringLiteral("Verändere Stammdaten"));
     }
 
+    // The entry as the tree or the list shows it: when another program has
+    // renamed it since, the dialog does not open onto the row as it is now;
+    // the message names the entry as shown, nothing is stored, and the
+    // window shows what is stored.
+    void changedSinceShownOpensNothing_data()
+    {
+        QTest::addColumn<bool>("baum");
+        QTest::newRow("Zeile der Liste") << false;
+        QTest::newRow("Knoten des Baums") << true;
+    }
+    void changedSinceShownOpensNothing()
+    {
+        QFETCH(bool, baum);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::MessageRecorder rec;
+        frmMain* m = openMain(QStringLiteral("Master"));
+        listFolder(m, QuotedKey(kHalle));
+        const QString key = baum ? kHalle : QStringLiteral("0000000002");
+        const QString name = baum ? QStringLiteral("Halle 1") : QStringLiteral("Pumpe P1");
+        if (baum) {
+            m->tvTreeView->selectNode(m->tvTreeView->node(QuotedKey(kHalle)));
+            m->tvTreeView->setFocus();
+        } else {
+            selectRows(m, {name});
+        }
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            fx.dbPath(), {{QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = 'Fremd' WHERE [FileIndex] = ?"), {key}}}));
+        const auto vorher = qortest::tabellenStand(fx.dbPath());
+        if (baum)
+            m->mnuPopUpTvEigenschaften_Click();
+        else
+            m->Form_KeyDown(Qt::Key_F8);
+        QCOMPARE(opened_, QString());
+        QCOMPARE(rec.count(), 1);
+        QVERIFY2(rec.last().startsWith(QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert").arg(name)),
+                 qPrintable(rec.last()));
+        QVERIFY2(rec.last().contains(QStringLiteral("(Fehler 3197)")), qPrintable(rec.last()));
+        QCOMPARE(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(fx.dbPath())), QStringList());
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), baum ? QStringLiteral("Fremd") : QStringLiteral("Halle 1"));
+        if (!baum) QVERIFY(row(m, QStringLiteral("Fremd")));
+    }
+
     void okShowsTheStoredValuesInRowAndNode()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
