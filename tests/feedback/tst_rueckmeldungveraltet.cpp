@@ -112,6 +112,20 @@ void befehlFertig(frmRueckmeldung& w)
     QVERIFY(qortest::warteAufRuhe());
 }
 
+// The week's orders, the real message window, and the recording window
+// counted as it would open.
+struct Aufbau {
+    qortest::Fixture fx;
+    int erfassungsfenster = 0;
+    qortest::EchteMeldungen meldungen;
+    QMap<QString, qortest::Tabelleninhalt> vorher;
+    Aufbau()
+    {
+        fuelle(fx);
+        frmErfassungAllgemein::setModalRunner([this](frmErfassungAllgemein&) { ++erfassungsfenster; });
+    }
+};
+
 }  // namespace
 
 class TestRueckmeldungVeraltet : public QObject {
@@ -182,12 +196,11 @@ private slots:
         const bool waehlen = pfeil || befehl == QStringLiteral("anderen Auftrag wählen");
         // The order keeps its values under a new key: found again.
         const bool wiedergefunden = aenderung == qortest::inWorten(qortest::Eingriff::Umgeschluesselt);
-        qortest::Fixture fx;
-        fuelle(fx);
-        int erfassungsfenster = 0;
-        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { ++erfassungsfenster; });
-        qortest::EchteMeldungen meldungen;
-        QMap<QString, qortest::Tabelleninhalt> vorher;
+        Aufbau a;
+        qortest::Fixture& fx = a.fx;
+        int& erfassungsfenster = a.erfassungsfenster;
+        qortest::EchteMeldungen& meldungen = a.meldungen;
+        QMap<QString, qortest::Tabelleninhalt>& vorher = a.vorher;
         bool ran = false;
         // The command as the user gives it.
         const auto befehlGeben = [&](frmRueckmeldung& w) {
@@ -380,12 +393,11 @@ private slots:
     {
         QFETCH(QString, anweisung);
         QFETCH(int, fehler);
-        qortest::Fixture fx;
-        fuelle(fx);
-        int erfassungsfenster = 0;
-        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein&) { ++erfassungsfenster; });
-        qortest::EchteMeldungen meldungen;
-        QMap<QString, qortest::Tabelleninhalt> vorher;
+        Aufbau a;
+        qortest::Fixture& fx = a.fx;
+        int& erfassungsfenster = a.erfassungsfenster;
+        qortest::EchteMeldungen& meldungen = a.meldungen;
+        QMap<QString, qortest::Tabelleninhalt>& vorher = a.vorher;
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
