@@ -28,6 +28,21 @@ Stand& stand()
     return s;
 }
 
+// The reads counted while a Lesefehler is armed.
+struct LeseStand {
+    std::mutex sperre;
+    bool scharf = false;
+    int n = 0;
+    int gezaehlt = 0;
+    bool getroffen = false;
+};
+
+LeseStand& leseStand()
+{
+    static LeseStand s;
+    return s;
+}
+
 sqlite3_vfs* g_echt = nullptr;
 sqlite3_vfs g_schicht;
 
@@ -65,6 +80,14 @@ int dClose(sqlite3_file* f)
 }
 int dRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o)
 {
+    if (reinterpret_cast<Datei*>(f)->name) {
+        LeseStand& s = leseStand();
+        const std::lock_guard<std::mutex> halt(s.sperre);
+        if (s.scharf && ++s.gezaehlt >= s.n) {
+            s.getroffen = true;
+            return SQLITE_IOERR_READ;
+        }
+    }
     return echt(f)->pMethods->xRead(echt(f), p, n, o);
 }
 int dWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o)
@@ -318,6 +341,31 @@ QString Schreibfehler::ersteDatei() const
     Stand& s = stand();
     const std::lock_guard<std::mutex> halt(s.sperre);
     return s.ersteDatei;
+}
+
+Lesefehler::Lesefehler(int n)
+{
+    Schreibfehler::einrichten();
+    LeseStand& s = leseStand();
+    const std::lock_guard<std::mutex> halt(s.sperre);
+    s.scharf = true;
+    s.n = qMax(1, n);
+    s.gezaehlt = 0;
+    s.getroffen = false;
+}
+
+Lesefehler::~Lesefehler()
+{
+    LeseStand& s = leseStand();
+    const std::lock_guard<std::mutex> halt(s.sperre);
+    s.scharf = false;
+}
+
+bool Lesefehler::getroffen() const
+{
+    LeseStand& s = leseStand();
+    const std::lock_guard<std::mutex> halt(s.sperre);
+    return s.getroffen;
 }
 
 QString Schreibfehler::inWorten(Art art)

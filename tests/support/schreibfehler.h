@@ -48,4 +48,23 @@ public:
     static QString inWorten(Art art);
 };
 
+// The same layer failing reads: once armed, the n-th read of a database
+// file (the database or its journal) from now on fails as a failing disk
+// does (SQLite: SQLITE_IOERR_READ, the program: 3043), and each after it
+// until this object ends. A read transaction reads the file at its start,
+// so every read of the program's database fails from the n-th on.
+//
+//   qortest::Lesefehler fehler(1);
+//   … the command that reads …
+class Lesefehler {
+public:
+    explicit Lesefehler(int n);
+    ~Lesefehler();
+    Lesefehler(const Lesefehler&) = delete;
+    Lesefehler& operator=(const Lesefehler&) = delete;
+
+    // Whether the n-th read came (the failure struck).
+    bool getroffen() const;
+};
+
 }  // namespace qortest
