@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -1066,6 +1067,36 @@ void ExplorerWindow::listHighlightedFolder(const std::function<void()>& listing)
         setStatusText(QString(QLatin1String("")));
         ShowUnexpectedError(db::Vorhaben::Lesen);
     }
+}
+
+void ExplorerWindow::listeSortieren(int column, bool ladeReihenfolge, const std::function<void(const QString&)>& neuListen)
+{
+    ExplorerList* lv = lvListView;
+    if (ladeReihenfolge) {
+        const bool sortiert = lv->Sorted();
+        const QString key = lv->Tag;
+        bool gelistet = false;
+        listHighlightedFolder([&] {
+            // Emptied only to list the same folder again; a listing that
+            // fails leaves the list on it, sorted as it was.
+            const auto zurueck = qScopeGuard([&] {
+                if (lv->Tag.isEmpty()) lv->Tag = key;
+                if (!gelistet) lv->setSorted(sortiert);
+            });
+            lv->setSorted(false);
+            lv->Tag = QString();
+            neuListen(key);
+            gelistet = true;
+        });
+        if (!gelistet) return;
+    }
+    if (column == lv->SortKey) {
+        lv->SortOrder = lv->SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        lv->SortKey = column;
+        lv->SortOrder = Qt::AscendingOrder;
+    }
+    if (!ladeReihenfolge) lv->setSorted(true);
 }
 
 ExplorerWindow::ActiveControl ExplorerWindow::activeControl() const

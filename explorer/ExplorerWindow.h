@@ -419,6 +419,14 @@ public:
     // so that one folder stays named everywhere.
     void listHighlightedFolder(const std::function<void()>& listing);
 
+    // A click on a column header of the list: with ladeReihenfolge the
+    // folder listed is listed again by neuListen (given its key) in its
+    // loading order, else the list sorts by the column's texts; the same
+    // column again reverses the order, another column starts ascending.
+    // A listing that fails is said once and leaves the list with its rows,
+    // its order and its sort as they were.
+    void listeSortieren(int column, bool ladeReihenfolge, const std::function<void(const QString&)>& neuListen);
+
     // Status text in the first panel of the status bar, painted at once.
     void setStatusText(const QString& text);
     QString statusText() const;

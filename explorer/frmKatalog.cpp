@@ -395,7 +395,7 @@ bool frmKatalog::InitFenster()
     // The rows first: a read that fails (said once) leaves the window unbuilt
     // and not set up, so that the next showing reads again.
     db::Database::Stand stand;
-    if (!standNehmen(stand) || !RefreshAllKat(DataKatalog, *this)) return false;
+    if (!standNehmen(stand) || !RefreshAllKat(DataKatalog, *this, lesenVorhaben())) return false;
     gelesen_ = stand;
     if (QTreeWidgetItem* node = tvTreeView->selectedNode())
         RefreshListViewKat(DataKatalog, *this, KeyedItemView::key(node));
@@ -415,9 +415,14 @@ bool frmKatalog::standNehmen(db::Database::Stand& stand)
         stand = DataKatalog.database()->stand();
         return true;
     } catch (const db::DbError& e) {
-        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+        ShowMessage(textRefreshError(e.number(), e.description(), lesenVorhaben()), vbCritical);
         return false;
     }
+}
+
+db::Vorhaben frmKatalog::lesenVorhaben() const
+{
+    return isVisible() ? db::Vorhaben::Lesen : db::Vorhaben::NichtGeoeffnet;
 }
 
 bool frmKatalog::liesNeu()
@@ -439,7 +444,7 @@ bool frmKatalog::liesNeu()
     const QString aktuell = KeyedItemView::key(lvListView->currentItem());
     const QString gelistet = lvListView->Tag;
 
-    if (!RefreshAllKat(DataKatalog, *this)) return false;
+    if (!RefreshAllKat(DataKatalog, *this, lesenVorhaben())) return false;
     gelesen_ = stand;
 
     {
@@ -731,26 +736,7 @@ void frmKatalog::lvListView_KeyPress(int KeyAscii)
 // stays clickable throughout.
 void frmKatalog::lvListView_ColumnClick(int column)
 {
-    ExplorerList* lv = lvListView;
-    const bool sorted = column != 0;
-    if (!sorted) {
-        lv->setSorted(false);
-        const QString key = lv->Tag;
-        // Emptied only to list the same folder again; a listing that fails
-        // leaves the list on it.
-        const auto zurueck = qScopeGuard([lv, key] {
-            if (lv->Tag.isEmpty()) lv->Tag = key;
-        });
-        lv->Tag = kKatalogLeer;
-        RefreshListViewKat(DataKatalog, *this, key);
-    }
-    if (lv->SortKey == column) {
-        lv->SortOrder = lv->SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
-        lv->SortKey = column;
-        lv->SortOrder = Qt::AscendingOrder;
-    }
-    if (sorted) lv->setSorted(true);
+    listeSortieren(column, column == 0, [this](const QString& key) { RefreshListViewKat(DataKatalog, *this, key); });
 }
 
 void frmKatalog::lvListView_AfterLabelEdit(bool& Cancel, QString& NewString)

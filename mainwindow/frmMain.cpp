@@ -760,26 +760,8 @@ void frmMain::listenAuswahlGesetzt()
 // column again reverses the order; another column starts ascending.
 void frmMain::lvListView_ColumnClick(int column)
 {
-    ExplorerList* lv = lvListView;
-    const bool sorted = !(column == 0 && mainMode == 0);
-    if (!sorted) {
-        lv->setSorted(false);
-        const QString key = lv->Tag;
-        // Emptied only to list the same folder again; a listing that fails
-        // leaves the list on it.
-        const auto zurueck = qScopeGuard([lv, key] {
-            if (lv->Tag.isEmpty()) lv->Tag = key;
-        });
-        lv->Tag = kEmpty;
-        RefreshListView(DataProtokollKopf, *this, key);
-    }
-    if (column == lv->SortKey) {
-        lv->SortOrder = lv->SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
-        lv->SortKey = column;
-        lv->SortOrder = Qt::AscendingOrder;
-    }
-    if (sorted) lv->setSorted(true);
+    listeSortieren(column, column == 0 && mainMode == 0,
+                   [this](const QString& key) { RefreshListView(DataProtokollKopf, *this, key); });
 }
 
 void frmMain::lvListView_MouseUp(Qt::MouseButton Button, const QPoint& pos)

@@ -292,6 +292,10 @@ void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
     QTreeWidgetItem* item = lvListView->selectedItem();
     if (!item || !item->isSelected()) return;
     const QString key = KeyedItemView::key(item);
+    // The folder listed before the search and the tree's selected one, kept
+    // while the search view stays.
+    const QString tag = lvListView->Tag;
+    QTreeWidgetItem* markiert = tvTreeView->selectedNode();
     try {
         DataProtokollKopfReferenz.setRecordSource(
             QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {StoredKey(key)});
@@ -302,6 +306,13 @@ void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
         tvTreeView->selectNode(tvTreeView->get(folderKey));
         lvListView->Tag = folderKey;
         mnuViewMode_Click(0);
+        if (mainMode != 0) {
+            // The plant could not be read (said by the switch): the search
+            // view stays as it was.
+            lvListView->Tag = tag;
+            if (markiert) tvTreeView->selectNode(markiert);
+            return;
+        }
         // The view switch listed the folder only when it was another one.
         if (lvListView->Tag != folderKey) {
             lvListView->Tag = kAnsichtLeer;
@@ -320,6 +331,8 @@ void frmMain::mnuPopUpLv1DieseStrukturansicht_Click()
                             QStringLiteral("schneiden Sie sie aus und platzieren Sie sie an entsprechender Stelle in "
                                            "der Strukturansicht."),
                         vbExclamation);
+        else if (db::isMomentError(e.number()))
+            ShowMessage(mainwindow::suche::SearchErrorText(e.number(), e.description()), vbCritical);
         else
             ShowMessage(QStringLiteral("Fehler: Konnte diese Komponente nicht in der Strukturansicht öffnen"),
                         vbExclamation);

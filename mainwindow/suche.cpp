@@ -1,5 +1,6 @@
 #include "mainwindow/suche.h"
 
+#include "core/datahelpers.h"
 #include "core/options.h"
 #include "db/dberror.h"
 #include "db/textcompare.h"
@@ -120,18 +121,15 @@ db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const Sea
 db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query)
 {
     CheckPatterns(query);
-    const QString oldSource = data.recordSource();
-    const QVariantList oldParams = data.parameters();
-    const db::RecordsetType oldType = data.recordsetType();
+    // The control may read its rows only when they are needed: the hits are
+    // read here, before they stand for its rows, so that a read that fails
+    // leaves the control with its former source and the rows it had read.
+    DataControlKeeper vorher(data);
     data.setRecordSource(query.sql, query.params);
     data.setRecordsetType(db::RecordsetType::Snapshot);
-    try {
-        data.refresh();
-    } catch (...) {
-        data.setRecordSource(oldSource, oldParams);
-        data.setRecordsetType(oldType);
-        throw;
-    }
+    data.refresh();
+    (void)data.recordset().recordCount();
+    vorher.keep();
     return data.recordset();
 }
 

@@ -69,8 +69,9 @@ QString MusterProblem(const QStringList& boxTexts, const QVector<int>& kopfIndex
 // as any other failure of the engine raises its DbError.
 db::Recordset RunSearch(const std::shared_ptr<db::Database>& database, const SearchQuery& query);
 // The same on a data control: it gets the query as its record source (a
-// snapshot) and its record set is the result. On any error the data control
-// keeps its former record source and record set, and the error is raised.
+// snapshot) and its record set, its rows read, is the result. On any error
+// (the query, or reading its rows) the data control keeps its former record
+// source, record set and rows, and the error is raised.
 db::Recordset& RunSearch(db::DataControl& data, const SearchQuery& query);
 
 // The message of a failed search (style 16): "Es ist ein Fehler aufgetreten.
