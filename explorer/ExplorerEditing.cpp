@@ -594,9 +594,12 @@ void reportEntriesGone(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind 
     QString wasTun = textWasTun(number, vorhaben, gelesen ? Danach::Neugelesen : Danach::Aktualisieren);
     if (!uebrige.isEmpty()) wasTun = uebrige + QLatin1Char(' ') + wasTun;
     // Several marked, nothing deleted: the marks stay where they still mean
-    // what the user chose.
+    // what the user chose, on an entry another program only renumbered too.
     if (gelesen && !wahl.baum() && wahl.eintraege().size() > 1 && wahl.wiedergefunden() > 0)
-        wasTun += QStringLiteral(" Die gekennzeichneten Einträge, die unverändert vorhanden sind, bleiben gekennzeichnet.");
+        wasTun += wahl.umnummeriert() > 0
+                      ? QStringLiteral(" Die gekennzeichneten Einträge, die unverändert vorhanden sind, bleiben "
+                                       "gekennzeichnet, auch unter ihrer neuen Nummer.")
+                      : QStringLiteral(" Die gekennzeichneten Einträge, die unverändert vorhanden sind, bleiben gekennzeichnet.");
     ShowMessage(textZeilenVeraltet(number, names, vorhaben, wasTun), vbExclamation);
 }
 
@@ -624,11 +627,20 @@ void entryWritten(ExplorerWindow& frm, const db::Recordset& rs, TreeKind kind)
         kind == TreeKind::Plant ? std::optional<QString>(werte.value(QStringLiteral("IdentNr"))) : std::nullopt;
     if (QTreeWidgetItem* item = frm.lvListView->item(quoted)) {
         item->setText(0, text);
-        if (kind == TreeKind::Plant) listing::setListItemCells(item, rs);
+        if (kind == TreeKind::Plant) {
+            listing::setListItemCells(item, rs);
+        } else {
+            // A catalog's further columns, as stored: the next command
+            // compares them, also when the window could not read anew.
+            for (const auto& [column, field] : listing::shownColumns(frm, kind)) item->setText(column, rs.text(field));
+        }
     }
     if (QTreeWidgetItem* node = frm.tvTreeView->node(quoted)) {
         node->setText(0, text);
         if (auto* k = dynamic_cast<KeyedItem*>(node)) k->setGelesen(k->gelesenAbove(), identNr);
+        // The listed folder, or one above it, may be the one renamed: the
+        // list's title and the structure view's caption name its path.
+        if (kind == TreeKind::Katalog || frm.explorerViewMode() == 0) listing::showListedFolder(frm, kind);
     }
 }
 

@@ -66,7 +66,8 @@ bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, W
 void entryWritten(ExplorerWindow& frm, const QHash<QString, QString>& werte);
 // The same for the current row of rs, which the window's own write stored:
 // besides the clipboard, its list item and tree node show it as stored
-// (name, the plant's further columns and identification number).
+// (name, the further columns, the plant's identification number), and a
+// folder renamed is named so in the list's title and the window's caption.
 void entryWritten(ExplorerWindow& frm, const db::Recordset& rs, TreeKind kind);
 
 // The n-th name for a new entry: base for 1, then base + "( 2)", "( 3)", ...

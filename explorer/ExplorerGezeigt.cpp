@@ -178,6 +178,13 @@ int Wahl::wiedergefunden() const
     return n;
 }
 
+int Wahl::umnummeriert() const
+{
+    int n = 0;
+    for (const Gezeigt& g : eintraege_) n += jetzt_.contains(g.key) && jetzt_.value(g.key) != g.key ? 1 : 0;
+    return n;
+}
+
 void Wahl::wiederherstellen(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind) const
 {
     ExplorerTree* tv = frm.tvTreeView;

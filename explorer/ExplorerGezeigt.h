@@ -93,8 +93,10 @@ public:
     // entry stands now (stehtJetzt). A read that fails leaves them where
     // they were shown: the window, not read anew either, still shows them.
     void nachDerWeigerung(db::Database& db, const QString& table);
-    // How many of the entries are found again.
+    // How many of the entries are found again; how many of them under a new
+    // key (renumbered by another program).
     int wiedergefunden() const;
+    int umnummeriert() const;
     // Once the window has read anew: the tree's selected node is the folder
     // chosen, found again, or none (the list then shows no folder); the
     // list marks the entries found again, and its current item is the one

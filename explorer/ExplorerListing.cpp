@@ -456,7 +456,7 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
     rowidsLesen(DataCurr, frm, true, QStringLiteral("[FileTyp] = 'O'"), {});
 }
 
-bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg)
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg, db::Vorhaben vorhaben)
 {
     ExplorerTree* tv = frm.tvTreeView;
     frm.setStatusText(QStringLiteral("Aktualisiere alle Einträge"));
@@ -503,7 +503,7 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
         if (gone && meldeWeg) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);
     } catch (const db::DbError& e) {
         frm.setStatusText(kEmpty);
-        ShowMessage(textRefreshError(e.number(), e.description()), vbCritical);
+        ShowMessage(textRefreshError(e.number(), e.description(), vorhaben), vbCritical);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "explorer/ExplorerRows.h"
 
 class ExplorerWindow;
@@ -47,7 +48,9 @@ void refreshTreeView(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind ki
 // Re-reads the table, then rebuilds tree and list on the folder selected
 // before (one that has gone gives way to the nearest folder above it, which
 // is said unless meldeWeg is false). False when the read failed (it was
-// said): tree, list and data control are then as they were.
-bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg = true);
+// said, in the words for vorhaben): tree, list and data control are then as
+// they were.
+bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, bool meldeWeg = true,
+                db::Vorhaben vorhaben = db::Vorhaben::Lesen);
 
 }  // namespace explorer::listing

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 #include "explorer/ExplorerWindow.h"
 
 class QAction;
@@ -206,6 +207,9 @@ private:
     // The database's mark before a read, into stand; false (said once, as a
     // failed read is) when the database cannot be read.
     bool standNehmen(db::Database::Stand& stand);
+    // The words of a failed read of the showing: no window opened while the
+    // window is not shown yet, else the window as it was.
+    db::Vorhaben lesenVorhaben() const;
     void Form_Resize();
     bool Form_QueryUnload(int UnloadMode);
     void Form_Unload();

@@ -20,9 +20,9 @@ void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm)
     explorer::listing::refreshTreeView(DataCurr, frm, TreeKind::Katalog);
 }
 
-bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm)
+bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm, db::Vorhaben vorhaben)
 {
-    return explorer::listing::refreshAll(DataCurr, frm, TreeKind::Katalog);
+    return explorer::listing::refreshAll(DataCurr, frm, TreeKind::Katalog, true, vorhaben);
 }
 
 bool NewFileEntryKat(db::DataControl& DataCurr, ExplorerWindow& frm)

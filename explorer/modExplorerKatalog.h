@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 
 class ExplorerWindow;
 class QTreeWidgetItem;
@@ -25,9 +26,10 @@ void RefreshListViewKat(db::DataControl& DataCurr, ExplorerWindow& frm, const QS
 void RefreshTreeViewKat(db::DataControl& DataCurr, ExplorerWindow& frm);
 
 // Re-reads the table, rebuilds tree and list and returns to the selected
-// folder with its expansion; an error is reported and ends the refresh.
-// False when the table could not be read: tree and list are as they were.
-bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm);
+// folder with its expansion; an error is reported (in the words for
+// vorhaben) and ends the refresh. False when the table could not be read:
+// tree and list are as they were.
+bool RefreshAllKat(db::DataControl& DataCurr, ExplorerWindow& frm, db::Vorhaben vorhaben = db::Vorhaben::Lesen);
 
 // The editing operations of a catalog; a user of level "Werker", "Auswerter"
 // or an unknown level may change nothing. Each change runs in one

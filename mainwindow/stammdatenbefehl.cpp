@@ -140,7 +140,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         } else {
             // The entry could not be read (another program holds the
             // database): said once, nothing opens.
-            ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen), vbExclamation);
+            ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::NichtGeoeffnet), vbExclamation);
         }
     }
 }

@@ -134,7 +134,7 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
             return dlg.Tag;
         }
     } catch (const db::DbError& err) {
-        ShowMessage(db::descriptionText(err.number(), err.description(), db::Vorhaben::Lesen), vbExclamation);
+        ShowMessage(db::descriptionText(err.number(), err.description(), db::Vorhaben::NichtGeoeffnet), vbExclamation);
         dlg.cmdCancle_Click();
         return dlg.Tag;
     }

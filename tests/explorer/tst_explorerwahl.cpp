@@ -429,8 +429,12 @@ private:
             const QString aktuell = markiert ? (gewaehlt.contains(zweiter.key) ? zweiter.key : QString())
                                              : (unterNeuemSchluessel(art) ? kNeu : QString());
             QCOMPARE(StoredKey(KeyedItemView::key(lv->currentItem())), aktuell);
-            if (markiert && !gewaehlt.isEmpty())
+            if (markiert && !gewaehlt.isEmpty()) {
                 QVERIFY2(veraltet.first().contains(QStringLiteral("bleiben gekennzeichnet")), qPrintable(alles));
+                // An entry renumbered stays marked, and the words say so.
+                QVERIFY2(veraltet.first().contains(QStringLiteral("auch unter ihrer neuen Nummer")) == unterNeuemSchluessel(Art(art)),
+                         qPrintable(alles));
+            }
         }
 
         // The same command again touches only what the user chose, where

@@ -407,6 +407,111 @@ private slots:
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
     }
 
+    // F8 while another program holds the database: the entry cannot be
+    // read, which is said once in the words for a window that did not open.
+    void whileHeldSaysNoWindowOpened()
+    {
+        HalleGelistet h;
+        {
+            qortest::DatabaseHolder halter(h.fx.dbPath());
+            QVERIFY(halter.holding());
+            h.m->Form_KeyDown(Qt::Key_F8);
+        }
+        QCOMPARE(opened_, QString());
+        QCOMPARE(h.rec.count(), 1);
+        QVERIFY2(h.rec.last().contains(QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.")),
+                 qPrintable(h.rec.last()));
+        QVERIFY2(!h.rec.last().contains(QStringLiteral("bleibt, wie es war")), qPrintable(h.rec.last()));
+    }
+
+    // The window's own master-data change (name, Ident-Nr, a shown column;
+    // one entry or several) is no other program's: every later command of
+    // the main window on that entry, in the structure view and in a search
+    // view, and a paste of it copied or cut before the change, does its work
+    // without a refusal.
+    void ownChangeIsNoRefusal_data()
+    {
+        QTest::addColumn<QString>("aenderung");
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("suche");
+        for (const char* a : {"Name", "Ident-Nr", "Kostenstelle", "Massenänderung"})
+            for (const char* b : {"Stammdaten", "Umbenennen", "Löschen", "Kopieren davor", "Ausschneiden davor"})
+                for (const bool suche : {false, true}) {
+                    if (suche && QLatin1String(b).endsWith(QLatin1String("davor"))) continue;
+                    QTest::addRow("%s, %s%s", a, b, suche ? ", Suchansicht" : "") << a << b << suche;
+                }
+    }
+    void ownChangeIsNoRefusal()
+    {
+        QFETCH(QString, aenderung);
+        QFETCH(QString, befehl);
+        QFETCH(bool, suche);
+        const QString kPumpe = QStringLiteral("0000000002");
+        HalleGelistet h;
+        frmMain* m = h.m;
+        if (suche) {
+            m->mnuViewMode_Click(1);
+            QCOMPARE(m->mainMode, 1);
+            selectRows(m, {QStringLiteral("Pumpe P1")});
+        }
+        if (befehl == QLatin1String("Kopieren davor")) m->mnuEditCopy_Click();
+        if (befehl == QLatin1String("Ausschneiden davor")) m->mnuEditCut_Click();
+        QString name = QStringLiteral("Pumpe P1");
+        if (aenderung == QStringLiteral("Massenänderung")) {
+            selectRows(m, {QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")});
+            h.rec.answer({vbYes});
+            frmProtokollKopfMassen::setRunner([](frmProtokollKopfMassen& d) {
+                d.dbcKostenstelle->setEditText(QStringLiteral("K 9"));
+                d.cmdOk_Click();
+            });
+        } else {
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                if (aenderung == QLatin1String("Name")) d.dbcBenennung->setEditText(name = QStringLiteral("Pumpe P9"));
+                if (aenderung == QLatin1String("Ident-Nr")) d.txtIdentNr->setText(QStringLiteral("ID-P1-neu"));
+                if (aenderung == QLatin1String("Kostenstelle")) d.dbcKostenstelle->setEditText(QStringLiteral("K 9"));
+                d.cmdOk_Click();
+            });
+        }
+        m->Form_KeyDown(Qt::Key_F8);
+        QVERIFY2(h.rec.count() <= 1, qPrintable(h.rec.prompts().join(QLatin1Char('|'))));
+        h.rec.clear();
+        QVERIFY(row(m, name));
+        selectRows(m, {name});
+        const auto vorher = qortest::tabellenStand(h.fx.dbPath());
+
+        h.rec.answer({vbYes});
+        opened_.clear();
+        frmProtokollKopf::setRunner([this](frmProtokollKopf& d) {
+            opened_ = QStringLiteral("single");
+            d.cmdCancle_Click();
+        });
+        if (befehl == QLatin1String("Stammdaten")) {
+            m->Form_KeyDown(Qt::Key_F8);
+            QCOMPARE(opened_, QStringLiteral("single"));
+        } else if (befehl == QLatin1String("Umbenennen")) {
+            qortest::umbenennen(m->lvListView, QStringLiteral("Pumpe P2"));
+            QCOMPARE(h.fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe}).toString(),
+                     QStringLiteral("Pumpe P2"));
+        } else if (befehl == QStringLiteral("Löschen")) {
+            m->mnuFileDelete_Click();
+            QCOMPARE(h.fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe}).toInt(), 0);
+        } else {
+            // Pasted into the plant's root folder.
+            listFolder(m, QuotedKey(kRootProtok));
+            m->lvListView->clearSelection();
+            m->lvListView->setFocus();
+            m->mnuEditPaste_Click();
+            QCOMPARE(h.fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileAbove] = ? AND [Text] = ?"),
+                                       {kRootProtok, name})
+                         .toInt(),
+                     1);
+        }
+        QVERIFY2(h.rec.prompts().filter(QStringLiteral("anderen Programm")).isEmpty(),
+                 qPrintable(h.rec.prompts().join(QLatin1Char('|'))));
+        QVERIFY(qortest::geaenderteTabellen(vorher, qortest::tabellenStand(h.fx.dbPath())).size() > 0 ||
+                befehl == QLatin1String("Stammdaten"));
+    }
+
     // The new entry's command while another program holds the database: the
     // names it reads say so once; nothing is shown and no dialog opens.
     void newEntryWhileHeldShowsNothing()
