@@ -18,9 +18,11 @@
 #include "core/modGlobal.h"
 #include "db/dberror.h"
 #include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
 #include "explorer/modExplorerStd.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/suche.h"
+#include "protocols/frmProtokollKopf.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/mainwindow/explorerrahmen.h"
@@ -156,7 +158,7 @@ private slots:
             {QStringLiteral("Symbol Suchansicht ohne Standards"), 0},
             {QStringLiteral("Symbol Suchansicht nur Standards"), 0},
             {QStringLiteral("Symbol Strukturansicht"), 1},
-            {QStringLiteral("Symbol Suchansicht ohne Standards"), 1},
+            {QStringLiteral("Symbol Suchansicht nur Standards"), 1},
             {QStringLiteral("Aktualisieren"), 0},
             {QStringLiteral("Aktualisieren"), 1},
             {QStringLiteral("Enter im Filter"), 1},
@@ -192,6 +194,10 @@ private slots:
             qortest::klickeSymbol(m, QStringLiteral("AnsichtSuch"));
             QCOMPARE(m->mainMode, 1);
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+            // A filter typed that the hits listed do not meet: the search
+            // that fails is another than the one listed.
+            qortest::fokus(m->dbcParameter[0]);
+            qortest::tippe(m->dbcParameter[0], QStringLiteral("Motor*"));
         }
         QStringList vorher = fenster(m);
 
@@ -234,6 +240,18 @@ private slots:
 
         // The database answers again.
         if (m->mainMode != 0) {
+            // The hit selected is the one the master-data command opens.
+            QString geoeffnet;
+            frmProtokollKopf::setRunner([&](frmProtokollKopf& d) {
+                geoeffnet = d.dbcBenennung->currentText();
+                d.cmdCancle_Click();
+            });
+            qortest::aktiviere(m);
+            QTest::keyClick(m->lvListView, Qt::Key_F8);
+            QCOMPARE(geoeffnet, QStringLiteral("Pumpe P1"));
+            qortest::fokus(m->dbcParameter[0]);
+            qortest::markiere(m->dbcParameter[0]);
+            qortest::entf(m->dbcParameter[0]);
             qortest::klickeSymbol(m, QStringLiteral("Aktualisieren"));
             QCOMPARE(sortiert(qortest::names(m->lvListView)), komponenten(fx, m->mainMode));
             QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Ventil V1")));
@@ -305,6 +323,49 @@ private slots:
             QCOMPARE(qortest::treeOutline(tv), baum);
             QCOMPARE(sortiert(qortest::names(w.lvListView)), imOrdner(fx, QStringLiteral("Material"), QStringLiteral("0000000001")));
         });
+        QCOMPARE(meldungen.meldungen().size(), 1);
+    }
+
+    // A catalog entry's properties written, the catalog's reading anew
+    // afterwards failing (another program holds the database from then on):
+    // the list shows the values stored, and once the database is free the
+    // user's rename of the entry is stored, not refused as another program's
+    // change.
+    void katalogEigenschaftenDannLesenGescheitert()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        qortest::redefineKatalog(fx, QStringLiteral("Material"), {{QStringLiteral("Farbe"), 20}});
+        qortest::addWerkzeuge(fx, {QStringLiteral("Farbe")}, {QStringLiteral("rot")});
+        qortest::EchteMeldungen meldungen;
+        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
+        frmKatalog frm;
+        frm.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        std::unique_ptr<qortest::DatabaseHolder> halter;
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            qortest::klickeKnoten(w.tvTreeView, w.tvTreeView->node(QStringLiteral("\"0000000001\"")));
+            QVERIFY(qortest::waehleZeile(w.lvListView, QStringLiteral("Hammer")));
+            QCOMPARE(qortest::zeileNamens(w.lvListView, QStringLiteral("Hammer"))->text(1), QStringLiteral("rot"));
+            frmKatalogEigenschaften::setRunner([&](frmKatalogEigenschaften& d) {
+                qortest::markiere(d.txtProp[1]);
+                qortest::tippe(d.txtProp[1], QStringLiteral("blau"));
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+                QVERIFY(halter->holding());
+            });
+            w.mnuFileEigenschaften_Click();
+            QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
+            halter.reset();
+            QCOMPARE(meldungen.meldungen().size(), 1);
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Farbe] FROM [Material] WHERE [FileIndex] = '0000000003'")).toString(),
+                     QStringLiteral("blau"));
+            QCOMPARE(qortest::zeileNamens(w.lvListView, QStringLiteral("Hammer"))->text(1), QStringLiteral("blau"));
+            QVERIFY(qortest::waehleZeile(w.lvListView, QStringLiteral("Hammer")));
+            qortest::umbenennen(w.lvListView, QStringLiteral("Hammer 2"));
+            QVERIFY(QTest::qWaitFor([] { return !msg::istMeldungsfenster(QApplication::activeModalWidget()); }));
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [Material] WHERE [FileIndex] = '0000000003'")).toString(),
+                     QStringLiteral("Hammer 2"));
+        });
+        frmKatalogEigenschaften::setRunner({});
         QCOMPARE(meldungen.meldungen().size(), 1);
     }
 };

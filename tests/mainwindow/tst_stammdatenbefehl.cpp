@@ -223,6 +223,26 @@ private slots:
         }
     }
 
+    // The folder listed renamed by its master data (F8 on its tree node):
+    // the list's title and the window's caption name it by its new name.
+    void folderRenamedNamesTitleAndCaption()
+    {
+        HalleGelistet h;
+        frmMain* m = h.m;
+        m->tvTreeView->selectNode(m->tvTreeView->node(QuotedKey(kHalle)));
+        m->tvTreeView->setFocus();
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle 1"));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            d.dbcBenennung->setEditText(QStringLiteral("Halle A"));
+            d.cmdOk_Click();
+        });
+        m->Form_KeyDown(Qt::Key_F8);
+        QCOMPARE(h.rec.count(), 0);
+        QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->text(0), QStringLiteral("Halle A"));
+        QCOMPARE(m->lblTitle[1]->text(), QStringLiteral("Inhalt von: 'WI-Rundgang\\Halle A'"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("'QOR' - WI-Rundgang\\Halle A"));
+    }
+
     void newEntryCancelledGoesAgain()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
