@@ -112,6 +112,18 @@ void befehlFertig(frmRueckmeldung& w)
     QVERIFY(qortest::warteAufRuhe());
 }
 
+// The rows of a table in which another program changes the pump's order
+// (its text) or deletes it: the statement, bound to the pump's key, and
+// what a write onto the order read then meets.
+void pumpenauftragGeaendert()
+{
+    QTest::addColumn<QString>("anweisung");
+    QTest::addColumn<int>("fehler");
+    QTest::newRow("Feld geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
+                                   << int(db::errRecordChanged);
+    QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
+}
+
 // The week's orders, the real message window, and the recording window
 // counted as it would open.
 struct Aufbau {
@@ -433,14 +445,7 @@ private slots:
     // speaks of no entries of the user's, and says to click the order
     // again where the list now shows it. The detail fields keep no
     // "Storniert" pending: leaving the order asks nothing.
-    void stornoKlickAbgelehnt_data()
-    {
-        QTest::addColumn<QString>("anweisung");
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
-                                  << int(db::errRecordChanged);
-        QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
-    }
+    void stornoKlickAbgelehnt_data() { pumpenauftragGeaendert(); }
     void stornoKlickAbgelehnt()
     {
         QFETCH(QString, anweisung);
@@ -490,14 +495,7 @@ private slots:
     // another program changing the order in between (after the recording
     // window read its component) gets no repair order made, said once in
     // the order's words, the window read anew and on no order.
-    void isAuftragGeaendertVorDemSchreiben_data()
-    {
-        QTest::addColumn<QString>("anweisung");
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("Feld geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
-                                       << int(db::errRecordChanged);
-        QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
-    }
+    void isAuftragGeaendertVorDemSchreiben_data() { pumpenauftragGeaendert(); }
     void isAuftragGeaendertVorDemSchreiben()
     {
         QFETCH(QString, anweisung);
