@@ -72,7 +72,9 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     // whole: wrapped in its column onto the lines below, the row growing,
     // and broken after its hyphens, each part whole: a part wider than the
     // column takes the room of the quantity's column where the quantity
-    // leaves it (and, beyond that, the room the line has at its end).
+    // leaves it; a part wider than that (a long code without hyphens) is
+    // broken where the column ends, so that quantity, time and the two
+    // codes stay under their heads.
     using print::Spaltenwert;
     const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
                  c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
@@ -90,7 +92,7 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     // The two codes of one letter wrap where another program stored more.
     werte << Spaltenwert::fest(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::code(feld("Befund"), c6, c7)
           << Spaltenwert::code(feld("Verbal"), c7, P.ScaleWidth());
-    const QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, P.ScaleWidth());
+    const QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, P.ScaleWidth(), 0, true);
 
     // All measured together: nothing of the row is printed unless the text,
     // the remark below it and the columns fit (the rule of PrintText: fewer

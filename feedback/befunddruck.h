@@ -23,7 +23,8 @@ void Print_Rueckmeldung_Kopf(PrinterF& P, int intSeite, const QString& txtWoche,
 // order text in the text column, the remark in quotes below it with
 // "Hinweis:", and the codes on the first line, each under its head (never
 // left of it); the material code broken after its hyphens, its parts whole
-// where the line has room. Text and remark are measured
+// where its column and the room the quantity leaves hold them, else broken
+// where the column ends: nothing after it leaves its head. Text and remark are measured
 // together before anything is printed: when they do not fit above the
 // footer zone nothing is printed, the row stays current and 0 is returned.
 // An empty text still gives one line with the codes. With `abschneiden` (a

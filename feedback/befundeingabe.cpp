@@ -145,9 +145,11 @@ QString AuftragsName(const QVariantList& schluessel, const Komponenten& komp)
 
 QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl befehl, const Verbleib& v)
 {
+    const bool storno = befehl == Auftragsbefehl::Stornieren;
     const bool bericht = befehl == Auftragsbefehl::Zurueckmelden;
     const QString nochmal = bericht ? QStringLiteral("geben Sie den Befund noch einmal ein")
-                                    : QStringLiteral("erzeugen Sie den IS-Auftrag noch einmal");
+                            : storno ? QStringLiteral("klicken Sie ihn noch einmal an, um ihn als storniert zurückzumelden")
+                                     : QStringLiteral("erzeugen Sie den IS-Auftrag noch einmal");
     QString wasTun;
     if (!v.neuGelesen) {
         // The window could not read anew: the user does, and leaves what
@@ -171,7 +173,7 @@ QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl b
     }
     if (v.neuGelesen && v.eingabenVerworfen)
         wasTun += QStringLiteral(" Ihre Eingaben zu diesem Auftrag sind verworfen.");
-    if (bericht) return textZeilenVeraltet(number, {auftrag}, Vorhaben::Speichern, wasTun);
+    if (bericht || storno) return textZeilenVeraltet(number, {auftrag}, Vorhaben::Speichern, wasTun);
     const QString geschehen = number == db::errRecordDeleted
                                   ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht.")
                                   : QStringLiteral("'%1' wurde inzwischen von einem anderen Programm geändert.");

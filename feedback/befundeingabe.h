@@ -69,10 +69,16 @@ int SaveRueckmeldung(db::Recordset& rs, const db::Bookmark& bookmark, const Eing
 QString AuftragsName(const db::Recordset& rs, const Komponenten& komp);
 QString AuftragsName(const QVariantList& schluessel, const Komponenten& komp);
 
+// The report while the list has orders but none is chosen (after a refused
+// command the window stands on no order): what to choose.
+inline const char* kKeinAuftragGewaehlt =
+    "Kein aktueller Datensatz: Wählen Sie in der Liste den Auftrag, dessen Befund Sie zurückmelden wollen.";
+
 // A command of the window on the order shown that another program's change
 // refused, and what became of that order once the window read tree and list
-// anew.
-enum class Auftragsbefehl { Zurueckmelden, ISAuftrag };
+// anew. Stornieren: the click on an order that reports it "Storniert" at
+// once; it brings no entries of the user's, only the order clicked.
+enum class Auftragsbefehl { Zurueckmelden, ISAuftrag, Stornieren };
 struct Verbleib {
     bool neuGelesen = false;                  // the window read anew (else it shows what it showed)
     std::optional<QVariantList> schluessel;   // the key the order holds now; none: deleted, or changed

@@ -594,7 +594,11 @@ void frmRueckmeldung::FillListAuftraege()
         listModel_->setRecordset(DataAuftraege.recordset());
         sortiertHalten(listProxy_, sortColumn_[0], sortOrder_[0]);
         lvListView->horizontalHeader()->setSortIndicator(sortColumn_[0], sortOrder_[0]);
-        if (listRowCount() > 0) ShowAuftrag(1);
+        // No order listed: no component is named above the detail fields.
+        if (listRowCount() > 0)
+            ShowAuftrag(1);
+        else
+            lblTitel->clear();
     }
     DataAuftraege_Reposition();
     lvListView->setVisible(cmbAuftraege->currentIndex() == 0);
@@ -779,7 +783,7 @@ void frmRueckmeldung::lvListView_ItemClick(int n)
         ShowAuftrag(n);
         if (CheckStorno->isChecked() && CheckStorno->isVisible()) {
             cmbMeldungsCode->setCurrentIndex(2);
-            cmdRueckmeldung_Click();
+            melden(Auftragsbefehl::Stornieren);
         }
     } catch (...) {
         reportError();
@@ -855,7 +859,9 @@ void frmRueckmeldung::DataAuftraege_Reposition()
     txtBemerkung->setPlainText(a.bemerkung);
 }
 
-void frmRueckmeldung::cmdRueckmeldung_Click()
+void frmRueckmeldung::cmdRueckmeldung_Click() { melden(Auftragsbefehl::Zurueckmelden); }
+
+void frmRueckmeldung::melden(Auftragsbefehl befehl)
 {
     if (!darf(true, false)) return;
     try {
@@ -869,7 +875,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
                 return;
             }
             if (rs.absolutePosition() < 0) {
-                ShowMessage(QStringLiteral("Kein aktueller Datensatz"), vbExclamation);
+                ShowMessage(QString::fromUtf8(kKeinAuftragGewaehlt), vbExclamation);
                 return;
             }
             const core::WaitPointer warten;
@@ -883,7 +889,7 @@ void frmRueckmeldung::cmdRueckmeldung_Click()
                 // Another program deleted or changed the order: nothing
                 // stored. The window reads anew and stands on the order where
                 // it is now, with the entries typed for it, or on no order.
-                auftragVeraltet(veraltet, Auftragsbefehl::Zurueckmelden, e);
+                auftragVeraltet(veraltet, befehl, e);
                 return;
             }
             // The list's row shows the stored values; place and sort stay.
@@ -968,7 +974,10 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
 {
     db::Recordset& rs = DataAuftraege.recordset();
     const QString auftrag = AuftragsName(rs, komponenten_);
-    const bool geaendert = EingabeGeaendert(eingaben, AnzeigeWerte(rs, komponenten_));
+    // The click that cancels at once brings no entries of the user's: its
+    // "Storniert" is the command, not something typed that could be lost.
+    const bool geaendert =
+        befehl != Auftragsbefehl::Stornieren && EingabeGeaendert(eingaben, AnzeigeWerte(rs, komponenten_));
     // Where the order stands now, asked before the rows are read anew.
     Verbleib v;
     v.schluessel = rs.keyNow();
@@ -985,6 +994,11 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
     } catch (...) {
         // Read nothing: the window shows what it showed, the message says how
         // to read anew.
+    }
+    if (!v.neuGelesen && befehl == Auftragsbefehl::Stornieren) {
+        // Not read anew: the order shows what the list read, with no
+        // "Storniert" left pending as if the user had chosen it.
+        DataAuftraege_Reposition();
     }
     if (v.neuGelesen) {
         const int n = v.schluessel ? zeileMitSchluessel(*v.schluessel) : 0;

@@ -199,6 +199,9 @@ private:
     // for it, or on no order, and says so.
     void auftragVeraltet(int number, rueckmeldung::Auftragsbefehl befehl, const rueckmeldung::Eingabe& eingaben);
     void keinAuftrag();
+    // The report of the shown order: by the button (its entries), or by the
+    // click that reports the order clicked "Storniert" at once.
+    void melden(rueckmeldung::Auftragsbefehl befehl);
     void setzeEingabe(const rueckmeldung::Eingabe& e);
 
     QVector<rueckmeldung::BaumKnoten> knoten_;

@@ -179,9 +179,14 @@ public:
     // what it pushes) moves right, as far as the line then still ends
     // before rand; where it cannot, the code is broken inside its part.
     // With ganzRand > 0 the column takes the room of the whole code on one
-    // line where the line then ends before ganzRand.
+    // line where the line then ends before ganzRand. With koepfeHalten the
+    // values after the code stand under heads of their own: the column
+    // takes only the room the value right after it leaves in its own column
+    // (that value moving right no further than a blank before its column's
+    // end), nothing after that value moves, and a part wider than that is
+    // broken where the column ends.
     QVector<print::Druckstueck> SpaltenSetzenMitCode(const QVector<print::Spaltenwert>& werte, int code, double rand,
-                                                     double ganzRand = 0);
+                                                     double ganzRand = 0, bool koepfeHalten = false);
     // Where the laid-out line ends: the right end of its rightmost piece,
     // blanks at its end not counted.
     double SpaltenEnde(const QVector<print::Druckstueck>& stuecke);

@@ -314,7 +314,10 @@ int Print_AnweisungsZeile(db::Recordset& DataCurr, int Zeile, double& Zeitaufwan
     // underscores end at the page's edge.
     const QString materialcode = DataCurr.text(QStringLiteral("Materialcode"));
     const QString mengeText = materialcode.isEmpty() ? QString() : DataCurr.text(QStringLiteral("Materialmenge"));
-    const bool mitMenge = !materialcode.isEmpty() && zahl(mengeText) > 0;
+    // A quantity above zero, or a text that is no number (stored so by
+    // another program): printed as stored, never left out in silence.
+    const bool mitMenge = !materialcode.isEmpty() && !mengeText.trimmed().isEmpty() &&
+                          (!IsNumeric(mengeText) || zahl(mengeText) > 0);
     const QString ticks = Wochentagszeile(intervall);
     const QString strich = QStringLiteral("_");
     const double sw = P.TextWidth(strich);

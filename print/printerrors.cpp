@@ -5,6 +5,7 @@
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "db/dberror.h"
+#include "print/PrinterF.h"
 #include "print/printdevice.h"
 
 namespace print {
@@ -118,6 +119,10 @@ bool PrintCommand::run(const std::function<void()>& body)
         outcome_ = Failed;
         error = currentError();
     }
+    // A document the command began and did not end is dropped: no half
+    // sheet goes to the printer, and no PDF file is left under the name the
+    // user chose.
+    if (outcome_ == Failed || outcome_ == Abandoned) PrinterF::instance().printer().killDoc();
     restore_();
     if (outcome_ == Failed) reportPrintError(error.number, error.description);
     return false;

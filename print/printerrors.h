@@ -24,7 +24,8 @@
 // command (Abort: the window is put back into its normal state). Any other
 // error ends the command too: the window is put back and the error is
 // reported once ("Es ist ein Fehler aufgetreten", its number and
-// description); the program keeps running.
+// description); the program keeps running. A command that ends early drops
+// the document it began: nothing of it is printed, no PDF file is left.
 #pragma once
 
 #include <QCursor>

@@ -238,7 +238,8 @@ double PrinterF::SpaltenEnde(const QVector<Druckstueck>& stuecke)
     return ende;
 }
 
-QVector<Druckstueck> PrinterF::SpaltenSetzenMitCode(const QVector<Spaltenwert>& werte, int code, double rand, double ganzRand)
+QVector<Druckstueck> PrinterF::SpaltenSetzenMitCode(const QVector<Spaltenwert>& werte, int code, double rand, double ganzRand,
+                                                   bool koepfeHalten)
 {
     const QVector<Druckstueck> gesetzt = SpaltenSetzen(werte);
     if (code < 0 || code >= werte.size() || werte[code].text.trimmed().isEmpty()) return gesetzt;
@@ -266,16 +267,53 @@ QVector<Druckstueck> PrinterF::SpaltenSetzenMitCode(const QVector<Spaltenwert>& 
         }
         return SpaltenSetzen(w);
     };
+    // With heads after the code: each value after it where the line
+    // without the code's extra room has it, the one right after the code
+    // moved right at most within its own column.
+    const auto unterKoepfen = [&](const QVector<Druckstueck>& s) {
+        if (!koepfeHalten) return true;
+        for (const Druckstueck& d : s) {
+            if (d.wert <= code) continue;
+            double vorher = d.x;
+            double vorherEnde = d.x;
+            for (const Druckstueck& g : gesetzt)
+                if (g.wert == d.wert && g.zeile == d.zeile) {
+                    vorher = g.x;
+                    setFontBold(g.fett);
+                    vorherEnde = g.x + TextWidth(ohneEndBlanks(g.text));
+                }
+            if (d.x <= vorher + 0.5) continue;
+            setFontBold(d.fett);
+            const double ende = d.x + TextWidth(ohneEndBlanks(d.text));
+            if (d.wert != code + 1 || ende > std::max(vorherEnde, werte[d.wert].xEnde - blank) + 0.5) {
+                setFontBold(c.fett);
+                return false;
+            }
+        }
+        setFontBold(c.fett);
+        return true;
+    };
     if (ganzRand > 0) {
         const double ganz = BreitesteZeile(print::splitParagraphs(c.text));
         if (ganz > raum) {
             const QVector<Druckstueck> s = mitRaum(std::ceil(ganz - raum));
-            if (SpaltenEnde(s) <= ganzRand) return s;
+            if (SpaltenEnde(s) <= ganzRand && unterKoepfen(s)) return s;
         }
     }
     const double teil = print::breitesterTeil(c.text, QStringLiteral(" "), mass);
     if (teil <= raum) return gesetzt;
     double weiter = std::ceil(teil - raum);
+    if (!unterKoepfen(mitRaum(weiter))) {
+        // As much room as the value after the code leaves in its column:
+        // the most that keeps every value under its head.
+        double geht = 0, zuViel = weiter;
+        while (zuViel - geht > 1) {
+            const double mitte = std::floor((geht + zuViel) / 2);
+            (unterKoepfen(mitRaum(mitte)) ? geht : zuViel) = mitte;
+        }
+        if (geht <= 0) return gesetzt;
+        weiter = geht;
+    }
     // Moving right what follows may push it past the edge: then as far as
     // the line has room, and the code is broken inside its part.
     for (int versuch = 0; versuch < 3 && weiter > 0; ++versuch) {

@@ -689,15 +689,27 @@ class RueckmeldungGruppierung : public RueckmeldungLesung {
     }
 };
 
+// A button of the window by its access key, as the user gives it: the
+// keys go to the window that has the focus, so the window is the active one
+// first (a window manager on a busy machine may hand the activation back
+// late); then until the click has run its command. (Waiting only until the
+// button is up again passes at once when the key never reached it.)
+void perZugriffstaste(QAbstractButton* knopf, Qt::Key key)
+{
+    frmRueckmeldung& w = frmRueckmeldung::instance();
+    bool geklickt = false;
+    const QMetaObject::Connection c = QObject::connect(knopf, &QAbstractButton::clicked, knopf, [&geklickt] { geklickt = true; });
+    wiederAktiv(&w);
+    taste(&w, key, Qt::AltModifier);
+    const bool ok = qortest::warteBis([&geklickt] { return geklickt; });
+    QObject::disconnect(c);
+    QVERIFY2(ok, qPrintable(QStringLiteral("'%1' kam nicht an").arg(knopf->text())));
+}
+
 // "nur &offene Aufträge" by Alt+O.
 class RueckmeldungFilter : public RueckmeldungLesung {
     QWidget* startfokus(frmRueckmeldung& w) const override { return w.optOption[1]; }
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_O, Qt::AltModifier);
-        QVERIFY(qortest::warteBis([&w] { return !w.optOption[1]->isDown(); }));
-    }
+    void ausfuehren() override { perZugriffstaste(frmRueckmeldung::instance().optOption[1], Qt::Key_O); }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         return angezeigterBaum() + listeAbfrage(fx, kWoche05 + QStringLiteral(" AND A.[Rückmeldung] = 'N'"));
@@ -726,12 +738,7 @@ QStringList gedruckteTexte(const QString& anfang)
 
 // "Befu&nde drucken" by Alt+N: the findings of week 05 on paper.
 class RueckmeldungDrucken : public RueckmeldungLesung {
-    void ausfuehren() override
-    {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        taste(&w, Qt::Key_N, Qt::AltModifier);
-        QVERIFY(qortest::warteBis([&w] { return !w.cmdDrucken[0]->isDown(); }));
-    }
+    void ausfuehren() override { perZugriffstaste(frmRueckmeldung::instance().cmdDrucken[0], Qt::Key_N); }
     bool druckt() const override { return true; }
     QStringList gezeigt() const override { return gedruckteTexte(QStringLiteral("Befund-")); }
     QStringList abfrage(qortest::Fixture& fx) const override

@@ -112,6 +112,18 @@ void befehlFertig(frmRueckmeldung& w)
     QVERIFY(qortest::warteAufRuhe());
 }
 
+// The rows of a table in which another program changes the pump's order
+// (its text) or deletes it: the statement, bound to the pump's key, and
+// what a write onto the order read then meets.
+void pumpenauftragGeaendert()
+{
+    QTest::addColumn<QString>("anweisung");
+    QTest::addColumn<int>("fehler");
+    QTest::newRow("Feld geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
+                                   << int(db::errRecordChanged);
+    QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
+}
+
 // The week's orders, the real message window, and the recording window
 // counted as it would open.
 struct Aufbau {
@@ -350,7 +362,10 @@ private slots:
                 QCOMPARE(gesagt, QStringList());
                 QCOMPARE(w.txtIdentNr->text(), QStringLiteral("A-1"));
             } else {
-                QCOMPARE(gesagt, isAuftrag ? QStringList() : QStringList{QStringLiteral("Kein aktueller Datensatz")});
+                // The report with no order chosen says what to choose.
+                QCOMPARE(gesagt, isAuftrag ? QStringList()
+                                           : QStringList{QStringLiteral("Kein aktueller Datensatz: Wählen Sie in der Liste den "
+                                                                        "Auftrag, dessen Befund Sie zurückmelden wollen.")});
             }
             w.close();
         });
@@ -376,19 +391,111 @@ private slots:
         }
     }
 
+    // The window's own work never refuses its own next command: a report,
+    // then a repair order from the same order (the recording window stores
+    // it), a report again, another repair order, and the week deletion's
+    // question: each goes through without a message of a change; the
+    // reports land on the order chosen.
+    void eigeneArbeitOhneAblehnung()
+    {
+        Aufbau a;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            pumpeWaehlen(w);
+            if (QTest::currentTestFailed()) return;
+            const auto melden = [&](const QString& zeit) {
+                qortest::fokus(w.txtZeit);
+                qortest::markiere(w.txtZeit);
+                qortest::tippe(w.txtZeit, zeit);
+                alt(w, Qt::Key_D);
+                befehlFertig(w);
+            };
+            const auto isAuftrag = [&] {
+                qortest::fokus(w.lvListView);
+                alt(w, Qt::Key_U);
+                befehlFertig(w);
+            };
+            melden(QStringLiteral("5"));
+            isAuftrag();
+            melden(QStringLiteral("7"));
+            isAuftrag();
+            QCOMPARE(a.meldungen.prompts, QStringList());
+            QCOMPARE(a.erfassungsfenster, 2);
+            QCOMPARE(feld(a.fx, 0, "PlanZeit"), QStringLiteral("7"));
+            // The week command asks its question, and "Nein" leaves the week.
+            a.meldungen.antworte({vbNo});
+            qortest::fokus(w.lvListView);
+            alt(w, Qt::Key_Odiaeresis);
+            befehlFertig(w);
+            QCOMPARE(a.meldungen.prompts.size(), 1);
+            QVERIFY2(a.meldungen.prompts.first().startsWith(QStringLiteral("Wirklich alle Aufträge der Woche 01/2024 löschen?")),
+                     qPrintable(a.meldungen.prompts.first()));
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QCOMPARE(fbtest::count(a.fx, QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")), 2);
+        QCOMPARE(fbtest::count(a.fx, QStringLiteral("SELECT COUNT(*) FROM [Auftrag]")), 2);
+    }
+
+    // With "sofort als 'Storniert' zurückmelden" ticked, a click on the
+    // pump's order that another program deleted or changed meanwhile:
+    // nothing stored, said once; the user typed nothing, so the message
+    // speaks of no entries of the user's, and says to click the order
+    // again where the list now shows it. The detail fields keep no
+    // "Storniert" pending: leaving the order asks nothing.
+    void stornoKlickAbgelehnt_data() { pumpenauftragGeaendert(); }
+    void stornoKlickAbgelehnt()
+    {
+        QFETCH(QString, anweisung);
+        QFETCH(int, fehler);
+        Aufbau a;
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            w.resize(1200, 800);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            // Ticked by a click (a resize of the window clears it).
+            const QPoint p(6, w.CheckStorno->height() / 2);
+            QTest::mouseClick(w.CheckStorno, Qt::LeftButton, {}, p);
+            QVERIFY(w.CheckStorno->isChecked());
+            QVERIFY(qortest::anderesProgrammSchreibt(a.fx.dbPath(), {{anweisung, {te(0)}}}));
+            a.vorher = qortest::zeilenStand(a.fx.dbPath());
+            klickeZeile(w, zeileMit(w, QStringLiteral("Pumpe")));
+            befehlFertig(w);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(a.meldungen.prompts.size(), 1);
+            const QString m = a.meldungen.prompts.first();
+            QVERIFY2(m.startsWith(QStringLiteral("'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' wurde inzwischen von "
+                                                 "einem anderen Programm ")),
+                     qPrintable(m));
+            QVERIFY2(!m.contains(QStringLiteral("Eingaben")), qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("(Fehler %1).").arg(fehler)), qPrintable(m));
+            if (fehler == db::errRecordChanged)
+                QVERIFY2(m.contains(QStringLiteral("wählen Sie den Auftrag dort und klicken Sie ihn noch einmal an, um ihn als "
+                                                   "storniert zurückzumelden")),
+                         qPrintable(m));
+            QCOMPARE(w.cmbMeldungsCode->currentIndex(), -1);
+            // Leaving asks nothing: no entries are pending.
+            a.meldungen.prompts.clear();
+            w.CheckStorno->setChecked(false);
+            klickeZeile(w, zeileMit(w, QStringLiteral("Antrieb")));
+            befehlFertig(w);
+            QCOMPARE(a.meldungen.prompts, QStringList());
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        QCOMPARE(qortest::geaenderteZeilen(a.vorher, qortest::zeilenStand(a.fx.dbPath())).size(), 0);
+    }
+
     // "IS-A&uftrag generieren" looks at the order as the window opens the
     // recording window, and again inside the new repair order's write:
     // another program changing the order in between (after the recording
     // window read its component) gets no repair order made, said once in
     // the order's words, the window read anew and on no order.
-    void isAuftragGeaendertVorDemSchreiben_data()
-    {
-        QTest::addColumn<QString>("anweisung");
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("Feld geändert") << QStringLiteral("UPDATE [Auftrag] SET [Text] = 'Lager und Dichtung prüfen' WHERE [TeIndex] = ?")
-                                       << int(db::errRecordChanged);
-        QTest::newRow("gelöscht") << QStringLiteral("DELETE FROM [Auftrag] WHERE [TeIndex] = ?") << int(db::errRecordDeleted);
-    }
+    void isAuftragGeaendertVorDemSchreiben_data() { pumpenauftragGeaendert(); }
     void isAuftragGeaendertVorDemSchreiben()
     {
         QFETCH(QString, anweisung);

@@ -298,6 +298,9 @@ private slots:
                 // would take no other week.
                 QVERIFY(!w.tvTreeView->currentItem());
                 QCOMPARE(w.listRowCount(), 0);
+                // No order, no component named above the detail fields.
+                QCOMPARE(w.lblTitel->text(), QString());
+                QCOMPARE(w.txtIdentNr->text(), QString());
                 // Before the click: no question; at a question: both, then
                 // the message.
                 QCOMPARE(p.size(), beiDerFrage ? 3 : 1);
@@ -428,7 +431,10 @@ private slots:
             // database holds.
             if (!meldungen.meldungen().isEmpty()) QCOMPARE(knoten(w), wochenDerDatenbank(fx));
             // Refused: on no week.
-            if (prompts.last().contains(QStringLiteral("(Fehler "))) QVERIFY(!w.tvTreeView->currentItem());
+            if (prompts.last().contains(QStringLiteral("(Fehler "))) {
+                QVERIFY(!w.tvTreeView->currentItem());
+                QCOMPARE(w.lblTitel->text(), QString());
+            }
             w.close();
         });
         frmRueckmeldung::instance().zeig();

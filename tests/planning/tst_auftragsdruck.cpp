@@ -377,7 +377,8 @@ private slots:
         QCOMPARE(fett, (QStringList{QStringLiteral("Bereich A"), QStringLiteral("Antrieb"), QStringLiteral("Kupplung")}));
     }
 
-    // A planned time that is no number: the message names the order.
+    // A planned time that is no number: the message names the order. Printed
+    // on paper (a PDF file chosen), nothing is left under the chosen name.
     void planZeitNoNumberNamesTheOrder()
     {
         Druck d;
@@ -390,6 +391,53 @@ private slots:
         QVERIFY2(m.contains(QStringLiteral("Typen unverträglich (Komponente 'Pumpe P1', Objekt 000001, Anweisung 0002: "
                                            "PlanZeit 'abc' ist keine Zahl)")),
                  qPrintable(m));
+        msg.clear();
+        qortest::PdfSheet pdf(QStringLiteral("auftraege_planzeit"));
+        msg.answer({vbYes});
+        DruckEingabe e;
+        e.vorschau = false;
+        QCOMPARE(d.drucken(e).ende, DruckErgebnis::Fehler);
+        QCOMPARE(msg.count(), 2);   // the question, then the error
+        QVERIFY(msg.last().contains(QStringLiteral("PlanZeit 'abc' ist keine Zahl")));
+        QVERIFY(!pdf.exists());
+    }
+
+    // A material quantity that is no number, stored so by another program,
+    // beside a material code: printed as stored after the code, on paper
+    // as in the preview, with no message; the planned times summed as ever.
+    void mengeNoNumberPrintedAsStored()
+    {
+        Druck d;
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("10"));
+        d.auftrag(QStringLiteral("0000000002"), QStringLiteral("Elektro"), QStringLiteral("5"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Materialcode] = 'DICHTUNG-10', [Materialmenge] = 'zwei Stück' "
+                                          "WHERE [Anweisung] = '0001'"));
+        d.fx.db()->execute(QStringLiteral("UPDATE [Auftrag] SET [Materialcode] = 'LGEP2-400', [Materialmenge] = '1,5' "
+                                          "WHERE [Anweisung] = '0002'"));
+        qortest::MessageRecorder msg;
+        QCOMPARE(d.drucken().ende, DruckErgebnis::Gedruckt);
+        QCOMPARE(msg.prompts(), QStringList());
+        QVERIFY(d.alle().contains(QStringLiteral("zwei Stück")));
+        QCOMPARE(d.summen().last(), summe(QStringLiteral("15")));
+        qortest::PdfSheet pdf(QStringLiteral("auftraege_menge"));
+        msg.answer({vbYes});
+        DruckEingabe e;
+        e.vorschau = false;
+        QCOMPARE(d.drucken(e).ende, DruckErgebnis::Gedruckt);
+        QCOMPARE(msg.count(), 1);   // the question alone
+        QVERIFY(pdf.exists());
+        // On the order's line, after its code, read from the sheet.
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(pdf.file(), 1);
+        const auto wort = [&](const QString& t) -> const qortest::PdfWort* {
+            for (const qortest::PdfWort& w : ws)
+                if (w.text == t) return &w;
+            return nullptr;
+        };
+        const qortest::PdfWort *nr = wort(QStringLiteral("0001")), *code = wort(QStringLiteral("DICHTUNG-10")),
+                               *zwei = wort(QStringLiteral("zwei")), *stueck = wort(QStringLiteral("Stück"));
+        QVERIFY(nr && code && zwei && stueck);
+        for (const qortest::PdfWort* w : {code, zwei, stueck}) QVERIFY2(std::abs(w->yMax - nr->yMax) < 1, qPrintable(w->text));
+        QVERIFY(zwei->xMin > code->xMax && stueck->xMin > zwei->xMax);
     }
 
     // The safety note and the material code stand whole on the sheet,

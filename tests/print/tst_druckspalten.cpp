@@ -173,7 +173,8 @@ private slots:
     // right of its head (a wider one before it moves it right, never a
     // value left of its head); the material code begins under its head and
     // ends at least two blanks before its quantity; it stands whole, broken
-    // only after its hyphens where the line has room for its widest part,
+    // only after its hyphens where the line has room for its widest part
+    // (on the findings sheet: its column and what the quantity leaves),
     // and on the order sheet on one line where the line has room for it
     // (landscape gives its column that room); every figure whole; the tick
     // line keeps its days whole and ends, as every word, on the page.
@@ -297,8 +298,12 @@ private slots:
                               .arg(q->xMin - codeAnfang->xMax, 0, 'f', 1);
             // Whole parts where the line has room for them (the line of the
             // widest figures and a tick line has none in portrait); on the
-            // order sheet in landscape, one line.
-            const bool raum = f.ganzeZeile || format == 2;
+            // order sheet in landscape, one line. On the findings sheet a
+            // part takes only the room the quantity leaves in its own
+            // column: beside a quantity of the widest figures there is
+            // none, and the code is broken inside a part rather than push
+            // what follows under another head.
+            const bool raum = auftrag ? f.ganzeZeile || format == 2 : menge.size() <= 4;
             if (raum && !inGanzenTeilen(code.first(), f.code))
                 fehler << QStringLiteral("Zeile %1: der Code ist in einem Teil gebrochen").arg(nr);
             if (auftrag && format == 2 && f.ganzeZeile && code.first().size() != 1)
@@ -309,6 +314,111 @@ private slots:
                     if (w->xMin > (q ? q->xMax : codeAnfang->xMax)) tage += w->text + QLatin1Char(' ');
                 if (!tage.startsWith(print::Wochentagszeile(f.intervall).section(QLatin1Char('_'), 0, 0).simplified()))
                     fehler << QStringLiteral("Zeile %1: die Wochentage stehen nicht ganz da: '%2'").arg(nr, tage);
+            }
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    }
+
+    // The findings sheet with a material code as long as its field holds
+    // and without hyphens, beside ordinary values and beside the widest each
+    // field holds, portrait and landscape, read from the PDF: the code is
+    // broken where its column ends and stands whole, beginning under its
+    // head; quantity, time, finding and verbal code stand where they stand
+    // beside a short code (the long code pushes none of them under another
+    // head), and the ordinary ones each begin before the next head.
+    void langerCodeOhneBindestriche_data() { hochOderQuer(); }
+
+    void langerCodeOhneBindestriche()
+    {
+        QFETCH(int, format);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils are not installed");
+        Lauf l(format, QStringLiteral("befunde-langer-code"));
+        const QString lang = QStringLiteral("DICHTUNGSSATZKREISELPUMPEDN80X");   // as long as the field holds
+        QCOMPARE(lang.size(), 30);
+        const QString kurz = QStringLiteral("M7");
+        struct Werte {
+            QString menge, planzeit;
+            bool gewoehnlich;
+        };
+        const QList<Werte> werte{{QStringLiteral("2"), QStringLiteral("30"), true},
+                                 {QStringLiteral("9999999999"), QStringLiteral("9999999999"), false}};
+        // Rows 0010/0020 (ordinary values), 0030/0040 (the widest): each
+        // with the short code, then with the long one.
+        QList<QStringList> zeilenWerte;
+        int nr = 0;
+        for (const Werte& w : werte)
+            for (const QString& code : {kurz, lang})
+                zeilenWerte << QStringList{QStringLiteral("%1").arg(++nr * 10, 4, 10, QLatin1Char('0')),
+                                           QStringLiteral("Dichtung wechseln"), QStringLiteral("000100"), QStringLiteral("Ex"),
+                                           QStringLiteral("2"), QStringLiteral("L"), QStringLiteral("1W"), w.planzeit, code,
+                                           w.menge, kGewerk, QStringLiteral("R"), QStringLiteral("P"), QString()};
+        befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), zeilenWerte);
+        PrinterF::instance().zeig();
+        const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
+        QStringList fehler = lesen(l.datei, {QStringLiteral("9999999999,0")});
+        const auto kopf = [&](const QString& text, int n = 1) {
+            for (const qortest::PdfWort& w : ws)
+                if (w.text == text && --n == 0) return w.xMin;
+            fehler << QStringLiteral("kein Kopf '%1'").arg(text);
+            return 0.0;
+        };
+        const double kCode = kopf(QStringLiteral("Material")), kMenge = kopf(QStringLiteral("Material"), 2),
+                     kZeit = kopf(QStringLiteral("Arbeits-")), kBefund = kopf(QStringLiteral("Befund")),
+                     kVerbal = kopf(QStringLiteral("Verbal"));
+        // Quantity, time, finding and verbal code of a row, left to right
+        // after its code.
+        const auto danach = [&](const QString& nrText, const qortest::PdfWort* code) {
+            QList<const qortest::PdfWort*> x;
+            for (const qortest::PdfWort* w : zeileVon(ws, nrText))
+                if (w->xMin > code->xMax) x << w;
+            return x;
+        };
+        for (int i = 0; i < werte.size(); ++i) {
+            const QString nrKurz = QStringLiteral("%1").arg((2 * i + 1) * 10, 4, 10, QLatin1Char('0'));
+            const QString nrLang = QStringLiteral("%1").arg((2 * i + 2) * 10, 4, 10, QLatin1Char('0'));
+            const qortest::PdfWort* anker = zeileVon(ws, nrLang).value(0);
+            const qortest::PdfWort* kurzCode = nullptr;
+            for (const qortest::PdfWort* w : zeileVon(ws, nrKurz))
+                if (w->text == kurz) kurzCode = w;
+            QList<drucktest::Fundstelle> code;
+            if (anker)
+                for (const drucktest::Fundstelle& c : drucktest::ganzGelesen(ws, lang))
+                    if (std::abs(c.first()->yMin - anker->yMin) < 1) code << c;
+            if (code.size() != 1 || !kurzCode) {
+                fehler << QStringLiteral("Zeile %1: der lange Code steht %2 Mal ganz in der Zeile").arg(nrLang).arg(code.size());
+                continue;
+            }
+            if (code.first().first()->xMin < kCode - 0.3)
+                fehler << QStringLiteral("Zeile %1: der Code beginnt links von seinem Kopf").arg(nrLang);
+            if (code.first().size() < 2)
+                fehler << QStringLiteral("Zeile %1: der Code steht auf einer Zeile").arg(nrLang);
+            const QList<const qortest::PdfWort*> mitKurz = danach(nrKurz, kurzCode), mitLang = danach(nrLang, code.first().first());
+            if (mitKurz.size() != 4 || mitLang.size() != 4) {
+                fehler << QStringLiteral("Zeile %1: %2 Werte nach dem Code, neben dem kurzen %3").arg(nrLang).arg(mitLang.size()).arg(mitKurz.size());
+                continue;
+            }
+            // The quantity may give the code room in its own column: it
+            // moves right at most until it ends a blank before the next
+            // head, or, when it is wider than its column, not at all.
+            const double blank = PrinterF::instance().TextWidth(QStringLiteral(" ")) / 20;
+            const double mengeBis = std::max(mitKurz[0]->xMax, kZeit - blank);
+            if (mitLang[0]->xMin < mitKurz[0]->xMin - 0.3 || mitLang[0]->xMax > mengeBis + 0.3)
+                fehler << QStringLiteral("Zeile %1: die Menge steht von %2 bis %3 pt, neben einem kurzen Code von %4 bis %5 pt")
+                              .arg(nrLang)
+                              .arg(mitLang[0]->xMin, 0, 'f', 1)
+                              .arg(mitLang[0]->xMax, 0, 'f', 1)
+                              .arg(mitKurz[0]->xMin, 0, 'f', 1)
+                              .arg(mitKurz[0]->xMax, 0, 'f', 1);
+            for (int k = 1; k < 4; ++k)
+                if (std::abs(mitLang[k]->xMin - mitKurz[k]->xMin) > 0.3)
+                    fehler << QStringLiteral("Zeile %1: '%2' steht %3 pt weiter rechts als neben einem kurzen Code")
+                                  .arg(nrLang, mitLang[k]->text)
+                                  .arg(mitLang[k]->xMin - mitKurz[k]->xMin, 0, 'f', 1);
+            if (werte[i].gewoehnlich) {
+                const QList<double> koepfe{kMenge, kZeit, kBefund, kVerbal, 1e9};
+                for (int k = 0; k < 4; ++k)
+                    if (mitLang[k]->xMin < koepfe[k] - 0.3 || mitLang[k]->xMax >= koepfe[k + 1])
+                        fehler << QStringLiteral("Zeile %1: '%2' steht nicht unter seinem Kopf").arg(nrLang, mitLang[k]->text);
             }
         }
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
