@@ -89,6 +89,8 @@ private:
     db::Recordset leseZeilen() const;
     // The key of a row of the grid.
     erfassung::Schluessel schluesselIn(int row) const;
+    // Its values as read (a Null as Null), to find the order again.
+    QVariantList schluesselWerte(int row) const;
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 
