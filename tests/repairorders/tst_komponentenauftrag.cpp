@@ -6,8 +6,15 @@
 // order is stored, the list shows what is stored, standing on the component
 // where it is now (or on nothing), and the one message says so in the words
 // of this command; given again, the command works on the component found.
+//
+// The same order raised from a finding in the feedback window: the windows
+// of the finding and of the repair order write their own rows, and a write
+// in one never makes the other refuse its next one.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include "core/frmLogin.h"
@@ -15,7 +22,12 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "explorer/modExplorerStd.h"
+#include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
+#include "repairorders/erfassungfelder.h"
+#include "repairorders/frmErfassungAllgemeinEinzel.h"
+#include "repairorders/frmISAuftraege.h"
+#include "tests/feedback/feedbackfixture.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/eingabe.h"
@@ -63,7 +75,7 @@ private slots:
     {
         frmErfassungAllgemein::setModalRunner({});
         if (frmErfassungAllgemein::isLoaded()) frmErfassungAllgemein::unload();
-        delete frmMain::instance();
+        if (frmMain::instance()) delete frmMain::instance();
     }
 
     void anderesProgrammAendertDieKomponente_data()
@@ -138,6 +150,86 @@ private slots:
         QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(auftraege(fx), QStringList{QStringLiteral("Pumpe P1|P-001|00001")});
+    }
+
+    // A repair order raised from the finding of "Pumpe": the recording
+    // window stores what is typed into the new order, the finding is then
+    // reported in the feedback window, and the order opened from the
+    // overview and changed once more: each write lands, no window refuses.
+    void befundUndIsAuftrag()
+    {
+        qortest::Fixture fx;
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        fx.addKopf(QStringLiteral("0000000001"), QStringLiteral("ROOTProtok"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                   QStringLiteral("0"), QStringLiteral("P-1"));
+        fbtest::addOrder(fx, {QStringLiteral("0000000001"), QStringLiteral("Pumpe"), QStringLiteral("2016"), QStringLiteral("05"),
+                              QStringLiteral("000100"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("PlanZeit"), QStringLiteral("1")}, {QStringLiteral("Text"), QStringLiteral("Lager prüfen")}}});
+        const auto klicke = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+        qortest::EchteMeldungen meldungen;
+        int erfasst = 0;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
+            ++erfasst;
+            e.show();
+            QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+            qortest::fokus(e.F->txtLohnkosten);
+            qortest::markiere(e.F->txtLohnkosten);
+            qortest::tippe(e.F->txtLohnkosten, QStringLiteral("555"));
+            klicke(e.cmdOk);
+            QVERIFY(!e.isVisible());
+        });
+        bool gelaufen = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            gelaufen = true;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QCOMPARE(w.listRowCount(), 1);
+            const QPoint p = w.lvListView->visualRect(w.lvListView->model()->index(0, 0)).center();
+            QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            klicke(w.cmdISAuftrag);
+            QVERIFY(qortest::warteBis([&w] { return QApplication::activeModalWidget() == &w; }));
+            qortest::fokus(w.txtZeit);
+            qortest::markiere(w.txtZeit);
+            qortest::tippe(w.txtZeit, QStringLiteral("2"));
+            klicke(w.cmdRueckmeldung);
+            QVERIFY(qortest::warteBis([&w] { return QApplication::activeModalWidget() == &w; }));
+            w.hide();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(gelaufen);
+        QCOMPARE(erfasst, 1);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [IdentNr] = 'P-1'")).toString(),
+                 QStringLiteral("555"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Rückmeldung] || '/' || [PlanZeit] FROM [Auftrag] WHERE [TeIndex] = '0000000001'")).toString(),
+                 QStringLiteral("J/2"));
+
+        // The order opened from the overview: changed once more.
+        frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
+            qortest::fokus(d.F->txtLohnkosten);
+            qortest::markiere(d.F->txtLohnkosten);
+            qortest::tippe(d.F->txtLohnkosten, QStringLiteral("600"));
+            klicke(d.cmdOk);
+        });
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        QCOMPARE(u.model().rowCount(), 1);
+        QTest::mouseClick(u.DBGridAuftraege->viewport(), Qt::LeftButton, {},
+                          u.DBGridAuftraege->visualRect(u.model().index(0, 1)).center());
+        qortest::enter(u.DBGridAuftraege);
+        QVERIFY(qortest::keineMeldungOffen());
+        u.close();
+        frmErfassungAllgemeinEinzel::setModalRunner({});
+        frmRueckmeldung::setModalRunner({});
+        frmRueckmeldung::Unload();
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [IdentNr] = 'P-1'")).toString(),
+                 QStringLiteral("600"));
     }
 };
 
