@@ -24,6 +24,7 @@
 #include "explorer/modExplorerStd.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
+#include "protocols/frmProtokollKopf.h"
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/frmErfassungAllgemeinEinzel.h"
 #include "repairorders/frmISAuftraege.h"
@@ -73,6 +74,7 @@ class TestKomponentenauftrag : public QObject {
 private slots:
     void cleanup()
     {
+        frmProtokollKopf::setRunner({});
         frmErfassungAllgemein::setModalRunner({});
         if (frmErfassungAllgemein::isLoaded()) frmErfassungAllgemein::unload();
         if (frmMain::instance()) delete frmMain::instance();
@@ -150,6 +152,39 @@ private slots:
         QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(auftraege(fx), QStringList{QStringLiteral("Pumpe P1|P-001|00001")});
+    }
+
+    // The user's own change first: "Stammdaten" of "Pumpe P1", a new
+    // Ident-Nr. stored (its orders take it too). The repair order for the
+    // component the list shows is then stored with it, without a refusal.
+    void eigeneStammdatenDavor()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
+            qortest::fokus(d.txtIdentNr);
+            qortest::markiere(d.txtIdentNr);
+            qortest::tippe(d.txtIdentNr, QStringLiteral("P-001-neu"));
+            d.cmdOk_Click();
+        });
+        qortest::EchteMeldungen meldungen;
+        qortest::waehle(m, m->mnuFile, m->mnuFileEigenschaften);
+        QVERIFY(qortest::keineMeldungOffen());
+        frmProtokollKopf::setRunner({});
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe}).toString(),
+                 QStringLiteral("P-001-neu"));
+        QStringList geoeffnet;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) { geoeffnet << w.strAktIdentNr; });
+        qortest::waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragErstellen);
+        QVERIFY(qortest::keineMeldungOffen());
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(geoeffnet, QStringList{QStringLiteral("P-001-neu")});
+        QCOMPARE(auftraege(fx), QStringList{QStringLiteral("Pumpe P1|P-001-neu|00001")});
     }
 
     // A repair order raised from the finding of "Pumpe": the recording
