@@ -369,6 +369,18 @@ void frmISAuftraege::neuLesen()
     model_.setRecordset(leseZeilen());
 }
 
+void frmISAuftraege::gespeichertesZeigen()
+{
+    uebersichtAbgesichert([&] {
+        const int row = DBGridAuftraege->currentIndex().row();
+        core::Gewaehlt gewaehlt = row >= 0 && row < model_.rowCount() ? core::Gewaehlt::vonZeile(model_, row) : core::Gewaehlt();
+        // Where the order stands now (under a new Ident-Nr.), before the rows are read anew.
+        gewaehlt.nachDerWeigerung();
+        neuLesen();
+        if (gewaehlt.gueltig()) gewaehlt.wiederherstellen(*DBGridAuftraege, model_);
+    });
+}
+
 void frmISAuftraege::filterWaehlen(Filter option)
 {
     // Not yet shown, the window opens only with its rows.

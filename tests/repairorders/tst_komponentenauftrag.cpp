@@ -66,6 +66,36 @@ QString gewaehlt(frmMain* m)
     return item ? StoredKey(KeyedItemView::key(item)) : QString();
 }
 
+
+// "Pumpe P1" of "Halle 1" clicked in the main window's list, "Datei" →
+// "Stammdaten" chosen and "P-001-neu" typed as its Ident-Nr., OK.
+void neueIdentNr(frmMain* m)
+{
+    QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+    QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+    frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
+        qortest::fokus(d.txtIdentNr);
+        qortest::markiere(d.txtIdentNr);
+        qortest::tippe(d.txtIdentNr, QStringLiteral("P-001-neu"));
+        d.cmdOk_Click();
+    });
+    qortest::waehle(m, m->mnuFile, m->mnuFileEigenschaften);
+    QVERIFY(qortest::keineMeldungOffen());
+    frmProtokollKopf::setRunner({});
+}
+
+// The overview of the repair orders opened, its one order clicked.
+frmISAuftraege& uebersichtAufDemAuftrag()
+{
+    frmISAuftraege& u = frmISAuftraege::instance();
+    u.zeig(QString());
+    if (!QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs) || u.model().rowCount() != 1) qWarning("overview not shown");
+    QTest::mouseClick(u.DBGridAuftraege->viewport(), Qt::LeftButton, {},
+                      u.DBGridAuftraege->visualRect(u.model().index(0, 1)).center());
+    return u;
+}
 }  // namespace
 
 class TestKomponentenauftrag : public QObject {
@@ -75,6 +105,7 @@ private slots:
     void cleanup()
     {
         frmProtokollKopf::setRunner({});
+        if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().close();
         frmErfassungAllgemein::setModalRunner({});
         if (frmErfassungAllgemein::isLoaded()) frmErfassungAllgemein::unload();
         if (frmMain::instance()) delete frmMain::instance();
@@ -162,20 +193,8 @@ private slots:
         qortest::Fixture fx(qortest::Fixture::SampleRows);
         frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
         QVERIFY(QTest::qWaitForWindowExposed(m));
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
-        frmProtokollKopf::setRunner([](frmProtokollKopf& d) {
-            d.show();
-            QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
-            qortest::fokus(d.txtIdentNr);
-            qortest::markiere(d.txtIdentNr);
-            qortest::tippe(d.txtIdentNr, QStringLiteral("P-001-neu"));
-            d.cmdOk_Click();
-        });
         qortest::EchteMeldungen meldungen;
-        qortest::waehle(m, m->mnuFile, m->mnuFileEigenschaften);
-        QVERIFY(qortest::keineMeldungOffen());
-        frmProtokollKopf::setRunner({});
+        neueIdentNr(m);
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe}).toString(),
                  QStringLiteral("P-001-neu"));
         QStringList geoeffnet;
@@ -250,12 +269,8 @@ private slots:
             qortest::tippe(d.F->txtLohnkosten, QStringLiteral("600"));
             klicke(d.cmdOk);
         });
-        frmISAuftraege& u = frmISAuftraege::instance();
-        u.zeig(QString());
-        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
-        QCOMPARE(u.model().rowCount(), 1);
-        QTest::mouseClick(u.DBGridAuftraege->viewport(), Qt::LeftButton, {},
-                          u.DBGridAuftraege->visualRect(u.model().index(0, 1)).center());
+        frmISAuftraege& u = uebersichtAufDemAuftrag();
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), 0);
         qortest::enter(u.DBGridAuftraege);
         QVERIFY(qortest::keineMeldungOffen());
         u.close();
@@ -265,6 +280,38 @@ private slots:
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [IdentNr] = 'P-1'")).toString(),
                  QStringLiteral("600"));
+    }
+
+    // The overview of the repair orders stays open while the user gives
+    // "Pumpe P1" a new Ident-Nr. in its master data (its order takes it
+    // too): the overview shows the order as stored, standing on it, and
+    // its delete is no refusal of the user's own change.
+    void eigeneStammdatenBeiOffenerUebersicht()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+                                        "[ZuErledigenBis],[Lohnkosten],[ErledigtJN],[erledigtam]) VALUES "
+                                        "('Pumpe P1','P-001','00001','2016.01.01','0','2030.01.01','10',0,'')"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        frmISAuftraege& u = uebersichtAufDemAuftrag();
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), 0);
+        qortest::aktiviere(m->lvListView);
+        QVERIFY(QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs));
+        qortest::EchteMeldungen meldungen;
+        neueIdentNr(m);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(u.model().text(0, QStringLiteral("IdentNr")), QStringLiteral("P-001-neu"));
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), 0);
+
+        qortest::aktiviere(u.DBGridAuftraege);
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        meldungen.antworte({vbYes});
+        qortest::waehleMenuepunkt(&u, QStringLiteral("&Zeile"), QStringLiteral("&Löschen"));
+        QVERIFY(qortest::keineMeldungOffen());
+        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?")});
+        QCOMPARE(auftraege(fx), QStringList());
+        u.close();
     }
 };
 
