@@ -96,6 +96,22 @@ frmISAuftraege& uebersichtAufDemAuftrag()
                       u.DBGridAuftraege->visualRect(u.model().index(0, 1)).center());
     return u;
 }
+
+// An order of "Pumpe P1" in the overview, clicked; then the main window
+// active again beside it.
+frmISAuftraege& uebersichtNebenDemHauptfenster(qortest::Fixture& fx, frmMain*& m)
+{
+    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+                                    "[ZuErledigenBis],[Lohnkosten],[ErledigtJN],[erledigtam]) VALUES "
+                                    "('Pumpe P1','P-001','00001','2016.01.01','0','2030.01.01','10',0,'')"));
+    m = qortest::openMainWindow(QStringLiteral("Administrator"));
+    if (!QTest::qWaitForWindowExposed(m)) qWarning("main window not shown");
+    frmISAuftraege& u = uebersichtAufDemAuftrag();
+    if (u.DBGridAuftraege->currentIndex().row() != 0) qWarning("order not clicked");
+    qortest::aktiviere(m->lvListView);
+    if (!QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs)) qWarning("main window not active");
+    return u;
+}
 }  // namespace
 
 class TestKomponentenauftrag : public QObject {
@@ -289,15 +305,10 @@ private slots:
     void eigeneStammdatenBeiOffenerUebersicht()
     {
         qortest::Fixture fx(qortest::Fixture::SampleRows);
-        fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
-                                        "[ZuErledigenBis],[Lohnkosten],[ErledigtJN],[erledigtam]) VALUES "
-                                        "('Pumpe P1','P-001','00001','2016.01.01','0','2030.01.01','10',0,'')"));
-        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
-        QVERIFY(QTest::qWaitForWindowExposed(m));
-        frmISAuftraege& u = uebersichtAufDemAuftrag();
+        frmMain* m = nullptr;
+        frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
+        QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
         QCOMPARE(u.DBGridAuftraege->currentIndex().row(), 0);
-        qortest::aktiviere(m->lvListView);
-        QVERIFY(QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs));
         qortest::EchteMeldungen meldungen;
         neueIdentNr(m);
         QCOMPARE(meldungen.prompts, QStringList());
@@ -312,6 +323,25 @@ private slots:
         QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?")});
         QCOMPARE(auftraege(fx), QStringList());
         u.close();
+    }
+
+    // The same while the user deletes "Pumpe P1" in the main window (its
+    // repair order goes with it): the overview no longer lists the order.
+    void komponenteGeloeschtBeiOffenerUebersicht()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        frmMain* m = nullptr;
+        frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
+        QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes, vbYes, vbYes});
+        qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
+        QVERIFY(qortest::keineMeldungOffen());
+        QCOMPARE(auftraege(fx), QStringList());
+        QCOMPARE(u.model().rowCount(), 0);
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), -1);
     }
 };
 
