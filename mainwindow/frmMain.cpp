@@ -56,6 +56,7 @@
 #include "mainwindow/suche.h"
 #include "mainwindow/toolbaricons.h"
 #include "protocols/frmProtokoll.h"
+#include "repairorders/frmISAuftraege.h"
 
 using namespace mainwindow;
 
@@ -849,12 +850,20 @@ void frmMain::mnuEditPaste_Click()
     UpdateMenuState();
 }
 
+// Deleted components take their repair orders with them: an open overview
+// of the orders shows what is stored.
+void frmMain::auftraegeGeloeschtZeigen()
+{
+    if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().gespeichertesZeigen();
+}
+
 void frmMain::mnuFileDelete_Click()
 {
     {
         const HourGlass wait;
         DeleteSelectedEntries(DataProtokollKopf, *this, false);
     }
+    auftraegeGeloeschtZeigen();
     UpdateMenuState();
 }
 
@@ -979,6 +988,7 @@ void frmMain::Toolbar_ButtonClick(QAction* Button)
         UpdateMenuState();
     } else if (key == QString::fromUtf8("löschen")) {
         DeleteSelectedEntries(DataProtokollKopf, *this, false);
+        auftraegeGeloeschtZeigen();
         UpdateMenuState();
     } else if (key == QLatin1String("Eigenschaften")) {
         EditStammdaten(true);

@@ -277,6 +277,7 @@ protected:
 
 private:
     void buildMenus();
+    void auftraegeGeloeschtZeigen();
     void listenSpaltenEinrichten();
     // The search in two steps: the hits read (a failure said once, nothing
     // changed), then listed.

@@ -10,6 +10,7 @@
 #include "core/frmPasswort.h"
 #include "core/frmUser.h"
 #include "core/startup.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/katalog.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmBildanzeige.h"
@@ -83,8 +84,12 @@ bool openIsAuftragErstellen(frmMain& main, QWidget* owner, const QString&)
     QTreeWidgetItem* item = main.lvListView->selectedItem();
     if (!item) return false;
     // The component as the list shows it: an order is stored only while its
-    // row still holds that.
-    erfassung::IsAuftragAusKomponente(owner, explorer::gezeigt(main, item, false, main.treeKind()));
+    // row is still that component. Refused, the window shows what is stored,
+    // standing on the component where it is now, or on nothing.
+    explorer::Wahl wahl = explorer::Wahl::inDerListe(main, item, main.treeKind());
+    erfassung::IsAuftragAusKomponente(owner, explorer::gezeigt(main, item, false, main.treeKind()), [&] {
+        return explorer::editing::showStored(main.DataProtokollKopf, main, main.treeKind(), wahl);
+    });
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "protocols/frmProtokollKopf.h"
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/stammdaten.h"
+#include "repairorders/frmISAuftraege.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ void EditStammdaten(frmMain& m, bool bolEdt)
         db::Recordset& row = m.DataProtokollKopf.recordset();
         const QString quoted = QuotedKey(row.text(QStringLiteral("FileIndex")));
         explorer::editing::entryWritten(m, row, explorer::listing::TreeKind::Plant);
+        // Its repair orders carry a changed Ident-Nr. now: an open overview shows them as stored.
+        if (frmISAuftraege::isLoaded()) frmISAuftraege::instance().gespeichertesZeigen();
         if (active != Active::Tree) {
             if (QTreeWidgetItem* item = lv->item(quoted)) {
                 lv->applySort();

@@ -206,6 +206,11 @@ int AuftragsFolge::deleteRow()
     return fehler;
 }
 
+void AuftragsFolge::nachDerWeigerung(const std::optional<QVariantList>& jetzt)
+{
+    if (jetzt && jetzt->size() == schluessel_.size()) schluessel_ = *jetzt;
+}
+
 Schluessel AuftragsFolge::schluessel() const
 {
     return {schluessel_.value(0).toString(), schluessel_.value(1).toString(), schluessel_.value(2).toString()};

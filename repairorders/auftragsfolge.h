@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "db/recordset.h"
 #include "repairorders/erfassung.h"
@@ -56,6 +57,14 @@ public:
     int deleteRow();
     // The key of the current order (or of the one just deleted).
     Schluessel schluessel() const;
+    // The same, its values as stored (a Null as Null).
+    const QVariantList& schluesselWerte() const { return schluessel_; }
+    // After a write of the current order was refused: the key its record
+    // holds now (Recordset::keyNow), when it is found. The set stays on the
+    // row as read, so that the write given again is refused again; the
+    // moves go on from the record where it stands now, not from its old key,
+    // which another order may hold now.
+    void nachDerWeigerung(const std::optional<QVariantList>& jetzt);
 
 private:
     enum class Lage { Bof, Row, Eof };

@@ -299,9 +299,9 @@ Abfrage bedingungen(Filter f, bool werker, const QString& gewerk)
     return a;
 }
 
-Abfrage mitZusatz(Abfrage a, const QString& feld, const QString& wert)
+Abfrage mitZusatz(Abfrage a, const QString& feld, const QVariant& wert)
 {
-    a.sql += (a.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + feld + QStringLiteral(" = ?");
+    a.sql += (a.sql.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + feld + QStringLiteral(" IS ?");
     a.params << wert;
     return a;
 }
@@ -334,14 +334,14 @@ Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk)
     return a;
 }
 
-Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name)
+Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QVariant& name)
 {
     Abfrage a = mitZusatz(bedingungen(f, werker, gewerk), QStringLiteral("[Name]"), name);
     a.sql = QStringLiteral("SELECT DISTINCT [IdentNr] FROM [Erfassung]") + a.sql + QStringLiteral(" ORDER BY [IdentNr]");
     return a;
 }
 
-Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr)
+Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QVariant& identNr)
 {
     Abfrage a = mitZusatz(bedingungen(f, werker, gewerk), QStringLiteral("[IdentNr]"), identNr);
     a.sql = QStringLiteral("SELECT DISTINCT [LaufendeNummer] FROM [Erfassung]") + a.sql +

@@ -179,8 +179,10 @@ Abfrage AuftraegeAbfrage(Filter f, bool werker, const QString& gewerk, const QSt
 // Its condition alone: " WHERE ..." or empty, with the values to bind.
 Abfrage AuftraegeBedingung(Filter f, bool werker, const QString& gewerk);
 Abfrage NamenAbfrage(Filter f, bool werker, const QString& gewerk);
-Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QString& name);
-Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QString& identNr);
+// The numbers of the orders of a name, the running numbers of an
+// identification number: the value as stored, a Null matching a Null.
+Abfrage IdentNrAbfrage(Filter f, bool werker, const QString& gewerk, const QVariant& name);
+Abfrage LaufendeNummerAbfrage(Filter f, bool werker, const QString& gewerk, const QVariant& identNr);
 
 // The distinct names of the "F" entries of the trade and cost-centre catalogs.
 QStringList GewerkeListe(db::Database& d);

@@ -241,8 +241,26 @@ void Felder::applyWerkerTrade()
 {
     if (!IstWerker(frmLogin::UserLevel)) return;
     dbcGewerk->setEditText(strWerkerGewerk);
+    werkerSperre();
+}
+
+void Felder::werkerSperre()
+{
+    if (!IstWerker(frmLogin::UserLevel)) return;
     dbcGewerk->setEnabled(false);
     cmdGewerk->setEnabled(false);
+}
+
+void Felder::eingabeFrei(bool frei)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             txtMeldeDatum, txtStunden, txtMinuten, txtLohnkosten, txtMaterialkosten, txtFrendaufwand, txtBeschreibung,
+             cmbPrioritaet, txtZuErledigenBis, chkErledigtJN, txtErledigtAm, dbcGewerk, cmdGewerk, dbcKostenstelle,
+             cmdKostenstelle, cmbAuftragsherkunft, cmbAuftragsart, cmbSchadenart, cmbSchadensursache})
+        w->setEnabled(frei);
+    if (!frei) return;
+    werkerSperre();
+    setDoneLock(chkErledigtJN->isChecked());
 }
 
 void Felder::setDoneLock(bool done)

@@ -82,6 +82,11 @@ public:
     // The four code lists at entry 0; the trade fixed to the own trade for a "Werker".
     void resetCodeLists();
     void applyWerkerTrade();
+    // Input only while the window shows an order: without one every box and
+    // catalog button is disabled, so that nothing is typed that no command
+    // could store; with one they are enabled, but for the locks of a
+    // "Werker" and of a done order.
+    void eingabeFrei(bool frei);
 
     // The done lock: a done order keeps its done box, completion date, due date and priority.
     void setDoneLock(bool done);
@@ -134,6 +139,8 @@ protected:
 private:
     // The date rule; a due date keeps its two-digit year only where that reads back the same.
     bool datumsRegel(QLineEdit* box, bool faelligkeit);
+    // A "Werker" keeps the own trade: its box and catalog button disabled.
+    void werkerSperre();
     void katalogRegel(QComboBox* combo, frmKatalog* katalog, bool gewerk);
     QWidget* window_;
     bool einzel_;

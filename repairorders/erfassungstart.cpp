@@ -14,35 +14,63 @@ namespace {
 
 const QString kKomponenten = QStringLiteral("ProtokollKopf");
 
-// 0 while the row under the component's key holds what was shown of it,
-// else the error a write by its key meets. Without a name shown only the
-// key counts.
-int weichtAb(db::Database& d, const explorer::Gezeigt& k)
+// The refusal in the words of this command: nothing stored; what to do, as
+// the window behind shows what is stored (gelesen) or not yet.
+QString textVeraltet(int number, const explorer::Gezeigt& k, bool gelesen)
 {
-    if (!k.text.isEmpty()) return explorer::abweichung(d, kKomponenten, k);
-    return d.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k.key}).isEmpty()
-               ? int(db::errRecordDeleted)
-               : 0;
-}
-
-QString textVeraltet(int number, const explorer::Gezeigt& k)
-{
-    return textZeileVeraltet(number, k.text.isEmpty() ? k.key : k.text, Vorhaben::Speichern);
+    const bool geloescht = number == db::errRecordDeleted;
+    QString wasTun;
+    if (gelesen)
+        wasTun = geloescht ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.")
+                           : QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält; wählen Sie die Komponente "
+                                            "dort und erstellen Sie den IS-Auftrag dann noch einmal.");
+    else
+        wasTun = geloescht ? QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt "
+                                            "enthält.")
+                           : QStringLiteral("Wählen Sie Aktualisieren, um zu sehen, was die Datenbank jetzt enthält, und "
+                                            "erstellen Sie den IS-Auftrag dann noch einmal.");
+    return textZeilenVeraltet(number, {k.text.isEmpty() ? k.key : k.text}, Vorhaben::Speichern, wasTun);
 }
 
 }  // namespace
 
-void IsAuftragAusKomponente(QWidget* owner, const explorer::Gezeigt& komponente)
+int KomponenteNichtMehr(db::Database& d, const explorer::Gezeigt& k)
 {
+    const auto unterSchluessel =
+        d.query(QStringLiteral("SELECT _rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {k.key});
+    if (!k.rowid) return unterSchluessel.isEmpty() ? int(db::errRecordDeleted) : 0;
+    for (const QVariantList& z : unterSchluessel)
+        if (z.value(0).toLongLong() == *k.rowid) return 0;
+    // The row read holds everything shown under another key: the component
+    // renumbered (a row under its old key is another component).
+    const auto dort =
+        d.query(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(qlonglong(*k.rowid))});
+    if (!dort.isEmpty()) {
+        explorer::Gezeigt umnummeriert = k;
+        umnummeriert.key = dort.first().value(0).toString();
+        if (explorer::abweichung(d, kKomponenten, umnummeriert) == 0) return db::errRecordChanged;
+    }
+    // The row read gone from its row (deleted, or the table rebuilt since):
+    // the row under its key stands in for it while it holds everything
+    // shown; else it is another component, or none.
+    return explorer::abweichung(d, kKomponenten, k);
+}
+
+void IsAuftragAusKomponente(QWidget* owner, const explorer::Gezeigt& komponente, const std::function<bool()>& neuLesen)
+{
+    // A refusal by another program's change: the window behind reads anew,
+    // then the message.
+    const auto verweigert = [&](int n) {
+        const bool gelesen = neuLesen && neuLesen();
+        ShowMessage(textVeraltet(n, komponente, gelesen), vbExclamation);
+    };
     QVariantList z;
+    int veraltet = 0;
     // The component as the recording window's opening reports its errors.
     const bool gelesen = Abgesichert(
         [&] {
             auto d = db::Database::program();
-            if (const int n = weichtAb(*d, komponente)) {
-                ShowMessage(textVeraltet(n, komponente), vbExclamation);
-                return;
-            }
+            if ((veraltet = KomponenteNichtMehr(*d, komponente))) return;
             const auto zeilen = d->query(
                 QStringLiteral("SELECT [Text],[IdentNr],[FileTyp],[Katalog] FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                 {komponente.key});
@@ -54,15 +82,20 @@ void IsAuftragAusKomponente(QWidget* owner, const explorer::Gezeigt& komponente)
             z = zeilen.first();
         },
         TextFehlerErfassung, db::Vorhaben::Aendern);
+    if (veraltet) return verweigert(veraltet);
     if (!gelesen || z.isEmpty()) return;
     if (z.value(2).toString() != QLatin1String("F") || z.value(3).toString() == QLatin1String("1")) return;
     frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
     w.VorbelegenNeu(z.value(0).toString(), z.value(1).toString(), false);
     // Checked again inside the write of the new order: a change meanwhile
     // stores nothing.
-    w.zeig(owner, komponente.key, [komponente](db::Database& d) {
-        if (const int n = weichtAb(d, komponente)) throw db::DbError(n, textVeraltet(n, komponente));
-    });
+    w.zeig(
+        owner, komponente.key,
+        [komponente](db::Database& d) {
+            if (const int n = KomponenteNichtMehr(d, komponente)) throw db::DbError(n, QString());
+        },
+        &veraltet);
+    if (veraltet) verweigert(veraltet);
 }
 
 void IsAuftragAusKomponente(QWidget* owner, const QString& fileIndex, const QString& name)

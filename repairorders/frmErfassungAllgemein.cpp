@@ -307,10 +307,9 @@ void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& id
     a.pruefen = pruefen;
     const QString nr = NeuenAuftragAnlegen(*db::Database::program(), a, Today());
     oeffneAuftraege();
-    findeSchluessel(name, identNr, nr);
-    strAktName = name;
-    strAktIdentNr = identNr;
-    strAktLaufendeNummer = nr;
+    const QVariantList neu{name, identNr, nr};
+    findeSchluessel(neu);
+    setzeAktuell(neu);
     // The cost centre the order took from its component, so that the first save keeps it.
     F->dbcKostenstelle->setEditText(kostenstelle);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdMoveFirst, cmdMovePrevious, cmdMoveNext, cmdMoveLast,
@@ -337,11 +336,24 @@ void frmErfassungAllgemein::oeffneAuftraege()
     folge_.oeffnen(db::Database::program(), a);
 }
 
-bool frmErfassungAllgemein::findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr)
+bool frmErfassungAllgemein::findeSchluessel(const QVariantList& schluessel)
 {
-    if (folge_.recordCount() < 1) return false;
-    return folge_.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
-                                  {name, identNr, lfdNr});
+    if (schluessel.size() != 3 || folge_.recordCount() < 1) return false;
+    // As the record set's key condition finds a row: a Null only by a Null.
+    return folge_.findFirst(QStringLiteral("Name IS ? AND IdentNr IS ? AND LaufendeNummer IS ?"), schluessel);
+}
+
+void frmErfassungAllgemein::setzeAktuell(const std::optional<QVariantList>& schluessel)
+{
+    aktSchluessel_ = schluessel && schluessel->size() == 3 ? *schluessel : QVariantList();
+    strAktName = aktSchluessel_.value(0).toString();
+    strAktIdentNr = aktSchluessel_.value(1).toString();
+    strAktLaufendeNummer = aktSchluessel_.value(2).toString();
+}
+
+void frmErfassungAllgemein::aktuellerAuftrag()
+{
+    setzeAktuell(folge_.isOpen() && folge_.hasCurrent() ? std::optional(folge_.schluesselWerte()) : std::nullopt);
 }
 
 void frmErfassungAllgemein::fuelleListe(QComboBox* c, const Abfrage& a)
@@ -391,6 +403,7 @@ frmErfassungAllgemein::Stand frmErfassungAllgemein::stand() const
 {
     Stand s;
     s.folge = folge_;
+    s.schluessel = aktSchluessel_;
     s.name = strAktName;
     s.identNr = strAktIdentNr;
     s.lfdNr = strAktLaufendeNummer;
@@ -408,6 +421,7 @@ frmErfassungAllgemein::Stand frmErfassungAllgemein::stand() const
 void frmErfassungAllgemein::zurueck(const Stand& s)
 {
     folge_ = s.folge;
+    aktSchluessel_ = s.schluessel;
     strAktName = s.name;
     strAktIdentNr = s.identNr;
     strAktLaufendeNummer = s.lfdNr;
@@ -456,10 +470,8 @@ void frmErfassungAllgemein::setzeSchluesselBoxen()
 void frmErfassungAllgemein::SetErfassungFilter()
 {
     oeffneAuftraege();
-    if (!findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer)) {
-        strAktName.clear();
-        strAktIdentNr.clear();
-        strAktLaufendeNummer.clear();
+    if (!findeSchluessel(aktSchluessel_)) {
+        setzeAktuell(std::nullopt);
         if (folge_.recordCount() > 0) folge_.moveFirst();
     }
     setzeNamenListe(NamenAbfrage(filter(), werker_, strWerkerGewerk));
@@ -474,11 +486,12 @@ void frmErfassungAllgemein::RefreshKeyLists()
     const Filter f = bolNeueErfassung ? FilterAlle : filter();
     // The name list has the same filter as the set: it holds a row whenever
     // the set stands on an order, read or not.
-    const QString n = aufAuftrag ? folge_.text(QStringLiteral("Name")) : QString();
+    const QVariant n = aufAuftrag ? folge_.zeile().value(QStringLiteral("Name")) : QVariant(QString());
     fuelleListe(dbcIdentNr, IdentNrAbfrage(f, werker_, strWerkerGewerk, n));
-    const QString i = aufAuftrag && dbcIdentNr->count() > 0 ? folge_.text(QStringLiteral("IdentNr")) : QString();
+    const QVariant i =
+        aufAuftrag && dbcIdentNr->count() > 0 ? folge_.zeile().value(QStringLiteral("IdentNr")) : QVariant(QString());
     fuelleListe(dbcLaufendeNummer, LaufendeNummerAbfrage(f, werker_, strWerkerGewerk, i));
-    if (bolNeueErfassung) findeSchluessel(strAktName, strAktIdentNr, strAktLaufendeNummer);
+    if (bolNeueErfassung) findeSchluessel(aktSchluessel_);
     setzeSchluesselBoxen();
 }
 
@@ -499,16 +512,13 @@ void frmErfassungAllgemein::ShowErfassung()
         F->chkErledigtJN->setChecked(false);
     }
     F->setDoneLock(false);
-    if (!folge_.isOpen() || !folge_.hasCurrent()) {
-        strAktName.clear();
-        strAktIdentNr.clear();
-        strAktLaufendeNummer.clear();
-    } else {
-        strAktName = folge_.text(QStringLiteral("Name"));
-        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
-        F->showFields(folge_.zeile());
-    }
+    aktuellerAuftrag();
+    const bool aufAuftrag = folge_.isOpen() && folge_.hasCurrent();
+    if (aufAuftrag) F->showFields(folge_.zeile());
+    // No order shown (none left, or the order refused is gone): nothing to
+    // type and nothing to take over.
+    F->eingabeFrei(aufAuftrag);
+    cmdUebernehmen->setEnabled(aufAuftrag);
     setzeSchluesselBoxen();
     F->merkeStand();
 }
@@ -573,15 +583,16 @@ bool frmErfassungAllgemein::SaveErfassung()
         // is refused again and writes onto no other order.
         F->txtErledigtAm->setText(erledigtAm);
         const Schluessel vorher = folge_.schluessel();
-        std::optional<Schluessel> jetzt;
+        std::optional<QVariantList> werte;
         try {
-            jetzt = AlsSchluessel(folge_.zeile().keyNow());
+            werte = folge_.zeile().keyNow();
         } catch (...) {
             // Not to be told now (the database held): the window names no order.
         }
-        strAktName = jetzt ? jetzt->Name : QString();
-        strAktIdentNr = jetzt ? jetzt->IdentNr : QString();
-        strAktLaufendeNummer = jetzt ? jetzt->LaufendeNummer : QString();
+        const std::optional<Schluessel> jetzt = AlsSchluessel(werte);
+        // The moves go on from the order where it stands now.
+        folge_.nachDerWeigerung(werte);
+        setzeAktuell(werte);
         setzeSchluesselBoxen();
         ShowMessage(TextAuftragVeraltet(veraltet, {vorher}, Vorhaben::Speichern,
                                         TextSchluesselDanach(jetzt, vorher) +
@@ -605,6 +616,11 @@ void frmErfassungAllgemein::cmdUebernehmen_Click()
 
 void frmErfassungAllgemein::cmdOk_Click()
 {
+    // Without an order shown there is nothing to store: the window closes.
+    if (!folge_.isOpen() || !folge_.hasCurrent()) {
+        schliessen();
+        return;
+    }
     bool gespeichert = false;
     // The box being left is checked first, also on Enter.
     if (!eingabe::fokusPruefen(this)) return;
@@ -661,11 +677,8 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
 void frmErfassungAllgemein::nachDerWeigerungZeigen(const std::optional<QVariantList>& jetzt)
 {
     oeffneAuftraege();
-    const std::optional<Schluessel> k = AlsSchluessel(jetzt);
-    if (!k || !findeSchluessel(k->Name, k->IdentNr, k->LaufendeNummer)) folge_.keinAuftrag();
-    strAktName = folge_.text(QStringLiteral("Name"));
-    strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
-    strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
+    if (!jetzt || !findeSchluessel(*jetzt)) folge_.keinAuftrag();
+    aktuellerAuftrag();
     setzeNamenListe(NamenAbfrage(bolNeueErfassung ? FilterAlle : filter(), werker_, strWerkerGewerk));
     F->reloadCatalogLists();
     RefreshKeyLists();
@@ -803,9 +816,7 @@ void frmErfassungAllgemein::Timer1_Timer()
             return;
         }
         if (!folge_.findFirst(kriterium, werte)) folge_.moveFirst();
-        strAktName = folge_.text(QStringLiteral("Name"));
-        strAktIdentNr = folge_.text(QStringLiteral("IdentNr"));
-        strAktLaufendeNummer = folge_.text(QStringLiteral("LaufendeNummer"));
+        aktuellerAuftrag();
         RefreshKeyLists();
         ShowErfassung();
         gemeldet_ = false;

@@ -128,7 +128,13 @@ private:
     void NeueErfassung(const QString& name, const QString& identNr, const QString& kostenstelle,
                        const std::function<void(db::Database&)>& pruefen);
     erfassung::Filter filter() const;
-    bool findeSchluessel(const QString& name, const QString& identNr, const QString& lfdNr);
+    // To the order of the key (its values as stored, a Null as Null).
+    bool findeSchluessel(const QVariantList& schluessel);
+    // The current order's key: the key variables (its texts) and its
+    // values, by which the window finds the order again; none for none.
+    void setzeAktuell(const std::optional<QVariantList>& schluessel);
+    // The same for the order the set stands on, or none.
+    void aktuellerAuftrag();
     void oeffneAuftraege();
     void fuelleListe(QComboBox* c, const erfassung::Abfrage& a);
     void setzeNamenListe(const erfassung::Abfrage& a);
@@ -146,6 +152,7 @@ private:
     // their lists.
     struct Stand {
         erfassung::AuftragsFolge folge;
+        QVariantList schluessel;
         QString name, identNr, lfdNr;
         int filterModus = 0;
         erfassung::Abfrage namenAbfrage;
@@ -167,6 +174,7 @@ private:
     void stillGescheitert();
 
     erfassung::AuftragsFolge folge_;
+    QVariantList aktSchluessel_;        // the key of strAkt*, as stored (see setzeAktuell)
     erfassung::Abfrage namenAbfrage_;   // the name list's query, read when needed
     bool namenGelesen_ = false;
     bool werker_ = false;

@@ -122,8 +122,8 @@ frmErfassungAllgemeinEinzel::frmErfassungAllgemeinEinzel(QWidget* parent) : QDia
     F->applyWerkerTrade();
 }
 
-void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1, const QString& strIdentNr1,
-                                       const QString& strLfdNr1)
+void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QVariant& strName1, const QVariant& strIdentNr1,
+                                       const QVariant& strLfdNr1)
 {
     Ergebnis& r = ergebnis();
     r.bolUpdated = false;
@@ -135,9 +135,6 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
     QPointer<frmErfassungAllgemeinEinzel> w;
     const bool bereit = einzelAbgesichert([&] {
         w = &instance();
-        w->txtName->setText(strName1);
-        w->txtIdentNr->setText(strIdentNr1);
-        w->txtLaufendeNummer->setText(strLfdNr1);
         w->name_ = strName1;
         w->identNr_ = strIdentNr1;
         w->lfdNr_ = strLfdNr1;
@@ -166,16 +163,21 @@ void frmErfassungAllgemeinEinzel::zeig(QWidget* frmCurr, const QString& strName1
 void frmErfassungAllgemeinEinzel::OpenErfassung()
 {
     rs_ = db::Recordset::open(db::Database::program(),
-                              QStringLiteral("SELECT * FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
-                                             "[LaufendeNummer] = ? ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
+                              QStringLiteral("SELECT * FROM [Erfassung] WHERE [Name] IS ? AND [IdentNr] IS ? AND "
+                                             "[LaufendeNummer] IS ? ORDER BY [Name],[IdentNr],[LaufendeNummer]"),
                               db::RecordsetType::Dynaset, {name_, identNr_, lfdNr_});
     // Its row is written only while it holds the order read.
     rs_.setKeyFields(SchluesselFelder());
     if (rs_.recordCount() > 0) rs_.moveFirst();
     F->reloadCatalogLists();
-    txtName->setText(name_);
-    txtIdentNr->setText(identNr_);
-    txtLaufendeNummer->setText(lfdNr_);
+    txtName->setText(name_.toString());
+    txtIdentNr->setText(identNr_.toString());
+    txtLaufendeNummer->setText(lfdNr_.toString());
+}
+
+erfassung::Schluessel frmErfassungAllgemeinEinzel::geoeffnet() const
+{
+    return {name_.toString(), identNr_.toString(), lfdNr_.toString()};
 }
 
 void frmErfassungAllgemeinEinzel::Form_Activate()
@@ -234,7 +236,7 @@ bool frmErfassungAllgemeinEinzel::SaveErfassung()
         ergebnis().bolDeleted = true;
         ergebnis().veraltet = veraltet;
         ergebnis().jetzt = rs_.keyNow();
-        const Schluessel vorher{name_, identNr_, lfdNr_};
+        const Schluessel vorher = geoeffnet();
         const std::optional<Schluessel> jetzt = AlsSchluessel(ergebnis().jetzt);
         txtName->setText(jetzt ? jetzt->Name : QString());
         txtIdentNr->setText(jetzt ? jetzt->IdentNr : QString());
@@ -309,7 +311,7 @@ void frmErfassungAllgemeinEinzel::cmdDelete_Click()
             ShowMessage(QStringLiteral("Diesen Auftrag wirklich löschen?"), vbYesNo) == vbYes) {
             // Gone meanwhile, or its row holds another order now: nothing
             // is deleted.
-            const Schluessel k{name_, identNr_, lfdNr_};
+            const Schluessel k = geoeffnet();
             int veraltet = 0;
             try {
                 rs_.deleteRow();

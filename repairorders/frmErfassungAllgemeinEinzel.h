@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "db/recordset.h"
+#include "repairorders/erfassung.h"
 #include "repairorders/erfassungsblatt.h"
 
 class QLineEdit;
@@ -52,7 +53,10 @@ public:
     };
     static Ergebnis& ergebnis();
 
-    static void zeig(QWidget* frmCurr, const QString& strName1, const QString& strIdentNr1, const QString& strLfdNr1);
+    // The order under the key given: its values as the caller read them,
+    // a Null as Null (an order another program stored without a number
+    // is found as the record set's key condition finds it).
+    static void zeig(QWidget* frmCurr, const QVariant& strName1, const QVariant& strIdentNr1, const QVariant& strLfdNr1);
 
     erfassung::Felder* F = nullptr;
     QLineEdit* txtName;
@@ -86,8 +90,10 @@ protected:
 private:
     explicit frmErfassungAllgemeinEinzel(QWidget* parent = nullptr);
     void OpenErfassung();
+    // The key the dialog was opened with, as the windows name it.
+    erfassung::Schluessel geoeffnet() const;
     void schliessen();
 
-    QString name_, identNr_, lfdNr_;
+    QVariant name_, identNr_, lfdNr_;
     db::Recordset rs_;
 };

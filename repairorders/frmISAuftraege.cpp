@@ -369,6 +369,18 @@ void frmISAuftraege::neuLesen()
     model_.setRecordset(leseZeilen());
 }
 
+void frmISAuftraege::gespeichertesZeigen()
+{
+    uebersichtAbgesichert([&] {
+        const int row = DBGridAuftraege->currentIndex().row();
+        core::Gewaehlt gewaehlt = row >= 0 && row < model_.rowCount() ? core::Gewaehlt::vonZeile(model_, row) : core::Gewaehlt();
+        // Where the order stands now (under a new Ident-Nr.), before the rows are read anew.
+        gewaehlt.nachDerWeigerung();
+        neuLesen();
+        if (gewaehlt.gueltig()) gewaehlt.wiederherstellen(*DBGridAuftraege, model_);
+    });
+}
+
 void frmISAuftraege::filterWaehlen(Filter option)
 {
     // Not yet shown, the window opens only with its rows.
@@ -431,6 +443,7 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
     const int row = DBGridAuftraege->currentIndex().row();
     if (row < 0 || row >= model_.rowCount()) return;
     Schluessel k;
+    QVariantList gelesen;   // the key as the grid read it, a Null as Null
     core::Gewaehlt gewaehlt;
     std::optional<Schluessel> jetzt;
     bool umnummeriert = false;
@@ -442,14 +455,14 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
     const bool bereit = uebersichtAbgesichert([&] {
         if (IstWerker(level) && UCase(model_.text(row, QStringLiteral("Gewerk"))) != UCase(strWerkerGewerk)) return;
         k = schluesselIn(row);
+        gelesen = schluesselWerte(row);
         gewaehlt = core::Gewaehlt::vonZeile(model_, row);
         gewaehlt.nachDerWeigerung();
         jetzt = AlsSchluessel(gewaehlt.schluessel());
-        umnummeriert = jetzt && (jetzt->Name != k.Name || jetzt->IdentNr != k.IdentNr ||
-                                 jetzt->LaufendeNummer != k.LaufendeNummer);
+        umnummeriert = gewaehlt.schluessel() && *gewaehlt.schluessel() != gelesen;
     }, db::Vorhaben::NichtGeoeffnet);
     if (!bereit || !gewaehlt.gueltig()) return;
-    if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, k.Name, k.IdentNr, k.LaufendeNummer);
+    if (!umnummeriert) frmErfassungAllgemeinEinzel::zeig(this, gelesen.value(0), gelesen.value(1), gelesen.value(2));
     const auto& r = frmErfassungAllgemeinEinzel::ergebnis();
     const bool nichtGeoeffnet = umnummeriert || r.nichtGefunden;
     if (!r.bolUpdated && !r.bolDeleted && !nichtGeoeffnet) return;
@@ -468,12 +481,7 @@ void frmISAuftraege::DBGridAuftraege_DblClick()
             // now, or no row; never a neighbour.
             core::aufSchluesselStellen(*DBGridAuftraege, model_, SchluesselFelder(), r.jetzt);
         } else {
-            db::Recordset leser = model_.recordset().clone();
-            int neu = -1;
-            if (leser.recordCount() > 0 &&
-                leser.findFirst(QStringLiteral("Name = ? AND IdentNr = ? AND LaufendeNummer = ?"),
-                                {k.Name, k.IdentNr, k.LaufendeNummer}))
-                neu = leser.absolutePosition();
+            int neu = model_.rowWith(SchluesselFelder(), gelesen);
             // Deleted in the dialog: the grid stands where the order stood.
             if (neu < 0) neu = std::min(row, model_.rowCount() - 1);
             if (neu >= 0) DBGridAuftraege->setCurrentIndex(model_.index(neu, spalte));
@@ -524,6 +532,13 @@ Schluessel frmISAuftraege::schluesselIn(int row) const
             model_.text(row, QStringLiteral("LaufendeNummer"))};
 }
 
+QVariantList frmISAuftraege::schluesselWerte(int row) const
+{
+    QVariantList k;
+    for (const QString& f : SchluesselFelder()) k << model_.value(row, f);
+    return k;
+}
+
 void frmISAuftraege::mnuPopUpDelete_Click()
 {
     uebersichtAbgesichert([&] {
@@ -531,9 +546,14 @@ void frmISAuftraege::mnuPopUpDelete_Click()
             ShowMessage(QStringLiteral("Sie sind nicht berechtigt, IS-Aufträge zu löschen"), vbExclamation);
             return;
         }
-        // The orders the user pointed at: the marked rows, or the current one.
+        // The orders the user pointed at: the marked rows, or the current
+        // one; without a current row the one marked row (as a refused
+        // delete of marked rows leaves the grid when one of them is found
+        // again).
         const QModelIndexList markiert = DBGridAuftraege->selectionModel()->selectedRows();
-        const int row = DBGridAuftraege->currentIndex().row();
+        const int stehtAuf = DBGridAuftraege->currentIndex().row();
+        const bool ohneAktuelle = stehtAuf < 0 || stehtAuf >= model_.rowCount();
+        const int row = ohneAktuelle && markiert.size() == 1 ? markiert.first().row() : stehtAuf;
         const bool mehrere = markiert.size() >= 2;
         QList<int> zeilen;
         if (mehrere) {
@@ -561,7 +581,8 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         // The order the grid stands on after a delete: the one before the
         // deleted one, by its key (another program may have put rows
         // between them meanwhile).
-        const std::optional<Schluessel> davor = !mehrere && row > 0 ? std::optional(schluesselIn(row - 1)) : std::nullopt;
+        const std::optional<QVariantList> davor =
+            !mehrere && row > 0 ? std::optional(schluesselWerte(row - 1)) : std::nullopt;
         // In one transaction, each order deleted only while its row holds
         // what the grid showed when the user answered (the record set
         // compares every value it read): an order another program deleted
@@ -626,11 +647,8 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         } else {
             DBGridAuftraege->setFocus();
             // The grid stands on the order before the deleted one.
-            int ziel = std::min(std::max(0, row - 1), model_.rowCount() - 1);
-            for (int r = 0; davor && r < model_.rowCount(); ++r) {
-                const Schluessel k = schluesselIn(r);
-                if (k.Name == davor->Name && k.IdentNr == davor->IdentNr && k.LaufendeNummer == davor->LaufendeNummer) ziel = r;
-            }
+            int ziel = davor ? model_.rowWith(SchluesselFelder(), *davor) : -1;
+            if (ziel < 0) ziel = std::min(std::max(0, row - 1), model_.rowCount() - 1);
             if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(ziel, 0));
         }
         if (!geaendert.isEmpty())

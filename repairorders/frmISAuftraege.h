@@ -63,6 +63,11 @@ public:
     bool Datumsfeld_LostFocus(QLineEdit* box);   // False when refused
     void Form_Unload();
     QString AuswahlZeile() const;
+    // This program changed orders the window shows (their component's
+    // Ident-Nr. in its master data): the rows read anew in their order, the
+    // current row on the same order where it stands now, or on none; so that
+    // the window's next command meets no change of the user's own.
+    void gespeichertesZeigen();
 
     // The grid's marking: rows pointed at (Shift from the anchor down, the
     // middle button dragged over rows), kept as the orders' identities.
@@ -89,6 +94,8 @@ private:
     db::Recordset leseZeilen() const;
     // The key of a row of the grid.
     erfassung::Schluessel schluesselIn(int row) const;
+    // Its values as read (a Null as Null), to find the order again.
+    QVariantList schluesselWerte(int row) const;
     void speichereEinstellungen();
     QString section(const QString& suffix = QString()) const;
 

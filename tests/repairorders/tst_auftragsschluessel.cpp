@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -295,6 +296,44 @@ void wiederVorn(QDialog& fenster)
         qortest::kWarteGrenzeMs));
 }
 
+
+// An order with the key's values as another program may store them (a
+// Null as Null) and a labour cost of 10.
+void auftragMit(qortest::Fixture& fx, const QVariant& name, const QVariant& identNr, const QString& lfd, bool erledigt = false)
+{
+    fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+                                    "[ZuErledigenBis],[Stunden],[Minuten],[Lohnkosten],[materialkosten],[Fremdkosten],"
+                                    "[AuftragsHerkunft],[Auftragsart],[Schadensart],[SchadensUrsache],[Bemerkung],"
+                                    "[Kostenstelle],[Gewerk],[ErledigtJN],[erledigtam]) "
+                                    "VALUES (?,?,?,'2016.01.01','0','2030.06.01','1','30','10','0','0','0','0','0','0',"
+                                    "'','','',?,'')"),
+                     {name, identNr, lfd, erledigt});
+}
+
+// The labour cost stored for the running number (the first such order).
+QString lohnVon(qortest::Fixture& fx, const QString& lfd)
+{
+    return fx.db()->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [LaufendeNummer] = ? ORDER BY _rowid_"),
+                           {lfd}).toString();
+}
+
+// The key the recording window names its order by.
+QString angezeigt(const frmErfassungAllgemein& e)
+{
+    return e.strAktName + QLatin1Char('|') + e.strAktIdentNr + QLatin1Char('|') + e.strAktLaufendeNummer;
+}
+
+// The overview active again after a message, as the user meets it: its
+// shortcuts answer only then.
+void uebersichtVorn(frmISAuftraege& u)
+{
+    QVERIFY(QTest::qWaitFor(
+        [&u] {
+            const QWidget* fw = QApplication::focusWidget();
+            return u.isActiveWindow() && fw && fw->window() == &u;
+        },
+        qortest::kWarteGrenzeMs));
+}
 }  // namespace
 
 class TestAuftragsschluessel : public QObject {
@@ -495,12 +534,7 @@ private slots:
                 zweiterLauf([&] {
                     // The overview active again after the message, as the
                     // user meets it: its shortcuts answer only then.
-                    QVERIFY(QTest::qWaitFor(
-                        [&u] {
-                            const QWidget* fw = QApplication::focusWidget();
-                            return u.isActiveWindow() && fw && fw->window() == &u;
-                        },
-                        qortest::kWarteGrenzeMs));
+                    uebersichtVorn(u);
                     befehl();
                 });
         }
@@ -661,6 +695,229 @@ private slots:
         QVERIFY2(m.startsWith(QStringLiteral("'Pumpe P1 / P-001 / 00004' wurde inzwischen von einem anderen Programm ")), qPrintable(m));
         QVERIFY2(m.contains(QStringLiteral("(Fehler %1).").arg(f.fehler)), qPrintable(m));
         QCOMPARE(m.contains(QStringLiteral("'Pumpe P1 / P-001 / 00009'")), f.gefunden);
+    }
+
+    // An order whose key another program stored with a Null (no name, or
+    // no identification number) opens from the overview as any other: the
+    // single order finds it as the record set's key condition does, stores
+    // what was typed, and the grid stands on it again. The database held,
+    // it does not open and says so once; free again, it opens.
+    void einzelauftragMitNullImSchluessel_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("ohne Ident-Nr") << QStringLiteral("IdentNr");
+        QTest::newRow("ohne Namen") << QStringLiteral("Name");
+    }
+
+    void einzelauftragMitNullImSchluessel()
+    {
+        QFETCH(QString, feld);
+        qortest::Fixture fx;
+        anlegen(fx);
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            fx.dbPath(), {{QStringLiteral("UPDATE [Erfassung] SET [%1] = NULL WHERE [LaufendeNummer] = '00004'").arg(feld), {}}}));
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        int zeile = -1;
+        for (int r = 0; r < u.model().rowCount(); ++r)
+            if (u.model().text(r, QStringLiteral("LaufendeNummer")) == QLatin1String("00004")) zeile = r;
+        QVERIFY(zeile >= 0);
+        klickeZeile(u, zeile);
+        int geoeffnet = 0;
+        frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel& d) {
+            ++geoeffnet;
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d, qortest::kWarteGrenzeMs));
+            QCOMPARE(d.txtLaufendeNummer->text(), QStringLiteral("00004"));
+            ersetze(d.F->txtLohnkosten, QStringLiteral("555"));
+            klicke(d.cmdOk);
+            QVERIFY(!d.isVisible());
+        });
+        {
+            qortest::EchteMeldungen gehalten;
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            qortest::enter(u.DBGridAuftraege);
+            modaleZu();
+            QCOMPARE(geoeffnet, 0);
+            QCOMPARE(gehalten.meldungen().size(), 1);
+        }
+        uebersichtVorn(u);
+        qortest::EchteMeldungen meldungen;
+        qortest::enter(u.DBGridAuftraege);
+        modaleZu();
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(geoeffnet, 1);
+        QCOMPARE(lohnVon(fx, QStringLiteral("00004")), QStringLiteral("555"));
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung] WHERE [%1] IS NULL").arg(feld)).toInt(), 1);
+        QCOMPARE(u.model().text(u.DBGridAuftraege->currentIndex().row(), QStringLiteral("LaufendeNummer")),
+                 QStringLiteral("00004"));
+        QCOMPARE(u.model().text(u.DBGridAuftraege->currentIndex().row(), QStringLiteral("Lohnkosten")), QStringLiteral("555"));
+    }
+
+    // The recording window on orders stored with a Null in their key: ">"
+    // goes on from an order without a name, a filter option keeps the order
+    // without an identification number, and what is typed is stored there.
+    void erfassungMitNullImSchluessel()
+    {
+        qortest::Fixture fx;
+        auftragMit(fx, QVariant(), QStringLiteral("N-1"), QStringLiteral("00001"));
+        auftragMit(fx, QStringLiteral("Bagger"), QVariant(), QStringLiteral("00002"));
+        auftragMit(fx, QStringLiteral("Kran"), QStringLiteral("K-1"), QStringLiteral("00003"));
+        qortest::EchteMeldungen meldungen;
+        bool gelaufen = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
+            gelaufen = true;
+            e.show();
+            QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+            QCOMPARE(angezeigt(e), QStringLiteral("|N-1|00001"));
+            klicke(e.cmdMoveNext);
+            QCOMPARE(angezeigt(e), QStringLiteral("Bagger||00002"));
+            klicke(e.optNichtZurueckgemeldet);
+            QCOMPARE(angezeigt(e), QStringLiteral("Bagger||00002"));
+            ersetze(e.F->txtLohnkosten, QStringLiteral("555"));
+            klicke(e.cmdUebernehmen);
+            klicke(e.cmdMoveNext);
+            QCOMPARE(angezeigt(e), QStringLiteral("Kran|K-1|00003"));
+            e.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(gelaufen);
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(lohnVon(fx, QStringLiteral("00002")), QStringLiteral("555"));
+    }
+
+    // A refused delete of two marked orders (one changed by another
+    // program) leaves the other one marked and no current row: Ctrl+D then
+    // asks for that order and deletes it. The database held, nothing is
+    // deleted and the mark stays; free again, the delete is made.
+    void einMarkierterNachDerWeigerung()
+    {
+        qortest::Fixture fx;
+        anlegen(fx);
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        klickeZeile(u, 1);
+        klickeZeile(u, 2, Qt::ShiftModifier);
+        const QString erster = QStringLiteral("Pumpe P1|P-001|00001");
+        QCOMPARE(markierte(u), (QStringList{erster, QStringLiteral("Pumpe P1|P-001|00002")}));
+        QCOMPARE(aktuelle(u), kDritter);
+        anderesProgramm(fx, Art::Feld, QStringLiteral("00002"));
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbYes});
+            strgD(u.DBGridAuftraege);
+            modaleZu();
+            QCOMPARE(meldungen.meldungen().size(), 1);
+            QVERIFY2(meldungen.meldungen().first().contains(QStringLiteral("Es wurde nichts gelöscht.")),
+                     qPrintable(meldungen.meldungen().first()));
+        }
+        QCOMPARE(markierte(u), QStringList{erster});
+        QCOMPARE(aktuelle(u), QString());
+        const QStringList vorher = offeneAuftraege(fx);
+        {
+            uebersichtVorn(u);
+            qortest::EchteMeldungen gehalten;
+            gehalten.antworte({vbYes});
+            qortest::DatabaseHolder halter(fx.dbPath());
+            QVERIFY(halter.holding());
+            strgD(u.DBGridAuftraege);
+            modaleZu();
+            QCOMPARE(gehalten.prompts.size(), 2);
+            QCOMPARE(gehalten.prompts.first(), QStringLiteral("Wollen Sie wirklich löschen?"));
+        }
+        QCOMPARE(offeneAuftraege(fx), vorher);
+        QCOMPARE(markierte(u), QStringList{erster});
+        uebersichtVorn(u);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        strgD(u.DBGridAuftraege);
+        modaleZu();
+        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?")});
+        QStringList erwartet = vorher;
+        erwartet.removeAll(erster);
+        QCOMPARE(offeneAuftraege(fx), erwartet);
+    }
+
+    // The recording window's save refused for an order another program
+    // renumbered (00004 to 00009, another order under 00004): ">" answered
+    // "Nein" to the question whether to take the input over goes on from the
+    // order where it stands now, to the next one, not to the order that took
+    // its old number.
+    void blaetternNachDerWeigerung()
+    {
+        qortest::Fixture fx;
+        anlegen(fx);
+        auftragMit(fx, QStringLiteral("Ventil V1"), QStringLiteral("V-001"), QStringLiteral("00001"));
+        qortest::EchteMeldungen meldungen;
+        bool gelaufen = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
+            gelaufen = true;
+            e.show();
+            QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+            klicke(e.cmdMoveLast);
+            klicke(e.cmdMovePrevious);
+            QCOMPARE(angezeigt(e), kVierter);
+            ersetze(e.F->txtLohnkosten, QStringLiteral("555"));
+            anderesProgramm(fx, Art::Verdraengt, QStringLiteral("00004"));
+            klicke(e.cmdUebernehmen);
+            wiederVorn(e);
+            QCOMPARE(meldungen.meldungen().size(), 1);
+            QCOMPARE(angezeigt(e), kUmnummeriert);
+            meldungen.antworte({vbNo});
+            klicke(e.cmdMoveNext);
+            wiederVorn(e);
+            QCOMPARE(meldungen.prompts.last(), QStringLiteral("Änderungen übernehmen?"));
+            QCOMPARE(angezeigt(e), QStringLiteral("Ventil V1|V-001|00001"));
+            QCOMPARE(e.F->txtLohnkosten->text(), QStringLiteral("10"));
+            e.hide();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(gelaufen);
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung] WHERE [Lohnkosten] = '555'")).toInt(), 0);
+    }
+
+    // A recording window that shows no order (the last one deleted) takes
+    // no input and has nothing to take over; "&OK" closes it. Back on an
+    // order, the boxes take input again, but for the lock of a done order.
+    void ohneAuftragKeineEingabe()
+    {
+        qortest::Fixture fx;
+        auftragMit(fx, QStringLiteral("Kran"), QStringLiteral("K-1"), QStringLiteral("00001"));
+        auftragMit(fx, QStringLiteral("Kran"), QStringLiteral("K-1"), QStringLiteral("00002"), true);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes, vbYes});
+        bool gelaufen = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
+            gelaufen = true;
+            e.show();
+            QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+            QCOMPARE(angezeigt(e), QStringLiteral("Kran|K-1|00001"));
+            klicke(e.cmdDelete);
+            wiederVorn(e);
+            // On the done order: its lock holds, the other boxes take input.
+            QCOMPARE(angezeigt(e), QStringLiteral("Kran|K-1|00002"));
+            QVERIFY(e.F->txtLohnkosten->isEnabled());
+            QVERIFY(!e.F->chkErledigtJN->isEnabled());
+            QVERIFY(e.cmdUebernehmen->isEnabled());
+            klicke(e.cmdDelete);
+            wiederVorn(e);
+            QCOMPARE(angezeigt(e), QStringLiteral("||"));
+            for (QWidget* w : std::initializer_list<QWidget*>{e.F->txtLohnkosten, e.F->txtBeschreibung, e.F->cmbPrioritaet,
+                                                             e.F->dbcKostenstelle, e.F->cmdKostenstelle, e.cmdUebernehmen})
+                QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+            klicke(e.F->txtLohnkosten);
+            qortest::tippe(e.F->txtLohnkosten, QStringLiteral("5"));
+            QCOMPARE(e.F->txtLohnkosten->text(), QStringLiteral("0"));
+            klicke(e.cmdOk);
+            QVERIFY(!e.isVisible());
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(gelaufen);
+        QCOMPARE(meldungen.meldungen(), QStringList());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 0);
     }
 };
 
