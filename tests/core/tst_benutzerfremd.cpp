@@ -509,6 +509,8 @@ private slots:
     {
         QTest::addColumn<QString>("was");
         QTest::newRow("nichts geändert") << "";
+        // Stored as plain text: the login stores its hash, and reads him so.
+        QTest::newRow("nichts geändert, Klartext-Passwort") << "Klartext";
         QTest::newRow("gelöscht, ein neuer in seiner Zeile") << "neu in seiner Zeile";
         QTest::newRow("umbenannt, ein neuer unter seinem Namen") << "umbenannt";
         QTest::newRow("Stufe geändert") << "Stufe";
@@ -520,7 +522,10 @@ private slots:
         QFETCH(QString, was);
         qortest::Fixture fx;
         db::schema::addUser(*fx.db(), QStringLiteral("Chef"), hashOf(QStringLiteral("c")), QStringLiteral("Administrator"));
-        db::schema::addUser(*fx.db(), QStringLiteral("werker1"), hashOf(QStringLiteral("alt1")), QStringLiteral("Werker(Elektro)"));
+        db::schema::addUser(*fx.db(), QStringLiteral("werker1"),
+                            was == QLatin1String("Klartext") ? QStringLiteral("alt1") : hashOf(QStringLiteral("alt1")),
+                            QStringLiteral("Werker(Elektro)"));
+        const bool geaendert = !was.isEmpty() && was != QLatin1String("Klartext");
         const qint64 zeile =
             fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [User] WHERE [Name] = 'werker1'")).toLongLong();
         qortest::EchteMeldungen meldungen;
@@ -548,7 +553,7 @@ private slots:
             meldungen.fragen.clear();
             const QList<QVariantList> vorher = userTable(fx);
             QVERIFY(passwortAendern(neu));
-            if (was.isEmpty()) {
+            if (!geaendert) {
                 QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Ihr Passwort wurde geändert")});
                 QVERIFY(verifyPassword(neu, hashVon(fx, zeile)));
                 continue;
