@@ -44,12 +44,46 @@ bool haeltGelesenes(const Gelesen& z, const Gelesen& wie)
     return z.name == wie.name && gleich(z.passwort, wie.passwort) && gleich(z.level, wie.level);
 }
 
+// This program's own writes onto users, each as the row held it before and
+// after: a window that read a user before another window of this program
+// changed him finds him again as that write left him. Only what this
+// program wrote itself stands in for what was read; a change by another
+// program refuses as before. The oldest are forgotten first.
+constexpr int kEigeneHoechstens = 64;
+QVector<std::pair<Gelesen, Gelesen>>& eigene()
+{
+    static QVector<std::pair<Gelesen, Gelesen>> l;
+    return l;
+}
+
+bool gleicherStand(const Gelesen& a, const Gelesen& b)
+{
+    return a.rowid == b.rowid && haeltGelesenes(a, b);
+}
+
+void eigeneSchreibung(const Gelesen& vorher, const Gelesen& nachher)
+{
+    auto& l = eigene();
+    if (l.size() >= kEigeneHoechstens) l.removeFirst();
+    l.append({vorher, nachher});
+}
+
+// The user as read, and after him each state this program's own writes
+// left him in, oldest first. Bounded: each write is taken once.
+QVector<Gelesen> staende(const Gelesen& wie)
+{
+    QVector<Gelesen> s{wie};
+    for (const auto& [vorher, nachher] : eigene())
+        if (gleicherStand(vorher, s.last())) s.append(nachher);
+    return s;
+}
+
 // The row of the user as read: the row read, while it holds what was read;
 // after a rebuild of the table the one row of his name that holds it. Weg
 // when the row read is gone and no row holds his name; Geaendert otherwise
 // (the row read holds other values, or his name is held by another user or
 // by him with other values): never another user taken for him.
-Ergebnis finde(db::Database& db, const Gelesen& wie, Gelesen& dort)
+Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
 {
     const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
     if (an && haeltGelesenes(*an, wie)) {
@@ -63,6 +97,18 @@ Ergebnis finde(db::Database& db, const Gelesen& wie, Gelesen& dort)
     }
     if (!mit.isEmpty() || an) return Ergebnis::Geaendert;
     return Ergebnis::Weg;
+}
+
+// As findeGenau, also where another window of this program has written the
+// user since he was read: he is found as that write left him.
+Ergebnis finde(db::Database& db, const Gelesen& wie, Gelesen& dort)
+{
+    const QVector<Gelesen> s = staende(wie);
+    const Ergebnis e = findeGenau(db, wie, dort);
+    if (e == Ergebnis::Geschrieben) return e;
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (findeGenau(db, s[i], dort) == Ergebnis::Geschrieben) return Ergebnis::Geschrieben;
+    return e;
 }
 
 bool andererHatNamen(db::Database& db, const QString& name, qint64 ausser)
@@ -164,21 +210,29 @@ Ergebnis anlegen(db::Database& db, const QString& name, const QString& passwortH
 }
 
 Ergebnis aendern(db::Database& db, const Gelesen& wie, const QString& name, const std::optional<QString>& passwortHash,
-                 const QString& level, const QString& angemeldet, Gelesen* jetzt)
+                 const std::optional<QString>& level, const QString& angemeldet, Gelesen* jetzt)
 {
     db::Transaction tx(db);
     Gelesen dort;
     if (const Ergebnis e = finde(db, wie, dort); e != Ergebnis::Geschrieben) return e;
     if (eigenerMehrdeutig(db, dort, angemeldet)) return Ergebnis::Mehrdeutig;
     if (andererHatNamen(db, name, dort.rowid)) return Ergebnis::NameVergeben;
-    if (level != kAdministrator && letzterAdministrator(db, dort)) return Ergebnis::EinzigerAdministrator;
-    if (passwortHash)
-        db.execute(QStringLiteral("UPDATE [User] SET [Name] = ?, [Paßwort] = ?, [Level] = ? WHERE _rowid_ = ?"),
-                   {name, *passwortHash, level, dort.rowid});
-    else
-        db.execute(QStringLiteral("UPDATE [User] SET [Name] = ?, [Level] = ? WHERE _rowid_ = ?"), {name, level, dort.rowid});
+    if (level && *level != kAdministrator && letzterAdministrator(db, dort)) return Ergebnis::EinzigerAdministrator;
+    QString sql = QStringLiteral("UPDATE [User] SET [Name] = ?");
+    QVariantList werte{name};
+    if (passwortHash) {
+        sql += QStringLiteral(", [Paßwort] = ?");
+        werte << *passwortHash;
+    }
+    if (level) {
+        sql += QStringLiteral(", [Level] = ?");
+        werte << *level;
+    }
+    werte << dort.rowid;
+    db.execute(sql + QStringLiteral(" WHERE _rowid_ = ?"), werte);
     const std::optional<Gelesen> gespeichert = zeileBei(db, dort.rowid);
     tx.commit();
+    if (gespeichert) eigeneSchreibung(dort, *gespeichert);
     if (jetzt && gespeichert) *jetzt = *gespeichert;
     return Ergebnis::Geschrieben;
 }
@@ -205,13 +259,15 @@ Ergebnis passwortSetzen(db::Database& db, const Gelesen& wie, const QString& pas
     db.execute(QStringLiteral("UPDATE [User] SET [Paßwort] = ? WHERE _rowid_ = ?"), {passwortHash, dort.rowid});
     const std::optional<Gelesen> gespeichert = zeileBei(db, dort.rowid);
     tx.commit();
+    if (gespeichert) eigeneSchreibung(dort, *gespeichert);
     if (jetzt && gespeichert) *jetzt = *gespeichert;
     return Ergebnis::Geschrieben;
 }
 
-bool istAngemeldeter(const Gelesen& jetzt, const Gelesen& angemeldet)
+bool istAngemeldeter(const Gelesen& gelesen, const Gelesen& angemeldet)
 {
-    return jetzt.name == angemeldet.name && gleich(jetzt.level, angemeldet.level);
+    if (gelesen.rowid > 0 && angemeldet.rowid > 0) return gelesen.rowid == angemeldet.rowid;
+    return gelesen.name == angemeldet.name;
 }
 
 QString namenListe(db::Database& db, const QString& name)

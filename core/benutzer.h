@@ -93,13 +93,13 @@ Ergebnis pruefen(db::Database& db, const Gelesen* wie, const QString& name, cons
 Ergebnis anlegen(db::Database& db, const QString& name, const QString& passwortHash, const QString& level,
                  Gelesen* neu = nullptr);
 
-// The user read as `wie` gets name, level and, when given, the password
-// hash. Refused when he is gone or changed, when he is the logged-in user
+// The user read as `wie` gets name and, when given, level and password
+// hash (else they stay as stored). Refused when he is gone or changed, when he is the logged-in user
 // and another user holds that name too, when another user holds the new
 // name, or when he is an administrator who would leave none. jetzt, when
 // given, gets the user as stored.
 Ergebnis aendern(db::Database& db, const Gelesen& wie, const QString& name, const std::optional<QString>& passwortHash,
-                 const QString& level, const QString& angemeldet = QString(), Gelesen* jetzt = nullptr);
+                 const std::optional<QString>& level, const QString& angemeldet = QString(), Gelesen* jetzt = nullptr);
 
 // Deletes the user read as `wie`; refused as aendern.
 Ergebnis loeschen(db::Database& db, const Gelesen& wie, const QString& angemeldet = QString());
@@ -107,13 +107,16 @@ Ergebnis loeschen(db::Database& db, const Gelesen& wie, const QString& angemelde
 // The password of the logged-in user read as `wie`: refused when he is
 // gone or changed, or when several users hold his name. jetzt, when given,
 // gets the user as stored.
+//
+// Every write finds its user as read, or as a write of this program left
+// him since (another window's): only another program's change refuses.
 Ergebnis passwortSetzen(db::Database& db, const Gelesen& wie, const QString& passwortHash, Gelesen* jetzt = nullptr);
 
-// Whether the user found now under the logged-in user's name is the one
-// the login let in (`angemeldet`, as the login read him): the name in the
-// same spelling and the same level. His password is his own to change and
-// is not compared.
-bool istAngemeldeter(const Gelesen& jetzt, const Gelesen& angemeldet);
+// Whether the user read as `gelesen` is the logged-in user (`angemeldet`,
+// as the login read him and this program's own writes left him): the same
+// row. Where the login did not learn his row (0), his name in the same
+// spelling.
+bool istAngemeldeter(const Gelesen& gelesen, const Gelesen& angemeldet);
 
 // The users' names that differ from `name` only in case, for messages:
 // "'Werker1' und 'WERKER1'".

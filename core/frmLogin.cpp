@@ -11,12 +11,15 @@
 #include "core/errorreport.h"
 #include "core/messages.h"
 #include "core/password.h"
+#include "db/database.h"
 #include "db/dberror.h"
+#include "db/textcompare.h"
 
 QString frmLogin::UserLevel;
 QString frmLogin::UserName;
 bool frmLogin::LoginSucceeded = false;
 benutzer::Gelesen frmLogin::Angemeldet;
+QString frmLogin::angemeldetIn_;
 
 namespace {
 const QString kPasswordField = QStringLiteral("Paßwort");
@@ -199,8 +202,21 @@ void frmLogin::checkLogin()
     UserLevel = rs.text(QStringLiteral("Level"));
     UserName = txtUserName->text();
     Angemeldet = benutzer::Gelesen{rs.text(QStringLiteral("Name")), rs.value(kPasswordField), rs.value(QStringLiteral("Level"))};
+    // His row: the one of his name holding what was read (the password hash
+    // is salted, no other user holds it).
+    db::Database& db = *DataUser.database();
+    for (const benutzer::Gelesen& g : benutzer::mitNamen(db, Angemeldet.name))
+        if (g.name == Angemeldet.name && g.passwort == Angemeldet.passwort && g.level == Angemeldet.level)
+            Angemeldet.rowid = g.rowid;
+    angemeldetIn_ = db.path();
     LoginSucceeded = true;
     accept();
+}
+
+bool frmLogin::angemeldetBekannt(db::Database& db)
+{
+    return !Angemeldet.name.isEmpty() && angemeldetIn_ == db.path() &&
+           db::foldKey(Angemeldet.name) == db::foldKey(UserName);
 }
 
 QString textAnmeldungMehrdeutig(const QString& name)

@@ -27,13 +27,19 @@ public:
     static QString UserLevel;       // stored level text; one of the five level names after ApplyUserLevel
     static QString UserName;        // the name as typed in the dialog
     static bool LoginSucceeded;
-    // The user the login let in, as it read him: his name exactly as stored
-    // and his stored level. A write onto one's own row (the password change)
-    // takes the one user holding UserName only while he is still this user:
-    // another program may have deleted him and put another user under his
-    // name, in other case or with another level. Empty when nobody logged in
-    // through the dialog (or UserName was set without it).
+    // The user the login let in, as it read him: his row, his name exactly
+    // as stored, his password hash and his stored level; this program's own
+    // writes onto his row (the password change, his own row in the user
+    // administration) keep it up to date. A write onto one's own row goes
+    // only to this row, while it holds this: another program may have
+    // deleted him and written another user under his name (even into his
+    // row), renamed him, or changed his level or password, and then he has
+    // to log in again. Empty when nobody logged in through the dialog (or
+    // UserName was set without it).
     static benutzer::Gelesen Angemeldet;
+    // Whether Angemeldet is the logged-in user UserName in that database:
+    // the dialog let him in there.
+    static bool angemeldetBekannt(db::Database& db);
 
     // Failed attempts of this dialog, names and passwords together.
     int intFehlversuche = 0;
@@ -72,5 +78,6 @@ private:
     void checkLogin();
 
     bool activated_ = false;
+    static QString angemeldetIn_;   // the database the login read Angemeldet from
     std::exception_ptr error_;
 };

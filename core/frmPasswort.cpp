@@ -12,7 +12,6 @@
 #include "core/dialoglayout.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
-#include "core/frmUser.h"
 #include "core/messages.h"
 #include "core/password.h"
 #include "db/database.h"
@@ -82,17 +81,15 @@ bool frmPasswort::Form_Activate()
             txtPasswort->setMaxLength(size);
             txtConfirm->setMaxLength(size);
         }
-        // The logged-in user as he is when the dialog opens: "&OK" writes
-        // onto him only while he still holds what was read here.
+        // Logged in without the dialog (UserName set by the caller): the
+        // logged-in user is the one user of that name as he is when the
+        // dialog opens, and "&OK" writes onto him only while he still holds
+        // what was read here. Logged in through the dialog, "&OK" takes the
+        // user the login read (frmLogin::Angemeldet).
         benutzer_ = benutzer::Gelesen{};
-        angetroffen_ = benutzer::einziger(*DataUser.database(), frmLogin::UserName, benutzer_);
-        // The one user of that name now may be another one than the login
-        // let in: another program deleted him and wrote a user of his name
-        // in other case, or of another level. Then he is not written to.
-        const benutzer::Gelesen& login = frmLogin::Angemeldet;
-        if (angetroffen_ == benutzer::Ergebnis::Geschrieben && !login.name.isEmpty() &&
-            sameUserName(login.name, frmLogin::UserName) && !benutzer::istAngemeldeter(benutzer_, login))
-            angetroffen_ = benutzer::Ergebnis::Geaendert;
+        angetroffen_ = benutzer::Ergebnis::Geschrieben;
+        if (!frmLogin::angemeldetBekannt(*DataUser.database()))
+            angetroffen_ = benutzer::einziger(*DataUser.database(), frmLogin::UserName, benutzer_);
         return true;
     } catch (...) {
         const CurrentError e = currentError();
@@ -147,22 +144,28 @@ void frmPasswort::cmdOk_Click()
     accept();
 }
 
-// The password goes to the logged-in user as the dialog read him when it
-// opened, never to a row found by his name alone: another program may have
+// The password goes to the logged-in user as the login read him (his row,
+// name, password hash and level, as this program's own writes left them),
+// never to a row found by his name alone: another program may have
 // deleted, renamed or changed him, put another user in his row, or given
-// another user his name in other case, meanwhile. The write checks it all
-// again inside its transaction.
+// another user his name in other case, meanwhile. Then he is no longer the
+// user the login let in, and has to log in again. The write checks it all
+// inside its transaction.
 void frmPasswort::changePassword()
 {
+    db::Database& db = *DataUser.database();
+    const bool anmeldung = frmLogin::angemeldetBekannt(db);
+    const benutzer::Gelesen wer = anmeldung ? frmLogin::Angemeldet : benutzer_;
     benutzer::Ergebnis e = angetroffen_;
-    if (e == benutzer::Ergebnis::Geschrieben)
-        e = benutzer::passwortSetzen(*DataUser.database(), benutzer_, hashPassword(txtPasswort->text()));
+    benutzer::Gelesen jetzt;
+    if (e == benutzer::Ergebnis::Geschrieben) e = benutzer::passwortSetzen(db, wer, hashPassword(txtPasswort->text()), &jetzt);
     if (e != benutzer::Ergebnis::Geschrieben) {
-        const QString namen =
-            e == benutzer::Ergebnis::Mehrdeutig ? benutzer::namenListe(*DataUser.database(), frmLogin::UserName) : QString();
+        const QString namen = e == benutzer::Ergebnis::Mehrdeutig ? benutzer::namenListe(db, frmLogin::UserName) : QString();
         ShowMessage(textPasswortNichtGeaendert(e, frmLogin::UserName, namen), vbExclamation);
         return;
     }
+    // His own change: the logged-in user as it left him.
+    if (anmeldung) frmLogin::Angemeldet = jetzt;
     ShowMessage(QStringLiteral("Ihr Passwort wurde geändert"), vbExclamation);
 }
 
@@ -180,16 +183,18 @@ QString textPasswortNichtGeaendert(benutzer::Ergebnis e, const QString& name, co
         return db::textWithNumber(
             benutzer::fehlernummer(e),
             QStringLiteral("Fehler beim Ändern Ihres Passwortes. Der Benutzer '%1' wurde inzwischen von einem anderen "
-                           "Programm geändert. Es wurde nichts gespeichert. Wählen Sie 'Passwort ändern' noch einmal und "
-                           "geben Sie Ihr neues Passwort dort noch einmal ein; kommt die Meldung wieder, wenden Sie sich an "
-                           "Ihren Administrator.")
+                           "Programm geändert. Es wurde nichts gespeichert. Sie sind noch als der Benutzer angemeldet, wie "
+                           "er bei Ihrer Anmeldung gespeichert war: Beenden Sie QOR und melden Sie sich neu an; danach "
+                           "können Sie Ihr Passwort ändern. Gelingt die Anmeldung nicht, wenden Sie sich an Ihren "
+                           "Administrator.")
                 .arg(name));
     default: break;
     }
     return db::textWithNumber(db::errRecordDeleted,
                               QStringLiteral("Fehler beim Ändern Ihres Passwortes. Den Benutzer '%1' gibt es nicht mehr: "
                                              "ein anderes Programm hat ihn inzwischen gelöscht oder umbenannt. Es wurde "
-                                             "nichts gespeichert. Wenden Sie sich an Ihren Administrator")
+                                             "nichts gespeichert. Wenden Sie sich an Ihren Administrator, beenden Sie QOR "
+                                             "und melden Sie sich neu an")
                                   .arg(name));
 }
 

@@ -1,8 +1,8 @@
 // The password change of the logged-in user (every level but the
 // administrator, who keeps passwords in the user administration). The new
 // password is stored as a salted hash, in the row of the logged-in user as
-// the dialog read it when it opened, while he still holds what was read
-// and no other user holds his name.
+// the login read him, while he still holds what was read (or what this
+// program's own writes left there) and no other user holds his name.
 #pragma once
 
 #include <QDialog>
@@ -56,8 +56,9 @@ private:
     void changePassword();
 
     bool gelesen_ = false;   // read just before it was shown
-    // The logged-in user as read when the dialog opened, and whether he was
-    // found then (Weg: no user holds his name; Mehrdeutig: several do).
+    // Without a login through the dialog: the logged-in user as read when
+    // the dialog opened, and whether he was found then (Weg: no user holds
+    // his name; Mehrdeutig: several do).
     benutzer::Gelesen benutzer_;
     benutzer::Ergebnis angetroffen_ = benutzer::Ergebnis::Weg;
 };

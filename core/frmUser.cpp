@@ -331,8 +331,9 @@ void frmUser::ZeigeBenutzer(int index)
     txtName->setText(g->name);
     // The password is never shown; a typed one replaces the stored one.
     txtPasswort->clear();
-    const int choice = storedLevelView(g->level.toString()).choice;
-    if (choice >= 0) cmbLevel->setCurrentIndex(choice);
+    // A level the status list does not hold (empty, or unknown: another
+    // program wrote it) shows no entry, never the one shown before.
+    cmbLevel->setCurrentIndex(storedLevelView(g->level.toString()).choice);
 }
 
 void frmUser::lvListView_ItemClick()
@@ -394,10 +395,21 @@ bool frmUser::askTrade(QString& level)
     }
 }
 
-bool frmUser::levelToWrite(QString& level)
+bool frmUser::levelToWrite(std::optional<QString>& level)
 {
-    level = cmbLevel->currentText();
-    return cmbLevel->currentIndex() != StufeWerker || askTrade(level);
+    level.reset();
+    // No entry chosen: the level stays as stored.
+    if (cmbLevel->currentIndex() < 0) return true;
+    QString l = cmbLevel->currentText();
+    if (cmbLevel->currentIndex() == StufeWerker && !askTrade(l)) return false;
+    level = l;
+    return true;
+}
+
+bool frmUser::eigeneZeile(const benutzer::Gelesen& g)
+{
+    if (frmLogin::angemeldetBekannt(*DataUser.database())) return benutzer::istAngemeldeter(g, frmLogin::Angemeldet);
+    return sameUserName(g.name, frmLogin::UserName);
 }
 
 // A command that fails has written nothing (each write is one transaction),
@@ -500,11 +512,16 @@ void frmUser::neu()
         abgelehnt(e, gewaehlt, false);
         return;
     }
-    QString level;
+    // A new user gets the level chosen, never one the administrator did not choose.
+    if (cmbLevel->currentIndex() < 0) {
+        ShowMessage(QStringLiteral("Bitte Status wählen"), vbExclamation);
+        return;
+    }
+    std::optional<QString> level;
     if (!levelToWrite(level)) return;
     const QString hash = hashPassword(txtPasswort->text());
     benutzer::Gelesen neu;
-    if (const benutzer::Ergebnis e = benutzer::anlegen(db, name, hash, level, &neu); e != benutzer::Ergebnis::Geschrieben) {
+    if (const benutzer::Ergebnis e = benutzer::anlegen(db, name, hash, *level, &neu); e != benutzer::Ergebnis::Geschrieben) {
         abgelehnt(e, gewaehlt, false);
         return;
     }
@@ -526,7 +543,7 @@ void frmUser::aktualisieren()
     // The user as read: the write finds him by his row and name, and only
     // while he holds what was read.
     const benutzer::Gelesen gelesen = *entry(selectedIndex());
-    const bool own = sameUserName(gelesen.name, frmLogin::UserName);
+    const bool own = eigeneZeile(gelesen);
     const bool administrator = gelesen.level.toString() == kAdministrator;
     if (administrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, Änderungen an dem Status anderer Administratoren durchzuführen"),
@@ -539,14 +556,15 @@ void frmUser::aktualisieren()
         abgelehnt(e, gelesen, false);
         return;
     }
-    if (own && administrator && cmbLevel->currentIndex() != StufeAdministrator && letzterAdministrator(DataUser)) {
+    if (own && administrator && cmbLevel->currentIndex() != StufeAdministrator && cmbLevel->currentIndex() >= 0 &&
+        letzterAdministrator(DataUser)) {
         ShowMessage(textEinzigerAdministrator(false), vbExclamation);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
                                  : QStringLiteral("Änderungen an diesem Benutzer wirklich vornehmen?");
     if (ShowMessage(question, vbYesNo) != vbYes) return;
-    QString level;
+    std::optional<QString> level;
     if (!levelToWrite(level)) return;
     const QString password = txtPasswort->text();
     std::optional<QString> hash;
@@ -562,12 +580,14 @@ void frmUser::aktualisieren()
         return;
     }
     if (own) {
-        frmLogin::UserName = name;
-        frmLogin::UserLevel = level;
         // His own row as it is now is the logged-in user.
-        if (!frmLogin::Angemeldet.name.isEmpty()) frmLogin::Angemeldet = gespeichert;
+        if (frmLogin::angemeldetBekannt(db)) frmLogin::Angemeldet = gespeichert;
+        frmLogin::UserName = name;
+        if (level) frmLogin::UserLevel = *level;
     }
-    LadeBenutzerliste();
+    // The list as stored now, on the user just changed.
+    fuelleListe();
+    zeigeZeile(gespeichert.rowid);
     if (own) {
         // The menus follow the new level at once, not at the next click.
         ApplyUserLevel();
@@ -581,7 +601,7 @@ void frmUser::loeschen()
     if (!loggedInAsAdministrator()) return;
     if (!entry(selectedIndex())) return;
     const benutzer::Gelesen gelesen = *entry(selectedIndex());
-    const bool own = sameUserName(gelesen.name, frmLogin::UserName);
+    const bool own = eigeneZeile(gelesen);
     const bool administrator = gelesen.level.toString() == kAdministrator;
     if (administrator && !own) {
         ShowMessage(QStringLiteral("Sie sind nicht berechtigt, diesen Administrator zu löschen"), vbExclamation);

@@ -100,7 +100,11 @@ private:
     // False when the question ended without an answer: the program is
     // ending or this window was closed meanwhile.
     bool askTrade(QString& level);
-    bool levelToWrite(QString& level);
+    // The level chosen (a worker's with his trade); none when no entry is
+    // chosen (the stored level stays). False when the trade was not given.
+    bool levelToWrite(std::optional<QString>& level);
+    // Whether the user read is the logged-in user: his row.
+    bool eigeneZeile(const benutzer::Gelesen& g);
     void runCommand(void (frmUser::*command)());
     void neu();
     void aktualisieren();

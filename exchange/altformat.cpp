@@ -299,6 +299,94 @@ bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, Zeilenbe
     return true;
 }
 
+// The form a field's line must have, so that a line missing or one too
+// many, which shifts every later value into its neighbour's field, shows
+// at the first value that lands in a field of another form. Only what
+// every file of the old format holds is checked; any line may be empty.
+enum class Form {
+    Text,    // anything
+    Zahl,    // digits only: years, weeks, the sequence of a key pair (Ze),
+             // the numbers of a text, an object and an instruction
+    Kenner,  // a key (TeNummer, Schluessel, Kennzeichen): no blank, no tab
+};
+
+Form formVon(const QString& feld)
+{
+    static const QSet<QString> zahlen{"BezugsJahr", "BezugsWoche", "StartJahr", "StartWoche", "Ze",
+                                      "TextNummer", "Objekt",      "Anweisung"};
+    static const QSet<QString> kenner{"TeNummer", "Schluessel", "Kennzeichen"};
+    if (zahlen.contains(feld)) return Form::Zahl;
+    if (kenner.contains(feld)) return Form::Kenner;
+    return Form::Text;
+}
+
+bool hatForm(const QString& wert, Form form)
+{
+    switch (form) {
+    case Form::Text: return true;
+    case Form::Zahl:
+        return std::all_of(wert.cbegin(), wert.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    case Form::Kenner:
+        return std::none_of(wert.cbegin(), wert.cend(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    }
+    return true;
+}
+
+QString formText(Form form)
+{
+    return form == Form::Zahl ? QStringLiteral("eine Zahl (nur Ziffern)") : QStringLiteral("ein Schlüssel (ohne Leerzeichen)");
+}
+
+// Whether the bytes are UTF-8, looked at a piece at a time: valid
+// sequences only, and at least one character beyond ASCII (a file of ASCII
+// alone reads the same either way).
+class Utf8Pruefung {
+public:
+    void weiter(const char* p, qint64 n)
+    {
+        for (qint64 i = 0; i < n && gueltig_; ++i) {
+            const uchar b = uchar(p[i]);
+            if (offen_ > 0) {
+                if ((b & 0xC0) != 0x80) gueltig_ = false;
+                --offen_;
+                continue;
+            }
+            if (b < 0x80) continue;
+            hoch_ = true;
+            if (b >= 0xC2 && b <= 0xDF) offen_ = 1;
+            else if (b >= 0xE0 && b <= 0xEF) offen_ = 2;
+            else if (b >= 0xF0 && b <= 0xF4) offen_ = 3;
+            else gueltig_ = false;
+        }
+    }
+    bool utf8() const { return gueltig_ && hoch_ && offen_ == 0; }
+
+private:
+    int offen_ = 0;
+    bool gueltig_ = true, hoch_ = false;
+};
+
+// Reads the file once to its end to learn its encoding and goes back to
+// where it started: true for UTF-8 (valid, with letters beyond ASCII),
+// false for the old format's Windows-1252. A device that cannot go back
+// is read as Windows-1252. Nothing when the reading is to stop.
+std::optional<bool> istUtf8(QIODevice& d, core::Lieferung& l, const QString& name)
+{
+    if (d.isSequential()) return false;
+    const qint64 anfang = d.pos();
+    Utf8Pruefung pruefung;
+    QByteArray stueck(64 * 1024, Qt::Uninitialized);
+    while (!d.atEnd()) {
+        if (!l.weiter()) return std::nullopt;
+        const qint64 n = d.read(stueck.data(), stueck.size());
+        if (n < 0) throw db::DbError(kDateizugriff, TextNichtLesbar(name, QStringLiteral("beim Lesen trat ein Fehler auf")));
+        if (n == 0) break;
+        pruefung.weiter(stueck.constData(), n);
+    }
+    if (!d.seek(anfang)) throw db::DbError(kDateizugriff, TextNichtLesbar(name, QStringLiteral("beim Lesen trat ein Fehler auf")));
+    return pruefung.utf8();
+}
+
 Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::function<QIODevice&()>& oeffnen,
                       const QString& text, const QString& name, db::Database* live)
 {
@@ -321,8 +409,12 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
     // per line, a line missing or one too many cannot be told from a cut end:
     // a file that does not end with a whole record, or holds a zero byte, is
     // refused whole, and the transaction leaves nothing of it stored.
+    QList<Form> formen;
+    for (const QString& f : felder) formen << formVon(f);
     auto lesen = [&](core::Lieferung& l) {
         QIODevice& datei = oeffnen();
+        const std::optional<bool> utf8 = istUtf8(datei, l, name);
+        if (!utf8) return;
         core::Zeilenstueck stueck;
         QVariantList werte;
         QByteArray puffer;
@@ -335,7 +427,17 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
             if (befund.mitNull) throw db::DbError(kTextdateiBeschaedigt, TextMitNullzeichen(name, zeilen));
             if (befund.ohneEnde) throw db::DbError(kTextdateiBeschaedigt, TextOhneZeilenende(name, zeilen));
             verworfen = verworfen || befund.zuLang;
-            werte << (befund.zuLang ? QVariant() : QVariant(AusWindows1252(zeile)));
+            // A UTF-8 file's byte order mark is no part of its first value.
+            if (*utf8 && zeilen == 1 && zeile.startsWith("\xEF\xBB\xBF")) zeile.remove(0, 3);
+            QVariant wert;
+            if (!befund.zuLang) wert = *utf8 ? QString::fromUtf8(zeile) : AusWindows1252(zeile);
+            // A value in a field of another form: a line is missing or one
+            // too many before it, and every later value is shifted.
+            const qsizetype feld = werte.size();
+            if (wert.isValid() && !hatForm(wert.toString(), formen[feld]))
+                throw db::DbError(kTextdateiBeschaedigt, TextFalscheForm(name, table, zeilen, (zeilen - 1) / n + 1,
+                                                                         felder[feld], formText(formen[feld]), wert.toString()));
+            werte << wert;
             if (werte.size() < n) continue;
             werte << verworfen;
             stueck << werte;
@@ -452,6 +554,17 @@ QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 
                                                "oder ist zu viel, oder die Datei wurde beim Kopieren abgeschnitten; "
                                                "welcher Datensatz betroffen ist, lässt sich nicht erkennen.")
                                     .arg(anzahl, table, QString::number(felder), QString::number(imLetzten)));
+}
+
+QString TextFalscheForm(const QString& name, const QString& table, qint64 zeile, qint64 satz, const QString& feld,
+                        const QString& form, const QString& wert)
+{
+    constexpr int kHoechstens = 40;
+    const QString gezeigt = wert.size() > kHoechstens ? wert.left(kHoechstens) + QStringLiteral("…") : wert;
+    return unvollstaendig(name, QStringLiteral("Zeile %1 ist das Feld %2 des %3. Datensatzes der Tabelle %4 und müsste "
+                                               "%5 sein, hält aber '%6'. Davor fehlt wohl eine Zeile oder ist eine zu "
+                                               "viel, und alle folgenden Werte stünden im Feld daneben.")
+                                    .arg(QString::number(zeile), feld, QString::number(satz), table, form, gezeigt));
 }
 
 QString TextOhneZeilenende(const QString& name, qint64 zeile)

@@ -1,5 +1,5 @@
 // The older database format: its nine tables in "OldQor.mdb", the readers of
-// its text files (one field per line, Windows-1252, CR LF) and the
+// its text files (one field per line, Windows-1252 or UTF-8, CR LF) and the
 // conversion of its plant structure into the live ProtokollKopf.
 #pragma once
 
@@ -47,6 +47,11 @@ struct Leseergebnis {
 
 // Appends the records of the text file (its bytes) to table of the old
 // database, in one transaction (a failure of the file itself changes nothing).
+// The file is Windows-1252, or UTF-8 where it is valid UTF-8 with characters
+// beyond ASCII (its byte order mark dropped). A line whose value has not
+// the form of its field (a number, a key without blanks) refuses the file
+// whole with kTextdateiBeschaedigt, naming the line: a line missing and
+// another one too many keep the count whole and shift the values between.
 // A file that does not end with a whole record (its line count no multiple
 // of the table's fields, or its last line without a line break) or that
 // holds a zero byte is refused whole with kTextdateiBeschaedigt: with one
@@ -73,6 +78,9 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
 constexpr int kTextdateiBeschaedigt = 3049;
 QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 zeilen, int felder, int imLetzten);
 QString TextOhneZeilenende(const QString& name, qint64 zeile);
+// A line whose value has not the form of its field (form: "eine Zahl …").
+QString TextFalscheForm(const QString& name, const QString& table, qint64 zeile, qint64 satz, const QString& feld,
+                        const QString& form, const QString& wert);
 QString TextMitNullzeichen(const QString& name, qint64 zeile);
 
 // "Die Datei '<name>' kann nicht gelesen werden: <grund>.", the file named

@@ -111,6 +111,14 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
         qDeleteAll(sel);
     } catch (...) {
         const db::DbError e = currentDbError();
+        if (e.number() == db::errTableNotFound) {
+            // Another program dropped a marked table while the question was
+            // open: said in the one frame, and the list shows the file's
+            // tables as they are now, the others still marked.
+            ShowMessage(db::textWithNumber(e.number(), e.description()), vbCritical);
+            listeNeuLesen(namen);
+            return;
+        }
         const QString moment = textRahmen(e.number(), e.description(), db::Vorhaben::Loeschen);
         ShowMessage(!moment.isEmpty() ? moment
                                       : QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +
@@ -118,6 +126,23 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
                     vbCritical);
     }
     buttonsNachListe();
+}
+
+void frmProtokollTabelle::listeNeuLesen(const QStringList& markiert)
+{
+    QStringList jetzt;
+    try {
+        jetzt = Tabellen(strImportDatenbank);
+    } catch (...) {
+        // The file cannot be read just now (held, gone): the list stays as
+        // it was, and the next command reads the file again.
+        return;
+    }
+    setTabellen(jetzt);
+    for (int i = 0; i < lvListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = lvListView->topLevelItem(i);
+        it->setSelected(markiert.contains(it->text(0)));
+    }
 }
 
 void frmProtokollTabelle::keyPressEvent(QKeyEvent* e)

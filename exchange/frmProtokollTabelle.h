@@ -46,6 +46,8 @@ protected:
 
 private:
     void buttonsNachListe();
+    // The file's tables read anew, those of markiert still there marked.
+    void listeNeuLesen(const QStringList& markiert);
     bool geschlossen_ = false;   // closed by the title bar
 };
 

@@ -750,8 +750,18 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
                     // Nothing is dropped from a damaged file.
                     SqliteDateiPruefen(l.db, l.path, true);
                     const QStringList names = sqliteTabellen(l);
-                    for (const QString& t : tables)
-                        l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(gespeicherterName(names, t))));
+                    // A table another program dropped while the question was
+                    // open: the question's premise no longer holds, and
+                    // nothing is dropped.
+                    QStringList gespeichert;
+                    for (const QString& t : tables) {
+                        try {
+                            gespeichert << gespeicherterName(names, t);
+                        } catch (const db::DbError&) {
+                            throw db::DbError(db::errTableNotFound, TextTabelleWeg(path, t));
+                        }
+                    }
+                    for (const QString& t : gespeichert) l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(t)));
                     l.exec(QStringLiteral("COMMIT"));
                 } catch (...) {
                     sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -766,6 +776,14 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
         });
     // Cancelled after the drop was done: it is done.
     if (h.art == core::HilfsArt::Abgebrochen && !fertig) sqliteFehler(path, SQLITE_INTERRUPT);
+}
+
+QString TextTabelleWeg(const QString& path, const QString& table)
+{
+    return QStringLiteral("Die Tabelle '%1' gibt es in der Datei '%2' nicht mehr: Ein anderes Programm hat sie "
+                          "inzwischen gelöscht. Es wurde keine Tabelle gelöscht. Die Liste zeigt jetzt die Tabellen, "
+                          "die die Datei enthält; markieren Sie die zu löschenden Tabellen und löschen Sie sie noch einmal.")
+        .arg(table, QFileInfo(path).fileName());
 }
 
 void JetHilfsprozessBegrenzen(const QStringList& args)

@@ -105,8 +105,10 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table);
 
 // Drops tables of an SQLite file in one transaction, on a worker thread
 // under the waiting window; a Jet file is read-only (3027). Names are taken
-// from the file's own table list.
+// from the file's own table list; one that is no longer there (another
+// program dropped it) drops none: 3078 with TextTabelleWeg.
 void TabellenLoeschen(const QString& path, const QStringList& tables);
+QString TextTabelleWeg(const QString& path, const QString& table);
 
 // Inside the reading helper: the Jet file read in that process
 // ("jet-tabellen" path | "jet-tabelle" path table), the answer as bytes for

@@ -82,6 +82,40 @@ QList<qortest::FremdeAnweisung> fremdeAenderung(qortest::Fixture& fx, const QStr
     qFatal("unknown change");
 }
 
+// The login dialog, name and password typed, Enter: whether it let him in.
+bool anmelden(const QString& name, const QString& passwort)
+{
+    frmLogin::LoginSucceeded = false;
+    frmLogin login;
+    login.show();
+    if (!QTest::qWaitForWindowActive(&login, qortest::kWarteGrenzeMs)) return false;
+    qortest::tippe(login.txtUserName, name);
+    qortest::enter(&login);
+    qortest::tippe(login.txtPassword, passwort);
+    qortest::enter(&login);
+    qortest::warteAufRuhe();
+    return frmLogin::LoginSucceeded;
+}
+
+// "Passwort ändern": the new password typed twice, Enter in each box; the
+// messages go to the real message window, answered by a click.
+bool passwortAendern(const QString& neu)
+{
+    frmPasswort dlg;
+    dlg.show();
+    if (!QTest::qWaitForWindowActive(&dlg, qortest::kWarteGrenzeMs)) return false;
+    qortest::tippe(dlg.txtPasswort, neu);
+    qortest::enter(&dlg);
+    qortest::tippe(dlg.txtConfirm, neu);
+    qortest::enter(&dlg);
+    return qortest::warteAufRuhe();
+}
+
+QString hashVon(qortest::Fixture& fx, qint64 zeile)
+{
+    return fx.db()->scalar(QStringLiteral("SELECT [Paßwort] FROM [User] WHERE _rowid_ = ?"), {zeile}).toString();
+}
+
 // The table without the row of that name (exactly), for "every other row
 // as it was".
 QList<QVariantList> ohne(const QList<QVariantList>& tabelle, const QString& name)
@@ -418,18 +452,6 @@ private slots:
         qortest::Fixture fx;
         db::schema::addUser(*fx.db(), QStringLiteral("Werker1"), hashOf(QStringLiteral("alt1")), QStringLiteral("Werker(Elektro)"));
         qortest::EchteMeldungen meldungen;
-        const auto anmelden = [&](const QString& name, const QString& passwort) {
-            frmLogin::LoginSucceeded = false;
-            frmLogin login;
-            login.show();
-            if (!QTest::qWaitForWindowActive(&login, qortest::kWarteGrenzeMs)) return false;
-            qortest::tippe(login.txtUserName, name);
-            qortest::enter(&login);
-            qortest::tippe(login.txtPassword, passwort);
-            qortest::enter(&login);
-            qortest::warteAufRuhe();
-            return frmLogin::LoginSucceeded;
-        };
         QVERIFY(anmelden(QStringLiteral("Werker1"), QStringLiteral("alt1")));
         QCOMPARE(frmLogin::UserName, QStringLiteral("Werker1"));
         frmLogin::UserLevel = QStringLiteral("Werker");
@@ -475,6 +497,170 @@ private slots:
         meldungen.fragen.clear();
         QVERIFY(!anmelden(QStringLiteral("Werker1"), QStringLiteral("neu1")));
         QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Falsches Passwort")});
+    }
+
+    // The login names its user by his row as it read him. Logged in as
+    // "werker1", another program deletes him and writes another "werker1" of
+    // his level into his row, renames him and writes a new "werker1", gives
+    // him another level or sets another password: "Passwort ändern" writes
+    // nothing, every time, and says to log in again. Nothing changed: his
+    // password changes, and again (his own change is no other program's).
+    void anmeldungNenntDieZeile_data()
+    {
+        QTest::addColumn<QString>("was");
+        QTest::newRow("nichts geändert") << "";
+        // Stored as plain text: the login stores its hash, and reads him so.
+        QTest::newRow("nichts geändert, Klartext-Passwort") << "Klartext";
+        QTest::newRow("gelöscht, ein neuer in seiner Zeile") << "neu in seiner Zeile";
+        QTest::newRow("umbenannt, ein neuer unter seinem Namen") << "umbenannt";
+        QTest::newRow("Stufe geändert") << "Stufe";
+        QTest::newRow("Passwort anderswo gesetzt") << "Passwort";
+    }
+
+    void anmeldungNenntDieZeile()
+    {
+        QFETCH(QString, was);
+        qortest::Fixture fx;
+        db::schema::addUser(*fx.db(), QStringLiteral("Chef"), hashOf(QStringLiteral("c")), QStringLiteral("Administrator"));
+        db::schema::addUser(*fx.db(), QStringLiteral("werker1"),
+                            was == QLatin1String("Klartext") ? QStringLiteral("alt1") : hashOf(QStringLiteral("alt1")),
+                            QStringLiteral("Werker(Elektro)"));
+        const bool geaendert = !was.isEmpty() && was != QLatin1String("Klartext");
+        const qint64 zeile =
+            fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [User] WHERE [Name] = 'werker1'")).toLongLong();
+        qortest::EchteMeldungen meldungen;
+        QVERIFY(anmelden(QStringLiteral("werker1"), QStringLiteral("alt1")));
+        frmLogin::UserLevel = QStringLiteral("Werker");
+        const QString fremd = hashOf(QStringLiteral("fremd"));
+        QList<qortest::FremdeAnweisung> aenderung;
+        if (was == QLatin1String("neu in seiner Zeile"))
+            aenderung = {{QStringLiteral("DELETE FROM [User] WHERE [Name] = 'werker1'"), {}},
+                         {QStringLiteral("INSERT INTO [User] (_rowid_, [Name], [Paßwort], [Level]) VALUES (?, 'werker1', ?, "
+                                         "'Werker(Elektro)')"),
+                          {zeile, fremd}}};
+        if (was == QLatin1String("umbenannt"))
+            aenderung = {{QStringLiteral("UPDATE [User] SET [Name] = 'werker1alt' WHERE [Name] = 'werker1'"), {}},
+                         {QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('werker1', ?, "
+                                         "'Werker(Elektro)')"),
+                          {fremd}}};
+        if (was == QLatin1String("Stufe"))
+            aenderung = {{QStringLiteral("UPDATE [User] SET [Level] = 'Werker(Mechanik)' WHERE [Name] = 'werker1'"), {}}};
+        if (was == QLatin1String("Passwort"))
+            aenderung = {{QStringLiteral("UPDATE [User] SET [Paßwort] = ? WHERE [Name] = 'werker1'"), {fremd}}};
+        if (!aenderung.isEmpty()) QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), aenderung));
+        for (const QString& neu : {QStringLiteral("neu1"), QStringLiteral("neu2")}) {
+            meldungen.prompts.clear();
+            meldungen.fragen.clear();
+            const QList<QVariantList> vorher = userTable(fx);
+            QVERIFY(passwortAendern(neu));
+            if (!geaendert) {
+                QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Ihr Passwort wurde geändert")});
+                QVERIFY(verifyPassword(neu, hashVon(fx, zeile)));
+                continue;
+            }
+            // Refused, each time with the advice to log in again; nothing written.
+            QCOMPARE(meldungen.meldungen().size(), 1);
+            const QString m = meldungen.meldungen().first();
+            QVERIFY2(m.startsWith(QStringLiteral("Fehler beim Ändern Ihres Passwortes.")), qPrintable(m));
+            QVERIFY2(m.contains(QStringLiteral("melden Sie sich neu an")), qPrintable(m));
+            QVERIFY2(!m.contains(QStringLiteral("noch einmal")), qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("(Fehler 3197).")), qPrintable(m));
+            QCOMPARE(userTable(fx), vorher);
+        }
+    }
+
+    // The user administration and "Passwort ändern" of one program, on the
+    // logged-in administrator's own row: a write in one is his own work and
+    // never makes the other refuse its next write. The user administration
+    // read him before "Passwort ändern" changed his password; it then gives
+    // him another password without a refusal, and "Passwort ändern" after it
+    // too.
+    void eigeneFensterAufDemAngemeldeten()
+    {
+        Users u;
+        const qint64 chef = u.fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM [User] WHERE [Name] = 'Chef'")).toLongLong();
+        qortest::EchteMeldungen meldungen;
+        QVERIFY(anmelden(QStringLiteral("Chef"), QStringLiteral("c")));
+        frmUser w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        klickeEintrag(w, QStringLiteral("Chef"));
+
+        QVERIFY(passwortAendern(QStringLiteral("p2")));
+        QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Ihr Passwort wurde geändert")});
+        QVERIFY(verifyPassword(QStringLiteral("p2"), hashVon(u.fx, chef)));
+
+        meldungen.prompts.clear();
+        meldungen.fragen.clear();
+        meldungen.antworte({vbYes});
+        // Back in the user administration.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        qortest::fokus(w.txtPasswort);
+        qortest::tippe(w.txtPasswort, QStringLiteral("p3"));
+        klicke(w.cmdUpdate);
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(meldungen.prompts, QStringList{kAskOwnChange});
+        QVERIFY(verifyPassword(QStringLiteral("p3"), hashVon(u.fx, chef)));
+        QCOMPARE(w.lvListView->currentItem() ? w.lvListView->currentItem()->text(0) : QString(), QStringLiteral("Chef"));
+
+        meldungen.prompts.clear();
+        meldungen.fragen.clear();
+        QVERIFY(passwortAendern(QStringLiteral("p4")));
+        QCOMPARE(meldungen.meldungen(), QStringList{QStringLiteral("Ihr Passwort wurde geändert")});
+        QVERIFY(verifyPassword(QStringLiteral("p4"), hashVon(u.fx, chef)));
+    }
+
+    // A level the status list does not hold (unknown, or left empty by
+    // another program) shows no entry, never the level of the user shown
+    // before; "&Aktualisieren" then writes no level, and the list stays on
+    // the user chosen.
+    void stufeOhneEintrag_data()
+    {
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QVariant>("stufe");   // invalid: as the fixture has it
+        QTest::addColumn<int>("gezeigt");      // the status entry shown
+        QTest::newRow("unbekannt") << "Fremd" << QVariant() << -1;
+        QTest::newRow("leer") << "Meier" << QVariant(QString(QLatin1String(""))) << -1;
+        QTest::newRow("ohne Wert") << "Meier" << QVariant(QMetaType::fromType<QString>()) << -1;
+        QTest::newRow("bekannt") << "Meier" << QVariant(QStringLiteral("Master")) << 1;
+    }
+
+    void stufeOhneEintrag()
+    {
+        QFETCH(QString, eintrag);
+        QFETCH(QVariant, stufe);
+        QFETCH(int, gezeigt);
+        Users u;
+        frmLogin::UserName = QStringLiteral("Administrator");
+        frmLogin::UserLevel = QStringLiteral("Administrator");
+        if (stufe.isValid())
+            QVERIFY(qortest::anderesProgrammSchreibt(
+                u.fx.dbPath(), {{QStringLiteral("UPDATE [User] SET [Level] = ? WHERE [Name] = ?"), {stufe, eintrag}}}));
+        const QVariant gespeichert =
+            u.fx.db()->scalar(QStringLiteral("SELECT [Level] FROM [User] WHERE [Name] = ?"), {eintrag});
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        frmUser w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        // First a worker, then the user.
+        klickeEintrag(w, QStringLiteral("Alt"));
+        QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Werker"));
+        klickeEintrag(w, eintrag);
+        QCOMPARE(w.cmbLevel->currentIndex(), gezeigt);
+        qortest::fokus(w.txtPasswort);
+        qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+        klicke(w.cmdUpdate);
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(meldungen.prompts, QStringList{kAskChange});
+        const QVariant jetzt = u.fx.db()->scalar(QStringLiteral("SELECT [Level] FROM [User] WHERE [Name] = ?"), {eintrag});
+        QCOMPARE(jetzt.isNull(), gespeichert.isNull());
+        QCOMPARE(jetzt.toString(), gespeichert.toString());
+        QVERIFY(verifyPassword(QStringLiteral("neu!"), u.hash(eintrag)));
+        QCOMPARE(w.lvListView->currentItem() ? w.lvListView->currentItem()->text(0) : QString(), eintrag);
+        QCOMPARE(w.lvListView->selectedItems().size(), 1);
+        QCOMPARE(w.txtName->text(), eintrag);
     }
 
     // Where a window finds a user again after a refused write: the row read

@@ -61,13 +61,13 @@ private slots:
                 w.lblLegende->text().contains(QStringLiteral("- 'Massenänderung' von Stammdaten")));
 
         // Each user in turn: the password box stays empty and masked.
-        const QStringList choices{"Administrator", "Administrator", "Benutzer", "Werker", "Werker"};
+        const QStringList choices{"Administrator", "Administrator", "Benutzer", "Werker", ""};
         for (int i = 0; i < 5; ++i) {
             w.lvListView->setCurrentItem(w.lvListView->topLevelItem(i));
             QCOMPARE(w.txtName->text(), listed(w, 0)[i]);
             QVERIFY(w.txtPasswort->text().isEmpty());
             QCOMPARE(w.txtPasswort->echoMode(), QLineEdit::Password);
-            QCOMPARE(w.cmbLevel->currentText(), choices[i]);   // unknown level: previous choice stays
+            QCOMPARE(w.cmbLevel->currentText(), choices[i]);   // unknown level: no entry, never the previous one
         }
         // No stored value of the password column appears in any text of the window.
         for (const QWidget* child : w.findChildren<QWidget*>()) {
@@ -557,8 +557,8 @@ private slots:
         QTest::newRow("no row of the user")
             << "Weg" << "x" << "x"
             << "Fehler beim Ändern Ihres Passwortes. Den Benutzer 'Weg' gibt es nicht mehr: ein anderes Programm hat ihn "
-               "inzwischen gelöscht oder umbenannt. Es wurde nichts gespeichert. Wenden Sie sich an Ihren Administrator "
-               "(Fehler 3167)."
+               "inzwischen gelöscht oder umbenannt. Es wurde nichts gespeichert. Wenden Sie sich an Ihren Administrator, "
+               "beenden Sie QOR und melden Sie sich neu an (Fehler 3167)."
             << true;
     }
 

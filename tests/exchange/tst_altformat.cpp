@@ -81,6 +81,10 @@ class TstAltformat : public QObject {
 
 private slots:
     void readers();
+    void shiftedLinesRefuseTheFile_data();
+    void shiftedLinesRefuseTheFile();
+    void encodings_data();
+    void encodings();
     void conversion();
     void conversionOfFaultyFiles();
     void conversionKeysAboveBookedFeedback();
@@ -131,8 +135,8 @@ void TstAltformat::readers()
     r = Lesen(*alt, "Zusatz", datei({"T1", "1", "S", "K"}));
     QCOMPARE(r.datensaetze, 1);
     // A refused record counts once as failed.
-    alt->execute("CREATE TRIGGER nein BEFORE INSERT ON [Zusatz] WHEN NEW.[Ze] = 'x' BEGIN SELECT RAISE(ABORT, 'nein'); END");
-    r = Lesen(*alt, "Zusatz", datei({"T3", "x", "S", "K", "T4", "4", "S", "K"}));
+    alt->execute("CREATE TRIGGER nein BEFORE INSERT ON [Zusatz] WHEN NEW.[Ze] = '99' BEGIN SELECT RAISE(ABORT, 'nein'); END");
+    r = Lesen(*alt, "Zusatz", datei({"T3", "99", "S", "K", "T4", "4", "S", "K"}));
     QCOMPARE(Lesemeldung(r), QString("1 von insgesamt 2 Datensätzen importiert"));
     QCOMPARE(qortest::errorOf([&] { Lesen(*alt, "HilfsTabelle", QByteArray("a\r\n")); }), int(db::errTableNotFound));
     // A full disk is no refused record: the reading ends with its error and
@@ -143,6 +147,107 @@ void TstAltformat::readers()
     for (int i = 0; i < 2000; ++i) viele << "T" + QByteArray::number(i) << "5" << "S" << QByteArray(100, 'K');
     QCOMPARE(qortest::errorOf([&] { Lesen(*alt, "Zusatz", datei(viele)); }), 3026);
     QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), vorher);
+}
+
+// 200 records, one line missing and a later one doubled: the count stays
+// whole, and every value between would land in its neighbour's field. The
+// first value in a field of another form (a number, a key without blanks)
+// refuses the file whole, naming its line; nothing of it is stored.
+void TstAltformat::shiftedLinesRefuseTheFile_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<int>("fehlt");        // the line left out (counted from 1)
+    QTest::addColumn<int>("doppelt");      // the line written twice
+    QTest::addColumn<QString>("meldung");  // "": stored, 200 of 200
+    // Zusatz: TeNummer, Ze, Schluessel, Kennzeichen. Ze of record 50 left
+    // out: its Schluessel "S50" stands where Ze belongs (line 198).
+    QTest::newRow("Zusatz, Ze fehlt") << "Zusatz" << 198 << 480
+                                      << TextFalscheForm("Textdatei", "Zusatz", 198, 50, "Ze", "eine Zahl (nur Ziffern)", "S50");
+    // ProtokollKopf, 13 lines a record: the Benennung of record 10 left out
+    // and nothing but texts follow to its end; the next record's TeNummer
+    // becomes its last value, and the next record's Kostenstelle "K 11"
+    // stands where StartWoche belongs.
+    QTest::newRow("ProtokollKopf, Benennung fehlt")
+        << "ProtokollKopf" << 9 * 13 + 10 << 150 * 13 + 1
+        << TextFalscheForm("Textdatei", "ProtokollKopf", 10 * 13 + 5, 11, "StartWoche", "eine Zahl (nur Ziffern)", "K 11");
+    // The Kennzeichen of record 21 doubled: it becomes record 22's
+    // TeNummer, and record 22's TeNummer "H22" stands where Ze belongs.
+    QTest::newRow("Zusatz, Kennzeichen doppelt") << "Zusatz" << 600 << 4 * 20 + 4
+                                                 << TextFalscheForm("Textdatei", "Zusatz", 4 * 21 + 2, 22, "Ze",
+                                                                    "eine Zahl (nur Ziffern)", "H22");
+    QTest::newRow("nichts verschoben") << "ProtokollKopf" << 0 << 0 << "";
+}
+
+void TstAltformat::shiftedLinesRefuseTheFile()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(int, fehlt);
+    QFETCH(int, doppelt);
+    QFETCH(QString, meldung);
+    qortest::Fixture fx;
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    QList<QByteArray> zeilen;
+    for (int i = 1; i <= 200; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (tabelle == QLatin1String("Zusatz"))
+            zeilen << "H" + n << QByteArray::number(i % 90 + 1) << "S" + n << "K" + n;
+        else
+            zeilen << "H" + n << "97" << "05" << "" << "" << "K " + n << "01" << "S" + n << "A" << "Pumpe " + n << "ID " + n
+                   << "" << "";
+    }
+    // Doubled first, so that the numbers name the lines of the file as written.
+    if (doppelt) zeilen.insert(doppelt - 1, zeilen[doppelt - 1]);
+    if (fehlt) zeilen.removeAt(fehlt - 1);
+    QCOMPARE(zeilen.size(), tabelle == QLatin1String("Zusatz") ? 800 : 2600);
+    if (meldung.isEmpty()) {
+        QCOMPARE(Lesemeldung(Lesen(*alt, tabelle, datei(zeilen))), QString("200 von insgesamt 200 Datensätzen importiert"));
+        return;
+    }
+    try {
+        const Leseergebnis r = Lesen(*alt, tabelle, datei(zeilen));
+        QFAIL(qPrintable(Lesemeldung(r)));
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.number(), kTextdateiBeschaedigt);
+        QCOMPARE(e.description(), meldung);
+    }
+    QCOMPARE(alt->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(tabelle)).toInt(), 0);
+    // The window says it in the frame of a damaged file, naming the line.
+    const QString m = textRahmen(kTextdateiBeschaedigt, meldung, db::Vorhaben::Aendern);
+    QVERIFY2(m.contains(meldung.section(QStringLiteral(". "), 1, 1)), qPrintable(m));
+}
+
+// A file written as UTF-8 (valid, with letters beyond ASCII, with or
+// without its byte order mark) is read as UTF-8; any other as
+// Windows-1252, as the old format writes them.
+void TstAltformat::encodings_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::newRow("UTF-8") << datei({"M1", "S\xc3\xbc" "d-Gebl\xc3\xa4se 5\xe2\x82\xac"}) << QString::fromUtf8("Süd-Gebläse 5€");
+    QTest::newRow("UTF-8 mit BOM") << QByteArray("\xef\xbb\xbf") + datei({"M1", "S\xc3\xbc" "d"}) << QString::fromUtf8("Süd");
+    QTest::newRow("Windows-1252") << datei({"M1", "S\xfc" "d 5\x80"}) << QString::fromUtf8("Süd 5€");
+    // One line UTF-8, another Windows-1252: no UTF-8 file.
+    QTest::newRow("gemischt") << datei({"M0", "x", "M1", "S\xc3\xbc" "d \xfc"}) << QString::fromUtf8("SÃ¼d ü");
+    QTest::newRow("nur ASCII") << datei({"M1", "Sued"}) << QStringLiteral("Sued");
+}
+
+void TstAltformat::encodings()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, gespeichert);
+    qortest::Fixture fx;
+    ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
+    auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
+    // From a file, as the window reads it.
+    const QString pfad = fx.folder() + "/material.txt";
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+    const Leseergebnis r = Lesen(*alt, "MaterialFile", pfad);
+    QCOMPARE(r.fehler, 0);
+    QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M1'").toString(), gespeichert);
 }
 
 void TstAltformat::conversion()

@@ -546,8 +546,8 @@ void TstBeschaedigt::altdateiVerschobenOderErsetzt()
 // into ProtokollKopf in the old-format window: a line missing in the
 // middle, one line too many, a block of zero bytes (put in, or over lines),
 // cut inside its last line or at the end of a line inside its last record.
-// With one field per line none of them can be told by its records: the file
-// is refused whole with one message naming it, nothing is stored, the grid
+// The file is refused whole with one message naming it (and the line where
+// the values are seen shifted), nothing is stored, the grid
 // stays as it was, and "&Verarbeiten" then makes nothing of it (no
 // installation named "ID-…", no year "1949"). The sound file is read whole.
 void TstBeschaedigt::beschaedigteTextdatei_data()
@@ -556,8 +556,13 @@ void TstBeschaedigt::beschaedigteTextdatei_data()
     QTest::addColumn<QString>("schaden");
     QTest::addColumn<QString>("grund");   // the description's reason, after the file's name
     const QString kopf = QStringLiteral("ProtokollKopf");
-    QTest::newRow("Zeile fehlt") << "Zeile fehlt" << af::TextMittenImDatensatz(QStringLiteral("kopf.txt"), kopf, 2599, 13, 12);
-    QTest::newRow("Zeile zu viel") << "Zeile zu viel" << af::TextMittenImDatensatz(QStringLiteral("kopf.txt"), kopf, 2601, 13, 1);
+    // The line missing or too many shifts the values after it: the first
+    // one in a field of another form names its line.
+    const QString zahl = QStringLiteral("eine Zahl (nur Ziffern)");
+    QTest::newRow("Zeile fehlt") << "Zeile fehlt"
+                                 << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1305, 101, "StartWoche", zahl, "K1");
+    QTest::newRow("Zeile zu viel") << "Zeile zu viel"
+                                   << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1302, 101, "BezugsJahr", zahl, "H0101");
     QTest::newRow("Nullblock") << "Nullblock" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
     QTest::newRow("Nullen statt Zeilen") << "Nullen statt Zeilen" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
     QTest::newRow("in der letzten Zeile") << "in der letzten Zeile" << af::TextOhneZeilenende(QStringLiteral("kopf.txt"), 2600);

@@ -25,6 +25,8 @@
 #include "protocols/frmProtokoll.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/mainwindow/mainwindowdriver.h"
+#include "tests/support/beiderfrage.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
@@ -97,6 +99,7 @@ private slots:
     void pickerDropsSelectedTables();
     void pickerDeleteThatFails_data();
     void pickerDeleteThatFails();
+    void pickerTableDroppedAtTheQuestion();
     void pickerExits_data();
     void pickerExits();
 };
@@ -538,6 +541,57 @@ void TstPositionsaustausch::pickerDeleteThatFails()
         QCOMPARE(picker.tabellen(), QStringList{beide.first()});
         if (fehler == QLatin1String("gehalten")) break;
     }
+}
+
+// Both tables marked by clicks, "&Löschen" clicked; while its question
+// waits another program drops one of them: the answer "Ja" drops none and
+// says so in the one frame with its number, and the list shows the file's
+// tables as they are now, the other one still marked; "&Löschen" then
+// drops it.
+void TstPositionsaustausch::pickerTableDroppedAtTheQuestion()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    const QString ziel = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; });
+    PositionenExportieren(*fx.db(), "0000000003", ziel, [] { return true; });
+    const QString motor = "Motor -   -  0000000003", pumpe = "Pumpe  -  0000000002";
+    frmProtokollTabelle picker;
+    picker.strImportDatenbank = ziel;
+    picker.setTabellen(Tabellen(ziel));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker, qortest::kWarteGrenzeMs));
+    QTreeWidget* lv = picker.lvListView;
+    QCOMPARE(picker.tabellen(), QStringList({motor, pumpe}));
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::ControlModifier, lv->visualItemRect(lv->topLevelItem(1)).center());
+    QCOMPARE(lv->selectedItems().size(), 2);
+    qortest::EchteMeldungen meldungen;
+    meldungen.antworte({vbYes});
+    qortest::BeiDerFrage dazwischen(QStringLiteral("Sollen die markierten Tabellen gelöscht werden?"), [&] {
+        QVERIFY(qortest::sqliteAusfuehren(ziel, {QStringLiteral("DROP TABLE [%1]").arg(motor)}));
+    });
+    QTest::mouseClick(picker.cmdLoeschen, Qt::LeftButton);
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(dazwischen.getan());
+    QCOMPARE(meldungen.meldungen().size(), 1);
+    const QString m = meldungen.meldungen().first();
+    QVERIFY2(m.startsWith(QStringLiteral("Die Tabelle '%1' gibt es in der Datei 'komp.mdb' nicht mehr").arg(motor)), qPrintable(m));
+    QVERIFY2(m.endsWith(QStringLiteral("(Fehler 3078).")), qPrintable(m));
+    QVERIFY2(!m.contains(QStringLiteral("Fehler Nummer")), qPrintable(m));
+    // Nothing dropped by the picker; the list as the file is now.
+    QCOMPARE(Tabellen(ziel), QStringList{pumpe});
+    QCOMPARE(picker.tabellen(), QStringList{pumpe});
+    QCOMPARE(lv->selectedItems().size(), 1);
+    QVERIFY(picker.cmdLoeschen->isEnabled());
+    meldungen.prompts.clear();
+    meldungen.antworte({vbYes});
+    QTest::mouseClick(picker.cmdLoeschen, Qt::LeftButton);
+    QVERIFY(qortest::warteAufRuhe());
+    QCOMPARE(meldungen.meldungen(), QStringList());
+    QCOMPARE(Tabellen(ziel), QStringList());
+    QCOMPARE(picker.tabellen(), QStringList());
 }
 
 // Every way out of the picker, with "B" selected: the flags and the name
