@@ -455,6 +455,21 @@ public:
     }
 };
 
+// Esc with the input typed: "Änderungen übernehmen?", "Ja" stores as
+// "&Übernehmen" stores, and the window closes.
+class ErfassungEsc : public Erfassung {
+public:
+    void ausfuehren() override { taste(w_->focusWidget() ? w_->focusWidget() : w_.data(), Qt::Key_Escape, QStringLiteral("\x1b"), {}); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        alsErledigtGespeichert(fx, QStringLiteral("120"));
+        QVERIFY(!w_ || !w_->isVisible());
+    }
+};
+
+const befehle::Eintrag erfassungEsc(QStringLiteral("IS-Auftrag: Übernehmen durch Esc im Erfassungsfenster"),
+                                    [] { return std::make_unique<ErfassungEsc>(); });
 const befehle::Eintrag erfassungUebernehmen(QStringLiteral("IS-Auftrag: Übernehmen im Erfassungsfenster"),
                                             [] { return std::make_unique<ErfassungUebernehmen>(); });
 const befehle::Eintrag erfassungLoeschen(QStringLiteral("IS-Auftrag: Löschen im Erfassungsfenster"),
@@ -649,7 +664,16 @@ public:
     }
 };
 
+// Esc with the input typed: "Änderungen übernehmen?", "Ja" stores as "&OK"
+// stores, and closes.
+class EinzelEsc : public EinzelOk {
+public:
+    void ausfuehren() override { taste(d_->focusWidget() ? d_->focusWidget() : d_.data(), Qt::Key_Escape, QStringLiteral("\x1b"), {}); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+};
+
 const befehle::Eintrag einzelOk(QStringLiteral("IS-Auftrag: OK im Einzelauftrag"), [] { return std::make_unique<EinzelOk>(); });
+const befehle::Eintrag einzelEsc(QStringLiteral("IS-Auftrag: OK durch Esc im Einzelauftrag"), [] { return std::make_unique<EinzelEsc>(); });
 const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Einzelauftrag"),
                                       [] { return std::make_unique<EinzelLoeschen>(); });
 

@@ -639,6 +639,8 @@ public:
                                       QVERIFY(dialog_ && aktiv(dialog_->dbcTyp));
                                       qortest::markiere(dialog_->dbcTyp);
                                       qortest::tippe(dialog_->dbcTyp, QStringLiteral("T-100"));
+                                      weiterTippen();
+                                      if (QTest::currentTestFailed()) return;
                                       tabelle();
                                   });
         dialog_ = nullptr;
@@ -679,14 +681,31 @@ protected:
     }
     // The entry the open dialog shows.
     virtual QString dialogZeile() const = 0;
+    // Further input after the type.
+    virtual void weiterTippen() {}
     QStringList eintraege_;
     frmMain* haupt_ = nullptr;
     QPointer<Dialog> dialog_;
 };
 
+// identNrLeer: the Ident-Nr. cleared besides; "&OK" then asks whether it
+// is to stay empty, "Ja".
 class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
 public:
-    StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
+    explicit StammdatenOk(bool identNrLeer = false) : Stammdatenbefehl({QStringLiteral("Pumpe P1")}), identNrLeer_(identNrLeer) {}
+    QList<int> antworten(bool) const override
+    {
+        if (identNrLeer_) return {vbYes};
+        return {};
+    }
+    void weiterTippen() override
+    {
+        if (!identNrLeer_) return;
+        qortest::fokus(dialog_->txtIdentNr);
+        qortest::markiere(dialog_->txtIdentNr);
+        QTest::keyClick(dialog_->txtIdentNr, Qt::Key_Delete);
+        QCOMPARE(dialog_->txtIdentNr->text(), QString());
+    }
     QString dialogZeile() const override { return dialog_->Eingaben().FileIndex; }
     // The dialog keeps what was typed after a refusal; the list behind it
     // shows what is stored once it is closed, as its message says.
@@ -696,7 +715,17 @@ public:
         return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden. ") +
                befehle::gehalten(db::Vorhaben::Speichern);
     }
-    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), QStringList{"T-100"}); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(typen(fx), QStringList{"T-100"});
+        if (identNrLeer_)
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT coalesce([IdentNr], '') FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe})
+                         .toString(),
+                     QString());
+    }
+
+private:
+    bool identNrLeer_;
 };
 
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
@@ -1103,6 +1132,7 @@ const befehle::Eintrag e16(QStringLiteral("Wartungsfreie Zeiten: markierte Zeile
 const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { return std::make_unique<ZeitenZeile>(); });
 const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
+const befehle::Eintrag e17(QStringLiteral("Stammdaten: OK mit leerer Ident-Nr."), [] { return std::make_unique<StammdatenOk>(true); });
 const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
 const befehle::Eintrag e10(QStringLiteral("Protokoll: Suchen und Ersetzen"), [] { return std::make_unique<SuchenErsetzen>(); });
 const befehle::Eintrag e11(QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),

@@ -122,7 +122,29 @@ private:
     std::unique_ptr<frmAuftragsplanung> fenster_;
 };
 
+// "&Planen" of week 05 once more, the week planned before with an order
+// of the pump: the question whether to plan it anew, "Ja".
+class Neuplanen : public Planen {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Text"), QStringLiteral("Lager prüfen (alt)")}}});
+        Planen::vorbereiten(fx);
+    }
+    QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
+    // The orders of the week planned before, as the question names it.
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Auftrag"), {{QStringLiteral("Jahr"), QStringLiteral("2024")}, {QStringLiteral("Woche"), QStringLiteral("05")}},
+                QStringLiteral("05/2024")};
+    }
+    QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
+};
+
 const befehle::Eintrag planen(QStringLiteral("Planung: Planen"), [] { return std::make_unique<Planen>(); });
+const befehle::Eintrag neuplanen(QStringLiteral("Planung: Planen einer geplanten Woche"), [] { return std::make_unique<Neuplanen>(); });
 
 // ---------------------------------------------------------------------------
 // Feedback
@@ -298,6 +320,22 @@ class Zurueckmelden : public Rueckmeldung {
     }
 };
 
+// The same entries, then a click on the motor's order: "Änderungen
+// übernehmen?", "Ja" reports the pump's order as "zurückmel&den" does.
+class ZurueckmeldenBeimWechsel : public Zurueckmelden {
+    void ausfuehren() override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        QVERIFY(befehle::imVordergrund(&w));
+        const QModelIndex motor = w.lvListView->model()->index(0, 0);
+        QCOMPARE(motor.data().toString(), QStringLiteral("Motor M1"));
+        const QPoint p = w.lvListView->visualRect(motor).center();
+        QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+    }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+};
+
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
     // (As the tree shows it.)
@@ -378,6 +416,8 @@ class ISAuftrag : public Rueckmeldung {
 
 const befehle::Eintrag zurueckmelden(QStringLiteral("Rückmeldung: Befund zurückmelden"),
                                      [] { return std::make_unique<Zurueckmelden>(); });
+const befehle::Eintrag zurueckmeldenBeimWechsel(QStringLiteral("Rückmeldung: Befund übernehmen beim Wechsel des Auftrags"),
+                                                [] { return std::make_unique<ZurueckmeldenBeimWechsel>(); });
 const befehle::Eintrag verbuchen(QStringLiteral("Rückmeldung: Woche verbuchen"), [] { return std::make_unique<Verbuchen>(); });
 const befehle::Eintrag wocheLoeschen(QStringLiteral("Rückmeldung: Woche löschen"),
                                      [] { return std::make_unique<WocheLoeschen>(); });

@@ -53,6 +53,9 @@ struct Datensatz {
     QString feld;
     // The value it gets there; a text of its own ("… (fremd)") when empty.
     QString feldwert;
+    // The user logged in (the record a command of the own account works
+    // on): another program may delete him and write him anew.
+    bool angemeldet = false;
     bool leer() const { return tabelle.isEmpty(); }
 };
 // The record's key in words: its values joined by "/" ("0000000002/000001/0010").
@@ -70,12 +73,25 @@ enum class Eingriff {
                              // the old key
     NeuGeschrieben,    // deleted, and another record (other values) written under its key, at a new rowid
     FeldGeaendert,     // a column the window shows (Datensatz::feld) given another value, key and rowid kept
+    Zwilling,          // its key changed as Umgeschluesselt, and a copy with every value of it put under the old key
+    LeerGefuellt,      // a column of it that held nothing (NULL) given a value, key and rowid kept
+    KomponenteUmgeschluesselt,   // the component it is or hangs on (a plant row, a position's TeNummer) given
+                                 // another key, together with its positions and the rows under it
+    AngemeldeterNeu,   // the user logged in (Datensatz::angemeldet) deleted and written anew at his rowid, with
+                       // his name and level and another password
 };
 // What a command's record meets between the window's read and the write.
 constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht,      Eingriff::Umgeschluesselt,       Eingriff::Verschoben,
                                        Eingriff::Ersetzt,        Eingriff::Umgebaut,              Eingriff::AlterSchluesselBelegt,
-                                       Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert};
+                                       Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert,
+                                       Eingriff::Zwilling,       Eingriff::LeerGefuellt,
+                                       Eingriff::KomponenteUmgeschluesselt, Eingriff::AngemeldeterNeu};
 QString inWorten(Eingriff e);
+// The kind of the first ones that a command judges the change by
+// (Befehl::landet): a twin under the old key as another record there, a
+// column filled as a column changed, the component renumbered as the key
+// changed, the user written anew as another record under the key.
+Eingriff wieBeurteilt(Eingriff e);
 // The error a write or delete by the record's key meets after the change
 // (db::errRecordDeleted, db::errRecordChanged); 0 where it finds the record.
 int fehlerNach(Eingriff e);
@@ -101,6 +117,11 @@ struct Eingriffsplan {
     // it held (in the first of the record's rows) and the one it holds now.
     QString feld;
     QString feldwertVorher, feldwertDanach;
+    // KomponenteUmgeschluesselt: the component's key before and after (in
+    // every column that holds it: FileIndex, FileAbove, TeNummer).
+    QString komponenteVorher, komponenteDanach;
+    // and its name, by which a window calls it.
+    QString komponenteName;
 };
 Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e);
 // Its statements alone.
