@@ -203,6 +203,12 @@ public:
     // A value the change gave the record and the command's window shows
     // (its caption, a field); "" when the window shows none of it.
     virtual QString zuSehen() const { return QString(); }
+    // Whether the command's window shows every row as stored after its
+    // command (its rows compared with the database's, in any order). Not
+    // when the change was to a row the command's window shows but does not
+    // write (a row of a second window over the same rows): that row it
+    // reads anew with "Aktualisieren".
+    virtual bool zeigtAlleZeilen() const { return true; }
     // Closes the windows it opened; runs also when a check failed.
     virtual void aufraeumen() {}
 };

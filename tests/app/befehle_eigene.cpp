@@ -169,6 +169,7 @@ class Massenaenderung : public ImHauptfenster {
 // over, Enter. The commands on its other rows.
 class ZweitesProtokollfenster : public befehle::EigeneAenderung {
 public:
+    bool zeigtAlleZeilen() const override { return false; }
     QStringList befehle() const override
     {
         return {QStringLiteral("Protokoll: Zelle"), QStringLiteral("Protokoll: Zeile löschen"),

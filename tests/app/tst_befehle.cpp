@@ -421,6 +421,7 @@ private slots:
         const Aufraeumen<befehle::EigeneAenderung> aufraeumenEigene{a.get()};
         b->vorbereiten(fx);
         if (QTest::currentTestFailed()) return;
+        befehlsfenster() = nullptr;
         if (!a->imBefehlsfenster()) eigeneAendern(*b, *a, fx);
         if (QTest::currentTestFailed()) return;
         b->laufen([&] {
@@ -455,9 +456,17 @@ private slots:
 private:
     // The own change made in its window; then the user clicks back into the
     // command's window, where the focus was.
+    // The window the command is given in, as the user left it for the own
+    // change.
+    static QPointer<QWidget>& befehlsfenster()
+    {
+        static QPointer<QWidget> f;
+        return f;
+    }
     static void eigeneAendern(befehle::Befehl& b, befehle::EigeneAenderung& a, qortest::Fixture& fx)
     {
         const QPointer<QWidget> fenster = QApplication::activeWindow();
+        befehlsfenster() = fenster;
         const QPointer<QWidget> fokus = QApplication::focusWidget();
         QPointer<QMdiSubWindow> unterfenster;
         for (QWidget* w = fokus; w && !unterfenster; w = w->parentWidget()) unterfenster = qobject_cast<QMdiSubWindow*>(w);
@@ -480,7 +489,8 @@ private:
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = b.datenbank(fx);
         const auto zeilen = qortest::zeilenStand(datenbank);
-        const QPointer<QWidget> fenster = QApplication::activeWindow();
+        if (!befehlsfenster()) befehlsfenster() = QApplication::activeWindow();
+        const QPointer<QWidget> fenster = befehlsfenster();
         QStringList prompts, gemeldet;
         {
             qortest::EchteMeldungen meldungen;
@@ -509,8 +519,10 @@ private:
         QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
-        const QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
-        QVERIFY2(gezeigt == abgefragt, qPrintable(QStringLiteral("Das Fenster zeigt nicht, was die Datenbank enthält:\n  gezeigt:   ") +
+        QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
+        gezeigt.sort();
+        abgefragt.sort();
+        QVERIFY2(!a.zeigtAlleZeilen() || gezeigt == abgefragt, qPrintable(QStringLiteral("Das Fenster zeigt nicht, was die Datenbank enthält:\n  gezeigt:   ") +
                                                   gezeigt.join(QStringLiteral(" | ")) + QStringLiteral("\n  abgefragt: ") +
                                                   abgefragt.join(QStringLiteral(" | "))));
         if (!a.zuSehen().isEmpty())
