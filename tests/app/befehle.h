@@ -126,6 +126,9 @@ public:
     // (qortest::fehlerNach). With rows put before the record, or its table
     // rebuilt, the command does what it does on the unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
+    // The question at which another program makes its change in the run at
+    // the question (words it contains); "" for the first question.
+    virtual QString frageDesEingriffs() const { return QString(); }
     // After a refusal in the fourth run: the record the window's current row
     // (or its dialog's row) shows, in the words of the datensatz's key
     // (qortest::schluesselworte: its key's values joined by "/", the other

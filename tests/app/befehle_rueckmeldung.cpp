@@ -134,6 +134,7 @@ public:
         Planen::vorbereiten(fx);
     }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
+    QString frageDesEingriffs() const override { return QStringLiteral("neu durchführen und die alte Planung überschreiben?"); }
     // The orders of the week planned before, as the question names it.
     qortest::Datensatz datensatz() const override
     {
@@ -296,6 +297,7 @@ protected:
 
 // "Fehler" and a working time of 1,5 typed, "zurückmel&den" by Alt+D.
 class Zurueckmelden : public Rueckmeldung {
+protected:
     void eingeben(frmRueckmeldung& w) override
     {
         alt(Qt::Key_L);
@@ -320,19 +322,21 @@ class Zurueckmelden : public Rueckmeldung {
     }
 };
 
-// The same entries, then a click on the motor's order: "Änderungen
-// übernehmen?", "Ja" reports the pump's order as "zurückmel&den" does.
+// The same entries, then back in the list (a click on the pump's order)
+// and Up to the motor's: "Änderungen übernehmen?", "Ja" reports the pump's
+// order as "zurückmel&den" does.
 class ZurueckmeldenBeimWechsel : public Zurueckmelden {
-    void ausfuehren() override
+    void eingeben(frmRueckmeldung& w) override
     {
-        frmRueckmeldung& w = frmRueckmeldung::instance();
-        QVERIFY(befehle::imVordergrund(&w));
-        const QModelIndex motor = w.lvListView->model()->index(0, 0);
-        QCOMPARE(motor.data().toString(), QStringLiteral("Motor M1"));
-        const QPoint p = w.lvListView->visualRect(motor).center();
+        Zurueckmelden::eingeben(w);
+        if (QTest::currentTestFailed()) return;
+        const QPoint p = w.lvListView->visualRect(w.lvListView->model()->index(1, 0)).center();
         QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(QApplication::focusWidget(), w.lvListView);
+        QCOMPARE(w.lvListView->model()->index(0, 0).data().toString(), QStringLiteral("Motor M1"));
     }
+    void ausfuehren() override { taste(&frmRueckmeldung::instance(), Qt::Key_Up); }
     QList<int> antworten(bool) const override { return {vbYes}; }
 };
 

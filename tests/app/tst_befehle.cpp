@@ -285,12 +285,19 @@ QString ohneZahlen(QString s)
     return s.replace(zahl, QStringLiteral("#"));
 }
 
+// Whether a prompt is the question f asked again: with other numbers, or
+// after words on what changed meanwhile.
+bool wiederGefragt(const QString& prompt, const QString& f)
+{
+    return ohneZahlen(prompt) == ohneZahlen(f) || (prompt != f && ohneZahlen(prompt).endsWith(ohneZahlen(f)));
+}
+
 // Whether a prompt is one of the command's questions on the unchanged
-// plant, asked again with other numbers.
+// plant, asked again.
 bool istWiederholt(const QString& prompt, const QStringList& fragen)
 {
     return !prompt.isEmpty() && !fragen.contains(prompt) &&
-           std::any_of(fragen.cbegin(), fragen.cend(), [&](const QString& f) { return ohneZahlen(f) == ohneZahlen(prompt); });
+           std::any_of(fragen.cbegin(), fragen.cend(), [&](const QString& f) { return wiederGefragt(prompt, f); });
 }
 
 // The answers of the fourth run: the command's own questions (as on the
@@ -306,7 +313,7 @@ qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
                 offen->removeAt(i);
                 return std::nullopt;
             }
-        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return ohneZahlen(q) == ohneZahlen(f); });
+        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return wiederGefragt(f, q); });
         return wieder ? vbNo : vbYes;
     };
 }
@@ -839,7 +846,7 @@ private:
         };
         std::unique_ptr<qortest::BeiDerFrage> frage;
         if (beiDerFrage) {
-            frage = std::make_unique<qortest::BeiDerFrage>(QString(), aendern);
+            frage = std::make_unique<qortest::BeiDerFrage>(b.frageDesEingriffs(), aendern);
         } else {
             aendern();
             QVERIFY(lauf->geschrieben);
