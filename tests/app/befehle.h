@@ -126,6 +126,15 @@ public:
     // (qortest::fehlerNach). With rows put before the record, or its table
     // rebuilt, the command does what it does on the unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
+    // Whether the command is tried with that kind of change (beiDerFrage:
+    // in the run at the question). A command on a whole week plans or
+    // deletes what the week holds when it is given: only a change while its
+    // question waits, that leaves the week's orders where they are, tells.
+    virtual bool mitEingriff(qortest::Eingriff, bool beiDerFrage) const
+    {
+        Q_UNUSED(beiDerFrage);
+        return true;
+    }
     // The question at which another program makes its change in the run at
     // the question (words it contains); "" for the first question.
     virtual QString frageDesEingriffs() const { return QString(); }

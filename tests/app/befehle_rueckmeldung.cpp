@@ -135,6 +135,14 @@ public:
     }
     QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
     QString frageDesEingriffs() const override { return QStringLiteral("neu durchführen und die alte Planung überschreiben?"); }
+    // The week's orders changed, or moved to other rowids, while the
+    // question waits. (Emptied meanwhile, the week is planned as a new one:
+    // there is no planning left to overwrite.)
+    bool mitEingriff(qortest::Eingriff e, bool beiDerFrage) const override
+    {
+        using E = qortest::Eingriff;
+        return beiDerFrage && (e == E::FeldGeaendert || e == E::LeerGefuellt || e == E::Verschoben || e == E::Umgebaut);
+    }
     // The orders of the week planned before, as the question names it.
     qortest::Datensatz datensatz() const override
     {

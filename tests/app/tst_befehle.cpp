@@ -784,7 +784,7 @@ private:
             const qortest::Datensatz satz = b->datensatz();
             if (satz.leer() || (beiDerFrage && !fragt(*b))) continue;
             for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
-                if (!qortest::moeglich(satz, e)) continue;
+                if (!qortest::moeglich(satz, e) || !b->mitEingriff(e, beiDerFrage)) continue;
                 QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
             }
         }
