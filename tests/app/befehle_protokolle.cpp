@@ -153,6 +153,16 @@ QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te);
 
 class Protokollbefehl : public befehle::Befehl {
 public:
+    // "Lager prüfen" holds no safety note (NULL, as a row another tool
+    // wrote may hold it); then the window opened as the command needs it.
+    void vorbereiten(qortest::Fixture& fx) final
+    {
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Sicherheitshinweis] = NULL WHERE [TeNummer] = ? AND "
+                                        "[Anweisung] = '0010'"),
+                         {kPumpe});
+        oeffnen(fx);
+    }
+    virtual void oeffnen(qortest::Fixture& fx) = 0;
     QStringList fensterstand() const override
     {
         wiederAktiv(w_);
@@ -209,7 +219,7 @@ class Zelle : public Protokollbefehl {
 public:
     explicit Zelle(bool spaeter) : spaeter_(spaeter) {}
     qortest::Datensatz datensatz() const override { return lagerPruefen(); }
-    void vorbereiten(qortest::Fixture& fx) override
+    void oeffnen(qortest::Fixture& fx) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -245,7 +255,7 @@ private:
 // The rows of "Pumpe P1" copied (Ctrl+C), pasted into "Motor M1" (Ctrl+V).
 class Einfuegen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         QVERIFY(beideZeilenMarkiert(oeffne(kPumpe)));
         taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
@@ -268,7 +278,7 @@ public:
 // Two rows marked with Ctrl and copied into the buffer (Ctrl+C).
 class Kopieren : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(beideZeilenMarkiert(w_));
@@ -288,7 +298,7 @@ public:
 // The current row deleted (Ctrl+D, "Ja").
 class ZeileLoeschen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -310,7 +320,7 @@ public:
 // the delete of both.
 class MarkierteZeilenLoeschen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(beideZeilenMarkiert(w_));
@@ -333,7 +343,7 @@ public:
 // written takes the replacement back; the cell keeps its text and its mark.
 class SuchenErsetzen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -378,7 +388,7 @@ public:
 // row is written first, then the rows are read again.
 class AktualisierenMitOffenerZeile : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -409,7 +419,7 @@ public:
         : eintrag_(eintrag), text_(std::move(text)), paare_(std::move(paare))
     {
     }
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);

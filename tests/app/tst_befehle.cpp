@@ -836,7 +836,7 @@ private:
         if (eingriff == qortest::Eingriff::Verschoben) lauf->kopien = qortest::freieSchluessel(lauf->datenbank, lauf->satz, 2);
         lauf->plan = qortest::planeEingriff(lauf->datenbank, lauf->satz, eingriff);
         if (lauf->plan.anweisungen.isEmpty() && eingriff == qortest::Eingriff::LeerGefuellt)
-            QSKIP("Der Datensatz des Befehls hat kein leeres Feld freien Textes");
+            QSKIP("Der Datensatz des Befehls hat kein leeres Textfeld");
         QVERIFY2(!lauf->plan.anweisungen.isEmpty(), "Der Datensatz des Befehls ist nicht in der Datenbank");
         lauf->aktuellVorher = b.aktuelleZeile();
         const auto aendern = [lauf] {
@@ -922,9 +922,13 @@ private:
         // The report: the one message, or the question asked again.
         const QString bericht = gemeldet.value(0);
         const bool wiederGefragt = istWiederholt(bericht, referenz.fragen);
-        // (A record of a component renumbered may be named by its component.)
+        // (With its component renumbered every row of it moved alike: the
+        // record may be named by its component, or by the first of its
+        // rows the command met.)
         const bool nenntIhn = wiederGefragt || bericht.contains(satz.name) ||
-                              (!lauf.plan.komponenteName.isEmpty() && bericht.contains(lauf.plan.komponenteName));
+                              (eingriff == qortest::Eingriff::KomponenteUmgeschluesselt &&
+                               (bericht.contains(lauf.plan.komponenteName) ||
+                                bericht.contains(QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff)))));
         // Where it may, the command stores what it stores on the unchanged
         // plant (a new entry in the folder still shown, an export of the
         // record as it is now), with the changed column's value as it is now

@@ -369,14 +369,17 @@ Eingriffsplan komponenteUmschluesseln(db::Database& db, const QString& pfad, con
     return plan;
 }
 
-// A column of the record that holds nothing (NULL), of free text (the
-// first of 20 characters or more, outside the key), given a value.
+// A column of the record that holds nothing (NULL), of text, outside the
+// key (the widest such column), given a value: a word where it fits, else
+// a digit.
 Eingriffsplan leeresFeldFuellen(db::Database& db, const Datensatz& d)
 {
     Eingriffsplan plan;
     const QString tabelle = db::Database::quoteName(d.tabelle);
-    for (const db::FieldDef& f : db.tableDef(d.tabelle).fields) {
-        if (f.type != db::FieldType::Text || f.size < 20 || d.eigen.contains(f.name, Qt::CaseInsensitive)) continue;
+    QList<db::FieldDef> felder = db.tableDef(d.tabelle).fields;
+    std::stable_sort(felder.begin(), felder.end(), [](const db::FieldDef& a, const db::FieldDef& b) { return a.size > b.size; });
+    for (const db::FieldDef& f : felder) {
+        if (f.type != db::FieldType::Text || d.eigen.contains(f.name, Qt::CaseInsensitive)) continue;
         bool imSchluessel = false;
         for (const auto& k : d.schluessel) imSchluessel = imSchluessel || k.first.compare(f.name, Qt::CaseInsensitive) == 0;
         const QString name = db::Database::quoteName(f.name);
@@ -387,7 +390,7 @@ Eingriffsplan leeresFeldFuellen(db::Database& db, const Datensatz& d)
                     .toInt() > 0)
             continue;
         plan.feld = f.name;
-        plan.feldwertDanach = QStringLiteral("fremd");
+        plan.feldwertDanach = f.size >= 5 ? QStringLiteral("fremd") : QStringLiteral("1");
         for (const auto& k : d.schluessel) plan.schluesselDanach << k.second.toString();
         plan.anweisungen << FremdeAnweisung{QStringLiteral("UPDATE %1 SET %2 = ? WHERE ").arg(tabelle, name) + bedingung(d),
                                             QVariantList{plan.feldwertDanach} + werte(d)};
