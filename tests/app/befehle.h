@@ -190,7 +190,9 @@ QList<Fall> alle();
 // it as the user does, between the command's window read and the command.
 // The command's window has read nothing another program wrote: the command
 // stores what it stores on the unchanged plant, says nothing but what it
-// says there, and its window shows the new data.
+// says there, and its window shows the new data. (Where the other window
+// changed the very row the command writes, its refusal is right, but does
+// not blame another program.)
 //
 //   class IdentNrGeaendert : public befehle::EigeneAenderung {
 //       QStringList befehle() const override { return {QStringLiteral("Protokoll: ")}; }
@@ -221,6 +223,10 @@ public:
     // write (a row of a second window over the same rows): that row it
     // reads anew with "Aktualisieren".
     virtual bool zeigtAlleZeilen() const { return true; }
+    // Whether the change was to the very row the command writes: then the
+    // command rightly refuses, once, stores nothing, and its words do not
+    // blame another program.
+    virtual bool dieselbeZeile() const { return false; }
     // Closes the windows it opened; runs also when a check failed.
     virtual void aufraeumen() {}
 };

@@ -165,26 +165,37 @@ class Massenaenderung : public ImHauptfenster {
     void gespeichert(qortest::Fixture& fx) override { QCOMPARE(kopffeld(fx, QStringLiteral("Typ"), index_), QStringLiteral("T-300")); }
 };
 
-// A second protocol window of the component, its first row's text typed
-// over, Enter. The commands on its other rows.
+// A second protocol window of the component, a row's text typed over,
+// Enter: its first row (the commands on its other rows), or the row the
+// command writes ("Lager prüfen").
 class ZweitesProtokollfenster : public befehle::EigeneAenderung {
 public:
+    explicit ZweitesProtokollfenster(bool dieselbe) : dieselbe_(dieselbe) {}
     bool zeigtAlleZeilen() const override { return false; }
+    bool dieselbeZeile() const override { return dieselbe_; }
     QStringList befehle() const override
     {
-        return {QStringLiteral("Protokoll: Zelle"), QStringLiteral("Protokoll: Zeile löschen"),
-                QStringLiteral("Protokoll: Positionseditor"), QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),
-                QStringLiteral("Protokoll: Suchen und Ersetzen")};
+        QStringList b{QStringLiteral("Protokoll: Zelle"), QStringLiteral("Protokoll: Zeile löschen"),
+                      QStringLiteral("Protokoll: Positionseditor, Bearbeiten"), QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),
+                      QStringLiteral("Protokoll: Suchen und Ersetzen")};
+        if (!dieselbe_) b << QStringLiteral("Protokoll: Positionseditor");
+        return b;
     }
     void aendern(qortest::Fixture& fx, const qortest::Datensatz& satz) override
     {
         const QString index = komponente(satz);
         frmProtokoll* w = qortest::oeffneImRahmen(index);
         QVERIFY(w && qortest::aktiv(w->dbGrid));
-        QVERIFY(w->gridModel->storedRowCount() > 0);
-        const QString anweisung = w->gridModel->text(0, QStringLiteral("Anweisung"));
+        int zeile = 0;
+        if (dieselbe_)
+            for (int r = 0; r < w->gridModel->storedRowCount(); ++r)
+                if (qortest::schluesselworte({index, w->gridModel->text(r, QStringLiteral("Objekt")),
+                                              w->gridModel->text(r, QStringLiteral("Anweisung"))}) == qortest::schluesselworte(satz))
+                    zeile = r;
+        QVERIFY(w->gridModel->storedRowCount() > zeile);
+        const QString anweisung = w->gridModel->text(zeile, QStringLiteral("Anweisung"));
         QTest::mouseClick(w->dbGrid->viewport(), Qt::LeftButton, {},
-                          w->dbGrid->visualRect(w->gridModel->index(0, protokoll::spText)).center());
+                          w->dbGrid->visualRect(w->gridModel->index(zeile, protokoll::spText)).center());
         qortest::EchteMeldungen meldungen;
         qortest::tippe(w->dbGrid, QStringLiteral("Aus dem zweiten Fenster"));
         qortest::enter(w->dbGrid);
@@ -197,12 +208,17 @@ public:
                      .toString(),
                  QStringLiteral("Aus dem zweiten Fenster"));
     }
+
+private:
+    bool dieselbe_;
 };
 
 const befehle::EigeneEintrag identNr(QStringLiteral("Stammdaten: Ident-Nr. geändert"), [] { return std::make_unique<IdentNrGeaendert>(); });
 const befehle::EigeneEintrag umbenannt(QStringLiteral("Hauptfenster: umbenannt"), [] { return std::make_unique<Umbenannt>(); });
 const befehle::EigeneEintrag massen(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
 const befehle::EigeneEintrag zweites(QStringLiteral("Protokoll: zweites Fenster der Komponente"),
-                                     [] { return std::make_unique<ZweitesProtokollfenster>(); });
+                                     [] { return std::make_unique<ZweitesProtokollfenster>(false); });
+const befehle::EigeneEintrag zweitesDieselbe(QStringLiteral("Protokoll: zweites Fenster, dieselbe Zeile"),
+                                             [] { return std::make_unique<ZweitesProtokollfenster>(true); });
 
 }  // namespace

@@ -31,6 +31,16 @@
 // is the record that was current, where it stands now, or no row; and the
 // same command given again by the same keys changes no row but those it
 // changes on the unchanged plant (the record where it stands now).
+// In every run in which no other program wrote since the window read (held,
+// failing, free, on the unchanged plant, with rows put before the record or
+// its table rebuilt), a refusal of a stale row (3167, 3197) fails the row,
+// naming the message.
+// The table of own changes (befehle::EigeneAenderung): another window of
+// this program on the command's record (its master data, its name, a mass
+// change, a second protocol window) changes it first; the command then
+// stores what it stores on the unchanged plant, says nothing else, and its
+// window shows the new data; where the other window changed the very row,
+// the command refuses once without blaming another program.
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no
 // print), then free (the window shows what a fresh query returns).
@@ -496,6 +506,7 @@ private:
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = b.datenbank(fx);
         const auto zeilen = qortest::zeilenStand(datenbank);
+        const auto stand = qortest::tabellenStand(datenbank);
         if (!befehlsfenster()) befehlsfenster() = QApplication::activeWindow();
         const QPointer<QWidget> fenster = befehlsfenster();
         QStringList prompts, gemeldet;
@@ -514,6 +525,18 @@ private:
                 if (!referenz.fragen.contains(f)) gemeldet << f;
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
+        if (a.dieselbeZeile()) {
+            // The very row changed in the other window: refused once,
+            // nothing stored, no other program blamed.
+            QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung: ") + prompts.join(QStringLiteral(" | "))));
+            static const QRegularExpression anderes(QStringLiteral("andere[ns]? Programm"));
+            QVERIFY2(!anderes.match(gemeldet.first()).hasMatch(),
+                     qPrintable(QStringLiteral("Die Weigerung nennt ein anderes Programm, obwohl ein Fenster dieses Programms die Zeile "
+                                               "änderte: ") +
+                                gemeldet.first()));
+            return;
+        }
         KEINE_FALSCHE_WEIGERUNG(prompts, QStringLiteral("Nach einer Änderung in einem eigenen Fenster"));
         const QList<qortest::Zeilenaenderung> aenderung =
             ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
