@@ -68,12 +68,14 @@ void auftraegeAnlegen(qortest::Fixture& fx)
 // shown besides the key.
 qortest::Datensatz drittenAuftrag()
 {
-    return {QStringLiteral("Erfassung"),
-            {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
-             {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
-            QStringLiteral("Pumpe P1 / P-001 / 00002"),
-            {},
-            QStringLiteral("Bemerkung")};
+    qortest::Datensatz d{QStringLiteral("Erfassung"),
+                         {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
+                          {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
+                         QStringLiteral("Pumpe P1 / P-001 / 00002"),
+                         {},
+                         QStringLiteral("Bemerkung")};
+    d.ganzeZeile = true;
+    return d;
 }
 
 // The order of a row of the overview, in the words of its key.

@@ -53,13 +53,16 @@ void anmelden()
 
 using qortest::aktiv;
 
-// "Lager prüfen" of "Pumpe P1", as the grid shows it.
+// "Lager prüfen" of "Pumpe P1", as the grid shows it (and writes it, the
+// whole row).
 qortest::Datensatz lagerPruefen()
 {
-    return {QStringLiteral("ProtokollPositionen"),
-            {{QStringLiteral("TeNummer"), kPumpe}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
-             {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
-            QStringLiteral("Objekt 000001 / Anweisung 0010")};
+    qortest::Datensatz d{QStringLiteral("ProtokollPositionen"),
+                         {{QStringLiteral("TeNummer"), kPumpe}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                          {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                         QStringLiteral("Objekt 000001 / Anweisung 0010")};
+    d.ganzeZeile = true;
+    return d;
 }
 // Pairs of "Pumpe P1" as stored: with the copies of "Lager prüfen" that
 // another program put before it (befehle::Befehl::kopienDavor), in order.
@@ -717,6 +720,13 @@ public:
         QCOMPARE(dialog_->txtIdentNr->text(), QString());
     }
     QString dialogZeile() const override { return dialog_->Eingaben().FileIndex; }
+    // (The dialog writes every field of the master data.)
+    qortest::Datensatz datensatz() const override
+    {
+        qortest::Datensatz d = Stammdatenbefehl::datensatz();
+        d.ganzeZeile = true;
+        return d;
+    }
     // The dialog keeps what was typed after a refusal; the list behind it
     // shows what is stored once it is closed, as its message says.
     bool zeigtNachDemDialog() const override { return true; }

@@ -199,11 +199,13 @@ public:
     // The order of the pump chosen.
     qortest::Datensatz datensatz() const override
     {
-        return {QStringLiteral("Auftrag"),
-                {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
-                 {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
-                 {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
-                QStringLiteral("Anweisung 0010")};
+        qortest::Datensatz d{QStringLiteral("Auftrag"),
+                             {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
+                              {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                              {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                             QStringLiteral("Anweisung 0010")};
+        d.ganzeZeile = true;
+        return d;
     }
     QStringList fensterstand() const override
     {

@@ -63,6 +63,7 @@ bool moeglich(const Datensatz& d, Eingriff e)
 {
     if (e == Eingriff::KomponenteUmgeschluesselt) return !komponentenspalte(d).isEmpty();
     if (e == Eingriff::AngemeldeterNeu) return d.angemeldet && d.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
+    if (e == Eingriff::LeerGefuellt) return d.ganzeZeile;
     if (!brauchtFeld(e) || !d.feld.isEmpty()) return true;
     for (const auto& k : d.schluessel)
         if (k.first.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return false;

@@ -56,6 +56,12 @@ struct Datensatz {
     // The user logged in (the record a command of the own account works
     // on): another program may delete him and write him anew.
     bool angemeldet = false;
+    // The window writes the whole row as it read it (a grid over the
+    // table, a dialog of every field): a column it read empty and another
+    // program filled meanwhile (LeerGefuellt) is a change of what it
+    // writes. A window that writes some columns alone (a name, a type
+    // over several entries) may write them after such a change.
+    bool ganzeZeile = false;
     bool leer() const { return tabelle.isEmpty(); }
 };
 // The record's key in words: its values joined by "/" ("0000000002/000001/0010").
@@ -74,7 +80,8 @@ enum class Eingriff {
     NeuGeschrieben,    // deleted, and another record (other values) written under its key, at a new rowid
     FeldGeaendert,     // a column the window shows (Datensatz::feld) given another value, key and rowid kept
     Zwilling,          // its key changed as Umgeschluesselt, and a copy with every value of it put under the old key
-    LeerGefuellt,      // a column of it that held nothing (NULL) given a value, key and rowid kept
+    LeerGefuellt,      // a column of it that held nothing (NULL) given a value, key and rowid kept (a record
+                       // whose window writes the whole row, Datensatz::ganzeZeile)
     KomponenteUmgeschluesselt,   // the component it is or hangs on (a plant row, a position's TeNummer) given
                                  // another key, together with its positions and the rows under it
     AngemeldeterNeu,   // the user logged in (Datensatz::angemeldet) deleted and written anew at his rowid, with
