@@ -5,8 +5,12 @@
 // and the record's old rowid holds another record), deletes it and puts
 // another record at its rowid, rebuilds its table so that every row moves
 // to another rowid, changes its key and puts another record under the old
-// one, deletes it and writes another record under its key, or changes a
-// column the window shows and keeps the key. The statements run through
+// one, deletes it and writes another record under its key, changes a
+// column the window shows and keeps the key, changes its key and puts a
+// copy with every value under the old one (a twin), fills a column it held
+// empty, renumbers the component it is or hangs on together with the
+// positions, or deletes the user logged in and writes him anew with his
+// name and level. The statements run through
 // qortest::anderesProgrammSchreibt, in a process of their own.
 //   const qortest::Datensatz halle{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), kHalle}}, QStringLiteral("Halle 1")};
 //   QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), qortest::eingriff(fx.dbPath(), halle, qortest::Eingriff::Ersetzt)));
