@@ -31,6 +31,12 @@ QList<LesungFall>& lesungen()
     return t;
 }
 
+QList<EigeneFall>& eigene()
+{
+    static QList<EigeneFall> t;
+    return t;
+}
+
 QString name(const QObject* o)
 {
     return o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName() : QStringLiteral("-");
@@ -69,6 +75,18 @@ QList<LesungFall> alleLesungen()
 {
     QList<LesungFall> t = lesungen();
     std::stable_sort(t.begin(), t.end(), [](const LesungFall& a, const LesungFall& b) { return a.name < b.name; });
+    return t;
+}
+
+EigeneEintrag::EigeneEintrag(const QString& name, EigeneFabrik neu)
+{
+    eigene().append({name, std::move(neu)});
+}
+
+QList<EigeneFall> alleEigenen()
+{
+    QList<EigeneFall> t = eigene();
+    std::stable_sort(t.begin(), t.end(), [](const EigeneFall& a, const EigeneFall& b) { return a.name < b.name; });
     return t;
 }
 

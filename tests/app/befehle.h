@@ -126,6 +126,18 @@ public:
     // (qortest::fehlerNach). With rows put before the record, or its table
     // rebuilt, the command does what it does on the unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
+    // Whether the command is tried with that kind of change (beiDerFrage:
+    // in the run at the question). A command on a whole week plans or
+    // deletes what the week holds when it is given: only a change while its
+    // question waits, that leaves the week's orders where they are, tells.
+    virtual bool mitEingriff(qortest::Eingriff, bool beiDerFrage) const
+    {
+        Q_UNUSED(beiDerFrage);
+        return true;
+    }
+    // The question at which another program makes its change in the run at
+    // the question (words it contains); "" for the first question.
+    virtual QString frageDesEingriffs() const { return QString(); }
     // After a refusal in the fourth run: the record the window's current row
     // (or its dialog's row) shows, in the words of the datensatz's key
     // (qortest::schluesselworte: its key's values joined by "/", the other
@@ -171,6 +183,67 @@ public:
 
 // Every command of the table, in the order of their names.
 QList<Fall> alle();
+
+// The table of own changes beside it: another window of this program
+// that shows the record a command works on (its master data, its name in
+// the main window, a mass change over it, a second protocol window) changes
+// it as the user does, between the command's window read and the command.
+// The command's window has read nothing another program wrote: the command
+// stores what it stores on the unchanged plant, says nothing but what it
+// says there, and its window shows the new data. (Where the other window
+// changed the very row the command writes, its refusal is right, but does
+// not blame another program.)
+//
+//   class IdentNrGeaendert : public befehle::EigeneAenderung {
+//       QStringList befehle() const override { return {QStringLiteral("Protokoll: ")}; }
+//       void aendern(qortest::Fixture& fx, const qortest::Datensatz& satz) override { … the master-data dialog, OK … }
+//   };
+//   const befehle::EigeneEintrag e(QStringLiteral("Stammdaten: Ident-Nr. geändert"), [] { return std::make_unique<IdentNrGeaendert>(); });
+class EigeneAenderung {
+public:
+    virtual ~EigeneAenderung() = default;
+    // The commands of the table it is tried with: the beginnings of their
+    // names.
+    virtual QStringList befehle() const = 0;
+    // Whether it is made while the command's own (modal) window is open
+    // (from inside laufen, as the user reaches the other window from it);
+    // otherwise before the command's window opens a dialog.
+    virtual bool imBefehlsfenster() const { return false; }
+    // The change through the other window, as the user makes it, on the
+    // command's record (for a position: on its component). The user then
+    // goes back to the command's window (the table gives it the activation
+    // and the focus back).
+    virtual void aendern(qortest::Fixture& fx, const qortest::Datensatz& satz) = 0;
+    // A value the change gave the record and the command's window shows
+    // (its caption, a field); "" when the window shows none of it.
+    virtual QString zuSehen() const { return QString(); }
+    // Whether the command's window shows every row as stored after its
+    // command (its rows compared with the database's, in any order). Not
+    // when the change was to a row the command's window shows but does not
+    // write (a row of a second window over the same rows): that row it
+    // reads anew with "Aktualisieren".
+    virtual bool zeigtAlleZeilen() const { return true; }
+    // Whether the change was to the very row the command writes: then the
+    // command rightly refuses, once, stores nothing, and its words do not
+    // blame another program.
+    virtual bool dieselbeZeile() const { return false; }
+    // Closes the windows it opened; runs also when a check failed.
+    virtual void aufraeumen() {}
+};
+
+using EigeneFabrik = std::function<std::unique_ptr<EigeneAenderung>()>;
+
+struct EigeneFall {
+    QString name;
+    EigeneFabrik neu;
+};
+
+class EigeneEintrag {
+public:
+    EigeneEintrag(const QString& name, EigeneFabrik neu);
+};
+
+QList<EigeneFall> alleEigenen();
 
 // The table of reads beside it: every window opened for the first time and
 // again, every refresh and view switch, the search, the catalog pickers,

@@ -432,6 +432,21 @@ public:
     }
 };
 
+// The same into an exchange file that holds Pumpe P1 already: the question
+// whether to overwrite its positions, "Ja".
+class PositionsExportUeberschreiben : public PositionsExport {
+public:
+    QList<int> antworten(bool) const override { return {vbYes}; }
+
+private:
+    void dateiVorbereiten(qortest::Fixture& fx) override
+    {
+        fx.addPosition(QStringLiteral("0000000002"), QStringLiteral("000001"), QStringLiteral("0020"), QStringLiteral("Dichtung"));
+        exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
+        fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000002' AND [Anweisung] = '0020'"));
+    }
+};
+
 // The old-format window "Import" beside the main window, with the old
 // tables holding one header (with a Zusatz row) and two designations, and
 // an older HilfsTabelle row; its table ProtokollKopf is shown. "&Verarbeiten"
@@ -772,6 +787,8 @@ const befehle::Eintrag accessExportMit(QStringLiteral("Austausch: Export Kompone
                                        [] { return std::make_unique<AccessExport>(true); });
 const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponenten mit Auftragspositionen (Excel)"),
                                       [] { return std::make_unique<ExcelExport>(true); });
+const befehle::Eintrag positionsExportUeberschreiben(QStringLiteral("Austausch: Export der Positionen im Protokollfenster, überschrieben"),
+                                                     [] { return std::make_unique<PositionsExportUeberschreiben>(); });
 const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsExport>(); });
 const befehle::Eintrag altformatVerarbeiten(QStringLiteral("Austausch: Altformat Verarbeiten"),

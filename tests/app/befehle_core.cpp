@@ -272,7 +272,12 @@ class PasswortAendern : public AusDemMenue {
 public:
     PasswortAendern() : AusDemMenue(QStringLiteral("User"), QStringLiteral("Huber"), "mnuViewPasswort", "frmPasswort") {}
     // The user logged in.
-    qortest::Datensatz datensatz() const override { return huber(); }
+    qortest::Datensatz datensatz() const override
+    {
+        qortest::Datensatz d = huber();
+        d.angemeldet = true;
+        return d;
+    }
     QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
     void fuellen() override
     {

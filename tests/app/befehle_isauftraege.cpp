@@ -68,12 +68,14 @@ void auftraegeAnlegen(qortest::Fixture& fx)
 // shown besides the key.
 qortest::Datensatz drittenAuftrag()
 {
-    return {QStringLiteral("Erfassung"),
-            {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
-             {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
-            QStringLiteral("Pumpe P1 / P-001 / 00002"),
-            {},
-            QStringLiteral("Bemerkung")};
+    qortest::Datensatz d{QStringLiteral("Erfassung"),
+                         {{QStringLiteral("Name"), QStringLiteral("Pumpe P1")}, {QStringLiteral("IdentNr"), QStringLiteral("P-001")},
+                          {QStringLiteral("LaufendeNummer"), QStringLiteral("00002")}},
+                         QStringLiteral("Pumpe P1 / P-001 / 00002"),
+                         {},
+                         QStringLiteral("Bemerkung")};
+    d.ganzeZeile = true;
+    return d;
 }
 
 // The order of a row of the overview, in the words of its key.
@@ -455,6 +457,21 @@ public:
     }
 };
 
+// Esc with the input typed: "Änderungen übernehmen?", "Ja" stores as
+// "&Übernehmen" stores, and the window closes.
+class ErfassungEsc : public Erfassung {
+public:
+    void ausfuehren() override { taste(w_->focusWidget() ? w_->focusWidget() : w_.data(), Qt::Key_Escape, QStringLiteral("\x1b"), {}); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        alsErledigtGespeichert(fx, QStringLiteral("120"));
+        QVERIFY(!w_ || !w_->isVisible());
+    }
+};
+
+const befehle::Eintrag erfassungEsc(QStringLiteral("IS-Auftrag: Übernehmen durch Esc im Erfassungsfenster"),
+                                    [] { return std::make_unique<ErfassungEsc>(); });
 const befehle::Eintrag erfassungUebernehmen(QStringLiteral("IS-Auftrag: Übernehmen im Erfassungsfenster"),
                                             [] { return std::make_unique<ErfassungUebernehmen>(); });
 const befehle::Eintrag erfassungLoeschen(QStringLiteral("IS-Auftrag: Löschen im Erfassungsfenster"),
@@ -649,7 +666,16 @@ public:
     }
 };
 
+// Esc with the input typed: "Änderungen übernehmen?", "Ja" stores as "&OK"
+// stores, and closes.
+class EinzelEsc : public EinzelOk {
+public:
+    void ausfuehren() override { taste(d_->focusWidget() ? d_->focusWidget() : d_.data(), Qt::Key_Escape, QStringLiteral("\x1b"), {}); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
+};
+
 const befehle::Eintrag einzelOk(QStringLiteral("IS-Auftrag: OK im Einzelauftrag"), [] { return std::make_unique<EinzelOk>(); });
+const befehle::Eintrag einzelEsc(QStringLiteral("IS-Auftrag: OK durch Esc im Einzelauftrag"), [] { return std::make_unique<EinzelEsc>(); });
 const befehle::Eintrag einzelLoeschen(QStringLiteral("IS-Auftrag: Löschen im Einzelauftrag"),
                                       [] { return std::make_unique<EinzelLoeschen>(); });
 

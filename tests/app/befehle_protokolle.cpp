@@ -53,13 +53,16 @@ void anmelden()
 
 using qortest::aktiv;
 
-// "Lager prüfen" of "Pumpe P1", as the grid shows it.
+// "Lager prüfen" of "Pumpe P1", as the grid shows it (and writes it, the
+// whole row).
 qortest::Datensatz lagerPruefen()
 {
-    return {QStringLiteral("ProtokollPositionen"),
-            {{QStringLiteral("TeNummer"), kPumpe}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
-             {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
-            QStringLiteral("Objekt 000001 / Anweisung 0010")};
+    qortest::Datensatz d{QStringLiteral("ProtokollPositionen"),
+                         {{QStringLiteral("TeNummer"), kPumpe}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                          {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                         QStringLiteral("Objekt 000001 / Anweisung 0010")};
+    d.ganzeZeile = true;
+    return d;
 }
 // Pairs of "Pumpe P1" as stored: with the copies of "Lager prüfen" that
 // another program put before it (befehle::Befehl::kopienDavor), in order.
@@ -153,6 +156,16 @@ QStringList gespeicherteZeilen(qortest::Fixture& fx, const QString& te);
 
 class Protokollbefehl : public befehle::Befehl {
 public:
+    // "Lager prüfen" holds no safety note (NULL, as a row another tool
+    // wrote may hold it); then the window opened as the command needs it.
+    void vorbereiten(qortest::Fixture& fx) final
+    {
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollPositionen] SET [Sicherheitshinweis] = NULL WHERE [TeNummer] = ? AND "
+                                        "[Anweisung] = '0010'"),
+                         {kPumpe});
+        oeffnen(fx);
+    }
+    virtual void oeffnen(qortest::Fixture& fx) = 0;
     QStringList fensterstand() const override
     {
         wiederAktiv(w_);
@@ -209,7 +222,7 @@ class Zelle : public Protokollbefehl {
 public:
     explicit Zelle(bool spaeter) : spaeter_(spaeter) {}
     qortest::Datensatz datensatz() const override { return lagerPruefen(); }
-    void vorbereiten(qortest::Fixture& fx) override
+    void oeffnen(qortest::Fixture& fx) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -245,7 +258,7 @@ private:
 // The rows of "Pumpe P1" copied (Ctrl+C), pasted into "Motor M1" (Ctrl+V).
 class Einfuegen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         QVERIFY(beideZeilenMarkiert(oeffne(kPumpe)));
         taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
@@ -268,7 +281,7 @@ public:
 // Two rows marked with Ctrl and copied into the buffer (Ctrl+C).
 class Kopieren : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(beideZeilenMarkiert(w_));
@@ -288,7 +301,7 @@ public:
 // The current row deleted (Ctrl+D, "Ja").
 class ZeileLoeschen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -310,7 +323,7 @@ public:
 // the delete of both.
 class MarkierteZeilenLoeschen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(beideZeilenMarkiert(w_));
@@ -333,7 +346,7 @@ public:
 // written takes the replacement back; the cell keeps its text and its mark.
 class SuchenErsetzen : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -378,7 +391,7 @@ public:
 // row is written first, then the rows are read again.
 class AktualisierenMitOffenerZeile : public Protokollbefehl {
 public:
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -409,7 +422,7 @@ public:
         : eintrag_(eintrag), text_(std::move(text)), paare_(std::move(paare))
     {
     }
-    void vorbereiten(qortest::Fixture&) override
+    void oeffnen(qortest::Fixture&) override
     {
         w_ = oeffne(kPumpe);
         QVERIFY(w_);
@@ -639,6 +652,8 @@ public:
                                       QVERIFY(dialog_ && aktiv(dialog_->dbcTyp));
                                       qortest::markiere(dialog_->dbcTyp);
                                       qortest::tippe(dialog_->dbcTyp, QStringLiteral("T-100"));
+                                      weiterTippen();
+                                      if (QTest::currentTestFailed()) return;
                                       tabelle();
                                   });
         dialog_ = nullptr;
@@ -679,15 +694,39 @@ protected:
     }
     // The entry the open dialog shows.
     virtual QString dialogZeile() const = 0;
+    // Further input after the type.
+    virtual void weiterTippen() {}
     QStringList eintraege_;
     frmMain* haupt_ = nullptr;
     QPointer<Dialog> dialog_;
 };
 
+// identNrLeer: the Ident-Nr. cleared besides; "&OK" then asks whether it
+// is to stay empty, "Ja".
 class StammdatenOk : public Stammdatenbefehl<frmProtokollKopf> {
 public:
-    StammdatenOk() : Stammdatenbefehl({QStringLiteral("Pumpe P1")}) {}
+    explicit StammdatenOk(bool identNrLeer = false) : Stammdatenbefehl({QStringLiteral("Pumpe P1")}), identNrLeer_(identNrLeer) {}
+    QList<int> antworten(bool) const override
+    {
+        if (identNrLeer_) return {vbYes};
+        return {};
+    }
+    void weiterTippen() override
+    {
+        if (!identNrLeer_) return;
+        qortest::fokus(dialog_->txtIdentNr);
+        qortest::markiere(dialog_->txtIdentNr);
+        QTest::keyClick(dialog_->txtIdentNr, Qt::Key_Delete);
+        QCOMPARE(dialog_->txtIdentNr->text(), QString());
+    }
     QString dialogZeile() const override { return dialog_->Eingaben().FileIndex; }
+    // (The dialog writes every field of the master data.)
+    qortest::Datensatz datensatz() const override
+    {
+        qortest::Datensatz d = Stammdatenbefehl::datensatz();
+        d.ganzeZeile = true;
+        return d;
+    }
     // The dialog keeps what was typed after a refusal; the list behind it
     // shows what is stored once it is closed, as its message says.
     bool zeigtNachDemDialog() const override { return true; }
@@ -696,7 +735,17 @@ public:
         return QStringLiteral("Die Stammdaten konnten nicht gespeichert werden. ") +
                befehle::gehalten(db::Vorhaben::Speichern);
     }
-    void gespeichert(qortest::Fixture& fx) override { QCOMPARE(typen(fx), QStringList{"T-100"}); }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QCOMPARE(typen(fx), QStringList{"T-100"});
+        if (identNrLeer_)
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT coalesce([IdentNr], '') FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {kPumpe})
+                         .toString(),
+                     QString());
+    }
+
+private:
+    bool identNrLeer_;
 };
 
 class Massenaenderung : public Stammdatenbefehl<frmProtokollKopfMassen> {
@@ -1103,6 +1152,7 @@ const befehle::Eintrag e16(QStringLiteral("Wartungsfreie Zeiten: markierte Zeile
 const befehle::Eintrag e6(QStringLiteral("Wartungsfreie Zeiten: Zeile"), [] { return std::make_unique<ZeitenZeile>(); });
 const befehle::Eintrag e7(QStringLiteral("Wartungsfreie Zeiten: Zeile löschen"), [] { return std::make_unique<ZeitenLoeschen>(); });
 const befehle::Eintrag e8(QStringLiteral("Stammdaten: OK"), [] { return std::make_unique<StammdatenOk>(); });
+const befehle::Eintrag e17(QStringLiteral("Stammdaten: OK mit leerer Ident-Nr."), [] { return std::make_unique<StammdatenOk>(true); });
 const befehle::Eintrag e9(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
 const befehle::Eintrag e10(QStringLiteral("Protokoll: Suchen und Ersetzen"), [] { return std::make_unique<SuchenErsetzen>(); });
 const befehle::Eintrag e11(QStringLiteral("Protokoll: Aktualisieren mit offener Zeile"),

@@ -122,7 +122,38 @@ private:
     std::unique_ptr<frmAuftragsplanung> fenster_;
 };
 
+// "&Planen" of week 05 once more, the week planned before with an order
+// of the pump: the question whether to plan it anew, "Ja".
+class Neuplanen : public Planen {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("Text"), QStringLiteral("Lager prüfen (alt)")}}});
+        Planen::vorbereiten(fx);
+    }
+    QList<int> antworten(bool) const override { return {vbYes, vbYes}; }
+    QString frageDesEingriffs() const override { return QStringLiteral("neu durchführen und die alte Planung überschreiben?"); }
+    // The week's orders changed, or moved to other rowids, while the
+    // question waits. (Emptied meanwhile, the week is planned as a new one:
+    // there is no planning left to overwrite.)
+    bool mitEingriff(qortest::Eingriff e, bool beiDerFrage) const override
+    {
+        using E = qortest::Eingriff;
+        return beiDerFrage && (e == E::FeldGeaendert || e == E::LeerGefuellt || e == E::Verschoben || e == E::Umgebaut);
+    }
+    // The orders of the week planned before, as the question names it.
+    qortest::Datensatz datensatz() const override
+    {
+        return {QStringLiteral("Auftrag"), {{QStringLiteral("Jahr"), QStringLiteral("2024")}, {QStringLiteral("Woche"), QStringLiteral("05")}},
+                QStringLiteral("05/2024")};
+    }
+    QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
+};
+
 const befehle::Eintrag planen(QStringLiteral("Planung: Planen"), [] { return std::make_unique<Planen>(); });
+const befehle::Eintrag neuplanen(QStringLiteral("Planung: Planen einer geplanten Woche"), [] { return std::make_unique<Neuplanen>(); });
 
 // ---------------------------------------------------------------------------
 // Feedback
@@ -168,11 +199,13 @@ public:
     // The order of the pump chosen.
     qortest::Datensatz datensatz() const override
     {
-        return {QStringLiteral("Auftrag"),
-                {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
-                 {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
-                 {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
-                QStringLiteral("Anweisung 0010")};
+        qortest::Datensatz d{QStringLiteral("Auftrag"),
+                             {{QStringLiteral("TeIndex"), QStringLiteral("0000000002")}, {QStringLiteral("Jahr"), QStringLiteral("2024")},
+                              {QStringLiteral("Woche"), QStringLiteral("05")}, {QStringLiteral("Objekt"), QStringLiteral("000001")},
+                              {QStringLiteral("Anweisung"), QStringLiteral("0010")}},
+                             QStringLiteral("Anweisung 0010")};
+        d.ganzeZeile = true;
+        return d;
     }
     QStringList fensterstand() const override
     {
@@ -274,6 +307,7 @@ protected:
 
 // "Fehler" and a working time of 1,5 typed, "zurückmel&den" by Alt+D.
 class Zurueckmelden : public Rueckmeldung {
+protected:
     void eingeben(frmRueckmeldung& w) override
     {
         alt(Qt::Key_L);
@@ -296,6 +330,24 @@ class Zurueckmelden : public Rueckmeldung {
         QCOMPARE(w.listText(2, 5), QStringLiteral("J"));
         QCOMPARE(w.focusWidget(), w.lvListView);
     }
+};
+
+// The same entries, then back in the list (a click on the pump's order)
+// and Up to the motor's: "Änderungen übernehmen?", "Ja" reports the pump's
+// order as "zurückmel&den" does.
+class ZurueckmeldenBeimWechsel : public Zurueckmelden {
+    void eingeben(frmRueckmeldung& w) override
+    {
+        Zurueckmelden::eingeben(w);
+        if (QTest::currentTestFailed()) return;
+        const QPoint p = w.lvListView->visualRect(w.lvListView->model()->index(1, 0)).center();
+        QTest::mousePress(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+        QCOMPARE(QApplication::focusWidget(), w.lvListView);
+        QCOMPARE(w.lvListView->model()->index(0, 0).data().toString(), QStringLiteral("Motor M1"));
+    }
+    void ausfuehren() override { taste(&frmRueckmeldung::instance(), Qt::Key_Up); }
+    QList<int> antworten(bool) const override { return {vbYes}; }
 };
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
@@ -378,6 +430,8 @@ class ISAuftrag : public Rueckmeldung {
 
 const befehle::Eintrag zurueckmelden(QStringLiteral("Rückmeldung: Befund zurückmelden"),
                                      [] { return std::make_unique<Zurueckmelden>(); });
+const befehle::Eintrag zurueckmeldenBeimWechsel(QStringLiteral("Rückmeldung: Befund übernehmen beim Wechsel des Auftrags"),
+                                                [] { return std::make_unique<ZurueckmeldenBeimWechsel>(); });
 const befehle::Eintrag verbuchen(QStringLiteral("Rückmeldung: Woche verbuchen"), [] { return std::make_unique<Verbuchen>(); });
 const befehle::Eintrag wocheLoeschen(QStringLiteral("Rückmeldung: Woche löschen"),
                                      [] { return std::make_unique<WocheLoeschen>(); });

@@ -14,8 +14,11 @@
 // deletes the record, changes its key, puts rows before it, puts another
 // record at its rowid, rebuilds its table, changes its key and puts another
 // record under the old one, deletes it and writes another record under its
-// key, or changes a column the window shows. A command that asks is tried
-// besides with the change made the moment its first question shows
+// key, changes a column the window shows, renumbers it and puts a copy with
+// every value under the old key, fills a column the window read empty,
+// renumbers its component together with the positions, or deletes the user
+// logged in and writes him anew. A command that asks is tried besides with
+// every change made the moment its first question shows
 // (anderesProgrammBeiDerFrage), then answered as on the unchanged plant.
 // The command then stores nothing and says so once, naming the record with
 // the number of the error a write by its key meets (3167, 3197), or (where
@@ -28,6 +31,16 @@
 // is the record that was current, where it stands now, or no row; and the
 // same command given again by the same keys changes no row but those it
 // changes on the unchanged plant (the record where it stands now).
+// In every run in which no other program wrote since the window read (held,
+// failing, free, on the unchanged plant, with rows put before the record or
+// its table rebuilt), a refusal of a stale row (3167, 3197) fails the row,
+// naming the message.
+// The table of own changes (befehle::EigeneAenderung): another window of
+// this program on the command's record (its master data, its name, a mass
+// change, a second protocol window) changes it first; the command then
+// stores what it stores on the unchanged plant, says nothing else, and its
+// window shows the new data; where the other window changed the very row,
+// the command refuses once without blaming another program.
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no
 // print), then free (the window shows what a fresh query returns).
@@ -36,6 +49,9 @@
 // QOR_TEST_MIT_FENSTERMANAGER: as on a desktop, the window manager gives
 // the focus back to the command's window when its message closes.
 #include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
@@ -136,6 +152,26 @@ bool imEinenRahmen(const QString& meldung, int nummer)
     return meldung.endsWith(QStringLiteral(" (Fehler %1).").arg(nummer)) && !meldung.contains(QStringLiteral("Fehler Nummer"));
 }
 
+// The refusals of a stale row among the prompts (messages and questions):
+// those that name the error a write meets on a row another program deleted
+// or changed (3167, 3197). Where no other program wrote since the window
+// read, each is a false refusal of the user's own work, said in full.
+QString falscheWeigerungen(const QStringList& prompts, const QString& lauf)
+{
+    static const QRegularExpression weigerung(QStringLiteral("\\b(%1|%2)\\b").arg(db::errRecordDeleted).arg(db::errRecordChanged));
+    QStringList gefunden;
+    for (const QString& p : prompts)
+        if (weigerung.match(p).hasMatch()) gefunden << QStringLiteral("  \"") + p + QLatin1Char('"');
+    if (gefunden.isEmpty()) return QString();
+    return lauf + QStringLiteral(": eine Weigerung, obwohl kein anderes Programm seit dem Lesen des Fensters schrieb:\n") +
+           gefunden.join(QLatin1Char('\n'));
+}
+#define KEINE_FALSCHE_WEIGERUNG(prompts, lauf)                                   \
+    do {                                                                         \
+        const QString befund_ = falscheWeigerungen((prompts), (lauf));           \
+        QVERIFY2(befund_.isEmpty(), qPrintable(befund_));                        \
+    } while (false)
+
 // Whether row i belongs to the part of the table this run takes:
 // QOR_BEFEHLE_TEIL=k/n takes the rows k, k + n, k + 2n, … (counted from 1);
 // without it, every row.
@@ -185,6 +221,8 @@ private:
 struct Referenz {
     QList<qortest::Zeilenaenderung> aenderung;
     QStringList fragen;
+    // The messages that were no question (a count, a note).
+    QStringList meldungen;
 };
 QMap<int, Referenz>& referenzen()
 {
@@ -257,12 +295,19 @@ QString ohneZahlen(QString s)
     return s.replace(zahl, QStringLiteral("#"));
 }
 
+// Whether a prompt is the question f asked again: with other numbers, or
+// after words on what changed meanwhile.
+bool wiederGefragt(const QString& prompt, const QString& f)
+{
+    return ohneZahlen(prompt) == ohneZahlen(f) || (prompt != f && ohneZahlen(prompt).endsWith(ohneZahlen(f)));
+}
+
 // Whether a prompt is one of the command's questions on the unchanged
-// plant, asked again with other numbers.
+// plant, asked again.
 bool istWiederholt(const QString& prompt, const QStringList& fragen)
 {
     return !prompt.isEmpty() && !fragen.contains(prompt) &&
-           std::any_of(fragen.cbegin(), fragen.cend(), [&](const QString& f) { return ohneZahlen(f) == ohneZahlen(prompt); });
+           std::any_of(fragen.cbegin(), fragen.cend(), [&](const QString& f) { return wiederGefragt(prompt, f); });
 }
 
 // The answers of the fourth run: the command's own questions (as on the
@@ -278,7 +323,7 @@ qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
                 offen->removeAt(i);
                 return std::nullopt;
             }
-        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return ohneZahlen(q) == ohneZahlen(f); });
+        const bool wieder = std::any_of(fragen.cbegin(), fragen.cend(), [&f](const QString& q) { return wiederGefragt(f, q); });
         return wieder ? vbNo : vbYes;
     };
 }
@@ -307,6 +352,11 @@ QList<qortest::Zeilenaenderung> erlaubteZeilen(const QList<qortest::Zeilenaender
                 if (z.spalten.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
             return -1;
         };
+        // (Every row of a component renumbered under its new key.)
+        if (!lauf.plan.komponenteVorher.isEmpty())
+            for (const QString& name : {QStringLiteral("FileIndex"), QStringLiteral("FileAbove"), QStringLiteral("TeNummer")})
+                if (spalte(name) >= 0 && z.vorher.value(spalte(name)) == lauf.plan.komponenteVorher)
+                    z.vorher[spalte(name)] = lauf.plan.komponenteDanach;
         bool desSatzes = z.tabelle.compare(lauf.satz.tabelle, Qt::CaseInsensitive) == 0;
         for (const auto& [name, wert] : lauf.satz.schluessel)
             desSatzes = desSatzes && spalte(name) >= 0 && z.vorher.value(spalte(name)) == wert.toString();
@@ -355,6 +405,49 @@ private slots:
     void anderesProgrammBeiDerFrage_data() { vierteLaeufe(true); }
     void anderesProgrammBeiDerFrage() { vierterLaufDerZeile(true); }
 
+    // The table of own changes: each command with each change another
+    // window of this program makes meanwhile to the record it works on.
+    void eigeneAenderung_data()
+    {
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<int>("aenderung");
+        const QList<befehle::Fall> alle = befehle::alle();
+        const QList<befehle::EigeneFall> eigene = befehle::alleEigenen();
+        for (int i = 0; i < alle.size(); ++i) {
+            if (!imTeil(i)) continue;
+            for (int j = 0; j < eigene.size(); ++j) {
+                const QStringList befehle = eigene.at(j).neu()->befehle();
+                if (std::any_of(befehle.cbegin(), befehle.cend(), [&](const QString& b) { return alle.at(i).name.startsWith(b); }))
+                    QTest::newRow(qPrintable(eigene.at(j).name + QStringLiteral(" | ") + alle.at(i).name)) << i << j;
+            }
+        }
+    }
+
+    void eigeneAenderung()
+    {
+        if (!QTest::currentDataTag()) QSKIP("Keine Befehle mit eigenen Änderungen in diesem Teil");
+        QFETCH(int, nr);
+        QFETCH(int, aenderung);
+        referenzSichern(nr);
+        if (QTest::currentTestFailed()) return;
+        const Referenz referenz = referenzen().value(nr);
+        std::unique_ptr<befehle::Befehl> b = befehle::alle().at(nr).neu();
+        std::unique_ptr<befehle::EigeneAenderung> a = befehle::alleEigenen().at(aenderung).neu();
+        qortest::Fixture fx(b->inhalt());
+        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+        const Aufraeumen<befehle::EigeneAenderung> aufraeumenEigene{a.get()};
+        b->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        befehlsfenster() = nullptr;
+        if (!a->imBefehlsfenster()) eigeneAendern(*b, *a, fx);
+        if (QTest::currentTestFailed()) return;
+        b->laufen([&] {
+            if (a->imBefehlsfenster()) eigeneAendern(*b, *a, fx);
+            if (QTest::currentTestFailed()) return;
+            nachDerEigenenAenderung(*b, *a, fx, referenz);
+        });
+    }
+
     void lesenGehaltenDannFrei_data()
     {
         QTest::addColumn<int>("nr");
@@ -378,6 +471,117 @@ private slots:
     }
 
 private:
+    // The own change made in its window; then the user clicks back into the
+    // command's window, where the focus was.
+    // The window the command is given in, as the user left it for the own
+    // change.
+    static QPointer<QWidget>& befehlsfenster()
+    {
+        static QPointer<QWidget> f;
+        return f;
+    }
+    static void eigeneAendern(befehle::Befehl& b, befehle::EigeneAenderung& a, qortest::Fixture& fx)
+    {
+        const QPointer<QWidget> fenster = QApplication::activeWindow();
+        befehlsfenster() = fenster;
+        const QPointer<QWidget> fokus = QApplication::focusWidget();
+        QPointer<QMdiSubWindow> unterfenster;
+        for (QWidget* w = fokus; w && !unterfenster; w = w->parentWidget()) unterfenster = qobject_cast<QMdiSubWindow*>(w);
+        a.aendern(fx, b.datensatz());
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        if (!fenster || !fenster->isVisible()) return;
+        fenster->activateWindow();
+        QVERIFY2(befehle::imVordergrund(fenster), "Das Fenster des Befehls wurde nach der eigenen Änderung nicht wieder aktiv");
+        if (unterfenster && unterfenster->mdiArea()) unterfenster->mdiArea()->setActiveSubWindow(unterfenster);
+        if (fokus) fokus->setFocus(Qt::MouseFocusReason);
+        QVERIFY(qortest::warteAufRuhe());
+    }
+
+    // The command after the own change: it stores what it stores on the
+    // unchanged plant, refuses nothing, says what it says there, and its
+    // window shows what the database holds and the new data.
+    void nachDerEigenenAenderung(befehle::Befehl& b, befehle::EigeneAenderung& a, qortest::Fixture& fx, const Referenz& referenz)
+    {
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QString datenbank = b.datenbank(fx);
+        const auto zeilen = qortest::zeilenStand(datenbank);
+        const auto stand = qortest::tabellenStand(datenbank);
+        if (!befehlsfenster()) befehlsfenster() = QApplication::activeWindow();
+        const QPointer<QWidget> fenster = befehlsfenster();
+        QStringList prompts, gemeldet;
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            meldungen.waehle(antwortwahl(referenz.fragen));
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(b));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(keinFensterOffen(b));
+            prompts = meldungen.prompts;
+            gemeldet = meldungen.meldungen();
+            for (const QString& f : fragenVon(meldungen))
+                if (!referenz.fragen.contains(f)) gemeldet << f;
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        if (a.dieselbeZeile()) {
+            // The very row changed in the other window: refused once,
+            // nothing stored, no other program blamed.
+            QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+            QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung: ") + prompts.join(QStringLiteral(" | "))));
+            static const QRegularExpression anderes(QStringLiteral("andere[ns]? Programm"));
+            QVERIFY2(!anderes.match(gemeldet.first()).hasMatch(),
+                     qPrintable(QStringLiteral("Die Weigerung nennt ein anderes Programm, obwohl ein Fenster dieses Programms die Zeile "
+                                               "änderte: ") +
+                                gemeldet.first()));
+            return;
+        }
+        KEINE_FALSCHE_WEIGERUNG(prompts, QStringLiteral("Nach einer Änderung in einem eigenen Fenster"));
+        const QList<qortest::Zeilenaenderung> aenderung =
+            ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
+        const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nGeändert:\n") +
+                              qortest::inWorten(aenderung).join(QLatin1Char('\n')) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
+                              qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
+        QVERIFY2(gemeldet == referenz.meldungen,
+                 qPrintable(QStringLiteral("nicht die Meldungen der unveränderten Anlage (") + referenz.meldungen.join(QStringLiteral(" | ")) +
+                            QLatin1Char(')') + alles));
+        QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
+        b.gespeichert(fx);
+        if (QTest::currentTestFailed()) return;
+        QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
+        gezeigt.sort();
+        abgefragt.sort();
+        QVERIFY2(!a.zeigtAlleZeilen() || gezeigt == abgefragt, qPrintable(QStringLiteral("Das Fenster zeigt nicht, was die Datenbank enthält:\n  gezeigt:   ") +
+                                                  gezeigt.join(QStringLiteral(" | ")) + QStringLiteral("\n  abgefragt: ") +
+                                                  abgefragt.join(QStringLiteral(" | "))));
+        if (!a.zuSehen().isEmpty())
+            QVERIFY2(zeigtText(fenster, a.zuSehen()),
+                     qPrintable(QStringLiteral("Das Fenster des Befehls zeigt nicht '%1' (Titel: %2)")
+                                    .arg(a.zuSehen(), titel(fenster).join(QStringLiteral(" | ")))));
+    }
+
+    // The captions of a window and of the windows in it (its frame's
+    // sub-windows), and the texts of its labels.
+    static QStringList titel(QWidget* fenster)
+    {
+        QStringList t;
+        if (!fenster) return t;
+        t << fenster->windowTitle();
+        for (const QWidget* w : fenster->findChildren<QWidget*>())
+            if (w->isVisible() && (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) || !w->windowTitle().isEmpty()))
+                t << w->windowTitle();
+        for (const QLabel* l : fenster->findChildren<QLabel*>())
+            if (l->isVisible()) t << l->text();
+        t.removeAll(QString());
+        return t;
+    }
+    static bool zeigtText(QWidget* fenster, const QString& text)
+    {
+        const QStringList t = titel(fenster);
+        return std::any_of(t.cbegin(), t.cend(), [&text](const QString& s) { return s.contains(text); });
+    }
+
     // The fourth run's comparison of window and database (and its current
     // row) when it waits for the command's dialog to close.
     std::function<void()> nachDemDialog_;
@@ -451,7 +655,7 @@ private:
         const auto stand = qortest::tabellenStand(datenbank);
         QVERIFY(!stand.isEmpty());
         const auto zeilen = qortest::zeilenStand(datenbank);
-        QStringList fragen;
+        QStringList fragen, hinweise;
         const QStringList fenster = b.fensterstand();
 
         // Held by another program: one message, nothing stored, the window
@@ -468,6 +672,7 @@ private:
             QVERIFY(qortest::warteAufRuhe());
             QVERIFY(keinFensterOffen(b));
             QVERIFY2(zurueckImFenster(vorher), "das Fenster wurde nach der Meldung nicht wieder aktiv");
+            KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, QStringLiteral("Gehalten"));
             const QStringList gemeldet = meldungen.meldungen();
             QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("Meldungen: ") + meldungen.prompts.join(QStringLiteral(" | "))));
             QVERIFY2(gemeldet.first().contains(b.meldung()), qPrintable(gemeldet.first()));
@@ -506,10 +711,12 @@ private:
                 getroffen = fehler.getroffen();
                 datei = fehler.ersteDatei();
             }
+            KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, getroffen ? lauf : QStringLiteral("Frei"));
             if (!getroffen) {
                 for (const QString& m : meldungen.meldungen())
                     QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
                 fragen = fragenVon(meldungen);
+                hinweise = meldungen.meldungen();
                 break;
             }
             QVERIFY(keinFensterOffen(b));
@@ -539,16 +746,31 @@ private:
             b.ausfuehren();
             if (QTest::currentTestFailed()) return;
             QVERIFY(keinFensterOffen(b));
+            KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, QStringLiteral("Frei"));
             for (const QString& m : meldungen.meldungen())
                 QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
             fragen = fragenVon(meldungen);
+            hinweise = meldungen.meldungen();
         }
         QCOMPARE(core::Laufmarke::lebende(), 0);
         if (!b.datensatz().leer())
-            referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragen});
+            referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragen, hinweise});
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(fensterDanach, fenster);
+    }
+
+    // What the command of row nr does on the unchanged plant, kept from
+    // its free run, or made by a run of its own.
+    void referenzSichern(int nr)
+    {
+        if (referenzen().contains(nr)) return;
+        std::unique_ptr<befehle::Befehl> b = befehle::alle().at(nr).neu();
+        qortest::Fixture fx(b->inhalt());
+        const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
+        b->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        b->laufen([&] { referenzLauf(*b, fx, nr); });
     }
 
     // The command on the unchanged plant, for the measure of its fourth run.
@@ -562,15 +784,18 @@ private:
         if (QTest::currentTestFailed()) return;
         QVERIFY(keinFensterOffen(b));
         QCOMPARE(core::Laufmarke::lebende(), 0);
+        KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, QStringLiteral("Auf der unveränderten Anlage"));
         for (const QString& m : meldungen.meldungen()) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
-        referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragenVon(meldungen)});
+        referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragenVon(meldungen),
+                                 meldungen.meldungen()});
         b.gespeichert(fx);
     }
 
     // The rows of the fourth run (beiDerFrage: of the run at the question):
     // each command on a record, with each kind of change its record allows;
-    // at the question, each command that asks (its answers say so), with the
-    // kinds that change what the question is about.
+    // at the question, each command that asks (its answers say so), with
+    // every kind as well: rows put before the record, another record at its
+    // rowid or its table rebuilt while the question waits included.
     static void vierteLaeufe(bool beiDerFrage)
     {
         QTest::addColumn<int>("nr");
@@ -582,10 +807,7 @@ private:
             const qortest::Datensatz satz = b->datensatz();
             if (satz.leer() || (beiDerFrage && !fragt(*b))) continue;
             for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
-                if (!qortest::moeglich(satz, e)) continue;
-                if (beiDerFrage && (e == qortest::Eingriff::Verschoben || e == qortest::Eingriff::Ersetzt ||
-                                    e == qortest::Eingriff::Umgebaut))
-                    continue;
+                if (!qortest::moeglich(satz, e) || !b->mitEingriff(e, beiDerFrage)) continue;
                 QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
             }
         }
@@ -597,15 +819,8 @@ private:
         QFETCH(int, nr);
         QFETCH(int, eingriff);
         const befehle::Fall fall = befehle::alle().at(nr);
-        if (!referenzen().contains(nr)) {
-            std::unique_ptr<befehle::Befehl> b = fall.neu();
-            qortest::Fixture fx(b->inhalt());
-            const Aufraeumen<befehle::Befehl> aufraeumen{b.get()};
-            b->vorbereiten(fx);
-            if (QTest::currentTestFailed()) return;
-            b->laufen([&] { referenzLauf(*b, fx, nr); });
-            if (QTest::currentTestFailed()) return;
-        }
+        referenzSichern(nr);
+        if (QTest::currentTestFailed()) return;
         const Referenz referenz = referenzen().value(nr);
         if (beiDerFrage && referenz.fragen.isEmpty()) QSKIP("Der Befehl fragt auf der unveränderten Anlage nichts");
         std::unique_ptr<befehle::Befehl> b = fall.neu();
@@ -643,6 +858,8 @@ private:
         // (The same new keys the copies get.)
         if (eingriff == qortest::Eingriff::Verschoben) lauf->kopien = qortest::freieSchluessel(lauf->datenbank, lauf->satz, 2);
         lauf->plan = qortest::planeEingriff(lauf->datenbank, lauf->satz, eingriff);
+        if (lauf->plan.anweisungen.isEmpty() && eingriff == qortest::Eingriff::LeerGefuellt)
+            QSKIP("Der Datensatz des Befehls hat kein leeres Textfeld");
         QVERIFY2(!lauf->plan.anweisungen.isEmpty(), "Der Datensatz des Befehls ist nicht in der Datenbank");
         lauf->aktuellVorher = b.aktuelleZeile();
         const auto aendern = [lauf] {
@@ -652,7 +869,7 @@ private:
         };
         std::unique_ptr<qortest::BeiDerFrage> frage;
         if (beiDerFrage) {
-            frage = std::make_unique<qortest::BeiDerFrage>(QString(), aendern);
+            frage = std::make_unique<qortest::BeiDerFrage>(b.frageDesEingriffs(), aendern);
         } else {
             aendern();
             QVERIFY(lauf->geschrieben);
@@ -713,6 +930,8 @@ private:
             return std::none_of(gemeldet.cbegin(), gemeldet.cend(), [](const QString& m) { return m.contains(QStringLiteral("Fehler")); });
         };
         if (wieAufDerUnveraenderten(eingriff)) {
+            // The record itself untouched: a refusal of it is false.
+            KEINE_FALSCHE_WEIGERUNG(prompts, qortest::inWorten(eingriff) + alles);
             // The rows before it untouched, the record's change the same.
             QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
             for (const QString& m : gemeldet) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m + alles));
@@ -726,17 +945,24 @@ private:
         // The report: the one message, or the question asked again.
         const QString bericht = gemeldet.value(0);
         const bool wiederGefragt = istWiederholt(bericht, referenz.fragen);
-        const bool nenntIhn = wiederGefragt || bericht.contains(satz.name);
+        // (With its component renumbered every row of it moved alike: the
+        // record may be named by its component, or by the first of its
+        // rows the command met.)
+        const bool nenntIhn = wiederGefragt || bericht.contains(satz.name) ||
+                              (eingriff == qortest::Eingriff::KomponenteUmgeschluesselt &&
+                               (bericht.contains(lauf.plan.komponenteName) ||
+                                bericht.contains(QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff)))));
         // Where it may, the command stores what it stores on the unchanged
         // plant (a new entry in the folder still shown, an export of the
         // record as it is now), with the changed column's value as it is now
         // where it takes it from the record.
-        const bool ganz = b.landet(eingriff) && ohneFehler() &&
+        const qortest::Eingriff art = qortest::wieBeurteilt(eingriff);
+        const bool ganz = b.landet(art) && ohneFehler() &&
                           (aenderung == referenz.aenderung ||
                            (eingriff == qortest::Eingriff::FeldGeaendert &&
                             aenderung == mitFeldwert(referenz.aenderung, lauf.plan.feldwertVorher, lauf.plan.feldwertDanach)));
         if (ganz) {
-        } else if (b.landet(eingriff) && !aenderung.isEmpty()) {
+        } else if (b.landet(art) && !aenderung.isEmpty()) {
             // What it stores is a part of what it stores on the unchanged
             // plant; what it leaves out (the record) it names once, in the
             // frame of a stale row, with its number; no unexpected error.
@@ -759,6 +985,12 @@ private:
         const QString nummer = QStringLiteral("(Fehler %1)").arg(qortest::fehlerNach(eingriff));
         if (!wiederGefragt && !bericht.contains(nummer))
             befunde_ << QStringLiteral("Die Meldung nennt nicht ") + nummer + QStringLiteral(": ") + bericht;
+        // The user logged in is another row now: his session's commands
+        // are refused with words that say to log in again.
+        static const QRegularExpression neuAnmelden(QStringLiteral("anmelden|melden Sie sich[^.]* an|Anmeldung"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (eingriff == qortest::Eingriff::AngemeldeterNeu && !neuAnmelden.match(bericht).hasMatch())
+            befunde_ << QStringLiteral("Die Meldung sagt nicht, sich neu anzumelden: ") + bericht;
         // After a refused write, or one that left the record out, the window
         // shows what the database holds, its current row on the record
         // chosen or on none. A dialog that stays open with what was typed

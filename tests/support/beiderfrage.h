@@ -1,8 +1,9 @@
 // Something that happens while the program's question is open: another
 // program changes rows between the user's click and the answer. It runs as
 // the message window with that question comes up, before anybody (the
-// user, qortest::EchteMeldungen) can answer it. With no text given, at the
-// first question of any words (the program's message window with "&Ja" or
+// user, qortest::EchteMeldungen) can answer it: at the first message of
+// the text given, or question whose words contain it; with no text given,
+// at the first question of any words (the program's message window with "&Ja" or
 // "Abbrechen", the platform's box with more than one button).
 #pragma once
 
@@ -45,7 +46,7 @@ protected:
         } else {
             return false;
         }
-        if (frage_.isEmpty() ? frage : text == frage_) {
+        if (frage_.isEmpty() ? frage : text == frage_ || (frage && text.contains(frage_))) {
             getan_ = true;
             gefragt_ = text;
             tun_();

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
+#include "core/password.h"
 
 namespace qortest {
 
@@ -20,9 +21,38 @@ QString inWorten(Eingriff e)
     case Eingriff::AlterSchluesselBelegt: return QStringLiteral("Schlüssel geändert, der alte neu belegt");
     case Eingriff::NeuGeschrieben: return QStringLiteral("gelöscht und anders neu geschrieben");
     case Eingriff::FeldGeaendert: return QStringLiteral("Feld geändert");
+    case Eingriff::Zwilling: return QStringLiteral("Schlüssel geändert, eine gleiche Kopie unter dem alten");
+    case Eingriff::LeerGefuellt: return QStringLiteral("leeres Feld gefüllt");
+    case Eingriff::KomponenteUmgeschluesselt: return QStringLiteral("Komponente mit ihren Positionen umgeschlüsselt");
+    case Eingriff::AngemeldeterNeu: return QStringLiteral("Angemeldeter gelöscht und gleich neu geschrieben");
     }
     return QString();
 }
+
+Eingriff wieBeurteilt(Eingriff e)
+{
+    switch (e) {
+    case Eingriff::Zwilling: return Eingriff::AlterSchluesselBelegt;
+    case Eingriff::LeerGefuellt: return Eingriff::FeldGeaendert;
+    case Eingriff::KomponenteUmgeschluesselt: return Eingriff::Umgeschluesselt;
+    case Eingriff::AngemeldeterNeu: return Eingriff::NeuGeschrieben;
+    default: return e;
+    }
+}
+
+namespace {
+// The column of a record's key that holds its component's key: FileIndex
+// of a plant row, TeNummer of a position; "" for none.
+QString komponentenspalte(const Datensatz& d)
+{
+    for (const auto& k : d.schluessel)
+        if ((d.tabelle.compare(QLatin1String("ProtokollKopf"), Qt::CaseInsensitive) == 0 &&
+             k.first.compare(QLatin1String("FileIndex"), Qt::CaseInsensitive) == 0) ||
+            k.first.compare(QLatin1String("TeNummer"), Qt::CaseInsensitive) == 0)
+            return k.first;
+    return QString();
+}
+}  // namespace
 
 bool brauchtFeld(Eingriff e)
 {
@@ -31,6 +61,9 @@ bool brauchtFeld(Eingriff e)
 
 bool moeglich(const Datensatz& d, Eingriff e)
 {
+    if (e == Eingriff::KomponenteUmgeschluesselt) return !komponentenspalte(d).isEmpty();
+    if (e == Eingriff::AngemeldeterNeu) return d.angemeldet && d.tabelle.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
+    if (e == Eingriff::LeerGefuellt) return d.ganzeZeile;
     if (!brauchtFeld(e) || !d.feld.isEmpty()) return true;
     for (const auto& k : d.schluessel)
         if (k.first.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return false;
@@ -63,7 +96,11 @@ int fehlerNach(Eingriff e)
     case Eingriff::Ersetzt:
     case Eingriff::AlterSchluesselBelegt:
     case Eingriff::NeuGeschrieben:
-    case Eingriff::FeldGeaendert: break;
+    case Eingriff::FeldGeaendert:
+    case Eingriff::Zwilling:
+    case Eingriff::LeerGefuellt:
+    case Eingriff::KomponenteUmgeschluesselt:
+    case Eingriff::AngemeldeterNeu: break;
     }
     return db::errRecordChanged;
 }
@@ -139,7 +176,28 @@ QList<FremdeAnweisung> eingriff(db::Database& d, const FremdeZeile& z, Eingriff 
                  {}},
                 {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
     case Eingriff::FeldGeaendert:
+    case Eingriff::LeerGefuellt:
         return {{QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, z.andererInhalt, z.bedingung), z.andererInhaltWerte + z.werte}};
+    case Eingriff::Zwilling:
+        // The rows renumbered; copies of them with every value under the
+        // old key, at new rowids.
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(t, z.bedingung),
+                 z.werte},
+                {QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t, z.neuerSchluessel, z.bedingung), z.neuerSchluesselWerte + z.werte},
+                {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM [qortest_alt]").arg(t, liste), {}},
+                {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
+    case Eingriff::AngemeldeterNeu:
+        // The rows deleted and written again at their rowids, with what
+        // andererInhalt sets (another password).
+        return {{QStringLiteral("CREATE TEMP TABLE [qortest_alt] AS SELECT rowid AS [qortest_rowid], * FROM %1 WHERE %2").arg(t, z.bedingung),
+                 z.werte},
+                {QStringLiteral("DELETE FROM %1 WHERE %2").arg(t, z.bedingung), z.werte},
+                {QStringLiteral("UPDATE [qortest_alt] SET %1").arg(z.andererInhalt), z.andererInhaltWerte},
+                {QStringLiteral("INSERT INTO %1 (rowid,%2) SELECT [qortest_rowid],%2 FROM [qortest_alt]").arg(t, liste), {}},
+                {QStringLiteral("DROP TABLE [qortest_alt]"), {}}};
+    case Eingriff::KomponenteUmgeschluesselt:
+        // Spelled out by planeEingriff (several tables).
+        break;
     }
     return {};
 }
@@ -284,6 +342,67 @@ QList<FremdeAnweisung> eingriff(const QString& pfad, const Datensatz& d, Eingrif
     return planeEingriff(pfad, d, e).anweisungen;
 }
 
+namespace {
+
+// The component the record is or hangs on given another key (a free one
+// of the plant's table), with its positions and the rows under it.
+Eingriffsplan komponenteUmschluesseln(db::Database& db, const QString& pfad, const Datensatz& d)
+{
+    Eingriffsplan plan;
+    const QString spalte = komponentenspalte(d);
+    QString alt;
+    for (const auto& k : d.schluessel)
+        if (k.first == spalte) alt = k.second.toString();
+    const Datensatz komponente{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), alt}}, d.name};
+    const QStringList neu = freieSchluessel(pfad, komponente, 1);
+    if (neu.isEmpty()) return plan;
+    plan.komponenteVorher = alt;
+    plan.komponenteDanach = neu.first();
+    for (const auto& [tabelle, feld] : {std::pair{QStringLiteral("ProtokollKopf"), QStringLiteral("FileIndex")},
+                                        std::pair{QStringLiteral("ProtokollKopf"), QStringLiteral("FileAbove")},
+                                        std::pair{QStringLiteral("ProtokollPositionen"), QStringLiteral("TeNummer")}})
+        plan.anweisungen << FremdeAnweisung{QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                                .arg(db::Database::quoteName(tabelle), db::Database::quoteName(feld)),
+                                            {neu.first(), alt}};
+    for (const auto& k : d.schluessel) plan.schluesselDanach << (k.first == spalte ? neu.first() : k.second.toString());
+    plan.komponenteName =
+        db.scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {alt}).toString();
+    return plan;
+}
+
+// A column of the record that holds nothing (NULL), of text, outside the
+// key (the widest such column), given a value: a word where it fits, else
+// a digit.
+Eingriffsplan leeresFeldFuellen(db::Database& db, const Datensatz& d)
+{
+    Eingriffsplan plan;
+    const QString tabelle = db::Database::quoteName(d.tabelle);
+    QList<db::FieldDef> felder = db.tableDef(d.tabelle).fields;
+    std::stable_sort(felder.begin(), felder.end(), [](const db::FieldDef& a, const db::FieldDef& b) { return a.size > b.size; });
+    for (const db::FieldDef& f : felder) {
+        if (f.type != db::FieldType::Text || d.eigen.contains(f.name, Qt::CaseInsensitive)) continue;
+        bool imSchluessel = false;
+        for (const auto& k : d.schluessel) imSchluessel = imSchluessel || k.first.compare(f.name, Qt::CaseInsensitive) == 0;
+        const QString name = db::Database::quoteName(f.name);
+        if (imSchluessel ||
+            db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(tabelle) + bedingung(d) +
+                          QStringLiteral(" AND %1 IS NOT NULL").arg(name),
+                      werte(d))
+                    .toInt() > 0)
+            continue;
+        plan.feld = f.name;
+        plan.feldwertDanach = f.size >= 5 ? QStringLiteral("fremd") : QStringLiteral("1");
+        for (const auto& k : d.schluessel) plan.schluesselDanach << k.second.toString();
+        plan.anweisungen << FremdeAnweisung{QStringLiteral("UPDATE %1 SET %2 = ? WHERE ").arg(tabelle, name) + bedingung(d),
+                                            QVariantList{plan.feldwertDanach} + werte(d)};
+        return plan;
+    }
+    qWarning().noquote() << "Kein leeres Feld von" << d.name << "in" << d.tabelle;
+    return plan;
+}
+
+}  // namespace
+
 Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
 {
     Eingriffsplan plan;
@@ -329,6 +448,8 @@ Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
             qWarning().noquote() << "Kein Feld außer dem Schlüssel von" << d.name << "in" << d.tabelle;
             return plan;
         }
+        if (e == Eingriff::KomponenteUmgeschluesselt) return komponenteUmschluesseln(*db, pfad, d);
+        if (e == Eingriff::LeerGefuellt) return leeresFeldFuellen(*db, d);
         // What another record holds that differs from the record: the
         // column's new value, and values of its own in the further columns.
         QStringList anders;
@@ -378,6 +499,20 @@ Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e)
             z.andererInhalt = anders.join(QStringLiteral(", "));
             z.andererInhaltWerte = andersWerte;
             break;
+        case Eingriff::Zwilling: {
+            const QStringList neu = freieSchluessel(pfad, d, 1);
+            if (neu.isEmpty()) return plan;
+            z.neuerSchluessel = db::Database::quoteName(letzte) + QStringLiteral(" = ?");
+            z.neuerSchluesselWerte = {neu.first()};
+            plan.schluesselDanach = neuerSchluessel(neu.first());
+            break;
+        }
+        case Eingriff::AngemeldeterNeu:
+            z.andererInhalt = QStringLiteral("[Paßwort] = ?");
+            z.andererInhaltWerte = {hashPassword(QStringLiteral("fremd"))};
+            break;
+        case Eingriff::LeerGefuellt:
+        case Eingriff::KomponenteUmgeschluesselt: break;
         case Eingriff::FeldGeaendert:
             z.andererInhalt = db::Database::quoteName(feld) + QStringLiteral(" = ?");
             z.andererInhaltWerte = {feldNeu};

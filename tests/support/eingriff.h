@@ -5,8 +5,12 @@
 // and the record's old rowid holds another record), deletes it and puts
 // another record at its rowid, rebuilds its table so that every row moves
 // to another rowid, changes its key and puts another record under the old
-// one, deletes it and writes another record under its key, or changes a
-// column the window shows and keeps the key. The statements run through
+// one, deletes it and writes another record under its key, changes a
+// column the window shows and keeps the key, changes its key and puts a
+// copy with every value under the old one (a twin), fills a column it held
+// empty, renumbers the component it is or hangs on together with the
+// positions, or deletes the user logged in and writes him anew with his
+// name and level. The statements run through
 // qortest::anderesProgrammSchreibt, in a process of their own.
 //   const qortest::Datensatz halle{QStringLiteral("ProtokollKopf"), {{QStringLiteral("FileIndex"), kHalle}}, QStringLiteral("Halle 1")};
 //   QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), qortest::eingriff(fx.dbPath(), halle, qortest::Eingriff::Ersetzt)));
@@ -53,6 +57,15 @@ struct Datensatz {
     QString feld;
     // The value it gets there; a text of its own ("… (fremd)") when empty.
     QString feldwert;
+    // The user logged in (the record a command of the own account works
+    // on): another program may delete him and write him anew.
+    bool angemeldet = false;
+    // The window writes the whole row as it read it (a grid over the
+    // table, a dialog of every field): a column it read empty and another
+    // program filled meanwhile (LeerGefuellt) is a change of what it
+    // writes. A window that writes some columns alone (a name, a type
+    // over several entries) may write them after such a change.
+    bool ganzeZeile = false;
     bool leer() const { return tabelle.isEmpty(); }
 };
 // The record's key in words: its values joined by "/" ("0000000002/000001/0010").
@@ -70,12 +83,26 @@ enum class Eingriff {
                              // the old key
     NeuGeschrieben,    // deleted, and another record (other values) written under its key, at a new rowid
     FeldGeaendert,     // a column the window shows (Datensatz::feld) given another value, key and rowid kept
+    Zwilling,          // its key changed as Umgeschluesselt, and a copy with every value of it put under the old key
+    LeerGefuellt,      // a column of it that held nothing (NULL) given a value, key and rowid kept (a record
+                       // whose window writes the whole row, Datensatz::ganzeZeile)
+    KomponenteUmgeschluesselt,   // the component it is or hangs on (a plant row, a position's TeNummer) given
+                                 // another key, together with its positions and the rows under it
+    AngemeldeterNeu,   // the user logged in (Datensatz::angemeldet) deleted and written anew at his rowid, with
+                       // his name and level and another password
 };
 // What a command's record meets between the window's read and the write.
 constexpr Eingriff kAlleEingriffe[] = {Eingriff::Geloescht,      Eingriff::Umgeschluesselt,       Eingriff::Verschoben,
                                        Eingriff::Ersetzt,        Eingriff::Umgebaut,              Eingriff::AlterSchluesselBelegt,
-                                       Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert};
+                                       Eingriff::NeuGeschrieben, Eingriff::FeldGeaendert,
+                                       Eingriff::Zwilling,       Eingriff::LeerGefuellt,
+                                       Eingriff::KomponenteUmgeschluesselt, Eingriff::AngemeldeterNeu};
 QString inWorten(Eingriff e);
+// The kind of the first ones that a command judges the change by
+// (Befehl::landet): a twin under the old key as another record there, a
+// column filled as a column changed, the component renumbered as the key
+// changed, the user written anew as another record under the key.
+Eingriff wieBeurteilt(Eingriff e);
 // The error a write or delete by the record's key meets after the change
 // (db::errRecordDeleted, db::errRecordChanged); 0 where it finds the record.
 int fehlerNach(Eingriff e);
@@ -101,6 +128,11 @@ struct Eingriffsplan {
     // it held (in the first of the record's rows) and the one it holds now.
     QString feld;
     QString feldwertVorher, feldwertDanach;
+    // KomponenteUmgeschluesselt: the component's key before and after (in
+    // every column that holds it: FileIndex, FileAbove, TeNummer).
+    QString komponenteVorher, komponenteDanach;
+    // and its name, by which a window calls it.
+    QString komponenteName;
 };
 Eingriffsplan planeEingriff(const QString& pfad, const Datensatz& d, Eingriff e);
 // Its statements alone.
