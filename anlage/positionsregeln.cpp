@@ -103,27 +103,61 @@ QString MeldungKomponenteFehlt(const QString& name, int nummer, const QString& z
 {
     QString text =
         (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
-        QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
-                       "werden keine Positionen gespeichert.");
+        QStringLiteral(" ist nicht mehr vorhanden (sie wurde inzwischen gelöscht oder durch einen anderen Eintrag "
+                       "ersetzt). Es werden keine Positionen gespeichert.");
     if (!zusatz.isEmpty()) text += QLatin1Char(' ') + zusatz;
     return nummer ? db::textWithNumber(nummer, text) : text;
 }
 
+QString MeldungKomponenteUmnummeriert(const QString& name, int nummer, const QString& zusatz)
+{
+    QString text =
+        (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
+        QStringLiteral(" hat inzwischen von einem anderen Programm eine neue Nummer erhalten.");
+    if (!zusatz.isEmpty()) text += QLatin1Char(' ') + zusatz;
+    return nummer ? db::textWithNumber(nummer, text) : text;
+}
+
+KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand)
+{
+    KomponenteJetzt k;
+    const auto daten = [&k](const QVariantList& z) {
+        k.schluessel = Nz(z.value(0));
+        k.name = Nz(z.value(2));
+        k.identNr = Nz(z.value(3));
+        k.vorgabeGewerk = Nz(z.value(4));
+    };
+    static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher] "
+                                                  "FROM [ProtokollKopf] WHERE ");
+    if (!zustand.kopfGelesen || zustand.kopfRowid == 0) {
+        // Known by its key alone.
+        const QList<QVariantList> z = db.query(spalten + QStringLiteral("[FileIndex] = ?"), {zustand.Tag});
+        if (z.isEmpty())
+            k.fehler = db::errRecordDeleted;
+        else
+            daten(z.first());
+        return k;
+    }
+    // The row read, wherever its key went; the kind of record it is
+    // (component or folder) is not changed by any command on it.
+    const QList<QVariantList> z = db.query(spalten + QStringLiteral("_rowid_ = ?"), {QVariant(zustand.kopfRowid)});
+    if (!z.isEmpty() && Nz(z.first().value(1)) == zustand.strFileTyp) {
+        daten(z.first());
+        if (k.schluessel != zustand.Tag) k.fehler = db::errRecordChanged;   // renumbered
+        return k;
+    }
+    // The row read gone (or another kind of record in its place): another
+    // record under the key replaced it, else it was deleted.
+    const bool andererSatz =
+        !z.isEmpty() ||
+        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag}).isEmpty();
+    k.fehler = andererSatz ? db::errRecordChanged : db::errRecordDeleted;
+    return k;
+}
+
 int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand)
 {
-    const QList<QVariantList> zeile =
-        db.query(QStringLiteral("SELECT [FileTyp], [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag});
-    if (!zeile.isEmpty())
-        return !zustand.kopfGelesen || (Nz(zeile.first().value(0)) == zustand.strFileTyp &&
-                                        Nz(zeile.first().value(1)) == zustand.strIdentNr)
-                   ? 0
-                   : db::errRecordChanged;
-    // No row under the key: the row read, still standing under another key
-    // (or another record in its place), was changed, not deleted.
-    if (zustand.kopfRowid != 0 &&
-        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(zustand.kopfRowid)}).isEmpty())
-        return db::errRecordChanged;
-    return db::errRecordDeleted;
+    return KomponenteLesen(db, zustand).fehler;
 }
 
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)
