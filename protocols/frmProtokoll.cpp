@@ -1066,6 +1066,21 @@ bool frmProtokoll::Form_Unload()
     return true;
 }
 
+bool frmProtokoll::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Zustand.kopfGelesen)
+        QTimer::singleShot(0, this, [this] {
+            try {
+                const KomponenteJetzt k = KomponenteLesen(*DataProtokollPosition.database(), Zustand);
+                // Only its data: a component renumbered or gone is followed
+                // or said by the next command, not behind the user's back.
+                if (!k.fehler) komponenteZeigen(k);
+            } catch (const db::DbError&) {
+            }
+        });
+    return QWidget::event(event);
+}
+
 void frmProtokoll::closeEvent(QCloseEvent* event)
 {
     if (!Form_Unload()) {

@@ -117,6 +117,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window: the component's data as stored now (a
+    // new name in the caption), read quietly; a read that fails changes nothing.
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
