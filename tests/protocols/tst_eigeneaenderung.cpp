@@ -256,9 +256,9 @@ private slots:
         QVERIFY(qortest::anderesProgrammSchreibt(
             fx.dbPath(), {{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = ? WHERE FileIndex = ?"), {neu, kPumpe}},
                           {QStringLiteral("UPDATE ProtokollPositionen SET TeNummer = ? WHERE TeNummer = ?"), {neu, kPumpe}}}));
-        const QString gefolgt = MeldungKomponenteUmnummeriert(
-            QStringLiteral("Pumpe P1"), 0,
-            QStringLiteral("Das Protokollfenster zeigt sie jetzt unter dieser Nummer, so wie die Datenbank sie enthält."));
+        const QString gefolgt = QStringLiteral("Die Komponente 'Pumpe P1' hat inzwischen von einem anderen Programm eine neue "
+                                               "Nummer erhalten. Das Protokollfenster zeigt sie jetzt unter dieser Nummer, so "
+                                               "wie die Datenbank sie enthält.");
         {
             qortest::EchteMeldungen meldungen;
             meldungen.antworte({aktualisieren ? vbNo : vbYes});
@@ -369,9 +369,10 @@ private slots:
                                       QVERIFY(qortest::warteAufRuhe());
                                       gesagt = meldungen.prompts;
                                   });
+        const QString frage = QStringLiteral("Wollen Sie Ihre Eingaben verwerfen und das Fenster schließen?");
         QCOMPARE(gesagt, (QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted,
                                                              kEingabenBleibenProtokollSchliesst),
-                                      kFrageEingabenVerwerfen, kFrageEingabenVerwerfen}));
+                                      frage, frage}));
         QVERIFY(offenNachNein);
         QTRY_VERIFY(!sub || !sub->isVisible());
     }
