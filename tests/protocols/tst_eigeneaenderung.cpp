@@ -19,6 +19,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/protocols/rastereingabe.h"
 #include "tests/support/dateidialog.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/schreibfehler.h"
 
 using namespace raster;
@@ -417,6 +418,126 @@ private slots:
         QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0000"), QStringLiteral("Text")),
                  QStringLiteral("Pumpe neu"));
         QCOMPARE(a->gridModel->data(a->gridModel->index(0, spText)).toString(), QStringLiteral("Pumpe neu"));
+    }
+
+    // The commands that now read the component, after this program gave it
+    // a new Ident-Nr, and once after another program renumbered it: while
+    // another process holds the database, or with its first write failing,
+    // one message, nothing stored, the window as before (its rows, its
+    // key, the typed text); given again once the database is free, the
+    // command works.
+    void fehlerDannFrei_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<bool>("umnummeriert");
+        for (const char* b : {"Zelle, Pfeil hoch", "Strg+V", "Editor OK", "Aktualisieren"})
+            for (const int f : {int(db::errLocked), 3026}) {
+                if (f == 3026 && QByteArray(b) == "Aktualisieren") continue;   // (reads only)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(b)).arg(f))) << b << f << false;
+            }
+        QTest::newRow("Aktualisieren, umnummeriert, gehalten") << "Aktualisieren" << int(db::errLocked) << true;
+    }
+    void fehlerDannFrei()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(int, fehler);
+        QFETCH(bool, umnummeriert);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        fx.db()->execute(QStringLiteral("INSERT INTO %1 (TeNummer, Objekt, Anweisung, Text) VALUES ('x', '000005', '0010', "
+                                        "'Kupplung')")
+                             .arg(protokoll::kPufferTabelle));
+        // This program's change of the master data, as the dialog stores it.
+        fx.db()->execute(QStringLiteral("UPDATE ProtokollKopf SET IdentNr = 'ID-P1-neu' WHERE FileIndex = ?"), {kPumpe});
+        const QString neu = QStringLiteral("0000000009");
+        if (umnummeriert)
+            QVERIFY(qortest::anderesProgrammSchreibt(
+                fx.dbPath(), {{QStringLiteral("UPDATE ProtokollKopf SET FileIndex = ? WHERE FileIndex = ?"), {neu, kPumpe}},
+                              {QStringLiteral("UPDATE ProtokollPositionen SET TeNummer = ? WHERE TeNummer = ?"), {neu, kPumpe}}}));
+        klick(w->dbGrid, 1, spText);
+        if (befehl == QLatin1String("Zelle, Pfeil hoch")) qortest::tippe(w->dbGrid, QStringLiteral("Welle"));
+        const auto vorher = qortest::zeilenStand(fx.dbPath());
+
+        // The command as the user gives it; inside the editor, run geben.
+        const auto geben = [&](const std::function<void()>& imEditor) {
+            if (befehl == QLatin1String("Zelle, Pfeil hoch")) taste(Qt::Key_Up);
+            else if (befehl == QLatin1String("Strg+V")) taste(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            else if (befehl == QLatin1String("Aktualisieren")) qortest::waehleImRahmen(w->mnuView, w->mnuViewRefresh);
+            else imEditor();
+        };
+        bool editorOffen = false;
+        const auto imEditor = [&] {
+            qortest::inModalemFenster([w] { qortest::waehleImRahmen(w->mnuPopUp, w->mnuPopUpEdit); },
+                                      QStringLiteral("frmProtokollPosition"), [&] {
+                                          auto* d = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
+                                          qortest::fokus(d->txtText);
+                                          qortest::markiere(d->txtText);
+                                          qortest::tippe(d->txtText, QStringLiteral("Welle"));
+                                          {
+                                              std::unique_ptr<qortest::DatabaseHolder> halter;
+                                              std::unique_ptr<qortest::Schreibfehler> platte;
+                                              if (fehler == db::errLocked)
+                                                  halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+                                              else
+                                                  platte = std::make_unique<qortest::Schreibfehler>(1, qortest::Schreibfehler::Voll);
+                                              qortest::EchteMeldungen meldungen;
+                                              QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+                                              QVERIFY(qortest::warteAufRuhe());
+                                              QCOMPARE(meldungen.prompts.size(), 1);
+                                              QVERIFY2(meldungen.prompts.first().contains(QString::number(fehler)),
+                                                       qPrintable(meldungen.prompts.first()));
+                                          }
+                                          editorOffen = d->isVisible() && d->txtText->text() == QLatin1String("Welle");
+                                          qortest::EchteMeldungen meldungen;
+                                          QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+                                          QVERIFY(qortest::warteAufRuhe());
+                                          QCOMPARE(meldungen.prompts, QStringList());
+                                      });
+        };
+        if (befehl == QLatin1String("Editor OK")) {
+            imEditor();
+            QVERIFY(editorOffen);
+        } else {
+            {
+                std::unique_ptr<qortest::DatabaseHolder> halter;
+                std::unique_ptr<qortest::Schreibfehler> platte;
+                if (fehler == db::errLocked) {
+                    halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
+                    QVERIFY(halter->holding());
+                } else {
+                    platte = std::make_unique<qortest::Schreibfehler>(1, qortest::Schreibfehler::Voll);
+                }
+                qortest::EchteMeldungen meldungen;
+                geben({});
+                QVERIFY(qortest::warteAufRuhe());
+                QCOMPARE(meldungen.prompts.size(), 1);
+                QVERIFY2(meldungen.prompts.first().contains(QString::number(fehler)), qPrintable(meldungen.prompts.first()));
+            }
+            QCOMPARE(qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())).size(), 0);
+            QCOMPARE(w->Zustand.Tag, kPumpe);
+            QCOMPARE(w->gridModel->storedRowCount(), 2);
+            if (befehl == QLatin1String("Zelle, Pfeil hoch"))
+                QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), QStringLiteral("Welle"));
+            QVERIFY(aktiv(w->dbGrid));
+            qortest::EchteMeldungen meldungen;
+            geben({});
+            QVERIFY(qortest::warteAufRuhe());
+            QStringList erwartet;
+            if (befehl == QLatin1String("Strg+V")) erwartet << QStringLiteral("1 Positionen wurden eingefügt");
+            if (umnummeriert)
+                erwartet << QStringLiteral("Die Komponente 'Pumpe P1' hat inzwischen von einem anderen Programm eine neue "
+                                           "Nummer erhalten. Das Protokollfenster zeigt sie jetzt unter dieser Nummer, so "
+                                           "wie die Datenbank sie enthält.");
+            QCOMPARE(meldungen.prompts, erwartet);
+        }
+        QCOMPARE(w->Zustand.Tag, umnummeriert ? neu : kPumpe);
+        QCOMPARE(w->gridModel->storedRowCount(), befehl == QLatin1String("Strg+V") ? 3 : 2);
+        if (befehl == QLatin1String("Zelle, Pfeil hoch") || befehl == QLatin1String("Editor OK"))
+            QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")),
+                     QStringLiteral("Welle"));
     }
 };
 
