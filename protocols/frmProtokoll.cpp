@@ -721,6 +721,14 @@ void frmProtokoll::aenderungMerken(const QStringList& gelesen, const std::option
     EigeneAenderungMerken(*DataProtokollPosition.database(), fensterNummer_, Zustand.Tag, gelesen, gespeichert);
 }
 
+bool frmProtokoll::markierteVonDiesemProgramm()
+{
+    const QList<db::Bookmark> markiert = selectedBookmarks();
+    for (const db::Bookmark& b : markiert)
+        if (vonDiesemProgramm(gridModel->rowOf(b))) return true;
+    return markiert.isEmpty() && vonDiesemProgramm(aktuelleZeile());
+}
+
 bool frmProtokoll::vonDiesemProgramm(int row)
 {
     if (row < 0 || row >= gridModel->storedRowCount()) return false;
@@ -853,7 +861,8 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
         if (istZeileVeraltet(e.number()))
-            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true);
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true,
+                                     markierteVonDiesemProgramm());
         else
             ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }

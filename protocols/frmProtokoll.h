@@ -83,6 +83,8 @@ public:
     // Whether the grid's row as read was changed or deleted by another
     // protocol window of this program since, and the database holds it so.
     bool vonDiesemProgramm(int row);
+    // The same for one of the marked rows (else the current one).
+    bool markierteVonDiesemProgramm();
     // Selected rows of the grid (the add row left out), as bookmarks.
     QList<db::Bookmark> selectedBookmarks() const;
 
