@@ -121,37 +121,58 @@ QString MeldungKomponenteUmnummeriert(const QString& name, int nummer, const QSt
 KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand)
 {
     KomponenteJetzt k;
+    static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher], "
+                                                  "_rowid_ FROM [ProtokollKopf] WHERE ");
     const auto daten = [&k](const QVariantList& z) {
         k.schluessel = Nz(z.value(0));
         k.name = Nz(z.value(2));
         k.identNr = Nz(z.value(3));
         k.vorgabeGewerk = Nz(z.value(4));
+        k.rowid = z.value(5).toLongLong();
     };
-    static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher] "
-                                                  "FROM [ProtokollKopf] WHERE ");
+    const QList<QVariantList> unterSchluessel = db.query(spalten + QStringLiteral("[FileIndex] = ?"), {zustand.Tag});
     if (!zustand.kopfGelesen || zustand.kopfRowid == 0) {
         // Known by its key alone.
-        const QList<QVariantList> z = db.query(spalten + QStringLiteral("[FileIndex] = ?"), {zustand.Tag});
-        if (z.isEmpty())
+        if (unterSchluessel.isEmpty())
             k.fehler = db::errRecordDeleted;
         else
-            daten(z.first());
+            daten(unterSchluessel.first());
         return k;
     }
-    // The row read, wherever its key went; the kind of record it is
-    // (component or folder) is not changed by any command on it.
+    // The kind of record (component or folder) no command changes; name
+    // and number as the window last read them tell a record from another
+    // only where the row read and its key no longer meet.
+    const auto gleicheArt = [&zustand](const QVariantList& z) { return Nz(z.value(1)) == zustand.strFileTyp; };
+    const auto wieZuletztGelesen = [&](const QVariantList& z) {
+        return gleicheArt(z) && Nz(z.value(2)) == zustand.strName && Nz(z.value(3)) == zustand.strIdentNr;
+    };
     const QList<QVariantList> z = db.query(spalten + QStringLiteral("_rowid_ = ?"), {QVariant(zustand.kopfRowid)});
-    if (!z.isEmpty() && Nz(z.first().value(1)) == zustand.strFileTyp) {
+    // The row read under its key: the component, whatever its data now.
+    if (!z.isEmpty() && gleicheArt(z.first()) && Nz(z.first().value(0)) == zustand.Tag) {
         daten(z.first());
-        if (k.schluessel != zustand.Tag) k.fehler = db::errRecordChanged;   // renumbered
         return k;
     }
-    // The row read gone (or another kind of record in its place): another
-    // record under the key replaced it, else it was deleted.
-    const bool andererSatz =
-        !z.isEmpty() ||
-        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag}).isEmpty();
-    k.fehler = andererSatz ? db::errRecordChanged : db::errRecordDeleted;
+    // The row read under another key, as last read or with the
+    // component's positions gone with it: renumbered. Its key held by the
+    // component as last read, at another row: the table was rebuilt (its
+    // rows at other rowids). When both are found, the positions decide.
+    const bool gefolgt =
+        !z.isEmpty() && gleicheArt(z.first()) && zustand.positionRowid != 0 &&
+        Nz(db.scalar(QStringLiteral("SELECT [TeNummer] FROM [ProtokollPositionen] WHERE _rowid_ = ?"),
+                     {QVariant(zustand.positionRowid)})) == Nz(z.first().value(0));
+    const bool umnummeriert = !z.isEmpty() && gleicheArt(z.first()) && (gefolgt || wieZuletztGelesen(z.first()));
+    const bool umgebaut = !unterSchluessel.isEmpty() && wieZuletztGelesen(unterSchluessel.first());
+    if (umgebaut && !gefolgt) {
+        daten(unterSchluessel.first());
+        return k;
+    }
+    if (umnummeriert) {
+        daten(z.first());
+        k.fehler = db::errRecordChanged;
+        return k;
+    }
+    // Another record under its key or at its row: replaced; else deleted.
+    k.fehler = !unterSchluessel.isEmpty() || !z.isEmpty() ? db::errRecordChanged : db::errRecordDeleted;
     return k;
 }
 

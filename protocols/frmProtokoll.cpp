@@ -345,6 +345,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
         Merken(Zustand, protokoll::Position::ausDatensatz(rs));
         rs.moveFirst();
     }
+    positionMerken();
     gridModel->setRecordset(rs);
     gridModel->setEditable(bolAenderbar);
     gridModel->setAddRow(bolAenderbar);
@@ -696,6 +697,7 @@ QString frmProtokoll::komponenteNachfuehren()
     const QString alterName = Zustand.strName;
     Zustand.Tag = k.schluessel;
     komponenteZeigen(k);
+    positionMerken();
     db::Recordset& rs = DataProtokollPosition.recordset();
     rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     gridModel->setRecordset(rs);
@@ -703,8 +705,17 @@ QString frmProtokoll::komponenteNachfuehren()
                                                                      "Nummer, so wie die Datenbank sie enthält."));
 }
 
+void frmProtokoll::positionMerken()
+{
+    const QVariant r = DataProtokollPosition.database()->scalar(
+        QStringLiteral("SELECT _rowid_ FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY _rowid_ LIMIT 1"),
+        {Zustand.Tag});
+    Zustand.positionRowid = r.isValid() && !r.isNull() ? r.toLongLong() : 0;
+}
+
 void frmProtokoll::komponenteZeigen(const KomponenteJetzt& k)
 {
+    if (k.rowid) Zustand.kopfRowid = k.rowid;
     Zustand.strIdentNr = k.identNr;
     Zustand.strVorgabeGewerk = k.vorgabeGewerk;
     if (k.name == Zustand.strName) return;

@@ -140,6 +140,8 @@ private:
     // The component's data as read now: its name in the caption, its
     // number and default trade for the rows to come.
     void komponenteZeigen(const protokoll::KomponenteJetzt& k);
+    // One of its positions as read now, by its row (Zustand.positionRowid).
+    void positionMerken();
     // A command refused for the component not as read: the protocol
     // follows it to its new key, or closes when it has gone.
     void komponenteFolgen(const ProtokollGrid::Platz& p);

@@ -325,17 +325,36 @@ private slots:
         QTest::newRow("renumbered") << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = "
                                                    "'0000000002'"}
                                     << int(db::errRecordChanged) << "0000000009" << "P-001";
-        QTest::newRow("renumbered, another record under its key")
+        QTest::newRow("renumbered with its positions, a copy under its key")
             << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = '0000000002'",
+                           "UPDATE ProtokollPositionen SET TeNummer = '0000000009' WHERE TeNummer = '0000000002'",
                            "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
                            "'0000000001', 'F', 'Pumpe P1', 'P-001')"}
             << int(db::errRecordChanged) << "0000000009" << "P-001";
+        QTest::newRow("renumbered, another record under its key")
+            << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
+                           "'0000000001', 'F', 'Pumpe neu', 'P-077')"}
+            << int(db::errRecordChanged) << "0000000009" << "P-001";
         QTest::newRow("deleted") << QStringList{"DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'"}
                                  << int(db::errRecordDeleted) << "" << "";
-        QTest::newRow("deleted, a copy under its key")
+        QTest::newRow("deleted, another record under its key")
             << QStringList{"DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'",
                            "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
-                           "'0000000001', 'F', 'Pumpe P1', 'P-001')"}
+                           "'0000000001', 'F', 'Fremd', 'F-001')"}
+            << int(db::errRecordChanged) << "" << "";
+        QTest::newRow("renumbered with its positions, a new Ident-Nr")
+            << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009', IdentNr = 'P-009' WHERE FileIndex = '0000000002'",
+                           "UPDATE ProtokollPositionen SET TeNummer = '0000000009' WHERE TeNummer = '0000000002'"}
+            << int(db::errRecordChanged) << "0000000009" << "P-009";
+        QTest::newRow("table rebuilt, every row at another rowid")
+            << QStringList{"UPDATE ProtokollKopf SET rowid = -rowid", "UPDATE ProtokollKopf SET rowid = 100 - rowid"}
+            << 0 << pumpe << "P-001";
+        QTest::newRow("deleted, another record at its rowid")
+            << QStringList{"CREATE TEMP TABLE alt AS SELECT rowid AS r FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf (rowid, FileIndex, FileAbove, FileTyp, Text, IdentNr) SELECT r, "
+                           "'9999999999', '0000000001', 'F', 'Fremd', 'F-1' FROM alt"}
             << int(db::errRecordChanged) << "" << "";
         QTest::newRow("made a folder") << QStringList{"UPDATE ProtokollKopf SET FileTyp = 'O' WHERE FileIndex = '0000000002'"}
                                        << int(db::errRecordChanged) << "" << "";
@@ -354,6 +373,8 @@ private slots:
         z.kopfGelesen = true;
         z.strFileTyp = QStringLiteral("F");
         z.kopfRowid = fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM ProtokollKopf WHERE FileIndex = ?"), {z.Tag}).toLongLong();
+        z.positionRowid =
+            fx.db()->scalar(QStringLiteral("SELECT min(_rowid_) FROM ProtokollPositionen WHERE TeNummer = ?"), {z.Tag}).toLongLong();
         for (const QString& a : anweisungen) fx.db()->execute(a);
         const KomponenteJetzt k = KomponenteLesen(*fx.db(), z);
         QCOMPARE(k.fehler, fehler);
