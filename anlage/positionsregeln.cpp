@@ -103,27 +103,82 @@ QString MeldungKomponenteFehlt(const QString& name, int nummer, const QString& z
 {
     QString text =
         (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
-        QStringLiteral(" ist nicht mehr vorhanden (ein anderes Programm hat sie inzwischen gelöscht oder geändert). Es "
-                       "werden keine Positionen gespeichert.");
+        QStringLiteral(" ist nicht mehr vorhanden (sie wurde inzwischen gelöscht oder durch einen anderen Eintrag "
+                       "ersetzt). Es werden keine Positionen gespeichert.");
     if (!zusatz.isEmpty()) text += QLatin1Char(' ') + zusatz;
     return nummer ? db::textWithNumber(nummer, text) : text;
 }
 
+QString MeldungKomponenteUmnummeriert(const QString& name, int nummer, const QString& zusatz)
+{
+    QString text =
+        (name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '") + name + QLatin1Char('\'')) +
+        QStringLiteral(" hat inzwischen von einem anderen Programm eine neue Nummer erhalten.");
+    if (!zusatz.isEmpty()) text += QLatin1Char(' ') + zusatz;
+    return nummer ? db::textWithNumber(nummer, text) : text;
+}
+
+KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand)
+{
+    KomponenteJetzt k;
+    static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher], "
+                                                  "_rowid_ FROM [ProtokollKopf] WHERE ");
+    const auto daten = [&k](const QVariantList& z) {
+        k.schluessel = Nz(z.value(0));
+        k.name = Nz(z.value(2));
+        k.identNr = Nz(z.value(3));
+        k.vorgabeGewerk = Nz(z.value(4));
+        k.rowid = z.value(5).toLongLong();
+    };
+    const QList<QVariantList> unterSchluessel = db.query(spalten + QStringLiteral("[FileIndex] = ?"), {zustand.Tag});
+    if (!zustand.kopfGelesen || zustand.kopfRowid == 0) {
+        // Known by its key alone.
+        if (unterSchluessel.isEmpty())
+            k.fehler = db::errRecordDeleted;
+        else
+            daten(unterSchluessel.first());
+        return k;
+    }
+    // The kind of record (component or folder) no command changes; name
+    // and number as the window last read them tell a record from another
+    // only where the row read and its key no longer meet.
+    const auto gleicheArt = [&zustand](const QVariantList& z) { return Nz(z.value(1)) == zustand.strFileTyp; };
+    const auto wieZuletztGelesen = [&](const QVariantList& z) {
+        return gleicheArt(z) && Nz(z.value(2)) == zustand.strName && Nz(z.value(3)) == zustand.strIdentNr;
+    };
+    const QList<QVariantList> z = db.query(spalten + QStringLiteral("_rowid_ = ?"), {QVariant(zustand.kopfRowid)});
+    // The row read under its key: the component, whatever its data now.
+    if (!z.isEmpty() && gleicheArt(z.first()) && Nz(z.first().value(0)) == zustand.Tag) {
+        daten(z.first());
+        return k;
+    }
+    // The row read under another key, as last read or with the
+    // component's positions gone with it: renumbered. Its key held by the
+    // component as last read, at another row: the table was rebuilt (its
+    // rows at other rowids). When both are found, the positions decide.
+    const bool gefolgt =
+        !z.isEmpty() && gleicheArt(z.first()) && zustand.positionRowid != 0 &&
+        Nz(db.scalar(QStringLiteral("SELECT [TeNummer] FROM [ProtokollPositionen] WHERE _rowid_ = ?"),
+                     {QVariant(zustand.positionRowid)})) == Nz(z.first().value(0));
+    const bool umnummeriert = !z.isEmpty() && gleicheArt(z.first()) && (gefolgt || wieZuletztGelesen(z.first()));
+    const bool umgebaut = !unterSchluessel.isEmpty() && wieZuletztGelesen(unterSchluessel.first());
+    if (umgebaut && !gefolgt) {
+        daten(unterSchluessel.first());
+        return k;
+    }
+    if (umnummeriert) {
+        daten(z.first());
+        k.fehler = db::errRecordChanged;
+        return k;
+    }
+    // Another record under its key or at its row: replaced; else deleted.
+    k.fehler = !unterSchluessel.isEmpty() || !z.isEmpty() ? db::errRecordChanged : db::errRecordDeleted;
+    return k;
+}
+
 int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand)
 {
-    const QList<QVariantList> zeile =
-        db.query(QStringLiteral("SELECT [FileTyp], [IdentNr] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {zustand.Tag});
-    if (!zeile.isEmpty())
-        return !zustand.kopfGelesen || (Nz(zeile.first().value(0)) == zustand.strFileTyp &&
-                                        Nz(zeile.first().value(1)) == zustand.strIdentNr)
-                   ? 0
-                   : db::errRecordChanged;
-    // No row under the key: the row read, still standing under another key
-    // (or another record in its place), was changed, not deleted.
-    if (zustand.kopfRowid != 0 &&
-        !db.query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"), {QVariant(zustand.kopfRowid)}).isEmpty())
-        return db::errRecordChanged;
-    return db::errRecordDeleted;
+    return KomponenteLesen(db, zustand).fehler;
 }
 
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still)

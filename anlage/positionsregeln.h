@@ -45,15 +45,20 @@ struct ProtokollZustand {
     qint16 intLetzteAnweisung = 0; // its Anweisung
     QString strVorgabeGewerk;      // the component's WIVerantwortlicher: default trade
     QString strName;               // the component's name as the window read it
-    // The component as the window read it, by what tells it from another
-    // record that may take its key: its kind and its identification number.
+    QString strIdentNr;            // its identification number, as last read (shown, never compared)
+    // The component is its row: the row the window read (kopfRowid) and
+    // the kind of record it was (a component, not a folder). Its master
+    // data (name, number, cost centre...) may change under the open window,
+    // in this program or another; its key may change with its positions.
     bool kopfGelesen = false;      // (false: the key alone is asked)
-    QString strFileTyp, strIdentNr;
+    QString strFileTyp;
     qint64 kopfRowid = 0;          // the row it was read from (0: not known)
+    qint64 positionRowid = 0;      // the row of one of its positions as read (0: none)
 };
 
-// Positions belong to a component row: once the component is deleted (in
-// another window or by another program) its protocol takes no more rows.
+// Positions belong to a component row: once the component is deleted or
+// replaced (in another window or by another program) its protocol takes
+// no more rows.
 // name: the component as the window shows it; nummer, when given, the
 // error (errRecordDeleted, errRecordChanged) said with it; zusatz what
 // becomes of the window, a sentence after the text.
@@ -61,15 +66,35 @@ QString MeldungKomponenteFehlt(const QString& name, int nummer = 0, const QStrin
 // A position as the protocol window names it to the user:
 // "Objekt 000010 / Anweisung 0010".
 QString PositionsName(const QString& objekt, const QString& anweisung);
+// The component renumbered by another program (this program never
+// renumbers a component): "Die Komponente ... hat ... eine neue Nummer
+// erhalten."; zusatz says what becomes of the command and the window; with
+// a number, said as the refusal of a write.
+QString MeldungKomponenteUmnummeriert(const QString& name, int nummer = 0, const QString& zusatz = QString());
 // True when the row of the protocol's component exists, as the window read
-// it (kind and identification number, when read): a row under its key that
-// another program filed meanwhile is not its component. Otherwise shows the
-// message above (style 48) unless quiet, and returns false.
+// it (the same row, under the same key, of the same kind): a row under its
+// key that another program filed meanwhile is not its component. Its
+// master data may have changed. Otherwise shows the message above (style
+// 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
-// The same as an error: 0 when the component is there as read;
-// errRecordChanged when another record holds its key, or the row it was
-// read from still exists (under another key, or another record took it);
-// errRecordDeleted when neither. Reads; says nothing.
+// The component's row as it stands now, found by the row the window read:
+// the row read under its key, whatever its data; else, the table rebuilt,
+// the row under its key that holds the component as last read (kind, name,
+// number); else the row read under another key (renumbered) when it holds
+// the component as last read or a position read went with it to that key.
+struct KomponenteJetzt {
+    // 0 when it is there as read (its data may differ); errRecordChanged
+    // when the row read stands under another key (renumbered: schluessel
+    // holds the new key) or another record took its place or its key;
+    // errRecordDeleted when neither the row read nor its key is there.
+    int fehler = 0;
+    QString schluessel;   // its key now; "" when deleted or replaced
+    QString name, identNr, vorgabeGewerk;   // its data now (when schluessel is set)
+    qint64 rowid = 0;                       // its row now (another one: the table was rebuilt)
+    bool umnummeriert() const { return fehler != 0 && !schluessel.isEmpty(); }
+};
+KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand);
+// The same as an error alone (KomponenteJetzt::fehler). Reads; says nothing.
 int KomponenteVeraltet(db::Database& db, const ProtokollZustand& zustand);
 
 // Empty: missing, or nothing but blanks.

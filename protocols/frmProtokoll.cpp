@@ -34,6 +34,7 @@
 #include "protocols/frmDBGridSuchen.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokollPosition.h"
+#include "protocols/eigeneaenderungen.h"
 #include "protocols/positionspuffer.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
@@ -114,7 +115,7 @@ const std::array<double, kSpaltenAnzahl>& vorgabeBreiten(const QFont& kopfSchrif
 
 }  // namespace
 
-frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
+frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent), fensterNummer_(NaechsteFensterNummer())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     dbGrid = new ProtokollGrid(this);
@@ -136,6 +137,7 @@ frmProtokoll::frmProtokoll(QWidget* parent) : QWidget(parent)
     // A row another program changed meanwhile: the user may drop the change
     // and read the protocol anew, at the same place.
     dbGrid->zeilenName = [this](int row) { return zeilenName(row); };
+    dbGrid->vonDiesemProgramm = [this](int row) { return vonDiesemProgramm(row); };
     dbGrid->frageNeuLesen = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Protokoll neu lesen?");
     dbGrid->hinweisNeuLesen = QStringLiteral("Wählen Sie in einem Moment Aktualisieren.");
     dbGrid->nachNeuLesen = [this] { syncRecordset(); };
@@ -323,9 +325,9 @@ bool frmProtokoll::zeig(const QString& strIndex)
     if (kopfZeile.isEmpty()) return false;
     Zustand.strVorgabeGewerk = kopfZeile.first().value(2).toString();
     Zustand.strName = kopfZeile.first().value(3).toString();
+    Zustand.strIdentNr = Nz(kopfZeile.first().value(4));
     Zustand.kopfGelesen = true;
     Zustand.strFileTyp = Nz(kopfZeile.first().value(1));
-    Zustand.strIdentNr = Nz(kopfZeile.first().value(4));
     Zustand.kopfRowid = kopfZeile.first().value(5).toLongLong();
 
     DataProtokollPosition.setRecordSource(
@@ -343,6 +345,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
         Merken(Zustand, protokoll::Position::ausDatensatz(rs));
         rs.moveFirst();
     }
+    positionMerken();
     gridModel->setRecordset(rs);
     gridModel->setEditable(bolAenderbar);
     gridModel->setAddRow(bolAenderbar);
@@ -439,16 +442,36 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
     // the row; what is said comes once the transaction is over.
     QStringList meldungen;
     bool ok = false;
+    bool umnummeriert = false;
+    QStringList gelesen;   // the row as read, when one was edited
     const ProtokollZustand vorher = Zustand;
     {
         db::Transaction tx(*rs.database());
-        if (const int weg = KomponenteVeraltet(*rs.database(), Zustand)) {
-            meldungen << MeldungKomponenteFehlt(Zustand.strName, weg);
+        // The component is its row: data changed under the window (its name,
+        // number...) is shown, never refused.
+        const KomponenteJetzt komponente = KomponenteLesen(*rs.database(), Zustand);
+        if (komponente.umnummeriert() && row >= 0) {
+            // Its rows went with it: the row is refused as one changed, and
+            // the window follows the component once the user drops the change.
+            umnummeriert = true;
+        } else if (komponente.fehler && schliessend_) {
+            komponenteFehlte_ = komponente.umnummeriert() ? 1 : 2;   // asked about by the closing
+        } else if (komponente.umnummeriert()) {
+            // A new row: kept until the user drops it.
+            meldungen << MeldungKomponenteUmnummeriert(
+                Zustand.strName, komponente.fehler,
+                QStringLiteral("Es wurde nichts gespeichert; Ihre Eingabe steht noch in der neuen Zeile. Wenn Sie sie mit Esc "
+                               "verwerfen und Aktualisieren wählen, zeigt das Protokollfenster die Komponente unter ihrer neuen "
+                               "Nummer."));
+        } else if (komponente.fehler) {
+            meldungen << MeldungKomponenteFehlt(Zustand.strName, komponente.fehler);
         } else {
+            komponenteZeigen(komponente);
             if (row < 0) {
                 rs.addNew();
             } else {
                 rs.setAbsolutePosition(row);
+                gelesen = ZeilenWerte(rs);
                 rs.edit();
             }
             for (auto it = cells.cbegin(); it != cells.cend(); ++it)
@@ -471,6 +494,8 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
             }
         }
     }
+    if (umnummeriert) throw db::DbError(db::errRecordChanged, MeldungKomponenteUmnummeriert(Zustand.strName));
+    if (ok && !gelesen.isEmpty()) aenderungMerken(gelesen, ZeilenWerte(rs));
     for (const QString& m : std::as_const(meldungen)) ShowMessage(m, vbExclamation);
     return ok;
 }
@@ -609,18 +634,21 @@ void frmProtokoll::showPopup()
 void frmProtokoll::mnuAnweisungenImport_Click()
 {
     if (!zeileSchreiben()) return;
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     bool komponenteWeg = false;
     if (exchange::PositionenImportBefehl(this, Zustand, &komponenteWeg)) gridModel->requery();
-    // Its component gone, the window has nothing to show (said).
-    if (komponenteWeg) mnuAnweisungenBeenden_Click();
+    // Its component renumbered, the window follows it; gone, the window
+    // has nothing to show (said).
+    if (komponenteWeg) komponenteFolgen(vorher);
 }
 
 void frmProtokoll::mnuAnweisungenExport_Click()
 {
     if (!zeileSchreiben()) return;
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     bool komponenteWeg = false;
     exchange::PositionenExportBefehl(this, Zustand, &komponenteWeg);
-    if (komponenteWeg) mnuAnweisungenBeenden_Click();
+    if (komponenteWeg) komponenteFolgen(vorher);
 }
 
 void frmProtokoll::mnuAnweisungenSuchen_Click()
@@ -642,31 +670,98 @@ void frmProtokoll::mnuAnweisungenErsetzen_Click()
 QString frmProtokoll::komponenteNachfuehren()
 {
     auto db = DataProtokollPosition.database();
-    if (!KomponenteVeraltet(*db, Zustand)) return QString();
-    const QList<QVariantList> zeile =
-        Zustand.kopfRowid ? db->query(QStringLiteral("SELECT [FileIndex], [FileTyp], [IdentNr], [Text] FROM [ProtokollKopf] "
-                                                     "WHERE _rowid_ = ?"),
-                                      {QVariant(Zustand.kopfRowid)})
-                          : QList<QVariantList>();
-    const bool umnummeriert = !zeile.isEmpty() && Nz(zeile.first().value(1)) == Zustand.strFileTyp &&
-                              Nz(zeile.first().value(2)) == Zustand.strIdentNr &&
-                              Nz(zeile.first().value(3)) == Zustand.strName && Nz(zeile.first().value(0)) != Zustand.Tag;
-    if (!umnummeriert) {
+    const KomponenteJetzt k = KomponenteLesen(*db, Zustand);
+    if (!k.fehler) {
+        komponenteZeigen(k);
+        return QString();
+    }
+    if (!k.umnummeriert()) {
+        schliesst_ = true;
         QMetaObject::invokeMethod(this, &frmProtokoll::schliessenOhneMeldung, Qt::QueuedConnection);
-        return QStringLiteral("Die Komponente '%1' wurde inzwischen von einem anderen Programm gelöscht oder ersetzt; das "
+        return QStringLiteral("Die Komponente '%1' wurde inzwischen gelöscht oder durch einen anderen Eintrag ersetzt; das "
                               "Protokollfenster wird geschlossen. Wählen Sie im Hauptfenster Aktualisieren, damit es zeigt, "
                               "was die Datenbank jetzt enthält.")
             .arg(Zustand.strName);
     }
-    Zustand.Tag = Nz(zeile.first().value(0));
-    DataProtokollPosition.setRecordSource(
-        QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]"),
-        {Zustand.Tag});
-    DataProtokollPosition.refresh();
+    // Its rows are read under the new key before the window takes it: a
+    // read that fails leaves the window on the rows it showed.
+    const QString sql =
+        QStringLiteral("SELECT * FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt], [Anweisung]");
+    DataProtokollPosition.setRecordSource(sql, {k.schluessel});
+    try {
+        DataProtokollPosition.refresh();
+    } catch (...) {
+        DataProtokollPosition.setRecordSource(sql, {Zustand.Tag});
+        throw;
+    }
+    const QString alterName = Zustand.strName;
+    Zustand.Tag = k.schluessel;
+    komponenteZeigen(k);
+    positionMerken();
     db::Recordset& rs = DataProtokollPosition.recordset();
     rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     gridModel->setRecordset(rs);
-    return QString();
+    return MeldungKomponenteUmnummeriert(alterName, 0, QStringLiteral("Das Protokollfenster zeigt sie jetzt unter dieser "
+                                                                     "Nummer, so wie die Datenbank sie enthält."));
+}
+
+void frmProtokoll::positionMerken()
+{
+    const QVariant r = DataProtokollPosition.database()->scalar(
+        QStringLiteral("SELECT _rowid_ FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY _rowid_ LIMIT 1"),
+        {Zustand.Tag});
+    Zustand.positionRowid = r.isValid() && !r.isNull() ? r.toLongLong() : 0;
+}
+
+void frmProtokoll::komponenteZeigen(const KomponenteJetzt& k)
+{
+    if (k.rowid) Zustand.kopfRowid = k.rowid;
+    Zustand.strIdentNr = k.identNr;
+    Zustand.strVorgabeGewerk = k.vorgabeGewerk;
+    if (k.name == Zustand.strName) return;
+    Zustand.strName = k.name;
+    const QString titel = QStringLiteral("Komponente '") + k.name + QLatin1Char('\'');
+    setWindowTitle(titel);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(titel);
+    suchTitel_ = QStringLiteral("Suchen in ") + titel;
+    if (suchDialog_) suchDialog_->setWindowTitle(suchTitel_);
+}
+
+void frmProtokoll::aenderungMerken(const QStringList& gelesen, const std::optional<QStringList>& gespeichert)
+{
+    EigeneAenderungMerken(*DataProtokollPosition.database(), fensterNummer_, Zustand.Tag, gelesen, gespeichert);
+}
+
+bool frmProtokoll::markierteVonDiesemProgramm()
+{
+    const QList<db::Bookmark> markiert = selectedBookmarks();
+    for (const db::Bookmark& b : markiert)
+        if (vonDiesemProgramm(gridModel->rowOf(b))) return true;
+    return markiert.isEmpty() && vonDiesemProgramm(aktuelleZeile());
+}
+
+bool frmProtokoll::vonDiesemProgramm(int row)
+{
+    if (row < 0 || row >= gridModel->storedRowCount()) return false;
+    db::Recordset leser = DataProtokollPosition.recordset().clone();
+    leser.setBookmark(gridModel->bookmarkAt(row));
+    return VonAnderemFenster(*DataProtokollPosition.database(), fensterNummer_, Zustand.Tag, ZeilenWerte(leser));
+}
+
+void frmProtokoll::komponenteFolgen(const ProtokollGrid::Platz& p)
+{
+    // (Whether it was renumbered cannot be told while the database cannot
+    // be read: the window stays as it is, and "Aktualisieren" asks again.)
+    bool umnummeriert = false;
+    try {
+        umnummeriert = KomponenteLesen(*DataProtokollPosition.database(), Zustand).umnummeriert();
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (umnummeriert)
+        dbGrid->neuLesen(p);
+    else
+        mnuAnweisungenBeenden_Click();
 }
 
 void frmProtokoll::schliessenOhneMeldung()
@@ -777,7 +872,8 @@ void frmProtokoll::mnuPopUpKopieren_Click()
     } catch (const db::DbError& e) {
         // One transaction: the buffer holds what it held before.
         if (istZeileVeraltet(e.number()))
-            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true);
+            dbGrid->veraltetGemeldet(e.number(), {zeile}, Vorhaben::Kopieren, vorher, QString(), true,
+                                     markierteVonDiesemProgramm());
         else
             ShowMessage(MeldungFehlerNummer(e), vbCritical);
     }
@@ -787,11 +883,13 @@ void frmProtokoll::mnuPopUpEinfuegen_Click()
 {
     if (!bolAenderbar || !zeileSchreiben()) return;
     const QModelIndex cur = dbGrid->currentIndex();
+    const ProtokollGrid::Platz vorher = dbGrid->platz();
     const Einfuegeergebnis e =
         PufferEinfuegen(*DataProtokollPosition.database(), DataProtokollPosition.recordset(), Zustand, dataIntervalle());
-    // The component has gone (as the paste said): its protocol closes.
+    // The component renumbered (as the paste said): its protocol follows
+    // it; gone: its protocol closes.
     if (e.komponenteWeg) {
-        mnuAnweisungenBeenden_Click();
+        komponenteFolgen(vorher);
         return;
     }
     if (e.leer || e.fehler) return;
@@ -823,18 +921,22 @@ void frmProtokoll::mnuPopUpDelete_Click()
         const ProtokollGrid::Platz vorher = dbGrid->platz();
         const QString name = zeilenName(row);
         rs.setAbsolutePosition(row);
+        const QStringList gelesen = ZeilenWerte(rs);
         try {
             rs.deleteRow();
         } catch (const db::DbError& e) {
             // Deleted by another program meanwhile, or changed (then nothing
             // was deleted): said, with the protocol as it is stored now.
             if (istZeileVeraltet(e.number()))
-                dbGrid->veraltetGemeldet(e.number(), {name}, Vorhaben::Loeschen, vorher);
+                dbGrid->veraltetGemeldet(
+                    e.number(), {name}, Vorhaben::Loeschen, vorher, QString(), false,
+                    VonAnderemFenster(*DataProtokollPosition.database(), fensterNummer_, Zustand.Tag, gelesen));
             else
                 ShowMessage(db::descriptionText(e.number(), e.description(), Vorhaben::Loeschen),
                             vbExclamation);   // nothing was deleted; the grid stays as it was
             return;
         }
+        aenderungMerken(gelesen, std::nullopt);
         gridModel->reload();
         if (rs.recordCount() > 0) {
             restoreCurrent(qMax(0, row - 1), column);
@@ -849,14 +951,17 @@ void frmProtokoll::mnuPopUpDelete_Click()
     int geloescht = 0;   // rows the record set has let go (back again on a failure)
     QStringList weg;     // rows another program deleted already
     QString name;
+    QList<QStringList> gelesen;   // the rows deleted, as read
     try {
         db::Transaction tx(*DataProtokollPosition.database());
         for (const db::Bookmark& b : selected) {
             rs.setBookmark(b);
             name = PositionsName(rs.text(QStringLiteral("Objekt")), rs.text(QStringLiteral("Anweisung")));
+            const QStringList werte = ZeilenWerte(rs);
             try {
                 rs.deleteRow();
                 ++geloescht;
+                gelesen << werte;
             } catch (const db::DbError& e) {
                 // A row deleted meanwhile is gone already; one another
                 // program changed stops the delete of all of them.
@@ -879,6 +984,7 @@ void frmProtokoll::mnuPopUpDelete_Click()
         ShowMessage(MeldungFehlerNummer(e, db::Vorhaben::Loeschen), vbCritical);
         return;
     }
+    for (const QStringList& w : std::as_const(gelesen)) aenderungMerken(w, std::nullopt);
     if (!weg.isEmpty()) {
         dbGrid->veraltetGemeldet(db::errRecordDeleted, weg, Vorhaben::Loeschen, vorher,
                          geloescht > 0 ? kProtokollUebrigeGeloescht : QString());
@@ -893,15 +999,20 @@ void frmProtokoll::mnuViewRefresh_Click()
     if (!rs.isOpen()) return;
     // A row being edited is written first; one that cannot be says so itself.
     if (!zeileSchreiben()) return;
-    // The rows are read before anything changes: a read that fails is said
-    // once, and the grid keeps its rows and its cursor.
+    // The component is read first: its data shown as stored now, the
+    // window following it to a new key, or closing when it has gone. The
+    // rows are read before anything else changes: a read that fails is
+    // said once, and the grid keeps its rows and its cursor.
+    QString hinweis;
     try {
-        gridModel->requery();
+        hinweis = komponenteNachfuehren();
+        if (!schliesst_) gridModel->requery();
     } catch (const db::DbError& e) {
         ShowMessage(db::descriptionText(e.number(), e.description(), db::Vorhaben::Lesen), vbExclamation);
         return;
     }
     if (gridModel->rowCount() > 0) dbGrid->setCurrentIndex(gridModel->index(0, spObjekt));
+    if (!hinweis.isEmpty()) ShowMessage(hinweis, vbExclamation);
 }
 
 void frmProtokoll::mnuCascade_Click()
@@ -923,11 +1034,17 @@ void frmProtokoll::mnuTile2_Click()
 
 bool frmProtokoll::Form_Unload()
 {
-    // A row that cannot be written keeps the window open, unless its
-    // component is gone: then nothing of it can ever be stored. A row
-    // deleted meanwhile is said to be gone, and the user may drop the edit.
+    // A row that cannot be written keeps the window open. A row deleted
+    // meanwhile is said to be gone, and the user may drop the edit; so may
+    // the user when its component is gone: then nothing of it can ever be
+    // stored.
     ProtokollGrid::Schreibfehler fehler;
-    const bool geschrieben = dbGrid->zeileSchreibenBeimSchliessen(fehler);
+    komponenteFehlte_ = 0;
+    bool geschrieben = false;
+    {
+        const core::Laufmarke marke(schliessend_);
+        geschrieben = dbGrid->zeileSchreibenBeimSchliessen(fehler);
+    }
     // Whether the component is still there cannot be told while another
     // program holds the database: the row is kept and the window stays open.
     const auto komponenteDa = [this] {
@@ -939,6 +1056,13 @@ bool frmProtokoll::Form_Unload()
     };
     if (!geschrieben && istZeileVeraltet(fehler.nummer)) {
         if (!dbGrid->verwerfenUndSchliessen(fehler)) return false;
+    } else if (!geschrieben && komponenteFehlte_) {
+        const QString frage = QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?");
+        if (ShowMessage(komponenteFehlte_ == 1 ? MeldungKomponenteUmnummeriert(Zustand.strName, 0, frage)
+                                               : MeldungKomponenteFehlt(Zustand.strName, 0, frage),
+                        vbYesNo | vbExclamation) != vbYes)
+            return false;
+        dbGrid->zeileVerwerfen();
     } else if (!geschrieben && komponenteDa()) {
         if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
         // The pair is named only when the row was refused for what it holds
@@ -960,6 +1084,21 @@ bool frmProtokoll::Form_Unload()
     SaveSetting(section(QStringLiteral("\\Zeile")), QStringLiteral("Height"),
                 settingNumber(dbGrid->verticalHeader()->defaultSectionSize() * twipsPerPixel()));
     return true;
+}
+
+bool frmProtokoll::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Zustand.kopfGelesen)
+        QTimer::singleShot(0, this, [this] {
+            try {
+                const KomponenteJetzt k = KomponenteLesen(*DataProtokollPosition.database(), Zustand);
+                // Only its data: a component renumbered or gone is followed
+                // or said by the next command, not behind the user's back.
+                if (!k.fehler) komponenteZeigen(k);
+            } catch (const db::DbError&) {
+            }
+        });
+    return QWidget::event(event);
 }
 
 void frmProtokoll::closeEvent(QCloseEvent* event)

@@ -12,10 +12,10 @@
 #include "anlage/positionsregeln.h"
 #include "core/errorreport.h"
 #include "db/datacontrol.h"
+#include "protocols/protokollgrid.h"
 
 class QAction;
 class QMenu;
-class ProtokollGrid;
 class frmDBGridSuchen;
 namespace db {
 class RecordsetModel;
@@ -80,6 +80,11 @@ public:
     void syncRecordset();
     // Writes the row being edited; false when it was refused.
     bool zeileSchreiben();
+    // Whether the grid's row as read was changed or deleted by another
+    // protocol window of this program since, and the database holds it so.
+    bool vonDiesemProgramm(int row);
+    // The same for one of the marked rows (else the current one).
+    bool markierteVonDiesemProgramm();
     // Selected rows of the grid (the add row left out), as bookmarks.
     QList<db::Bookmark> selectedBookmarks() const;
 
@@ -107,12 +112,16 @@ public slots:
     bool Form_Unload();
     // Closes the window once no message is open over it (its component gone).
     void schliessenOhneMeldung();
-    // Before the rows are read anew: the component followed to its new key,
-    // or the window closed when it has gone.
+    // Before the rows are read anew: the component's data as stored now
+    // shown (caption), the component followed to its new key (said in the
+    // text handed back), or the window closed when it has gone (said too).
     QString komponenteNachfuehren();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window: the component's data as stored now (a
+    // new name in the caption), read quietly; a read that fails changes nothing.
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -128,15 +137,33 @@ private:
     bool dbGrid_KeyDown(class QKeyEvent* e);
     bool dbGrid_KeyUp(QKeyEvent* e);
     void restoreCurrent(int row, int column);
+    // The component's data as read now: its name in the caption, its
+    // number and default trade for the rows to come.
+    void komponenteZeigen(const protokoll::KomponenteJetzt& k);
+    // One of its positions as read now, by its row (Zustand.positionRowid).
+    void positionMerken();
+    // A command refused for the component not as read: the protocol
+    // follows it to its new key, or closes when it has gone.
+    void komponenteFolgen(const ProtokollGrid::Platz& p);
+    // A row this window changed (gespeichert: its fields as written) or
+    // deleted, remembered for the other protocol windows of the component.
+    void aenderungMerken(const QStringList& gelesen, const std::optional<QStringList>& gespeichert);
     // A cell of an object heading line that the row rules clear.
     bool ueberschriftsfeld(int row, int col) const;
 
     // The row as the user knows it: "Objekt 000010 / Anweisung 0010" as stored.
     QString zeilenName(int row) const;
 
+    const int fensterNummer_;   // tells this window's own changes from the others'
     bool bolAenderbar = false;
     bool bolNurLesend = false;
     bool rechtsUeberAktueller_ = false;
+    // While the window closes: a row refused because its component has
+    // gone (2) or was renumbered (1) is asked about once, not said first.
+    bool schliessend_ = false;
+    int komponenteFehlte_ = 0;
+    // The component has gone: the window closes once no message is open.
+    bool schliesst_ = false;
     std::optional<planung::Intervalltabellen> intervalle_;
     frmDBGridSuchen* suchDialog_ = nullptr;
     QString suchTitel_;   // the dialog's caption, given when the window is filled

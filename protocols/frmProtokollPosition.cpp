@@ -18,6 +18,7 @@
 #include "explorer/frmKatalog.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
+#include "protocols/protokollgrid.h"
 
 namespace {
 // Owned by the protocol frame while shown over it: gone when the frame is.
@@ -176,6 +177,7 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
 {
     zeileVeraltet = false;
     komponenteWeg = false;
+    abgewiesen_ = false;
     db::Recordset& rs = dataPos->recordset();
     if (Insert == 0 && !rs.hasCurrent()) return;
     // The interval codes offered are read first: a read that fails leaves
@@ -234,6 +236,7 @@ void frmProtokollPosition::zeig(db::DataControl* dataPos, frmProtokoll* prot, in
         show();
         g_positionRunner(*this);
         if (isVisible()) cmdCancel_Click();
+        if (isVisible()) QDialog::reject();
         return;
     }
     exec();
@@ -268,13 +271,18 @@ void frmProtokollPosition::cmdOk_Click()
                           dbcSicherheitshinweis->currentText(), dbcIntervall->currentText(),
                           txtPlanzeit->text(),        dbcMaterialCode->currentText(),
                           txtMaterialMenge->text()};
-    const protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand, modus_,
+    protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand, modus_,
                                                                        e, currProt->dataIntervalle());
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
     if (!r.gespeichert) {
+        // A row another protocol window of this program changed is named so.
+        const bool eigen = r.veraltet && modus_ == protokoll::Editormodus::Bearbeiten &&
+                           currProt->vonDiesemProgramm(currProt->aktuelleZeile());
+        if (eigen) r.meldung = ProtokollGrid::inAnderemFenster(r.meldung);
         if (r.veraltet || r.paarVergeben) zeileVeraltet = true;
         if (r.komponenteWeg) komponenteWeg = true;
+        if (zeileVeraltet || komponenteWeg) abgewiesen_ = true;
         if (!r.meldung.isEmpty()) ShowMessage(r.meldung, r.stil);
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;
@@ -285,6 +293,12 @@ void frmProtokollPosition::cmdOk_Click()
 void frmProtokollPosition::cmdCancel_Click()
 {
     reject();
+}
+
+void frmProtokollPosition::reject()
+{
+    if (abgewiesen_ && ShowMessage(protokoll::kFrageEingabenVerwerfen, vbYesNo | vbQuestion) != vbYes) return;
+    QDialog::reject();
 }
 
 void frmProtokollPosition::cmdUp_Click()

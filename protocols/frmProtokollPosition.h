@@ -38,9 +38,13 @@ public:
     // taken meanwhile: the protocol window reads its rows anew once the
     // editor is closed.
     bool zeileVeraltet = false;
-    // An "&OK" met the protocol's component gone or changed: the protocol
-    // window closes once the editor is closed.
+    // An "&OK" met the protocol's component deleted or replaced: the
+    // protocol window closes once the editor is closed.
     bool komponenteWeg = false;
+
+    // Closing (Abbruch, Esc, the title bar): after such a refusal the
+    // entries are still the user's, and the user is asked first.
+    void reject() override;
 
 public slots:
     void cmdOk_Click();
@@ -55,6 +59,7 @@ public slots:
 
 private:
     frmProtokollPosition();
+    bool abgewiesen_ = false;   // an "&OK" was refused for the row or the component
     void fillList(QComboBox* box, const QString& table);
     QWidget* inputOf(protokoll::Eingabefeld f) const;
 

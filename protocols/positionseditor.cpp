@@ -173,7 +173,16 @@ Speicherergebnis PositionSpeichern(db::Recordset& rs, const ProtokollZustand& zu
         std::optional<db::Transaction> tx;
         if (rs.database()) {
             tx.emplace(*rs.database());
-            if (const int weg = KomponenteVeraltet(*rs.database(), zustand)) {
+            const KomponenteJetzt komponente = KomponenteLesen(*rs.database(), zustand);
+            if (komponente.umnummeriert()) {
+                // Its rows went with it: the protocol reads them anew under
+                // the new key once the editor is closed.
+                r.veraltet = komponente.fehler;
+                return ablehnen(MeldungKomponenteUmnummeriert(zustand.strName, komponente.fehler,
+                                                              kEingabenBleibenProtokollFolgt),
+                                Eingabefeld::Keins);
+            }
+            if (const int weg = komponente.fehler) {
                 r.komponenteWeg = weg;
                 return ablehnen(MeldungKomponenteFehlt(zustand.strName, weg, kEingabenBleibenProtokollSchliesst),
                                 Eingabefeld::Keins);

@@ -58,12 +58,13 @@ struct Speicherergebnis {
     int stil = 48;                // style of the message
     Eingabefeld fokus = Eingabefeld::Keins;
     // Another program deleted (errRecordDeleted) or changed
-    // (errRecordChanged) the row being edited: nothing written; 0 otherwise.
+    // (errRecordChanged) the row being edited, or renumbered the component
+    // with its rows: nothing written; 0 otherwise.
     int veraltet = 0;
     // The pair is not in the window's rows, but the database holds it now
     // (MeldungPaarVergeben): nothing written.
     bool paarVergeben = false;
-    // The protocol's component gone or changed (errRecordDeleted,
+    // The protocol's component deleted or replaced (errRecordDeleted,
     // errRecordChanged): nothing written; the protocol window closes
     // with the editor. 0 otherwise.
     int komponenteWeg = 0;
@@ -72,6 +73,14 @@ struct Speicherergebnis {
 // What the editor says besides when the protocol's component has gone.
 inline const QString kEingabenBleibenProtokollSchliesst = QStringLiteral(
     "Ihre Eingaben stehen noch im Fenster; wenn Sie es schließen, wird auch das Protokollfenster geschlossen.");
+
+// What the editor says besides when the protocol's component was renumbered.
+inline const QString kEingabenBleibenProtokollFolgt = QStringLiteral(
+    "Es wurde nichts gespeichert. Ihre Eingaben stehen noch im Fenster; wenn Sie es schließen, zeigt das Protokollfenster "
+    "die Komponente unter ihrer neuen Nummer.");
+// Closing the editor after such a refusal: the entries are the user's.
+inline const QString kFrageEingabenVerwerfen =
+    QStringLiteral("Wollen Sie Ihre Eingaben verwerfen und das Fenster schließen?");
 
 // A pair taken meanwhile elsewhere, in the editor's words (errDuplicateKey):
 // what happened, that the entries stay, and what to do.

@@ -125,7 +125,9 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         // The component is asked in the transaction that writes its rows;
         // what is said comes once the transaction is over.
         db::Transaction tx(db);
-        komponenteWeg = KomponenteVeraltet(db, zustand);
+        const KomponenteJetzt komponente = KomponenteLesen(db, zustand);
+        komponenteWeg = komponente.fehler;
+        e.umnummeriert = komponente.umnummeriert();
         if (komponenteWeg) db::raise(komponenteWeg);
         for (const QVariantList& zeile : puffer) {
             neu.addNew();
@@ -151,8 +153,9 @@ Einfuegeergebnis PufferEinfuegen(db::Database& db, db::Recordset& rs, ProtokollZ
         zustand = vorher;
         e.fehler = true;
         e.komponenteWeg = komponenteWeg;
-        ShowMessage(komponenteWeg ? MeldungKomponenteFehlt(zustand.strName, komponenteWeg, kProtokollSchliesst)
-                                  : MeldungFehlerNummer(err),
+        ShowMessage(e.umnummeriert ? MeldungKomponenteUmnummeriert(zustand.strName, komponenteWeg, kNichtsEingefuegtProtokollFolgt)
+                    : komponenteWeg ? MeldungKomponenteFehlt(zustand.strName, komponenteWeg, kProtokollSchliesst)
+                                    : MeldungFehlerNummer(err),
                     komponenteWeg ? vbExclamation : vbCritical);
         return e;
     }

@@ -41,14 +41,20 @@ struct Einfuegeergebnis {
     int abgewiesen = 0;      // refused: duplicate pair or refused by the row rules
     bool leer = false;       // the buffer was empty (and said so)
     bool fehler = false;     // another error: nothing was written (and it was said)
-    // The protocol's component gone or changed (errRecordDeleted,
-    // errRecordChanged): nothing was written, it was said, and the
-    // protocol window closes; 0 otherwise.
+    // The protocol's component renumbered, replaced or deleted
+    // (errRecordChanged, errRecordDeleted): nothing was written, it was
+    // said, and the protocol window follows it to its new key (umnummeriert)
+    // or closes; 0 otherwise.
     int komponenteWeg = 0;
+    bool umnummeriert = false;
 };
 
 // What becomes of the protocol window whose component has gone.
 inline const QString kProtokollSchliesst = QStringLiteral("Das Protokollfenster wird geschlossen.");
+// What becomes of a paste and the window when the component was renumbered.
+inline const QString kNichtsEingefuegtProtokollFolgt =
+    QStringLiteral("Es wurde nichts eingefügt. Das Protokollfenster zeigt die Komponente jetzt unter ihrer neuen Nummer; "
+                   "fügen Sie dort noch einmal ein.");
 
 // Pastes every buffer row into the protocol of rs (a record set over the
 // component's positions) through the row rules, in one transaction: a row

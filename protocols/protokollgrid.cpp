@@ -277,7 +277,9 @@ void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
     // closed meanwhile may leave no row in hand when it is said later.
     const int zeile = m ? m->pendingRow() : -1;
     const QString name = zeilenName && m && zeile >= 0 && !m->isAddRow(zeile) ? zeilenName(zeile) : QString();
-    letzterFehler_ = {number, db::descriptionText(number, description, Vorhaben::Speichern), name};
+    const bool eigen = istZeileVeraltet(number) && vonDiesemProgramm && m && zeile >= 0 && !m->isAddRow(zeile) &&
+                       vonDiesemProgramm(zeile);
+    letzterFehler_ = {number, db::descriptionText(number, description, Vorhaben::Speichern), name, eigen};
     if (schliessend_) return;
     if (!istZeileVeraltet(number)) {
         ShowMessage(db::descriptionText(number, description, Vorhaben::Speichern), vbExclamation);
@@ -290,7 +292,8 @@ void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
         p.zeile = (zeilenSchluessel ? zeilenSchluessel : zeilenName)(zeile);
         p.aktuell = core::Gewaehlt::vonZeile(*m, zeile);
     }
-    if (ShowMessage(textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen), vbYesNo) != vbYes) return;
+    const QString text = textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen);
+    if (ShowMessage(eigen ? inAnderemFenster(text) : text, vbYesNo) != vbYes) return;
     // Dropped and read anew once the command that wrote the row is done
     // (it puts the row and its editor back as they were).
     QTimer::singleShot(0, this, [this, p] {
@@ -421,8 +424,17 @@ bool ProtokollGrid::neuGelesen(const Platz& p, QStringList* aufgehoben, std::opt
     return true;
 }
 
+QString ProtokollGrid::inAnderemFenster(const QString& text)
+{
+    // (What happened to the row is said first; the advice after it stays.)
+    static const QString programm = QStringLiteral("von einem anderen Programm");
+    QString t = text;
+    const qsizetype i = t.indexOf(programm);
+    return i < 0 ? t : t.replace(i, programm.size(), QStringLiteral("in einem anderen Fenster dieses Programms"));
+}
+
 void ProtokollGrid::veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                                     const QString& uebrige, bool markierungNennen)
+                                     const QString& uebrige, bool markierungNennen, bool eigen)
 {
     // The window shows what the database holds, or, when it cannot be read
     // now, what its record set knows; the advice says which.
@@ -438,7 +450,8 @@ void ProtokollGrid::veraltetGemeldet(int number, const QStringList& namen, Vorha
     // so that the next command acts on the marks the user sees.
     if (gelesen && markierungNennen && p.markiert.size() > 1 && !aufgehoben.isEmpty())
         wasTun += QLatin1Char(' ') + QStringLiteral("Die Markierung von %1 wurde aufgehoben.").arg(namensListe(aufgehoben));
-    ShowMessage(textZeilenVeraltet(number, namen, vorhaben, wasTun), vbExclamation);
+    const QString text = textZeilenVeraltet(number, namen, vorhaben, wasTun);
+    ShowMessage(eigen ? inAnderemFenster(text) : text, vbExclamation);
 }
 
 bool ProtokollGrid::zeileSchreibenBeimSchliessen(Schreibfehler& fehler)
@@ -461,9 +474,9 @@ bool ProtokollGrid::verwerfenUndSchliessen(const Schreibfehler& fehler)
     const QString name = !fehler.zeile.isEmpty() ? fehler.zeile
                          : zeilenName && m && m->pendingRow() >= 0 ? zeilenName(m->pendingRow())
                                                                    : QString();
-    if (ShowMessage(textZeilenVeraltet(fehler.nummer, {name}, Vorhaben::Speichern,
-                                       QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?")),
-                    vbYesNo) != vbYes)
+    const QString text = textZeilenVeraltet(fehler.nummer, {name}, Vorhaben::Speichern,
+                                            QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?"));
+    if (ShowMessage(fehler.eigen ? inAnderemFenster(text) : text, vbYesNo) != vbYes)
         return false;
     zeileVerwerfen();
     return true;

@@ -89,6 +89,12 @@ public:
     // done, then runs neuLesen. Any other refusal shows its description.
     std::function<QString(int row)> zeilenName;
     QString frageNeuLesen;
+    // Whether the row as read (row of the model) was changed or deleted
+    // by another window of this program since (two protocol windows of one
+    // component): the refusal then names that window, not another program.
+    std::function<bool(int row)> vonDiesemProgramm;
+    // The refusal's words for a row that another window of this program changed.
+    static QString inAnderemFenster(const QString& text);
     void schreibfehlerMelden(int number, const QString& description);
 
     // Where the user is: the records of the current row and of the marked
@@ -136,8 +142,9 @@ public:
     // set knows them), then one message naming them, with uebrige (what
     // became of the other rows) before the advice. With markierungNennen,
     // marks of several rows that could not be put back are named as dropped.
+    // With eigen, another window of this program made the change (see vonDiesemProgramm).
     void veraltetGemeldet(int number, const QStringList& namen, Vorhaben vorhaben, const Platz& p,
-                          const QString& uebrige = QString(), bool markierungNennen = false);
+                          const QString& uebrige = QString(), bool markierungNennen = false, bool eigen = false);
     // Writes the pending row as the window closes: a refusal is not said
     // but handed back (number 0 and no text when the row was written or
     // nothing was pending). True when written.
@@ -145,6 +152,7 @@ public:
         int nummer = 0;
         QString text;
         QString zeile;   // the refused row as the window names it
+        bool eigen = false;   // changed by another window of this program
     };
     bool zeileSchreibenBeimSchliessen(Schreibfehler& fehler);
     // A row another program deleted or changed, refused as the window

@@ -5,6 +5,7 @@
 #include "anlage/komponente.h"
 #include "anlage/positionsregeln.h"
 #include "core/messages.h"
+#include "db/dberror.h"
 #include "db/recordset.h"
 #include "tests/support/testsupport.h"
 
@@ -301,6 +302,86 @@ private slots:
         QFETCH(QString, woche);
         QFETCH(bool, gueltig);
         QCOMPARE(kopf::BezugsWocheGueltig(woche), gueltig);
+    }
+
+    // The component is the row its protocol window read: a change of its
+    // master data (made in this program or another) leaves it the same
+    // component; renumbered, it is followed by its row; deleted, or
+    // replaced by another record under its key or at its row, it is gone.
+    void komponenteWieGelesen_data()
+    {
+        QTest::addColumn<QStringList>("anweisungen");
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<QString>("identNr");
+        const QString pumpe = QStringLiteral("0000000002");
+        QTest::newRow("unchanged") << QStringList{} << 0 << pumpe << "P-001";
+        QTest::newRow("new Ident-Nr") << QStringList{"UPDATE ProtokollKopf SET IdentNr = 'ID-P1-neu' WHERE FileIndex = '0000000002'"}
+                                      << 0 << pumpe << "ID-P1-neu";
+        QTest::newRow("new name, cost centre, Ident-Nr")
+            << QStringList{"UPDATE ProtokollKopf SET Text = 'Pumpe P9', Kostenstelle = '4711', IdentNr = NULL WHERE "
+                           "FileIndex = '0000000002'"}
+            << 0 << pumpe << "";
+        QTest::newRow("renumbered") << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = "
+                                                   "'0000000002'"}
+                                    << int(db::errRecordChanged) << "0000000009" << "P-001";
+        QTest::newRow("renumbered with its positions, a copy under its key")
+            << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = '0000000002'",
+                           "UPDATE ProtokollPositionen SET TeNummer = '0000000009' WHERE TeNummer = '0000000002'",
+                           "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
+                           "'0000000001', 'F', 'Pumpe P1', 'P-001')"}
+            << int(db::errRecordChanged) << "0000000009" << "P-001";
+        QTest::newRow("renumbered, another record under its key")
+            << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009' WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
+                           "'0000000001', 'F', 'Pumpe neu', 'P-077')"}
+            << int(db::errRecordChanged) << "0000000009" << "P-001";
+        QTest::newRow("deleted") << QStringList{"DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'"}
+                                 << int(db::errRecordDeleted) << "" << "";
+        QTest::newRow("deleted, another record under its key")
+            << QStringList{"DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf (FileIndex, FileAbove, FileTyp, Text, IdentNr) VALUES ('0000000002', "
+                           "'0000000001', 'F', 'Fremd', 'F-001')"}
+            << int(db::errRecordChanged) << "" << "";
+        QTest::newRow("renumbered with its positions, a new Ident-Nr")
+            << QStringList{"UPDATE ProtokollKopf SET FileIndex = '0000000009', IdentNr = 'P-009' WHERE FileIndex = '0000000002'",
+                           "UPDATE ProtokollPositionen SET TeNummer = '0000000009' WHERE TeNummer = '0000000002'"}
+            << int(db::errRecordChanged) << "0000000009" << "P-009";
+        QTest::newRow("table rebuilt, every row at another rowid")
+            << QStringList{"UPDATE ProtokollKopf SET rowid = -rowid", "UPDATE ProtokollKopf SET rowid = 100 - rowid"}
+            << 0 << pumpe << "P-001";
+        QTest::newRow("deleted, another record at its rowid")
+            << QStringList{"CREATE TEMP TABLE alt AS SELECT rowid AS r FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "DELETE FROM ProtokollKopf WHERE FileIndex = '0000000002'",
+                           "INSERT INTO ProtokollKopf (rowid, FileIndex, FileAbove, FileTyp, Text, IdentNr) SELECT r, "
+                           "'9999999999', '0000000001', 'F', 'Fremd', 'F-1' FROM alt"}
+            << int(db::errRecordChanged) << "" << "";
+        QTest::newRow("made a folder") << QStringList{"UPDATE ProtokollKopf SET FileTyp = 'O' WHERE FileIndex = '0000000002'"}
+                                       << int(db::errRecordChanged) << "" << "";
+    }
+    void komponenteWieGelesen()
+    {
+        QFETCH(QStringList, anweisungen);
+        QFETCH(int, fehler);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, identNr);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        ProtokollZustand z;
+        z.Tag = QStringLiteral("0000000002");
+        z.strName = QStringLiteral("Pumpe P1");
+        z.strIdentNr = QStringLiteral("P-001");
+        z.kopfGelesen = true;
+        z.strFileTyp = QStringLiteral("F");
+        z.kopfRowid = fx.db()->scalar(QStringLiteral("SELECT _rowid_ FROM ProtokollKopf WHERE FileIndex = ?"), {z.Tag}).toLongLong();
+        z.positionRowid =
+            fx.db()->scalar(QStringLiteral("SELECT min(_rowid_) FROM ProtokollPositionen WHERE TeNummer = ?"), {z.Tag}).toLongLong();
+        for (const QString& a : anweisungen) fx.db()->execute(a);
+        const KomponenteJetzt k = KomponenteLesen(*fx.db(), z);
+        QCOMPARE(k.fehler, fehler);
+        QCOMPARE(KomponenteVeraltet(*fx.db(), z), fehler);
+        QCOMPARE(k.schluessel, schluessel);
+        QCOMPARE(k.umnummeriert(), fehler != 0 && !schluessel.isEmpty());
+        if (!schluessel.isEmpty()) QCOMPARE(k.identNr, identNr);
     }
 };
 

@@ -132,9 +132,9 @@ private slots:
         klick(b, 0, spText);
         // Named and offered to drop; not dropped (No), the row stays in hand.
         QCOMPARE(msgs.prompts(),
-                 QStringList{QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem anderen Programm "
-                                            "gelöscht. Es wurde nichts gespeichert (Fehler 3167). Wollen Sie Ihre Änderung "
-                                            "verwerfen und das Protokoll neu lesen?")});
+                 QStringList{QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen in einem anderen Fenster "
+                                            "dieses Programms gelöscht. Es wurde nichts gespeichert (Fehler 3167). Wollen Sie "
+                                            "Ihre Änderung verwerfen und das Protokoll neu lesen?")});
         QCOMPARE(msgs.shown().first().style, int(vbYesNo));
         QCOMPARE(b->dbGrid->currentIndex().row(), 1);
         QCOMPARE(markierteZeilen(b), QList<int>{1});
@@ -154,15 +154,21 @@ private slots:
             d.cmdOk_Click();
             offen = d.isVisible();
             text = d.txtText->text();
+            msgs.answer({vbYes});
             d.cmdCancel_Click();
         });
         msgs.clear();
         b->mnuPopUpEdit_Click();
         QVERIFY(offen);
         QCOMPARE(text, QStringLiteral("Welle neu"));
-        QCOMPARE(msgs.count(), 1);
-        QVERIFY2(msgs.last().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen")), qPrintable(msgs.last()));
-        QVERIFY2(msgs.last().contains(QStringLiteral("(Fehler 3167)")), qPrintable(msgs.last()));
+        // Refused, then closed once the user drops the entries.
+        QCOMPARE(msgs.count(), 2);
+        const QString abgelehnt = msgs.prompts().first();
+        QVERIFY2(abgelehnt.startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen in einem anderen "
+                                                     "Fenster dieses Programms gelöscht")),
+                 qPrintable(abgelehnt));
+        QVERIFY2(abgelehnt.contains(QStringLiteral("(Fehler 3167)")), qPrintable(abgelehnt));
+        QCOMPARE(msgs.last(), kFrageEingabenVerwerfen);
         QCOMPARE(zeilen(fx, kPumpe), 1);
         // Closed, the window shows the stored rows.
         QCOMPARE(b->gridModel->storedRowCount(), 1);
@@ -179,9 +185,9 @@ private slots:
         msgs.answer({vbYes});
         klick(b, 0, spText);
         b->mnuPopUpDelete_Click();
-        QCOMPARE(msgs.last(), QStringLiteral("'Objekt 000001 / Anweisung 0000' wurde inzwischen von einem anderen Programm "
-                                             "gelöscht und ist nicht mehr vorhanden. Das Fenster zeigt jetzt, was die "
-                                             "Datenbank enthält (Fehler 3167)."));
+        QCOMPARE(msgs.last(), QStringLiteral("'Objekt 000001 / Anweisung 0000' wurde inzwischen in einem anderen Fenster "
+                                             "dieses Programms gelöscht und ist nicht mehr vorhanden. Das Fenster zeigt "
+                                             "jetzt, was die Datenbank enthält (Fehler 3167)."));
         QCOMPARE(b->gridModel->storedRowCount(), 0);
         QCOMPARE(zeilen(fx, kPumpe), 0);
     }
@@ -226,12 +232,14 @@ private slots:
             d.txtAnweisung->setText(QStringLiteral("10"));
             d.cmdOk_Click();
             QVERIFY(d.isVisible());
+            msgs.answer({vbYes});
             d.cmdCancel_Click();
         });
         editor->mnuPopUpInsertAfter_Click();
         frmProtokollPosition::setModalRunner({});
-        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted,
-                                                                    kEingabenBleibenProtokollSchliesst)});
+        QCOMPARE(msgs.prompts(), (QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted,
+                                                                     kEingabenBleibenProtokollSchliesst),
+                                              kFrageEingabenVerwerfen}));
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QTRY_VERIFY(!subEditor);
 
@@ -249,9 +257,15 @@ private slots:
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QVERIFY(w->gridModel->hasPending());
 
-        // A typed row that can never be stored does not hold the window open.
+        // A typed row that can never be stored does not hold the window
+        // open, once the user drops it.
+        msgs.clear();
         QPointer<QWidget> sub = w->parentWidget();
+        msgs.answer({vbYes});
         QVERIFY(sub->close());
+        QCOMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(
+                                     QStringLiteral("Pumpe P1"), 0,
+                                     QStringLiteral("Wollen Sie Ihre Änderung verwerfen und das Fenster schließen?"))});
         QCOMPARE(zeilen(fx, kPumpe), 0);
     }
 
@@ -328,8 +342,8 @@ private slots:
         const QString m = msgs.prompts().last();
         QVERIFY2(m.startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem anderen Programm ")), qPrintable(m));
         QVERIFY2(m.contains(QStringLiteral("(Fehler %1)").arg(ersetzt ? db::errRecordChanged : db::errRecordDeleted)), qPrintable(m));
-        QVERIFY2(m.contains(QStringLiteral("Die Komponente 'Pumpe P1' wurde inzwischen von einem anderen Programm gelöscht oder "
-                                           "ersetzt; das Protokollfenster wird geschlossen.")),
+        QVERIFY2(m.contains(QStringLiteral("Die Komponente 'Pumpe P1' wurde inzwischen gelöscht oder durch einen anderen "
+                                           "Eintrag ersetzt; das Protokollfenster wird geschlossen.")),
                  qPrintable(m));
         QVERIFY2(!m.contains(QStringLiteral("Das Fenster zeigt jetzt")), qPrintable(m));
         QCOMPARE(qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())).size(), 0);

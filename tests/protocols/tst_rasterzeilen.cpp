@@ -141,9 +141,10 @@ private slots:
         msgs.answer({vbNo});
         taste(Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(qortest::warteAufRuhe());
-        const QString frage = QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem anderen Programm "
-                                             "gelöscht. Es wurde nichts gespeichert (Fehler 3167). Wollen Sie Ihre Änderung "
-                                             "verwerfen und das Fenster schließen?");
+        // (Deleted in this program's other window: not blamed on another program.)
+        const QString frage = QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen in einem anderen Fenster "
+                                             "dieses Programms gelöscht. Es wurde nichts gespeichert (Fehler 3167). Wollen Sie "
+                                             "Ihre Änderung verwerfen und das Fenster schließen?");
         QCOMPARE(msgs.prompts(), QStringList{frage});
         QCOMPARE(msgs.shown().first().style, int(vbYesNo));
         QVERIFY(sub && sub->isVisible());
@@ -162,7 +163,7 @@ private slots:
     // table goes to a new row of another component ("Motor M1"). Changed in
     // the first window (a cell, the position editor's "&OK"), deleted there
     // or copied into the buffer, the old row reaches no row: it is said
-    // once, as a row another program changed, and nothing is stored,
+    // once, as a row another window of this program changed, and nothing is stored,
     // deleted or copied (the change of the cell is kept: the user says No
     // to dropping it).
     void alteZeileTrifftKeineAndere_data()
@@ -214,12 +215,13 @@ private slots:
             meldungen.antworte({vbNo});
             qortest::tippe(alt->dbGrid, QStringLiteral("Lager fetten"));
             taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        } else if (weg == QLatin1String("Löschen")) {
+        } else if (weg == QStringLiteral("Löschen")) {
             meldungen.antworte({vbYes});
             taste(Qt::Key_D, Qt::ControlModifier, QStringLiteral("\x04"));
         } else if (weg == QLatin1String("Kopieren")) {
             taste(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
         } else {
+            meldungen.antworte({vbYes});
             qortest::inModalemFenster([alt] { qortest::waehleImRahmen(alt->mnuPopUp, alt->mnuPopUpEdit); },
                                       QStringLiteral("frmProtokollPosition"), [] {
                                           auto* d = qobject_cast<frmProtokollPosition*>(QApplication::activeModalWidget());
@@ -229,14 +231,21 @@ private slots:
                                           QTest::mouseClick(d->cmdOk, Qt::LeftButton);
                                           QVERIFY(QTest::qWaitFor([d] { return QApplication::activeModalWidget() == d; }));
                                           QVERIFY(d->isVisible());
+                                          // Closed after the refusal: the entries are dropped on Yes.
+                                          QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
                                       });
         }
         QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
         QStringList gesagt = meldungen.prompts;
-        if (weg == QLatin1String("Löschen")) gesagt.removeFirst();   // the question before the delete
-        QCOMPARE(gesagt.size(), 1);
-        QVERIFY2(gesagt.first().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen von einem "
-                                                          "anderen Programm geändert.")),
+        if (weg == QStringLiteral("Löschen")) gesagt.removeFirst();   // the question before the delete
+        if (weg == QLatin1String("Bearbeiten")) {
+            QCOMPARE(gesagt.value(1), QStringLiteral("Wollen Sie Ihre Eingaben verwerfen und das Fenster schließen?"));
+            gesagt.removeLast();
+        }
+        QVERIFY2(gesagt.size() == 1, qPrintable(gesagt.join(QLatin1Char('|'))));
+        // Deleted and its place taken, both in this program's other windows.
+        QVERIFY2(gesagt.first().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0010' wurde inzwischen in einem "
+                                                          "anderen Fenster dieses Programms geändert.")),
                  qPrintable(gesagt.first()));
         QVERIFY2(gesagt.first().contains(QStringLiteral("(Fehler 3197)")), qPrintable(gesagt.first()));
         if (weg == QLatin1String("Zelle")) QCOMPARE(alt->dbGrid->cellText(), QStringLiteral("Lager fetten"));
