@@ -157,19 +157,20 @@ struct RecordsetData {
     std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
     bool haeltGelesenes(const Row& r, const Gespeichert& g) const;
     // Whether the table was rebuilt since the read: the nearest other row
-    // read no longer stands where it was read, holding what was read.
-    // (Without another row to ask, it cannot be told: not rebuilt.)
-    bool umgebaut(const Row& r);
-    // Whether every column read is a column of the key: then a record has
-    // no value beside its key by which it could be told from another.
-    bool nurSchluessel() const;
+    // read no longer stands where it was read but, holding every value read,
+    // under another row number. Unbekannt without another row to ask.
+    enum class Umbau { Ja, Nein, Unbekannt };
+    Umbau umgebaut(const Row& r);
+    // Whether g holds every value read for r but those of the key.
+    bool gleichAusserSchluessel(const Row& r, const Gespeichert& g) const;
     // The one row that holds r's key and every value read, elsewhere than
-    // under r's rowid, is r's record. Where the key is all a row holds, it
-    // is so only when nothing stands under r's rowid any more or the table
-    // was rebuilt: otherwise another program changed the row read where it
-    // stands and filed a row with the same values under the old key, which
-    // is another record. (Where the row holds more than its key, another
-    // record filed under the key shows in those values.)
+    // under r's rowid, is r's record only where the row read is gone from
+    // its rowid: nothing stands there any more, or the table was rebuilt.
+    // While the row read still stands there (changed, or with its values
+    // under another key), a row with its old key and values is another
+    // record, a twin. Without another row to tell a rebuild, a row under
+    // r's rowid that holds every value read but the key is the row read,
+    // renumbered.
     bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
     Lage finde(const Row& r, qint64& rowid);
     // After a write: the row holds what the database stored (its defaults,

@@ -79,7 +79,7 @@ bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
     return true;
 }
 
-bool RecordsetData::umgebaut(const Row& r)
+RecordsetData::Umbau RecordsetData::umgebaut(const Row& r)
 {
     const size_t slot = size_t(&r - rows.data());
     const Row* nachbar = nullptr;
@@ -89,21 +89,39 @@ bool RecordsetData::umgebaut(const Row& r)
         else if (slot + d < rows.size() && !rows[slot + d].deleted)
             nachbar = &rows[slot + d];
     }
-    if (!nachbar) return false;
+    if (!nachbar) return Umbau::Unbekannt;
     const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
-    return dort.empty() || !haeltGelesenes(*nachbar, dort.front());
+    if (!dort.empty() && haeltGelesenes(*nachbar, dort.front())) return Umbau::Nein;
+    // Changed or deleted where it stands is not moved: only the other row
+    // found, with every value read, under another row number is.
+    QVariantList schluessel;
+    for (int k : keyCols) schluessel << nachbar->v[size_t(k)];
+    const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
+    return andere.size() == 1 && andere.front().rowid != nachbar->rowid && haeltGelesenes(*nachbar, andere.front())
+               ? Umbau::Ja
+               : Umbau::Nein;
 }
 
-bool RecordsetData::nurSchluessel() const
+bool RecordsetData::gleichAusserSchluessel(const Row& r, const Gespeichert& g) const
 {
-    for (int i : gelesen)
-        if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
+    for (size_t j = 0; j < gelesen.size(); ++j)
+        if (std::find(keyCols.begin(), keyCols.end(), gelesen[j]) == keyCols.end() &&
+            !(r.v[size_t(gelesen[j])] == g.werte[j]))
+            return false;
     return true;
 }
 
 bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
 {
-    return dort.empty() || !nurSchluessel() || umgebaut(r);
+    if (dort.empty()) return true;
+    switch (umgebaut(r)) {
+    case Umbau::Ja: return true;
+    case Umbau::Nein: return false;
+    case Umbau::Unbekannt: break;
+    }
+    // Without another row to ask: a row under r's rowid that holds every
+    // value read but the key is the row read, renumbered.
+    return !gleichAusserSchluessel(r, dort.front());
 }
 
 RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
@@ -118,7 +136,7 @@ RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
         for (int k : keyCols) schluessel << r.v[size_t(k)];
         const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
         // The table rebuilt since the read: the one row that holds the
-        // key and every value read.
+        // key and every value read (never a twin beside the row read).
         if (andere.size() == 1 && haeltGelesenes(r, andere.front()) && schluesselhalterIstSatz(r, dort)) {
             rowid = andere.front().rowid;
             return Lage::Da;
@@ -429,11 +447,7 @@ std::optional<QVariantList> Recordset::keyNow() const
         // Every value but the key's as read: the record, renumbered. (A row
         // with other values may be another record that took the row number
         // and the key: it is not taken for the record.)
-        bool gleich = true;
-        for (size_t j = 0; j < d.gelesen.size() && gleich; ++j)
-            if (std::find(d.keyCols.begin(), d.keyCols.end(), d.gelesen[j]) == d.keyCols.end())
-                gleich = r.v[size_t(d.gelesen[j])] == dort.front().werte[j];
-        if (gleich) return schluesselVon(dort.front().werte);
+        if (d.gleichAusserSchluessel(r, dort.front())) return schluesselVon(dort.front().werte);
     }
     return std::nullopt;
 }

@@ -398,9 +398,12 @@ private slots:
         // other values given its row number; verdraengt: its key changed to "b2" and a new
         // record takes the key "b"; neu: the row deleted and a record with
         // other values written under its key; feld: another value in a field
-        // that is not the key. A write lands only on a row that holds what
+        // that is not the key; leer: the field read as NULL (not the key)
+        // given the empty text; zwilling: its key changed to "b2" and a copy
+        // with every value read filed under "b"; zwillingNachbar: the same,
+        // with "a" changed too. A write lands only on a row that holds what
         // was read: with a key, also after a rebuild; without one, only in
-        // the row read.
+        // the row read; never on a twin beside the row read.
         const Fall faelle[] = {
             {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
             {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
@@ -416,6 +419,12 @@ private slots:
             {"neu", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
             {"feld", false, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
             {"feld", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
+            {"leer", false, errRecordChanged, errRecordChanged, "a| b|", "a| b|"},
+            {"leer", true, errRecordChanged, errRecordChanged, "a| b|", "a| b|"},
+            {"zwilling", false, errRecordChanged, errRecordChanged, "a| b| b2|", "a| b| b2|"},
+            {"zwilling", true, errRecordChanged, errRecordChanged, "a| b| b2|", "a| b| b2|"},
+            {"zwillingNachbar", false, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
+            {"zwillingNachbar", true, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
         };
         for (const char* art : {"genannt", "Index", "keiner"})
             for (const Fall& f : faelle) {
@@ -466,6 +475,17 @@ private slots:
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, ?)"),
                                                     {QStringLiteral("b"), QStringLiteral("fremd")}};
+        } else if (aenderung == QLatin1String("leer")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
+                                                    {QStringLiteral(""), QStringLiteral("b")}};
+        } else if (aenderung.startsWith(QLatin1String("zwilling"))) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = ? WHERE Name = ?"),
+                                                    {QStringLiteral("b2"), QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, NULL)"),
+                                                    {QStringLiteral("b")}};
+            if (aenderung == QLatin1String("zwillingNachbar"))
+                anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
+                                                        {QStringLiteral("fremd"), QStringLiteral("a")}};
         } else if (aenderung == QLatin1String("feld")) {
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
                                                     {QStringLiteral("fremd"), QStringLiteral("b")}};
@@ -488,7 +508,8 @@ private slots:
             // key changed, else nowhere a window may put its cursor.
             const std::optional<QVariantList> jetzt = rs.keyNow();
             const QString erwartet = schluessel == QLatin1String("keiner") ? QString()
-                                     : (aenderung == QLatin1String("umbenannt") || aenderung == QLatin1String("verdraengt"))
+                                     : (aenderung == QLatin1String("umbenannt") || aenderung == QLatin1String("verdraengt") ||
+                                        aenderung.startsWith(QLatin1String("zwilling")))
                                          ? QStringLiteral("b2")
                                          : aenderung == QLatin1String("umgebaut") ? QStringLiteral("b") : QString();
             QCOMPARE(jetzt ? jetzt->value(0).toString() : QString(), erwartet);
@@ -519,6 +540,58 @@ private slots:
         rs.setValue(QStringLiteral("Info"), QStringLiteral("für a"));
         rs.update();
         QCOMPARE(d->scalar(QStringLiteral("SELECT Info FROM T WHERE Name = 'a'")).toString(), QStringLiteral("für a"));
+    }
+
+    // A record set that read one row has no other row to tell a rebuild
+    // by: the row read, renumbered beside a copy under its old key, is still
+    // the record (the copy is not written), while a row read gone from its
+    // rowid lets the one row holding its key and values stand in.
+    void aSingleRowsTwinIsNotItsRecord_data()
+    {
+        QTest::addColumn<bool>("zwilling");
+        QTest::addColumn<bool>("loeschen");
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Zwilling, ändern") << true << false << int(errRecordChanged) << QStringLiteral("a|x b|x b2|x");
+        QTest::newRow("Zwilling, löschen") << true << true << int(errRecordChanged) << QStringLiteral("a|x b|x b2|x");
+        QTest::newRow("umgebaut, ändern") << false << false << 0 << QStringLiteral("a|x b|neu c|y");
+        QTest::newRow("umgebaut, löschen") << false << true << 0 << QStringLiteral("a|x c|y");
+    }
+    void aSingleRowsTwinIsNotItsRecord()
+    {
+        QFETCH(bool, zwilling);
+        QFETCH(bool, loeschen);
+        QFETCH(int, fehler);
+        QFETCH(QString, danach);
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        d->execute(QStringLiteral("INSERT INTO T (Name, Info) VALUES ('a', 'x'), ('b', 'x')"));
+        Recordset rs = d->openRecordset(QStringLiteral("SELECT Name, Info FROM T WHERE Name = ?"), RecordsetType::Dynaset,
+                                        {QStringLiteral("b")});
+        QCOMPARE(rs.recordCount(), 1);
+        QList<qortest::FremdeAnweisung> anweisungen;
+        if (zwilling)
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = 'b2' WHERE Name = 'b'"), {}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES ('b', 'x')"), {}};
+        else   // rebuilt: another record under b's rowid, b after it
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T"), {}}
+                        << qortest::FremdeAnweisung{
+                               QStringLiteral("INSERT INTO T (Name, Info) VALUES ('0', 'y'), ('c', 'y'), ('a', 'x'), ('b', 'x')"), {}}
+                        << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = '0'"), {}};
+        QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
+        QCOMPARE(rs.changedSinceRead(), fehler);
+        if (loeschen) {
+            QCOMPARE(errorOf([&] { rs.deleteRow(); }), fehler);
+        } else {
+            QCOMPARE(rs.keyNow().value_or(QVariantList{}).value(0).toString(), zwilling ? QStringLiteral("b2") : QStringLiteral("b"));
+            rs.edit();
+            rs.setValue(QStringLiteral("Info"), QStringLiteral("neu"));
+            QCOMPARE(errorOf([&] { rs.update(); }), fehler);
+        }
+        QStringList zeilen;
+        for (const QVariantList& z : d->query(QStringLiteral("SELECT Name, Info FROM T ORDER BY Name")))
+            zeilen << z.value(0).toString() + QLatin1Char('|') + z.value(1).toString();
+        QCOMPARE(zeilen.join(QLatin1Char(' ')), danach);
     }
 
     // What the record set wrote itself is what it compares with next: the
