@@ -630,6 +630,42 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
     }
 
+    // A write that is not read back holds what the database stored too: a
+    // number written as text into a memo (which stores numbers as numbers),
+    // a text that is not UTF-16, a new row's columns left out.
+    void ownWritesHoldWhatWasStored()
+    {
+        QTemporaryDir dir;
+        auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
+        d->execute(QStringLiteral("CREATE TABLE T (Name VARCHAR(10) UNIQUE, Notiz MEMO, Wert DOUBLE, Ja BOOLEAN, Rest VARCHAR(10))"));
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("a"));
+        rs.setValue(QStringLiteral("Notiz"), QStringLiteral("0123"));
+        rs.setValue(QStringLiteral("Wert"), 2.5);
+        rs.setValue(QStringLiteral("Ja"), 1);
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        const QVariantList gespeichert = d->query(QStringLiteral("SELECT Name, Notiz, Wert, Ja, Rest FROM T")).value(0);
+        for (int i = 0; i < 5; ++i) QCOMPARE(rs.value(i), gespeichert.value(i));
+        QCOMPARE(rs.value(QStringLiteral("Notiz")), QVariant(qlonglong(123)));
+        QCOMPARE(rs.value(QStringLiteral("Ja")), QVariant(true));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.edit();
+        rs.setValue(QStringLiteral("Rest"), QString(QChar(0xD800)) + QLatin1Char('x'));
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Rest")), d->scalar(QStringLiteral("SELECT Rest FROM T")));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.edit();
+        rs.setValue(QStringLiteral("Notiz"), QStringLiteral("1e2"));
+        rs.setValue(QStringLiteral("Rest"), QStringLiteral("x"));
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Notiz")), d->scalar(QStringLiteral("SELECT Notiz FROM T")));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.deleteRow();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    }
+
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()
     {
         QTemporaryDir dir;
