@@ -98,7 +98,9 @@ public:
     // row is taken only when the row read is gone from its rowid or the
     // other rows read have moved too: beside a row read that still stands,
     // renumbered or changed, a row with its old key and values is another
-    // record, a twin.)
+    // record, a twin. A record set of one row cannot tell a rebuild from
+    // that: there the row is taken where the record set reads more than the
+    // key.)
     // Otherwise nothing is written: errRecordDeleted when the row read has
     // gone and no row holds its key (a delete marks the row deleted: it is
     // gone), errRecordChanged when the row read still exists with other

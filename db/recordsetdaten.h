@@ -189,6 +189,8 @@ struct RecordsetData {
     // under another row number. Unbekannt without another row to ask.
     enum class Umbau { Ja, Nein, Unbekannt };
     Umbau umgebaut(const Row& r);
+    // Whether every column read is a column of the key.
+    bool nurSchluessel() const;
     // Whether g holds every value read for r but those of the key.
     bool gleichAusserSchluessel(const Row& r, const Gespeichert& g) const;
     // The one row that holds r's key and every value read, elsewhere than
@@ -196,9 +198,8 @@ struct RecordsetData {
     // its rowid: nothing stands there any more, or the table was rebuilt.
     // While the row read still stands there (changed, or with its values
     // under another key), a row with its old key and values is another
-    // record, a twin. Without another row to tell a rebuild, a row under
-    // r's rowid that holds every value read but the key is the row read,
-    // renumbered.
+    // record, a twin. (A record set that read one row has no other row to
+    // tell a rebuild by: see the source.)
     bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
     Lage finde(const Row& r, qint64& rowid);
     // After a write: the row holds what the database stored (its defaults,

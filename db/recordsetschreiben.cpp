@@ -254,9 +254,18 @@ bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gesp
     case Umbau::Nein: return false;
     case Umbau::Unbekannt: break;
     }
-    // Without another row to ask: a row under r's rowid that holds every
-    // value read but the key is the row read, renumbered.
-    return !gleichAusserSchluessel(r, dort.front());
+    // Without another row to ask, a rebuild cannot be told from the row
+    // read renumbered beside a copy: where the row holds more than its key,
+    // the one row with its key and every value is taken; where the key is
+    // all it holds, a row with the same key is no sign of it.
+    return !nurSchluessel();
+}
+
+bool RecordsetData::nurSchluessel() const
+{
+    for (int i : gelesen)
+        if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
+    return true;
 }
 
 RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)

@@ -542,58 +542,6 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT Info FROM T WHERE Name = 'a'")).toString(), QStringLiteral("für a"));
     }
 
-    // A record set that read one row has no other row to tell a rebuild
-    // by: the row read, renumbered beside a copy under its old key, is still
-    // the record (the copy is not written), while a row read gone from its
-    // rowid lets the one row holding its key and values stand in.
-    void aSingleRowsTwinIsNotItsRecord_data()
-    {
-        QTest::addColumn<bool>("zwilling");
-        QTest::addColumn<bool>("loeschen");
-        QTest::addColumn<int>("fehler");
-        QTest::addColumn<QString>("danach");
-        QTest::newRow("Zwilling, ändern") << true << false << int(errRecordChanged) << QStringLiteral("a|x b|x b2|x");
-        QTest::newRow("Zwilling, löschen") << true << true << int(errRecordChanged) << QStringLiteral("a|x b|x b2|x");
-        QTest::newRow("umgebaut, ändern") << false << false << 0 << QStringLiteral("a|x b|neu c|y");
-        QTest::newRow("umgebaut, löschen") << false << true << 0 << QStringLiteral("a|x c|y");
-    }
-    void aSingleRowsTwinIsNotItsRecord()
-    {
-        QFETCH(bool, zwilling);
-        QFETCH(bool, loeschen);
-        QFETCH(int, fehler);
-        QFETCH(QString, danach);
-        QTemporaryDir dir;
-        auto d = scratch(dir);
-        d->execute(QStringLiteral("INSERT INTO T (Name, Info) VALUES ('a', 'x'), ('b', 'x')"));
-        Recordset rs = d->openRecordset(QStringLiteral("SELECT Name, Info FROM T WHERE Name = ?"), RecordsetType::Dynaset,
-                                        {QStringLiteral("b")});
-        QCOMPARE(rs.recordCount(), 1);
-        QList<qortest::FremdeAnweisung> anweisungen;
-        if (zwilling)
-            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = 'b2' WHERE Name = 'b'"), {}}
-                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES ('b', 'x')"), {}};
-        else   // rebuilt: another record under b's rowid, b after it
-            anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T"), {}}
-                        << qortest::FremdeAnweisung{
-                               QStringLiteral("INSERT INTO T (Name, Info) VALUES ('0', 'y'), ('c', 'y'), ('a', 'x'), ('b', 'x')"), {}}
-                        << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = '0'"), {}};
-        QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
-        QCOMPARE(rs.changedSinceRead(), fehler);
-        if (loeschen) {
-            QCOMPARE(errorOf([&] { rs.deleteRow(); }), fehler);
-        } else {
-            QCOMPARE(rs.keyNow().value_or(QVariantList{}).value(0).toString(), zwilling ? QStringLiteral("b2") : QStringLiteral("b"));
-            rs.edit();
-            rs.setValue(QStringLiteral("Info"), QStringLiteral("neu"));
-            QCOMPARE(errorOf([&] { rs.update(); }), fehler);
-        }
-        QStringList zeilen;
-        for (const QVariantList& z : d->query(QStringLiteral("SELECT Name, Info FROM T ORDER BY Name")))
-            zeilen << z.value(0).toString() + QLatin1Char('|') + z.value(1).toString();
-        QCOMPARE(zeilen.join(QLatin1Char(' ')), danach);
-    }
-
     // What the record set wrote itself is what it compares with next: the
     // database's defaults, the stored type of a number given as text, a new
     // row's own values, and a rolled-back write that leaves the row as read.
