@@ -128,12 +128,13 @@ double rawFind(db::Database& d, long& found)
 // row number alone.
 constexpr int kUpdates = kRows / 5;
 
-double layerUpdate(db::Database& d)
+double layerUpdate(db::Database& d, double& oeffnen)
 {
     QElapsedTimer t;
     t.start();
     db::Transaction tx(d);
     db::Recordset rs = d.openRecordset(QStringLiteral("ProtokollPositionen"));
+    oeffnen = t.nsecsElapsed() / 1e6;
     const int fText = rs.fieldIndex(QStringLiteral("Text"));
     const QVariant text(QStringLiteral("Sichtprüfung der Lager, geändert"));
     rs.moveFirst();
@@ -253,7 +254,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    Times li, ri, lfind, rfind, lupd, rupd;
+    Times li, ri, lfind, rfind, lupd, rupd, lopen, lwrite;
     long lf = 0, rf = 0;
     for (int run = 0; run < kRuns; ++run) {
         const QByteArray layerName = "layer" + QByteArray::number(run) + ".mdb";
@@ -265,7 +266,10 @@ int main(int argc, char* argv[])
         lf = rf = 0;
         lfind.ms.push_back(layerFind(*layerDb, lf));
         rfind.ms.push_back(rawFind(*rawDb, rf));
-        lupd.ms.push_back(layerUpdate(*layerDb));
+        double oeffnen = 0;
+        lupd.ms.push_back(layerUpdate(*layerDb, oeffnen));
+        lopen.ms.push_back(oeffnen);
+        lwrite.ms.push_back(lupd.ms.back() - oeffnen);
         rupd.ms.push_back(rawUpdate(*rawDb));
     }
     char line[80];
@@ -275,6 +279,11 @@ int main(int argc, char* argv[])
     report(line, lfind, rfind);
     std::snprintf(line, sizeof line, "update %d rows by their key (opening the record set included)", kUpdates);
     report(line, lupd, rupd);
+    // The raw baseline reads no rows: the record set's opening, which reads
+    // all of them, apart from its writes.
+    std::printf("  of which opening the record set (reading its %d rows): median %.0f ms; the writes alone: median %.0f ms, "
+                "ratio %.2f\n",
+                kRows, lopen.at(0.5), lwrite.at(0.5), lwrite.at(0.5) / rupd.at(0.5));
     likeBench(dir);
     std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");

@@ -94,10 +94,13 @@ public:
     // table's first unique index. An update or delete lands only on a row
     // that holds what this record set read for it, its key and every other
     // column of the table it read: the row read, or, when the table was
-    // rebuilt since, the one row that holds its key and those values. (Where
-    // the key is every column read, that row is taken only when the row
-    // read is gone or the other rows read have moved too: beside a row read
-    // that still stands, changed, a row with its old values is another.)
+    // rebuilt since, the one row that holds its key and those values. (That
+    // row is taken only when the row read is gone from its rowid or the
+    // other rows read have moved too: beside a row read that still stands,
+    // renumbered or changed, a row with its old key and values is another
+    // record, a twin. A record set of one row cannot tell a rebuild from
+    // that: there the row is taken where the record set reads more than the
+    // key.)
     // Otherwise nothing is written: errRecordDeleted when the row read has
     // gone and no row holds its key (a delete marks the row deleted: it is
     // gone), errRecordChanged when the row read still exists with other

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/criterion.h"
@@ -29,9 +30,13 @@ public:
     {
         if (n <= 0) return QVariant(QString(QLatin1String("")));
         if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
+        // Mostly the text of the row before.
+        Slot& voriger = slots_[letzter_];
+        if (voriger.size == n && std::memcmp(voriger.bytes, p, size_t(n)) == 0) return QVariant(voriger.value);
         unsigned h = 2166136261u;
         for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
-        Slot& slot = slots_[h & (kSlots - 1)];
+        letzter_ = h & (kSlots - 1);
+        Slot& slot = slots_[letzter_];
         if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
         std::memcpy(slot.bytes, p, size_t(n));
         slot.size = n;
@@ -48,6 +53,7 @@ private:
         QString value;   // a QVariant is made from it: cheaper than copying a QVariant
     };
     std::array<Slot, kSlots> slots_;
+    unsigned letzter_ = 0;
 };
 
 struct Column {
@@ -55,6 +61,13 @@ struct Column {
     FieldType type = FieldType::Other;
     int size = 0;
     bool updatable = false;
+    // How the table's column stores what is bound (SQLite's affinity of its
+    // declared type), and whether that is all it does: no default, no row
+    // number, not computed, no trigger on the table. Known once a write
+    // asks (abfragenBilden).
+    enum class Affinitaet { Text, Numerisch, Ganzzahl, Real, Keine };
+    Affinitaet affinitaet = Affinitaet::Keine;
+    bool speichertGebundenes = false;
 };
 
 struct Row {
@@ -83,8 +96,14 @@ struct RecordsetData {
     QHash<QString, std::shared_ptr<const Criterion>> criteria;
     // The key fields a write checks (setKeyFields).
     std::vector<int> keyCols;
-    // Prepared writes, by the set of columns they write.
-    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+    // Prepared writes, by the set of columns they write; an update's
+    // statement names the row read and every value read for it.
+    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts, bedingteUpdates;
+    sqlite3_stmt* bedingtesLoeschen = nullptr;
+    // The texts a write binds, as UTF-8, and where they go (kept from one
+    // write to the next: see Bindung).
+    std::vector<char> bindePuffer;
+    std::vector<std::pair<int, const QString*>> bindeTexte;
 
     RecordsetData() = default;
     RecordsetData(const RecordsetData&) = delete;
@@ -93,13 +112,21 @@ struct RecordsetData {
 
     void finalizeStatements()
     {
-        for (auto& e : insertStmts) sqlite3_finalize(e.second);
-        for (auto& e : updateStmts) sqlite3_finalize(e.second);
-        insertStmts.clear();
-        updateStmts.clear();
+        for (auto* m : {&insertStmts, &updateStmts, &bedingteUpdates}) {
+            for (auto& e : *m) sqlite3_finalize(e.second);
+            m->clear();
+        }
+        sqlite3_finalize(bedingtesLoeschen);
+        bedingtesLoeschen = nullptr;
     }
 
     sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask);
+    // "UPDATE … SET <mask> WHERE _rowid_=? AND <each column read> IS ?",
+    // and the same as a DELETE: the write lands only where the row read
+    // holds every value read, compared byte for byte.
+    sqlite3_stmt* bedingteAenderung(const std::vector<bool>& mask);
+    sqlite3_stmt* bedingtesLoeschenStatement();
+    QString gelesenBedingung() const;
 
     // A field of a row set to a value, its index kept.
     void setzeWert(int slot, int col, const QVariant& v)
@@ -149,6 +176,7 @@ struct RecordsetData {
     // anew for each).
     std::vector<ColumnTexts> texteGelesen;
     void abfragenBilden();
+    void spaltenArtLesen();
     struct Gespeichert {
         qint64 rowid = 0;
         std::vector<QVariant> werte;   // in the order of gelesen
@@ -157,25 +185,31 @@ struct RecordsetData {
     std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
     bool haeltGelesenes(const Row& r, const Gespeichert& g) const;
     // Whether the table was rebuilt since the read: the nearest other row
-    // read no longer stands where it was read, holding what was read.
-    // (Without another row to ask, it cannot be told: not rebuilt.)
-    bool umgebaut(const Row& r);
-    // Whether every column read is a column of the key: then a record has
-    // no value beside its key by which it could be told from another.
+    // read no longer stands where it was read but, holding every value read,
+    // under another row number. Unbekannt without another row to ask.
+    enum class Umbau { Ja, Nein, Unbekannt };
+    Umbau umgebaut(const Row& r);
+    // Whether every column read is a column of the key.
     bool nurSchluessel() const;
+    // Whether g holds every value read for r but those of the key.
+    bool gleichAusserSchluessel(const Row& r, const Gespeichert& g) const;
     // The one row that holds r's key and every value read, elsewhere than
-    // under r's rowid, is r's record. Where the key is all a row holds, it
-    // is so only when nothing stands under r's rowid any more or the table
-    // was rebuilt: otherwise another program changed the row read where it
-    // stands and filed a row with the same values under the old key, which
-    // is another record. (Where the row holds more than its key, another
-    // record filed under the key shows in those values.)
+    // under r's rowid, is r's record only where the row read is gone from
+    // its rowid: nothing stands there any more, or the table was rebuilt.
+    // While the row read still stands there (changed, or with its values
+    // under another key), a row with its old key and values is another
+    // record, a twin. (A record set that read one row has no other row to
+    // tell a rebuild by: see the source.)
     bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
     Lage finde(const Row& r, qint64& rowid);
     // After a write: the row holds what the database stored (its defaults,
     // its types), so that the next write of it compares with that. The old
     // values are put back when the transaction is rolled back.
     void gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot);
+    // The value a read of column i gives back once v is stored there, where
+    // it can be told without reading (a text in a text column, a number in a
+    // number column); nothing where the database may store another form.
+    std::optional<QVariant> gespeichertAls(int i, const QVariant& v) const;
 
     int column(const QString& name) const
     {
@@ -268,17 +302,25 @@ inline void leaveEdit(Cursor& c)
     c.dirty.clear();
 }
 
+// A cell of the row a statement stands on, read through its value: the
+// connection is used by one thread only (it is opened without a mutex).
 inline QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
 {
-    switch (sqlite3_column_type(s, i)) {
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER:
-        if (t == FieldType::Boolean) return QVariant(sqlite3_column_int64(s, i) != 0);
-        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
-    default: return texts.text(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        if (t == FieldType::Boolean) return QVariant(sqlite3_value_int64(v) != 0);
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_value_blob(v);
+        return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(v)));
+    }
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return texts.text(p, sqlite3_value_bytes(v));
+    }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "db/recordset.h"
 
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -47,6 +49,48 @@ sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>
     return st;
 }
 
+QString RecordsetData::gelesenBedingung() const
+{
+    // Byte for byte: the column's own text order would take "lager" for
+    // "Lager".
+    QString c = QStringLiteral("_rowid_=?");
+    for (int i : gelesen) c += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(Database::quoteName(cols[size_t(i)].name));
+    return c;
+}
+
+sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask)
+{
+    auto it = bedingteUpdates.find(mask);
+    if (it != bedingteUpdates.end()) {
+        sqlite3_reset(it->second);
+        return it->second;
+    }
+    QStringList sets;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i]) sets << Database::quoteName(cols[i].name) + QStringLiteral("=?");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(Database::quoteName(table), sets.join(QLatin1Char(',')), gelesenBedingung());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) db->throwError(rc, sql);
+    bedingteUpdates.emplace(mask, st);
+    return st;
+}
+
+sqlite3_stmt* RecordsetData::bedingtesLoeschenStatement()
+{
+    if (bedingtesLoeschen) {
+        sqlite3_reset(bedingtesLoeschen);
+        return bedingtesLoeschen;
+    }
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Database::quoteName(table), gelesenBedingung());
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &bedingtesLoeschen, nullptr);
+    if (rc != SQLITE_OK) db->throwError(rc, sql);
+    return bedingtesLoeschen;
+}
+
 QString RecordsetData::keyCondition() const
 {
     QStringList c;
@@ -70,6 +114,97 @@ void RecordsetData::abfragenBilden()
     if (!keyCols.empty())
         sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
     texteGelesen = std::vector<ColumnTexts>(gelesen.size());
+    // The writes that compare go with the columns read.
+    for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
+    bedingteUpdates.clear();
+    sqlite3_finalize(bedingtesLoeschen);
+    bedingtesLoeschen = nullptr;
+    spaltenArtLesen();
+}
+
+// SQLite's rules for a declared type's affinity.
+static Column::Affinitaet affinitaetVon(const QString& deklariert)
+{
+    const QString d = deklariert.toUpper();
+    if (d.contains(QLatin1String("INT"))) return Column::Affinitaet::Ganzzahl;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("CLOB")) || d.contains(QLatin1String("TEXT")))
+        return Column::Affinitaet::Text;
+    if (d.isEmpty() || d.contains(QLatin1String("BLOB"))) return Column::Affinitaet::Keine;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return Column::Affinitaet::Real;
+    return Column::Affinitaet::Numerisch;
+}
+
+void RecordsetData::spaltenArtLesen()
+{
+    for (Column& c : cols) c.speichertGebundenes = false;
+    // A trigger may write anything anywhere: every write is read back.
+    const QString t = Database::quoteName(table);
+    const QVariant trigger = db->queryCached(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE UNION ALL "
+                       "SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+        {table, table}).value(0).value(0);
+    const bool ohneTrigger = isNull(trigger);
+    // cid, name, type, notnull, dflt_value, pk, hidden
+    for (const QVariantList& f : db->queryCached(QStringLiteral("PRAGMA table_xinfo(%1)").arg(t))) {
+        const int i = colByFold.value(foldKey(f.value(1).toString()), -1);
+        if (i < 0 || !cols[size_t(i)].updatable) continue;
+        Column& c = cols[size_t(i)];
+        c.affinitaet = affinitaetVon(f.value(2).toString());
+        const bool zeilennummer = f.value(5).toInt() > 0 && c.affinitaet == Column::Affinitaet::Ganzzahl;
+        c.speichertGebundenes = ohneTrigger && isNull(f.value(4)) && !zeilennummer && f.value(6).toInt() == 0;
+    }
+}
+
+namespace {
+
+// A text that a number column keeps as text: one with a sign no number has.
+bool bleibtText(const QString& s)
+{
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (!((u >= '0' && u <= '9') || u == '+' || u == '-' || u == '.' || u == 'e' || u == 'E' || ch.isSpace()))
+            return true;
+    }
+    return false;
+}
+
+bool ganzzahl(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+std::optional<QVariant> RecordsetData::gespeichertAls(int i, const QVariant& v) const
+{
+    const Column& c = cols[size_t(i)];
+    if (!c.speichertGebundenes) return std::nullopt;
+    if (isNull(v)) return QVariant();
+    using A = Column::Affinitaet;
+    if (v.typeId() == QMetaType::QString) {
+        // (What is not UTF-16 is not stored as it stands: the binding
+        // tells, see Bindung::binden.)
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (c.affinitaet == A::Text || c.affinitaet == A::Keine || bleibtText(s))
+            return s.isNull() ? QVariant(QString(QLatin1String(""))) : v;
+        return std::nullopt;
+    }
+    const bool zahlSpalte = c.affinitaet == A::Numerisch || c.affinitaet == A::Ganzzahl || c.affinitaet == A::Keine;
+    if (zahlSpalte && (ganzzahl(v) || v.typeId() == QMetaType::Bool)) {
+        const qlonglong n = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
+        return c.type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+    }
+    if ((c.affinitaet == A::Real || c.affinitaet == A::Keine) && v.typeId() == QMetaType::Double && !std::isnan(v.toDouble()))
+        return v;
+    return std::nullopt;
 }
 
 bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
@@ -79,7 +214,7 @@ bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
     return true;
 }
 
-bool RecordsetData::umgebaut(const Row& r)
+RecordsetData::Umbau RecordsetData::umgebaut(const Row& r)
 {
     const size_t slot = size_t(&r - rows.data());
     const Row* nachbar = nullptr;
@@ -89,9 +224,41 @@ bool RecordsetData::umgebaut(const Row& r)
         else if (slot + d < rows.size() && !rows[slot + d].deleted)
             nachbar = &rows[slot + d];
     }
-    if (!nachbar) return false;
+    if (!nachbar) return Umbau::Unbekannt;
     const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
-    return dort.empty() || !haeltGelesenes(*nachbar, dort.front());
+    if (!dort.empty() && haeltGelesenes(*nachbar, dort.front())) return Umbau::Nein;
+    // Changed or deleted where it stands is not moved: only the other row
+    // found, with every value read, under another row number is.
+    QVariantList schluessel;
+    for (int k : keyCols) schluessel << nachbar->v[size_t(k)];
+    const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
+    return andere.size() == 1 && andere.front().rowid != nachbar->rowid && haeltGelesenes(*nachbar, andere.front())
+               ? Umbau::Ja
+               : Umbau::Nein;
+}
+
+bool RecordsetData::gleichAusserSchluessel(const Row& r, const Gespeichert& g) const
+{
+    for (size_t j = 0; j < gelesen.size(); ++j)
+        if (std::find(keyCols.begin(), keyCols.end(), gelesen[j]) == keyCols.end() &&
+            !(r.v[size_t(gelesen[j])] == g.werte[j]))
+            return false;
+    return true;
+}
+
+bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
+{
+    if (dort.empty()) return true;
+    switch (umgebaut(r)) {
+    case Umbau::Ja: return true;
+    case Umbau::Nein: return false;
+    case Umbau::Unbekannt: break;
+    }
+    // Without another row to ask, a rebuild cannot be told from the row
+    // read renumbered beside a copy: where the row holds more than its key,
+    // the one row with its key and every value is taken; where the key is
+    // all it holds, a row with the same key is no sign of it.
+    return !nurSchluessel();
 }
 
 bool RecordsetData::nurSchluessel() const
@@ -99,11 +266,6 @@ bool RecordsetData::nurSchluessel() const
     for (int i : gelesen)
         if (std::find(keyCols.begin(), keyCols.end(), i) == keyCols.end()) return false;
     return true;
-}
-
-bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort)
-{
-    return dort.empty() || !nurSchluessel() || umgebaut(r);
 }
 
 RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
@@ -118,7 +280,7 @@ RecordsetData::Lage RecordsetData::finde(const Row& r, qint64& rowid)
         for (int k : keyCols) schluessel << r.v[size_t(k)];
         const std::vector<Gespeichert> andere = lesen(sqlSchluessel, schluessel);
         // The table rebuilt since the read: the one row that holds the
-        // key and every value read.
+        // key and every value read (never a twin beside the row read).
         if (andere.size() == 1 && haeltGelesenes(r, andere.front()) && schluesselhalterIstSatz(r, dort)) {
             rowid = andere.front().rowid;
             return Lage::Da;
@@ -222,10 +384,44 @@ void Recordset::setKeyFields(const QStringList& fields)
 }
 
 namespace {
-// Texts bound without a copy must not stay bound beyond their lifetime.
-struct UnbindAfter {
-    sqlite3_stmt* st;
-    ~UnbindAfter() { sqlite3_clear_bindings(st); }
+// Values bound one after the other. Texts are bound as UTF-8, the
+// database's own encoding, without a copy from one buffer the record set
+// keeps (binden), and unbound before they change.
+class Bindung {
+public:
+    Bindung(RecordsetData& d, sqlite3_stmt* st) : d_(d), st_(st) { d_.bindeTexte.clear(); }
+    ~Bindung() { sqlite3_clear_bindings(st_); }
+    Bindung(const Bindung&) = delete;
+    Bindung& operator=(const Bindung&) = delete;
+    // v stays as it is until the statement has run.
+    void operator()(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QString)
+            d_.bindeTexte.emplace_back(++p_, static_cast<const QString*>(v.constData()));
+        else
+            d_.db->bindValue(st_, ++p_, v);
+    }
+    // False when a text was not UTF-16 and is stored with a replacement.
+    bool binden()
+    {
+        qsizetype platz = 0;
+        for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size();
+        if (qsizetype(d_.bindePuffer.size()) < platz) d_.bindePuffer.resize(size_t(platz));
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        char* frei = d_.bindePuffer.data();
+        for (const auto& [p, text] : d_.bindeTexte) {
+            char* ende = utf8.appendToBuffer(frei, *text);
+            const int rc = sqlite3_bind_text(st_, p, ende == frei ? "" : frei, int(ende - frei), SQLITE_STATIC);
+            if (rc != SQLITE_OK) d_.db->throwError(rc);
+            frei = ende;
+        }
+        return !utf8.hasError();
+    }
+
+private:
+    RecordsetData& d_;
+    sqlite3_stmt* st_;
+    int p_ = 0;
 };
 }  // namespace
 
@@ -248,39 +444,42 @@ void Recordset::update()
     for (int i = 0; i < int(d.cols.size()); ++i)
         if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
     const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
-    // Texts are bound as UTF-8, the database's own encoding, and kept here
-    // until the statement has run.
-    std::vector<QByteArray> utf8;
-    utf8.reserve(d.cols.size());
-    auto bindDirty = [&](sqlite3_stmt* st) {
-        int p = 0;
-        for (int i = 0; i < int(d.cols.size()); ++i) {
-            if (!c.dirty[i]) continue;
-            const QVariant& v = c.buf[i];
-            if (v.typeId() != QMetaType::QString) {
-                d.db->bindValue(st, ++p, v);
-                continue;
-            }
-            utf8.push_back(static_cast<const QString*>(v.constData())->toUtf8());
-            const QByteArray& u = utf8.back();
-            const int rc = sqlite3_bind_text(st, ++p, u.isNull() ? "" : u.constData(), int(u.size()), SQLITE_STATIC);
-            if (rc != SQLITE_OK) d.db->throwError(rc);
+    d.abfragenBilden();
+    // What the database will hold for what is written, where that can be
+    // told without reading it back (see gespeichertAls); otherwise the row
+    // is read back after the write.
+    std::vector<QVariant> gespeichert(c.buf.size());
+    bool vorhergesagt = true;
+    for (int i = 0; i < int(d.cols.size()); ++i) {
+        if (!c.dirty[i]) {
+            // Not written: a new row holds NULL there, where the column
+            // has no default.
+            if (c.mode == EditMode::AddNew && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
+            continue;
         }
-        return p;
-    };
+        if (std::optional<QVariant> g = d.gespeichertAls(i, c.buf[i]))
+            gespeichert[i] = std::move(*g);
+        else
+            vorhergesagt = false;
+    }
     if (c.mode == EditMode::AddNew) {
-        // The row is stored and read back in one transaction.
+        // The row is stored (and read back) in one transaction.
         std::optional<Transaction> tx;
         if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
         {
-            const UnbindAfter unbind{st};
-            bindDirty(st);
+            Bindung binde(d, st);
+            for (int i = 0; i < int(d.cols.size()); ++i)
+                if (c.dirty[i]) binde(c.buf[i]);
+            if (!binde.binden()) vorhergesagt = false;
             d.db->stepDone(st, d.table);
         }
         Row r;
         r.rowid = sqlite3_last_insert_rowid(d.db->handle());
         r.v = std::move(c.buf);
+        if (vorhergesagt)
+            for (int i = 0; i < int(d.cols.size()); ++i)
+                if (c.dirty[i]) r.v[size_t(i)] = std::move(gespeichert[size_t(i)]);
         d.rows.push_back(std::move(r));
         const int slot = int(d.rows.size()) - 1;
         if (!d.indexes.isEmpty())
@@ -291,7 +490,7 @@ void Recordset::update()
         d.db->onRollback([w = std::weak_ptr<RecordsetData>(c.d), slot] {
             if (auto p = w.lock()) p->zeileWeg(slot);
         });
-        d.gespeichertUebernehmen(c.d, slot);
+        if (!vorhergesagt) d.gespeichertUebernehmen(c.d, slot);
         if (tx) tx->commit();
     } else {
         Row& r = d.rows[c.pos];
@@ -305,22 +504,41 @@ void Recordset::update()
             std::optional<Transaction> tx;
             if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
             qint64 rowid = r.rowid;
-            const RecordsetData::Lage lage = d.finde(r, rowid);
-            if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
-            if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
-            sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+            // Mostly the row read holds what was read: the write itself
+            // asks.
+            bool geschrieben;
             {
-                const UnbindAfter unbind{st};
-                const int p = bindDirty(st);
-                d.db->bindValue(st, p + 1, QVariant(qlonglong(rowid)));
+                sqlite3_stmt* st = d.bedingteAenderung(c.dirty);
+                Bindung binde(d, st);
+                for (int i = 0; i < int(d.cols.size()); ++i)
+                    if (c.dirty[i]) binde(c.buf[i]);
+                binde(QVariant(qlonglong(r.rowid)));
+                for (int i : d.gelesen) binde(r.v[size_t(i)]);
+                if (!binde.binden()) vorhergesagt = false;
                 d.db->stepDone(st, d.table);
+                geschrieben = d.db->rowsAffected() == 1;
             }
-            if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
+            if (!geschrieben) {
+                // Otherwise where its record stands now.
+                const RecordsetData::Lage lage = d.finde(r, rowid);
+                if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
+                if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+                sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+                {
+                    Bindung binde(d, st);
+                    for (int i = 0; i < int(d.cols.size()); ++i)
+                        if (c.dirty[i]) binde(c.buf[i]);
+                    binde(QVariant(qlonglong(rowid)));
+                    binde.binden();
+                    d.db->stepDone(st, d.table);
+                }
+                if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
+            }
             std::vector<std::pair<int, QVariant>> vorher;
             for (int i = 0; i < int(d.cols.size()); ++i) {
                 if (!c.dirty[i]) continue;
                 vorher.emplace_back(i, r.v[i]);
-                d.setzeWert(c.pos, i, c.buf[i]);
+                d.setzeWert(c.pos, i, vorhergesagt ? gespeichert[size_t(i)] : c.buf[i]);
             }
             const qint64 rowidVorher = r.rowid;
             r.rowid = rowid;
@@ -331,7 +549,7 @@ void Recordset::update()
                     p->rows[size_t(slot)].rowid = rowidVorher;
                 }
             });
-            d.gespeichertUebernehmen(c.d, c.pos);
+            if (!vorhergesagt) d.gespeichertUebernehmen(c.d, c.pos);
             if (tx) tx->commit();
         }
         c.lastModified = c.pos;
@@ -351,18 +569,32 @@ void Recordset::deleteRow()
     // Only a row that holds what was read for it is deleted (see update).
     std::optional<Transaction> tx;
     if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
-    qint64 rowid = r.rowid;
-    const RecordsetData::Lage lage = d.finde(r, rowid);
-    // A record another program changed since the read (another key, or
-    // another record in its place) is not deleted, and stays a row here.
-    if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
-    if (lage == RecordsetData::Lage::Da) {
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
-        sqlite3_stmt* st = d.db->cachedStatement(sql);
-        d.db->bind(st, {QVariant(qlonglong(rowid))});
-        d.db->stepDone(st, sql);
+    d.abfragenBilden();
+    bool geloescht;
+    {
+        sqlite3_stmt* st = d.bedingtesLoeschenStatement();
+        Bindung binde(d, st);
+        binde(QVariant(qlonglong(r.rowid)));
+        for (int i : d.gelesen) binde(r.v[size_t(i)]);
+        binde.binden();
+        d.db->stepDone(st, d.table);
+        geloescht = d.db->rowsAffected() == 1;
     }
-    const bool gone = lage == RecordsetData::Lage::Weg || d.db->rowsAffected() != 1;
+    bool gone = false;
+    if (!geloescht) {
+        qint64 rowid = r.rowid;
+        const RecordsetData::Lage lage = d.finde(r, rowid);
+        // A record another program changed since the read (another key, or
+        // another record in its place) is not deleted, and stays a row here.
+        if (lage == RecordsetData::Lage::Anders) raise(errRecordChanged);
+        if (lage == RecordsetData::Lage::Da) {
+            const QString sql = QStringLiteral("DELETE FROM %1 WHERE _rowid_=?").arg(Database::quoteName(d.table));
+            sqlite3_stmt* st = d.db->cachedStatement(sql);
+            d.db->bind(st, {QVariant(qlonglong(rowid))});
+            d.db->stepDone(st, sql);
+        }
+        gone = lage == RecordsetData::Lage::Weg || d.db->rowsAffected() != 1;
+    }
     r.deleted = true;
     --d.live;
     ++d.deletedCount;
@@ -429,11 +661,7 @@ std::optional<QVariantList> Recordset::keyNow() const
         // Every value but the key's as read: the record, renumbered. (A row
         // with other values may be another record that took the row number
         // and the key: it is not taken for the record.)
-        bool gleich = true;
-        for (size_t j = 0; j < d.gelesen.size() && gleich; ++j)
-            if (std::find(d.keyCols.begin(), d.keyCols.end(), d.gelesen[j]) == d.keyCols.end())
-                gleich = r.v[size_t(d.gelesen[j])] == dort.front().werte[j];
-        if (gleich) return schluesselVon(dort.front().werte);
+        if (d.gleichAusserSchluessel(r, dort.front())) return schluesselVon(dort.front().werte);
     }
     return std::nullopt;
 }

@@ -398,9 +398,12 @@ private slots:
         // other values given its row number; verdraengt: its key changed to "b2" and a new
         // record takes the key "b"; neu: the row deleted and a record with
         // other values written under its key; feld: another value in a field
-        // that is not the key. A write lands only on a row that holds what
+        // that is not the key; leer: the field read as NULL (not the key)
+        // given the empty text; zwilling: its key changed to "b2" and a copy
+        // with every value read filed under "b"; zwillingNachbar: the same,
+        // with "a" changed too. A write lands only on a row that holds what
         // was read: with a key, also after a rebuild; without one, only in
-        // the row read.
+        // the row read; never on a twin beside the row read.
         const Fall faelle[] = {
             {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
             {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
@@ -416,6 +419,12 @@ private slots:
             {"neu", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
             {"feld", false, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
             {"feld", true, errRecordChanged, errRecordChanged, "a| b|fremd", "a| b|fremd"},
+            {"leer", false, errRecordChanged, errRecordChanged, "a| b|", "a| b|"},
+            {"leer", true, errRecordChanged, errRecordChanged, "a| b|", "a| b|"},
+            {"zwilling", false, errRecordChanged, errRecordChanged, "a| b| b2|", "a| b| b2|"},
+            {"zwilling", true, errRecordChanged, errRecordChanged, "a| b| b2|", "a| b| b2|"},
+            {"zwillingNachbar", false, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
+            {"zwillingNachbar", true, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
         };
         for (const char* art : {"genannt", "Index", "keiner"})
             for (const Fall& f : faelle) {
@@ -466,6 +475,17 @@ private slots:
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("DELETE FROM T WHERE Name = ?"), {QStringLiteral("b")}}
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, ?)"),
                                                     {QStringLiteral("b"), QStringLiteral("fremd")}};
+        } else if (aenderung == QLatin1String("leer")) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
+                                                    {QStringLiteral(""), QStringLiteral("b")}};
+        } else if (aenderung.startsWith(QLatin1String("zwilling"))) {
+            anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = ? WHERE Name = ?"),
+                                                    {QStringLiteral("b2"), QStringLiteral("b")}}
+                        << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name, Info) VALUES (?, NULL)"),
+                                                    {QStringLiteral("b")}};
+            if (aenderung == QLatin1String("zwillingNachbar"))
+                anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
+                                                        {QStringLiteral("fremd"), QStringLiteral("a")}};
         } else if (aenderung == QLatin1String("feld")) {
             anweisungen << qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Info = ? WHERE Name = ?"),
                                                     {QStringLiteral("fremd"), QStringLiteral("b")}};
@@ -488,7 +508,8 @@ private slots:
             // key changed, else nowhere a window may put its cursor.
             const std::optional<QVariantList> jetzt = rs.keyNow();
             const QString erwartet = schluessel == QLatin1String("keiner") ? QString()
-                                     : (aenderung == QLatin1String("umbenannt") || aenderung == QLatin1String("verdraengt"))
+                                     : (aenderung == QLatin1String("umbenannt") || aenderung == QLatin1String("verdraengt") ||
+                                        aenderung.startsWith(QLatin1String("zwilling")))
                                          ? QStringLiteral("b2")
                                          : aenderung == QLatin1String("umgebaut") ? QStringLiteral("b") : QString();
             QCOMPARE(jetzt ? jetzt->value(0).toString() : QString(), erwartet);
@@ -552,6 +573,42 @@ private slots:
             rs.update();
         }
         QCOMPARE(rs.text(QStringLiteral("Info")), QStringLiteral("zweimal"));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.deleteRow();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    }
+
+    // A write that is not read back holds what the database stored too: a
+    // number written as text into a memo (which stores numbers as numbers),
+    // a text that is not UTF-16, a new row's columns left out.
+    void ownWritesHoldWhatWasStored()
+    {
+        QTemporaryDir dir;
+        auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
+        d->execute(QStringLiteral("CREATE TABLE T (Name VARCHAR(10) UNIQUE, Notiz MEMO, Wert DOUBLE, Ja BOOLEAN, Rest VARCHAR(10))"));
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("a"));
+        rs.setValue(QStringLiteral("Notiz"), QStringLiteral("0123"));
+        rs.setValue(QStringLiteral("Wert"), 2.5);
+        rs.setValue(QStringLiteral("Ja"), 1);
+        rs.update();
+        rs.setBookmark(rs.lastModified());
+        const QVariantList gespeichert = d->query(QStringLiteral("SELECT Name, Notiz, Wert, Ja, Rest FROM T")).value(0);
+        for (int i = 0; i < 5; ++i) QCOMPARE(rs.value(i), gespeichert.value(i));
+        QCOMPARE(rs.value(QStringLiteral("Notiz")), QVariant(qlonglong(123)));
+        QCOMPARE(rs.value(QStringLiteral("Ja")), QVariant(true));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.edit();
+        rs.setValue(QStringLiteral("Rest"), QString(QChar(0xD800)) + QLatin1Char('x'));
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Rest")), d->scalar(QStringLiteral("SELECT Rest FROM T")));
+        QCOMPARE(rs.changedSinceRead(), 0);
+        rs.edit();
+        rs.setValue(QStringLiteral("Notiz"), QStringLiteral("1e2"));
+        rs.setValue(QStringLiteral("Rest"), QStringLiteral("x"));
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Notiz")), d->scalar(QStringLiteral("SELECT Notiz FROM T")));
         QCOMPARE(rs.changedSinceRead(), 0);
         rs.deleteRow();
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
