@@ -390,7 +390,23 @@ const QList<Fenster>& alleFenster()
     return liste;
 }
 
-Wahl waehle(const Fenster& f, quint64 saat)
+QStringList befehlsStufen(const Fenster& f)
+{
+    // A Werker plans the week, reports and raises repair orders for the
+    // trade, and changes a password; an Auswerter only its password.
+    static const QStringList werker{QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"),
+                                    QStringLiteral("IS-Auftrag erstellen"), QStringLiteral("IS-Aufträge bearbeiten"),
+                                    QStringLiteral("Übersicht IS-Aufträge"), QStringLiteral("Passwort ändern"),
+                                    QStringLiteral("Hauptfenster (Werker)")};
+    static const QStringList auswerter{QStringLiteral("Passwort ändern"), QStringLiteral("Hauptfenster (Auswerter)")};
+    QStringList l;
+    for (const QString& s : f.stufen)
+        if ((s != QLatin1String("Werker") || werker.contains(f.name)) && (s != QLatin1String("Auswerter") || auswerter.contains(f.name)))
+            l << s;
+    return l.isEmpty() ? f.stufen : l;
+}
+
+Wahl waehle(const Fenster& f, quint64 saat, bool befehle, const QString& stufe)
 {
     Zufall z(saatFuer(saat, f.name + QStringLiteral("#Wahl")));
     Wahl w;
@@ -406,6 +422,12 @@ Wahl waehle(const Fenster& f, quint64 saat)
     // Every level that may open the window as often: each writes and is
     // refused in its own way (a Werker reports, an Auswerter reads).
     w.stufe = f.stufen.at(z.zahl(int(f.stufen.size())));
+    if (f.stufen.contains(stufe)) {
+        w.stufe = stufe;
+    } else if (befehle) {
+        const QStringList duerfen = befehlsStufen(f);
+        if (!duerfen.contains(w.stufe)) w.stufe = duerfen.at(z.zahl(int(duerfen.size())));
+    }
     return w;
 }
 
