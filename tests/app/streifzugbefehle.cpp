@@ -727,10 +727,10 @@ void Laeufer::verlasseneZeilePruefen(const std::shared_ptr<Schreibziel>& z, int 
     for (const auto& a : qortest::geaenderteZeilen(vorher, nachher))
         if (a.tabelle.compare(z->tabelle, Qt::CaseInsensitive) == 0)
             geaendert << QStringLiteral("%1 #%2 (%3)").arg(a.tabelle).arg(a.rowid).arg(kurz((a.vorher.isEmpty() ? a.nachher : a.vorher).join(QLatin1Char('|')), 80));
-    if (geaendert.isEmpty() || (inHand && geaendert.size() == 1)) return;
-    befund(QStringLiteral("Der Klick auf %1 hat beim Verlassen der Zeile in Arbeit %2 geändert")
-               .arg(z->zelle, inHand ? QStringLiteral("mehr als sie: ") + geaendert.mid(0, 3).join(QStringLiteral("; "))
-                                     : QStringLiteral("ohne eine Zeile in Arbeit: ") + geaendert.mid(0, 3).join(QStringLiteral("; "))),
+    // (A click alone may write its cell: a check box.)
+    if (!inHand || geaendert.size() <= 1) return;
+    befund(QStringLiteral("Der Klick auf %1 hat beim Verlassen der Zeile in Arbeit mehr als sie geändert: %2")
+               .arg(z->zelle, geaendert.mid(0, 3).join(QStringLiteral("; "))),
            QStringLiteral("Verlassene Zeile: ") + benenne(z->v));
 }
 
