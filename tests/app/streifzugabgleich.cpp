@@ -359,7 +359,7 @@ void Laeufer::ablehnungenPruefen()
                     fenster = *it;
         }
         ablehnungen_.removeAll(a);
-        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(kurz(a->text, 160)));
+        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(a->text.simplified()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -392,17 +393,24 @@ const QList<Fenster>& alleFenster()
 
 QStringList befehlsStufen(const Fenster& f)
 {
-    // A Werker plans the week, reports and raises repair orders for the
-    // trade, and changes a password; an Auswerter only its password.
-    static const QStringList werker{QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"),
-                                    QStringLiteral("IS-Auftrag erstellen"), QStringLiteral("IS-Aufträge bearbeiten"),
-                                    QStringLiteral("Übersicht IS-Aufträge"), QStringLiteral("Passwort ändern"),
-                                    QStringLiteral("Hauptfenster (Werker)")};
-    static const QStringList auswerter{QStringLiteral("Passwort ändern"), QStringLiteral("Hauptfenster (Auswerter)")};
+    // The windows that change the plant, its protocols, catalogs and orders:
+    // an Auswerter reads there, and a Werker changes only what is the
+    // trade's (plans the week, reports, raises repair orders). Statistics,
+    // prints, exports and the password are every level's.
+    static const QStringList aendern{QStringLiteral("Katalog"), QStringLiteral("Protokoll"), QStringLiteral("Stammdaten"),
+                                     QStringLiteral("Massenänderung"), QStringLiteral("Wartungsfreie Zeiten"),
+                                     QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"), QStringLiteral("IS-Auftr"),
+                                     QStringLiteral("Übersicht IS-Aufträge"), QStringLiteral("Auftrags-Position"),
+                                     QStringLiteral("Import-Tabelle"), QStringLiteral("Altformat-Import"), QStringLiteral("Benutzer")};
+    static const QStringList werker{QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"), QStringLiteral("IS-Auftr"),
+                                    QStringLiteral("Übersicht IS-Aufträge")};
+    auto eines = [&f](const QStringList& namen) {
+        return std::any_of(namen.cbegin(), namen.cend(), [&f](const QString& n) { return f.name.startsWith(n); });
+    };
+    if (!eines(aendern)) return f.stufen;
     QStringList l;
     for (const QString& s : f.stufen)
-        if ((s != QLatin1String("Werker") || werker.contains(f.name)) && (s != QLatin1String("Auswerter") || auswerter.contains(f.name)))
-            l << s;
+        if (s != QLatin1String("Auswerter") && (s != QLatin1String("Werker") || eines(werker))) l << s;
     return l.isEmpty() ? f.stufen : l;
 }
 
