@@ -51,6 +51,10 @@ constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
 
+// The toolkit's intervals of a view's scroll at its edge (by item, by pixel).
+constexpr int kAutoScrollJeZeileMs = 150;
+constexpr int kAutoScrollJePixelMs = 50;
+
 // The reading helper's waiting window while it is still hidden.
 bool wartefensterVersteckt()
 {
@@ -61,7 +65,8 @@ bool wartefensterVersteckt()
 
 // Whether the timer id of o is a delay that waits for the user's hand to
 // rest: the toolkit's name editor after a second click on a selected row
-// (the double-click time) and its scroll to a pressed row (100 ms later), the
+// (the double-click time) and its scroll to a pressed row (100 ms later) or
+// at its edge after a drag, the
 // triple click's window of a line edit, the click a button's access key
 // gives once its button has been shown down, a menu's submenu; a delay of
 // the program's own (a single-shot timer of a window of at least 100 ms).
@@ -80,7 +85,11 @@ bool istVerzoegerung(QObject* o, int id)
             if (i.timerId == id) intervall = i.interval;
     if (intervall < 0) return false;
     const int doppel = QApplication::doubleClickInterval();
-    if (v) return intervall == doppel || intervall == doppel + 100;
+    // A view's scroll while the pointer rests at its edge after a drag goes
+    // on by a step between two steps.
+    if (v)
+        return intervall == doppel || intervall == doppel + 100 || intervall == kAutoScrollJeZeileMs ||
+               intervall == kAutoScrollJePixelMs;
     if (e) return intervall == doppel;
     return true;
 }
