@@ -498,10 +498,6 @@ bool refreshAll(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, b
             tv->selectNode(selected);
             if (!gone && !key.isEmpty()) selected->setExpanded(expanded);
             listFolder(DataCurr, frm, listed, kind, shown, std::move(vorab));
-        } else {
-            // No folder left to list (a catalog's top entry deleted): the
-            // list keeps none of the rows it read before.
-            showNoFolder(frm, kind);
         }
         frm.setStatusText(kEmpty);
         if (gone && meldeWeg) ShowMessage(textRefreshError(errElementNotFound, QStringLiteral("Element nicht gefunden")), vbCritical);
