@@ -197,6 +197,12 @@ private slots:
         QVERIFY2(fehlerVoll.isEmpty(), qPrintable(fehlerVoll));
         LegeDateienAn(voll_, qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_columns_null.mdb")),
                       qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/umlaut_text.wmf")));
+        // Every file the file dialogs offer is there before the first walk
+        // (a foreign file comes from the source tree's fixtures).
+        for (const QString& n : angeboteneDateien(QString()))
+            QVERIFY2(n.startsWith(QLatin1String("Fehlt.")) || QFileInfo::exists(QDir(voll_).filePath(n)),
+                     qPrintable(n + QStringLiteral(" fehlt in der vollen Anlage; Quellordner: '") + qortest::quellordner() +
+                                QLatin1Char('\'')));
         syncSettings();
         // The walks start from these folders; nothing of the making stays.
         msg::setHandler({});
@@ -778,6 +784,14 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
+    // Started by hand from a build folder inside the source tree (a replay
+    // line without the test's environment): the fixtures lie above it.
+    if (!qEnvironmentVariableIsSet("QOR_TEST_SOURCE_DIR"))
+        for (QDir d = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir(); !d.isRoot(); d.cdUp())
+            if (QFileInfo::exists(d.filePath(QStringLiteral("tests/app/tst_streifzug.cpp")))) {
+                qputenv("QOR_TEST_SOURCE_DIR", QFile::encodeName(d.absolutePath()));
+                break;
+            }
     // Each walk is watched for a stall of its own (kStillstandMs): a walk that
     // hangs is a finding with its steps and the line that replays it, which
     // QtTest's limit for one test function must not cut short. In the
