@@ -575,6 +575,10 @@ bool showStored(db::DataControl& DataCurr, ExplorerWindow& frm, TreeKind kind, W
 {
     wahl.nachDerWeigerung(*DataCurr.database(), baumTabelle(frm, DataCurr, kind));
     if (!neuLesen(DataCurr, frm, kind)) return false;
+    // No folder left to list (a catalog's top entry deleted): the refresh
+    // leaves the list as it was, but after a refusal the window shows what
+    // the database holds, and the list's rows are gone with their folder.
+    if (frm.explorerViewMode() == 0 && !frm.tvTreeView->selectedNode()) listing::showNoFolder(frm, kind);
     wahl.wiederherstellen(DataCurr, frm, kind);
     return true;
 }

@@ -7,7 +7,10 @@
 # Builds the checking build first when it is missing. Steps meet failures
 # (a held database, a full disk) unless QOR_STREIFZUG_FEHLER=0 is set; with
 # them another program writes rows behind the open windows between steps,
-# unless QOR_STREIFZUG_ANDERES_PROGRAMM=0 is set.
+# unless QOR_STREIFZUG_ANDERES_PROGRAMM=0 is set. A refusal of a write
+# ("… von einem anderen Programm …", 3167 or 3197) that no write of the other
+# program since the window was shown explains is a finding: without the
+# other program, every refusal is one.
 #   scripts/streifzug.sh [minutes] [steps per window] [window filter]
 # e.g. scripts/streifzug.sh 30, or scripts/streifzug.sh 10 300 Rückmeldungen
 # At the end it lists every question the walks answered, with the other

@@ -51,6 +51,10 @@ constexpr int kNachFremdProzent = 80;
 
 Laeufer* g_laeufer = nullptr;
 
+// The toolkit's intervals of a view's scroll at its edge (by item, by pixel).
+constexpr int kAutoScrollJeZeileMs = 150;
+constexpr int kAutoScrollJePixelMs = 50;
+
 // The reading helper's waiting window while it is still hidden.
 bool wartefensterVersteckt()
 {
@@ -61,7 +65,8 @@ bool wartefensterVersteckt()
 
 // Whether the timer id of o is a delay that waits for the user's hand to
 // rest: the toolkit's name editor after a second click on a selected row
-// (the double-click time) and its scroll to a pressed row (100 ms later), the
+// (the double-click time) and its scroll to a pressed row (100 ms later) or
+// at its edge after a drag, the
 // triple click's window of a line edit, the click a button's access key
 // gives once its button has been shown down, a menu's submenu; a delay of
 // the program's own (a single-shot timer of a window of at least 100 ms).
@@ -80,9 +85,25 @@ bool istVerzoegerung(QObject* o, int id)
             if (i.timerId == id) intervall = i.interval;
     if (intervall < 0) return false;
     const int doppel = QApplication::doubleClickInterval();
-    if (v) return intervall == doppel || intervall == doppel + 100;
+    // A view's scroll while the pointer rests at its edge after a drag goes
+    // on by a step between two steps.
+    if (v)
+        return intervall == doppel || intervall == doppel + 100 || intervall == kAutoScrollJeZeileMs ||
+               intervall == kAutoScrollJePixelMs;
     if (e) return intervall == doppel;
     return true;
+}
+
+// A delay of the program's own without a timer object of its window: what
+// QTimer::singleShot with a receiver makes (its timer object hangs below the
+// event dispatcher) for at least 100 ms.
+bool istEinzelwecker(QObject* o, int id)
+{
+    const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(o->thread());
+    if (!d || o->parent() != d || !o->inherits("QSingleShotTimer")) return false;
+    for (const QAbstractEventDispatcher::TimerInfo& i : d->registeredTimers(o))
+        if (i.timerId == id) return i.interval >= 100;
+    return false;
 }
 
 }  // namespace
@@ -211,6 +232,7 @@ void Laeufer::setzeHeim(const Heim& heim)
 
 void Laeufer::starte()
 {
+    gestartet_ = true;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !istAufklapper(w) && w->windowType() != Qt::SplashScreen) {
             fenster_ << w;
@@ -239,6 +261,8 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             return true;
         // A delay for the user's hand passes between two steps, never within one.
         if (istVerzoegerung(o, id)) return true;
+        // So does the program's own delay, once the walk has begun.
+        if (gestartet_ && istEinzelwecker(o, id)) return true;
         break;
     }
     case QEvent::Show:
@@ -254,6 +278,10 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
                 frisch_ = kFrischSchritte;
             }
             if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen) {
+                if (!fremdBeimZeigen_.contains(w)) {
+                    fremdBeimZeigen_.insert(w, fremdZaehler_);
+                    connect(w, &QObject::destroyed, this, [this, w] { fremdBeimZeigen_.remove(w); });
+                }
                 ++fensterAufgegangen_;
                 aufgegangeneFenster_ << (qobject_cast<QFileDialog*>(w) || w->objectName() == QLatin1String("hilfsprozessWarten")
                                              ? QString()
@@ -338,9 +366,13 @@ void Laeufer::verzoegerungenAblaufen()
                 if (istVerzoegerung(c, i.timerId)) faellig << Faellig{c, i.timerId, i.interval};
         }
     }
+    // The program's delays by QTimer::singleShot, in the order they were asked for.
+    for (QObject* c : d->children())
+        for (const QAbstractEventDispatcher::TimerInfo& i : d->registeredTimers(c))
+            if (istEinzelwecker(c, i.timerId)) faellig << Faellig{c, i.timerId, i.interval};
     std::stable_sort(faellig.begin(), faellig.end(), [](const Faellig& a, const Faellig& b) { return a.intervall < b.intervall; });
     for (const Faellig& f : faellig)
-        if (f.o && istVerzoegerung(f.o, f.id)) liefereTimer(f.o, f.id);
+        if (f.o && (istVerzoegerung(f.o, f.id) || istEinzelwecker(f.o, f.id))) liefereTimer(f.o, f.id);
 }
 
 bool Laeufer::beschaeftigt() const

@@ -51,6 +51,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -160,6 +161,7 @@ public:
         QString text;
         bool aufgeklappt = false;   // a tree's node with its children shown
         Zeilenschluessel schluessel;   // its table and key, when the walk knows them
+        QString schluesselInHand;      // the key the user's input in hand gives it once stored
         Werte werte;                // of a chosen row: what it showed of its record
         bool operator==(const Zeile& o) const { return pfad == o.pfad && text == o.text; }
     };
@@ -224,6 +226,10 @@ private:
     struct Schreibziel;
     std::shared_ptr<Schreibziel> schreibzielMerken(QAbstractItemView* v, const QModelIndex& i);
     void schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QString& eingegeben);
+    // The click into the row chosen left another row in hand: its save is
+    // judged as that row's (one row of the table), and what follows as the
+    // chosen cell's.
+    void verlasseneZeilePruefen(const std::shared_ptr<Schreibziel>& z, int fremdVorher);
     QList<Zeile> zeilen(QAbstractItemView* v, bool* vollstaendig = nullptr) const;
     QList<Zeile> gewaehlteZeilen(QAbstractItemView* v) const;
     Zeile zeileVon(const QModelIndex& i, const QAbstractItemView* v = nullptr) const;
@@ -254,6 +260,9 @@ private:
     void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.
     QString umnummeriert(const QString& tabelle, const QString& k) const;
+    // Every key it stood under since, in order, when it was renumbered again
+    // (a window may show one it read on the way); the last is umnummeriert().
+    QStringList umnummerierungen(const QString& tabelle, const QString& k) const;
     // Whether another program wrote another record under the key k of tabelle
     // (the record that held it deleted, or renumbered).
     bool andererDatensatzUnter(const QString& tabelle, const QString& k) const;
@@ -283,6 +292,9 @@ private:
     // unless the message says that the window still shows what it read.
     struct Ablehnung;
     void ablehnungMerken(QWidget* meldung, const QString& text);
+    // A refusal no other program's write brought: the window that refused
+    // (and every window it was opened from) was shown after the last one.
+    void ablehnungOhneFremdes(QWidget* meldung, QWidget* fenster, const QString& text);
     void ablehnungenPruefen();
     // Every view of the window against a fresh read; anlass says when.
     void frischPruefen(QWidget* fenster, const QString& anlass);
@@ -353,6 +365,7 @@ private:
     bool beendet_ = false;
     const QEvent* liefert_ = nullptr;   // the timer event the walk delivers itself
     bool wartefensterBegehen_ = false;
+    bool gestartet_ = false;
     int bremseMs_ = 0;
     bool gleichtAb_ = false;
     Protokoll& protokoll_;
@@ -369,6 +382,9 @@ private:
     int gepruefterBefehl_ = 0;            // a checked command runs: no other program writes meanwhile (but while
                                           // its question waits, when it took its stands in a Befehlsrahmen)
     int fremdZaehler_ = 0;                // the other program's writes so far
+    // The other program's writes before each window was shown: a window
+    // shown since its last write read what the database holds.
+    QHash<QWidget*, int> fremdBeimZeigen_;
     int antwortSchritte_ = 0;             // steps that answered a message or were the other program's
     int fensterAufgegangen_ = 0;          // windows shown so far, messages and menus not counted
     QStringList aufgegangeneFenster_;     // and their names, in that order

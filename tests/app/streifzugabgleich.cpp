@@ -6,6 +6,7 @@
 #include <QAbstractProxyModel>
 #include <QHash>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 
 #include "anlage/schluessel.h"
@@ -284,17 +285,51 @@ struct Laeufer::Ablehnung {
 
 void Laeufer::ablehnungMerken(QWidget* meldung, const QString& text)
 {
-    if (!istAblehnung(text) || stoerfall_ || knoepfe(meldung).size() > 1) return;
+    if (!istAblehnung(text)) return;
     auto a = std::make_shared<Ablehnung>();
+    // The window the refused command was given in: the active one as the
+    // message comes up (the message has no owner). Another window open
+    // beside it keeps what it read until it reads again (its own command,
+    // "Aktualisieren", opened anew): the refusal promises nothing of it.
+    auto istFenster = [&](QWidget* w) {
+        return w && w != meldung && w->isVisible() && !msg::istMeldungsfenster(w) && !qobject_cast<QMenu*>(w) && !istAufklapper(w);
+    };
+    if (QWidget* aktiv = QApplication::activeWindow(); istFenster(aktiv) && fenster_.contains(aktiv)) a->fenster = aktiv;
     for (auto it = fenster_.crbegin(); it != fenster_.crend() && !a->fenster; ++it)
-        if (*it && *it != meldung && (*it)->isVisible() && !msg::istMeldungsfenster(*it) && !qobject_cast<QMenu*>(it->data()))
-            a->fenster = *it;
+        if (istFenster(*it)) a->fenster = *it;
+    ablehnungOhneFremdes(meldung, a->fenster, text);
+    if (stoerfall_ || knoepfe(meldung).size() > 1) return;
     if (!a->fenster) return;
     a->text = text;
     a->zusage = zusageDer(text);
     a->tiefe = taktTiefe_;
     a->fremd = fremdZaehler_;
     if (a->zusage != Zusage::Veraltet) ablehnungen_ << a;
+}
+
+void Laeufer::ablehnungOhneFremdes(QWidget* meldung, QWidget* fenster, const QString& text)
+{
+    // What the window shows it read after the other program's last write
+    // only when it and every window it came from were shown since: a window
+    // that takes its record from another's list (the master data of the
+    // entry the tree shows) may hold what that one read before.
+    int gelesen = fremdZaehler_;
+    QStringList kette;
+    for (QWidget* w = fenster; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        gelesen = qMin(gelesen, fremdBeimZeigen_.value(w, 0));
+        kette << QLatin1Char('\'') + fensterName(w) + QLatin1Char('\'');
+        if (kette.size() > 20) break;
+    }
+    if (!fenster || gelesen < fremdZaehler_) return;
+    static const QRegularExpression nummer(QStringLiteral("\\(Fehler (3167|3197)\\)"));
+    const QString zahl = nummer.match(text).captured(1);
+    befund(QStringLiteral("Ablehnung ohne die Änderung eines anderen Programms seit dem Lesen des Fensters (Fehler %1) in %2, im "
+                          "Schritt '%3'%4: \"%5\"")
+               .arg(zahl, kette.join(QStringLiteral(" über ")), letzterSchritt_,
+                    fremdZaehler_ == 0 ? QStringLiteral(", kein anderes Programm hat geschrieben")
+                                       : QStringLiteral(", das andere Programm schrieb zuletzt vor dem Öffnen des Fensters"),
+                    meldungstext(meldung).simplified()),
+           QStringLiteral("Ablehnung ohne fremde Änderung: %1 %2").arg(fensterName(fenster), zahl));
 }
 
 bool Laeufer::abgelehntSeit(int n) const
@@ -324,7 +359,7 @@ void Laeufer::ablehnungenPruefen()
                     fenster = *it;
         }
         ablehnungen_.removeAll(a);
-        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(kurz(a->text, 160)));
+        if (fenster && fenster->isVisible()) frischPruefen(fenster, QStringLiteral("Nach der Meldung '%1'").arg(a->text.simplified()));
     }
 }
 
@@ -343,7 +378,7 @@ void Laeufer::frischPruefen(QWidget* fenster, const QString& anlass)
 QSet<QString> Laeufer::schluesselJetzt(const QString& tabelle, const QString& k) const
 {
     QSet<QString> s{k};
-    if (const QString neu = umnummeriert(tabelle, k); !neu.isEmpty()) s.insert(neu);
+    for (const QString& neu : umnummerierungen(tabelle, k)) s.insert(neu);
     return s;
 }
 
@@ -404,7 +439,9 @@ void Laeufer::cursorNachAblehnungPruefen(QAbstractItemView* v, const QString& be
             gewaehltInTabelle = true;
             const QString k = z.schluessel.schluessel;
             if (!andererDatensatzUnter(jetzt.tabelle, k)) erlaubt.insert(k);
-            if (const QString neu = umnummeriert(jetzt.tabelle, k); !neu.isEmpty()) erlaubt.insert(neu);
+            for (const QString& neu : umnummerierungen(jetzt.tabelle, k)) erlaubt.insert(neu);
+            // Its key typed over and stored by the command.
+            if (!z.schluesselInHand.isEmpty()) erlaubt += schluesselJetzt(jetzt.tabelle, z.schluesselInHand);
         }
     if (!gewaehltInTabelle || erlaubt.contains(jetzt.schluessel)) return;
     const bool andererUnterGewaehltem = andererDatensatzUnter(jetzt.tabelle, jetzt.schluessel);

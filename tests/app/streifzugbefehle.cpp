@@ -81,7 +81,10 @@ QString zeilenInWorten(const QList<Laeufer::Zeile>& zeilen)
 Laeufer::Zeile Laeufer::zeileVon(const QModelIndex& i, const QAbstractItemView* v) const
 {
     Zeile z;
-    if (v) z.schluessel = schluesselVon(v, i.siblingAtColumn(0));
+    if (v) {
+        z.schluessel = schluesselVon(v, i.siblingAtColumn(0));
+        z.schluesselInHand = schluesselInHand(v, i.siblingAtColumn(0));
+    }
     QStringList pfad;
     for (QModelIndex p = i.siblingAtColumn(0); p.isValid(); p = p.parent()) pfad.prepend(p.data().toString());
     z.pfad = pfad.join(QLatin1Char('/'));
@@ -319,6 +322,7 @@ void Laeufer::andererAendert(QWidget* fenster)
             ->execute(QStringLiteral("UPDATE %1 SET [Text] = ? WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
                       {neu, StoredKey(KeyedItemView::key(item))});
         protokoll_.notiz(QStringLiteral("Ein anderes Programm benennt '%1' in %2 um in '%3'").arg(alt, tabelle, neu));
+        ++fremdZaehler_;
         fremdUebernehmen();
     } catch (const db::DbError& e) {
         protokoll_.notiz(QStringLiteral("Ein anderes Programm konnte '%1' nicht umbenennen: %2").arg(alt, e.description()));
@@ -481,9 +485,14 @@ void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const
     const QSet<QString> waren = schluesselDer(davor, tabelle), sind = schluesselDer(nachherStand.first(), tabelle);
     // The chosen rows by the keys they stand under now, with what they showed.
     QHash<QString, const Zeile*> gewaehlteSchluessel;
+    // A row with its key field typed over is stored under the key typed
+    // before it goes (the command saves the input in hand first).
     for (const Zeile& c : gewaehlt)
-        if (c.schluessel.gueltig())
+        if (c.schluessel.gueltig()) {
             for (const QString& k : schluesselJetzt(tabelle, c.schluessel.schluessel)) gewaehlteSchluessel.insert(k, &c);
+            if (!c.schluesselInHand.isEmpty())
+                for (const QString& k : schluesselJetzt(tabelle, c.schluesselInHand)) gewaehlteSchluessel.insert(k, &c);
+        }
     // A tree's entries below a chosen one go with it.
     QHash<QString, QString> ueber;
     const int index = int(davor.spalten.indexOf(QStringLiteral("FileIndex"))), oben = int(davor.spalten.indexOf(QStringLiteral("FileAbove")));
@@ -531,6 +540,11 @@ void Laeufer::loeschungPruefen(QAbstractItemView* v, const QString& taste, const
     for (const Zeile& z : weg) {
         const QString k = z.schluessel.schluessel;
         const QString neu = umnummeriert(tabelle, k);
+        // Shown under a key another program renumbered it to: the key it
+        // left may hold another record now, which the view need not list.
+        bool gezeigtUmnummeriert = false;
+        for (const QString& n : umnummerierungen(tabelle, k)) gezeigtUmnummeriert = gezeigtUmnummeriert || gezeigtNachher.contains(n);
+        if (gezeigtUmnummeriert) continue;
         if (sind.contains(k))
             noch << QLatin1Char('\'') + kurz(z.text, 70) + QLatin1Char('\'');
         else if (!neu.isEmpty() && sind.contains(neu) && !gezeigtNachher.contains(neu))
@@ -555,6 +569,7 @@ struct Laeufer::Schreibziel {
     QString tabelle;                    // a grid's table
     QMap<QString, QString> felder;      // a grid row's values by field, before
     QMap<QString, QString> inHand;      // another row's in hand, by the fields it keeps: written as the cursor leaves it
+    bool neuInHand = false;             // a new row in hand elsewhere: stored as the cursor leaves it
     QString anderswo;                   // an entry's key, unquoted, whose name editor was open elsewhere: ended by the click
     int spalte = -1;                    // the grid's column written
     QMap<QString, qortest::Tabelleninhalt> stand;
@@ -594,6 +609,7 @@ std::shared_ptr<Laeufer::Schreibziel> Laeufer::schreibzielMerken(QAbstractItemVi
                 if (!m->columns()[c].field.isEmpty() && c != q.column())
                     z->felder.insert(m->columns()[c].field, m->value(q.row(), m->columns()[c].field).toString());
         const int hand = m->pendingRow();
+        z->neuInHand = hand >= m->storedRowCount() && hand != q.row();
         if (hand >= 0 && hand != q.row() && hand < m->storedRowCount())
             for (int c = 0; c < m->columns().size(); ++c)
                 if (!m->columns()[c].field.isEmpty() && !m->pendingCells().contains(c))
@@ -690,6 +706,32 @@ void Laeufer::schreibzielPruefen(const std::shared_ptr<Schreibziel>& z, const QS
         befund(QStringLiteral("Die Eingabe '%1' in %2 hat eine andere Zeile geändert als die gewählte: %3")
                    .arg(kurz(eingegeben, 60), z->zelle, fremd.mid(0, 3).join(QStringLiteral("; "))),
                QStringLiteral("Andere Zeile: ") + benenne(z->v));
+}
+
+void Laeufer::verlasseneZeilePruefen(const std::shared_ptr<Schreibziel>& z, int fremdVorher)
+{
+    const bool inHand = !z->inHand.isEmpty() || z->neuInHand;
+    z->meldungen = meldungen_;
+    z->inHand.clear();
+    z->neuInHand = false;
+    if (stoerfall_) return;
+    const auto nachher = qortest::zeilenStand(db::Database::programDatabasePath());
+    if (nachher.isEmpty()) return;
+    const auto vorher = std::exchange(z->stand, nachher);
+    // Another program wrote while a question of the save waited.
+    if (z->tabelle.isEmpty() || fremdVorher != fremdZaehler_) return;
+    // The row left is one row of the view's table: stored, changed, or
+    // (a new row in hand) added. Rows of other tables may follow it (what
+    // refers to it).
+    QStringList geaendert;
+    for (const auto& a : qortest::geaenderteZeilen(vorher, nachher))
+        if (a.tabelle.compare(z->tabelle, Qt::CaseInsensitive) == 0)
+            geaendert << QStringLiteral("%1 #%2 (%3)").arg(a.tabelle).arg(a.rowid).arg(kurz((a.vorher.isEmpty() ? a.nachher : a.vorher).join(QLatin1Char('|')), 80));
+    // (A click alone may write its cell: a check box.)
+    if (!inHand || geaendert.size() <= 1) return;
+    befund(QStringLiteral("Der Klick auf %1 hat beim Verlassen der Zeile in Arbeit mehr als sie geändert: %2")
+               .arg(z->zelle, geaendert.mid(0, 3).join(QStringLiteral("; "))),
+           QStringLiteral("Verlassene Zeile: ") + benenne(z->v));
 }
 
 // --- A second, slow click ---------------------------------------------------
@@ -829,8 +871,8 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
                                      streifzug::inWorten(text), taste));
     const bool unter = stoerfall_ != nullptr;
     const QString alt = i.data().toString();
-    const int meldungen = meldungen_;
-    const int meldungenIndex = int(gezeigteMeldungen_.size());
+    int meldungen = meldungen_;
+    int meldungenIndex = int(gezeigteMeldungen_.size());
     QString eingegeben;
     bool amZiel = true;
     const auto ziel = schreibzielMerken(v, i);
@@ -839,9 +881,15 @@ void Laeufer::zelleingabeMit(QAbstractItemView* v, const QPersistentModelIndex& 
         if (ziel) rahmen.emplace(*this, &ziel->stand);
         const QScopedValueRollback<int> ja(bejahen_, bejahen_ + 1);
         QWidget* modal = QApplication::activeModalWidget();
+        const int fremdVorher = fremdZaehler_;
         klicke(v->viewport(), mitte(v, i));
         if (!g || !fp || !i.isValid() || QApplication::activeModalWidget() != modal || QApplication::activePopupWidget())
             return;
+        // The click left another row in hand: its save, and what was said
+        // of it, is that row's input, not this cell's.
+        if (ziel) verlasseneZeilePruefen(ziel, fremdVorher);
+        meldungen = meldungen_;
+        meldungenIndex = int(gezeigteMeldungen_.size());
         tippe(f, QString(), text);
         if (!g || !fp) return;
         // What the cell's editor holds is what the user entered. A cell left

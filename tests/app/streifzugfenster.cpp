@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -390,7 +391,30 @@ const QList<Fenster>& alleFenster()
     return liste;
 }
 
-Wahl waehle(const Fenster& f, quint64 saat)
+QStringList befehlsStufen(const Fenster& f)
+{
+    // The windows that change the plant, its protocols, catalogs and orders:
+    // an Auswerter reads there, and a Werker changes only what is the
+    // trade's (plans the week, reports, raises repair orders). Statistics,
+    // prints, exports and the password are every level's.
+    static const QStringList aendern{QStringLiteral("Katalog"), QStringLiteral("Protokoll"), QStringLiteral("Stammdaten"),
+                                     QStringLiteral("Massenänderung"), QStringLiteral("Wartungsfreie Zeiten"),
+                                     QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"), QStringLiteral("IS-Auftr"),
+                                     QStringLiteral("Übersicht IS-Aufträge"), QStringLiteral("Auftrags-Position"),
+                                     QStringLiteral("Import-Tabelle"), QStringLiteral("Altformat-Import"), QStringLiteral("Benutzer")};
+    static const QStringList werker{QStringLiteral("Planung"), QStringLiteral("Rückmeldungen"), QStringLiteral("IS-Auftr"),
+                                    QStringLiteral("Übersicht IS-Aufträge")};
+    auto eines = [&f](const QStringList& namen) {
+        return std::any_of(namen.cbegin(), namen.cend(), [&f](const QString& n) { return f.name.startsWith(n); });
+    };
+    if (!eines(aendern)) return f.stufen;
+    QStringList l;
+    for (const QString& s : f.stufen)
+        if (s != QLatin1String("Auswerter") && (s != QLatin1String("Werker") || eines(werker))) l << s;
+    return l.isEmpty() ? f.stufen : l;
+}
+
+Wahl waehle(const Fenster& f, quint64 saat, bool befehle, const QString& stufe)
 {
     Zufall z(saatFuer(saat, f.name + QStringLiteral("#Wahl")));
     Wahl w;
@@ -406,6 +430,12 @@ Wahl waehle(const Fenster& f, quint64 saat)
     // Every level that may open the window as often: each writes and is
     // refused in its own way (a Werker reports, an Auswerter reads).
     w.stufe = f.stufen.at(z.zahl(int(f.stufen.size())));
+    if (f.stufen.contains(stufe)) {
+        w.stufe = stufe;
+    } else if (befehle) {
+        const QStringList duerfen = befehlsStufen(f);
+        if (!duerfen.contains(w.stufe)) w.stufe = duerfen.at(z.zahl(int(duerfen.size())));
+    }
     return w;
 }
 

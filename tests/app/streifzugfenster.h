@@ -31,7 +31,13 @@ struct Wahl {
     QString stufe;
     bool leer = false;
 };
-Wahl waehle(const Fenster& f, quint64 saat);
+// A walk of chosen windows (befehle) runs at a level that may give the
+// window's commands: a reading level only where the window has no other;
+// the level the seed draws first stays when it may. stufe: the level a
+// replay names, which wins when the window takes it.
+Wahl waehle(const Fenster& f, quint64 saat, bool befehle = false, const QString& stufe = QString());
+// The levels that may give a window's commands (change, report, plan).
+QStringList befehlsStufen(const Fenster& f);
 
 // The environment of a window's walk, set by the test for the process it starts.
 inline const char* const kKind = "QOR_STREIFZUG_KIND";               // the window's name

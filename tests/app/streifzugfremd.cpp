@@ -1065,7 +1065,19 @@ bool Laeufer::andererDatensatzUnter(const QString& tabelle, const QString& k) co
 
 QString Laeufer::umnummeriert(const QString& tabelle, const QString& k) const
 {
-    return fremd_ ? fremd_->umnummeriert.value(tabelle.toLower()).value(k) : QString();
+    const QStringList l = umnummerierungen(tabelle, k);
+    return l.isEmpty() ? QString() : l.last();
+}
+
+QStringList Laeufer::umnummerierungen(const QString& tabelle, const QString& k) const
+{
+    QStringList l;
+    if (!fremd_) return l;
+    // Renumbered again since (00004 → 00005 → 00007): every key on the way.
+    const QMap<QString, QString> nummern = fremd_->umnummeriert.value(tabelle.toLower());
+    for (QString jetzt = nummern.value(k); !jetzt.isEmpty() && jetzt != k && !l.contains(jetzt); jetzt = nummern.value(jetzt))
+        l << jetzt;
+    return l;
 }
 
 QModelIndex Laeufer::zeileWaehlen(QAbstractItemView* v, const QList<QModelIndex>& z)

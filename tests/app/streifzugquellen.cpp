@@ -249,6 +249,30 @@ Zeilenschluessel schluesselVon(const QAbstractItemView* v, const QModelIndex& i)
     return {t, zeileAlsSchluessel(m, q.row(), schluesselSpalten(t))};
 }
 
+QString schluesselInHand(const QAbstractItemView* v, const QModelIndex& i)
+{
+    if (!v || !i.isValid()) return QString();
+    QModelIndex q = i;
+    const db::RecordsetModel* m = datenmodellVon(v, &q);
+    if (!m || !m->recordset().isOpen() || !m->recordset().isLoaded() || q.row() >= m->storedRowCount() || m->pendingRow() != q.row())
+        return QString();
+    const QString t = tabelleDes(m->recordset());
+    if (t.isEmpty()) return QString();
+    QStringList werte;
+    bool anders = false;
+    for (const QString& s : schluesselSpalten(t)) {
+        if (!m->recordset().hasField(s)) return QString();
+        const int spalte = m->columnOfField(s);
+        if (spalte >= 0 && m->pendingCells().contains(spalte)) {
+            werte << m->index(q.row(), spalte).data().toString();
+            anders = anders || werte.last() != m->text(q.row(), s);
+        } else {
+            werte << m->text(q.row(), s);
+        }
+    }
+    return anders ? schluessel(werte) : QString();
+}
+
 Werte gezeigteWerte(const QAbstractItemView* v, const QModelIndex& i)
 {
     Werte w;

@@ -47,6 +47,9 @@ struct Zeilenschluessel {
     bool gueltig() const { return !tabelle.isEmpty() && !schluessel.isEmpty(); }
 };
 Zeilenschluessel schluesselVon(const QAbstractItemView* v, const QModelIndex& i);
+// The key a grid's row takes once the input in hand on it is stored (a key
+// field typed over), when it differs from the stored one; else empty.
+QString schluesselInHand(const QAbstractItemView* v, const QModelIndex& i);
 
 // What row i of a view shows of its record, by the columns of its table: an
 // explorer's entry its name (Text) and, where the view tells it, its folder

@@ -613,7 +613,8 @@ void Laeufer::antworte(QWidget* w)
 {
     aktiviere(w);
     ++antwortSchritte_;
-    const QString frage = kurz(meldungstext(w), 70);
+    // The whole message: a finding after it quotes it with its words and number.
+    const QString frage = meldungstext(w).simplified();
     if (auto* d = qobject_cast<QInputDialog*>(w); d && zufall_.prozent(50)) {
         const QString text = zufall_.eines(textvorrat());
         schritt(fensterName(w), QStringLiteral("type %1 in the input box '%2'").arg(inWorten(text), frage));
@@ -707,7 +708,7 @@ void Laeufer::aufraeumen(QWidget* w)
         // The same question again: another answer, until one lets the window go.
         const QString text = meldungstext(w);
         QAbstractButton* k = b.at(aufraeumAntworten_[text]++ % int(b.size()));
-        schritt(fn, QStringLiteral("(end) answer '%1' to '%2'").arg(benenne(k), kurz(text, 70)));
+        schritt(fn, QStringLiteral("(end) answer '%1' to '%2'").arg(benenne(k), text.simplified()));
         klicke(k, k->rect().center());
     } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
         schritt(fn, QStringLiteral("(end) cancel"));

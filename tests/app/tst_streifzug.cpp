@@ -14,7 +14,11 @@
 //                            of the names ("Hauptfenster", "Katalog"), "*"
 //                            every window; in
 //                            gleicheSaatGleicherWeg the windows walked twice
-//                            and compared, once on a made busy machine
+//                            and compared, once on a made busy machine;
+//                            a walk of chosen windows runs at a level that
+//                            may give their commands
+//   QOR_STREIFZUG_STUFE      the level of the walks (where a window takes
+//                            it), as a finding's replay line names it
 //   QOR_STREIFZUG_PARALLEL   walks at the same time
 //   QOR_STREIFZUG_FUNDE      a folder that keeps every finding's report
 //   QOR_STREIFZUG_BEHALTEN   keeps each walk's folder (program folder, protocol, output)
@@ -31,6 +35,7 @@
 // with which seed. scripts/streifzug.sh runs long walks with fresh seeds.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
@@ -131,6 +136,31 @@ QString auszug(const QString& fehler)
     return QString();
 }
 
+// The files of a plant's folder, by name, with a checksum of their contents.
+QMap<QString, QByteArray> ordnerStand(const QString& ordner)
+{
+    QMap<QString, QByteArray> l;
+    for (const QString& n : QDir(ordner).entryList(QDir::Files)) {
+        QFile f(QDir(ordner).filePath(n));
+        l.insert(n, f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray());
+    }
+    return l;
+}
+
+// What changed between two stands of a folder, in words.
+QStringList ordnerAenderungen(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher)
+{
+    QStringList l;
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
+        if (!nachher.contains(it.key()))
+            l << it.key() + QStringLiteral(" fehlt");
+        else if (nachher.value(it.key()) != it.value())
+            l << it.key() + QStringLiteral(" geändert");
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+        if (!vorher.contains(it.key())) l << it.key() + QStringLiteral(" neu");
+    return l;
+}
+
 QString anlageName(const Wahl& w)
 {
     return w.leer ? QStringLiteral("leere Anlage") : QStringLiteral("volle Anlage");
@@ -167,6 +197,12 @@ private slots:
         QVERIFY2(fehlerVoll.isEmpty(), qPrintable(fehlerVoll));
         LegeDateienAn(voll_, qortest::quelldatei(QStringLiteral("tests/exchange/fixtures/fremd/jet_columns_null.mdb")),
                       qortest::quelldatei(QStringLiteral("tests/mainwindow/fixtures/fremd/umlaut_text.wmf")));
+        // Every file the file dialogs offer is there before the first walk
+        // (a foreign file comes from the source tree's fixtures).
+        for (const QString& n : angeboteneDateien(QString()))
+            QVERIFY2(n.startsWith(QLatin1String("Fehlt.")) || QFileInfo::exists(QDir(voll_).filePath(n)),
+                     qPrintable(n + QStringLiteral(" fehlt in der vollen Anlage; Quellordner: '") + qortest::quellordner() +
+                                QLatin1Char('\'')));
         syncSettings();
         // The walks start from these folders; nothing of the making stays.
         msg::setHandler({});
@@ -183,6 +219,8 @@ private slots:
             const QStringList befunde = pruefeDatenbank(QDir(ordner).filePath(QStringLiteral("QOR.mdb")));
             QVERIFY2(befunde.isEmpty(), qPrintable(ordner + QStringLiteral(": ") + befunde.join(QLatin1Char('\n'))));
         }
+        standLeer_ = ordnerStand(leer_);
+        standVoll_ = ordnerStand(voll_);
     }
 
     // The failures a step meets are real: while one is in place the
@@ -474,6 +512,7 @@ private slots:
             laeufe.last()->bremseMs = QApplication::doubleClickInterval() + 300;
         }
         laufen(laeufe);
+        if (QTest::currentTestFailed()) return;
         for (int i = 0; i + 1 < laeufe.size(); i += 2) {
             QVERIFY2(laeufe[i]->schritte > 0, qPrintable(laeufe[i]->fenster.name));
             if (laeufe[i + 1]->alleSchritte == laeufe[i]->alleSchritte) continue;
@@ -558,7 +597,8 @@ private:
     {
         auto l = std::make_shared<Lauf>();
         l->fenster = f;
-        l->wahl = waehle(f, saat);
+        const QString filter = qEnvironmentVariable("QOR_STREIFZUG_FENSTER");
+        l->wahl = waehle(f, saat, !filter.isEmpty() && filter != QLatin1String("*"), qEnvironmentVariable("QOR_STREIFZUG_STUFE"));
         l->saat = saatFuer(saat, f.name);
         l->schritteSoll = schritte;
         return l;
@@ -634,6 +674,12 @@ private:
         takt.start(100);
         weiter();
         schleife.exec();
+        // Every walk works on its own copy of a plant: the plants it was
+        // copied from stay as they were, for the walks and tests after it.
+        QStringList geaendert;
+        for (const QString& a : ordnerAenderungen(standVoll_, ordnerStand(voll_))) geaendert << QStringLiteral("volle Anlage: ") + a;
+        for (const QString& a : ordnerAenderungen(standLeer_, ordnerStand(leer_))) geaendert << QStringLiteral("leere Anlage: ") + a;
+        QVERIFY2(geaendert.isEmpty(), qPrintable(QStringLiteral("Ein Lauf hat die Vorlage geändert: ") + geaendert.join(QStringLiteral(", "))));
     }
 
     void auswerten(Lauf& l)
@@ -719,6 +765,7 @@ private:
             if (qEnvironmentVariableIsSet(n)) teile << QString::fromLatin1(n) + QLatin1Char('=') + wert(qEnvironmentVariable(n));
         teile << QStringLiteral("QOR_STREIFZUG_SAAT=%1").arg(saat) << QStringLiteral("QOR_STREIFZUG_SCHRITTE=%1").arg(l.schritteSoll)
               << QStringLiteral("QOR_STREIFZUG_FENSTER=") + wert(l.fenster.name)
+              << QStringLiteral("QOR_STREIFZUG_STUFE=") + wert(l.wahl.stufe)
               << QStringLiteral("QOR_STREIFZUG_FEHLER=%1").arg(fehlerAn() ? 1 : 0)
               << QStringLiteral("QOR_STREIFZUG_ANDERES_PROGRAMM=%1").arg(fremdAn() ? 1 : 0)
               << wert(QCoreApplication::applicationFilePath()) << QStringLiteral("streifzug");
@@ -727,6 +774,7 @@ private:
 
     QTemporaryDir anlagen_;
     QString voll_, leer_;
+    QMap<QString, QByteArray> standVoll_, standLeer_;
     int schritteJeFenster_ = kSchritte;
     int parallel_ = kParallel;
 };
@@ -736,6 +784,14 @@ int main(int argc, char* argv[])
     // The other program that holds a walk's database for a step.
     if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
     if (istKind()) return kindLauf(argc, argv);
+    // Started by hand from a build folder inside the source tree (a replay
+    // line without the test's environment): the fixtures lie above it.
+    if (!qEnvironmentVariableIsSet("QOR_TEST_SOURCE_DIR"))
+        for (QDir d = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir(); !d.isRoot(); d.cdUp())
+            if (QFileInfo::exists(d.filePath(QStringLiteral("tests/app/tst_streifzug.cpp")))) {
+                qputenv("QOR_TEST_SOURCE_DIR", QFile::encodeName(d.absolutePath()));
+                break;
+            }
     // Each walk is watched for a stall of its own (kStillstandMs): a walk that
     // hangs is a finding with its steps and the line that replays it, which
     // QtTest's limit for one test function must not cut short. In the
