@@ -225,12 +225,14 @@ void frmUser::showEvent(QShowEvent* event)
 void frmUser::zeig(QWidget* owner)
 {
     frmUser dlg(owner);
-    if (!dlg.Form_Activate()) return;
+    if (!dlg.Form_Activate(Vorhaben::NichtGeoeffnet)) return;
     dlg.gelesen_ = true;
     dlg.exec();
 }
 
-bool frmUser::Form_Activate()
+// Reads the users; when the read fails, says so in the words of what was
+// under way (opening the window, or reading it anew while it is shown).
+bool frmUser::Form_Activate(Vorhaben vorhaben)
 {
     try {
         txtName->setMaxLength(DataUser.recordset().fieldSize(kFeldName));
@@ -239,7 +241,7 @@ bool frmUser::Form_Activate()
         return true;
     } catch (...) {
         const CurrentError e = currentError();
-        ShowMessage(textStartError(e.number, e.description, Vorhaben::Lesen), vbCritical);
+        ShowMessage(textStartError(e.number, e.description, vorhaben), vbCritical);
         return false;
     }
 }

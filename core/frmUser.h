@@ -15,6 +15,7 @@
 
 #include "core/benutzer.h"
 #include "db/datacontrol.h"
+#include "db/dberror.h"
 
 class QComboBox;
 class QLabel;
@@ -76,8 +77,9 @@ protected:
 
 private:
     void Form_Load();
-    // Reads the field sizes and the users; false when that failed (said once).
-    bool Form_Activate();
+    // Reads the field sizes and the users; false when that failed (said once,
+    // in the words of what was under way).
+    bool Form_Activate(db::Vorhaben vorhaben = db::Vorhaben::Lesen);
     bool gelesen_ = false;   // read just before it was shown
     bool eventFilter(QObject* watched, QEvent* event) override;
     void lvListView_ItemClick();

@@ -608,6 +608,41 @@ private slots:
         if (!closed) QCOMPARE(dlg.txtConfirm->text(), confirm);
     }
 
+    // Opened from the menu while another program holds the database: nothing
+    // was read and no window opened, and the message says so, not that a
+    // window stays as it was. Once the database is free the window opens.
+    void openingWhileHeldSaysNoWindowOpened()
+    {
+        Users u;
+        qortest::MessageRecorder rec;
+        {
+            qortest::DatabaseHolder halter(u.fx.dbPath());
+            QVERIFY(halter.holding());
+            frmUser::zeig(nullptr);
+        }
+        QCOMPARE(rec.count(), 1);
+        QVERIFY2(rec.prompts().last().contains(QStringLiteral("Es wurde nichts gelesen, und das Fenster wurde nicht geöffnet.")),
+                 qPrintable(rec.prompts().last()));
+        QVERIFY2(!rec.prompts().last().contains(QStringLiteral("bleibt, wie es war")), qPrintable(rec.prompts().last()));
+        QVERIFY(!QApplication::activeModalWidget());
+
+        rec.clear();
+        QTimer zu;
+        zu.setInterval(10);
+        bool gezeigt = false;
+        QObject::connect(&zu, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<frmUser*>(QApplication::activeModalWidget());
+            if (!f) return;
+            gezeigt = f->lvListView->topLevelItemCount() == 5;
+            zu.stop();
+            f->close();
+        });
+        zu.start();
+        frmUser::zeig(nullptr);
+        QVERIFY(gezeigt);
+        QCOMPARE(rec.count(), 0);
+    }
+
     void passwordCancelWritesNothing()
     {
         Users u;
