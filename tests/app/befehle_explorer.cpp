@@ -907,7 +907,7 @@ public:
     }
     QStringList gezeigt() const override { return befehle::katalogGezeigt(k); }
     QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, k); }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override { delete frmMain::instance(); }
 
 private:

@@ -1131,7 +1131,7 @@ public:
             eintraege << z.value(0).toString();
         return befehle::katalogAbfrage(fx, katalog()) << eintraege.join(QLatin1Char(','));
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override
     {
         if (uebersicht_) uebersicht_->close();

@@ -945,7 +945,7 @@ public:
         for (const QVariant& v : r) z << Nz(v);
         return z;
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override { wegraeumen({frmMain::instance()}); }
 
 private:
@@ -1107,7 +1107,7 @@ public:
                 z << Nz(r.value(0));
         return z;
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::Lesen); }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
     void aufraeumen() override
     {
         qortest::MessageRecorder still;

@@ -131,8 +131,11 @@ private slots:
     {
         QTest::addColumn<int>("eingriff");
         QTest::addColumn<QString>("feld");
-        for (const qortest::Eingriff e : qortest::kAlleEingriffe)
+        for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
+            // A change of the users is none of the component's.
+            if (e == qortest::Eingriff::AngemeldeterNeu) continue;
             QTest::newRow(qPrintable(qortest::inWorten(e))) << int(e) << QStringLiteral("Text");
+        }
         QTest::newRow("Ident-Nr geändert") << int(qortest::Eingriff::FeldGeaendert) << QStringLiteral("IdentNr");
     }
 
@@ -168,7 +171,8 @@ private slots:
 
         // A write by the component's key lands where the record set's would:
         // the component itself, renamed or not, or the table rebuilt.
-        const bool schreibt = qortest::fehlerNach(e) == 0 || e == qortest::Eingriff::FeldGeaendert;
+        // A column filled that was empty is a change of its data as well.
+        const bool schreibt = qortest::fehlerNach(e) == 0 || qortest::wieBeurteilt(e) == qortest::Eingriff::FeldGeaendert;
         if (schreibt) {
             const QString name = jetzt(kPumpe);
             QVERIFY2(meldungen.prompts.isEmpty(), qPrintable(meldungen.prompts.join(QLatin1Char('\n'))));
