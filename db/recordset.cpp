@@ -208,12 +208,11 @@ void loadRows(RecordsetData& d)
     std::vector<ColumnTexts> texts(d.cols.size());
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        Row r;
+        Row& r = d.rows.emplace_back();
         r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : 0;
         r.v.reserve(d.cols.size());
         for (int i = first; i < ncol; ++i)
-            r.v.push_back(readCell(st.s, i, d.cols[i - first].type, texts[size_t(i - first)]));
-        d.rows.push_back(std::move(r));
+            appendCell(r.v, st.s, i, d.cols[i - first].type, texts[size_t(i - first)]);
     }
     if (rc != SQLITE_DONE) {
         d.rows.clear();

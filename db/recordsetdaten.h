@@ -26,22 +26,35 @@ namespace db {
 // in a small table addressed by a hash of their bytes.
 class ColumnTexts {
 public:
-    QVariant text(const char* p, int n)
+    // The text of p's n bytes, put at the end of out: made in its place,
+    // without a QVariant to copy and destroy on the way (rows are read by
+    // the hundred thousand).
+    void append(std::vector<QVariant>& out, const char* p, int n)
     {
-        if (n <= 0) return QVariant(QString(QLatin1String("")));
-        if (n > kMaxBytes) return QVariant(QString::fromUtf8(p, n));
+        if (n <= 0) {
+            out.emplace_back(QString(QLatin1String("")));
+            return;
+        }
+        if (n > kMaxBytes) {
+            out.emplace_back(QString::fromUtf8(p, n));
+            return;
+        }
         // Mostly the text of the row before.
         Slot& voriger = slots_[letzter_];
-        if (voriger.size == n && std::memcmp(voriger.bytes, p, size_t(n)) == 0) return QVariant(voriger.value);
+        if (voriger.size == n && std::memcmp(voriger.bytes, p, size_t(n)) == 0) {
+            out.emplace_back(voriger.value);
+            return;
+        }
         unsigned h = 2166136261u;
         for (int i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
         letzter_ = h & (kSlots - 1);
         Slot& slot = slots_[letzter_];
-        if (slot.size == n && std::memcmp(slot.bytes, p, size_t(n)) == 0) return QVariant(slot.value);
-        std::memcpy(slot.bytes, p, size_t(n));
-        slot.size = n;
-        slot.value = QString::fromUtf8(p, n);
-        return QVariant(slot.value);
+        if (slot.size != n || std::memcmp(slot.bytes, p, size_t(n)) != 0) {
+            std::memcpy(slot.bytes, p, size_t(n));
+            slot.size = n;
+            slot.value = QString::fromUtf8(p, n);
+        }
+        out.emplace_back(slot.value);
     }
 
 private:
@@ -302,24 +315,29 @@ inline void leaveEdit(Cursor& c)
     c.dirty.clear();
 }
 
-// A cell of the row a statement stands on, read through its value: the
-// connection is used by one thread only (it is opened without a mutex).
-inline QVariant readCell(sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
+// A cell of the row a statement stands on, read through its value and put
+// at the end of out: the connection is used by one thread only (it is
+// opened without a mutex).
+inline void appendCell(std::vector<QVariant>& out, sqlite3_stmt* s, int i, FieldType t, ColumnTexts& texts)
 {
     sqlite3_value* v = sqlite3_column_value(s, i);
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return QVariant();
+    case SQLITE_NULL: out.emplace_back(); return;
     case SQLITE_INTEGER:
-        if (t == FieldType::Boolean) return QVariant(sqlite3_value_int64(v) != 0);
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+        if (t == FieldType::Boolean)
+            out.emplace_back(sqlite3_value_int64(v) != 0);
+        else
+            out.emplace_back(qlonglong(sqlite3_value_int64(v)));
+        return;
+    case SQLITE_FLOAT: out.emplace_back(sqlite3_value_double(v)); return;
     case SQLITE_BLOB: {
         const void* b = sqlite3_value_blob(v);
-        return QVariant(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(v)));
+        out.emplace_back(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(v)));
+        return;
     }
     default: {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return texts.text(p, sqlite3_value_bytes(v));
+        texts.append(out, p, sqlite3_value_bytes(v));
     }
     }
 }

@@ -313,7 +313,7 @@ std::vector<RecordsetData::Gespeichert> RecordsetData::lesen(const QString& sql,
         g.rowid = sqlite3_column_int64(st, 0);
         g.werte.reserve(gelesen.size());
         for (size_t j = 0; j < gelesen.size(); ++j)
-            g.werte.push_back(readCell(st, int(j) + 1, cols[size_t(gelesen[j])].type, texteGelesen[j]));
+            appendCell(g.werte, st, int(j) + 1, cols[size_t(gelesen[j])].type, texteGelesen[j]);
         zeilen.push_back(std::move(g));
     }
     if (rc != SQLITE_DONE) db->throwError(rc, sql);
