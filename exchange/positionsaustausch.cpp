@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <sqlite3.h>
 
@@ -42,9 +45,13 @@ QList<Spalte> positionsSpalten(db::Database& db)
     return s;
 }
 
-// Adds or replaces a table in an existing SQLite file, in one transaction,
-// on a worker thread under the waiting window (as every opening of a chosen
-// file); "Abbrechen" interrupts it and then nothing is written.
+// Adds or replaces a table in an existing SQLite file, on a worker thread
+// under the waiting window (as every opening of a chosen file); "Abbrechen"
+// interrupts it and then nothing is written. The file itself is never
+// written in place: while it is held against other writers, a copy of it
+// beside it gets the table and then takes its name. A failed or
+// interrupted run leaves the file as it was and removes the copy, so that
+// no half-written copy and no journal is left beside it.
 bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spalte>& spalten,
                        const QList<QVariantList>& zeilen, const std::function<bool()>& ueberschreiben)
 {
@@ -54,34 +61,45 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
         throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
     const bool vorhanden = tabellen.contains(name, Qt::CaseInsensitive);
     if (vorhanden && !ueberschreiben()) return false;
+    const QFileInfo fi(QFileInfo(path).absoluteFilePath());
     bool geschrieben = false;
     const core::HilfsErgebnis h = core::ImHintergrundLesen(
-        QStringLiteral("Schreibe die Tabelle %1 in %2").arg(name, QFileInfo(path).fileName()), [&](core::Lieferung& l) {
-            sqlite3* d = nullptr;
+        QStringLiteral("Schreibe die Tabelle %1 in %2").arg(name, fi.fileName()), [&](core::Lieferung& l) {
+            sqlite3* d = nullptr;   // the file, read, held against other writers
+            sqlite3* k = nullptr;   // its copy, which gets the table
+            QString kopie;
             if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
                 sqlite3_close(d);
                 throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path));
             }
-            // Closed, and the interruption taken back, however the writing ends.
+            // Closed, the copy removed unless it took the file's name, and
+            // the interruption taken back, however the writing ends.
             const auto schliessen = qScopeGuard([&] {
                 l.unterbrechenMit({});
+                if (k) sqlite3_close(k);
+                if (!kopie.isEmpty() && !geschrieben) {
+                    QFile::remove(kopie);
+                    QFile::remove(kopie + QStringLiteral("-journal"));
+                }
                 sqlite3_close(d);
             });
             l.unterbrechenMit([d] { sqlite3_interrupt(d); });
-            auto fehler = [&] {
-                const int rc = sqlite3_extended_errcode(d);
-                const QString m = QString::fromUtf8(sqlite3_errmsg(d));
-                sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+            auto fehler = [&](sqlite3* c) {
+                const int rc = sqlite3_extended_errcode(c);
+                const QString m = QString::fromUtf8(sqlite3_errmsg(c)).replace(kopie, path);
                 // Held by another program, a full or failing disk: the
                 // program's words, naming the chosen file.
-                if (const int speicher = db::storageError(rc)) db::raise(speicher, QFileInfo(path).fileName());
-                throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-                                                      .arg(QFileInfo(path).fileName(), m));
+                if (const int speicher = db::storageError(rc)) db::raise(speicher, fi.fileName());
+                throw db::DbError(db::errGeneral,
+                                  QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(fi.fileName(), m));
             };
-            auto exec = [&](const QString& sql) {
-                if (sqlite3_exec(d, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler();
+            auto exec = [&](sqlite3* c, const QString& sql) {
+                if (sqlite3_exec(c, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler(c);
             };
-            exec(QStringLiteral("BEGIN IMMEDIATE"));
+            // A read transaction, from the question's check to the
+            // rename: no other writer commits to the file in between (a
+            // write transaction would keep the copy from reading it).
+            exec(d, QStringLiteral("BEGIN"));
             const QString q = db::Database::quoteName(name);
             // What the question was about, asked again inside the write: a
             // table another program put there meanwhile is not replaced
@@ -91,46 +109,74 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
                                        &st, nullptr) != SQLITE_OK)
-                    fehler();
+                    fehler(d);
                 const QByteArray n = name.toUtf8();
                 sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
                 const int rc = sqlite3_step(st);
                 sqlite3_finalize(st);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE) fehler();
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE) fehler(d);
                 jetzt = rc == SQLITE_ROW;
             }
-            if (jetzt && !vorhanden) {
-                sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (jetzt && !vorhanden)
                 throw db::DbError(db::errTableExists,
                                   QStringLiteral("Die Tabelle '%1' gibt es inzwischen in der Datei '%2': Ein anderes Programm "
                                                  "hat sie angelegt. Es wurde nichts exportiert. Exportieren Sie noch "
                                                  "einmal; QOR fragt dann, ob sie überschrieben werden soll.")
-                                      .arg(name, QFileInfo(path).fileName()));
+                                      .arg(name, fi.fileName()));
+            {
+                // Beside the file, so that the rename stays in one file system.
+                QTemporaryFile t(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+                t.setAutoRemove(false);
+                if (!t.open())
+                    throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(fi.fileName()));
+                kopie = t.fileName();
             }
-            if (jetzt) exec(QStringLiteral("DROP TABLE %1").arg(q));
+            if (sqlite3_open_v2(QFile::encodeName(kopie).constData(), &k, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fehler(k);
+            l.unterbrechenMit([d, k] {
+                sqlite3_interrupt(d);
+                sqlite3_interrupt(k);
+            });
+            if (sqlite3_backup* b = sqlite3_backup_init(k, "main", d, "main")) {
+                sqlite3_backup_step(b, -1);
+                if (sqlite3_backup_finish(b) != SQLITE_OK) fehler(k);
+            } else {
+                fehler(k);
+            }
+            // The copy needs no journal: when its writing fails, it goes.
+            exec(k, QStringLiteral("PRAGMA journal_mode=OFF"));
+            exec(k, QStringLiteral("BEGIN"));
+            if (jetzt) exec(k, QStringLiteral("DROP TABLE %1").arg(q));
             QStringList cols;
             for (const Spalte& s : spalten)
                 cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
-            exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
-            sqlite3_stmt* ins = nullptr;
-            const QString insSql =
-                QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
-            if (sqlite3_prepare_v2(d, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler();
-            const auto fertigMachen = qScopeGuard([&ins] { sqlite3_finalize(ins); });
-            for (const QVariantList& r : zeilen) {
-                for (int i = 0; i < r.size(); ++i) {
-                    if (db::isNull(r[i])) {
-                        sqlite3_bind_null(ins, i + 1);
-                    } else {
-                        const QByteArray u = r[i].toString().toUtf8();
-                        sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            exec(k, QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
+            {
+                sqlite3_stmt* ins = nullptr;
+                const QString insSql =
+                    QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
+                if (sqlite3_prepare_v2(k, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler(k);
+                const auto fertigMachen = qScopeGuard([&ins] { sqlite3_finalize(ins); });
+                for (const QVariantList& r : zeilen) {
+                    for (int i = 0; i < r.size(); ++i) {
+                        if (db::isNull(r[i])) {
+                            sqlite3_bind_null(ins, i + 1);
+                        } else {
+                            const QByteArray u = r[i].toString().toUtf8();
+                            sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                        }
                     }
+                    const int rc = sqlite3_step(ins);
+                    sqlite3_reset(ins);
+                    if (rc != SQLITE_DONE) fehler(k);
                 }
-                const int rc = sqlite3_step(ins);
-                sqlite3_reset(ins);
-                if (rc != SQLITE_DONE) fehler();
             }
-            exec(QStringLiteral("COMMIT"));
+            exec(k, QStringLiteral("COMMIT"));
+            l.unterbrechenMit({});
+            if (sqlite3_close(k) != SQLITE_OK) fehler(k);
+            k = nullptr;
+            QFile::setPermissions(kopie, fi.permissions());
+            if (std::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
+                throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(fi.fileName()));
             geschrieben = true;
         });
     if (h.art == core::HilfsArt::Abgebrochen && !geschrieben)
@@ -206,19 +252,35 @@ PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex
     const QList<Spalte> spalten = positionsSpalten(db);
     QStringList felder;
     for (const Spalte& s : spalten) felder << db::Database::quoteName(s.name);
-    QList<QVariantList> zeilen =
-        Abfragen(db, QStringLiteral("SELECT %1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt],[Anweisung]")
-                         .arg(felder.join(QLatin1Char(','))),
-                 {fileIndex});
+    const auto positionen = [&] {
+        QList<QVariantList> z =
+            Abfragen(db, QStringLiteral("SELECT %1 FROM [ProtokollPositionen] WHERE [TeNummer] = ? ORDER BY [Objekt],[Anweisung]")
+                             .arg(felder.join(QLatin1Char(','))),
+                     {fileIndex});
+        for (QVariantList& r : z)
+            for (QVariant& v : r)
+                if (!db::isNull(v) && v.toString().isEmpty()) v = QVariant();
+        return z;
+    };
+    QList<QVariantList> zeilen = positionen();
     if (zeilen.isEmpty()) return PositionsExport::KeinePositionen;
-    for (QVariantList& r : zeilen)
-        for (QVariant& v : r)
-            if (!db::isNull(v) && v.toString().isEmpty()) v = QVariant();
     if (IstProgrammdatenbank(ziel))
         throw db::DbError(3051, QStringLiteral("Die Datenbank des Programms kann nicht als Austauschdatei dienen."));
-    if (QFileInfo::exists(ziel))
-        return inBestehendeDatei(ziel, name, spalten, zeilen, ueberschreiben) ? PositionsExport::Exportiert
-                                                                               : PositionsExport::NichtUeberschrieben;
+    if (QFileInfo::exists(ziel)) {
+        // While the overwrite question waits, the component may go: its
+        // row is asked again after the answer, and the positions written
+        // are those it holds then.
+        std::optional<PositionsExport> nachDerFrage;
+        const auto fragen = [&] {
+            if (!ueberschreiben()) return false;
+            if (gelesen && KomponenteAbweichung(db, *gelesen) != 0) nachDerFrage = PositionsExport::KeineKomponente;
+            else if ((zeilen = positionen()).isEmpty()) nachDerFrage = PositionsExport::KeinePositionen;
+            return !nachDerFrage;
+        };
+        const bool geschrieben = inBestehendeDatei(ziel, name, spalten, zeilen, fragen);
+        if (nachDerFrage) return *nachDerFrage;
+        return geschrieben ? PositionsExport::Exportiert : PositionsExport::NichtUeberschrieben;
+    }
     AccessDateiSchreiber w(ziel);
     w.tabelle(name, spalten);
     for (const QVariantList& r : zeilen) w.zeile(r);

@@ -31,6 +31,7 @@
 
 #include "db/dberror.h"
 #include "tests/support/eingriff.h"
+#include "tests/support/pruefsumme.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -126,6 +127,14 @@ public:
     // (qortest::fehlerNach). With rows put before the record, or its table
     // rebuilt, the command does what it does on the unchanged plant, always.
     virtual bool landet(qortest::Eingriff) const { return false; }
+    // What it stores when it lands after a changed column (FeldGeaendert):
+    // the change on the unchanged plant with the column's value as it is
+    // now (given), and what else follows from that value (a number counted
+    // per name starts anew under a new name).
+    virtual QList<qortest::Zeilenaenderung> nachFeldaenderung(QList<qortest::Zeilenaenderung> aenderung) const
+    {
+        return aenderung;
+    }
     // Whether the command is tried with that kind of change (beiDerFrage:
     // in the run at the question). A command on a whole week plans or
     // deletes what the week holds when it is given: only a change while its

@@ -532,8 +532,19 @@ public:
     // The window is open only while the command runs: what it showed.
     QStringList fensterstand() const override { return gezeigt_; }
     QString aktuelleZeile() const override { return kKeineAktuelleZeile; }
-    // Only for the component as the list showed it: renamed, it is refused too.
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
+    // Only for the component as the list showed it: deleted or replaced, it
+    // is refused. Renamed by another program, it is the same record: the
+    // order is stored under the name it has now, as the first order of that
+    // name (00001).
+    bool landet(qortest::Eingriff e) const override { return e == qortest::Eingriff::FeldGeaendert; }
+    QList<qortest::Zeilenaenderung> nachFeldaenderung(QList<qortest::Zeilenaenderung> aenderung) const override
+    {
+        for (qortest::Zeilenaenderung& z : aenderung)
+            if (z.tabelle == QLatin1String("Erfassung") && z.vorher.isEmpty())
+                z.nachher.replace(z.spalten.indexOf(QStringLiteral("LaufendeNummer")), QStringLiteral("00001"));
+        return aenderung;
+    }
     void aufraeumen() override { delete frmMain::instance(); }
     void gespeichert(qortest::Fixture& fx) override
     {

@@ -960,7 +960,8 @@ private:
         const bool ganz = b.landet(art) && ohneFehler() &&
                           (aenderung == referenz.aenderung ||
                            (eingriff == qortest::Eingriff::FeldGeaendert &&
-                            aenderung == mitFeldwert(referenz.aenderung, lauf.plan.feldwertVorher, lauf.plan.feldwertDanach)));
+                            aenderung == b.nachFeldaenderung(
+                                             mitFeldwert(referenz.aenderung, lauf.plan.feldwertVorher, lauf.plan.feldwertDanach))));
         if (ganz) {
         } else if (b.landet(art) && !aenderung.isEmpty()) {
             // What it stores is a part of what it stores on the unchanged

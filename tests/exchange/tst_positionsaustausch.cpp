@@ -88,6 +88,7 @@ class TstPositionsaustausch : public QObject {
 private slots:
     void tableName();
     void exportNewAndExistingFile();
+    void exportIntoExistingFileFails();
     void importCleaning_data();
     void importCleaning();
     void importTwiceRefusesAll();
@@ -155,6 +156,37 @@ void TstPositionsaustausch::exportNewAndExistingFile()
     QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 4);
     QCOMPARE(Tabellen(ziel).size(), 2);
     QCOMPARE(TabelleLesen(ziel, "Motor -   -  0000000003").zeilen.size(), 1);
+}
+
+// The existing file is never written in place: a write failing at any
+// point leaves it as it was, and nothing beside it (no copy, no journal).
+void TstPositionsaustausch::exportIntoExistingFileFails()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString ziel = fx.folder() + "/komp.mdb";
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; }), PositionsExport::Exportiert);
+    fx.addPosition("0000000002", "000020", "0010", "Neu");
+    const QStringList vorher = QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden);
+    for (int n = 1;; ++n) {
+        QVERIFY(n < 50);
+        const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
+        bool getroffen = false;
+        try {
+            qortest::Schreibfehler fehler(n, art);
+            QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; }), PositionsExport::Exportiert);
+            getroffen = fehler.getroffen();
+            QVERIFY(!getroffen);
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), art == qortest::Schreibfehler::Voll ? 3026 : 3043);
+            getroffen = true;
+        }
+        if (!getroffen) break;
+        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden), vorher);
+        QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 2);
+    }
+    QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 3);
+    QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden), vorher);
 }
 
 // One row of each kind cleaned and stored; a number that does not fit its

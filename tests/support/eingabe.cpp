@@ -227,6 +227,14 @@ void waehle(QMenuBar* leiste, QMenu* menu, QAction* item, QMenu* unter)
     QTest::mouseMove(offen, p);
     QTest::mouseClick(offen, Qt::LeftButton, {}, p);
     QVERIFY(warteBis([menu] { return !menu->isVisible(); }));
+    // Without a window manager (offscreen) the closed menu stays the active
+    // window, and no window gets the activation back after a later
+    // message; a desktop gives it back to the window of the menu bar.
+    QWidget* aktiv = QApplication::activeWindow();
+    if ((aktiv == menu || (unter && aktiv == unter)) && leiste->window()->isVisible()) {
+        leiste->window()->activateWindow();
+        QVERIFY(warteBis([leiste] { return QApplication::activeWindow() == leiste->window(); }));
+    }
 }
 
 void inModalemFenster(const std::function<void()>& oeffnen, const QString& name, const std::function<void()>& drin)
