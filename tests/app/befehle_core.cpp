@@ -447,9 +447,32 @@ public:
         QCOMPARE(fensterstand(), QStringList{QStringLiteral("zu")});
     }
 
-private:
+protected:
     QPointer<frmLogin> w_;
     int laeufe_ = 0;
+};
+
+// The same login while another user holds the name in other case ("ALT"
+// beside "Alt", both with the password typed, as another program may leave
+// them): the name names neither of them. The dialog refuses the login,
+// stays with the name to be typed again, and stores nothing.
+class AnmeldungMehrdeutig : public AnmeldungKlartext {
+public:
+    void vorbereiten(qortest::Fixture& fx) override
+    {
+        AnmeldungKlartext::vorbereiten(fx);
+        fx.db()->execute(QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('ALT', 'Klartext', 'Benutzer')"));
+    }
+    void gespeichert(qortest::Fixture& fx) override
+    {
+        QVERIFY2(!frmLogin::LoginSucceeded, "angemeldet, obwohl zwei Benutzer den Namen in anderer Schreibweise tragen");
+        QVERIFY(w_ && w_->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w_->txtUserName);
+        const QList<QVariantList> gespeichert =
+            fx.db()->query(QStringLiteral("SELECT [Paßwort] FROM [User] WHERE [Name] IN ('Alt', 'ALT') COLLATE BINARY"));
+        QCOMPARE(gespeichert.size(), 2);
+        for (const QVariantList& z : gespeichert) QCOMPARE(z.value(0).toString(), QStringLiteral("Klartext"));
+    }
 };
 
 // "Optionen" in the search view: the column "Hersteller" cleared, "&OK".
@@ -507,6 +530,8 @@ private:
 
 const befehle::Eintrag anmeldungKlartext(QStringLiteral("Anmeldung: Klartext-Passwort durch Hash ersetzt"),
                                          [] { return std::make_unique<AnmeldungKlartext>(); });
+const befehle::Eintrag anmeldungMehrdeutig(QStringLiteral("Anmeldung: Name zweier Benutzer in anderer Schreibweise"),
+                                           [] { return std::make_unique<AnmeldungMehrdeutig>(); });
 const befehle::Eintrag optionenSuchansicht(QStringLiteral("Optionen in der Suchansicht"),
                                            [] { return std::make_unique<OptionenInDerSuchansicht>(); });
 const befehle::Eintrag optionenSpeichern(QStringLiteral("Optionen speichern"), [] { return std::make_unique<OptionenSpeichern>(); });
