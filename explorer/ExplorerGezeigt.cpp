@@ -45,17 +45,33 @@ bool haelt(const QVariantList& r, const Gezeigt& g)
     return true;
 }
 
+// The rows under g's key, each with its rowid last.
 QList<QVariantList> unterSchluessel(db::Database& db, const QString& table, const Gezeigt& g)
 {
-    return db.query(QStringLiteral("SELECT %1 FROM %2 WHERE [FileIndex] = ?").arg(spalten(g), db::Database::quoteName(table)),
+    return db.query(QStringLiteral("SELECT %1, _rowid_ FROM %2 WHERE [FileIndex] = ?").arg(spalten(g), db::Database::quoteName(table)),
                     {g.key});
 }
 
-bool einerHaelt(const QList<QVariantList>& rows, const Gezeigt& g)
+// The rowid of the first of rows that holds everything g shows.
+std::optional<qint64> haelter(const QList<QVariantList>& rows, const Gezeigt& g)
 {
     for (const QVariantList& r : rows)
-        if (haelt(r, g)) return true;
-    return false;
+        if (haelt(r, g)) return r.last().toLongLong();
+    return std::nullopt;
+}
+
+// The key the row g was read from holds now, when that row holds everything
+// g shows under another key and no table was rebuilt since the read (the
+// schema version unchanged): the entry renumbered, whatever holds its old
+// key now. Asked only when the key's holder is not the row read.
+std::optional<QString> umnummeriert(db::Database& db, const QString& table, const Gezeigt& g, qint64 holder)
+{
+    if (!g.rowid || !g.schema || holder == *g.rowid || db.stand().schema != *g.schema) return std::nullopt;
+    const QList<QVariantList> r =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(spalten(g), db::Database::quoteName(table)),
+                 {QVariant(qlonglong(*g.rowid))});
+    if (r.isEmpty() || Nz(r.first().value(0)) == g.key || !haelt(r.first(), g)) return std::nullopt;
+    return Nz(r.first().value(0));
 }
 
 }  // namespace
@@ -78,6 +94,7 @@ Gezeigt gezeigt(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree, Tre
     }
     g.identNr = KeyedItem::gelesenIdentNr(item);
     g.rowid = KeyedItem::gelesenRowid(item);
+    g.schema = KeyedItem::gelesenSchema(item);
     return g;
 }
 
@@ -91,7 +108,7 @@ QString baumTabelle(ExplorerWindow& frm, db::DataControl& DataCurr, TreeKind kin
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g)
 {
     const QList<QVariantList> rows = unterSchluessel(db, table, g);
-    if (einerHaelt(rows, g)) return 0;
+    if (const std::optional<qint64> h = haelter(rows, g)) return umnummeriert(db, table, g, *h) ? db::errRecordChanged : 0;
     if (!rows.isEmpty()) return db::errRecordChanged;
     // Another record in the row it was read from: the entry was replaced.
     if (g.rowid && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE _rowid_ = ?").arg(db::Database::quoteName(table)),
@@ -105,7 +122,10 @@ std::optional<QString> stehtJetzt(db::Database& db, const QString& table, const 
 {
     if (g.leer()) return std::nullopt;
     const QList<QVariantList> rows = unterSchluessel(db, table, g);
-    if (einerHaelt(rows, g)) return g.key;
+    if (const std::optional<qint64> h = haelter(rows, g)) {
+        if (const std::optional<QString> neu = umnummeriert(db, table, g, *h)) return neu;
+        return g.key;
+    }
     // Renumbered: the one row of the folder that holds everything shown.
     if (g.above.isEmpty()) return std::nullopt;
     std::optional<QString> neu;

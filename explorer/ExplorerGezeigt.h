@@ -51,6 +51,7 @@ struct Gezeigt {
     std::optional<QString> identNr;   // the plant's identification number as read
     QList<QPair<QString, QString>> felder;   // the list's further columns: field and the text shown
     std::optional<qint64> rowid;      // the row it was read from, where the window read that
+    std::optional<qint64> schema;     // the database's schema version when that row was read
 
     bool leer() const { return key.isEmpty(); }
 };
@@ -66,12 +67,18 @@ QString baumTabelle(ExplorerWindow& frm, db::DataControl& DataCurr, TreeKind kin
 // record took the key), or when no row holds the key but the row g was read
 // from holds another record now (replaced) or the folder holds an entry of
 // the name under another key (given a new key); else db::errRecordDeleted.
+// A row under the key with everything shown is no more the entry while the
+// row g was read from still holds it under another key and no table was
+// rebuilt since (the schema version as read): the entry was renumbered
+// and a copy written under its old key (db::errRecordChanged). Only a
+// rebuilt table, its rows at other rowids, lets the key's holder stand in.
 // Reads only.
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g);
 
 // Where the entry g stands now: its key while its row holds everything
-// shown, the new key when exactly one other row of its folder does (the
-// entry renumbered), else nothing. Reads only.
+// shown, the new key of the row it was read from when that is renumbered
+// (as abweichung tells it), the new key when exactly one other row of its
+// folder holds everything shown, else nothing. Reads only.
 std::optional<QString> stehtJetzt(db::Database& db, const QString& table, const Gezeigt& g);
 
 // What a command works on: the tree's selected node, or the list's marked

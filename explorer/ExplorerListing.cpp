@@ -286,11 +286,14 @@ void rowidsLesen(db::DataControl& DataCurr, ExplorerWindow& frm, bool tree, cons
     const QString table = frm.baumTabelle();
     if (table.isEmpty() || !DataCurr.database()) return;
     try {
+        // Taken before the rows: a rebuild between both reads is taken for
+        // one after them.
+        const qint64 schema = DataCurr.database()->stand().schema;
         for (const QVariantList& r : DataCurr.database()->query(
                  QStringLiteral("SELECT _rowid_, [FileIndex] FROM %1 WHERE %2").arg(db::Database::quoteName(table), where), werte)) {
             const QString quoted = QuotedKey(r.value(1).toString());
             QTreeWidgetItem* item = tree ? frm.tvTreeView->node(quoted) : frm.lvListView->item(quoted);
-            if (auto* k = dynamic_cast<KeyedItem*>(item)) k->setGelesenRowid(r.value(0).toLongLong());
+            if (auto* k = dynamic_cast<KeyedItem*>(item)) k->setGelesenRowid(r.value(0).toLongLong(), schema);
         }
     } catch (const db::DbError&) {
     }

@@ -350,7 +350,12 @@ std::optional<qint64> KeyedItem::gelesenRowid() const
     return gelesen_ ? gelesen_->rowid : std::nullopt;
 }
 
-void KeyedItem::setGelesenRowid(std::optional<qint64> rowid)
+qint64 KeyedItem::gelesenSchema() const
+{
+    return gelesen_ && gelesen_->rowid ? gelesen_->schema : -1;
+}
+
+void KeyedItem::setGelesenRowid(std::optional<qint64> rowid, qint64 schema)
 {
     if (!gelesen_) {
         if (!rowid) return;
@@ -361,12 +366,20 @@ void KeyedItem::setGelesenRowid(std::optional<qint64> rowid)
         gelesen_->identNr = identNr;
     }
     gelesen_->rowid = rowid;
+    gelesen_->schema = schema;
 }
 
 std::optional<qint64> KeyedItem::gelesenRowid(const QTreeWidgetItem* item)
 {
     const auto* k = dynamic_cast<const KeyedItem*>(item);
     return k ? k->gelesenRowid() : std::nullopt;
+}
+
+std::optional<qint64> KeyedItem::gelesenSchema(const QTreeWidgetItem* item)
+{
+    const auto* k = dynamic_cast<const KeyedItem*>(item);
+    if (!k || k->gelesenSchema() < 0) return std::nullopt;
+    return k->gelesenSchema();
 }
 
 std::optional<QString> KeyedItem::gelesenAbove(const QTreeWidgetItem* item)

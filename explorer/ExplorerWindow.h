@@ -107,10 +107,14 @@ public:
     static std::optional<QString> gelesenIdentNr(const QTreeWidgetItem* item);
     // The row the item was read from (SQLite's rowid), where the window
     // read it: a row under the key no longer there, another record standing
-    // in that row tells a record replaced from one deleted.
+    // in that row tells a record replaced from one deleted. schema is the
+    // database's schema version when the row was read: while it holds, no
+    // table was rebuilt, so the row read is at that rowid or gone.
     std::optional<qint64> gelesenRowid() const;
-    void setGelesenRowid(std::optional<qint64> rowid);
+    qint64 gelesenSchema() const;
+    void setGelesenRowid(std::optional<qint64> rowid, qint64 schema);
     static std::optional<qint64> gelesenRowid(const QTreeWidgetItem* item);
+    static std::optional<qint64> gelesenSchema(const QTreeWidgetItem* item);
     ~KeyedItem() override;
 
 private:
@@ -128,6 +132,7 @@ private:
     struct Gelesen {
         std::optional<QString> above, identNr;
         std::optional<qint64> rowid;
+        qint64 schema = -1;
     };
     std::unique_ptr<Gelesen> gelesen_;
 };

@@ -238,10 +238,11 @@ void frmMain::listeAusTreffern()
     // replaced, not deleted). A read that fails leaves the hits without it.
     if (lv->itemCount() == 0 || !DataProtokollKopf.database()) return;
     try {
+        const qint64 schema = DataProtokollKopf.database()->stand().schema;
         for (const QVariantList& r : DataProtokollKopf.database()->query(
                  QStringLiteral("SELECT _rowid_, [FileIndex] FROM [ProtokollKopf] WHERE [FileTyp] = 'F'"))) {
             if (auto* k = dynamic_cast<KeyedItem*>(lv->item(QuotedKey(r.value(1).toString()))))
-                k->setGelesenRowid(r.value(0).toLongLong());
+                k->setGelesenRowid(r.value(0).toLongLong(), schema);
         }
     } catch (const db::DbError&) {
     }

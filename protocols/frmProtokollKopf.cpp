@@ -218,10 +218,7 @@ void frmProtokollKopf::cmdOk_Click()
             // drawn in the same transaction; the window's item takes that key.
             const QTreeWidgetItem* ordner = frm_->tvTreeView->node(QuotedKey(e.FileAbove));
             const QString key = stammdaten::SchreibeNeuenEintrag(
-                data_, e, ordner ? ordner->text(0) : e.FileAbove,
-                explorer::editing::folderOf(*frm_, ordner, true,
-                                            explorer::listing::TreeKind::Plant),
-                &veraltet_, KeyedItem::gelesenRowid(ordner).value_or(0));
+                data_, e, explorer::gezeigt(*frm_, ordner, true, explorer::listing::TreeKind::Plant), &veraltet_);
             if (key.isEmpty()) return;
             NewEntryStored(*frm_, key);
         }

@@ -14,6 +14,7 @@
 #include "db/dberror.h"
 #include "db/recordset.h"
 #include "explorer/ExplorerEditing.h"
+#include "explorer/ExplorerGezeigt.h"
 
 namespace stammdaten {
 
@@ -432,8 +433,8 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
     return true;
 }
 
-QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner, int* veraltet, qint64 ordnerZeile)
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e, const explorer::Gezeigt& ordner,
+                            int* veraltet)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     QString key;
@@ -441,19 +442,13 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
     try {
         DataControlKeeper stand(DataProtKopf);
         db::Transaction tx(*db);
-        // The folder chosen when the entry was made, by its key, with the
-        // name it was shown by: another record under its key is not it.
-        if (!kopf::OrdnerVorhanden(*db, e.FileAbove)) {
-            ordnerWeg = ordnerZeile != 0 && !db->query(QStringLiteral("SELECT 1 FROM [ProtokollKopf] WHERE _rowid_ = ?"),
-                                                       {QVariant(ordnerZeile)})
-                                                 .isEmpty()
-                            ? int(db::errRecordChanged)
-                            : explorer::editing::entryGone(*db, QStringLiteral("ProtokollKopf"), ordnerText, ordnerOrdner);
-        } else if (!ordnerText.isEmpty() && ordnerText != e.FileAbove) {
-            const QList<QVariantList> ordner =
-                db->query(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {e.FileAbove});
-            if (!ordner.isEmpty() && Nz(ordner.first().value(0)) != ordnerText) ordnerWeg = db::errRecordChanged;
-        }
+        // The folder chosen when the entry was made, as the window showed
+        // it: another record under its key is not it.
+        if (!kopf::OrdnerVorhanden(*db, e.FileAbove))
+            ordnerWeg = ordner.leer() ? int(db::errRecordDeleted)
+                                      : explorer::abweichung(*db, QStringLiteral("ProtokollKopf"), ordner);
+        else if (!ordner.leer() && e.FileAbove != kRootProtok && e.FileAbove != kRootKatalo)
+            ordnerWeg = explorer::abweichung(*db, QStringLiteral("ProtokollKopf"), ordner);
         if (!ordnerWeg) {
             db::Recordset rs = db->openRecordset(QStringLiteral("ProtokollKopf"), db::RecordsetType::Dynaset);
             key = NewFileIndex(rs);
@@ -487,7 +482,8 @@ QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const Komponente& e,
     }
     if (ordnerWeg) {
         if (veraltet) *veraltet = ordnerWeg;
-        ShowMessage(textZeileVeraltet(ordnerWeg, ordnerText, Vorhaben::Speichern, Danach::Schliessen), vbExclamation);
+        ShowMessage(textZeileVeraltet(ordnerWeg, ordner.leer() ? e.FileAbove : ordner.text, Vorhaben::Speichern, Danach::Schliessen),
+                    vbExclamation);
         return QString();
     }
     return key;

@@ -17,6 +17,10 @@ class DataControl;
 class Database;
 }  // namespace db
 
+namespace explorer {
+struct Gezeigt;
+}
+
 namespace stammdaten {
 
 // Messages shared by the command and the windows.
@@ -97,15 +101,13 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e
 // when the row does not belong to its query). Returns the new key. On
 // failure nothing is stored, the failure is said ("Neuer Eintrag konnte
 // nicht angelegt werden"), the control is as before and "" is returned; so
-// also when the folder FileAbove (named ordnerText, in the folder
-// ordnerOrdner) has gone meanwhile, has another key, or its key names
-// another folder now (or the folder another name): then that is said, and
-// veraltet, when given, gets errRecordDeleted or errRecordChanged.
-// ordnerZeile: the row the window read the folder from (0: not known); no
-// row under its key, another record standing there is the folder replaced:
-// changed, not deleted.
-QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& ordnerText,
-                            const QString& ordnerOrdner = QString(), int* veraltet = nullptr, qint64 ordnerZeile = 0);
+// also when the folder FileAbove is no longer the one the window showed
+// (ordner, as explorer::abweichung judges it; empty: known by its key
+// alone): gone meanwhile, given another key, its key naming another folder
+// now or the folder another name. Then that is said, and veraltet, when
+// given, gets errRecordDeleted or errRecordChanged.
+QString SchreibeNeuenEintrag(db::DataControl& DataProtKopf, const kopf::Komponente& e, const explorer::Gezeigt& ordner,
+                            int* veraltet = nullptr);
 
 // --- Mass change --------------------------------------------------------------
 

@@ -465,7 +465,9 @@ private slots:
                                                     << QStringList{geaendert};
         QTest::newRow("Baum: Elternordner umnummeriert") << "Baum" << "Elektro" << "Elektrik" << werkzeugeUmnummeriert << false
                                                          << QStringList{geaendert};
-        QTest::newRow("Einfügen: Eintrag umbenannt, Ziel umnummeriert und alter Schlüssel neu belegt")
+        // The copy under the target's old key is not the folder chosen: the
+        // paste is refused for the target before the entry is asked.
+        QTest::newRow("Einfügen: Eintrag umbenannt, Ziel umnummeriert, eine gleiche Kopie unter dem alten Schlüssel")
             << "Einfügen" << "Zange" << "0000000004"
             << (QStringList{umbenannt.arg(m, QStringLiteral("0000000002"))} + elektroUmnummeriert) << false
             << QStringList{geaendert};
@@ -509,6 +511,8 @@ private slots:
         katalog.Init(QStringLiteral("Material-Katalog"), table, QStringLiteral("Material-Code"));
         qortest::EchteMeldungen echte;
         bool gelaufen = false;
+        // The folder a paste goes into, as shown.
+        QString zielName;
         qortest::whileShown(katalog, false, [&](frmKatalog& k) {
             gelaufen = true;
             k.activateWindow();
@@ -534,6 +538,7 @@ private slots:
                 QCOMPARE(k.ClipboardKeys.size(), 2);
                 QTreeWidgetItem* node = tv->node(q(ziel));
                 QVERIFY(node);
+                zielName = node->text(0);
                 tv->selectNode(node);
                 k.tvTreeView_NodeClick(node);
                 tv->setFocus();
@@ -565,7 +570,8 @@ private slots:
             for (int i = 0; i < meldungen.size(); ++i)
                 QVERIFY2(echte.prompts[i].contains(meldungen[i]), qPrintable(echte.prompts.join(QStringLiteral(" | "))));
             if (!meldungen.isEmpty() && meldungen.last() == QLatin1String("(Fehler 3197)"))
-                QVERIFY2(echte.prompts.last().startsWith(QLatin1Char('\'') + eintrag + QLatin1Char('\'')),
+                QVERIFY2(echte.prompts.last().startsWith(QLatin1Char('\'') + eintrag + QLatin1Char('\'')) ||
+                             (!zielName.isEmpty() && echte.prompts.last().startsWith(QLatin1Char('\'') + zielName + QLatin1Char('\''))),
                          qPrintable(echte.prompts.last()));
 
             // Tree and list show what is stored.

@@ -46,7 +46,7 @@ const QString kGeblaese = QStringLiteral("0000000007");
 const QString kNeu = QStringLiteral("0000000099");
 
 // What another program does to the entry between the window's read and the command.
-enum class Art { Geloescht, Umgeschluesselt, AndererUnterAltemSchluessel, AndererUnterSchluessel, FeldGeaendert, Umgebaut };
+enum class Art { Geloescht, Umgeschluesselt, AndererUnterAltemSchluessel, GleicheUnterAltemSchluessel, AndererUnterSchluessel, FeldGeaendert, Umgebaut };
 
 QString inWorten(Art a)
 {
@@ -54,6 +54,7 @@ QString inWorten(Art a)
     case Art::Geloescht: return QStringLiteral("gelöscht");
     case Art::Umgeschluesselt: return QStringLiteral("Schlüssel geändert");
     case Art::AndererUnterAltemSchluessel: return QStringLiteral("Schlüssel geändert, ein anderer unter dem alten");
+    case Art::GleicheUnterAltemSchluessel: return QStringLiteral("Schlüssel geändert, eine gleiche Kopie unter dem alten");
     case Art::AndererUnterSchluessel: return QStringLiteral("gelöscht, ein anderer unter dem Schlüssel");
     case Art::FeldGeaendert: return QStringLiteral("ein gelesenes Feld geändert");
     case Art::Umgebaut: return QStringLiteral("Tabelle umgebaut");
@@ -74,7 +75,7 @@ int fehlerNach(Art a)
 // Whether the entry is still there as shown, under the new key.
 bool unterNeuemSchluessel(Art a)
 {
-    return a == Art::Umgeschluesselt || a == Art::AndererUnterAltemSchluessel;
+    return a == Art::Umgeschluesselt || a == Art::AndererUnterAltemSchluessel || a == Art::GleicheUnterAltemSchluessel;
 }
 
 // An entry of a tree table, as the window shows it.
@@ -97,6 +98,17 @@ QList<qortest::FremdeAnweisung> aenderung(Fixture& fx, const QString& tabelle, c
     case Art::Umgeschluesselt: return {neuerSchluessel};
     case Art::AndererUnterAltemSchluessel: return {neuerSchluessel, anderer};
     case Art::AndererUnterSchluessel: return {weg, anderer};
+    case Art::GleicheUnterAltemSchluessel: {
+        // The row read keeps its rowid under the new key; the copy under
+        // the old one holds every value the window read, and is not it.
+        qortest::FremdeZeile z;
+        z.tabelle = tabelle;
+        z.bedingung = QStringLiteral("[FileIndex] = ?");
+        z.werte = {e.key};
+        z.neuerSchluessel = QStringLiteral("[FileIndex] = ?");
+        z.neuerSchluesselWerte = {kNeu};
+        return qortest::eingriff(*fx.db(), z, qortest::Eingriff::Zwilling);
+    }
     case Art::FeldGeaendert:
         // A field the window read but does not name the entry by: the
         // plant's identification number, a catalog's further column.
@@ -183,8 +195,8 @@ private slots:
               "Eigenschaften", "Neu"}}};
         for (const auto& [fenster, befehle] : faelle)
             for (const QString& b : befehle)
-                for (Art a : {Art::Geloescht, Art::Umgeschluesselt, Art::AndererUnterAltemSchluessel, Art::AndererUnterSchluessel,
-                              Art::FeldGeaendert, Art::Umgebaut})
+                for (Art a : {Art::Geloescht, Art::Umgeschluesselt, Art::AndererUnterAltemSchluessel, Art::GleicheUnterAltemSchluessel,
+                              Art::AndererUnterSchluessel, Art::FeldGeaendert, Art::Umgebaut})
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(fenster, b, inWorten(a)))) << fenster << b << int(a);
     }
 
