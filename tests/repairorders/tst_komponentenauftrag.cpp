@@ -201,7 +201,14 @@ private slots:
         meldungen.prompts.clear();
         qortest::waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragErstellen);
         QVERIFY(qortest::keineMeldungOffen());
-        QCOMPARE(meldungen.prompts, QStringList());
+        if (e == qortest::Eingriff::Zwilling) {
+            // The copy under the old key holds the same Ident-Nr.: no order
+            // is raised for a number two components hold.
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Diese Komponente hat eine nicht-eindeutige Ident-Nr. !")});
+            QCOMPARE(auftraege(fx), QStringList());
+            return;
+        }
+        QVERIFY2(meldungen.prompts.isEmpty(), qPrintable(meldungen.prompts.join(QLatin1Char('\n'))));
         QCOMPARE(auftraege(fx), QStringList{QStringLiteral("Pumpe P1|P-001|00001")});
     }
 
