@@ -589,6 +589,56 @@ private slots:
         QVERIFY(gelaufen);
     }
 
+    // Another program deletes an entry and the catalog's top folder it lies
+    // in; a rename of the entry (F2, a name typed, Enter) is refused. The
+    // window then shows what is stored: no folder is left to list, so the
+    // list keeps none of the rows it showed, the deleted entry least of all.
+    void renameRefusedWithTheTopFolderGoneEmptiesTheList()
+    {
+        const auto aufraeumen = qScopeGuard([] { frmKatalog::setModalRunner({}); });
+        Fixture fx(Fixture::Empty);
+        qortest::addWerkzeuge(fx);
+        frmKatalog katalog;
+        katalog.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
+        qortest::EchteMeldungen echte;
+        bool gelaufen = false;
+        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+            gelaufen = true;
+            k.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+            QTreeWidgetItem* werkzeuge = k.tvTreeView->node(q("0000000001"));
+            QVERIFY(werkzeuge);
+            k.tvTreeView->selectNode(werkzeuge);
+            k.tvTreeView_NodeClick(werkzeuge);
+            QVERIFY(qortest::waehleZeile(k.lvListView, QStringLiteral("Hammer")));
+            QVERIFY(qortest::anderesProgrammSchreibt(
+                fx.dbPath(), {{QStringLiteral("DELETE FROM [Material] WHERE [FileIndex] IN ('0000000003', '0000000001')"), {}}}));
+            const QMap<QString, qortest::Tabelleninhalt> vorher = qortest::zeilenStand(fx.dbPath());
+
+            QTest::keyClick(k.lvListView, Qt::Key_F2);
+            QLineEdit* box = qortest::editorOf(k.lvListView);
+            QVERIFY(box);
+            qortest::markiere(box);
+            qortest::tippe(box, QStringLiteral("Hammer neu"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_VERIFY(!k.lvListView->labelEditing());
+            QVERIFY(qortest::warteAufRuhe());
+
+            const QList<qortest::Zeilenaenderung> geschrieben = qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath()));
+            QVERIFY2(geschrieben.isEmpty(), qPrintable(qortest::inWorten(geschrieben).join(QStringLiteral("; "))));
+            QCOMPARE(echte.prompts.size(), 1);
+            QVERIFY2(echte.prompts.first().startsWith(QStringLiteral("'Hammer' wurde inzwischen von einem anderen Programm gelöscht")) &&
+                         echte.prompts.first().endsWith(QStringLiteral("(Fehler 3167).")),
+                     qPrintable(echte.prompts.first()));
+            QVERIFY(!k.tvTreeView->node(q("0000000001")));
+            QVERIFY(!k.tvTreeView->selectedNode());
+            QVERIFY(!k.lvListView->item(q("0000000003")));
+            QCOMPARE(k.lvListView->itemCount(), 0);
+            QCOMPARE(k.lvListView->Tag, QString());
+        });
+        QVERIFY(gelaufen);
+    }
+
     // Of the clipboard's entries, those gone are told in one message; the
     // others are pasted.
     void pasteTellsOfEntriesGone()
