@@ -314,6 +314,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
+    Zustand.schema = db->stand().schema;
     const auto kopfZeile = db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text], [IdentNr], "
                                                     "_rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                      {Zustand.Tag});
@@ -715,7 +716,10 @@ void frmProtokoll::positionMerken()
 
 void frmProtokoll::komponenteZeigen(const KomponenteJetzt& k)
 {
-    if (k.rowid) Zustand.kopfRowid = k.rowid;
+    if (k.rowid) {
+        Zustand.kopfRowid = k.rowid;
+        Zustand.schema = k.schema;
+    }
     Zustand.strIdentNr = k.identNr;
     Zustand.strVorgabeGewerk = k.vorgabeGewerk;
     if (k.name == Zustand.strName) return;

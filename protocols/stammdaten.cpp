@@ -332,6 +332,17 @@ bool gleicherInhalt(const Komponente& a, const Komponente& b)
     return true;
 }
 
+// The key held at another row than the one read while the table was not
+// rebuilt since the read (its schema mark unchanged): the row read was
+// renumbered or deleted, and the holder of the key, however alike, is
+// another record.
+bool andereZeileUnterSchluessel(db::Database& db, const QString& key, qint64 rowid, qint64 schema)
+{
+    if (rowid <= 0 || schema < 0 || db.stand().schema != schema) return false;
+    const QVariant r = db.scalar(QStringLiteral("SELECT _rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {key});
+    return !r.isNull() && r.toLongLong() != rowid;
+}
+
 }  // namespace
 
 qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner)
@@ -342,8 +353,9 @@ qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const
     return z.first().value(0).toLongLong();
 }
 
-int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid)
+int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
 {
+    if (andereZeileUnterSchluessel(db, gelesen.FileIndex, rowid, schema)) return db::errRecordChanged;
     db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                         db::RecordsetType::Snapshot, {gelesen.FileIndex});
     // The key held by the entry as read, or by another record (or the entry
@@ -358,7 +370,7 @@ QString textEintragVeraltet(int number, const Komponente& gelesen)
 }
 
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt,
-                        const Komponente* gelesen, int* veraltet, qint64 rowid)
+                        const Komponente* gelesen, int* veraltet, qint64 rowid, qint64 schema)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
@@ -374,7 +386,8 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
             const Komponente& wie = gelesen ? *gelesen : e;
             weg = ohneSchluessel(*db, rowid, wie.Text, wie.FileAbove);
-        } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
+        } else if (gelesen && (!gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen) ||
+                               andereZeileUnterSchluessel(*db, e.FileIndex, rowid, schema))) {
             weg = db::errRecordChanged;
         } else if (identNrVergeben(*db, e)) {
             // Given to another component while the dialog asked its questions.
