@@ -16,17 +16,16 @@ bool gleich(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-Gelesen alsGelesen(const QVariantList& z, qint64 schema)
+Gelesen alsGelesen(const QVariantList& z)
 {
-    return {z.value(1).toString(), z.value(2), z.value(3), z.value(0).toLongLong(), schema};
+    return {z.value(1).toString(), z.value(2), z.value(3), z.value(0).toLongLong()};
 }
 
 QVector<Gelesen> lesen(db::Database& db, const QString& bedingung, const QVariantList& werte)
 {
-    const qint64 schema = db.stand().schema;
     QVector<Gelesen> l;
     for (const QVariantList& z : db.query(kZeilen + bedingung + QStringLiteral(" ORDER BY _rowid_"), werte))
-        l.append(alsGelesen(z, schema));
+        l.append(alsGelesen(z));
     return l;
 }
 
@@ -83,10 +82,7 @@ QVector<Gelesen> staende(const Gelesen& wie)
 // after a rebuild of the table the one row of his name that holds it. Weg
 // when the row read is gone and no row holds his name; Geaendert otherwise
 // (the row read holds other values, or his name is held by another user or
-// by him with other values): never another user taken for him. While the
-// table was not rebuilt since the read, the row read still standing at its
-// rowid under other values is he, renamed or changed: a copy of him under
-// his old name is not.
+// by him with other values): never another user taken for him.
 Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
 {
     const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
@@ -94,7 +90,6 @@ Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
         dort = *an;
         return Ergebnis::Geschrieben;
     }
-    if (an && wie.schema >= 0 && an->schema == wie.schema) return Ergebnis::Geaendert;
     const QVector<Gelesen> mit = mitNamen(db, wie.name);
     if (mit.size() == 1 && haeltGelesenes(mit.first(), wie)) {
         dort = mit.first();

@@ -26,15 +26,12 @@ namespace benutzer {
 
 // A user as a window read him: his name exactly as stored, the stored
 // password hash and level (Null where the field holds no value), and the
-// row he was read from (0 when unknown), with the database's schema mark
-// at the read (-1 when unknown): while it is unchanged, the table was not
-// rebuilt, and the row read is at its rowid or gone.
+// row he was read from (0 when unknown).
 struct Gelesen {
     QString name;
     QVariant passwort;
     QVariant level;
     qint64 rowid = 0;
-    qint64 schema = -1;
 };
 
 enum class Ergebnis {

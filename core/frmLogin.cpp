@@ -206,10 +206,8 @@ void frmLogin::checkLogin()
     // is salted, no other user holds it).
     db::Database& db = *DataUser.database();
     for (const benutzer::Gelesen& g : benutzer::mitNamen(db, Angemeldet.name))
-        if (g.name == Angemeldet.name && g.passwort == Angemeldet.passwort && g.level == Angemeldet.level) {
+        if (g.name == Angemeldet.name && g.passwort == Angemeldet.passwort && g.level == Angemeldet.level)
             Angemeldet.rowid = g.rowid;
-            Angemeldet.schema = g.schema;
-        }
     angemeldetIn_ = db.path();
     LoginSucceeded = true;
     accept();

@@ -332,15 +332,20 @@ bool gleicherInhalt(const Komponente& a, const Komponente& b)
     return true;
 }
 
-// The key held at another row than the one read while the table was not
-// rebuilt since the read (its schema mark unchanged): the row read was
-// renumbered or deleted, and the holder of the key, however alike, is
-// another record.
-bool andereZeileUnterSchluessel(db::Database& db, const QString& key, qint64 rowid, qint64 schema)
+// The row read still standing at its rowid under another key with every
+// other value read, the table not rebuilt since the read (its schema mark
+// unchanged): the entry, renumbered; the holder of its old key, however
+// alike, is another record.
+bool andereZeileUnterSchluessel(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
 {
     if (rowid <= 0 || schema < 0 || db.stand().schema != schema) return false;
-    const QVariant r = db.scalar(QStringLiteral("SELECT _rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {key});
-    return !r.isNull() && r.toLongLong() != rowid;
+    db::Recordset an = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE _rowid_ = ?"),
+                                        db::RecordsetType::Snapshot, {rowid});
+    if (!an.hasCurrent()) return false;
+    Komponente dort = Komponente::ausDatensatz(an);
+    if (dort.FileIndex == gelesen.FileIndex) return false;
+    dort.FileIndex = gelesen.FileIndex;
+    return gleicherInhalt(dort, gelesen);
 }
 
 }  // namespace
@@ -355,7 +360,7 @@ qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const
 
 int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
 {
-    if (andereZeileUnterSchluessel(db, gelesen.FileIndex, rowid, schema)) return db::errRecordChanged;
+    if (andereZeileUnterSchluessel(db, gelesen, rowid, schema)) return db::errRecordChanged;
     db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                         db::RecordsetType::Snapshot, {gelesen.FileIndex});
     // The key held by the entry as read, or by another record (or the entry
@@ -387,7 +392,7 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
             const Komponente& wie = gelesen ? *gelesen : e;
             weg = ohneSchluessel(*db, rowid, wie.Text, wie.FileAbove);
         } else if (gelesen && (!gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen) ||
-                               andereZeileUnterSchluessel(*db, e.FileIndex, rowid, schema))) {
+                               andereZeileUnterSchluessel(*db, *gelesen, rowid, schema))) {
             weg = db::errRecordChanged;
         } else if (identNrVergeben(*db, e)) {
             // Given to another component while the dialog asked its questions.
