@@ -121,6 +121,7 @@ QString MeldungKomponenteUmnummeriert(const QString& name, int nummer, const QSt
 KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand)
 {
     KomponenteJetzt k;
+    k.schema = db.stand().schema;
     static const QString spalten = QStringLiteral("SELECT [FileIndex], [FileTyp], [Text], [IdentNr], [WIVerantwortlicher], "
                                                   "_rowid_ FROM [ProtokollKopf] WHERE ");
     const auto daten = [&k](const QVariantList& z) {
@@ -156,12 +157,17 @@ KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustan
     // component's positions gone with it: renumbered. Its key held by the
     // component as last read, at another row: the table was rebuilt (its
     // rows at other rowids). When both are found, the positions decide.
+    // While the schema mark is the one of the window's read, the row read
+    // found renumbered is the component: a copy under its key, however
+    // alike, is not.
     const bool gefolgt =
         !z.isEmpty() && gleicheArt(z.first()) && zustand.positionRowid != 0 &&
         Nz(db.scalar(QStringLiteral("SELECT [TeNummer] FROM [ProtokollPositionen] WHERE _rowid_ = ?"),
                      {QVariant(zustand.positionRowid)})) == Nz(z.first().value(0));
     const bool umnummeriert = !z.isEmpty() && gleicheArt(z.first()) && (gefolgt || wieZuletztGelesen(z.first()));
-    const bool umgebaut = !unterSchluessel.isEmpty() && wieZuletztGelesen(unterSchluessel.first());
+    const bool nichtUmgebaut = zustand.schema >= 0 && zustand.schema == k.schema;
+    const bool umgebaut = !(nichtUmgebaut && umnummeriert) && !unterSchluessel.isEmpty() &&
+                          wieZuletztGelesen(unterSchluessel.first());
     if (umgebaut && !gefolgt) {
         daten(unterSchluessel.first());
         return k;

@@ -53,6 +53,7 @@ struct ProtokollZustand {
     bool kopfGelesen = false;      // (false: the key alone is asked)
     QString strFileTyp;
     qint64 kopfRowid = 0;          // the row it was read from (0: not known)
+    qint64 schema = -1;            // the database's schema mark before that read (-1: not known)
     qint64 positionRowid = 0;      // the row of one of its positions as read (0: none)
 };
 
@@ -78,9 +79,9 @@ QString MeldungKomponenteUmnummeriert(const QString& name, int nummer = 0, const
 // 48) unless quiet, and returns false.
 bool KomponenteVorhanden(db::Database& db, const ProtokollZustand& zustand, bool still = false);
 // The component's row as it stands now, found by the row the window read:
-// the row read under its key, whatever its data; else, the table rebuilt,
-// the row under its key that holds the component as last read (kind, name,
-// number); else the row read under another key (renumbered) when it holds
+// the row read under its key, whatever its data; else, the table rebuilt
+// (its schema mark changed since the window read), the row under its key
+// that holds the component as last read (kind, name, number); else the row read under another key (renumbered) when it holds
 // the component as last read or a position read went with it to that key.
 struct KomponenteJetzt {
     // 0 when it is there as read (its data may differ); errRecordChanged
@@ -91,6 +92,7 @@ struct KomponenteJetzt {
     QString schluessel;   // its key now; "" when deleted or replaced
     QString name, identNr, vorgabeGewerk;   // its data now (when schluessel is set)
     qint64 rowid = 0;                       // its row now (another one: the table was rebuilt)
+    qint64 schema = -1;                     // the database's schema mark before this read
     bool umnummeriert() const { return fehler != 0 && !schluessel.isEmpty(); }
 };
 KomponenteJetzt KomponenteLesen(db::Database& db, const ProtokollZustand& zustand);

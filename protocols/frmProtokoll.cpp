@@ -314,6 +314,7 @@ bool frmProtokoll::zeig(const QString& strIndex)
     auto db = DataProtokollPosition.database();
 
     // The component's head row: its place (plant or template) and its default trade.
+    Zustand.schema = db->stand().schema;
     const auto kopfZeile = db->query(QStringLiteral("SELECT [Katalog], [FileTyp], [WIVerantwortlicher], [Text], [IdentNr], "
                                                     "_rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                      {Zustand.Tag});
@@ -449,6 +450,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
         db::Transaction tx(*rs.database());
         // The component is its row: data changed under the window (its name,
         // number...) is shown, never refused.
+        folgenGesagt_ = false;
         const KomponenteJetzt komponente = KomponenteLesen(*rs.database(), Zustand);
         if (komponente.umnummeriert() && row >= 0) {
             // Its rows went with it: the row is refused as one changed, and
@@ -494,7 +496,13 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
             }
         }
     }
-    if (umnummeriert) throw db::DbError(db::errRecordChanged, MeldungKomponenteUmnummeriert(Zustand.strName));
+    if (umnummeriert) {
+        // The question says it; the window follows the component without
+        // saying it again once the user drops the change.
+        dbGrid->weigerungsGrund = MeldungKomponenteUmnummeriert(Zustand.strName);
+        folgenGesagt_ = true;
+        throw db::DbError(db::errRecordChanged, dbGrid->weigerungsGrund);
+    }
     if (ok && !gelesen.isEmpty()) aenderungMerken(gelesen, ZeilenWerte(rs));
     for (const QString& m : std::as_const(meldungen)) ShowMessage(m, vbExclamation);
     return ok;
@@ -695,12 +703,14 @@ QString frmProtokoll::komponenteNachfuehren()
         throw;
     }
     const QString alterName = Zustand.strName;
+    const bool gesagt = std::exchange(folgenGesagt_, false);
     Zustand.Tag = k.schluessel;
     komponenteZeigen(k);
     positionMerken();
     db::Recordset& rs = DataProtokollPosition.recordset();
     rs.setKeyFields({QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")});
     gridModel->setRecordset(rs);
+    if (gesagt) return QString();
     return MeldungKomponenteUmnummeriert(alterName, 0, QStringLiteral("Das Protokollfenster zeigt sie jetzt unter dieser "
                                                                      "Nummer, so wie die Datenbank sie enthält."));
 }
@@ -715,7 +725,10 @@ void frmProtokoll::positionMerken()
 
 void frmProtokoll::komponenteZeigen(const KomponenteJetzt& k)
 {
-    if (k.rowid) Zustand.kopfRowid = k.rowid;
+    if (k.rowid) {
+        Zustand.kopfRowid = k.rowid;
+        Zustand.schema = k.schema;
+    }
     Zustand.strIdentNr = k.identNr;
     Zustand.strVorgabeGewerk = k.vorgabeGewerk;
     if (k.name == Zustand.strName) return;
@@ -1004,6 +1017,7 @@ void frmProtokoll::mnuViewRefresh_Click()
     // rows are read before anything else changes: a read that fails is
     // said once, and the grid keeps its rows and its cursor.
     QString hinweis;
+    folgenGesagt_ = false;
     try {
         hinweis = komponenteNachfuehren();
         if (!schliesst_) gridModel->requery();

@@ -164,6 +164,9 @@ private:
     int komponenteFehlte_ = 0;
     // The component has gone: the window closes once no message is open.
     bool schliesst_ = false;
+    // A refusal's question said that the component has a new number: the
+    // read anew that follows it says it no more.
+    bool folgenGesagt_ = false;
     std::optional<planung::Intervalltabellen> intervalle_;
     frmDBGridSuchen* suchDialog_ = nullptr;
     QString suchTitel_;   // the dialog's caption, given when the window is filled

@@ -112,6 +112,7 @@ QString frmProtokollKopf::zeig(db::DataControl& DataProtKopf, bool bolEdt, Explo
     kopf::Komponente e;
     try {
         if (bolEdt) {
+            dlg.schema_ = DataProtKopf.database()->stand().schema;
             db::Recordset jetzt = DataProtKopf.database()->openRecordset(
                 QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"), db::RecordsetType::Snapshot, {row.FileIndex});
             if (jetzt.hasCurrent()) {
@@ -194,7 +195,7 @@ void frmProtokollKopf::cmdOk_Click()
         // An entry another program deleted, or gave another key, meanwhile:
         // said before any check that would read it as another.
         if (bolEdt_) {
-            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_, rowid_)) {
+            if (const int n = stammdaten::EintragVeraltet(*data_.database(), eintrag_, rowid_, schema_)) {
                 veraltet_ = n;
                 ShowMessage(stammdaten::textEintragVeraltet(n, eintrag_), vbExclamation);
                 return;
@@ -212,7 +213,7 @@ void frmProtokollKopf::cmdOk_Click()
             return;
         }
         if (bolEdt_) {
-            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_, rowid_)) return;
+            if (!stammdaten::SchreibeStammdaten(data_, e, identNrAlt_, &eintrag_, &veraltet_, rowid_, schema_)) return;
         } else {
             // The new entry is stored now, with its master data, under a key
             // drawn in the same transaction; the window's item takes that key.

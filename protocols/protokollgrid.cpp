@@ -292,7 +292,10 @@ void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
         p.zeile = (zeilenSchluessel ? zeilenSchluessel : zeilenName)(zeile);
         p.aktuell = core::Gewaehlt::vonZeile(*m, zeile);
     }
-    const QString text = textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen);
+    const QString grund = std::exchange(weigerungsGrund, QString());
+    const QString text = grund.isEmpty() ? textZeilenVeraltet(number, {name}, Vorhaben::Speichern, frageNeuLesen)
+                                         : db::textWithNumber(number, grund + QStringLiteral(" Es wurde nichts gespeichert.")) +
+                                               QLatin1Char(' ') + frageNeuLesen;
     if (ShowMessage(eigen ? inAnderemFenster(text) : text, vbYesNo) != vbYes) return;
     // Dropped and read anew once the command that wrote the row is done
     // (it puts the row and its editor back as they were).

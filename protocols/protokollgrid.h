@@ -128,6 +128,11 @@ public:
     // hands back what the refusal's message says in place of "the window
     // shows what the database holds".
     std::function<QString()> vorNeuLesen;
+    // Why the row about to be refused as changed was refused, when not its
+    // own values but its owner changed (the component under a new key):
+    // said by the refusal's question in place of the row's name. Set by
+    // the window's write just before the refusal; taken by the refusal.
+    QString weigerungsGrund;
     bool neuLesen(const Platz& p, QStringList* aufgehoben = nullptr);
     // Whether a record found again under a new key is the record chosen.
     // Not where the key is every value of the row (the periods' ranges):

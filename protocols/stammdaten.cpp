@@ -333,6 +333,22 @@ bool gleicherInhalt(const Komponente& a, const Komponente& b)
     return true;
 }
 
+// The row read still standing at its rowid under another key with every
+// other value read, the table not rebuilt since the read (its schema mark
+// unchanged): the entry, renumbered; the holder of its old key, however
+// alike, is another record.
+bool andereZeileUnterSchluessel(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
+{
+    if (rowid <= 0 || schema < 0 || db.stand().schema != schema) return false;
+    db::Recordset an = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE _rowid_ = ?"),
+                                        db::RecordsetType::Snapshot, {rowid});
+    if (!an.hasCurrent()) return false;
+    Komponente dort = Komponente::ausDatensatz(an);
+    if (dort.FileIndex == gelesen.FileIndex) return false;
+    dort.FileIndex = gelesen.FileIndex;
+    return gleicherInhalt(dort, gelesen);
+}
+
 }  // namespace
 
 qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner)
@@ -343,8 +359,9 @@ qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const
     return z.first().value(0).toLongLong();
 }
 
-int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid)
+int EintragVeraltet(db::Database& db, const Komponente& gelesen, qint64 rowid, qint64 schema)
 {
+    if (andereZeileUnterSchluessel(db, gelesen, rowid, schema)) return db::errRecordChanged;
     db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE [FileIndex] = ?"),
                                         db::RecordsetType::Snapshot, {gelesen.FileIndex});
     // The key held by the entry as read, or by another record (or the entry
@@ -359,7 +376,7 @@ QString textEintragVeraltet(int number, const Komponente& gelesen)
 }
 
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, const QString& identNrAlt,
-                        const Komponente* gelesen, int* veraltet, qint64 rowid)
+                        const Komponente* gelesen, int* veraltet, qint64 rowid, qint64 schema)
 {
     std::shared_ptr<db::Database> db = DataProtKopf.database();
     int weg = 0;
@@ -375,7 +392,8 @@ bool SchreibeStammdaten(db::DataControl& DataProtKopf, const Komponente& e, cons
         if (!(rs.hasCurrent() && rs.text(QStringLiteral("FileIndex")) == e.FileIndex) && !rs.findFirst(kByIndex, {e.FileIndex})) {
             const Komponente& wie = gelesen ? *gelesen : e;
             weg = ohneSchluessel(*db, rowid, wie.Text, wie.FileAbove);
-        } else if (gelesen && !gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen)) {
+        } else if (gelesen && (!gleicherInhalt(Komponente::ausDatensatz(rs), *gelesen) ||
+                               andereZeileUnterSchluessel(*db, *gelesen, rowid, schema))) {
             weg = db::errRecordChanged;
         } else if (identNrVergeben(*db, e)) {
             // Given to another component while the dialog asked its questions.

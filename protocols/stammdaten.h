@@ -76,8 +76,11 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, kopf::Komponente& e, const
 // under the key) or its folder holds it under another key now.
 // rowid: the row the dialog read the entry from (0: not known); when no
 // row holds the key, a row still standing there is the entry under another
-// key, or another record in its place: changed, not deleted.
-int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen, qint64 rowid = 0);
+// key, or another record in its place: changed, not deleted. schema: the
+// database's schema mark taken before the read (-1: not known); while it
+// is unchanged, a row under the key other than the row read is another
+// record, however alike.
+int EintragVeraltet(db::Database& db, const kopf::Komponente& gelesen, qint64 rowid = 0, qint64 schema = -1);
 // The row of ProtokollKopf that holds key with the name and folder given
 // (a folder "" is not compared): its rowid, 0 for none.
 qint64 ZeileVon(db::Database& db, const QString& key, const QString& name, const QString& ordner);
@@ -90,9 +93,10 @@ QString textEintragVeraltet(int number, const kopf::Komponente& gelesen);
 // value of gelesen (the row as the dialog read it), nothing is written, the
 // user is told, naming the entry as gelesen (else e) names it, and veraltet,
 // when given, gets errRecordDeleted or errRecordChanged. Checked inside the
-// write's transaction.
+// write's transaction. rowid and schema: as for EintragVeraltet.
 bool SchreibeStammdaten(db::DataControl& DataProtKopf, const kopf::Komponente& e, const QString& identNrAlt,
-                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr, qint64 rowid = 0);
+                        const kopf::Komponente* gelesen = nullptr, int* veraltet = nullptr, qint64 rowid = 0,
+                        qint64 schema = -1);
 
 // Stores a new entry: a row with the tree columns of e (FileAbove, FileTyp,
 // Katalog) and every master-data field of e, under a key drawn from the
