@@ -99,6 +99,10 @@ bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spa
             // A read transaction, from the question's check to the
             // rename: no other writer commits to the file in between (a
             // write transaction would keep the copy from reading it).
+            // A file another program reads or writes is held: the new
+            // table is not put in place under its feet.
+            exec(d, QStringLiteral("BEGIN EXCLUSIVE"));
+            exec(d, QStringLiteral("ROLLBACK"));
             exec(d, QStringLiteral("BEGIN"));
             const QString q = db::Database::quoteName(name);
             // What the question was about, asked again inside the write: a

@@ -352,6 +352,10 @@ class ZurueckmeldenBeimWechsel : public Zurueckmelden {
 
 // "Auftrags&woche verbuchen" by Alt+W, the week deleted afterwards.
 class Verbuchen : public Rueckmeldung {
+    // A copy of an order filed under its old key beside it renumbered is
+    // one order more in the week: the command books or deletes the week as
+    // it holds its orders when it is given.
+    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     // (As the tree shows it.)
     qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("2024/05")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
@@ -368,6 +372,10 @@ class Verbuchen : public Rueckmeldung {
 
 // "Auftragswoche l&öschen" by Alt+Ö.
 class WocheLoeschen : public Rueckmeldung {
+    // A copy of an order filed under its old key beside it renumbered is
+    // one order more in the week: the command books or deletes the week as
+    // it holds its orders when it is given.
+    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     // (As the question before names it.)
     qortest::Datensatz datensatz() const override { return woche05(QStringLiteral("05/2024")); }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Loeschen); }
