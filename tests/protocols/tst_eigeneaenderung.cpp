@@ -265,12 +265,14 @@ private slots:
             meldungen.antworte({aktualisieren ? vbNo : vbYes});
             taste(Qt::Key_Down);
             QVERIFY(qortest::warteAufRuhe());
-            QCOMPARE(meldungen.prompts.size(), aktualisieren ? 1 : 2);
-            QVERIFY2(meldungen.prompts.first().startsWith(QStringLiteral("'Objekt 000001 / Anweisung 0000' wurde inzwischen")),
+            // The question itself says what became of the component; the
+            // window follows it without saying so again.
+            QCOMPARE(meldungen.prompts.size(), 1);
+            QVERIFY2(meldungen.prompts.first().startsWith(QStringLiteral(
+                         "Die Komponente 'Pumpe P1' hat inzwischen von einem anderen Programm eine neue Nummer erhalten.")),
                      qPrintable(meldungen.prompts.first()));
             QVERIFY2(meldungen.prompts.first().contains(QStringLiteral("(Fehler 3197)")), qPrintable(meldungen.prompts.first()));
             QVERIFY(meldungen.fragen.first());
-            if (!aktualisieren) QCOMPARE(meldungen.prompts.last(), gefolgt);
         }
         if (aktualisieren) {
             QVERIFY(aktiv(w->dbGrid));
