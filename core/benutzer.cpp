@@ -26,6 +26,16 @@ QVector<Gelesen> lesen(db::Database& db, const QString& bedingung, const QVarian
     QVector<Gelesen> l;
     for (const QVariantList& z : db.query(kZeilen + bedingung + QStringLiteral(" ORDER BY _rowid_"), werte))
         l.append(alsGelesen(z));
+    // Each with another user of the same read beside him.
+    if (l.size() >= 2) {
+        QVector<std::shared_ptr<const Gelesen>> ohne;
+        for (const Gelesen& g : l) ohne.append(std::make_shared<const Gelesen>(g));
+        for (qsizetype i = 0; i < l.size(); ++i) l[i].nachbar = ohne[i == 0 ? 1 : i - 1];
+    } else if (l.size() == 1) {
+        const QList<QVariantList> andere =
+            db.query(kZeilen + QStringLiteral(" WHERE _rowid_ <> ? ORDER BY _rowid_ LIMIT 1"), {l.first().rowid});
+        if (!andere.isEmpty()) l.first().nachbar = std::make_shared<const Gelesen>(alsGelesen(andere.first()));
+    }
     return l;
 }
 
@@ -78,11 +88,24 @@ QVector<Gelesen> staende(const Gelesen& wie)
     return s;
 }
 
+// Whether the table was rebuilt since the user was read: the user read
+// beside him no longer stands in his row but, holding what was read, in
+// another one. Without another user read it cannot be told (nullopt).
+std::optional<bool> umgebaut(db::Database& db, const Gelesen& wie)
+{
+    if (!wie.nachbar) return std::nullopt;
+    const Gelesen& n = *wie.nachbar;
+    if (const std::optional<Gelesen> an = zeileBei(db, n.rowid); an && haeltGelesenes(*an, n)) return false;
+    const QVector<Gelesen> mit = mitNamen(db, n.name);
+    return mit.size() == 1 && mit.first().rowid != n.rowid && haeltGelesenes(mit.first(), n);
+}
+
 // The row of the user as read: the row read, while it holds what was read;
-// after a rebuild of the table the one row of his name that holds it. Weg
-// when the row read is gone and no row holds his name; Geaendert otherwise
-// (the row read holds other values, or his name is held by another user or
-// by him with other values): never another user taken for him.
+// where that row is gone or the table was rebuilt, the one row of his name
+// that holds it. Weg when the row read is gone and no row holds his name;
+// Geaendert otherwise (the row read holds other values, or his name is held
+// by another user or by him with other values): never another user taken
+// for him, nor a copy of him under his name while his row stands renamed.
 Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
 {
     const std::optional<Gelesen> an = zeileBei(db, wie.rowid);
@@ -91,7 +114,9 @@ Ergebnis findeGenau(db::Database& db, const Gelesen& wie, Gelesen& dort)
         return Ergebnis::Geschrieben;
     }
     const QVector<Gelesen> mit = mitNamen(db, wie.name);
-    if (mit.size() == 1 && haeltGelesenes(mit.first(), wie)) {
+    // (With no other user to ask, the one row of his name holding what was
+    // read is taken, as it always was.)
+    if (mit.size() == 1 && haeltGelesenes(mit.first(), wie) && (!an || umgebaut(db, wie).value_or(true))) {
         dort = mit.first();
         return Ergebnis::Geschrieben;
     }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -32,6 +33,11 @@ struct Gelesen {
     QVariant passwort;
     QVariant level;
     qint64 rowid = 0;
+    // Another user as he stood in the same read (the row beside him in the
+    // list, or the table's first other row): whether he still stands in his
+    // row tells a rebuilt table from a copy filed under this user's name
+    // beside him renamed. None when the table held no other user.
+    std::shared_ptr<const Gelesen> nachbar;
 };
 
 enum class Ergebnis {

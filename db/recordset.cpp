@@ -191,6 +191,42 @@ void keepFreedHeap()
 #endif
 }
 
+// A set that read fewer than two rows keeps one more row of its table, the
+// first other by row number, as it stands now (RecordsetData::tischnachbar).
+void tischnachbarLesen(RecordsetData& d)
+{
+    d.tischnachbar = Row{};
+    if (!d.updatable || d.type == RecordsetType::Snapshot || d.rows.size() >= 2) return;
+    QStringList namen;
+    for (const Column& c : d.cols)
+        if (c.updatable) namen << Database::quoteName(c.name);
+    if (namen.isEmpty()) return;
+    sqlite3_stmt* st = d.db->cachedStatement(
+        QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE _rowid_ <> ? ORDER BY _rowid_ LIMIT 1")
+            .arg(namen.join(QLatin1Char(',')), Database::quoteName(d.table)));
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen() { sqlite3_reset(s); }
+    } zuruecksetzen{st};
+    sqlite3_bind_int64(st, 1, d.rows.empty() ? 0 : d.rows.front().rowid);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return;
+    if (rc != SQLITE_ROW) d.db->throwError(rc, d.source);
+    Row n;
+    n.rowid = sqlite3_column_int64(st, 0);
+    n.v.resize(d.cols.size());
+    ColumnTexts texte;
+    std::vector<QVariant> zelle;
+    int spalte = 1;
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (!d.cols[i].updatable) continue;
+        zelle.clear();
+        appendCell(zelle, st, spalte++, d.cols[i].type, texte);
+        n.v[i] = std::move(zelle.front());
+    }
+    d.tischnachbar = std::move(n);
+}
+
 void loadRows(RecordsetData& d)
 {
     keepFreedHeap();
@@ -220,6 +256,7 @@ void loadRows(RecordsetData& d)
     }
     d.live = int(d.rows.size());
     d.loaded = true;
+    tischnachbarLesen(d);
 }
 
 int nextLive(const RecordsetData& d, int from)

@@ -101,6 +101,11 @@ struct RecordsetData {
     mutable QHash<QString, int> colBySpelling;
     mutable QHash<const QChar*, std::pair<QString, int>> colByLiteral;
     std::vector<Row> rows;
+    // A set that read fewer than two rows has no other row of its own to
+    // tell a rebuilt table by: it keeps one more row of the table, as it
+    // stood when the rows were read (see umgebaut). Its rowid is 0 when there
+    // was none.
+    Row tischnachbar;
     int live = 0;
     int deletedCount = 0;
     Fetch fetch = Fetch::OnOpen;
@@ -198,8 +203,9 @@ struct RecordsetData {
     std::vector<Gespeichert> lesen(const QString& sql, const QVariantList& werte);
     bool haeltGelesenes(const Row& r, const Gespeichert& g) const;
     // Whether the table was rebuilt since the read: the nearest other row
-    // read no longer stands where it was read but, holding every value read,
-    // under another row number. Unbekannt without another row to ask.
+    // read (or, where the set read no other, the table's row it kept) no
+    // longer stands where it was read but, holding every value read, under
+    // another row number. Unbekannt without another row to ask.
     enum class Umbau { Ja, Nein, Unbekannt };
     Umbau umgebaut(const Row& r);
     // Whether every column read is a column of the key.
@@ -211,8 +217,8 @@ struct RecordsetData {
     // its rowid: nothing stands there any more, or the table was rebuilt.
     // While the row read still stands there (changed, or with its values
     // under another key), a row with its old key and values is another
-    // record, a twin. (A record set that read one row has no other row to
-    // tell a rebuild by: see the source.)
+    // record, a twin. (Where the table held no other row either, nothing
+    // tells a rebuild: see the source.)
     bool schluesselhalterIstSatz(const Row& r, const std::vector<Gespeichert>& dort);
     Lage finde(const Row& r, qint64& rowid);
     // After a write: the row holds what the database stored (its defaults,

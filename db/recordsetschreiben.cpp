@@ -224,6 +224,8 @@ RecordsetData::Umbau RecordsetData::umgebaut(const Row& r)
         else if (slot + d < rows.size() && !rows[slot + d].deleted)
             nachbar = &rows[slot + d];
     }
+    // A set of one row asks the table's row it kept.
+    if (!nachbar && tischnachbar.rowid != 0 && rows.size() < 2) nachbar = &tischnachbar;
     if (!nachbar) return Umbau::Unbekannt;
     const std::vector<Gespeichert> dort = lesen(sqlZeile, {QVariant(qlonglong(nachbar->rowid))});
     if (!dort.empty() && haeltGelesenes(*nachbar, dort.front())) return Umbau::Nein;
@@ -254,10 +256,11 @@ bool RecordsetData::schluesselhalterIstSatz(const Row& r, const std::vector<Gesp
     case Umbau::Nein: return false;
     case Umbau::Unbekannt: break;
     }
-    // Without another row to ask, a rebuild cannot be told from the row
-    // read renumbered beside a copy: where the row holds more than its key,
-    // the one row with its key and every value is taken; where the key is
-    // all it holds, a row with the same key is no sign of it.
+    // Without another row of the table to ask (the record its only row),
+    // a rebuild cannot be told from the row read renumbered beside a copy:
+    // where the row holds more than its key, the one row with its key and
+    // every value is taken; where the key is all it holds, a row with the
+    // same key is no sign of it.
     return !nurSchluessel();
 }
 

@@ -134,10 +134,6 @@ protected:
 // a click on his row.
 class Benutzerverwaltung : public AusDemMenue {
 public:
-    // The users are judged one row at a time: a copy of the user filed
-    // under his old name beside him renamed cannot be told there from
-    // copies of him put before him, which the command must follow.
-    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     Benutzerverwaltung() : AusDemMenue(QStringLiteral("Administrator"), QStringLiteral("Administrator"), "mnuViewUser", "frmUser") {}
     QStringList fensterstand() const override
     {
@@ -274,10 +270,6 @@ public:
 // confirmation. Held, the dialog stays open with both texts for another try.
 class PasswortAendern : public AusDemMenue {
 public:
-    // The users are judged one row at a time: a copy of the user filed
-    // under his old name beside him renamed cannot be told there from
-    // copies of him put before him, which the command must follow.
-    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     PasswortAendern() : AusDemMenue(QStringLiteral("User"), QStringLiteral("Huber"), "mnuViewPasswort", "frmPasswort") {}
     // The user logged in.
     qortest::Datensatz datensatz() const override

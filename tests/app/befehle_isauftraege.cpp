@@ -403,11 +403,6 @@ void alsErledigtGetippt(erfassung::Felder& f, const QString& lohn)
 
 class Erfassung : public befehle::Befehl {
 public:
-    // The window reads this one order alone: a copy with its every value
-    // filed under its old key beside it renumbered looks, to a record set
-    // of one row, as the table rebuilt with rows put before it, which the
-    // write must follow. The twin is tried where the window reads more rows.
-    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
@@ -573,11 +568,6 @@ const befehle::Eintrag neuanlage(QStringLiteral("IS-Auftrag: Neuanlage für eine
 // order where it stands now, or none.
 class NeuanlageAbbrechen : public befehle::Befehl {
 public:
-    // The window reads this one order alone: a copy with its every value
-    // filed under its old key beside it renumbered looks, to a record set
-    // of one row, as the table rebuilt with rows put before it, which the
-    // write must follow. The twin is tried where the window reads more rows.
-    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     void vorbereiten(qortest::Fixture& fx) override { auftraegeAnlegen(fx); }
     void laufen(const std::function<void()>& tabelle) override
     {
@@ -629,11 +619,6 @@ const befehle::Eintrag neuanlageAbbrechen(QStringLiteral("IS-Auftrag: Neuanlage 
 
 class Einzel : public Uebersicht {
 public:
-    // The window reads this one order alone: a copy with its every value
-    // filed under its old key beside it renumbered looks, to a record set
-    // of one row, as the table rebuilt with rows put before it, which the
-    // write must follow. The twin is tried where the window reads more rows.
-    bool mitEingriff(qortest::Eingriff e, bool) const override { return e != qortest::Eingriff::Zwilling; }
     void waehlen() override { klick(2); }
     void laufen(const std::function<void()>& tabelle) override
     {

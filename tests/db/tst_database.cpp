@@ -384,6 +384,7 @@ private slots:
         QTest::addColumn<bool>("loeschen");
         QTest::addColumn<int>("fehler");
         QTest::addColumn<QString>("danach");       // Name|Info of every row, by name
+        QTest::addColumn<bool>("eineZeile");       // the record set reads "b" alone
         struct Fall {
             const char* aenderung;
             bool loeschen;
@@ -403,7 +404,8 @@ private slots:
         // with every value read filed under "b"; zwillingNachbar: the same,
         // with "a" changed too. A write lands only on a row that holds what
         // was read: with a key, also after a rebuild; without one, only in
-        // the row read; never on a twin beside the row read.
+        // the row read; never on a twin beside the row read. A record set
+        // that reads "b" alone tells a rebuild by another row of the table.
         const Fall faelle[] = {
             {"geloescht", false, errRecordDeleted, errRecordDeleted, "a|", "a|"},
             {"geloescht", true, errRecordDeleted, errRecordDeleted, "a|", "a|"},
@@ -427,12 +429,16 @@ private slots:
             {"zwillingNachbar", true, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
         };
         for (const char* art : {"genannt", "Index", "keiner"})
-            for (const Fall& f : faelle) {
-                const bool ohne = QLatin1String(art) == QLatin1String("keiner");
-                QTest::addRow("%s, %s, %s", art, f.aenderung, f.loeschen ? "löschen" : "ändern")
-                    << QString::fromLatin1(art) << QString::fromLatin1(f.aenderung) << f.loeschen
-                    << (ohne ? f.ohne : f.mitSchluessel) << QString::fromUtf8(ohne ? f.danachOhne : f.danachMit);
-            }
+            for (const bool eine : {false, true})
+                for (const Fall& f : faelle) {
+                    const bool ohne = QLatin1String(art) == QLatin1String("keiner");
+                    if (ohne && eine) continue;
+                    QTest::addRow("%s, %s, %s%s", art, f.aenderung, f.loeschen ? "löschen" : "ändern",
+                                  eine ? ", eine Zeile gelesen" : "")
+                        << QString::fromLatin1(art) << QString::fromLatin1(f.aenderung) << f.loeschen
+                        << (ohne ? f.ohne : f.mitSchluessel) << QString::fromUtf8(ohne ? f.danachOhne : f.danachMit)
+                        << eine;
+                }
     }
     void writesFindTheirRecordByItsKey()
     {
@@ -441,6 +447,7 @@ private slots:
         QFETCH(bool, loeschen);
         QFETCH(int, fehler);
         QFETCH(QString, danach);
+        QFETCH(bool, eineZeile);
         QTemporaryDir dir;
         auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
         QList<IndexDef> indexe;
@@ -450,7 +457,9 @@ private slots:
                                  FieldDef{QStringLiteral("Info"), FieldType::Memo, 0, true}},
                                 indexe});
         insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
-        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM T ORDER BY Name"), RecordsetType::Dynaset);
+        Recordset rs = d->openRecordset(eineZeile ? QStringLiteral("SELECT * FROM T WHERE Name = 'b'")
+                                                  : QStringLiteral("SELECT * FROM T ORDER BY Name"),
+                                        RecordsetType::Dynaset);
         if (schluessel == QLatin1String("genannt")) rs.setKeyFields({QStringLiteral("Name")});
         QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
         // Another program, in a process of its own.
@@ -533,7 +542,7 @@ private slots:
         }
         // The row that still holds its record is written as before, also
         // after the record set was read anew.
-        if (!danach.startsWith(QLatin1String("a|")) && !danach.contains(QLatin1String(" a|"))) return;
+        if (eineZeile || (!danach.startsWith(QLatin1String("a|")) && !danach.contains(QLatin1String(" a|")))) return;
         rs.requery();
         QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
         rs.edit();
