@@ -19,7 +19,10 @@
 // renumbers its component together with the positions, or deletes the user
 // logged in and writes him anew. A command that asks is tried besides with
 // every change made the moment its first question shows
-// (anderesProgrammBeiDerFrage), then answered as on the unchanged plant.
+// (anderesProgrammBeiDerFrage), then answered as on the unchanged plant;
+// a command whose question is about no such row (a table of an exchange
+// file, the whole plant) with the changes of its own kind it names
+// (Befehl::aenderungenBeiDerFrage).
 // The command then stores nothing and says so once, naming the record with
 // the number of the error a write by its key meets (3167, 3197), or (where
 // that is right) stores a part of what it stores on the unchanged plant and
