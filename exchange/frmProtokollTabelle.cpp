@@ -105,18 +105,23 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
     }
     QStringList namen;
     for (QTreeWidgetItem* it : sel) namen << it->text(0);
-    if (ShowMessage(QStringLiteral("Sollen die markierten Tabellen gelöscht werden?"), vbYesNo) != vbYes) return;
+    QStringList verbleib = namen;
     try {
-        TabellenLoeschen(strImportDatenbank, namen);
+        // The tables as the question asks about them: the delete drops them
+        // only while they are still these.
+        const QList<Tabellenkennung> kennungen = TabellenKennungen(strImportDatenbank, namen);
+        if (ShowMessage(QStringLiteral("Sollen die markierten Tabellen gelöscht werden?"), vbYesNo) != vbYes) return;
+        TabellenLoeschen(strImportDatenbank, kennungen, &verbleib);
         qDeleteAll(sel);
     } catch (...) {
         const db::DbError e = currentDbError();
-        if (e.number() == db::errTableNotFound) {
-            // Another program dropped a marked table while the question was
-            // open: said in the one frame, and the list shows the file's
-            // tables as they are now, the others still marked.
+        if (e.number() == db::errTableNotFound || e.number() == db::errRecordChanged) {
+            // Another program dropped, renamed or replaced a marked table
+            // (while the question was open): said in the one frame, and the
+            // list shows the file's tables as they are now, the others
+            // still marked, a renamed one under its new name.
             ShowMessage(db::textWithNumber(e.number(), e.description()), vbCritical);
-            listeNeuLesen(namen);
+            listeNeuLesen(verbleib);
             return;
         }
         const QString moment = textRahmen(e.number(), e.description(), db::Vorhaben::Loeschen);

@@ -1,7 +1,10 @@
 #include "exchange/importdatei.h"
 
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include "db/database.h"
@@ -13,6 +16,7 @@
 #include <QSet>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #ifdef QOR_HAVE_LIBMDB
 #include <glib.h>
@@ -728,12 +732,87 @@ ImportTabelle TabelleLesen(const QString& path, const QString& table)
     return t;
 }
 
-void TabellenLoeschen(const QString& path, const QStringList& tables)
+namespace {
+
+// The root pages of the file's own tables, by stored name.
+QMap<QString, qint64> wurzeln(SqliteLeser& l)
+{
+    QMap<QString, qint64> w;
+    for (const auto& r : l.query(QStringLiteral("SELECT name, rootpage FROM sqlite_master WHERE type = 'table'")))
+        if (!r.value(0).toString().startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            w.insert(r.value(0).toString(), r.value(1).toLongLong());
+    return w;
+}
+
+// The table stored under that name as it is now: its columns, and every
+// value of its rows in stored order with its kind, digested.
+Tabellenkennung kennungVon(SqliteLeser& l, const QString& stored, qint64 wurzel)
+{
+    Tabellenkennung k{stored, wurzel, {}, {}};
+    for (const auto& r : l.query(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {stored})) k.spalten << r.value(0).toString();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    SqliteLeser::Anweisung zeilen(l, QStringLiteral("SELECT * FROM %1").arg(bezeichner(stored)), {});
+    while (zeilen.schritt()) {
+        for (int i = 0; i < sqlite3_column_count(zeilen.st); ++i) {
+            const int art = sqlite3_column_type(zeilen.st, i);
+            const char* daten = art == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(zeilen.st, i))
+                                                   : reinterpret_cast<const char*>(sqlite3_column_text(zeilen.st, i));
+            const qint64 laenge = sqlite3_column_bytes(zeilen.st, i);
+            digest.addData(QByteArrayView(reinterpret_cast<const char*>(&art), sizeof art));
+            digest.addData(QByteArrayView(reinterpret_cast<const char*>(&laenge), sizeof laenge));
+            if (daten) digest.addData(QByteArrayView(daten, laenge));
+        }
+    }
+    k.inhalt = digest.result();
+    return k;
+}
+
+bool gleicherInhalt(const Tabellenkennung& a, const Tabellenkennung& b) { return a.spalten == b.spalten && a.inhalt == b.inhalt; }
+
+}  // namespace
+
+QList<Tabellenkennung> TabellenKennungen(const QString& path, const QStringList& tables)
+{
+    ImportDateiPruefen(path);
+    QList<Tabellenkennung> kennungen;
+    bool sqlite = false;
+    imHintergrund(QStringLiteral("Lese die Tabellen aus %1").arg(QFileInfo(path).fileName()), path, [&](core::Lieferung& lieferung) {
+        const Dateiart art = DateiartVon(path);
+        if (art == Dateiart::Unbekannt) unbekannt(path);
+        if (art != Dateiart::SQLite) return;
+        sqlite = true;
+        SqliteLeser l(path);
+        const Unterbrechbar unterbrechbar(lieferung, l.db);
+        const Lesung lesung(l);
+        SqliteDateiPruefen(l.db, l.path, false);
+        const QMap<QString, qint64> w = wurzeln(l);
+        for (const QString& t : tables) {
+            QString stored;
+            try {
+                stored = gespeicherterName(w.keys(), t);
+            } catch (const db::DbError&) {
+                throw db::DbError(db::errTableNotFound, TextTabelleWeg(path, t));
+            }
+            kennungen << kennungVon(l, stored, w.value(stored));
+        }
+    });
+    // A Jet file is never written: its tables by their names.
+    if (!sqlite)
+        for (const QString& t : tables) kennungen << Tabellenkennung{t, 0, {}, {}};
+    return kennungen;
+}
+
+void TabellenLoeschen(const QString& path, const QList<Tabellenkennung>& tables, QStringList* verbleib)
 {
     ImportDateiPruefen(path);
     // On the worker thread, as every opening of a chosen file; "Abbrechen"
     // interrupts it before its end, and then nothing is dropped.
     bool fertig = false;
+    QStringList jetzt;
+    // (Said also when the premise no longer holds.)
+    const auto nennen = qScopeGuard([&] {
+        if (verbleib) *verbleib = jetzt;
+    });
     const core::HilfsErgebnis h = core::ImHintergrundLesen(
         QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](core::Lieferung& lieferung) {
             const Dateiart art = DateiartVon(path);
@@ -749,18 +828,37 @@ void TabellenLoeschen(const QString& path, const QStringList& tables)
                 try {
                     // Nothing is dropped from a damaged file.
                     SqliteDateiPruefen(l.db, l.path, true);
-                    const QStringList names = sqliteTabellen(l);
-                    // A table another program dropped while the question was
-                    // open: the question's premise no longer holds, and
-                    // nothing is dropped.
+                    // The question's premise checked again: each table is
+                    // still the one it named. Where one is not, nothing is
+                    // dropped, and the first such table is said.
+                    const QMap<QString, qint64> w = wurzeln(l);
+                    std::optional<db::DbError> abweichung;
                     QStringList gespeichert;
-                    for (const QString& t : tables) {
-                        try {
-                            gespeichert << gespeicherterName(names, t);
-                        } catch (const db::DbError&) {
-                            throw db::DbError(db::errTableNotFound, TextTabelleWeg(path, t));
+                    for (const Tabellenkennung& k : tables) {
+                        QString stored;
+                        for (auto it = w.cbegin(); it != w.cend() && stored.isEmpty(); ++it)
+                            if (it.key().compare(k.name, Qt::CaseInsensitive) == 0) stored = it.key();
+                        const bool gleich = !stored.isEmpty() && gleicherInhalt(kennungVon(l, stored, w.value(stored)), k);
+                        // The table read, at its root page under another name.
+                        QString umbenannt;
+                        if (!(gleich && w.value(stored) == k.wurzel))
+                            for (auto it = w.cbegin(); it != w.cend() && umbenannt.isEmpty(); ++it)
+                                if (it.key() != stored && it.value() == k.wurzel && gleicherInhalt(kennungVon(l, it.key(), it.value()), k))
+                                    umbenannt = it.key();
+                        if (gleich && umbenannt.isEmpty()) {
+                            gespeichert << stored;
+                            jetzt << stored;
+                        } else if (!umbenannt.isEmpty()) {
+                            jetzt << umbenannt;
+                            if (!abweichung)
+                                abweichung = db::DbError(db::errTableNotFound,
+                                                         TextTabelleUmbenannt(path, k.name, umbenannt, !stored.isEmpty()));
+                        } else if (!abweichung) {
+                            abweichung = stored.isEmpty() ? db::DbError(db::errTableNotFound, TextTabelleWeg(path, k.name))
+                                                          : db::DbError(db::errRecordChanged, TextTabelleErsetzt(path, k.name));
                         }
                     }
+                    if (abweichung) throw *abweichung;
                     for (const QString& t : gespeichert) l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(t)));
                     l.exec(QStringLiteral("COMMIT"));
                 } catch (...) {
@@ -783,6 +881,25 @@ QString TextTabelleWeg(const QString& path, const QString& table)
     return QStringLiteral("Die Tabelle '%1' gibt es in der Datei '%2' nicht mehr: Ein anderes Programm hat sie "
                           "inzwischen gelöscht. Es wurde keine Tabelle gelöscht. Die Liste zeigt jetzt die Tabellen, "
                           "die die Datei enthält; markieren Sie die zu löschenden Tabellen und löschen Sie sie noch einmal.")
+        .arg(table, QFileInfo(path).fileName());
+}
+
+QString TextTabelleUmbenannt(const QString& path, const QString& table, const QString& neu, bool andereUnterDemNamen)
+{
+    return QStringLiteral("Die Tabelle '%1' in der Datei '%2' hat ein anderes Programm inzwischen umbenannt in '%3'.%4 "
+                          "Es wurde keine Tabelle gelöscht. Die Liste zeigt jetzt die Tabellen, die die Datei enthält, "
+                          "die Tabelle unter ihrem neuen Namen markiert; löschen Sie sie noch einmal, wenn sie gelöscht "
+                          "werden soll.")
+        .arg(table, QFileInfo(path).fileName(), neu,
+             andereUnterDemNamen ? QStringLiteral(" Unter dem Namen '%1' steht jetzt eine andere Tabelle.").arg(table) : QString());
+}
+
+QString TextTabelleErsetzt(const QString& path, const QString& table)
+{
+    return QStringLiteral("Die Tabelle '%1' in der Datei '%2' ist nicht mehr die, nach der gefragt wurde: Ein anderes "
+                          "Programm hat sie inzwischen geändert oder eine andere Tabelle unter ihrem Namen gespeichert. Es "
+                          "wurde keine Tabelle gelöscht. Die Liste zeigt jetzt die Tabellen, die die Datei enthält; "
+                          "markieren Sie die zu löschenden Tabellen und löschen Sie sie noch einmal.")
         .arg(table, QFileInfo(path).fileName());
 }
 

@@ -103,12 +103,35 @@ void ZeilenEinlesen(const QString& path, const ImportTabelle& form,
 // Form and rows together, the whole table in memory.
 ImportTabelle TabelleLesen(const QString& path, const QString& table);
 
+// A table of an SQLite file as a question about it names it: its name, its
+// root page in the file, its columns and a digest of its rows (of a Jet
+// file, the name alone). A table is the one named while the table under
+// its name holds those columns and rows and no other table holds them at
+// its root page (renamed, with a copy under its old name); a table read
+// with the file rebuilt since (other root pages) still is.
+struct Tabellenkennung {
+    QString name;
+    qint64 wurzel = 0;
+    QStringList spalten;
+    QByteArray inhalt;
+};
+// The tables of that name (the file's own table list, without regard to
+// case) as they are now, on a worker thread under the waiting window; 3078
+// with TextTabelleWeg for one that is no longer there.
+QList<Tabellenkennung> TabellenKennungen(const QString& path, const QStringList& tables);
+
 // Drops tables of an SQLite file in one transaction, on a worker thread
-// under the waiting window; a Jet file is read-only (3027). Names are taken
-// from the file's own table list; one that is no longer there (another
-// program dropped it) drops none: 3078 with TextTabelleWeg.
-void TabellenLoeschen(const QString& path, const QStringList& tables);
+// under the waiting window; a Jet file is read-only (3027). Each is dropped
+// only while it is still the table named (checked inside the transaction);
+// otherwise none is: 3078 with TextTabelleWeg for one no longer there, or
+// with TextTabelleUmbenannt for one renamed, 3197 with TextTabelleErsetzt
+// for another table under its name. verbleib, when given, gets the names
+// under which the tables named stand now (a renamed one under its new
+// name, none for one gone or replaced).
+void TabellenLoeschen(const QString& path, const QList<Tabellenkennung>& tables, QStringList* verbleib = nullptr);
 QString TextTabelleWeg(const QString& path, const QString& table);
+QString TextTabelleUmbenannt(const QString& path, const QString& table, const QString& neu, bool andereUnterDemNamen);
+QString TextTabelleErsetzt(const QString& path, const QString& table);
 
 // Inside the reading helper: the Jet file read in that process
 // ("jet-tabellen" path | "jet-tabelle" path table), the answer as bytes for

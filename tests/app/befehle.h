@@ -147,6 +147,23 @@ public:
     // The question at which another program makes its change in the run at
     // the question (words it contains); "" for the first question.
     virtual QString frageDesEingriffs() const { return QString(); }
+    // Changes at the question for a command whose question is about no row
+    // of the kinds of qortest::Eingriff (a table of an exchange file, the
+    // whole plant): each is written by another program into datenbank()
+    // the moment the question shows, in a row of its own of the run at the
+    // question, and the question answered as on the unchanged plant.
+    struct AenderungBeiDerFrage {
+        QString name;
+        QList<qortest::FremdeAnweisung> anweisungen;
+        // Words of the one message the command then gives: it stores
+        // nothing, its window shows what the database holds (gezeigt,
+        // abfrage), and given again the command works. Empty when the
+        // question's premise still holds: the command stores what the user
+        // chose (gespeichert, and pruefen) and says nothing else.
+        QString meldung;
+        std::function<void(qortest::Fixture&)> pruefen;
+    };
+    virtual QList<AenderungBeiDerFrage> aenderungenBeiDerFrage() const { return {}; }
     // After a refusal in the fourth run: the record the window's current row
     // (or its dialog's row) shows, in the words of the datensatz's key
     // (qortest::schluesselworte: its key's values joined by "/", the other

@@ -336,20 +336,62 @@ public:
     QString meldung() const override { return QStringLiteral("Es wurde nichts gelöscht."); }
     void ausfuehren() override
     {
-        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [] {
+        befehle::wennModalesFenster([this] { fenster_->mnuAnweisungenImport_Click(); }, QStringLiteral("frmProtokollTabelle"), [this] {
             auto* p = qobject_cast<exchange::frmProtokollTabelle*>(QApplication::activeModalWidget());
             QVERIFY(p && p->lvListView->topLevelItem(0));
             QTreeWidget* lv = p->lvListView;
-            QCOMPARE(lv->topLevelItemCount(), 2);
             QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(lv->topLevelItem(0)).center());
             QTest::mouseClick(p->cmdLoeschen, Qt::LeftButton);
             QVERIFY(p->isVisible());
+            // What the picker lists after the delete, and what stays marked.
+            gesehen_ = p->tabellen();
+            gesehen_.sort();
+            markiert_.clear();
+            for (const QTreeWidgetItem* i : lv->selectedItems()) markiert_ << i->text(0);
             QTest::mouseClick(p->cmdCancle, Qt::LeftButton);
         });
     }
     void gespeichert(qortest::Fixture&) override
     {
-        QCOMPARE(exchange::Tabellen(datei_), QStringList{QStringLiteral("Pumpe P1  -  0000000002")});
+        const QStringList t = exchange::Tabellen(datei_);
+        QVERIFY2(!t.contains(kMotor) && t.contains(QStringLiteral("Pumpe P1  -  0000000002")), qPrintable(t.join(QStringLiteral(" | "))));
+    }
+    QStringList gezeigt() const override { return gesehen_; }
+    QStringList abfrage(qortest::Fixture&) const override
+    {
+        QStringList namen = db::Database::open(datei_, {false, true})->tableNames();
+        namen.sort();
+        return namen;
+    }
+    // While the question waits, another program drops the table, renames
+    // it, renames it and files a copy under its name, or writes another
+    // table under its name (Pumpe P1's positions): nothing is dropped, the
+    // message says what became of it, and the list shows the file's tables
+    // as they are now, the table chosen marked where it stands now. A
+    // further table beside it is no change of the one chosen.
+    QList<AenderungBeiDerFrage> aenderungenBeiDerFrage() const override
+    {
+        const QString motor = QStringLiteral("[Motor M1  -  0000000003]");
+        const auto markiert = [this](const QStringList& erwartet) {
+            return [this, erwartet](qortest::Fixture&) { QCOMPARE(markiert_, erwartet); };
+        };
+        return {
+            {QStringLiteral("Tabelle gelöscht"), {{QStringLiteral("DROP TABLE ") + motor, {}}},
+             QStringLiteral("Ein anderes Programm hat sie inzwischen gelöscht"), markiert({})},
+            {QStringLiteral("Tabelle umbenannt"), {{QStringLiteral("ALTER TABLE %1 RENAME TO [Motor M1 alt]").arg(motor), {}}},
+             QStringLiteral("umbenannt in 'Motor M1 alt'"), markiert({QStringLiteral("Motor M1 alt")})},
+            {QStringLiteral("Tabelle umbenannt, eine Kopie unter ihrem Namen"),
+             {{QStringLiteral("ALTER TABLE %1 RENAME TO [Motor M1 alt]").arg(motor), {}},
+              {QStringLiteral("CREATE TABLE %1 AS SELECT * FROM [Motor M1 alt]").arg(motor), {}}},
+             QStringLiteral("umbenannt in 'Motor M1 alt'"), markiert({QStringLiteral("Motor M1 alt")})},
+            {QStringLiteral("eine andere Tabelle unter ihrem Namen"),
+             {{QStringLiteral("DROP TABLE ") + motor, {}},
+              {QStringLiteral("CREATE TABLE %1 AS SELECT * FROM [Pumpe P1  -  0000000002]").arg(motor), {}}},
+             QStringLiteral("eine andere Tabelle unter ihrem Namen"), markiert({})},
+            {QStringLiteral("eine weitere Tabelle angelegt"), {{QStringLiteral("CREATE TABLE [Neu] ([Objekt] VARCHAR(6))"), {}}},
+             QString(),
+             [this](qortest::Fixture&) { QVERIFY(exchange::Tabellen(datei_).contains(QStringLiteral("Neu"))); }},
+        };
     }
 
 private:
@@ -359,6 +401,8 @@ private:
         for (const QString k : {"0000000002", "0000000003"})
             exchange::PositionenExportieren(*fx.db(), k, datei_, [] { return true; });
     }
+    const QString kMotor = QStringLiteral("Motor M1  -  0000000003");
+    QStringList gesehen_, markiert_;
 };
 
 // "ProtokollKopf importieren" of the old-format window ("Import") with a
@@ -555,6 +599,34 @@ class AltformatVerarbeiten : public ImAltformatFenster {
 };
 class AltformatNeuProt : public ImAltformatFenster {
     bool verarbeiten() const override { return false; }
+    // The question names what is emptied (the whole plant structure, every
+    // position and planned order) and what stays: booked feedback keeps its
+    // keys, new entries get none of them. While it waits, another program
+    // adds a component with a position, or books feedback in a new year's
+    // archive under a key above every other: the plant is emptied all the
+    // same, and the counter stands above that key.
+    QList<AenderungBeiDerFrage> aenderungenBeiDerFrage() const override
+    {
+        if (nurGelesen()) return {};
+        const auto zaehlerUeber = [](qint64 schluessel) {
+            return [schluessel](qortest::Fixture& fx) {
+                const qint64 zaehler =
+                    fx.db()->scalar(QStringLiteral("SELECT [Text] FROM [ProtokollKopf] WHERE [FileIndex] = 'LastIndex'")).toLongLong();
+                QVERIFY2(zaehler > schluessel, qPrintable(QString::number(zaehler)));
+            };
+        };
+        return {
+            {QStringLiteral("eine Komponente mit einer Position angelegt"),
+             {qortest::kopfZeile(QStringLiteral("0000000050"), QStringLiteral("0000000001"), QStringLiteral("K"), QStringLiteral("Lüfter")),
+              qortest::positionsZeile(QStringLiteral("0000000050"), QStringLiteral("000001"), QStringLiteral("0010"),
+                                      QStringLiteral("Lüfter prüfen"))},
+             QString(), zaehlerUeber(0)},
+            {QStringLiteral("eine Rückmeldung unter einem höheren Schlüssel verbucht"),
+             {{QStringLiteral("CREATE TABLE [Rückmeldungen2030] ([TeIndex] VARCHAR(10), [Jahr] VARCHAR(4))"), {}},
+              {QStringLiteral("INSERT INTO [Rückmeldungen2030] ([TeIndex],[Jahr]) VALUES ('0000000040', '2030')"), {}}},
+             QString(), zaehlerUeber(40)},
+        };
+    }
 };
 // Another program only reads OldQor.mdb: the live database can be written,
 // the old one cannot be committed.

@@ -4,7 +4,11 @@
 // dialog of the main window, the component renamed in the main window's
 // list, its type changed by a mass change over it and another entry, and a
 // row of its protocol changed in a second protocol window of the same
-// component.
+// component. And the feedback window beside the repair orders of the same
+// component: a repair order raised from a finding (its labour cost typed in
+// the recording window that shows it) and the finding reported, before the
+// commands of the repair-order windows; the same order raised from the
+// feedback window of the command, before its own commands.
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
@@ -15,6 +19,7 @@
 
 #include "anlage/schluessel.h"
 #include "db/recordsetmodel.h"
+#include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmMDIProtokolle.h"
 #include "protocols/frmProtokoll.h"
@@ -22,8 +27,11 @@
 #include "protocols/frmProtokollKopfMassen.h"
 #include "protocols/protokollgrid.h"
 #include "protocols/zellpruefung.h"
+#include "repairorders/erfassungfelder.h"
+#include "repairorders/frmErfassungAllgemein.h"
 #include "tests/app/befehle.h"
 #include "tests/explorer/explorerwindows.h"
+#include "tests/feedback/feedbackfixture.h"
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/eingabe.h"
@@ -213,6 +221,111 @@ private:
     bool dieselbe_;
 };
 
+// ---------------------------------------------------------------------------
+// The feedback window and the repair orders of "Pumpe P1" (P-001).
+
+void klicke(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// The repair orders of the pump with their labour cost ("00001 555").
+QStringList pumpenauftraege(qortest::Fixture& fx)
+{
+    QStringList l;
+    for (const QVariantList& z : fx.db()->query(QStringLiteral("SELECT [LaufendeNummer] || ' ' || [Lohnkosten] FROM [Erfassung] "
+                                                               "WHERE [IdentNr] = 'P-001' ORDER BY [LaufendeNummer]")))
+        l << z.value(0).toString();
+    return l;
+}
+
+// In the feedback window, the order chosen: "IS-A&uftrag generieren"
+// clicked, and in the recording window that shows the new repair order a
+// labour cost typed, "&OK".
+void isAuftragAusDemBefund(frmRueckmeldung& w)
+{
+    befehle::inModalemFenster([&w] { klicke(w.cmdISAuftrag); }, QStringLiteral("frmErfassungAllgemein"), [] {
+        frmErfassungAllgemein& e = frmErfassungAllgemein::instance();
+        QVERIFY(befehle::imVordergrund(&e));
+        QCOMPARE(e.strAktIdentNr, QStringLiteral("P-001"));
+        qortest::fokus(e.F->txtLohnkosten);
+        qortest::markiere(e.F->txtLohnkosten);
+        qortest::tippe(e.F->txtLohnkosten, QStringLiteral("555"));
+        klicke(e.cmdOk);
+        QVERIFY(!e.isVisible());
+    });
+}
+
+// Beside the overview of the repair orders: the feedback window opened, the
+// pump's order of week 05 of 2024 clicked, a repair order raised from it,
+// then the finding reported (a working time typed, "zurückmel&den"). The
+// commands of the repair-order windows on the pump's orders follow.
+class BefundMitIsAuftrag : public befehle::EigeneAenderung {
+public:
+    QStringList befehle() const override
+    {
+        return {QStringLiteral("IS-Aufträge: einen Auftrag löschen"), QStringLiteral("IS-Aufträge: markierte Aufträge löschen"),
+                QStringLiteral("IS-Auftrag: Übernehmen"), QStringLiteral("IS-Auftrag: Löschen"), QStringLiteral("IS-Auftrag: OK")};
+    }
+    void aendern(qortest::Fixture& fx, const qortest::Datensatz&) override
+    {
+        // (The order planned before.)
+        fbtest::addOrder(fx, {QStringLiteral("0000000002"), QStringLiteral("Pumpe P1"), QStringLiteral("2024"), QStringLiteral("05"),
+                              QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Elektro"),
+                              {{QStringLiteral("PlanZeit"), QStringLiteral("2")}, {QStringLiteral("Text"), QStringLiteral("Lager prüfen")}}});
+        const QStringList vorher = pumpenauftraege(fx);
+        qortest::EchteMeldungen meldungen;
+        befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [] {
+            frmRueckmeldung& w = frmRueckmeldung::instance();
+            QVERIFY(befehle::imVordergrund(&w));
+            QCOMPARE(w.listRowCount(), 1);
+            const QPoint p = w.lvListView->visualRect(w.lvListView->model()->index(0, 0)).center();
+            QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, {}, p);
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-001"));
+            isAuftragAusDemBefund(w);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(befehle::imVordergrund(&w));
+            qortest::fokus(w.txtZeit);
+            qortest::markiere(w.txtZeit);
+            qortest::tippe(w.txtZeit, QStringLiteral("1,5"));
+            klicke(w.cmdRueckmeldung);
+            QVERIFY(qortest::warteAufRuhe());
+        });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY2(meldungen.prompts.isEmpty(),
+                 qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+        QCOMPARE(pumpenauftraege(fx), vorher + QStringList{QStringLiteral("%1 555").arg(vorher.size() + 1, 5, 10, QLatin1Char('0'))});
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT [Rückmeldung] || '/' || [PlanZeit] FROM [Auftrag] WHERE [TeIndex] = '0000000002'"))
+                     .toString(),
+                 QStringLiteral("J/1,5"));
+    }
+    void aufraeumen() override { frmRueckmeldung::Unload(); }
+};
+
+// In the feedback window of the command, the finding typed: a repair order
+// raised from the order, its labour cost typed in the recording window,
+// "&OK"; back in the feedback window, the command on the order or its week.
+// (A second repair order raised from it would take the next running
+// number: it is not the command of the unchanged plant.)
+class IsAuftragImBefehlsfenster : public befehle::EigeneAenderung {
+public:
+    QStringList befehle() const override { return {QStringLiteral("Rückmeldung: Befund"), QStringLiteral("Rückmeldung: Woche")}; }
+    bool imBefehlsfenster() const override { return true; }
+    void aendern(qortest::Fixture& fx, const qortest::Datensatz&) override
+    {
+        frmRueckmeldung& w = frmRueckmeldung::instance();
+        QVERIFY(befehle::imVordergrund(&w));
+        qortest::EchteMeldungen meldungen;
+        isAuftragAusDemBefund(w);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY2(meldungen.prompts.isEmpty(),
+                 qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+        QCOMPARE(pumpenauftraege(fx), QStringList{QStringLiteral("00001 555")});
+    }
+};
+
 const befehle::EigeneEintrag identNr(QStringLiteral("Stammdaten: Ident-Nr. geändert"), [] { return std::make_unique<IdentNrGeaendert>(); });
 const befehle::EigeneEintrag umbenannt(QStringLiteral("Hauptfenster: umbenannt"), [] { return std::make_unique<Umbenannt>(); });
 const befehle::EigeneEintrag massen(QStringLiteral("Stammdaten: Massenänderung"), [] { return std::make_unique<Massenaenderung>(); });
@@ -220,5 +333,10 @@ const befehle::EigeneEintrag zweites(QStringLiteral("Protokoll: zweites Fenster 
                                      [] { return std::make_unique<ZweitesProtokollfenster>(false); });
 const befehle::EigeneEintrag zweitesDieselbe(QStringLiteral("Protokoll: zweites Fenster, dieselbe Zeile"),
                                              [] { return std::make_unique<ZweitesProtokollfenster>(true); });
+
+const befehle::EigeneEintrag befundMitIsAuftrag(QStringLiteral("Rückmeldung: IS-Auftrag aus dem Befund, Befund zurückgemeldet"),
+                                                [] { return std::make_unique<BefundMitIsAuftrag>(); });
+const befehle::EigeneEintrag isAuftragImBefehlsfenster(QStringLiteral("Rückmeldung: IS-Auftrag aus dem Befund im selben Fenster"),
+                                                       [] { return std::make_unique<IsAuftragImBefehlsfenster>(); });
 
 }  // namespace

@@ -95,11 +95,17 @@ QString auftragImFenster(const frmErfassungAllgemein* w)
 }
 
 // Rows of the overview ("P-001/00002") with the copies of the third order
-// that another program put before it (befehle::Befehl::kopienDavor), in the
-// grid's order.
-QStringList mitKopien(QStringList zeilen, const QStringList& kopien)
+// that another program put before it (befehle::Befehl::kopienDavor), and
+// the open orders another window of this program raised meanwhile (none of
+// kAuftraege, no copy), in the grid's order.
+QStringList mitKopien(QStringList zeilen, const QStringList& kopien, qortest::Fixture& fx)
 {
     for (const QString& k : kopien) zeilen << QStringLiteral("P-001/") + k;
+    for (const QVariantList& z : fx.db()->query(QStringLiteral("SELECT [Name], [IdentNr], [LaufendeNummer] FROM [Erfassung] "
+                                                               "WHERE [ErledigtJN] = 0"))) {
+        const QString auftrag = z.value(1).toString() + QLatin1Char('/') + z.value(2).toString();
+        if (!kAuftraege.contains(z.value(0).toString() + QLatin1Char('/') + auftrag) && !zeilen.contains(auftrag)) zeilen << auftrag;
+    }
     zeilen.sort();
     return zeilen;
 }
@@ -278,7 +284,7 @@ public:
         QCOMPARE(geloeschteAuftraege(fx), QStringList{kAuftraege.at(2)});
         QCOMPARE(zeilen(), mitKopien({QStringLiteral("M-001/00001"), QStringLiteral("P-001/00001"), QStringLiteral("P-001/00003"),
                                       QStringLiteral("P-001/00004")},
-                                     kopienDavor()));
+                                     kopienDavor(), fx));
         // The grid stands on the order before the deleted one.
         QCOMPARE(zeilen().value(w_->DBGridAuftraege->currentIndex().row()), QStringLiteral("P-001/00001"));
     }
@@ -304,7 +310,7 @@ public:
     void gespeichert(qortest::Fixture& fx) override
     {
         QCOMPARE(geloeschteAuftraege(fx), kAuftraege.mid(1, 3));
-        QCOMPARE(zeilen(), mitKopien({QStringLiteral("M-001/00001"), QStringLiteral("P-001/00004")}, kopienDavor()));
+        QCOMPARE(zeilen(), mitKopien({QStringLiteral("M-001/00001"), QStringLiteral("P-001/00004")}, kopienDavor(), fx));
     }
 };
 

@@ -19,7 +19,10 @@
 // renumbers its component together with the positions, or deletes the user
 // logged in and writes him anew. A command that asks is tried besides with
 // every change made the moment its first question shows
-// (anderesProgrammBeiDerFrage), then answered as on the unchanged plant.
+// (anderesProgrammBeiDerFrage), then answered as on the unchanged plant;
+// a command whose question is about no such row (a table of an exchange
+// file, the whole plant) with the changes of its own kind it names
+// (Befehl::aenderungenBeiDerFrage).
 // The command then stores nothing and says so once, naming the record with
 // the number of the error a write by its key meets (3167, 3197), or (where
 // that is right) stores a part of what it stores on the unchanged plant and
@@ -805,7 +808,13 @@ private:
             if (!imTeil(i)) continue;
             const std::unique_ptr<befehle::Befehl> b = alle.at(i).neu();
             const qortest::Datensatz satz = b->datensatz();
-            if (satz.leer() || (beiDerFrage && !fragt(*b))) continue;
+            if (beiDerFrage && !fragt(*b)) continue;
+            // (A change of the command's own kind: a negative number.)
+            const QList<befehle::Befehl::AenderungBeiDerFrage> eigene = beiDerFrage ? b->aenderungenBeiDerFrage()
+                                                                                   : QList<befehle::Befehl::AenderungBeiDerFrage>();
+            for (int j = 0; j < eigene.size(); ++j)
+                QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + eigene.at(j).name)) << i << -1 - j;
+            if (satz.leer()) continue;
             for (const qortest::Eingriff e : qortest::kAlleEingriffe) {
                 if (!qortest::moeglich(satz, e) || !b->mitEingriff(e, beiDerFrage)) continue;
                 QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + qortest::inWorten(e))) << i << int(e);
@@ -831,6 +840,10 @@ private:
         nachDemDialog_ = nullptr;
         nachDemSchliessen_ = nullptr;
         befunde_.clear();
+        if (eingriff < 0) {
+            b->laufen([&] { aenderungBeiDerFrage(*b, fx, b->aenderungenBeiDerFrage().value(-1 - eingriff), referenz); });
+            return;
+        }
         b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenz, beiDerFrage); });
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
@@ -842,6 +855,76 @@ private:
         if (nachDemDialog_) nachDemDialog_();
         if (QTest::currentTestFailed()) return;
         QVERIFY2(befunde_.isEmpty(), qPrintable(befunde_.join(QStringLiteral("\n"))));
+    }
+
+    // A change of the command's own kind (Befehl::aenderungenBeiDerFrage),
+    // made the moment its question shows. Where the question's premise no
+    // longer holds: one message that names what changed, in the one frame,
+    // nothing stored, the window showing what the database holds; given
+    // again, the command works. Otherwise it stores what the user chose and
+    // says what it says on the unchanged plant.
+    void aenderungBeiDerFrage(befehle::Befehl& b, qortest::Fixture& fx, const befehle::Befehl::AenderungBeiDerFrage& a,
+                              const Referenz& referenz)
+    {
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QString datenbank = b.datenbank(fx);
+        bool geschrieben = false;
+        QMap<QString, QByteArray> stand;
+        QStringList prompts, gemeldet;
+        {
+            qortest::BeiDerFrage frage(b.frageDesEingriffs(), [&] {
+                geschrieben = qortest::anderesProgrammSchreibt(datenbank, a.anweisungen);
+                stand = qortest::tabellenStand(datenbank);
+            });
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            meldungen.waehle(antwortwahl(referenz.fragen));
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(b));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(keinFensterOffen(b));
+            QVERIFY2(frage.getan(), "Der Befehl stellte seine Frage nicht");
+            QVERIFY2(geschrieben, "Das andere Programm konnte nicht schreiben, während die Frage wartete");
+            prompts = meldungen.prompts;
+            gemeldet = meldungen.meldungen();
+            for (const QString& f : fragenVon(meldungen))
+                if (!referenz.fragen.contains(f)) gemeldet << f;
+        }
+        QCOMPARE(core::Laufmarke::lebende(), 0);
+        const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | "));
+        if (a.meldung.isEmpty()) {
+            KEINE_FALSCHE_WEIGERUNG(prompts, a.name);
+            QVERIFY2(gemeldet == referenz.meldungen, qPrintable(QStringLiteral("nicht die Meldungen der unveränderten Anlage (") +
+                                                                referenz.meldungen.join(QStringLiteral(" | ")) + QLatin1Char(')') + alles));
+            b.gespeichert(fx);
+            if (QTest::currentTestFailed()) return;
+            if (a.pruefen) a.pruefen(fx);
+            return;
+        }
+        QCOMPARE(qortest::geaenderteTabellen(stand, qortest::tabellenStand(datenbank)), QStringList());
+        QVERIFY2(gemeldet.size() == 1, qPrintable(QStringLiteral("nicht eine Meldung") + alles));
+        QVERIFY2(gemeldet.first().contains(a.meldung), qPrintable(QStringLiteral("die Meldung sagt nicht '") + a.meldung +
+                                                                  QLatin1Char('\'') + alles));
+        QVERIFY2(!gemeldet.first().contains(QStringLiteral("Fehler Nummer")), qPrintable(QStringLiteral("nicht im einen Rahmen") + alles));
+        QCOMPARE(b.gezeigt(), b.abfrage(fx));
+        if (a.pruefen) a.pruefen(fx);
+        if (QTest::currentTestFailed()) return;
+        // Given again, with nothing changed meanwhile: it works.
+        const auto vorher = qortest::tabellenStand(datenbank);
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte(b.antworten(false));
+            meldungen.waehle(antwortwahl(referenz.fragen));
+            b.ausfuehren();
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(keinFensterOffen(b));
+            QVERIFY(qortest::warteAufRuhe());
+            KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, QStringLiteral("Noch einmal"));
+            for (const QString& m : meldungen.meldungen()) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
+        }
+        QVERIFY2(!qortest::geaenderteTabellen(vorher, qortest::tabellenStand(datenbank)).isEmpty(),
+                 "Noch einmal gegeben, speicherte der Befehl nichts");
     }
 
     // Another program changes the command's record after the window read

@@ -656,7 +656,7 @@ void TstKomponentenaustausch::jetFileListedAndRefused()
     QCOMPARE(t.zeilen.size(), 8);
     QCOMPARE(qortest::errorOf([&] { PruefeForm(*fx.db(), t, false); }), int(db::errItemNotFound));
     QCOMPARE(qortest::errorOf([&] { TabelleLesen(jet, kTabelleObjekte); }), int(db::errTableNotFound));
-    QCOMPARE(qortest::errorOf([&] { TabellenLoeschen(jet, {"FPdev"}); }), int(db::errReadOnly));
+    QCOMPARE(qortest::errorOf([&] { TabellenLoeschen(jet, TabellenKennungen(jet, {"FPdev"})); }), int(db::errReadOnly));
     QCOMPARE(qortest::errorOf([&] { Tabellen(fx.folder() + "/fehlt.mdb"); }), int(db::errFileNotFound));
 }
 
