@@ -88,6 +88,11 @@ public:
         imFenster(fx);
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
+        // The desktop hands the focus back to the main window once the
+        // dialog has closed, in its own time; the user goes back to the
+        // command's window only after that, or the desktop's late hand-back
+        // takes the command's keys away from it.
+        QVERIFY(befehle::imVordergrund(m_));
         QVERIFY2(meldungen.meldungen().isEmpty(),
                  qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
         gespeichert(fx);
