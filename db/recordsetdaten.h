@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "db/criterion.h"
@@ -112,6 +113,9 @@ struct RecordsetData {
     // Prepared writes, by the set of columns they write; an update's
     // statement names the row read and every value read for it.
     std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts, bedingteUpdates;
+    // The last of bedingteUpdates asked for: a loop writes one set of columns.
+    std::vector<bool> letzteMaske;
+    sqlite3_stmt* letzteAenderung = nullptr;
     sqlite3_stmt* bedingtesLoeschen = nullptr;
     // The texts a write binds, as UTF-8, and where they go (kept from one
     // write to the next: see Bindung).
@@ -129,6 +133,7 @@ struct RecordsetData {
             for (auto& e : *m) sqlite3_finalize(e.second);
             m->clear();
         }
+        letzteAenderung = nullptr;
         sqlite3_finalize(bedingtesLoeschen);
         bedingtesLoeschen = nullptr;
     }
@@ -142,14 +147,16 @@ struct RecordsetData {
     QString gelesenBedingung() const;
 
     // A field of a row set to a value, its index kept.
-    void setzeWert(int slot, int col, const QVariant& v)
+    void setzeWert(int slot, int col, QVariant v)
     {
-        const QVariant old = rows[size_t(slot)].v[size_t(col)];
-        rows[size_t(slot)].v[size_t(col)] = v;
-        if (indexes.contains(col)) {
-            indexRemove(col, slot, old);
-            indexInsert(col, slot);
+        QVariant& feld = rows[size_t(slot)].v[size_t(col)];
+        if (!indexes.contains(col)) {
+            feld = std::move(v);
+            return;
         }
+        const QVariant old = std::exchange(feld, std::move(v));
+        indexRemove(col, slot, old);
+        indexInsert(col, slot);
     }
 
     // A row gone from the rows (a rolled-back add) or there again (a
@@ -219,10 +226,11 @@ struct RecordsetData {
     // its types), so that the next write of it compares with that. The old
     // values are put back when the transaction is rolled back.
     void gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot);
-    // The value a read of column i gives back once v is stored there, where
-    // it can be told without reading (a text in a text column, a number in a
-    // number column); nothing where the database may store another form.
-    std::optional<QVariant> gespeichertAls(int i, const QVariant& v) const;
+    // Whether the value a read of column i gives back once v is stored there
+    // can be told without reading (a text in a text column, a number in a
+    // number column), and that value in *wert when one is asked for; false
+    // where the database may store another form.
+    bool gespeichertAls(int i, const QVariant& v, QVariant* wert = nullptr) const;
 
     int column(const QString& name) const
     {

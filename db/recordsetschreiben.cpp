@@ -60,9 +60,15 @@ QString RecordsetData::gelesenBedingung() const
 
 sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask)
 {
+    if (letzteAenderung && letzteMaske == mask) {
+        sqlite3_reset(letzteAenderung);
+        return letzteAenderung;
+    }
     auto it = bedingteUpdates.find(mask);
     if (it != bedingteUpdates.end()) {
         sqlite3_reset(it->second);
+        letzteMaske = mask;
+        letzteAenderung = it->second;
         return it->second;
     }
     QStringList sets;
@@ -75,6 +81,8 @@ sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask)
     const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) db->throwError(rc, sql);
     bedingteUpdates.emplace(mask, st);
+    letzteMaske = mask;
+    letzteAenderung = st;
     return st;
 }
 
@@ -117,6 +125,7 @@ void RecordsetData::abfragenBilden()
     // The writes that compare go with the columns read.
     for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
     bedingteUpdates.clear();
+    letzteAenderung = nullptr;
     sqlite3_finalize(bedingtesLoeschen);
     bedingtesLoeschen = nullptr;
     spaltenArtLesen();
@@ -183,28 +192,40 @@ bool ganzzahl(const QVariant& v)
 
 }  // namespace
 
-std::optional<QVariant> RecordsetData::gespeichertAls(int i, const QVariant& v) const
+bool RecordsetData::gespeichertAls(int i, const QVariant& v, QVariant* wert) const
 {
     const Column& c = cols[size_t(i)];
-    if (!c.speichertGebundenes) return std::nullopt;
-    if (isNull(v)) return QVariant();
+    if (!c.speichertGebundenes) return false;
+    // (v and *wert may be one value.)
+    if (isNull(v)) {
+        if (wert) *wert = QVariant();
+        return true;
+    }
     using A = Column::Affinitaet;
     if (v.typeId() == QMetaType::QString) {
         // (What is not UTF-16 is not stored as it stands: the binding
         // tells, see Bindung::binden.)
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (c.affinitaet == A::Text || c.affinitaet == A::Keine || bleibtText(s))
-            return s.isNull() ? QVariant(QString(QLatin1String(""))) : v;
-        return std::nullopt;
+        if (c.affinitaet == A::Text || c.affinitaet == A::Keine || bleibtText(s)) {
+            if (wert && s.isNull())
+                *wert = QVariant(QString(QLatin1String("")));
+            else if (wert && wert != &v)
+                *wert = v;
+            return true;
+        }
+        return false;
     }
     const bool zahlSpalte = c.affinitaet == A::Numerisch || c.affinitaet == A::Ganzzahl || c.affinitaet == A::Keine;
     if (zahlSpalte && (ganzzahl(v) || v.typeId() == QMetaType::Bool)) {
         const qlonglong n = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
-        return c.type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+        if (wert) *wert = c.type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+        return true;
     }
-    if ((c.affinitaet == A::Real || c.affinitaet == A::Keine) && v.typeId() == QMetaType::Double && !std::isnan(v.toDouble()))
-        return v;
-    return std::nullopt;
+    if ((c.affinitaet == A::Real || c.affinitaet == A::Keine) && v.typeId() == QMetaType::Double && !std::isnan(v.toDouble())) {
+        if (wert && wert != &v) *wert = v;
+        return true;
+    }
+    return false;
 }
 
 bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
@@ -396,26 +417,52 @@ public:
     // v stays as it is until the statement has run.
     void operator()(const QVariant& v)
     {
+        ++p_;
         if (v.typeId() == QMetaType::QString)
-            d_.bindeTexte.emplace_back(++p_, static_cast<const QString*>(v.constData()));
+            d_.bindeTexte.emplace_back(p_, static_cast<const QString*>(v.constData()));
+        else if (isNull(v))
+            pruefen(sqlite3_bind_null(st_, p_));
         else
-            d_.db->bindValue(st_, ++p_, v);
+            d_.db->bindValue(st_, p_, v);
     }
+    void zeile(qint64 rowid) { pruefen(sqlite3_bind_int64(st_, ++p_, rowid)); }
     // False when a text was not UTF-16 and is stored with a replacement.
     bool binden()
     {
         qsizetype platz = 0;
         for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size();
         if (qsizetype(d_.bindePuffer.size()) < platz) d_.bindePuffer.resize(size_t(platz));
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        bool utf16 = true;
         char* frei = d_.bindePuffer.data();
         for (const auto& [p, text] : d_.bindeTexte) {
-            char* ende = utf8.appendToBuffer(frei, *text);
-            const int rc = sqlite3_bind_text(st_, p, ende == frei ? "" : frei, int(ende - frei), SQLITE_STATIC);
-            if (rc != SQLITE_OK) d_.db->throwError(rc);
+            char* ende = utf8(frei, *text, utf16);
+            pruefen(sqlite3_bind_text(st_, p, ende == frei ? "" : frei, int(ende - frei), SQLITE_STATIC));
             frei = ende;
         }
-        return !utf8.hasError();
+        return utf16;
+    }
+
+private:
+    void pruefen(int rc) const
+    {
+        if (rc != SQLITE_OK) d_.db->throwError(rc);
+    }
+    // s as UTF-8 at out; the end of it. Mostly ASCII, copied as it stands:
+    // the encoder takes over from the first other character.
+    static char* utf8(char* out, const QString& s, bool& utf16)
+    {
+        const auto* z = reinterpret_cast<const char16_t*>(s.constData());
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (z[i] >= 0x80) {
+                QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+                char* ende = encoder.appendToBuffer(out + i, QStringView(z + i, n - i));
+                if (encoder.hasError()) utf16 = false;
+                return ende;
+            }
+            out[i] = char(z[i]);
+        }
+        return out + n;
     }
 
 private:
@@ -445,11 +492,11 @@ void Recordset::update()
         if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
     const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
     d.abfragenBilden();
-    // What the database will hold for what is written, where that can be
-    // told without reading it back (see gespeichertAls); otherwise the row
-    // is read back after the write.
-    std::vector<QVariant> gespeichert(c.buf.size());
+    // Whether what the database will hold for what is written can be told
+    // without reading it back (see gespeichertAls); otherwise the row is
+    // read back after the write.
     bool vorhergesagt = true;
+    int geschriebeneFelder = 0;
     for (int i = 0; i < int(d.cols.size()); ++i) {
         if (!c.dirty[i]) {
             // Not written: a new row holds NULL there, where the column
@@ -457,10 +504,8 @@ void Recordset::update()
             if (c.mode == EditMode::AddNew && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
             continue;
         }
-        if (std::optional<QVariant> g = d.gespeichertAls(i, c.buf[i]))
-            gespeichert[i] = std::move(*g);
-        else
-            vorhergesagt = false;
+        ++geschriebeneFelder;
+        if (!d.gespeichertAls(i, c.buf[i])) vorhergesagt = false;
     }
     if (c.mode == EditMode::AddNew) {
         // The row is stored (and read back) in one transaction.
@@ -479,7 +524,7 @@ void Recordset::update()
         r.v = std::move(c.buf);
         if (vorhergesagt)
             for (int i = 0; i < int(d.cols.size()); ++i)
-                if (c.dirty[i]) r.v[size_t(i)] = std::move(gespeichert[size_t(i)]);
+                if (c.dirty[i]) d.gespeichertAls(i, r.v[size_t(i)], &r.v[size_t(i)]);
         d.rows.push_back(std::move(r));
         const int slot = int(d.rows.size()) - 1;
         if (!d.indexes.isEmpty())
@@ -512,7 +557,7 @@ void Recordset::update()
                 Bindung binde(d, st);
                 for (int i = 0; i < int(d.cols.size()); ++i)
                     if (c.dirty[i]) binde(c.buf[i]);
-                binde(QVariant(qlonglong(r.rowid)));
+                binde.zeile(r.rowid);
                 for (int i : d.gelesen) binde(r.v[size_t(i)]);
                 if (!binde.binden()) vorhergesagt = false;
                 d.db->stepDone(st, d.table);
@@ -528,17 +573,20 @@ void Recordset::update()
                     Bindung binde(d, st);
                     for (int i = 0; i < int(d.cols.size()); ++i)
                         if (c.dirty[i]) binde(c.buf[i]);
-                    binde(QVariant(qlonglong(rowid)));
+                    binde.zeile(rowid);
                     binde.binden();
                     d.db->stepDone(st, d.table);
                 }
                 if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             }
             std::vector<std::pair<int, QVariant>> vorher;
+            vorher.reserve(size_t(geschriebeneFelder));
             for (int i = 0; i < int(d.cols.size()); ++i) {
                 if (!c.dirty[i]) continue;
                 vorher.emplace_back(i, r.v[i]);
-                d.setzeWert(c.pos, i, vorhergesagt ? gespeichert[size_t(i)] : c.buf[i]);
+                QVariant neu = c.buf[i];
+                if (vorhergesagt) d.gespeichertAls(i, neu, &neu);
+                d.setzeWert(c.pos, i, std::move(neu));
             }
             const qint64 rowidVorher = r.rowid;
             r.rowid = rowid;
