@@ -112,9 +112,13 @@ struct RecordsetData {
     std::vector<int> keyCols;
     // Prepared writes, by the set of columns they write; an update's
     // statement names the row read and every value read for it.
-    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts, bedingteUpdates;
-    // The last of bedingteUpdates asked for: a loop writes one set of columns.
-    std::vector<bool> letzteMaske;
+    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+    // The updates that compare, by their kind: a flag for each column they
+    // write, then one for each column read, whether its value read is NULL.
+    std::map<std::vector<char>, sqlite3_stmt*> bedingteUpdates;
+    // The kind of the last one asked for (a loop writes one set of columns
+    // into rows alike) and of the one asked for now.
+    std::vector<char> letzteArt, art;
     sqlite3_stmt* letzteAenderung = nullptr;
     sqlite3_stmt* bedingtesLoeschen = nullptr;
     // The texts a write binds, as UTF-8, and where they go (kept from one
@@ -129,11 +133,11 @@ struct RecordsetData {
 
     void finalizeStatements()
     {
-        for (auto* m : {&insertStmts, &updateStmts, &bedingteUpdates}) {
+        for (auto* m : {&insertStmts, &updateStmts}) {
             for (auto& e : *m) sqlite3_finalize(e.second);
             m->clear();
         }
-        letzteAenderung = nullptr;
+        bedingteAenderungenWeg();
         sqlite3_finalize(bedingtesLoeschen);
         bedingtesLoeschen = nullptr;
     }
@@ -141,10 +145,15 @@ struct RecordsetData {
     sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask);
     // "UPDATE … SET <mask> WHERE _rowid_=? AND <each column read> IS ?",
     // and the same as a DELETE: the write lands only where the row read
-    // holds every value read, compared byte for byte.
-    sqlite3_stmt* bedingteAenderung(const std::vector<bool>& mask);
+    // holds every value read, compared byte for byte. The update compares
+    // a column r holds NULL in with "IS NULL", without a value bound for it:
+    // art tells afterwards which (art[cols.size() + j] for gelesen[j]).
+    sqlite3_stmt* bedingteAenderung(const std::vector<bool>& mask, const Row& r);
+    void bedingteAenderungenWeg();
     sqlite3_stmt* bedingtesLoeschenStatement();
-    QString gelesenBedingung() const;
+    // With nullGelesen, a column read as NULL (nullGelesen[j] for
+    // gelesen[j]) is compared without a value.
+    QString gelesenBedingung(const char* nullGelesen = nullptr) const;
 
     // A field of a row set to a value, its index kept.
     void setzeWert(int slot, int col, QVariant v)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -49,41 +50,56 @@ sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>
     return st;
 }
 
-QString RecordsetData::gelesenBedingung() const
+QString RecordsetData::gelesenBedingung(const char* nullGelesen) const
 {
     // Byte for byte: the column's own text order would take "lager" for
     // "Lager".
     QString c = QStringLiteral("_rowid_=?");
-    for (int i : gelesen) c += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(Database::quoteName(cols[size_t(i)].name));
+    for (size_t j = 0; j < gelesen.size(); ++j)
+        c += QString(nullGelesen && nullGelesen[j] ? QLatin1String(" AND %1 IS NULL")
+                                                   : QLatin1String(" AND %1 IS ? COLLATE BINARY"))
+                 .arg(Database::quoteName(cols[size_t(gelesen[j])].name));
     return c;
 }
 
-sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask)
+void RecordsetData::bedingteAenderungenWeg()
 {
-    if (letzteAenderung && letzteMaske == mask) {
+    for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
+    bedingteUpdates.clear();
+    letzteAenderung = nullptr;
+}
+
+sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask, const Row& r)
+{
+    const size_t n = mask.size();
+    art.resize(n + gelesen.size());
+    for (size_t i = 0; i < n; ++i) art[i] = mask[i];
+    for (size_t j = 0; j < gelesen.size(); ++j) art[n + j] = isNull(r.v[size_t(gelesen[j])]);
+    if (letzteAenderung && art == letzteArt) {
         sqlite3_reset(letzteAenderung);
         return letzteAenderung;
     }
-    auto it = bedingteUpdates.find(mask);
-    if (it != bedingteUpdates.end()) {
+    auto it = bedingteUpdates.find(art);
+    if (it == bedingteUpdates.end()) {
+        // Rows with NULLs in many patterns: a few statements are kept.
+        if (bedingteUpdates.size() >= 32) bedingteAenderungenWeg();
+        QStringList sets;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i]) sets << Database::quoteName(cols[i].name) + QStringLiteral("=?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(Database::quoteName(table), sets.join(QLatin1Char(',')),
+                                     gelesenBedingung(art.data() + mask.size()));
+        sqlite3_stmt* st = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) db->throwError(rc, sql);
+        it = bedingteUpdates.emplace(art, st).first;
+    } else {
         sqlite3_reset(it->second);
-        letzteMaske = mask;
-        letzteAenderung = it->second;
-        return it->second;
     }
-    QStringList sets;
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (mask[i]) sets << Database::quoteName(cols[i].name) + QStringLiteral("=?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(Database::quoteName(table), sets.join(QLatin1Char(',')), gelesenBedingung());
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK) db->throwError(rc, sql);
-    bedingteUpdates.emplace(mask, st);
-    letzteMaske = mask;
-    letzteAenderung = st;
-    return st;
+    letzteArt = art;
+    letzteAenderung = it->second;
+    return it->second;
 }
 
 sqlite3_stmt* RecordsetData::bedingtesLoeschenStatement()
@@ -123,9 +139,7 @@ void RecordsetData::abfragenBilden()
         sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
     texteGelesen = std::vector<ColumnTexts>(gelesen.size());
     // The writes that compare go with the columns read.
-    for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
-    bedingteUpdates.clear();
-    letzteAenderung = nullptr;
+    bedingteAenderungenWeg();
     sqlite3_finalize(bedingtesLoeschen);
     bedingtesLoeschen = nullptr;
     spaltenArtLesen();
@@ -447,22 +461,41 @@ private:
     {
         if (rc != SQLITE_OK) d_.db->throwError(rc);
     }
-    // s as UTF-8 at out; the end of it. Mostly ASCII, copied as it stands:
-    // the encoder takes over from the first other character.
+    // s as UTF-8 at out; the end of it. Letters of the first plane are
+    // written here; from the first surrogate on, the encoder takes over.
     static char* utf8(char* out, const QString& s, bool& utf16)
     {
         const auto* z = reinterpret_cast<const char16_t*>(s.constData());
-        const qsizetype n = s.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (z[i] >= 0x80) {
-                QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-                char* ende = encoder.appendToBuffer(out + i, QStringView(z + i, n - i));
-                if (encoder.hasError()) utf16 = false;
-                return ende;
-            }
-            out[i] = char(z[i]);
+        const char16_t* const ende = z + s.size();
+        // Four ASCII characters at a time.
+        for (quint64 vier; ende - z >= 4; z += 4, out += 4) {
+            std::memcpy(&vier, z, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ULL) break;
+            out[0] = char(z[0]);
+            out[1] = char(z[1]);
+            out[2] = char(z[2]);
+            out[3] = char(z[3]);
         }
-        return out + n;
+        while (z != ende) {
+            const char16_t u = *z;
+            if (u < 0x80) {
+                *out++ = char(u);
+            } else if (u < 0x800) {
+                *out++ = char(0xC0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else if (u < 0xD800 || u > 0xDFFF) {
+                *out++ = char(0xE0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+                out = encoder.appendToBuffer(out, QStringView(z, ende - z));
+                if (encoder.hasError()) utf16 = false;
+                return out;
+            }
+            ++z;
+        }
+        return out;
     }
 
 private:
@@ -478,25 +511,31 @@ void Recordset::update()
     RecordsetData& d = *c.d;
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
     // Sizes are checked first: a value too long for its field writes nothing.
+    int geschriebeneFelder = 0;
     for (int i = 0; i < int(d.cols.size()); ++i) {
-        if (!c.dirty[i] || isNull(c.buf[i])) continue;
+        if (!c.dirty[i]) continue;
+        ++geschriebeneFelder;
+        if (isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
         if (col.type != FieldType::Text || col.size <= 0) continue;
         const QVariant& v = c.buf[i];
-        const int n = v.typeId() == QMetaType::QString ? textLength(*static_cast<const QString*>(v.constData()))
-                                                        : textLength(v.toString());
-        if (n > col.size) raise(errFieldTooSmall);
+        if (v.typeId() == QMetaType::QString) {
+            // No more characters than UTF-16 units: counted only when longer.
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (text.size() > col.size && textLength(text) > col.size) raise(errFieldTooSmall);
+        } else if (textLength(v.toString()) > col.size) {
+            raise(errFieldTooSmall);
+        }
     }
     // Boolean fields hold true or false.
     for (int i = 0; i < int(d.cols.size()); ++i)
         if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
-    const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    const bool anyDirty = geschriebeneFelder > 0;
     d.abfragenBilden();
     // Whether what the database will hold for what is written can be told
     // without reading it back (see gespeichertAls); otherwise the row is
     // read back after the write.
     bool vorhergesagt = true;
-    int geschriebeneFelder = 0;
     for (int i = 0; i < int(d.cols.size()); ++i) {
         if (!c.dirty[i]) {
             // Not written: a new row holds NULL there, where the column
@@ -504,7 +543,6 @@ void Recordset::update()
             if (c.mode == EditMode::AddNew && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
             continue;
         }
-        ++geschriebeneFelder;
         if (!d.gespeichertAls(i, c.buf[i])) vorhergesagt = false;
     }
     if (c.mode == EditMode::AddNew) {
@@ -553,12 +591,14 @@ void Recordset::update()
             // asks.
             bool geschrieben;
             {
-                sqlite3_stmt* st = d.bedingteAenderung(c.dirty);
+                sqlite3_stmt* st = d.bedingteAenderung(c.dirty, r);
                 Bindung binde(d, st);
                 for (int i = 0; i < int(d.cols.size()); ++i)
                     if (c.dirty[i]) binde(c.buf[i]);
                 binde.zeile(r.rowid);
-                for (int i : d.gelesen) binde(r.v[size_t(i)]);
+                const char* nullGelesen = d.art.data() + d.cols.size();
+                for (size_t j = 0; j < d.gelesen.size(); ++j)
+                    if (!nullGelesen[j]) binde(r.v[size_t(d.gelesen[j])]);
                 if (!binde.binden()) vorhergesagt = false;
                 d.db->stepDone(st, d.table);
                 geschrieben = d.db->rowsAffected() == 1;
