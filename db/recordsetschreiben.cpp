@@ -444,14 +444,20 @@ public:
     bool binden()
     {
         qsizetype platz = 0;
-        for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size();
+        for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size() + 1;
         if (qsizetype(d_.bindePuffer.size()) < platz) d_.bindePuffer.resize(size_t(platz));
         bool utf16 = true;
         char* frei = d_.bindePuffer.data();
         for (const auto& [p, text] : d_.bindeTexte) {
             char* ende = utf8(frei, *text, utf16);
-            pruefen(sqlite3_bind_text(st_, p, ende == frei ? "" : frei, int(ende - frei), SQLITE_STATIC));
-            frei = ende;
+            *ende = '\0';
+            // Bound up to its terminator, a text is one SQLite need not copy
+            // to end it (as a length() in a CHECK asks); one that holds a NUL
+            // itself is bound by its length.
+            const int laenge = int(ende - frei);
+            const bool mitNull = std::memchr(frei, 0, size_t(laenge)) != nullptr;
+            pruefen(sqlite3_bind_text(st_, p, frei, mitNull ? laenge : -1, SQLITE_STATIC));
+            frei = ende + 1;
         }
         return utf16;
     }

@@ -615,7 +615,7 @@ private slots:
     }
 
     // Every pattern of NULLs among the values read, texts of every length
-    // of their UTF-8 form among the others: a write lands (each value read
+    // of their UTF-8 form (and one holding a NUL) among the others: a write lands (each value read
     // compared as it is stored), stores the text as SQLite's own UTF-8, and
     // a column changed since the read, filled where it was read as NULL or
     // emptied, refuses the write.
@@ -627,19 +627,20 @@ private slots:
                                   "D VARCHAR(10), E VARCHAR(10), F VARCHAR(10), Wert VARCHAR(20))"));
         const QString texte[] = {QStringLiteral("abcd"), QStringLiteral("Lager prü"), QStringLiteral("abc€x"),
                                  QStringLiteral("ab") + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("cd"),
-                                 QStringLiteral("ÄÖÜß"), QStringLiteral("")};
+                                 QStringLiteral("ÄÖÜß"), QStringLiteral(""), QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+        constexpr int kTexte = int(std::size(texte));
         constexpr int kMuster = 64;
         {
             Transaction tx(*d);
             for (int i = 0; i < kMuster; ++i) {
                 QVariantList werte{QStringLiteral("n%1").arg(i)};
-                for (int b = 0; b < 6; ++b) werte << (i & (1 << b) ? QVariant(texte[(i + b) % 6]) : QVariant());
+                for (int b = 0; b < 6; ++b) werte << (i & (1 << b) ? QVariant(texte[(i + b) % kTexte]) : QVariant());
                 d->execute(QStringLiteral("INSERT INTO T (Name, A, B, C, D, E, F) VALUES (?, ?, ?, ?, ?, ?, ?)"), werte);
             }
             tx.commit();
         }
         Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
-        auto wert = [&](int i) { return texte[i % 6] + QStringLiteral("|") + texte[(i + 1) % 6]; };
+        auto wert = [&](int i) { return texte[i % kTexte] + QStringLiteral("|") + texte[(i + 1) % kTexte]; };
         for (int runde = 0; runde < 2; ++runde)
             for (int i = 0; i < kMuster; ++i) {
                 QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("n%1").arg(i)}));
