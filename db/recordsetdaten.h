@@ -125,6 +125,8 @@ struct RecordsetData {
     // write to the next: see Bindung).
     std::vector<char> bindePuffer;
     std::vector<std::pair<int, const QString*>> bindeTexte;
+    // The fields a write writes (kept, as the two above).
+    std::vector<int> geschriebeneFelder;
 
     RecordsetData() = default;
     RecordsetData(const RecordsetData&) = delete;

@@ -516,11 +516,13 @@ void Recordset::update()
     Cursor& c = cur();
     RecordsetData& d = *c.d;
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    // The fields written, in their order.
+    std::vector<int>& felder = d.geschriebeneFelder;
+    felder.clear();
+    for (int i = 0; i < int(d.cols.size()); ++i)
+        if (c.dirty[i]) felder.push_back(i);
     // Sizes are checked first: a value too long for its field writes nothing.
-    int geschriebeneFelder = 0;
-    for (int i = 0; i < int(d.cols.size()); ++i) {
-        if (!c.dirty[i]) continue;
-        ++geschriebeneFelder;
+    for (int i : felder) {
         if (isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
         if (col.type != FieldType::Text || col.size <= 0) continue;
@@ -534,23 +536,21 @@ void Recordset::update()
         }
     }
     // Boolean fields hold true or false.
-    for (int i = 0; i < int(d.cols.size()); ++i)
-        if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
-    const bool anyDirty = geschriebeneFelder > 0;
+    for (int i : felder)
+        if (d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
+    const bool anyDirty = !felder.empty();
     d.abfragenBilden();
     // Whether what the database will hold for what is written can be told
     // without reading it back (see gespeichertAls); otherwise the row is
     // read back after the write.
     bool vorhergesagt = true;
-    for (int i = 0; i < int(d.cols.size()); ++i) {
-        if (!c.dirty[i]) {
-            // Not written: a new row holds NULL there, where the column
-            // has no default.
-            if (c.mode == EditMode::AddNew && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
-            continue;
-        }
+    // Not written: a new row holds NULL there, where the column has no
+    // default.
+    if (c.mode == EditMode::AddNew)
+        for (int i = 0; i < int(d.cols.size()); ++i)
+            if (!c.dirty[i] && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
+    for (int i : felder)
         if (!d.gespeichertAls(i, c.buf[i])) vorhergesagt = false;
-    }
     if (c.mode == EditMode::AddNew) {
         // The row is stored (and read back) in one transaction.
         std::optional<Transaction> tx;
@@ -558,8 +558,7 @@ void Recordset::update()
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
         {
             Bindung binde(d, st);
-            for (int i = 0; i < int(d.cols.size()); ++i)
-                if (c.dirty[i]) binde(c.buf[i]);
+            for (int i : felder) binde(c.buf[i]);
             if (!binde.binden()) vorhergesagt = false;
             d.db->stepDone(st, d.table);
         }
@@ -567,8 +566,7 @@ void Recordset::update()
         r.rowid = sqlite3_last_insert_rowid(d.db->handle());
         r.v = std::move(c.buf);
         if (vorhergesagt)
-            for (int i = 0; i < int(d.cols.size()); ++i)
-                if (c.dirty[i]) d.gespeichertAls(i, r.v[size_t(i)], &r.v[size_t(i)]);
+            for (int i : felder) d.gespeichertAls(i, r.v[size_t(i)], &r.v[size_t(i)]);
         d.rows.push_back(std::move(r));
         const int slot = int(d.rows.size()) - 1;
         if (!d.indexes.isEmpty())
@@ -599,8 +597,7 @@ void Recordset::update()
             {
                 sqlite3_stmt* st = d.bedingteAenderung(c.dirty, r);
                 Bindung binde(d, st);
-                for (int i = 0; i < int(d.cols.size()); ++i)
-                    if (c.dirty[i]) binde(c.buf[i]);
+                for (int i : felder) binde(c.buf[i]);
                 binde.zeile(r.rowid);
                 const char* nullGelesen = d.art.data() + d.cols.size();
                 for (size_t j = 0; j < d.gelesen.size(); ++j)
@@ -617,8 +614,7 @@ void Recordset::update()
                 sqlite3_stmt* st = d.writeStatement(false, c.dirty);
                 {
                     Bindung binde(d, st);
-                    for (int i = 0; i < int(d.cols.size()); ++i)
-                        if (c.dirty[i]) binde(c.buf[i]);
+                    for (int i : felder) binde(c.buf[i]);
                     binde.zeile(rowid);
                     binde.binden();
                     d.db->stepDone(st, d.table);
@@ -626,9 +622,8 @@ void Recordset::update()
                 if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             }
             std::vector<std::pair<int, QVariant>> vorher;
-            vorher.reserve(size_t(geschriebeneFelder));
-            for (int i = 0; i < int(d.cols.size()); ++i) {
-                if (!c.dirty[i]) continue;
+            vorher.reserve(felder.size());
+            for (int i : felder) {
                 vorher.emplace_back(i, r.v[i]);
                 QVariant neu = c.buf[i];
                 if (vorhergesagt) d.gespeichertAls(i, neu, &neu);
