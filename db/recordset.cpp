@@ -381,7 +381,7 @@ void Recordset::moveNext()
 {
     Cursor& c = cur();
     leaveEdit(c);
-    if (eof()) raise(errNoCurrentRecord);
+    if (c.d->live == 0 || c.at == Cursor::At::Eof) raise(errNoCurrentRecord);
     const int s = nextLive(*c.d, c.at == Cursor::At::Bof ? 0 : c.pos + 1);
     if (s < 0) {
         c.at = Cursor::At::Eof;

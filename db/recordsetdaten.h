@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "db/criterion.h"
@@ -116,12 +117,21 @@ struct RecordsetData {
     std::vector<int> keyCols;
     // Prepared writes, by the set of columns they write; an update's
     // statement names the row read and every value read for it.
-    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts, bedingteUpdates;
+    std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+    // The updates that compare, by their kind: a flag for each column they
+    // write, then one for each column read, whether its value read is NULL.
+    std::map<std::vector<char>, sqlite3_stmt*> bedingteUpdates;
+    // The kind of the last one asked for (a loop writes one set of columns
+    // into rows alike) and of the one asked for now.
+    std::vector<char> letzteArt, art;
+    sqlite3_stmt* letzteAenderung = nullptr;
     sqlite3_stmt* bedingtesLoeschen = nullptr;
     // The texts a write binds, as UTF-8, and where they go (kept from one
     // write to the next: see Bindung).
     std::vector<char> bindePuffer;
     std::vector<std::pair<int, const QString*>> bindeTexte;
+    // The fields a write writes (kept, as the two above).
+    std::vector<int> geschriebeneFelder;
 
     RecordsetData() = default;
     RecordsetData(const RecordsetData&) = delete;
@@ -130,10 +140,11 @@ struct RecordsetData {
 
     void finalizeStatements()
     {
-        for (auto* m : {&insertStmts, &updateStmts, &bedingteUpdates}) {
+        for (auto* m : {&insertStmts, &updateStmts}) {
             for (auto& e : *m) sqlite3_finalize(e.second);
             m->clear();
         }
+        bedingteAenderungenWeg();
         sqlite3_finalize(bedingtesLoeschen);
         bedingtesLoeschen = nullptr;
     }
@@ -141,20 +152,27 @@ struct RecordsetData {
     sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask);
     // "UPDATE … SET <mask> WHERE _rowid_=? AND <each column read> IS ?",
     // and the same as a DELETE: the write lands only where the row read
-    // holds every value read, compared byte for byte.
-    sqlite3_stmt* bedingteAenderung(const std::vector<bool>& mask);
+    // holds every value read, compared byte for byte. The update compares
+    // a column r holds NULL in with "IS NULL", without a value bound for it:
+    // art tells afterwards which (art[cols.size() + j] for gelesen[j]).
+    sqlite3_stmt* bedingteAenderung(const std::vector<bool>& mask, const Row& r);
+    void bedingteAenderungenWeg();
     sqlite3_stmt* bedingtesLoeschenStatement();
-    QString gelesenBedingung() const;
+    // With nullGelesen, a column read as NULL (nullGelesen[j] for
+    // gelesen[j]) is compared without a value.
+    QString gelesenBedingung(const char* nullGelesen = nullptr) const;
 
     // A field of a row set to a value, its index kept.
-    void setzeWert(int slot, int col, const QVariant& v)
+    void setzeWert(int slot, int col, QVariant v)
     {
-        const QVariant old = rows[size_t(slot)].v[size_t(col)];
-        rows[size_t(slot)].v[size_t(col)] = v;
-        if (indexes.contains(col)) {
-            indexRemove(col, slot, old);
-            indexInsert(col, slot);
+        QVariant& feld = rows[size_t(slot)].v[size_t(col)];
+        if (!indexes.contains(col)) {
+            feld = std::move(v);
+            return;
         }
+        const QVariant old = std::exchange(feld, std::move(v));
+        indexRemove(col, slot, old);
+        indexInsert(col, slot);
     }
 
     // A row gone from the rows (a rolled-back add) or there again (a
@@ -225,10 +243,11 @@ struct RecordsetData {
     // its types), so that the next write of it compares with that. The old
     // values are put back when the transaction is rolled back.
     void gespeichertUebernehmen(const std::shared_ptr<RecordsetData>& selbst, int slot);
-    // The value a read of column i gives back once v is stored there, where
-    // it can be told without reading (a text in a text column, a number in a
-    // number column); nothing where the database may store another form.
-    std::optional<QVariant> gespeichertAls(int i, const QVariant& v) const;
+    // Whether the value a read of column i gives back once v is stored there
+    // can be told without reading (a text in a text column, a number in a
+    // number column), and that value in *wert when one is asked for; false
+    // where the database may store another form.
+    bool gespeichertAls(int i, const QVariant& v, QVariant* wert = nullptr) const;
 
     int column(const QString& name) const
     {

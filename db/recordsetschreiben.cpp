@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -49,33 +50,56 @@ sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>
     return st;
 }
 
-QString RecordsetData::gelesenBedingung() const
+QString RecordsetData::gelesenBedingung(const char* nullGelesen) const
 {
     // Byte for byte: the column's own text order would take "lager" for
     // "Lager".
     QString c = QStringLiteral("_rowid_=?");
-    for (int i : gelesen) c += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(Database::quoteName(cols[size_t(i)].name));
+    for (size_t j = 0; j < gelesen.size(); ++j)
+        c += QString(nullGelesen && nullGelesen[j] ? QLatin1String(" AND %1 IS NULL")
+                                                   : QLatin1String(" AND %1 IS ? COLLATE BINARY"))
+                 .arg(Database::quoteName(cols[size_t(gelesen[j])].name));
     return c;
 }
 
-sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask)
+void RecordsetData::bedingteAenderungenWeg()
 {
-    auto it = bedingteUpdates.find(mask);
-    if (it != bedingteUpdates.end()) {
-        sqlite3_reset(it->second);
-        return it->second;
+    for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
+    bedingteUpdates.clear();
+    letzteAenderung = nullptr;
+}
+
+sqlite3_stmt* RecordsetData::bedingteAenderung(const std::vector<bool>& mask, const Row& r)
+{
+    const size_t n = mask.size();
+    art.resize(n + gelesen.size());
+    for (size_t i = 0; i < n; ++i) art[i] = mask[i];
+    for (size_t j = 0; j < gelesen.size(); ++j) art[n + j] = isNull(r.v[size_t(gelesen[j])]);
+    if (letzteAenderung && art == letzteArt) {
+        sqlite3_reset(letzteAenderung);
+        return letzteAenderung;
     }
-    QStringList sets;
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (mask[i]) sets << Database::quoteName(cols[i].name) + QStringLiteral("=?");
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(Database::quoteName(table), sets.join(QLatin1Char(',')), gelesenBedingung());
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK) db->throwError(rc, sql);
-    bedingteUpdates.emplace(mask, st);
-    return st;
+    auto it = bedingteUpdates.find(art);
+    if (it == bedingteUpdates.end()) {
+        // Rows with NULLs in many patterns: a few statements are kept.
+        if (bedingteUpdates.size() >= 32) bedingteAenderungenWeg();
+        QStringList sets;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (mask[i]) sets << Database::quoteName(cols[i].name) + QStringLiteral("=?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(Database::quoteName(table), sets.join(QLatin1Char(',')),
+                                     gelesenBedingung(art.data() + mask.size()));
+        sqlite3_stmt* st = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) db->throwError(rc, sql);
+        it = bedingteUpdates.emplace(art, st).first;
+    } else {
+        sqlite3_reset(it->second);
+    }
+    letzteArt = art;
+    letzteAenderung = it->second;
+    return it->second;
 }
 
 sqlite3_stmt* RecordsetData::bedingtesLoeschenStatement()
@@ -115,8 +139,7 @@ void RecordsetData::abfragenBilden()
         sqlSchluessel = QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE %3 LIMIT 2").arg(liste, t, keyCondition());
     texteGelesen = std::vector<ColumnTexts>(gelesen.size());
     // The writes that compare go with the columns read.
-    for (auto& e : bedingteUpdates) sqlite3_finalize(e.second);
-    bedingteUpdates.clear();
+    bedingteAenderungenWeg();
     sqlite3_finalize(bedingtesLoeschen);
     bedingtesLoeschen = nullptr;
     spaltenArtLesen();
@@ -183,28 +206,40 @@ bool ganzzahl(const QVariant& v)
 
 }  // namespace
 
-std::optional<QVariant> RecordsetData::gespeichertAls(int i, const QVariant& v) const
+bool RecordsetData::gespeichertAls(int i, const QVariant& v, QVariant* wert) const
 {
     const Column& c = cols[size_t(i)];
-    if (!c.speichertGebundenes) return std::nullopt;
-    if (isNull(v)) return QVariant();
+    if (!c.speichertGebundenes) return false;
+    // (v and *wert may be one value.)
+    if (isNull(v)) {
+        if (wert) *wert = QVariant();
+        return true;
+    }
     using A = Column::Affinitaet;
     if (v.typeId() == QMetaType::QString) {
         // (What is not UTF-16 is not stored as it stands: the binding
         // tells, see Bindung::binden.)
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (c.affinitaet == A::Text || c.affinitaet == A::Keine || bleibtText(s))
-            return s.isNull() ? QVariant(QString(QLatin1String(""))) : v;
-        return std::nullopt;
+        if (c.affinitaet == A::Text || c.affinitaet == A::Keine || bleibtText(s)) {
+            if (wert && s.isNull())
+                *wert = QVariant(QString(QLatin1String("")));
+            else if (wert && wert != &v)
+                *wert = v;
+            return true;
+        }
+        return false;
     }
     const bool zahlSpalte = c.affinitaet == A::Numerisch || c.affinitaet == A::Ganzzahl || c.affinitaet == A::Keine;
     if (zahlSpalte && (ganzzahl(v) || v.typeId() == QMetaType::Bool)) {
         const qlonglong n = v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toLongLong();
-        return c.type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+        if (wert) *wert = c.type == FieldType::Boolean ? QVariant(n != 0) : QVariant(n);
+        return true;
     }
-    if ((c.affinitaet == A::Real || c.affinitaet == A::Keine) && v.typeId() == QMetaType::Double && !std::isnan(v.toDouble()))
-        return v;
-    return std::nullopt;
+    if ((c.affinitaet == A::Real || c.affinitaet == A::Keine) && v.typeId() == QMetaType::Double && !std::isnan(v.toDouble())) {
+        if (wert && wert != &v) *wert = v;
+        return true;
+    }
+    return false;
 }
 
 bool RecordsetData::haeltGelesenes(const Row& r, const Gespeichert& g) const
@@ -399,26 +434,77 @@ public:
     // v stays as it is until the statement has run.
     void operator()(const QVariant& v)
     {
+        ++p_;
         if (v.typeId() == QMetaType::QString)
-            d_.bindeTexte.emplace_back(++p_, static_cast<const QString*>(v.constData()));
+            d_.bindeTexte.emplace_back(p_, static_cast<const QString*>(v.constData()));
+        else if (isNull(v))
+            pruefen(sqlite3_bind_null(st_, p_));
         else
-            d_.db->bindValue(st_, ++p_, v);
+            d_.db->bindValue(st_, p_, v);
     }
+    void zeile(qint64 rowid) { pruefen(sqlite3_bind_int64(st_, ++p_, rowid)); }
     // False when a text was not UTF-16 and is stored with a replacement.
     bool binden()
     {
         qsizetype platz = 0;
-        for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size();
+        for (const auto& t : d_.bindeTexte) platz += 3 * t.second->size() + 1;
         if (qsizetype(d_.bindePuffer.size()) < platz) d_.bindePuffer.resize(size_t(platz));
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        bool utf16 = true;
         char* frei = d_.bindePuffer.data();
         for (const auto& [p, text] : d_.bindeTexte) {
-            char* ende = utf8.appendToBuffer(frei, *text);
-            const int rc = sqlite3_bind_text(st_, p, ende == frei ? "" : frei, int(ende - frei), SQLITE_STATIC);
-            if (rc != SQLITE_OK) d_.db->throwError(rc);
-            frei = ende;
+            char* ende = utf8(frei, *text, utf16);
+            *ende = '\0';
+            // Bound up to its terminator, a text is one SQLite need not copy
+            // to end it (as a length() in a CHECK asks); one that holds a NUL
+            // itself is bound by its length.
+            const int laenge = int(ende - frei);
+            const bool mitNull = std::memchr(frei, 0, size_t(laenge)) != nullptr;
+            pruefen(sqlite3_bind_text(st_, p, frei, mitNull ? laenge : -1, SQLITE_STATIC));
+            frei = ende + 1;
         }
-        return !utf8.hasError();
+        return utf16;
+    }
+
+private:
+    void pruefen(int rc) const
+    {
+        if (rc != SQLITE_OK) d_.db->throwError(rc);
+    }
+    // s as UTF-8 at out; the end of it. Letters of the first plane are
+    // written here; from the first surrogate on, the encoder takes over.
+    static char* utf8(char* out, const QString& s, bool& utf16)
+    {
+        const auto* z = reinterpret_cast<const char16_t*>(s.constData());
+        const char16_t* const ende = z + s.size();
+        // Four ASCII characters at a time.
+        for (quint64 vier; ende - z >= 4; z += 4, out += 4) {
+            std::memcpy(&vier, z, sizeof vier);
+            if (vier & 0xFF80FF80FF80FF80ULL) break;
+            out[0] = char(z[0]);
+            out[1] = char(z[1]);
+            out[2] = char(z[2]);
+            out[3] = char(z[3]);
+        }
+        while (z != ende) {
+            const char16_t u = *z;
+            if (u < 0x80) {
+                *out++ = char(u);
+            } else if (u < 0x800) {
+                *out++ = char(0xC0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else if (u < 0xD800 || u > 0xDFFF) {
+                *out++ = char(0xE0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+                out = encoder.appendToBuffer(out, QStringView(z, ende - z));
+                if (encoder.hasError()) utf16 = false;
+                return out;
+            }
+            ++z;
+        }
+        return out;
     }
 
 private:
@@ -433,38 +519,41 @@ void Recordset::update()
     Cursor& c = cur();
     RecordsetData& d = *c.d;
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
+    // The fields written, in their order.
+    std::vector<int>& felder = d.geschriebeneFelder;
+    felder.clear();
+    for (int i = 0; i < int(d.cols.size()); ++i)
+        if (c.dirty[i]) felder.push_back(i);
     // Sizes are checked first: a value too long for its field writes nothing.
-    for (int i = 0; i < int(d.cols.size()); ++i) {
-        if (!c.dirty[i] || isNull(c.buf[i])) continue;
+    for (int i : felder) {
+        if (isNull(c.buf[i])) continue;
         const Column& col = d.cols[i];
         if (col.type != FieldType::Text || col.size <= 0) continue;
         const QVariant& v = c.buf[i];
-        const int n = v.typeId() == QMetaType::QString ? textLength(*static_cast<const QString*>(v.constData()))
-                                                        : textLength(v.toString());
-        if (n > col.size) raise(errFieldTooSmall);
+        if (v.typeId() == QMetaType::QString) {
+            // No more characters than UTF-16 units: counted only when longer.
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (text.size() > col.size && textLength(text) > col.size) raise(errFieldTooSmall);
+        } else if (textLength(v.toString()) > col.size) {
+            raise(errFieldTooSmall);
+        }
     }
     // Boolean fields hold true or false.
-    for (int i = 0; i < int(d.cols.size()); ++i)
-        if (c.dirty[i] && d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
-    const bool anyDirty = std::find(c.dirty.begin(), c.dirty.end(), true) != c.dirty.end();
+    for (int i : felder)
+        if (d.cols[i].type == FieldType::Boolean && !isNull(c.buf[i])) c.buf[i] = QVariant(c.buf[i].toBool());
+    const bool anyDirty = !felder.empty();
     d.abfragenBilden();
-    // What the database will hold for what is written, where that can be
-    // told without reading it back (see gespeichertAls); otherwise the row
-    // is read back after the write.
-    std::vector<QVariant> gespeichert(c.buf.size());
+    // Whether what the database will hold for what is written can be told
+    // without reading it back (see gespeichertAls); otherwise the row is
+    // read back after the write.
     bool vorhergesagt = true;
-    for (int i = 0; i < int(d.cols.size()); ++i) {
-        if (!c.dirty[i]) {
-            // Not written: a new row holds NULL there, where the column
-            // has no default.
-            if (c.mode == EditMode::AddNew && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
-            continue;
-        }
-        if (std::optional<QVariant> g = d.gespeichertAls(i, c.buf[i]))
-            gespeichert[i] = std::move(*g);
-        else
-            vorhergesagt = false;
-    }
+    // Not written: a new row holds NULL there, where the column has no
+    // default.
+    if (c.mode == EditMode::AddNew)
+        for (int i = 0; i < int(d.cols.size()); ++i)
+            if (!c.dirty[i] && d.cols[i].updatable && !d.cols[i].speichertGebundenes) vorhergesagt = false;
+    for (int i : felder)
+        if (!d.gespeichertAls(i, c.buf[i])) vorhergesagt = false;
     if (c.mode == EditMode::AddNew) {
         // The row is stored (and read back) in one transaction.
         std::optional<Transaction> tx;
@@ -472,8 +561,7 @@ void Recordset::update()
         sqlite3_stmt* st = d.writeStatement(true, c.dirty);
         {
             Bindung binde(d, st);
-            for (int i = 0; i < int(d.cols.size()); ++i)
-                if (c.dirty[i]) binde(c.buf[i]);
+            for (int i : felder) binde(c.buf[i]);
             if (!binde.binden()) vorhergesagt = false;
             d.db->stepDone(st, d.table);
         }
@@ -481,8 +569,7 @@ void Recordset::update()
         r.rowid = sqlite3_last_insert_rowid(d.db->handle());
         r.v = std::move(c.buf);
         if (vorhergesagt)
-            for (int i = 0; i < int(d.cols.size()); ++i)
-                if (c.dirty[i]) r.v[size_t(i)] = std::move(gespeichert[size_t(i)]);
+            for (int i : felder) d.gespeichertAls(i, r.v[size_t(i)], &r.v[size_t(i)]);
         d.rows.push_back(std::move(r));
         const int slot = int(d.rows.size()) - 1;
         if (!d.indexes.isEmpty())
@@ -511,12 +598,13 @@ void Recordset::update()
             // asks.
             bool geschrieben;
             {
-                sqlite3_stmt* st = d.bedingteAenderung(c.dirty);
+                sqlite3_stmt* st = d.bedingteAenderung(c.dirty, r);
                 Bindung binde(d, st);
-                for (int i = 0; i < int(d.cols.size()); ++i)
-                    if (c.dirty[i]) binde(c.buf[i]);
-                binde(QVariant(qlonglong(r.rowid)));
-                for (int i : d.gelesen) binde(r.v[size_t(i)]);
+                for (int i : felder) binde(c.buf[i]);
+                binde.zeile(r.rowid);
+                const char* nullGelesen = d.art.data() + d.cols.size();
+                for (size_t j = 0; j < d.gelesen.size(); ++j)
+                    if (!nullGelesen[j]) binde(r.v[size_t(d.gelesen[j])]);
                 if (!binde.binden()) vorhergesagt = false;
                 d.db->stepDone(st, d.table);
                 geschrieben = d.db->rowsAffected() == 1;
@@ -529,19 +617,20 @@ void Recordset::update()
                 sqlite3_stmt* st = d.writeStatement(false, c.dirty);
                 {
                     Bindung binde(d, st);
-                    for (int i = 0; i < int(d.cols.size()); ++i)
-                        if (c.dirty[i]) binde(c.buf[i]);
-                    binde(QVariant(qlonglong(rowid)));
+                    for (int i : felder) binde(c.buf[i]);
+                    binde.zeile(rowid);
                     binde.binden();
                     d.db->stepDone(st, d.table);
                 }
                 if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             }
             std::vector<std::pair<int, QVariant>> vorher;
-            for (int i = 0; i < int(d.cols.size()); ++i) {
-                if (!c.dirty[i]) continue;
+            vorher.reserve(felder.size());
+            for (int i : felder) {
                 vorher.emplace_back(i, r.v[i]);
-                d.setzeWert(c.pos, i, vorhergesagt ? gespeichert[size_t(i)] : c.buf[i]);
+                QVariant neu = c.buf[i];
+                if (vorhergesagt) d.gespeichertAls(i, neu, &neu);
+                d.setzeWert(c.pos, i, std::move(neu));
             }
             const qint64 rowidVorher = r.rowid;
             r.rowid = rowid;

@@ -623,6 +623,57 @@ private slots:
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
     }
 
+    // Every pattern of NULLs among the values read, texts of every length
+    // of their UTF-8 form (and one holding a NUL) among the others: a write lands (each value read
+    // compared as it is stored), stores the text as SQLite's own UTF-8, and
+    // a column changed since the read, filled where it was read as NULL or
+    // emptied, refuses the write.
+    void writesCompareEveryPatternOfValuesRead()
+    {
+        QTemporaryDir dir;
+        auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
+        d->execute(QStringLiteral("CREATE TABLE T (Name VARCHAR(10) UNIQUE, A VARCHAR(10), B VARCHAR(10), C VARCHAR(10), "
+                                  "D VARCHAR(10), E VARCHAR(10), F VARCHAR(10), Wert VARCHAR(20))"));
+        const QString texte[] = {QStringLiteral("abcd"), QStringLiteral("Lager prü"), QStringLiteral("abc€x"),
+                                 QStringLiteral("ab") + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("cd"),
+                                 QStringLiteral("ÄÖÜß"), QStringLiteral(""), QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
+        constexpr int kTexte = int(std::size(texte));
+        constexpr int kMuster = 64;
+        {
+            Transaction tx(*d);
+            for (int i = 0; i < kMuster; ++i) {
+                QVariantList werte{QStringLiteral("n%1").arg(i)};
+                for (int b = 0; b < 6; ++b) werte << (i & (1 << b) ? QVariant(texte[(i + b) % kTexte]) : QVariant());
+                d->execute(QStringLiteral("INSERT INTO T (Name, A, B, C, D, E, F) VALUES (?, ?, ?, ?, ?, ?, ?)"), werte);
+            }
+            tx.commit();
+        }
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        auto wert = [&](int i) { return texte[i % kTexte] + QStringLiteral("|") + texte[(i + 1) % kTexte]; };
+        for (int runde = 0; runde < 2; ++runde)
+            for (int i = 0; i < kMuster; ++i) {
+                QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("n%1").arg(i)}));
+                rs.edit();
+                rs.setValue(QStringLiteral("Wert"), runde == 0 ? wert(i) : wert(i + 1));
+                rs.update();
+            }
+        for (int i = 0; i < kMuster; ++i)
+            QCOMPARE(d->scalar(QStringLiteral("SELECT hex(Wert) FROM T WHERE Name = ?"), {QStringLiteral("n%1").arg(i)})
+                         .toString(),
+                     QString::fromLatin1(wert(i + 1).toUtf8().toHex().toUpper()));
+        // Changed since the read: a NULL filled, a text emptied.
+        d->execute(QStringLiteral("UPDATE T SET A = 'x' WHERE Name = 'n0'"));
+        d->execute(QStringLiteral("UPDATE T SET F = NULL WHERE Name = 'n63'"));
+        for (const char* name : {"n0", "n63"}) {
+            QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QString::fromLatin1(name)}));
+            rs.edit();
+            rs.setValue(QStringLiteral("Wert"), QStringLiteral("neu"));
+            QCOMPARE(errorOf([&] { rs.update(); }), int(errRecordChanged));
+            rs.cancelUpdate();
+        }
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T WHERE Wert = 'neu'")).toInt(), 0);
+    }
+
     void deletingTheCurrentRowAndMovingOnVisitsEveryRow()
     {
         QTemporaryDir dir;
