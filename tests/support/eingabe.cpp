@@ -227,11 +227,24 @@ void waehle(QMenuBar* leiste, QMenu* menu, QAction* item, QMenu* unter)
     QTest::mouseMove(offen, p);
     QTest::mouseClick(offen, Qt::LeftButton, {}, p);
     QVERIFY(warteBis([menu] { return !menu->isVisible(); }));
-    // Without a window manager (offscreen) the closed menu stays the active
-    // window, and no window gets the activation back after a later
-    // message; a desktop gives it back to the window of the menu bar.
-    QWidget* aktiv = QApplication::activeWindow();
-    if ((aktiv == menu || (unter && aktiv == unter)) && leiste->window()->isVisible()) {
+    const auto menuAktiv = [menu, unter] {
+        const QWidget* aktiv = QApplication::activeWindow();
+        return aktiv == menu || (unter && aktiv == unter);
+    };
+    if (qEnvironmentVariableIsSet("QOR_FENSTERMANAGER")) {
+        // A desktop gives the activation back itself, to the window that
+        // held the focus before the menu took the keyboard; the window
+        // system tells so after the menu has gone from the screen, later
+        // on a busy machine. Asked for the window of the menu bar before
+        // that, the window manager may refuse it (that window need not be
+        // the one it gives the focus back to), and the test would take
+        // another way by the time the window system answers.
+        QVERIFY(warteBis([&] { return !menuAktiv(); }));
+    } else if (menuAktiv() && leiste->window()->isVisible()) {
+        // Without a window manager (offscreen) the closed menu stays the
+        // active window, and no window gets the activation back after a
+        // later message: the window of the menu bar takes it, as a desktop
+        // gives it.
         leiste->window()->activateWindow();
         QVERIFY(warteBis([leiste] { return QApplication::activeWindow() == leiste->window(); }));
     }
