@@ -18,7 +18,7 @@ bool gleich(const QVariant& a, const QVariant& b)
 
 Gelesen alsGelesen(const QVariantList& z)
 {
-    return {z.value(1).toString(), z.value(2), z.value(3), z.value(0).toLongLong()};
+    return {z.value(1).toString(), z.value(2), z.value(3), z.value(0).toLongLong(), {}};
 }
 
 QVector<Gelesen> lesen(db::Database& db, const QString& bedingung, const QVariantList& werte)

@@ -201,13 +201,12 @@ void frmLogin::checkLogin()
     }
     UserLevel = rs.text(QStringLiteral("Level"));
     UserName = txtUserName->text();
-    Angemeldet = benutzer::Gelesen{rs.text(QStringLiteral("Name")), rs.value(kPasswordField), rs.value(QStringLiteral("Level"))};
+    Angemeldet = benutzer::Gelesen{rs.text(QStringLiteral("Name")), rs.value(kPasswordField), rs.value(QStringLiteral("Level")), 0, {}};
     // His row: the one of his name holding what was read (the password hash
-    // is salted, no other user holds it).
+    // is salted, no other user holds it), read with another user beside him.
     db::Database& db = *DataUser.database();
     for (const benutzer::Gelesen& g : benutzer::mitNamen(db, Angemeldet.name))
-        if (g.name == Angemeldet.name && g.passwort == Angemeldet.passwort && g.level == Angemeldet.level)
-            Angemeldet.rowid = g.rowid;
+        if (g.name == Angemeldet.name && g.passwort == Angemeldet.passwort && g.level == Angemeldet.level) Angemeldet = g;
     angemeldetIn_ = db.path();
     LoginSucceeded = true;
     accept();

@@ -513,6 +513,9 @@ private slots:
         QTest::newRow("nichts geändert, Klartext-Passwort") << "Klartext";
         QTest::newRow("gelöscht, ein neuer in seiner Zeile") << "neu in seiner Zeile";
         QTest::newRow("umbenannt, ein neuer unter seinem Namen") << "umbenannt";
+        // A copy of him, his very hash and level, filed under his name
+        // beside him renamed: not he.
+        QTest::newRow("umbenannt, eine gleiche Kopie unter seinem Namen") << "Zwilling";
         QTest::newRow("Stufe geändert") << "Stufe";
         QTest::newRow("Passwort anderswo gesetzt") << "Passwort";
     }
@@ -543,6 +546,11 @@ private slots:
                          {QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('werker1', ?, "
                                          "'Werker(Elektro)')"),
                           {fremd}}};
+        if (was == QLatin1String("Zwilling"))
+            aenderung = {{QStringLiteral("UPDATE [User] SET [Name] = 'werker1alt' WHERE [Name] = 'werker1'"), {}},
+                         {QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) SELECT 'werker1', [Paßwort], [Level] "
+                                         "FROM [User] WHERE [Name] = 'werker1alt'"),
+                          {}}};
         if (was == QLatin1String("Stufe"))
             aenderung = {{QStringLiteral("UPDATE [User] SET [Level] = 'Werker(Mechanik)' WHERE [Name] = 'werker1'"), {}}};
         if (was == QLatin1String("Passwort"))
