@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 #include <vector>
 
@@ -128,7 +129,7 @@ double rawFind(db::Database& d, long& found)
 // row number alone.
 constexpr int kUpdates = kRows / 5;
 
-double layerUpdate(db::Database& d, double& oeffnen)
+[[gnu::noinline]] double layerUpdate(db::Database& d, double& oeffnen)
 {
     QElapsedTimer t;
     t.start();
@@ -148,7 +149,7 @@ double layerUpdate(db::Database& d, double& oeffnen)
     return t.nsecsElapsed() / 1e6;
 }
 
-double rawUpdate(db::Database& d)
+[[gnu::noinline]] double rawUpdate(db::Database& d)
 {
     QElapsedTimer t;
     t.start();
@@ -165,6 +166,38 @@ double rawUpdate(db::Database& d)
     }
     sqlite3_finalize(st);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The raw side of the same job when it must learn its rows too: every row
+// read with its rowid and every column's value, as the record set's opening
+// reads them (in one transaction, without writing).
+[[gnu::noinline]] double rawRead(db::Database& d, long& summe)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = d.handle();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT _rowid_, * FROM ProtokollPositionen", -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    std::vector<sqlite3_int64> zeilen;
+    zeilen.reserve(kRows);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        zeilen.push_back(sqlite3_column_int64(st, 0));
+        for (int i = 1; i < n; ++i) {
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: summe += long(sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: summe += long(sqlite3_value_double(v)); break;
+            case SQLITE_NULL: break;
+            default: summe += sqlite3_value_bytes(v) + (sqlite3_value_text(v) ? 1 : 0);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    summe += long(zeilen.size());
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -253,10 +286,13 @@ void report(const char* what, const Times& layer, const Times& raw)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // A number of runs as the first argument (for a profiler: 1).
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRuns;
     QTemporaryDir dir;
-    Times li, ri, lfind, rfind, lupd, rupd, lopen, lwrite;
+    Times li, ri, lfind, rfind, lupd, rupd, lopen, lwrite, rlesen;
+    long rsumme = 0;
     long lf = 0, rf = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const QByteArray layerName = "layer" + QByteArray::number(run) + ".mdb";
         const QByteArray rawName = "raw" + QByteArray::number(run) + ".mdb";
         auto layerDb = freshDb(dir, layerName.constData());
@@ -270,6 +306,7 @@ int main(int argc, char* argv[])
         lupd.ms.push_back(layerUpdate(*layerDb, oeffnen));
         lopen.ms.push_back(oeffnen);
         lwrite.ms.push_back(lupd.ms.back() - oeffnen);
+        rlesen.ms.push_back(rawRead(*rawDb, rsumme));
         rupd.ms.push_back(rawUpdate(*rawDb));
     }
     char line[80];
@@ -284,6 +321,10 @@ int main(int argc, char* argv[])
     std::printf("  of which opening the record set (reading its %d rows): median %.0f ms; the writes alone: median %.0f ms, "
                 "ratio %.2f\n",
                 kRows, lopen.at(0.5), lwrite.at(0.5), lwrite.at(0.5) / rupd.at(0.5));
+    // The same job raw when it reads its rows as well: opening against
+    // reading, then the writes.
+    std::printf("  raw reading the same rows first (rowid and every value): median %.0f ms; the whole job, layer / raw: %.2f\n",
+                rlesen.at(0.5), lupd.at(0.5) / (rlesen.at(0.5) + rupd.at(0.5)));
     likeBench(dir);
     std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");

@@ -103,6 +103,9 @@ QString declaredType(const FieldDef& f)
 Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path))
 {
     registerFunctions();
+    // Every rollback of a transaction, ours or SQLite's own after an error,
+    // takes changes back without counting them as changed rows.
+    sqlite3_rollback_hook(db_, [](void* p) { ++static_cast<Database*>(p)->zurueck_; }, this);
 }
 
 Database::~Database()
@@ -114,6 +117,9 @@ void Database::close()
 {
     for (sqlite3_stmt* s : std::as_const(stmtCache_)) sqlite3_finalize(s);
     stmtCache_.clear();
+    sqlite3_finalize(standFremd_);
+    sqlite3_finalize(standSchema_);
+    standFremd_ = standSchema_ = nullptr;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -439,12 +445,43 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
     return rows.first().first();
 }
 
+namespace {
+
+// One number from a pragma, its statement prepared on first use.
+int pragmaZahl(sqlite3* db, sqlite3_stmt*& st, const char* sql, qint64& wert)
+{
+    if (!st) {
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) wert = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+}
+
+}  // namespace
+
+bool Database::standLesen(Stand& s) noexcept
+{
+    if (!db_) return false;
+    if (pragmaZahl(db_, standFremd_, "PRAGMA data_version", s.fremd) != SQLITE_OK) return false;
+    if (pragmaZahl(db_, standSchema_, "PRAGMA schema_version", s.schema) != SQLITE_OK) return false;
+    s.eigen = qint64(sqlite3_total_changes64(db_));
+    s.zurueck = zurueck_;
+    return true;
+}
+
 Database::Stand Database::stand()
 {
+    if (!db_) raise(errGeneral);
     Stand s;
-    s.fremd = queryCached(QStringLiteral("PRAGMA data_version")).value(0).value(0).toLongLong();
-    s.schema = queryCached(QStringLiteral("PRAGMA schema_version")).value(0).value(0).toLongLong();
+    int rc = pragmaZahl(db_, standFremd_, "PRAGMA data_version", s.fremd);
+    if (rc != SQLITE_OK) throwError(rc, QStringLiteral("PRAGMA data_version"));
+    rc = pragmaZahl(db_, standSchema_, "PRAGMA schema_version", s.schema);
+    if (rc != SQLITE_OK) throwError(rc, QStringLiteral("PRAGMA schema_version"));
     s.eigen = qint64(sqlite3_total_changes64(db_));
+    s.zurueck = zurueck_;
     return s;
 }
 
@@ -568,6 +605,7 @@ void Database::rollback()
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     else
     {
+        ++zurueck_;
         execute(QStringLiteral("ROLLBACK TO qor_sp%1").arg(transLevel_));
         execute(QStringLiteral("RELEASE qor_sp%1").arg(transLevel_));
     }

@@ -110,17 +110,23 @@ public:
 
     // A mark of what the database holds. Two equal marks taken one after
     // the other mean that no row and no table changed in between, through
-    // this connection or any other (another window's, another program's).
-    // Taking one reads the database: while another program holds it, it
-    // fails as any read does.
+    // this connection or any other (another window's, another program's),
+    // and that no change was taken back. Taking one reads the database:
+    // while another program holds it, it fails as any read does.
     struct Stand {
         qint64 fremd = -1;    // commits of other connections
         qint64 eigen = -1;    // rows changed through this connection
         qint64 schema = -1;   // tables and indexes
-        bool operator==(const Stand& o) const { return fremd == o.fremd && eigen == o.eigen && schema == o.schema; }
+        qint64 zurueck = -1;  // transactions and savepoints rolled back here
+        bool operator==(const Stand& o) const
+        {
+            return fremd == o.fremd && eigen == o.eigen && schema == o.schema && zurueck == o.zurueck;
+        }
         bool operator!=(const Stand& o) const { return !(*this == o); }
     };
     Stand stand();
+    // The same without throwing: false when it could not be read.
+    bool standLesen(Stand& s) noexcept;
 
     // Transactions nest; an inner level is a savepoint.
     void beginTrans();
@@ -155,6 +161,10 @@ private:
     // The undo steps of onRollback, each with the level it was made at.
     std::vector<std::pair<int, std::function<void()>>> undo_;
     QHash<QString, sqlite3_stmt*> stmtCache_;
+    // What stand() runs, prepared once.
+    sqlite3_stmt* standFremd_ = nullptr;
+    sqlite3_stmt* standSchema_ = nullptr;
+    qint64 zurueck_ = 0;
 };
 
 // All or nothing: rolls back on destruction unless committed.

@@ -242,8 +242,16 @@ void loadRows(RecordsetData& d)
     d.indexes.clear();
     d.deletedCount = 0;
     std::vector<ColumnTexts> texts(d.cols.size());
+    d.lesestand.reset();
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        // Taken inside the read that the first row opened: the rows and the
+        // mark show one and the same state. Only a set of one table is
+        // written, and only the main file's mark counts.
+        if (d.rows.empty() && d.updatable && !d.table.contains(QLatin1Char('.'))) {
+            Database::Stand s;
+            if (d.db->standLesen(s)) d.lesestand = s;
+        }
         Row& r = d.rows.emplace_back();
         r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : 0;
         r.v.reserve(d.cols.size());
@@ -252,6 +260,7 @@ void loadRows(RecordsetData& d)
     }
     if (rc != SQLITE_DONE) {
         d.rows.clear();
+        d.lesestand.reset();
         d.db->throwError(rc, d.source);
     }
     d.live = int(d.rows.size());

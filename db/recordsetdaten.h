@@ -107,6 +107,10 @@ struct RecordsetData {
     // stood when the rows were read (see umgebaut). Its rowid is 0 when there
     // was none.
     Row tischnachbar;
+    // The database's mark in the read that read the rows, carried on by this
+    // set's own writes. While the database still shows it, every row here
+    // holds what the database holds, and a write needs no comparison.
+    std::optional<Database::Stand> lesestand;
     int live = 0;
     int deletedCount = 0;
     Fetch fetch = Fetch::OnOpen;
@@ -161,6 +165,28 @@ struct RecordsetData {
     // With nullGelesen, a column read as NULL (nullGelesen[j] for
     // gelesen[j]) is compared without a value.
     QString gelesenBedingung(const char* nullGelesen = nullptr) const;
+
+    // Whether the database still shows the mark of the read: then every row
+    // here holds what the database holds. Once it does not, it never will
+    // again, and the mark is dropped.
+    bool unveraendertSeitDemLesen()
+    {
+        if (!lesestand) return false;
+        Database::Stand s;
+        if (db->standLesen(s) && s == *lesestand) return true;
+        lesestand.reset();
+        return false;
+    }
+    // After a write of this set's own, given the count of changed rows
+    // before it: the mark is carried on when the write changed its one row
+    // and nothing else.
+    void eigeneZeileGeschrieben(qint64 zeilenVorher)
+    {
+        if (lesestand && qint64(sqlite3_total_changes64(db->handle())) == zeilenVorher + 1)
+            lesestand->eigen += 1;
+        else
+            lesestand.reset();
+    }
 
     // A field of a row set to a value, its index kept.
     void setzeWert(int slot, int col, QVariant v)

@@ -563,7 +563,9 @@ void Recordset::update()
             Bindung binde(d, st);
             for (int i : felder) binde(c.buf[i]);
             if (!binde.binden()) vorhergesagt = false;
+            const qint64 zeilenVorher = sqlite3_total_changes64(d.db->handle());
             d.db->stepDone(st, d.table);
+            d.eigeneZeileGeschrieben(zeilenVorher);
         }
         Row r;
         r.rowid = sqlite3_last_insert_rowid(d.db->handle());
@@ -594,10 +596,23 @@ void Recordset::update()
             std::optional<Transaction> tx;
             if (d.db->transactionLevel() == 0) tx.emplace(*d.db);
             qint64 rowid = r.rowid;
-            // Mostly the row read holds what was read: the write itself
-            // asks.
+            // Where nothing changed in the database since the read (or this
+            // set's own last write), the row holds what was read: it is
+            // written by its rowid alone.
+            const qint64 zeilenVorher = sqlite3_total_changes64(d.db->handle());
+            const bool unveraendert = d.unveraendertSeitDemLesen();
             bool geschrieben;
-            {
+            if (unveraendert) {
+                sqlite3_stmt* st = d.writeStatement(false, c.dirty);
+                Bindung binde(d, st);
+                for (int i : felder) binde(c.buf[i]);
+                binde.zeile(r.rowid);
+                if (!binde.binden()) vorhergesagt = false;
+                d.db->stepDone(st, d.table);
+                geschrieben = d.db->rowsAffected() == 1;
+            } else {
+                // Mostly the row read holds what was read: the write itself
+                // asks.
                 sqlite3_stmt* st = d.bedingteAenderung(c.dirty, r);
                 Bindung binde(d, st);
                 for (int i : felder) binde(c.buf[i]);
@@ -624,6 +639,10 @@ void Recordset::update()
                 }
                 if (d.db->rowsAffected() != 1) raise(errRecordDeleted);
             }
+            if (geschrieben)
+                d.eigeneZeileGeschrieben(zeilenVorher);
+            else
+                d.lesestand.reset();
             std::vector<std::pair<int, QVariant>> vorher;
             vorher.reserve(felder.size());
             for (int i : felder) {
@@ -669,8 +688,13 @@ void Recordset::deleteRow()
         binde(QVariant(qlonglong(r.rowid)));
         for (int i : d.gelesen) binde(r.v[size_t(i)]);
         binde.binden();
+        const qint64 zeilenVorher = sqlite3_total_changes64(d.db->handle());
         d.db->stepDone(st, d.table);
         geloescht = d.db->rowsAffected() == 1;
+        if (geloescht)
+            d.eigeneZeileGeschrieben(zeilenVorher);
+        else
+            d.lesestand.reset();
     }
     bool gone = false;
     if (!geloescht) {

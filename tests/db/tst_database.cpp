@@ -385,6 +385,12 @@ private slots:
         QTest::addColumn<int>("fehler");
         QTest::addColumn<QString>("danach");       // Name|Info of every row, by name
         QTest::addColumn<bool>("eineZeile");       // the record set reads "b" alone
+        // Who changes it: another program, or another window of this program
+        // through the same connection; and whether the record set wrote the
+        // row itself before (the same value again), so that it goes on from
+        // its own write.
+        QTest::addColumn<bool>("eigeneVerbindung");
+        QTest::addColumn<bool>("vorherGeschrieben");
         struct Fall {
             const char* aenderung;
             bool loeschen;
@@ -428,17 +434,20 @@ private slots:
             {"zwillingNachbar", false, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
             {"zwillingNachbar", true, errRecordChanged, errRecordChanged, "a|fremd b| b2|", "a|fremd b| b2|"},
         };
-        for (const char* art : {"genannt", "Index", "keiner"})
-            for (const bool eine : {false, true})
-                for (const Fall& f : faelle) {
-                    const bool ohne = QLatin1String(art) == QLatin1String("keiner");
-                    if (ohne && eine) continue;
-                    QTest::addRow("%s, %s, %s%s", art, f.aenderung, f.loeschen ? "löschen" : "ändern",
-                                  eine ? ", eine Zeile gelesen" : "")
-                        << QString::fromLatin1(art) << QString::fromLatin1(f.aenderung) << f.loeschen
-                        << (ohne ? f.ohne : f.mitSchluessel) << QString::fromUtf8(ohne ? f.danachOhne : f.danachMit)
-                        << eine;
-                }
+        for (const bool eigen : {false, true})
+            for (const bool vorher : {false, true})
+                for (const char* art : {"genannt", "Index", "keiner"})
+                    for (const bool eine : {false, true})
+                        for (const Fall& f : faelle) {
+                            const bool ohne = QLatin1String(art) == QLatin1String("keiner");
+                            if (ohne && eine) continue;
+                            QTest::addRow("%s%s, %s, %s, %s%s", eigen ? "dieses Programm" : "anderes Programm",
+                                          vorher ? " nach eigenem Schreiben" : "", art, f.aenderung,
+                                          f.loeschen ? "löschen" : "ändern", eine ? ", eine Zeile gelesen" : "")
+                                << QString::fromLatin1(art) << QString::fromLatin1(f.aenderung) << f.loeschen
+                                << (ohne ? f.ohne : f.mitSchluessel)
+                                << QString::fromUtf8(ohne ? f.danachOhne : f.danachMit) << eine << eigen << vorher;
+                        }
     }
     void writesFindTheirRecordByItsKey()
     {
@@ -448,6 +457,8 @@ private slots:
         QFETCH(int, fehler);
         QFETCH(QString, danach);
         QFETCH(bool, eineZeile);
+        QFETCH(bool, eigeneVerbindung);
+        QFETCH(bool, vorherGeschrieben);
         QTemporaryDir dir;
         auto d = Database::create(dir.filePath(QStringLiteral("t.mdb")));
         QList<IndexDef> indexe;
@@ -462,7 +473,11 @@ private slots:
                                         RecordsetType::Dynaset);
         if (schluessel == QLatin1String("genannt")) rs.setKeyFields({QStringLiteral("Name")});
         QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
-        // Another program, in a process of its own.
+        if (vorherGeschrieben) {
+            rs.edit();
+            rs.setValue(QStringLiteral("Info"), QVariant());
+            rs.update();
+        }
         const qint64 zeile = d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong();
         QList<qortest::FremdeAnweisung> anweisungen;
         if (aenderung == QLatin1String("geloescht")) {
@@ -503,7 +518,14 @@ private slots:
                         << qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (_rowid_, Name, Info) VALUES (?, ?, ?)"),
                                                     {zeile, QStringLiteral("c"), QStringLiteral("anders")}};
         }
-        QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
+        if (eigeneVerbindung) {
+            Transaction t(*d);
+            for (const qortest::FremdeAnweisung& a : std::as_const(anweisungen)) d->execute(a.sql, a.werte);
+            t.commit();
+        } else {
+            // Another program, in a process of its own.
+            QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
+        }
         if (aenderung == QLatin1String("umgebaut"))
             QVERIFY(d->scalar(QStringLiteral("SELECT _rowid_ FROM T WHERE Name = 'b'")).toLongLong() != zeile);
         if (loeschen) {
@@ -585,6 +607,77 @@ private slots:
         QCOMPARE(rs.changedSinceRead(), 0);
         rs.deleteRow();
         QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    }
+
+    // A set that read a change another set of this program then took back
+    // (its transaction or its savepoint rolled back) no longer holds what
+    // the database holds: its write of that row is refused, a row nobody
+    // changed is written, and after a fresh read it writes again.
+    void readOfARolledBackChange_data()
+    {
+        QTest::addColumn<bool>("sicherungspunkt");
+        QTest::newRow("Transaktion") << false;
+        QTest::newRow("Sicherungspunkt") << true;
+    }
+    void readOfARolledBackChange()
+    {
+        QFETCH(bool, sicherungspunkt);
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        Recordset eins = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        std::optional<Transaction> aussen;
+        if (sicherungspunkt) aussen.emplace(*d);
+        std::optional<Recordset> zwei;
+        {
+            Transaction t(*d);
+            QVERIFY(eins.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+            eins.edit();
+            eins.setValue(QStringLiteral("Name"), QStringLiteral("b neu"));
+            eins.update();
+            zwei = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+            QVERIFY(zwei->findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b neu")}));
+        }
+        if (aussen) aussen->commit();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T WHERE Name = 'b'")).toInt(), 1);
+        zwei->edit();
+        zwei->setValue(QStringLiteral("Name"), QStringLiteral("b zwei"));
+        QCOMPARE(errorOf([&] { zwei->update(); }), int(errRecordChanged));
+        zwei->cancelUpdate();
+        QVERIFY(zwei->findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
+        zwei->edit();
+        zwei->setValue(QStringLiteral("Name"), QStringLiteral("a zwei"));
+        zwei->update();
+        zwei->requery();
+        QVERIFY(zwei->findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        zwei->edit();
+        zwei->setValue(QStringLiteral("Name"), QStringLiteral("b zwei"));
+        zwei->update();
+        QCOMPARE(column(*zwei, QStringLiteral("Name")), (QStringList{QStringLiteral("a zwei"), QStringLiteral("b zwei")}));
+        // The set whose own write was taken back writes its row again.
+        QCOMPARE(eins.text(QStringLiteral("Name")), QStringLiteral("b"));
+        QCOMPARE(errorOf([&] { eins.edit(); eins.setValue(QStringLiteral("Name"), QStringLiteral("b eins")); eins.update(); }),
+                 int(errRecordChanged));
+    }
+
+    // A write that changes other rows too (a trigger another program put
+    // on the table): those rows no longer hold what was read.
+    void writeThatChangesOtherRows()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        d->execute(QStringLiteral("CREATE TRIGGER Mit AFTER UPDATE ON T WHEN NEW.Name <> 'a' "
+                                  "BEGIN UPDATE T SET Name = 'a mit' WHERE Name = 'a'; END"));
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("b neu"));
+        rs.update();
+        QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("a")}));
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("a neu"));
+        QCOMPARE(errorOf([&] { rs.update(); }), int(errRecordChanged));
     }
 
     // A write that is not read back holds what the database stored too: a
