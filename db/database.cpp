@@ -105,7 +105,14 @@ Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path))
     registerFunctions();
     // Every rollback of a transaction, ours or SQLite's own after an error,
     // takes changes back without counting them as changed rows.
-    sqlite3_rollback_hook(db_, [](void* p) { ++static_cast<Database*>(p)->zurueck_; }, this);
+    sqlite3_rollback_hook(
+        db_,
+        [](void* p) {
+            auto* self = static_cast<Database*>(p);
+            ++self->zurueck_;
+            self->fremdGesperrt_ = -1;
+        },
+        this);
 }
 
 Database::~Database()
@@ -462,26 +469,38 @@ int pragmaZahl(sqlite3* db, sqlite3_stmt*& st, const char* sql, qint64& wert)
 
 }  // namespace
 
-bool Database::standLesen(Stand& s) noexcept
+int Database::standLesen(Stand& s, const char*& sql) noexcept
 {
-    if (!db_) return false;
-    if (pragmaZahl(db_, standFremd_, "PRAGMA data_version", s.fremd) != SQLITE_OK) return false;
-    if (pragmaZahl(db_, standSchema_, "PRAGMA schema_version", s.schema) != SQLITE_OK) return false;
+    // Inside a transaction of ours the write lock is held from its BEGIN
+    // IMMEDIATE on: no other connection commits until it ends, so the count
+    // of their commits is read once per transaction.
+    const bool gesperrt = transLevel_ > 0 && !sqlite3_get_autocommit(db_);
+    if (gesperrt && fremdGesperrt_ >= 0) {
+        s.fremd = fremdGesperrt_;
+    } else {
+        sql = "PRAGMA data_version";
+        if (const int rc = pragmaZahl(db_, standFremd_, sql, s.fremd)) return rc;
+        if (gesperrt) fremdGesperrt_ = s.fremd;
+    }
+    sql = "PRAGMA schema_version";
+    if (const int rc = pragmaZahl(db_, standSchema_, sql, s.schema)) return rc;
     s.eigen = qint64(sqlite3_total_changes64(db_));
     s.zurueck = zurueck_;
-    return true;
+    return SQLITE_OK;
+}
+
+bool Database::standLesen(Stand& s) noexcept
+{
+    const char* sql = nullptr;
+    return db_ && standLesen(s, sql) == SQLITE_OK;
 }
 
 Database::Stand Database::stand()
 {
     if (!db_) raise(errGeneral);
     Stand s;
-    int rc = pragmaZahl(db_, standFremd_, "PRAGMA data_version", s.fremd);
-    if (rc != SQLITE_OK) throwError(rc, QStringLiteral("PRAGMA data_version"));
-    rc = pragmaZahl(db_, standSchema_, "PRAGMA schema_version", s.schema);
-    if (rc != SQLITE_OK) throwError(rc, QStringLiteral("PRAGMA schema_version"));
-    s.eigen = qint64(sqlite3_total_changes64(db_));
-    s.zurueck = zurueck_;
+    const char* sql = nullptr;
+    if (const int rc = standLesen(s, sql)) throwError(rc, QString::fromLatin1(sql));
     return s;
 }
 
@@ -564,6 +583,7 @@ void Database::dropTable(const QString& name)
 
 void Database::beginTrans()
 {
+    if (transLevel_ == 0) fremdGesperrt_ = -1;
     if (transLevel_ == 0)
         execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -580,8 +600,10 @@ void Database::commitTrans()
         execute(QStringLiteral("RELEASE qor_sp%1").arg(transLevel_ - 1));
     --transLevel_;
     // Stored for good, or now part of the enclosing level's changes.
-    if (transLevel_ == 0)
+    if (transLevel_ == 0) {
         undo_.clear();
+        fremdGesperrt_ = -1;
+    }
     else
         for (auto& u : undo_) u.first = std::min(u.first, transLevel_);
 }
@@ -601,9 +623,10 @@ void Database::rollback()
         undo_.pop_back();
         undo();
     }
-    if (transLevel_ == 0)
+    if (transLevel_ == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    else
+        fremdGesperrt_ = -1;
+    } else
     {
         ++zurueck_;
         execute(QStringLiteral("ROLLBACK TO qor_sp%1").arg(transLevel_));

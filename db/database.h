@@ -165,6 +165,10 @@ private:
     sqlite3_stmt* standFremd_ = nullptr;
     sqlite3_stmt* standSchema_ = nullptr;
     qint64 zurueck_ = 0;
+    // Other connections' commits as read inside the transaction now open
+    // (-1: not read in it).
+    qint64 fremdGesperrt_ = -1;
+    int standLesen(Stand& s, const char*& sql) noexcept;
 };
 
 // All or nothing: rolls back on destruction unless committed.
