@@ -331,6 +331,31 @@ qortest::EchteMeldungen::Wahl antwortwahl(const QStringList& fragen)
     };
 }
 
+// The command given with the real message window, answered as on the
+// unchanged plant: what the window showed once every window of the command
+// is closed again and the program is idle.
+struct Gegeben {
+    QStringList prompts;     // every text shown
+    QStringList meldungen;   // the messages that were no question
+    QStringList gemeldet;    // those, and the questions the unchanged plant did not ask
+};
+void mitEchtenMeldungen(befehle::Befehl& b, const Referenz& referenz, Gegeben& g)
+{
+    qortest::EchteMeldungen meldungen;
+    meldungen.antworte(b.antworten(false));
+    meldungen.waehle(antwortwahl(referenz.fragen));
+    b.ausfuehren();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(keinFensterOffen(b));
+    QVERIFY(qortest::warteAufRuhe());
+    QVERIFY(keinFensterOffen(b));
+    g.prompts = meldungen.prompts;
+    g.meldungen = meldungen.meldungen();
+    g.gemeldet = g.meldungen;
+    for (const QString& f : fragenVon(meldungen))
+        if (!referenz.fragen.contains(f)) g.gemeldet << f;
+}
+
 // What a command stores with the value of the record's changed column as
 // it is now where it stores the value it read (a name taken over).
 QList<qortest::Zeilenaenderung> mitFeldwert(QList<qortest::Zeilenaenderung> aenderung, const QString& alt, const QString& neu)
@@ -512,21 +537,11 @@ private:
         const auto stand = qortest::tabellenStand(datenbank);
         if (!befehlsfenster()) befehlsfenster() = QApplication::activeWindow();
         const QPointer<QWidget> fenster = befehlsfenster();
-        QStringList prompts, gemeldet;
-        {
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b.antworten(false));
-            meldungen.waehle(antwortwahl(referenz.fragen));
-            b.ausfuehren();
-            if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen(b));
-            QVERIFY(qortest::warteAufRuhe());
-            QVERIFY(keinFensterOffen(b));
-            prompts = meldungen.prompts;
-            gemeldet = meldungen.meldungen();
-            for (const QString& f : fragenVon(meldungen))
-                if (!referenz.fragen.contains(f)) gemeldet << f;
-        }
+        Gegeben g;
+        mitEchtenMeldungen(b, referenz, g);
+        if (QTest::currentTestFailed()) return;
+        const QStringList& prompts = g.prompts;
+        const QStringList& gemeldet = g.gemeldet;
         QCOMPARE(core::Laufmarke::lebende(), 0);
         if (a.dieselbeZeile()) {
             // The very row changed in the other window: refused once,
@@ -870,27 +885,19 @@ private:
         const QString datenbank = b.datenbank(fx);
         bool geschrieben = false;
         QMap<QString, QByteArray> stand;
-        QStringList prompts, gemeldet;
+        Gegeben g;
         {
             qortest::BeiDerFrage frage(b.frageDesEingriffs(), [&] {
                 geschrieben = qortest::anderesProgrammSchreibt(datenbank, a.anweisungen);
                 stand = qortest::tabellenStand(datenbank);
             });
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b.antworten(false));
-            meldungen.waehle(antwortwahl(referenz.fragen));
-            b.ausfuehren();
+            mitEchtenMeldungen(b, referenz, g);
             if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen(b));
-            QVERIFY(qortest::warteAufRuhe());
-            QVERIFY(keinFensterOffen(b));
             QVERIFY2(frage.getan(), "Der Befehl stellte seine Frage nicht");
             QVERIFY2(geschrieben, "Das andere Programm konnte nicht schreiben, während die Frage wartete");
-            prompts = meldungen.prompts;
-            gemeldet = meldungen.meldungen();
-            for (const QString& f : fragenVon(meldungen))
-                if (!referenz.fragen.contains(f)) gemeldet << f;
         }
+        const QStringList& prompts = g.prompts;
+        const QStringList& gemeldet = g.gemeldet;
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | "));
         if (a.meldung.isEmpty()) {
@@ -912,17 +919,11 @@ private:
         if (QTest::currentTestFailed()) return;
         // Given again, with nothing changed meanwhile: it works.
         const auto vorher = qortest::tabellenStand(datenbank);
-        {
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b.antworten(false));
-            meldungen.waehle(antwortwahl(referenz.fragen));
-            b.ausfuehren();
-            if (QTest::currentTestFailed()) return;
-            QVERIFY(keinFensterOffen(b));
-            QVERIFY(qortest::warteAufRuhe());
-            KEINE_FALSCHE_WEIGERUNG(meldungen.prompts, QStringLiteral("Noch einmal"));
-            for (const QString& m : meldungen.meldungen()) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
-        }
+        Gegeben nochmals;
+        mitEchtenMeldungen(b, referenz, nochmals);
+        if (QTest::currentTestFailed()) return;
+        KEINE_FALSCHE_WEIGERUNG(nochmals.prompts, QStringLiteral("Noch einmal"));
+        for (const QString& m : std::as_const(nochmals.meldungen)) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
         QVERIFY2(!qortest::geaenderteTabellen(vorher, qortest::tabellenStand(datenbank)).isEmpty(),
                  "Noch einmal gegeben, speicherte der Befehl nichts");
     }
@@ -1122,21 +1123,13 @@ private:
     void nochEinmal(befehle::Befehl& b, const Lauf& lauf, const Referenz& referenz)
     {
         const auto vorher = qortest::zeilenStand(lauf.datenbank);
-        QStringList prompts;
-        {
-            qortest::EchteMeldungen meldungen;
-            meldungen.antworte(b.antworten(false));
-            meldungen.waehle(antwortwahl(referenz.fragen));
-            b.ausfuehren();
-            if (QTest::currentTestFailed()) {
-                qWarning("beim zweiten Mal");
-                return;
-            }
-            QVERIFY(keinFensterOffen(b));
-            QVERIFY(qortest::warteAufRuhe());
-            QVERIFY(keinFensterOffen(b));
-            prompts = meldungen.prompts;
+        Gegeben g;
+        mitEchtenMeldungen(b, referenz, g);
+        if (QTest::currentTestFailed()) {
+            qWarning("beim zweiten Mal");
+            return;
         }
+        const QStringList& prompts = g.prompts;
         const QList<qortest::Zeilenaenderung> zweite =
             ungesalzen(qortest::geaenderterInhalt(vorher, qortest::zeilenStand(lauf.datenbank)));
         QList<qortest::Zeilenaenderung> erlaubt = erlaubteZeilen(referenz.aenderung, lauf);
