@@ -14,11 +14,13 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <memory>
+#include <sqlite3.h>
 #include <tuple>
 
 #include "core/hauptfenster.h"
 #include "core/laufmarke.h"
 #include "core/messages.h"
+#include "db/database.h"
 #include "repairorders/frmErfassungAllgemein.h"
 #include "tests/app/streifzugfehler.h"
 #include "tests/app/streifzughand.h"
@@ -202,6 +204,10 @@ Laeufer::Laeufer(quint64 saat, int schritte, Protokoll& protokoll)
 
 Laeufer::~Laeufer()
 {
+    try {
+        if (const auto d = db::Database::program(); d && d->isOpen()) sqlite3_update_hook(d->handle(), nullptr, nullptr);
+    } catch (const std::exception&) {
+    }
     if (qApp) qApp->removeEventFilter(this);
     if (g_laeufer == this) g_laeufer = nullptr;
 }
@@ -280,7 +286,11 @@ bool Laeufer::eventFilter(QObject* o, QEvent* e)
             if (w->isWindow() && !istAufklapper(w) && !msg::istMeldungsfenster(w) && w->windowType() != Qt::SplashScreen) {
                 if (!fremdBeimZeigen_.contains(w)) {
                     fremdBeimZeigen_.insert(w, fremdZaehler_);
-                    connect(w, &QObject::destroyed, this, [this, w] { fremdBeimZeigen_.remove(w); });
+                    loescherBeimZeigen_.insert(w, int(eigeneLoescher_.size()));
+                    connect(w, &QObject::destroyed, this, [this, w] {
+                        fremdBeimZeigen_.remove(w);
+                        loescherBeimZeigen_.remove(w);
+                    });
                 }
                 ++fensterAufgegangen_;
                 aufgegangeneFenster_ << (qobject_cast<QFileDialog*>(w) || w->objectName() == QLatin1String("hilfsprozessWarten")
@@ -407,8 +417,32 @@ void Laeufer::aktiviere(QWidget* w)
     if (w && QApplication::activeWindow() != w && !istAufklapper(w)) QApplication::setActiveWindow(w);
 }
 
+void Laeufer::eigeneLoeschungenZaehlen()
+{
+    if (eigeneLoeschungen_ != loeschungenGezaehlt_) {
+        eigeneLoescher_ << schrittFenster_;
+        loeschungenGezaehlt_ = eigeneLoeschungen_;
+    }
+    // Set again each time: the program may have opened its connection anew.
+    try {
+        if (const auto d = db::Database::program(); d && d->isOpen())
+            sqlite3_update_hook(
+                d->handle(),
+                [](void* p, int art, const char*, const char*, sqlite3_int64) {
+                    if (art == SQLITE_DELETE) ++static_cast<Laeufer*>(p)->eigeneLoeschungen_;
+                },
+                this);
+    } catch (const std::exception&) {
+    }
+}
+
 void Laeufer::schritt(const QString& fenster, const QString& text)
 {
+    // What the step before deleted, it deleted in its window; a message
+    // answered belongs to the window whose command asked.
+    eigeneLoeschungenZaehlen();
+    if (QWidget* a = QApplication::activeWindow(); a && !msg::istMeldungsfenster(a) && !istAufklapper(a) && !qobject_cast<QMenu*>(a))
+        schrittFenster_ = a;
     ++gegangen_;
     letzterSchritt_ = fenster.isEmpty() ? text : fenster + QStringLiteral(": ") + text;
     // A path in a message names the walk's own folder: in words the same on every run.

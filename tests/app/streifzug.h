@@ -385,6 +385,17 @@ private:
     // The other program's writes before each window was shown: a window
     // shown since its last write read what the database holds.
     QHash<QWidget*, int> fremdBeimZeigen_;
+    // Rows this program itself deleted (counted by an update hook on its
+    // connection), each step that deleted some with the window it acted in,
+    // and how many such steps there were when each window was shown: a
+    // refusal that says its record is gone is true when another window of
+    // this program deleted rows since.
+    qint64 eigeneLoeschungen_ = 0;
+    qint64 loeschungenGezaehlt_ = 0;
+    QPointer<QWidget> schrittFenster_;
+    QList<QPointer<QWidget>> eigeneLoescher_;
+    QHash<QWidget*, int> loescherBeimZeigen_;
+    void eigeneLoeschungenZaehlen();
     int antwortSchritte_ = 0;             // steps that answered a message or were the other program's
     int fensterAufgegangen_ = 0;          // windows shown so far, messages and menus not counted
     QStringList aufgegangeneFenster_;     // and their names, in that order

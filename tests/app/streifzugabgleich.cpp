@@ -314,13 +314,25 @@ void Laeufer::ablehnungOhneFremdes(QWidget* meldung, QWidget* fenster, const QSt
     // that takes its record from another's list (the master data of the
     // entry the tree shows) may hold what that one read before.
     int gelesen = fremdZaehler_;
+    eigeneLoeschungenZaehlen();
+    int loescherGelesen = int(eigeneLoescher_.size());
     QStringList kette;
+    QList<QWidget*> fensterDerKette;
     for (QWidget* w = fenster; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
         gelesen = qMin(gelesen, fremdBeimZeigen_.value(w, 0));
+        loescherGelesen = qMin(loescherGelesen, loescherBeimZeigen_.value(w, 0));
         kette << QLatin1Char('\'') + fensterName(w) + QLatin1Char('\'');
+        fensterDerKette << w;
         if (kette.size() > 20) break;
     }
     if (!fenster || gelesen < fremdZaehler_) return;
+    // Another window of this program deleted rows since: "gone" is true,
+    // as long as it blames no other program.
+    static const QRegularExpression weg(QStringLiteral("nicht mehr vorhanden|gelöscht"));
+    static const QRegularExpression anderesProgramm(QStringLiteral("andere[ns]? Programm"));
+    if (weg.match(text).hasMatch() && !anderesProgramm.match(text).hasMatch())
+        for (int i = loescherGelesen; i < eigeneLoescher_.size(); ++i)
+            if (!fensterDerKette.contains(eigeneLoescher_[i].data())) return;
     static const QRegularExpression nummer(QStringLiteral("\\(Fehler (3167|3197)\\)"));
     const QString zahl = nummer.match(text).captured(1);
     befund(QStringLiteral("Ablehnung ohne die Änderung eines anderen Programms seit dem Lesen des Fensters (Fehler %1) in %2, im "
