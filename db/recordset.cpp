@@ -248,7 +248,8 @@ void loadRows(RecordsetData& d)
         // Taken inside the read that the first row opened: the rows and the
         // mark show one and the same state. Only a set of one table is
         // written, and only the main file's mark counts.
-        if (d.rows.empty() && d.updatable && !d.table.contains(QLatin1Char('.'))) {
+        if (d.rows.empty() && d.updatable && !d.table.contains(QLatin1Char('.')) &&
+            RecordsetData::nurHauptdatei(d.db->handle())) {
             Database::Stand s;
             if (d.db->standLesen(s)) d.lesestand = s;
         }

@@ -166,6 +166,9 @@ struct RecordsetData {
     // gelesen[j]) is compared without a value.
     QString gelesenBedingung(const char* nullGelesen = nullptr) const;
 
+    // The mark counts the commits to the main file only: it holds while no
+    // other file is attached, under whose name a table could be found.
+    static bool nurHauptdatei(sqlite3* h) { return sqlite3_db_name(h, 2) == nullptr; }
     // Whether the database still shows the mark of the read: then every row
     // here holds what the database holds. Once it does not, it never will
     // again, and the mark is dropped.
@@ -173,7 +176,7 @@ struct RecordsetData {
     {
         if (!lesestand) return false;
         Database::Stand s;
-        if (db->standLesen(s) && s == *lesestand) return true;
+        if (nurHauptdatei(db->handle()) && db->standLesen(s) && s == *lesestand) return true;
         lesestand.reset();
         return false;
     }

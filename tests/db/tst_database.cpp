@@ -680,6 +680,29 @@ private slots:
         QCOMPARE(errorOf([&] { rs.update(); }), int(errRecordChanged));
     }
 
+    // A table of another file attached to the connection: another
+    // program's commit to that file is seen as well.
+    void rowOfAnAttachedFileChangedByAnother()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        const QString anderePfad = dir.filePath(QStringLiteral("anders.mdb"));
+        {
+            auto a = Database::create(anderePfad);
+            a->execute(QStringLiteral("CREATE TABLE U (Name VARCHAR(10), Info TEXT)"));
+            a->execute(QStringLiteral("INSERT INTO U (Name, Info) VALUES ('u', NULL)"));
+        }
+        d->execute(QStringLiteral("ATTACH DATABASE ? AS [anders]"), {anderePfad});
+        Recordset rs = d->openRecordset(QStringLiteral("SELECT * FROM U"), RecordsetType::Dynaset);
+        QVERIFY(rs.updatable());
+        QVERIFY(qortest::anderesProgrammSchreibt(anderePfad, {qortest::FremdeAnweisung{
+                                                                 QStringLiteral("UPDATE U SET Info = 'fremd'"), {}}}));
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("u neu"));
+        QCOMPARE(errorOf([&] { rs.update(); }), int(errRecordChanged));
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Name || Info FROM U")).toString(), QStringLiteral("ufremd"));
+    }
+
     // A write that is not read back holds what the database stored too: a
     // number written as text into a memo (which stores numbers as numbers),
     // a text that is not UTF-16, a new row's columns left out.
