@@ -256,6 +256,7 @@ private:
     QList<Kandidat> nachFremdBefehle(QWidget* f);
     void zeileUndKnopf(QAbstractItemView* v);
     void fremdPruefen();
+    void fremdGezeigtNehmen();
     // What another program changed outside the walk's own action is what the walk expects now.
     void fremdUebernehmen();
     // The key another program renumbered the row with key k of tabelle to; empty when it did not.

@@ -780,6 +780,9 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
     fremd_->gezeigtWerte.clear();
     fremd_->geprueft = gegangen_;
     fremd_->bis = gegangen_ + kWacheSchritte;
+    // Taken now as well: the steps of one command that follow may run
+    // before the walk's next round of checks.
+    fremdGezeigtNehmen();
     fremd_->ziel = ansicht;
     fremd_->zielSchluessel = k;
     fremd_->zielBis = gegangen_ + kZielSchritte;
@@ -831,6 +834,11 @@ void Laeufer::fremdPruefen()
             return;
         }
     }
+    fremdGezeigtNehmen();
+}
+
+void Laeufer::fremdGezeigtNehmen()
+{
     // What the windows show before the next step: the rows its command may
     // change, of the tables that hold rows of the other program's.
     QSet<QString> mitFremden;
