@@ -605,7 +605,9 @@ void Database::commitTrans()
         fremdGesperrt_ = -1;
     }
     else
-        for (auto& u : undo_) u.first = std::min(u.first, transLevel_);
+        // The steps are kept by their level, lowest first: only the last
+        // ones belong to the level that ended.
+        for (auto u = undo_.rbegin(); u != undo_.rend() && u->first > transLevel_; ++u) u->first = transLevel_;
 }
 
 void Database::onRollback(std::function<void()> undo)

@@ -591,7 +591,8 @@ QVariant Recordset::value(int index) const
 {
     const Cursor& c = cur();
     if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
-    if (c.mode != EditMode::None) return c.buf[index];
+    if (c.mode == EditMode::AddNew) return c.buf[index];
+    if (c.mode == EditMode::Edit) return c.dirty[size_t(index)] ? c.buf[index] : c.d->rows[c.pos].v[index];
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
     return c.d->rows[c.pos].v[index];

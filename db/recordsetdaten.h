@@ -122,6 +122,10 @@ struct RecordsetData {
     // Prepared writes, by the set of columns they write; an update's
     // statement names the row read and every value read for it.
     std::map<std::vector<bool>, sqlite3_stmt*> insertStmts, updateStmts;
+    // The update asked for last, and its columns (a loop writes one set of
+    // columns into row after row).
+    std::vector<bool> letzteMaske;
+    sqlite3_stmt* letztesUpdate = nullptr;
     // The updates that compare, by their kind: a flag for each column they
     // write, then one for each column read, whether its value read is NULL.
     std::map<std::vector<char>, sqlite3_stmt*> bedingteUpdates;
@@ -148,6 +152,7 @@ struct RecordsetData {
             for (auto& e : *m) sqlite3_finalize(e.second);
             m->clear();
         }
+        letztesUpdate = nullptr;
         bedingteAenderungenWeg();
         sqlite3_finalize(bedingtesLoeschen);
         bedingtesLoeschen = nullptr;
@@ -191,18 +196,17 @@ struct RecordsetData {
             lesestand.reset();
     }
 
-    // A field of a row set to a value, its index kept.
-    void setzeWert(int slot, int col, QVariant v)
+    // A field of a row set to a value, its index kept; the value it held.
+    QVariant tauscheWert(int slot, int col, QVariant v)
     {
-        QVariant& feld = rows[size_t(slot)].v[size_t(col)];
-        if (!indexes.contains(col)) {
-            feld = std::move(v);
-            return;
+        QVariant alt = std::exchange(rows[size_t(slot)].v[size_t(col)], std::move(v));
+        if (!indexes.isEmpty() && indexes.contains(col)) {
+            indexRemove(col, slot, alt);
+            indexInsert(col, slot);
         }
-        const QVariant old = std::exchange(feld, std::move(v));
-        indexRemove(col, slot, old);
-        indexInsert(col, slot);
+        return alt;
     }
+    void setzeWert(int slot, int col, QVariant v) { tauscheWert(slot, col, std::move(v)); }
 
     // A row gone from the rows (a rolled-back add) or there again (a
     // rolled-back delete).
@@ -354,6 +358,8 @@ struct Cursor {
     At at = At::Bof;
     int pos = -1;
     EditMode mode = EditMode::None;
+    // The values given: a new row's every field; an edited row's fields
+    // that are dirty (the others are the row's own).
     std::vector<QVariant> buf;
     std::vector<bool> dirty;
     bool noMatch = false;

@@ -18,10 +18,18 @@ namespace db {
 
 sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>& mask)
 {
+    if (!insert && letztesUpdate && mask == letzteMaske) {
+        sqlite3_reset(letztesUpdate);
+        return letztesUpdate;
+    }
     auto& cache = insert ? insertStmts : updateStmts;
     auto it = cache.find(mask);
     if (it != cache.end()) {
         sqlite3_reset(it->second);
+        if (!insert) {
+            letzteMaske = mask;
+            letztesUpdate = it->second;
+        }
         return it->second;
     }
     QStringList names;
@@ -47,6 +55,10 @@ sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>
     const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) db->throwError(rc, sql);
     cache.emplace(mask, st);
+    if (!insert) {
+        letzteMaske = mask;
+        letztesUpdate = st;
+    }
     return st;
 }
 
@@ -394,7 +406,7 @@ void Recordset::edit()
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
     c.mode = EditMode::Edit;
-    c.buf = c.d->rows[c.pos].v;
+    c.buf.assign(c.d->cols.size(), QVariant());
     c.dirty.assign(c.d->cols.size(), false);
 }
 
@@ -643,13 +655,16 @@ void Recordset::update()
                 d.eigeneZeileGeschrieben(zeilenVorher);
             else
                 d.lesestand.reset();
+            // The values given go into the row, the row's old ones into the
+            // undo step. The edit keeps its values while a step that may
+            // fail is still to come (the read back, the commit).
+            const bool bleibtBeiFehler = !vorhergesagt || tx;
             std::vector<std::pair<int, QVariant>> vorher;
             vorher.reserve(felder.size());
             for (int i : felder) {
-                vorher.emplace_back(i, r.v[i]);
-                QVariant neu = c.buf[i];
+                QVariant neu = bleibtBeiFehler ? c.buf[i] : std::move(c.buf[i]);
                 if (vorhergesagt) d.gespeichertAls(i, neu, &neu);
-                d.setzeWert(c.pos, i, std::move(neu));
+                vorher.emplace_back(i, d.tauscheWert(c.pos, i, std::move(neu)));
             }
             const qint64 rowidVorher = r.rowid;
             r.rowid = rowid;

@@ -965,6 +965,41 @@ private slots:
                 rs.edit();
                 rs.setValue(QStringLiteral("Name"), QStringLiteral("b2"));
                 rs.update();
+                {
+                    // A third level stored goes with the second, and that
+                    // with the first.
+                    Transaction dritte(*d);
+                    rs.addNew();
+                    rs.setValue(QStringLiteral("Name"), QStringLiteral("e"));
+                    rs.update();
+                    dritte.commit();
+                }
+                {
+                    Transaction dritte(*d);
+                    QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("e")}));
+                    rs.deleteRow();
+                }
+                QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "c", "e"}));
+                {
+                    Transaction dritte(*d);
+                    QVERIFY(rs.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("e")}));
+                    rs.edit();
+                    rs.setValue(QStringLiteral("Name"), QStringLiteral("e2"));
+                    rs.update();
+                    {
+                        Transaction vierte(*d);
+                        rs.addNew();
+                        rs.setValue(QStringLiteral("Name"), QStringLiteral("f"));
+                        rs.update();
+                        vierte.commit();
+                    }
+                    QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "c", "e2", "f"}));
+                    // (rolled back here: the fourth level stored in it with it)
+                }
+                QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "c", "e"}));
+                rs.moveFirst();
+                while (!rs.eof() && rs.text(QStringLiteral("Name")) != QLatin1String("e")) rs.moveNext();
+                rs.deleteRow();
                 inner.commit();
             }
             {
