@@ -965,13 +965,16 @@ private slots:
                 rs.edit();
                 rs.setValue(QStringLiteral("Name"), QStringLiteral("b2"));
                 rs.update();
+                const auto neu = [&rs](const QString& name) {
+                    rs.addNew();
+                    rs.setValue(QStringLiteral("Name"), name);
+                    rs.update();
+                };
                 {
                     // A third level stored goes with the second, and that
                     // with the first.
                     Transaction dritte(*d);
-                    rs.addNew();
-                    rs.setValue(QStringLiteral("Name"), QStringLiteral("e"));
-                    rs.update();
+                    neu(QStringLiteral("e"));
                     dritte.commit();
                 }
                 {
@@ -988,9 +991,7 @@ private slots:
                     rs.update();
                     {
                         Transaction vierte(*d);
-                        rs.addNew();
-                        rs.setValue(QStringLiteral("Name"), QStringLiteral("f"));
-                        rs.update();
+                        neu(QStringLiteral("f"));
                         vierte.commit();
                     }
                     QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{"b2", "c", "e2", "f"}));
