@@ -405,6 +405,11 @@ class TestBefehle : public QObject {
     Q_OBJECT
 
 private slots:
+    // The whole table runs on one day: a reference kept from before
+    // midnight meets rows run after it.
+    void initTestCase() { uhr_.emplace(QDateTime::currentDateTime()); }
+    void cleanupTestCase() { uhr_.reset(); }
+
     void gehaltenDannFrei_data()
     {
         QTest::addColumn<int>("nr");
@@ -1151,6 +1156,8 @@ private:
                             prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
                             qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
     }
+
+    std::optional<qortest::FixedClock> uhr_;
 };
 
 int main(int argc, char* argv[])
