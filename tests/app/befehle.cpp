@@ -159,6 +159,20 @@ QString editor(const QAbstractItemView* view)
     return QStringLiteral("kein Editor");
 }
 
+QString vorn()
+{
+    const auto beschreibe = [](const QWidget* w) {
+        return w ? name(w) + QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"') : QStringLiteral("keines");
+    };
+    QStringList sichtbar;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) sichtbar << beschreibe(w);
+    return QStringLiteral("aktiv: ") + beschreibe(QApplication::activeWindow()) + QStringLiteral("; modal: ") +
+           beschreibe(QApplication::activeModalWidget()) + QStringLiteral("; Popup: ") +
+           beschreibe(QApplication::activePopupWidget()) + QStringLiteral("; Fokus: ") + name(QApplication::focusWidget()) +
+           QStringLiteral("; sichtbar: ") + sichtbar.join(QStringLiteral(", "));
+}
+
 bool imVordergrund(QWidget* w, int grenzeMs)
 {
     const QPointer<QWidget> fenster(w ? w->window() : nullptr);

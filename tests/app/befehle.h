@@ -408,6 +408,9 @@ QStringList eintraege(const QComboBox* box);
 // application kept it (on a busy machine). A window not made active gets
 // what the user's click on it gives.
 bool imVordergrund(QWidget* w, int grenzeMs = qortest::kWarteGrenzeMs);
+// Which windows are in front, modal, open and have the focus: for the
+// message of a failed imVordergrund.
+QString vorn();
 
 // For laufen of a modal window: oeffnen opens the window (and returns when
 // it has closed); once the window called name is the active modal window,

@@ -422,7 +422,7 @@ public:
         exchange::setDateiDialog([this](bool, const QString&, const QString&) { return datei_; });
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(befehle::imVordergrund(fenster_));
+        QVERIFY2(befehle::imVordergrund(fenster_), qPrintable(befehle::vorn()));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         // The button the user clicks has the focus (a click gives it).
@@ -523,7 +523,7 @@ public:
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
         fenster_->activateWindow();
-        QVERIFY(befehle::imVordergrund(fenster_));
+        QVERIFY2(befehle::imVordergrund(fenster_), qPrintable(befehle::vorn()));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("Protokoll&Kopf"));
         QCOMPARE(fenster_->cmdDo->text(), QStringLiteral("ProtokollKopf importieren"));
         qortest::fokus(fenster_->DBGrid1);
@@ -674,7 +674,7 @@ public:
         QVERIFY(qortest::sqliteAusfuehren(altPfad_, {QStringLiteral("INSERT INTO [MaterialFile] VALUES ('M1', 'Zahnrad')")}));
         fenster_ = exchange::frmImport::zeig();
         QVERIFY(fenster_);
-        QVERIFY(befehle::imVordergrund(fenster_));
+        QVERIFY2(befehle::imVordergrund(fenster_), qPrintable(befehle::vorn()));
         qortest::waehleMenuepunkt(fenster_, QStringLiteral("&Import"), QStringLiteral("&MaterialFile"));
         QCOMPARE(fenster_->modell->rowCount(), 1);
         // The user has clicked the material's row.

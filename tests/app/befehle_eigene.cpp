@@ -80,7 +80,7 @@ public:
         }
         QVERIFY(m_);
         m_->activateWindow();
-        QVERIFY(befehle::imVordergrund(m_));
+        QVERIFY2(befehle::imVordergrund(m_), qPrintable(befehle::vorn()));
         QVERIFY(qortest::klickeOrdner(m_, QuotedKey(kopffeld(fx, QStringLiteral("FileAbove"), index_))));
         QVERIFY(qortest::klickeEintrag(m_, name_));
         qortest::EchteMeldungen meldungen;
@@ -92,7 +92,7 @@ public:
         // dialog has closed, in its own time; the user goes back to the
         // command's window only after that, or the desktop's late hand-back
         // takes the command's keys away from it.
-        QVERIFY(befehle::imVordergrund(m_));
+        QVERIFY2(befehle::imVordergrund(m_), qPrintable(befehle::vorn()));
         QVERIFY2(meldungen.meldungen().isEmpty(),
                  qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
         gespeichert(fx);
@@ -251,7 +251,7 @@ void isAuftragAusDemBefund(frmRueckmeldung& w)
 {
     befehle::inModalemFenster([&w] { klicke(w.cmdISAuftrag); }, QStringLiteral("frmErfassungAllgemein"), [] {
         frmErfassungAllgemein& e = frmErfassungAllgemein::instance();
-        QVERIFY(befehle::imVordergrund(&e));
+        QVERIFY2(befehle::imVordergrund(&e), qPrintable(befehle::vorn()));
         QCOMPARE(e.strAktIdentNr, QStringLiteral("P-001"));
         qortest::fokus(e.F->txtLohnkosten);
         qortest::markiere(e.F->txtLohnkosten);
@@ -282,14 +282,14 @@ public:
         qortest::EchteMeldungen meldungen;
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(befehle::imVordergrund(&w));
+            QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
             QCOMPARE(w.listRowCount(), 1);
             const QPoint p = w.lvListView->visualRect(w.lvListView->model()->index(0, 0)).center();
             QTest::mouseClick(w.lvListView->viewport(), Qt::LeftButton, {}, p);
             QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-001"));
             isAuftragAusDemBefund(w);
             if (QTest::currentTestFailed()) return;
-            QVERIFY(befehle::imVordergrund(&w));
+            QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
             qortest::fokus(w.txtZeit);
             qortest::markiere(w.txtZeit);
             qortest::tippe(w.txtZeit, QStringLiteral("1,5"));
@@ -320,7 +320,7 @@ public:
     void aendern(qortest::Fixture& fx, const qortest::Datensatz&) override
     {
         frmRueckmeldung& w = frmRueckmeldung::instance();
-        QVERIFY(befehle::imVordergrund(&w));
+        QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
         qortest::EchteMeldungen meldungen;
         isAuftragAusDemBefund(w);
         if (QTest::currentTestFailed()) return;

@@ -526,7 +526,7 @@ public:
         frm->setWindowModality(Qt::NonModal);
         frm->show();
         frm->activateWindow();
-        QVERIFY(befehle::imVordergrund(frm.get()));
+        QVERIFY2(befehle::imVordergrund(frm.get()), qPrintable(befehle::vorn()));
         ExplorerTree* tv = frm->tvTreeView;
         QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
         QVERIFY(werk);
@@ -678,7 +678,7 @@ class KatalogEigenschaften : public Katalog {
                                   QStringLiteral("frmKatalogEigenschaften"), [&] {
                                       dialog_ = qobject_cast<frmKatalogEigenschaften*>(QApplication::activeModalWidget());
                                       QVERIFY(dialog_);
-                                      QVERIFY(befehle::imVordergrund(dialog_));
+                                      QVERIFY2(befehle::imVordergrund(dialog_), qPrintable(befehle::vorn()));
                                       QLineEdit* box = dialog_->txtProp.first();
                                       QCOMPARE(box->text(), QStringLiteral("K-210"));
                                       QTest::mouseClick(box, Qt::LeftButton);
@@ -755,7 +755,7 @@ public:
         // a window the window system deactivated meanwhile (a busy machine,
         // after the menu) has ended the edit, as a desktop does when the
         // user turns to another window: the new entry is the current row.
-        QVERIFY(befehle::imVordergrund(frm.get()));
+        QVERIFY2(befehle::imVordergrund(frm.get()), qPrintable(befehle::vorn()));
         if (deaktiviert_ && deaktiviert_->anzahl > 0 && befehle::editor(frm->lvListView) == QLatin1String("kein Editor")) {
             QCOMPARE(frm->lvListView->selectedItem() ? frm->lvListView->selectedItem()->text(0) : QString(), name);
         } else {

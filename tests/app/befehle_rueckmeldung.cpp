@@ -43,7 +43,7 @@ namespace {
 void taste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     fenster->activateWindow();
-    QVERIFY(befehle::imVordergrund(fenster));
+    QVERIFY2(befehle::imVordergrund(fenster), qPrintable(befehle::vorn()));
     QWidget* f = fenster->focusWidget();
     QTest::keyClick(f ? f : fenster, key, mods);
 }
@@ -182,7 +182,7 @@ public:
     {
         befehle::inModalemFenster([this] { oeffnen(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(befehle::imVordergrund(&w));
+            QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             QCOMPARE(w.listText(2, 0), QStringLiteral("Pumpe P1"));
             const QModelIndex pumpe = w.lvListView->model()->index(1, 0);
@@ -271,7 +271,7 @@ protected:
         // thread is handled first, so that the activation asked for is the
         // one of now, not one the window manager has taken back meanwhile.
         QVERIFY(qortest::warteAufRuhe());
-        QVERIFY(befehle::imVordergrund(&w));
+        QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
         taste(&w, t, Qt::AltModifier);
         // The key reached its button, which is held down until the command
         // runs: a key that went nowhere would pass for a command that did
@@ -405,7 +405,7 @@ class ISAuftrag : public Rueckmeldung {
         gezeigt_.clear();
         befehle::wennModalesFenster([] { alt(Qt::Key_U); }, QStringLiteral("frmErfassungAllgemein"), [this] {
             frmErfassungAllgemein& w = frmErfassungAllgemein::instance();
-            QVERIFY(befehle::imVordergrund(&w));
+            QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
             gezeigt_ << w.strAktName + QLatin1Char('/') + w.strAktIdentNr + QLatin1Char('/') + w.strAktLaufendeNummer
                      << w.F->txtBeschreibung->toPlainText() << w.F->cmbAuftragsherkunft->currentText()
                      << w.F->cmbAuftragsart->currentText();
@@ -690,7 +690,7 @@ public:
     {
         befehle::inModalemFenster([] { frmRueckmeldung::instance().zeig(); }, QStringLiteral("frmRueckmeldung"), [&] {
             frmRueckmeldung& w = frmRueckmeldung::instance();
-            QVERIFY(befehle::imVordergrund(&w));
+            QVERIFY2(befehle::imVordergrund(&w), qPrintable(befehle::vorn()));
             QCOMPARE(w.tvTreeView->currentItem()->text(0), QStringLiteral("2024/05"));
             qortest::fokus(startfokus(w));
             tabelle();
