@@ -159,6 +159,9 @@ struct RecordsetData {
     }
 
     sqlite3_stmt* writeStatement(bool insert, const std::vector<bool>& mask);
+    // The prepared write for these columns, from insertStmts/updateStmts
+    // or prepared now.
+    sqlite3_stmt* schreibAnweisung(bool insert, const std::vector<bool>& mask);
     // "UPDATE … SET <mask> WHERE _rowid_=? AND <each column read> IS ?",
     // and the same as a DELETE: the write lands only where the row read
     // holds every value read, compared byte for byte. The update compares

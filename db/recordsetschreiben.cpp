@@ -18,18 +18,22 @@ namespace db {
 
 sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>& mask)
 {
-    if (!insert && letztesUpdate && mask == letzteMaske) {
+    if (insert) return schreibAnweisung(true, mask);
+    if (!letztesUpdate || mask != letzteMaske) {
+        letztesUpdate = schreibAnweisung(false, mask);
+        letzteMaske = mask;
+    } else {
         sqlite3_reset(letztesUpdate);
-        return letztesUpdate;
     }
+    return letztesUpdate;
+}
+
+sqlite3_stmt* RecordsetData::schreibAnweisung(bool insert, const std::vector<bool>& mask)
+{
     auto& cache = insert ? insertStmts : updateStmts;
     auto it = cache.find(mask);
     if (it != cache.end()) {
         sqlite3_reset(it->second);
-        if (!insert) {
-            letzteMaske = mask;
-            letztesUpdate = it->second;
-        }
         return it->second;
     }
     QStringList names;
@@ -55,10 +59,6 @@ sqlite3_stmt* RecordsetData::writeStatement(bool insert, const std::vector<bool>
     const int rc = sqlite3_prepare_v3(db->handle(), u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) db->throwError(rc, sql);
     cache.emplace(mask, st);
-    if (!insert) {
-        letzteMaske = mask;
-        letztesUpdate = st;
-    }
     return st;
 }
 
