@@ -165,12 +165,18 @@ QString vorn()
         return w ? name(w) + QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"') : QStringLiteral("keines");
     };
     QStringList sichtbar;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) sichtbar << beschreibe(w);
+    QList<QWidget*> fenster;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            sichtbar << beschreibe(w);
+            fenster << w;
+        }
+    const QString x = qortest::fenstermanagerSicht(fenster);
     return QStringLiteral("aktiv: ") + beschreibe(QApplication::activeWindow()) + QStringLiteral("; modal: ") +
            beschreibe(QApplication::activeModalWidget()) + QStringLiteral("; Popup: ") +
            beschreibe(QApplication::activePopupWidget()) + QStringLiteral("; Fokus: ") + name(QApplication::focusWidget()) +
-           QStringLiteral("; sichtbar: ") + sichtbar.join(QStringLiteral(", "));
+           QStringLiteral("; sichtbar: ") + sichtbar.join(QStringLiteral(", ")) +
+           (x.isEmpty() ? QString() : QStringLiteral("; ") + x);
 }
 
 bool imVordergrund(QWidget* w, int grenzeMs)

@@ -10,6 +10,7 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/frmKatalogEigenschaften.h"
 #include "print/PrinterF.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 namespace qortest {
@@ -89,12 +90,14 @@ inline void loginAs(const QString& name, const QString& level)
 }
 
 // Runs body while the catalog window is shown by zeig (instead of the modal
-// loop); the runner is removed afterwards.
+// loop); the runner is removed afterwards. The window closed, it returns once
+// the window manager has let go of it, so that it may be shown again.
 inline void whileShown(frmKatalog& frm, bool selectMode, const std::function<void(frmKatalog&)>& body)
 {
     frmKatalog::setModalRunner(body);
     frm.zeig(nullptr, selectMode);
     frmKatalog::setModalRunner({});
+    if (!frm.isVisible() && !zurueckgezogen(&frm)) qWarning("the window manager kept the closed window");
 }
 
 // Removes the test seams of the catalog windows, the dialog and the preview.

@@ -5,7 +5,6 @@
 // desktop's window manager: QOR_TEST_MIT_FENSTERMANAGER.
 #include <QPointer>
 #include <QtTest>
-#include <xcb/xcb.h>
 
 #include "core/messages.h"
 #include "explorer/modExplorerStd.h"
@@ -23,25 +22,7 @@ const QString kHalle = QStringLiteral("0000000001");
 // (or Alt+F4) does: the manager sends the window WM_DELETE_WINDOW.
 bool schliessfeld(QWidget* w)
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return false;
-    xcb_connection_t* c = x11->connection();
-    static const char name[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    if (!atom) return false;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(w->winId());
-    ev.type = atom->atom;
-    ev.data.data32[0] = XCB_CURRENT_TIME;
-    ev.data.data32[1] = 2;   // asked for by the user
-    free(atom);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    return true;
+    return qortest::wunschAnFenstermanager(w, "_NET_CLOSE_WINDOW", {0 /* now */, 2 /* the user's */});
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+#include <cstdlib>
+
 namespace qortest {
 
 namespace {
@@ -89,6 +92,110 @@ void aktiviere(QWidget* w)
 {
     w->window()->activateWindow();
     if (!warteAufFenster(w->window())) qWarning("window not active");
+}
+
+namespace {
+
+// The connection to the X server, under the xcb platform only (the
+// offscreen platform may answer for X11 without a connection).
+xcb_connection_t* xVerbindung()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t xAtom(xcb_connection_t* c, const char* n)
+{
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(n)), n), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    std::free(r);
+    return a;
+}
+
+// The 32-bit values of a window's property; empty when it has none.
+QList<quint32> xWerte(xcb_connection_t* c, xcb_window_t w, xcb_atom_t eigenschaft)
+{
+    QList<quint32> aus;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, eigenschaft, XCB_GET_PROPERTY_TYPE_ANY, 0, 32), nullptr);
+    if (r && r->format == 32) {
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
+        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) aus << v[i];
+    }
+    std::free(r);
+    return aus;
+}
+
+}  // namespace
+
+bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_list<quint32> daten)
+{
+    xcb_connection_t* c = xVerbindung();
+    if (!c || !w || daten.size() > 5) return false;
+    const xcb_atom_t atom = xAtom(c, nachricht);
+    if (atom == XCB_NONE) return false;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(w->window()->winId());
+    ev.type = atom;
+    int i = 0;
+    for (const quint32 d : daten) ev.data.data32[i++] = d;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+}
+
+bool zurueckgezogen(QWidget* w)
+{
+    xcb_connection_t* c = xVerbindung();
+    if (!c || !w || !w->window()->testAttribute(Qt::WA_WState_Created)) return true;
+    const xcb_window_t id = xcb_window_t(w->window()->winId());
+    const xcb_atom_t wmState = xAtom(c, "WM_STATE");
+    // WithdrawnState is 0; the manager may also take the property away.
+    return warteBis([&] {
+        const QList<quint32> zustand = xWerte(c, id, wmState);
+        return zustand.isEmpty() || zustand.front() == 0;
+    });
+}
+
+QString fenstermanagerSicht(const QList<QWidget*>& fenster)
+{
+    xcb_connection_t* c = xVerbindung();
+    if (!c) return {};
+    const auto atom = [c](const char* n) { return xAtom(c, n); };
+    const auto atomName = [c](xcb_atom_t a) {
+        xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
+        const QString n = r ? QString::fromLatin1(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r)) : QString();
+        std::free(r);
+        return n;
+    };
+    const auto werte = [c](xcb_window_t w, xcb_atom_t eigenschaft) { return xWerte(c, w, eigenschaft); };
+    const auto hex = [](quint32 v) { return QStringLiteral("0x") + QString::number(v, 16); };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    QString aus = QStringLiteral("X-Fokus: ") + (f ? hex(f->focus) : QStringLiteral("?"));
+    std::free(f);
+    const QList<quint32> aktiv = werte(root, atom("_NET_ACTIVE_WINDOW"));
+    aus += QStringLiteral(", Fenstermanager aktiv: ") + (aktiv.isEmpty() ? QStringLiteral("-") : hex(aktiv.front()));
+    for (QWidget* w : fenster) {
+        if (!w || !w->testAttribute(Qt::WA_WState_Created)) continue;
+        const xcb_window_t id = xcb_window_t(w->winId());
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+        QStringList zustaende;
+        for (const quint32 z : werte(id, atom("_NET_WM_STATE"))) zustaende << atomName(z);
+        const QList<quint32> wm = werte(id, atom("WM_STATE"));
+        aus += QStringLiteral("; ") + w->objectName() + QLatin1Char(' ') + hex(id) + QStringLiteral(" map ") +
+               (a ? QString::number(a->map_state) : QStringLiteral("?")) + QStringLiteral(" WM_STATE ") +
+               (wm.isEmpty() ? QStringLiteral("-") : QString::number(wm.front())) + QStringLiteral(" [") +
+               zustaende.join(QLatin1Char(' ')) + QLatin1Char(']');
+        std::free(a);
+    }
+    return aus;
 }
 
 void tippe(QWidget* w, const QString& text)

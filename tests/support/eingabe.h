@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 
 #include "core/messages.h"
 
@@ -27,6 +28,22 @@ void fokus(QWidget* w);
 // Makes w's window the active one again, as the desktop does after a
 // message: the window gives the focus back to the widget that had it.
 void aktiviere(QWidget* w);
+// Sends the window manager a request of the extended window manager hints
+// (e.g. "_NET_CLOSE_WINDOW") for w's window with the given data, as a click
+// on the window's close box does. False without a window manager (the
+// offscreen platform).
+bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_list<quint32> daten);
+// Until the window manager has let go of w's window after it was hidden (its
+// WM_STATE withdrawn), so that it may be shown again: a window shown again
+// before that is lost in the manager's handling of its withdrawal and stays
+// unmapped while the program takes it for shown. A user never shows a window
+// again in the same millisecond. At once without a window manager.
+bool zurueckgezogen(QWidget* w);
+// What the X server and the window manager hold of the focus and of the
+// windows given: the focused X window, the manager's active window, and
+// each window's X id, map state and window manager states. Empty without
+// a window manager. For the message of a failed check.
+QString fenstermanagerSicht(const QList<QWidget*>& fenster);
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".
