@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QVariant>
+#include <QWindow>
 #include <functional>
 
 #include "core/frmLogin.h"
@@ -90,14 +91,17 @@ inline void loginAs(const QString& name, const QString& level)
 }
 
 // Runs body while the catalog window is shown by zeig (instead of the modal
-// loop); the runner is removed afterwards. The window closed, it returns once
-// the window manager has let go of it, so that it may be shown again.
+// loop); the runner is removed afterwards. The window closed, its native
+// window is given up, so that showing it again makes a new one: a window
+// manager still busy with the closed one would lose a window shown again at
+// once in its handling of the close (unmapped, while the program takes it
+// for shown). A user never shows a window again in the same millisecond.
 inline void whileShown(frmKatalog& frm, bool selectMode, const std::function<void(frmKatalog&)>& body)
 {
     frmKatalog::setModalRunner(body);
     frm.zeig(nullptr, selectMode);
     frmKatalog::setModalRunner({});
-    if (!frm.isVisible() && !zurueckgezogen(&frm)) qWarning("the window manager kept the closed window");
+    if (!frm.isVisible() && frm.windowHandle()) frm.windowHandle()->destroy();
 }
 
 // Removes the test seams of the catalog windows, the dialog and the preview.

@@ -149,19 +149,6 @@ bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_
     return true;
 }
 
-bool zurueckgezogen(QWidget* w)
-{
-    xcb_connection_t* c = xVerbindung();
-    if (!c || !w || !w->window()->testAttribute(Qt::WA_WState_Created)) return true;
-    const xcb_window_t id = xcb_window_t(w->window()->winId());
-    const xcb_atom_t wmState = xAtom(c, "WM_STATE");
-    // WithdrawnState is 0; the manager may also take the property away.
-    return warteBis([&] {
-        const QList<quint32> zustand = xWerte(c, id, wmState);
-        return zustand.isEmpty() || zustand.front() == 0;
-    });
-}
-
 QString fenstermanagerSicht(const QList<QWidget*>& fenster)
 {
     xcb_connection_t* c = xVerbindung();

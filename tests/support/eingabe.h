@@ -33,12 +33,6 @@ void aktiviere(QWidget* w);
 // on the window's close box does. False without a window manager (the
 // offscreen platform).
 bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_list<quint32> daten);
-// Until the window manager has let go of w's window after it was hidden (its
-// WM_STATE withdrawn), so that it may be shown again: a window shown again
-// before that is lost in the manager's handling of its withdrawal and stays
-// unmapped while the program takes it for shown. A user never shows a window
-// again in the same millisecond. At once without a window manager.
-bool zurueckgezogen(QWidget* w);
 // What the X server and the window manager hold of the focus and of the
 // windows given: the focused X window, the manager's active window, and
 // each window's X id, map state and window manager states. Empty without
