@@ -19,24 +19,6 @@
 namespace befehle {
 
 namespace {
-QList<Fall>& tabelle()
-{
-    static QList<Fall> t;
-    return t;
-}
-
-QList<LesungFall>& lesungen()
-{
-    static QList<LesungFall> t;
-    return t;
-}
-
-QList<EigeneFall>& eigene()
-{
-    static QList<EigeneFall> t;
-    return t;
-}
-
 QString name(const QObject* o)
 {
     return o ? QString::fromLatin1(o->metaObject()->className()) + QLatin1Char('/') + o->objectName() : QStringLiteral("-");
@@ -53,42 +35,6 @@ void menue(const QMenu* m, const QString& pfad, QStringList& aus)
     }
 }
 }  // namespace
-
-Eintrag::Eintrag(const QString& name, Fabrik neu)
-{
-    tabelle().append({name, std::move(neu)});
-}
-
-QList<Fall> alle()
-{
-    QList<Fall> t = tabelle();
-    std::stable_sort(t.begin(), t.end(), [](const Fall& a, const Fall& b) { return a.name < b.name; });
-    return t;
-}
-
-LesungEintrag::LesungEintrag(const QString& name, LesungFabrik neu)
-{
-    lesungen().append({name, std::move(neu)});
-}
-
-QList<LesungFall> alleLesungen()
-{
-    QList<LesungFall> t = lesungen();
-    std::stable_sort(t.begin(), t.end(), [](const LesungFall& a, const LesungFall& b) { return a.name < b.name; });
-    return t;
-}
-
-EigeneEintrag::EigeneEintrag(const QString& name, EigeneFabrik neu)
-{
-    eigene().append({name, std::move(neu)});
-}
-
-QList<EigeneFall> alleEigenen()
-{
-    QList<EigeneFall> t = eigene();
-    std::stable_sort(t.begin(), t.end(), [](const EigeneFall& a, const EigeneFall& b) { return a.name < b.name; });
-    return t;
-}
 
 QString gehalten(db::Vorhaben vorhaben, const QString& datei)
 {

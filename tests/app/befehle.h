@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -194,21 +195,46 @@ private:
     QStringList kopienDavor_;
 };
 
-using Fabrik = std::function<std::unique_ptr<Befehl>()>;
-
-struct Fall {
+// A table's row: its name and how its case is made.
+template <class T>
+struct FallVon {
     QString name;
-    Fabrik neu;
+    std::function<std::unique_ptr<T>()> neu;
 };
 
-// Adds a command to the table (a static object in the area's file).
-class Eintrag {
+// The rows of the table of T, as their files added them.
+template <class T>
+QList<FallVon<T>>& tabelleVon()
+{
+    static QList<FallVon<T>> t;
+    return t;
+}
+
+// Adds a row to the table of T (a static object in the area's file).
+template <class T>
+class EintragVon {
 public:
-    Eintrag(const QString& name, Fabrik neu);
+    EintragVon(const QString& name, std::function<std::unique_ptr<T>()> neu)
+    {
+        tabelleVon<T>().append({name, std::move(neu)});
+    }
 };
+
+// Every row of the table of T, in the order of their names.
+template <class T>
+QList<FallVon<T>> alleVon()
+{
+    QList<FallVon<T>> t = tabelleVon<T>();
+    std::stable_sort(t.begin(), t.end(), [](const FallVon<T>& a, const FallVon<T>& b) { return a.name < b.name; });
+    return t;
+}
+
+using Fabrik = std::function<std::unique_ptr<Befehl>()>;
+using Fall = FallVon<Befehl>;
+using Eintrag = EintragVon<Befehl>;
 
 // Every command of the table, in the order of their names.
-QList<Fall> alle();
+inline QList<Fall> alle() { return alleVon<Befehl>(); }
 
 // The table of own changes beside it: another window of this program
 // that shows the record a command works on (its master data, its name in
@@ -257,19 +283,9 @@ public:
     virtual void aufraeumen() {}
 };
 
-using EigeneFabrik = std::function<std::unique_ptr<EigeneAenderung>()>;
-
-struct EigeneFall {
-    QString name;
-    EigeneFabrik neu;
-};
-
-class EigeneEintrag {
-public:
-    EigeneEintrag(const QString& name, EigeneFabrik neu);
-};
-
-QList<EigeneFall> alleEigenen();
+using EigeneFall = FallVon<EigeneAenderung>;
+using EigeneEintrag = EintragVon<EigeneAenderung>;
+inline QList<EigeneFall> alleEigenen() { return alleVon<EigeneAenderung>(); }
 
 // The table of reads beside it: every window opened for the first time and
 // again, every refresh and view switch, the search, the catalog pickers,
@@ -357,19 +373,9 @@ public:
     virtual QWidget* modalesFenster() const { return nullptr; }
 };
 
-using LesungFabrik = std::function<std::unique_ptr<Lesung>()>;
-
-struct LesungFall {
-    QString name;
-    LesungFabrik neu;
-};
-
-class LesungEintrag {
-public:
-    LesungEintrag(const QString& name, LesungFabrik neu);
-};
-
-QList<LesungFall> alleLesungen();
+using LesungFall = FallVon<Lesung>;
+using LesungEintrag = EintragVon<Lesung>;
+inline QList<LesungFall> alleLesungen() { return alleVon<Lesung>(); }
 
 // A row of the plant (a folder or a component) by its key, as the windows
 // name it; its identification number is its own too.
