@@ -11,7 +11,6 @@
 #include "explorer/frmKatalog.h"
 #include "explorer/frmKatalogEigenschaften.h"
 #include "print/PrinterF.h"
-#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 namespace qortest {
