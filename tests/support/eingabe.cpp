@@ -24,6 +24,7 @@
 
 #include <xcb/xcb.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace qortest {
 
@@ -153,20 +154,18 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster)
 {
     xcb_connection_t* c = xVerbindung();
     if (!c) return {};
-    const auto atom = [c](const char* n) { return xAtom(c, n); };
     const auto atomName = [c](xcb_atom_t a) {
         xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
         const QString n = r ? QString::fromLatin1(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r)) : QString();
         std::free(r);
         return n;
     };
-    const auto werte = [c](xcb_window_t w, xcb_atom_t eigenschaft) { return xWerte(c, w, eigenschaft); };
     const auto hex = [](quint32 v) { return QStringLiteral("0x") + QString::number(v, 16); };
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     QString aus = QStringLiteral("X-Fokus: ") + (f ? hex(f->focus) : QStringLiteral("?"));
     std::free(f);
-    const QList<quint32> aktiv = werte(root, atom("_NET_ACTIVE_WINDOW"));
+    const QList<quint32> aktiv = xWerte(c, root, xAtom(c, "_NET_ACTIVE_WINDOW"));
     aus += QStringLiteral(", Fenstermanager aktiv: ") + (aktiv.isEmpty() ? QStringLiteral("-") : hex(aktiv.front()));
     for (QWidget* w : fenster) {
         if (!w || !w->testAttribute(Qt::WA_WState_Created)) continue;
@@ -174,8 +173,8 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster)
         xcb_get_window_attributes_reply_t* a =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
         QStringList zustaende;
-        for (const quint32 z : werte(id, atom("_NET_WM_STATE"))) zustaende << atomName(z);
-        const QList<quint32> wm = werte(id, atom("WM_STATE"));
+        for (const quint32 z : xWerte(c, id, xAtom(c, "_NET_WM_STATE"))) zustaende << atomName(z);
+        const QList<quint32> wm = xWerte(c, id, xAtom(c, "WM_STATE"));
         aus += QStringLiteral("; ") + w->objectName() + QLatin1Char(' ') + hex(id) + QStringLiteral(" map ") +
                (a ? QString::number(a->map_state) : QStringLiteral("?")) + QStringLiteral(" WM_STATE ") +
                (wm.isEmpty() ? QStringLiteral("-") : QString::number(wm.front())) + QStringLiteral(" [") +
