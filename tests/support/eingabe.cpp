@@ -184,6 +184,34 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster)
     return aus;
 }
 
+quint32 xFokus()
+{
+    xcb_connection_t* c = xVerbindung();
+    if (!c) return 0;
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const quint32 w = f ? f->focus : 0;
+    std::free(f);
+    return w;
+}
+
+XServerAngehalten::XServerAngehalten()
+{
+    if (xcb_connection_t* c = xVerbindung()) {
+        xcb_grab_server(c);
+        xcb_flush(c);
+        gehalten_ = true;
+    }
+}
+
+XServerAngehalten::~XServerAngehalten()
+{
+    if (!gehalten_) return;
+    if (xcb_connection_t* c = xVerbindung()) {
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+    }
+}
+
 void tippe(QWidget* w, const QString& text)
 {
     for (const QChar c : text) {

@@ -38,6 +38,22 @@ bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_
 // each window's X id, map state and window manager states. Empty without
 // a window manager. For the message of a failed check.
 QString fenstermanagerSicht(const QList<QWidget*>& fenster);
+// The X window that has the keyboard focus on the X server now; 0 without
+// an X server (the offscreen platform).
+quint32 xFokus();
+// While it lives, the X server serves this program's connection only: the
+// window manager's requests wait, so a check sees what the program itself
+// did (its own requests are served at once). Nothing without an X server.
+class XServerAngehalten {
+public:
+    XServerAngehalten();
+    ~XServerAngehalten();
+    XServerAngehalten(const XServerAngehalten&) = delete;
+    XServerAngehalten& operator=(const XServerAngehalten&) = delete;
+
+private:
+    bool gehalten_ = false;
+};
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".
