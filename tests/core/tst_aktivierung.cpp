@@ -57,7 +57,7 @@ private slots:
     {
         QFETCH(bool, vomKind);
         QFETCH(bool, frageDarueber);
-        if (!qortest::xFokus()) QSKIP("needs an X server with a window manager");
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
 
         // Two windows of the program, the main window first, so that the
         // desktop has another window of the program to choose.

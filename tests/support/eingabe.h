@@ -38,8 +38,9 @@ bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_
 // each window's X id, map state and window manager states. Empty without
 // a window manager. For the message of a failed check.
 QString fenstermanagerSicht(const QList<QWidget*>& fenster);
-// The X window that has the keyboard focus on the X server now; 0 without
-// an X server (the offscreen platform).
+// The X window that has the keyboard focus on the X server now (0 for
+// none, 1 for the window under the pointer); 0 without an X server (the
+// offscreen platform).
 quint32 xFokus();
 // While it lives, the X server serves this program's connection only: the
 // window manager's requests wait, so a check sees what the program itself
