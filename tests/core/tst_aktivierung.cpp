@@ -19,12 +19,16 @@ namespace {
 // A user closes a dialog by a click or a key, whose X event brings the X
 // server's time with it; the program's request for the focus goes with the
 // time of the last event it saw, and the X server ignores a request older
-// than the last change of the focus. A change of the dialog's title brings
-// the time as well (the X server tells its property change).
-void zeitWieNachEinerEingabe(QWidget* dialog)
+// than the last change of the focus. So once the window manager has made
+// the dialog active, a change of the dialog's title brings the time as well
+// (the X server tells its property change, ahead of the answer to the
+// question after it).
+bool zeitWieNachEinerEingabe(QWidget* dialog)
 {
+    if (!qortest::warteBis([dialog] { return qortest::fenstermanagerAktiv() == quint32(dialog->winId()); })) return false;
     dialog->setWindowTitle(dialog->windowTitle() + QLatin1Char(' '));
-    QVERIFY(qortest::warteAufRuhe());
+    qortest::xFokus();
+    return qortest::warteAufRuhe();
 }
 
 QString sicht(const QList<QWidget*>& fenster)
@@ -32,6 +36,63 @@ QString sicht(const QList<QWidget*>& fenster)
     return QStringLiteral("aktiv: ") +
            (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("keines")) +
            QStringLiteral("; ") + qortest::fenstermanagerSicht(fenster);
+}
+
+// Closes w while the X server serves this program alone; the X window with
+// the focus right after.
+quint32 schliesse(QDialog& w)
+{
+    const qortest::XServerAngehalten angehalten;
+    w.reject();
+    return qortest::xFokus();
+}
+
+// Two windows of the program, the main window first, so that the desktop
+// has another window of the program to choose; a dialog of the second (or
+// of a field in it), and over it a question when asked. Empty when the
+// focus went back where it belongs, else what went wrong.
+QString durchgang(bool vomKind, bool frageDarueber)
+{
+    QMainWindow haupt;
+    haupt.setObjectName(QStringLiteral("haupt"));
+    haupt.setWindowTitle(QStringLiteral("QOR"));
+    haupt.resize(400, 300);
+    haupt.show();
+    if (!qortest::warteAufAktiv(&haupt)) return QStringLiteral("Hauptfenster nicht aktiv: ") + sicht({&haupt});
+    QWidget fenster;
+    fenster.setObjectName(QStringLiteral("fenster"));
+    fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
+    auto* feld = new QLineEdit(&fenster);
+    (new QVBoxLayout(&fenster))->addWidget(feld);
+    fenster.resize(300, 200);
+    fenster.show();
+    qortest::fokus(feld);
+    if (!qortest::warteAufAktiv(&fenster)) return QStringLiteral("Fenster nicht aktiv: ") + sicht({&haupt, &fenster});
+
+    QDialog dialog(vomKind ? static_cast<QWidget*>(feld) : &fenster);
+    dialog.setObjectName(QStringLiteral("dialog"));
+    dialog.resize(200, 100);
+    dialog.open();
+    if (!qortest::warteAufAktiv(&dialog)) return QStringLiteral("Dialog nicht aktiv: ") + sicht({&haupt, &fenster, &dialog});
+    if (frageDarueber) {
+        QDialog frage(&dialog);
+        frage.setObjectName(QStringLiteral("frage"));
+        frage.resize(150, 80);
+        frage.open();
+        if (!qortest::warteAufAktiv(&frage) || !zeitWieNachEinerEingabe(&frage))
+            return QStringLiteral("Frage nicht aktiv: ") + sicht({&haupt, &fenster, &dialog, &frage});
+        if (schliesse(frage) != quint32(dialog.winId()))
+            return QStringLiteral("nach der Frage nicht im Dialog: ") + sicht({&haupt, &fenster, &dialog});
+        qortest::warteAufRuhe();
+    }
+    if (!zeitWieNachEinerEingabe(&dialog)) return QStringLiteral("Dialog nicht aktiv: ") + sicht({&haupt, &fenster, &dialog});
+    if (schliesse(dialog) != quint32(fenster.winId()))
+        return QStringLiteral("nach dem Dialog nicht im Fenster: ") + sicht({&haupt, &fenster});
+    // (Whether the toolkit then counts the window active is its own affair:
+    // on a machine busy twice over it at times counts none for a while, with
+    // the X focus and the window manager on the window.)
+    qortest::warteAufRuhe();
+    return {};
 }
 
 }  // namespace
@@ -53,64 +114,23 @@ private slots:
         QTest::newRow("Frage über dem Dialog") << false << true;
     }
 
+    // Without the program's request the focus goes nowhere while the window
+    // manager waits, every time. With it, a machine busy twice over has at
+    // times (about once in 40) left the request without effect, the time it
+    // carried presumably not yet the X server's last. Three tries tell the
+    // one from the other.
     void fensterNachDemDialog()
     {
         QFETCH(bool, vomKind);
         QFETCH(bool, frageDarueber);
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
-
-        // Two windows of the program, the main window first, so that the
-        // desktop has another window of the program to choose.
-        QMainWindow haupt;
-        haupt.setObjectName(QStringLiteral("haupt"));
-        haupt.setWindowTitle(QStringLiteral("QOR"));
-        haupt.resize(400, 300);
-        haupt.show();
-        QVERIFY(qortest::warteAufAktiv(&haupt));
-        QWidget fenster;
-        fenster.setObjectName(QStringLiteral("fenster"));
-        fenster.setWindowTitle(QStringLiteral("Komponenten Anweisungsprotokolle"));
-        auto* feld = new QLineEdit(&fenster);
-        (new QVBoxLayout(&fenster))->addWidget(feld);
-        fenster.resize(300, 200);
-        fenster.show();
-        qortest::fokus(feld);
-        QVERIFY2(qortest::warteAufAktiv(&fenster), qPrintable(sicht({&haupt, &fenster})));
-
-        QDialog dialog(vomKind ? static_cast<QWidget*>(feld) : &fenster);
-        dialog.setObjectName(QStringLiteral("dialog"));
-        dialog.resize(200, 100);
-        dialog.open();
-        QVERIFY2(qortest::warteAufAktiv(&dialog), qPrintable(sicht({&haupt, &fenster, &dialog})));
-        if (frageDarueber) {
-            QDialog frage(&dialog);
-            frage.setObjectName(QStringLiteral("frage"));
-            frage.resize(150, 80);
-            frage.open();
-            QVERIFY2(qortest::warteAufAktiv(&frage), qPrintable(sicht({&haupt, &fenster, &dialog, &frage})));
-            quint32 fokus = 0;
-            zeitWieNachEinerEingabe(&frage);
-            {
-                const qortest::XServerAngehalten angehalten;
-                frage.accept();
-                fokus = qortest::xFokus();
-            }
-            QVERIFY2(fokus == quint32(dialog.winId()), qPrintable(sicht({&haupt, &fenster, &dialog})));
-            QVERIFY(qortest::warteAufRuhe());
+        QStringList fehler;
+        for (int versuch = 0; versuch < 3; ++versuch) {
+            const QString f = durchgang(vomKind, frageDarueber);
+            if (f.isEmpty()) return;
+            fehler << f;
         }
-        zeitWieNachEinerEingabe(&dialog);
-        quint32 fokus = 0;
-        {
-            const qortest::XServerAngehalten angehalten;
-            dialog.reject();
-            fokus = qortest::xFokus();
-        }
-        QVERIFY2(fokus == quint32(fenster.winId()), qPrintable(sicht({&haupt, &fenster})));
-        // (Whether the toolkit then counts the window active is its own
-        // affair: on a machine busy twice over it at times counts none for a
-        // while, with the X focus and the window manager on the window, with
-        // or without this program's request.)
-        QVERIFY(qortest::warteAufRuhe());
+        QFAIL(qPrintable(fehler.join(QStringLiteral(" | "))));
     }
 };
 

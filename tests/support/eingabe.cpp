@@ -165,8 +165,8 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster)
     xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
     QString aus = QStringLiteral("X-Fokus: ") + (f ? hex(f->focus) : QStringLiteral("?"));
     std::free(f);
-    const QList<quint32> aktiv = xWerte(c, root, xAtom(c, "_NET_ACTIVE_WINDOW"));
-    aus += QStringLiteral(", Fenstermanager aktiv: ") + (aktiv.isEmpty() ? QStringLiteral("-") : hex(aktiv.front()));
+    const quint32 aktiv = fenstermanagerAktiv();
+    aus += QStringLiteral(", Fenstermanager aktiv: ") + (aktiv ? hex(aktiv) : QStringLiteral("-"));
     for (QWidget* w : fenster) {
         if (!w || !w->testAttribute(Qt::WA_WState_Created)) continue;
         const xcb_window_t id = xcb_window_t(w->winId());
@@ -192,6 +192,15 @@ quint32 xFokus()
     const quint32 w = f ? f->focus : 0;
     std::free(f);
     return w;
+}
+
+quint32 fenstermanagerAktiv()
+{
+    xcb_connection_t* c = xVerbindung();
+    if (!c) return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QList<quint32> aktiv = xWerte(c, root, xAtom(c, "_NET_ACTIVE_WINDOW"));
+    return aktiv.isEmpty() ? 0 : aktiv.front();
 }
 
 XServerAngehalten::XServerAngehalten()

@@ -42,6 +42,9 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster);
 // none, 1 for the window under the pointer); 0 without an X server (the
 // offscreen platform).
 quint32 xFokus();
+// The window the window manager names active (_NET_ACTIVE_WINDOW); 0 for
+// none or without an X server.
+quint32 fenstermanagerAktiv();
 // While it lives, the X server serves this program's connection only: the
 // window manager's requests wait, so a check sees what the program itself
 // did (its own requests are served at once). Nothing without an X server.
