@@ -20,10 +20,12 @@ Anwendung::Zeuge g_zeuge;
 // has just closed (a message after a question) belongs to the window that
 // asked for the activation back then: the desktop may not have given it
 // yet.
-// As the modal window goes, the toolkit still counts its window as active
-// (the closed one was its child), so the first request may do nothing; when
-// the desktop then leaves the program without an active window before the
-// user has pressed a key or a button, the window asks once more.
+// The request carries the time of the last event the program had from the
+// X server, which ignores a request older than its last change of the focus
+// (a modal window closed with no input since the desktop last moved the
+// focus); the desktop then chooses. When it leaves the program without an
+// active window before the user has pressed a key or a button, the window
+// asks once more.
 class AktivierungZurueck : public QObject {
 public:
     explicit AktivierungZurueck(QGuiApplication* app) : QObject(app)
