@@ -161,10 +161,7 @@ QString fenstermanagerSicht(const QList<QWidget*>& fenster)
         return n;
     };
     const auto hex = [](quint32 v) { return QStringLiteral("0x") + QString::number(v, 16); };
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    QString aus = QStringLiteral("X-Fokus: ") + (f ? hex(f->focus) : QStringLiteral("?"));
-    std::free(f);
+    QString aus = QStringLiteral("X-Fokus: ") + hex(xFokus());
     const quint32 aktiv = fenstermanagerAktiv();
     aus += QStringLiteral(", Fenstermanager aktiv: ") + (aktiv ? hex(aktiv) : QStringLiteral("-"));
     for (QWidget* w : fenster) {
