@@ -106,6 +106,13 @@ xcb_connection_t* xVerbindung()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The screen's root window, to which requests to the window manager go and
+// on which it names the active window.
+xcb_window_t xWurzel(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
 xcb_atom_t xAtom(xcb_connection_t* c, const char* n)
 {
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(n)), n), nullptr);
@@ -143,7 +150,7 @@ bool wunschAnFenstermanager(QWidget* w, const char* nachricht, std::initializer_
     ev.type = atom;
     int i = 0;
     for (const quint32 d : daten) ev.data.data32[i++] = d;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = xWurzel(c);
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c);
@@ -195,7 +202,7 @@ quint32 fenstermanagerAktiv()
 {
     xcb_connection_t* c = xVerbindung();
     if (!c) return 0;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = xWurzel(c);
     const QList<quint32> aktiv = xWerte(c, root, xAtom(c, "_NET_ACTIVE_WINDOW"));
     return aktiv.isEmpty() ? 0 : aktiv.front();
 }
