@@ -20,15 +20,12 @@ namespace {
 // server's time with it; the program's request for the focus goes with the
 // time of the last event it saw, and the X server ignores a request older
 // than the last change of the focus. So once the window manager has made
-// the dialog active, a change of the dialog's title brings the time as well
-// (the X server tells its property change, ahead of the answer to the
-// question after it).
+// the dialog active, the program's time is brought up to the X server's, as
+// the user's input would.
 bool zeitWieNachEinerEingabe(QWidget* dialog)
 {
     if (!qortest::warteBis([dialog] { return qortest::fenstermanagerAktiv() == quint32(dialog->winId()); })) return false;
-    dialog->setWindowTitle(dialog->windowTitle() + QLatin1Char(' '));
-    qortest::xFokus();
-    return qortest::warteAufRuhe();
+    return qortest::xZeitNachfuehren();
 }
 
 QString sicht(const QList<QWidget*>& fenster)
@@ -116,9 +113,11 @@ private slots:
 
     // Without the program's request the focus goes nowhere while the window
     // manager waits, every time. With it, a machine busy twice over has at
-    // times (about once in 40) left the request without effect, the time it
-    // carried presumably not yet the X server's last. Three tries tell the
-    // one from the other.
+    // times (twice in 120, both after a question) left the request without
+    // effect although it carried the X server's time, presumably because the
+    // window manager, once the question had gone, gave the dialog the focus
+    // once more after the time was taken. Three tries tell the one from the
+    // other.
     void fensterNachDemDialog()
     {
         QFETCH(bool, vomKind);

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +24,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <dlfcn.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
@@ -207,22 +211,146 @@ quint32 fenstermanagerAktiv()
     return aktiv.isEmpty() ? 0 : aktiv.front();
 }
 
+namespace {
+
+// Whether XServerAngehalten holds the server: another connection's request
+// would wait for it.
+bool g_xGehalten = false;
+
+}  // namespace
+
 XServerAngehalten::XServerAngehalten()
 {
     if (xcb_connection_t* c = xVerbindung()) {
         xcb_grab_server(c);
         xcb_flush(c);
         gehalten_ = true;
+        g_xGehalten = true;
     }
 }
 
 XServerAngehalten::~XServerAngehalten()
 {
     if (!gehalten_) return;
+    g_xGehalten = false;
     if (xcb_connection_t* c = xVerbindung()) {
         xcb_ungrab_server(c);
         xcb_flush(c);
     }
+}
+
+namespace {
+
+// The X server's time, asked on a connection of its own: a property of a
+// window nobody sees is changed, and the X server tells the change with its
+// time. Qt's connection is left alone (its events are the program's).
+class XUhr {
+public:
+    XUhr()
+    {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        w_ = xcb_generate_id(c_);
+        const uint32_t maske = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, 0, w_, xWurzel(c_), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &maske);
+        atom_ = xAtom(c_, "_QOR_TEST_ZEIT");
+    }
+    ~XUhr() { xcb_disconnect(c_); }
+    XUhr(const XUhr&) = delete;
+    XUhr& operator=(const XUhr&) = delete;
+
+    // 0 when the X server does not answer within a second.
+    quint32 jetzt()
+    {
+        if (xcb_connection_has_error(c_) || atom_ == XCB_NONE) return 0;
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, w_, atom_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+        xcb_flush(c_);
+        QDeadlineTimer frist(1000);
+        while (!xcb_connection_has_error(c_)) {
+            if (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                const bool unsere = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == w_;
+                const quint32 zeit = unsere ? p->time : 0;
+                std::free(e);
+                if (unsere) return zeit;
+                continue;
+            }
+            const qint64 rest = frist.remainingTime();
+            if (rest <= 0) return 0;
+            pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&fd, 1, int(rest));
+        }
+        return 0;
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t w_ = XCB_NONE;
+    xcb_atom_t atom_ = XCB_NONE;
+};
+
+// Qt's platform plugin for X sets the time it sends requests with through
+// its native interface ("setapptime"); the function is the plugin's own,
+// taken from the loaded plugin. Null where the plugin or the function is
+// not there.
+using ZeitSetzen = void (*)(QScreen*, quint32);
+ZeitSetzen qtZeitSetzen()
+{
+    static const ZeitSetzen f = []() -> ZeitSetzen {
+        void* plugin = dlopen("libQt6XcbQpa.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return plugin ? reinterpret_cast<ZeitSetzen>(dlsym(plugin, "_ZN19QXcbNativeInterface10setAppTimeEP7QScreenj"))
+                      : nullptr;
+    }();
+    return f;
+}
+
+class EingabeMitXZeit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // An event handed on from widget to parent is asked once.
+            if (e != letztes_ || !vorhin_.isValid() || vorhin_.hasExpired(1)) {
+                letztes_ = e;
+                vorhin_.start();
+                xZeitNachfuehren();
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    const QEvent* letztes_ = nullptr;
+    QElapsedTimer vorhin_;
+};
+
+}  // namespace
+
+bool xZeitNachfuehren()
+{
+    if (g_xGehalten || !xVerbindung() || !qtZeitSetzen() || !QGuiApplication::primaryScreen()) return false;
+    static XUhr uhr;
+    const quint32 zeit = uhr.jetzt();
+    if (!zeit) return false;
+    qtZeitSetzen()(QGuiApplication::primaryScreen(), zeit);
+    return true;
+}
+
+void eingabeBringtXZeit()
+{
+    if (!xVerbindung() || !qtZeitSetzen()) return;
+    qApp->installEventFilter(new EingabeMitXZeit(qApp));
 }
 
 void tippe(QWidget* w, const QString& text)
@@ -401,7 +529,11 @@ bool wennModalesFenster(const std::function<void()>& oeffnen, const QString& nam
         warten.stop();
         const QPointer<QWidget> fenster(m);
         drin();
-        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) d->done(QDialog::Rejected);
+        if (auto* d = qobject_cast<QDialog*>(fenster.data()); d && d->isVisible()) {
+            // Closed as by the user's Esc, whose key brings the time.
+            xZeitNachfuehren();
+            d->done(QDialog::Rejected);
+        }
     });
     warten.start();
     oeffnen();

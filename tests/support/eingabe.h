@@ -58,6 +58,17 @@ public:
 private:
     bool gehalten_ = false;
 };
+// A user's key or click reaches the program as an X event that carries the
+// X server's time, and the program sends its requests (the focus given
+// back after a dialog, the clipboard taken) with the time of the last event
+// it saw; the X server ignores a focus request older than its last change
+// of the focus. A test's input carries no time: this brings the program's
+// time up to the X server's now, as a user's input does. False without an
+// X server, or while XServerAngehalten holds it.
+bool xZeitNachfuehren();
+// From now on every key and button a test presses or lets go brings the
+// X server's time (QOR_TEST_MAIN sets it up). Nothing without an X server.
+void eingabeBringtXZeit();
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".
