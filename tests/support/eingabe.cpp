@@ -312,6 +312,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        // Asked once the application stands (the filter is set up while it
+        // is being made).
+        if (mitX_ < 0) mitX_ = xVerbindung() && qtZeitSetzen() ? 1 : 0;
+        if (!mitX_) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -331,9 +335,16 @@ protected:
     }
 
 private:
+    int mitX_ = -1;
     const QEvent* letztes_ = nullptr;
     QElapsedTimer vorhin_;
 };
+
+void eingabeBringtXZeit()
+{
+    QCoreApplication::instance()->installEventFilter(new EingabeMitXZeit(QCoreApplication::instance()));
+}
+Q_COREAPP_STARTUP_FUNCTION(eingabeBringtXZeit)
 
 }  // namespace
 
@@ -345,12 +356,6 @@ bool xZeitNachfuehren()
     if (!zeit) return false;
     qtZeitSetzen()(QGuiApplication::primaryScreen(), zeit);
     return true;
-}
-
-void eingabeBringtXZeit()
-{
-    if (!xVerbindung() || !qtZeitSetzen()) return;
-    qApp->installEventFilter(new EingabeMitXZeit(qApp));
 }
 
 void tippe(QWidget* w, const QString& text)

@@ -64,11 +64,10 @@ private:
 // it saw; the X server ignores a focus request older than its last change
 // of the focus. A test's input carries no time: this brings the program's
 // time up to the X server's now, as a user's input does. False without an
-// X server, or while XServerAngehalten holds it.
+// X server, or while XServerAngehalten holds it. Every key and mouse button
+// a test presses or lets go does this first, in every test program that
+// uses these helpers (set up as its application starts).
 bool xZeitNachfuehren();
-// From now on every key and button a test presses or lets go brings the
-// X server's time (QOR_TEST_MAIN sets it up). Nothing without an X server.
-void eingabeBringtXZeit();
 // Types text into w, one key press and release per character.
 void tippe(QWidget* w, const QString& text);
 // The Delete key with its X11 text "\x7f", and Backspace with "\b".

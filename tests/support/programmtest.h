@@ -12,7 +12,6 @@
 #include "core/anwendung.h"
 #include "core/programmstil.h"
 #include "core/twips.h"
-#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 
 #define QOR_TEST_MAIN(TestObject)                          \
@@ -36,7 +35,6 @@
     app.setAttribute(Qt::AA_Use96Dpi, true);               \
     programmstilEinrichten();                              \
     programmschriftEinrichten();                           \
-    qortest::eingabeBringtXZeit();                         \
     TestObject tc;                                         \
     QTEST_SET_MAIN_SOURCE_PATH                             \
     return QTest::qExec(&tc, argc, argv);
