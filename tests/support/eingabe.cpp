@@ -213,9 +213,9 @@ quint32 fenstermanagerAktiv()
 
 namespace {
 
-// Whether XServerAngehalten holds the server: another connection's request
+// How many XServerAngehalten hold the server: another connection's request
 // would wait for it.
-bool g_xGehalten = false;
+int g_xGehalten = 0;
 
 }  // namespace
 
@@ -225,14 +225,14 @@ XServerAngehalten::XServerAngehalten()
         xcb_grab_server(c);
         xcb_flush(c);
         gehalten_ = true;
-        g_xGehalten = true;
+        ++g_xGehalten;
     }
 }
 
 XServerAngehalten::~XServerAngehalten()
 {
     if (!gehalten_) return;
-    g_xGehalten = false;
+    --g_xGehalten;
     if (xcb_connection_t* c = xVerbindung()) {
         xcb_ungrab_server(c);
         xcb_flush(c);
@@ -323,7 +323,7 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
             // An event handed on from widget to parent is asked once.
-            if (e != letztes_ || !vorhin_.isValid() || vorhin_.hasExpired(1)) {
+            if (e != letztes_ || vorhin_.hasExpired(1)) {
                 letztes_ = e;
                 vorhin_.start();
                 xZeitNachfuehren();
@@ -350,7 +350,7 @@ Q_COREAPP_STARTUP_FUNCTION(eingabeBringtXZeit)
 
 bool xZeitNachfuehren()
 {
-    if (g_xGehalten || !xVerbindung() || !qtZeitSetzen() || !QGuiApplication::primaryScreen()) return false;
+    if (g_xGehalten > 0 || !xVerbindung() || !qtZeitSetzen() || !QGuiApplication::primaryScreen()) return false;
     static XUhr uhr;
     const quint32 zeit = uhr.jetzt();
     if (!zeit) return false;
