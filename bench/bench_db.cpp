@@ -169,6 +169,23 @@ constexpr int kUpdates = kRows / 5;
     return t.nsecsElapsed() / 1e6;
 }
 
+// A loop that reads a value of every row of a dynaset opened over the whole
+// table: the opening reads the row numbers, the first value read reads the
+// values (erstZeilen), or the opening reads rows and values at once (the
+// count asked first, as a window's data control does).
+[[gnu::noinline]] double layerRead(db::Database& d, bool erstZeilen, long& summe)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Recordset rs = erstZeilen ? d.openRecordset(QStringLiteral("ProtokollPositionen"))
+                                  : d.openRecordset(QStringLiteral("ProtokollPositionen"), db::RecordsetType::Dynaset, {},
+                                                    db::Fetch::WhenNeeded);
+    if (!erstZeilen) summe += rs.recordCount();
+    const int fText = rs.fieldIndex(QStringLiteral("Text"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) summe += rs.value(fText).toString().size();
+    return t.nsecsElapsed() / 1e6;
+}
+
 // The raw side of the same job when it must learn its rows too: every row
 // read with its rowid and every column's value, as the record set's opening
 // reads them (in one transaction, without writing).
@@ -289,7 +306,7 @@ int main(int argc, char* argv[])
     // A number of runs as the first argument (for a profiler: 1).
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRuns;
     QTemporaryDir dir;
-    Times li, ri, lfind, rfind, lupd, rupd, lopen, lwrite, rlesen;
+    Times li, ri, lfind, rfind, lupd, rupd, lopen, lwrite, rlesen, llesenSpaet, llesenGleich;
     long rsumme = 0;
     long lf = 0, rf = 0;
     for (int run = 0; run < runs; ++run) {
@@ -308,6 +325,8 @@ int main(int argc, char* argv[])
         lwrite.ms.push_back(lupd.ms.back() - oeffnen);
         rlesen.ms.push_back(rawRead(*rawDb, rsumme));
         rupd.ms.push_back(rawUpdate(*rawDb));
+        llesenSpaet.ms.push_back(layerRead(*layerDb, true, rsumme));
+        llesenGleich.ms.push_back(layerRead(*layerDb, false, rsumme));
     }
     char line[80];
     std::snprintf(line, sizeof line, "insert %d rows", kRows);
@@ -325,6 +344,10 @@ int main(int argc, char* argv[])
     // reading, then the writes.
     std::printf("  raw reading the same rows first (rowid and every value): median %.0f ms; the whole job, layer / raw: %.2f\n",
                 rlesen.at(0.5), lupd.at(0.5) / (rlesen.at(0.5) + rupd.at(0.5)));
+    std::printf("read a value of every row of a dynaset over the table: row numbers first, values at the first value "
+                "read: median %.0f ms; rows and values at once: median %.0f ms; raw reading rowid and every value: "
+                "median %.0f ms\n",
+                llesenSpaet.at(0.5), llesenGleich.at(0.5), rlesen.at(0.5));
     likeBench(dir);
     std::printf("total ratio (layer / raw, medians): %.2f%s\n", (li.at(0.5) + lfind.at(0.5)) / (ri.at(0.5) + rfind.at(0.5)),
                 lf == rf ? "" : "  RESULTS DIFFER");

@@ -227,7 +227,50 @@ void tischnachbarLesen(RecordsetData& d)
     d.tischnachbar = std::move(n);
 }
 
-void loadRows(RecordsetData& d)
+// Whether a record set may read its rows' values after their row numbers:
+// a dynaset over a whole table of the main file, whose row numbers name its
+// rows (see RecordsetData::ohneWerte).
+bool werteSpaeterMoeglich(const RecordsetData& d)
+{
+    return d.type != RecordsetType::Snapshot && d.updatable && d.params.isEmpty() && isBareTableName(d.source) &&
+           !d.table.contains(QLatin1Char('.')) && RecordsetData::nurHauptdatei(d.db->handle());
+}
+
+// The table's rows without their values: their row numbers, and the mark
+// taken inside the same read. False, with no rows kept, where the table has
+// fewer than two rows: such a set keeps a neighbour row read with the values
+// (see tischnachbarLesen).
+bool zeilennummernLesen(RecordsetData& d)
+{
+    sqlite3_stmt* st = d.db->cachedStatement(
+        QStringLiteral("SELECT _rowid_ FROM %1 ORDER BY _rowid_").arg(Database::quoteName(d.table)));
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen() { sqlite3_reset(s); }
+    } zuruecksetzen{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (d.rows.empty()) {
+            Database::Stand s;
+            if (d.db->standLesen(s)) d.lesestand = s;
+        }
+        Row& r = d.rows.emplace_back();
+        r.rowid = sqlite3_column_int64(st, 0);
+        r.ohneWerte = true;
+    }
+    if (rc != SQLITE_DONE || d.rows.size() < 2) {
+        d.rows.clear();
+        d.lesestand.reset();
+        if (rc != SQLITE_DONE) d.db->throwError(rc, d.source);
+        return false;
+    }
+    d.ohneWerte = int(d.rows.size());
+    return true;
+}
+
+// Reads the rows; with werteSpaeter, where the set allows it, only their row
+// numbers (see RecordsetData::ohneWerte).
+void loadRows(RecordsetData& d, bool werteSpaeter = false)
 {
     keepFreedHeap();
     Stmt st;
@@ -241,8 +284,15 @@ void loadRows(RecordsetData& d)
     d.rows.clear();
     d.indexes.clear();
     d.deletedCount = 0;
-    std::vector<ColumnTexts> texts(d.cols.size());
+    d.ohneWerte = 0;
     d.lesestand.reset();
+    if (werteSpaeter && withRowid && werteSpaeterMoeglich(d) && zeilennummernLesen(d)) {
+        d.live = int(d.rows.size());
+        d.loaded = true;
+        d.tischnachbar = Row{};
+        return;
+    }
+    std::vector<ColumnTexts> texts(d.cols.size());
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         // Taken inside the read that the first row opened: the rows and the
@@ -302,6 +352,60 @@ void placeFirst(Cursor& c)
 
 }  // namespace
 
+void RecordsetData::werteLaden()
+{
+    if (ohneWerte == 0) return;
+    // The rows without values, in the order of their row numbers (the order
+    // in which they were read; a write never renumbers such a row).
+    std::vector<int> offen;
+    offen.reserve(size_t(ohneWerte));
+    for (int s = 0; s < int(rows.size()); ++s)
+        if (rows[size_t(s)].ohneWerte) offen.push_back(s);
+    sqlite3_stmt* st =
+        db->cachedStatement(QStringLiteral("SELECT _rowid_, * FROM %1 ORDER BY _rowid_").arg(Database::quoteName(table)));
+    struct Zuruecksetzen {
+        sqlite3_stmt* s;
+        ~Zuruecksetzen() { sqlite3_reset(s); }
+    } zuruecksetzen{st};
+    const int ncol = sqlite3_column_count(st);
+    // The table's columns changed since the set learned them.
+    if (ncol - 1 != int(cols.size())) raise(errObjectInvalid);
+    std::vector<std::vector<QVariant>> werte(offen.size());
+    std::vector<char> gefunden(offen.size(), 0);
+    std::vector<ColumnTexts> texte(cols.size());
+    std::optional<Database::Stand> stand;
+    size_t k = 0;
+    int rc = SQLITE_DONE;
+    while (k < offen.size() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!stand) {
+            Database::Stand s;
+            if (nurHauptdatei(db->handle()) && db->standLesen(s)) stand = s;
+        }
+        const qint64 rowid = sqlite3_column_int64(st, 0);
+        while (k < offen.size() && rows[size_t(offen[k])].rowid < rowid) ++k;
+        if (k == offen.size() || rows[size_t(offen[k])].rowid != rowid) continue;
+        std::vector<QVariant>& v = werte[k];
+        v.reserve(cols.size());
+        for (int i = 1; i < ncol; ++i) appendCell(v, st, i, cols[size_t(i - 1)].type, texte[size_t(i - 1)]);
+        gefunden[k++] = 1;
+    }
+    if (k < offen.size() && rc != SQLITE_DONE) db->throwError(rc, source);
+    // Every row read is as it was while the database shows the mark the row
+    // numbers were read with (carried on by this set's own writes).
+    if (!stand || !lesestand || !(*stand == *lesestand)) lesestand.reset();
+    for (size_t j = 0; j < offen.size(); ++j) {
+        Row& r = rows[size_t(offen[j])];
+        r.ohneWerte = false;
+        if (gefunden[j]) {
+            r.v = std::move(werte[j]);
+        } else {
+            r.v.assign(cols.size(), QVariant());
+            zeileWeg(offen[j]);
+        }
+    }
+    ohneWerte = 0;
+}
+
 Recordset Recordset::open(const std::shared_ptr<Database>& db, const QString& source, RecordsetType type,
                           const QVariantList& params, Fetch fetch)
 {
@@ -312,7 +416,7 @@ Recordset Recordset::open(const std::shared_ptr<Database>& db, const QString& so
     d->type = type;
     openSource(*d);
     d->fetch = fetch;
-    if (fetch == Fetch::OnOpen) loadRows(*d);
+    if (fetch == Fetch::OnOpen) loadRows(*d, true);
     auto c = std::make_shared<Cursor>();
     c->d = d;
     c->placeOnLoad = true;
@@ -325,6 +429,17 @@ Cursor& Recordset::meta() const
     return *c_;
 }
 
+Cursor& Recordset::zeilen() const
+{
+    Cursor& c = meta();
+    if (!c.d->loaded) loadRows(*c.d, true);
+    if (c.placeOnLoad) {
+        c.placeOnLoad = false;
+        placeFirst(c);
+    }
+    return c;
+}
+
 Cursor& Recordset::cur() const
 {
     Cursor& c = meta();
@@ -333,6 +448,7 @@ Cursor& Recordset::cur() const
         c.placeOnLoad = false;
         placeFirst(c);
     }
+    if (c.d->ohneWerte) c.d->werteLaden();
     return c;
 }
 
@@ -354,25 +470,25 @@ QString Recordset::tableName() const { return meta().d->table; }
 
 bool Recordset::bof() const
 {
-    const Cursor& c = cur();
+    const Cursor& c = zeilen();
     return c.d->live == 0 || c.at == Cursor::At::Bof;
 }
 
 bool Recordset::eof() const
 {
-    const Cursor& c = cur();
+    const Cursor& c = zeilen();
     return c.d->live == 0 || c.at == Cursor::At::Eof;
 }
 
 bool Recordset::hasCurrent() const
 {
-    const Cursor& c = cur();
+    const Cursor& c = zeilen();
     return c.at == Cursor::At::Row && c.pos >= 0 && c.pos < int(c.d->rows.size()) && !c.d->rows[c.pos].deleted;
 }
 
 void Recordset::moveFirst()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (c.d->live == 0) raise(errNoCurrentRecord);
     placeFirst(c);
@@ -380,7 +496,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (c.d->live == 0) raise(errNoCurrentRecord);
     c.pos = prevLive(*c.d, int(c.d->rows.size()) - 1);
@@ -389,7 +505,7 @@ void Recordset::moveLast()
 
 void Recordset::moveNext()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (c.d->live == 0 || c.at == Cursor::At::Eof) raise(errNoCurrentRecord);
     const int s = nextLive(*c.d, c.at == Cursor::At::Bof ? 0 : c.pos + 1);
@@ -404,7 +520,7 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (bof()) raise(errNoCurrentRecord);
     placeAt(c, prevLive(*c.d, c.at == Cursor::At::Eof ? int(c.d->rows.size()) - 1 : c.pos - 1));
@@ -415,7 +531,7 @@ int Recordset::recordCount() const { return cur().d->live; }
 int Recordset::absolutePosition() const
 {
     if (!hasCurrent()) return -1;
-    const Cursor& c = cur();
+    const Cursor& c = zeilen();
     if (c.d->deletedCount == 0) return c.pos;
     int n = 0;
     for (int s = 0; s < c.pos; ++s)
@@ -425,7 +541,7 @@ int Recordset::absolutePosition() const
 
 void Recordset::setAbsolutePosition(int position)
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (position < 0 || position >= c.d->live) raise(errNoCurrentRecord);
     if (c.d->deletedCount == 0) {
@@ -446,12 +562,12 @@ void Recordset::setAbsolutePosition(int position)
 Bookmark Recordset::bookmark() const
 {
     if (!hasCurrent()) raise(errNoCurrentRecord);
-    return Bookmark{cur().pos};
+    return Bookmark{zeilen().pos};
 }
 
 void Recordset::setBookmark(const Bookmark& b)
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     leaveEdit(c);
     if (!b.isValid() || b.slot >= int(c.d->rows.size()))
         throw DbError(errInvalidBookmark, QStringLiteral("Keine gültige Textmarke."));
@@ -460,7 +576,7 @@ void Recordset::setBookmark(const Bookmark& b)
     c.at = Cursor::At::Row;
 }
 
-Bookmark Recordset::lastModified() const { return Bookmark{cur().lastModified}; }
+Bookmark Recordset::lastModified() const { return Bookmark{zeilen().lastModified}; }
 
 bool Recordset::noMatch() const { return cur().noMatch; }
 
@@ -619,7 +735,7 @@ QString Recordset::text(const QString& name) const
 
 void Recordset::setValue(int index, const QVariant& v)
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     if (index < 0 || index >= int(c.d->cols.size())) raise(errItemNotFound, QString::number(index));
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
     if (!c.d->cols[index].updatable) raise(errFieldNotUpdatable);

@@ -140,7 +140,8 @@ public:
 private:
     explicit Recordset(std::shared_ptr<Cursor> c) : c_(std::move(c)) {}
     Cursor& meta() const;   // the cursor, rows not needed
-    Cursor& cur() const;    // the cursor, rows read
+    Cursor& cur() const;    // the cursor, rows read with their values
+    Cursor& zeilen() const; // the cursor, rows read (their values may wait)
     bool find(const QString& criterion, const QVariantList& values, int start, int step);
     std::shared_ptr<Cursor> c_;
 };

@@ -88,6 +88,9 @@ struct Row {
     qint64 rowid = 0;
     std::vector<QVariant> v;
     bool deleted = false;
+    // Only the row number read so far: the values are read when one is
+    // first asked for (RecordsetData::werteLaden); v is empty until then.
+    bool ohneWerte = false;
 };
 
 struct RecordsetData {
@@ -113,6 +116,18 @@ struct RecordsetData {
     std::optional<Database::Stand> lesestand;
     int live = 0;
     int deletedCount = 0;
+    // Rows whose values are not read yet. A dynaset over a whole table reads
+    // only its row numbers while it is only moved over and written to: a
+    // loop that writes into row after row needs none of their values while
+    // nothing else changed the database (see lesestand). The first value
+    // asked for, a find, a delete or a write after another's change reads
+    // them all.
+    int ohneWerte = 0;
+    // Reads the values of the rows that have none yet, in one pass over the
+    // table. A row no longer there is marked deleted, as another program
+    // deleted it; where the database changed since the row numbers were read,
+    // the mark is dropped. A read that fails leaves the rows as they were.
+    void werteLaden();
     Fetch fetch = Fetch::OnOpen;
     bool loaded = false;   // rows read; until then only the columns are known
     QHash<int, QHash<QString, std::vector<int>>> indexes;
@@ -333,6 +348,7 @@ struct RecordsetData {
 
     const QHash<QString, std::vector<int>>& index(int col)
     {
+        werteLaden();
         auto it = indexes.find(col);
         if (it != indexes.end()) return *it;
         QHash<QString, std::vector<int>> ix;

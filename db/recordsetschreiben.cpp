@@ -392,7 +392,7 @@ void RecordsetData::gespeichertUebernehmen(const std::shared_ptr<RecordsetData>&
 
 void Recordset::addNew()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     if (!c.d->updatable) raise(errReadOnly);
     c.mode = EditMode::AddNew;
     c.buf.assign(c.d->cols.size(), QVariant());
@@ -401,7 +401,7 @@ void Recordset::addNew()
 
 void Recordset::edit()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     if (!c.d->updatable) raise(errReadOnly);
     if (c.at != Cursor::At::Row) raise(errNoCurrentRecord);
     if (c.d->rows[c.pos].deleted) raise(errRecordDeleted);
@@ -412,7 +412,7 @@ void Recordset::edit()
 
 void Recordset::cancelUpdate()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
     leaveEdit(c);
 }
@@ -528,7 +528,7 @@ private:
 
 void Recordset::update()
 {
-    Cursor& c = cur();
+    Cursor& c = zeilen();
     RecordsetData& d = *c.d;
     if (c.mode == EditMode::None) raise(errUpdateWithoutEdit);
     // The fields written, in their order.
@@ -613,6 +613,14 @@ void Recordset::update()
             // written by its rowid alone.
             const qint64 zeilenVorher = sqlite3_total_changes64(d.db->handle());
             const bool unveraendert = d.unveraendertSeitDemLesen();
+            // A row whose values were never read is written by its rowid
+            // only while nothing changed since its number was read; after
+            // another's change its values are read now, and the write
+            // compares with them as with any.
+            if (r.ohneWerte && !unveraendert) {
+                d.werteLaden();
+                if (r.deleted) raise(errRecordDeleted);
+            }
             bool geschrieben;
             if (unveraendert) {
                 sqlite3_stmt* st = d.writeStatement(false, c.dirty);
@@ -637,6 +645,10 @@ void Recordset::update()
                 geschrieben = d.db->rowsAffected() == 1;
             }
             if (!geschrieben) {
+                if (r.ohneWerte) {
+                    d.werteLaden();
+                    if (r.deleted) raise(errRecordDeleted);
+                }
                 // Otherwise where its record stands now.
                 const RecordsetData::Lage lage = d.finde(r, rowid);
                 if (lage == RecordsetData::Lage::Weg) raise(errRecordDeleted);
@@ -655,6 +667,14 @@ void Recordset::update()
                 d.eigeneZeileGeschrieben(zeilenVorher);
             else
                 d.lesestand.reset();
+            if (r.ohneWerte) {
+                // The database holds the row's values: they are read with
+                // the others when one is first asked for.
+                if (tx) tx->commit();
+                c.lastModified = c.pos;
+                leaveEdit(c);
+                return;
+            }
             // The values given go into the row, the row's old ones into the
             // undo step. The edit keeps its values while a step that may
             // fail is still to come (the read back, the commit).

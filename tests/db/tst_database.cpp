@@ -349,6 +349,7 @@ private slots:
         insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
         Recordset eins = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
         Recordset zwei = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        QCOMPARE(zwei.recordCount(), 2);   // read with its values
         QVERIFY(eins.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
         eins.deleteRow();
         QVERIFY(zwei.findFirst(QStringLiteral("Name = ?"), {QStringLiteral("b")}));
@@ -370,6 +371,101 @@ private slots:
         zwei.setValue(QStringLiteral("Name"), QStringLiteral("a2"));
         zwei.update();
         QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T")).toString(), QStringLiteral("a2"));
+    }
+
+    // A dynaset over a whole table reads only its row numbers while it is
+    // only moved over and written to; the values come with the first one
+    // asked for, as the database holds them then. In between: the set's own
+    // write by row number (c → c2, the mark holding), then what another
+    // program or this program's own connection does, then a write into the
+    // second row, which the set never read: it lands unless the row is gone.
+    void valuesReadWhenFirstAskedFor_data()
+    {
+        QTest::addColumn<QString>("dazwischen");
+        QTest::addColumn<QStringList>("gezeigt");
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QStringList>("gespeichert");
+        const QString a = QStringLiteral("a"), b2 = QStringLiteral("b2"), c2 = QStringLiteral("c2");
+        QTest::newRow("nichts") << QString() << QStringList{a, b2, c2} << 0 << QStringList{a, b2, c2};
+        QTest::newRow("b geändert") << QStringLiteral("UPDATE T SET Name = 'bx' WHERE Name = 'b'")
+                                     << QStringList{a, b2, c2} << 0 << QStringList{a, b2, c2};
+        QTest::newRow("b gelöscht") << QStringLiteral("DELETE FROM T WHERE Name = 'b'") << QStringList{a, c2}
+                                     << int(errRecordDeleted) << QStringList{a, c2};
+        QTest::newRow("b gelöscht, ein anderer unter seiner Nummer")
+            << QStringLiteral("DELETE FROM T WHERE Name = 'b'; INSERT INTO T (_rowid_, Name) VALUES (2, 'z')")
+            << QStringList{a, b2, c2} << 0 << QStringList{a, b2, c2};
+        QTest::newRow("eingefügt") << QStringLiteral("INSERT INTO T (Name) VALUES ('d')") << QStringList{a, b2, c2} << 0
+                                   << QStringList{a, b2, c2, QStringLiteral("d")};
+        QTest::newRow("eigene Verbindung") << QStringLiteral("eigen: UPDATE T SET Nr = 7 WHERE Name = 'a'")
+                                           << QStringList{a, b2, c2} << 0 << QStringList{a, b2, c2};
+    }
+    void valuesReadWhenFirstAskedFor()
+    {
+        QFETCH(QString, dazwischen);
+        QFETCH(QStringList, gezeigt);
+        QFETCH(int, fehler);
+        QFETCH(QStringList, gespeichert);
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        rs.moveLast();
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("c2"));
+        rs.update();
+        rs.moveFirst();
+        rs.moveNext();
+        if (dazwischen.startsWith(QLatin1String("eigen: ")))
+            d->execute(dazwischen.mid(7));
+        else if (!dazwischen.isEmpty()) {
+            QList<qortest::FremdeAnweisung> anweisungen;
+            for (const QString& sql : dazwischen.split(QStringLiteral("; "))) anweisungen << qortest::FremdeAnweisung{sql, {}};
+            QVERIFY(qortest::anderesProgrammSchreibt(d->path(), anweisungen));
+        }
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("b2"));
+        QCOMPARE(errorOf([&] { rs.update(); }), fehler);
+        if (fehler) {
+            // Nothing stored; the edit stays pending, and the row is gone here too.
+            QCOMPARE(int(rs.editMode()), int(EditMode::Edit));
+            rs.cancelUpdate();
+            QVERIFY(!rs.hasCurrent());
+        }
+        QCOMPARE(column(rs, QStringLiteral("Name")), gezeigt);
+        QStringList namen;
+        for (const QVariantList& z : d->query(QStringLiteral("SELECT Name FROM T ORDER BY _rowid_"))) namen << z.value(0).toString();
+        QCOMPARE(namen, gespeichert);
+    }
+
+    // A write by row number rolled back: the values, read afterwards, are
+    // the old ones; and a read of them that fails while another process
+    // holds the database leaves the set as it was, to read them once free.
+    void valuesReadLaterAfterARollbackAndAHeldDatabase()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b")});
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        {
+            Transaction t(*d);
+            rs.moveFirst();
+            rs.edit();
+            rs.setValue(QStringLiteral("Name"), QStringLiteral("a2"));
+            rs.update();
+        }
+        {
+            qortest::DatabaseHolder holder(d->path());
+            QVERIFY(holder.holding());
+            QVERIFY(errorOf([&] { (void)rs.value(QStringLiteral("Name")); }) != 0);
+        }
+        QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        // Written again, now with the values read: stored and shown.
+        rs.moveFirst();
+        rs.edit();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("a3"));
+        rs.update();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT Name FROM T WHERE _rowid_ = 1")).toString(), QStringLiteral("a3"));
+        QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("a3"), QStringLiteral("b")}));
     }
 
     // What another program may do to the row "b" between the read and the
