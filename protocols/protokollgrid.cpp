@@ -299,15 +299,22 @@ void ProtokollGrid::schreibfehlerMelden(int number, const QString& description)
     if (ShowMessage(eigen ? inAnderemFenster(text) : text, vbYesNo) != vbYes) return;
     // Dropped and read anew once the command that wrote the row is done
     // (it puts the row and its editor back as they were).
-    QTimer::singleShot(0, this, [this, p] {
-        zeileVerwerfen();
-        std::optional<db::DbError> fehler;
-        if (!neuGelesen(p, nullptr, &fehler)) {
-            if (fehler) ShowMessage(textVerworfenNichtGelesen(*fehler), vbExclamation);
-        } else if (!schliesstHinweis_.isEmpty()) {
-            ShowMessage(schliesstHinweis_, vbExclamation);
-        }
-    });
+    QTimer::singleShot(0, this, [this, p] { verwerfenUndNeuLesen(p); });
+}
+
+void ProtokollGrid::verwerfenUndNeuLesen(const Platz& p)
+{
+    if (checking_) {
+        QTimer::singleShot(50, this, [this, p] { verwerfenUndNeuLesen(p); });
+        return;
+    }
+    zeileVerwerfen();
+    std::optional<db::DbError> fehler;
+    if (!neuGelesen(p, nullptr, &fehler)) {
+        if (fehler) ShowMessage(textVerworfenNichtGelesen(*fehler), vbExclamation);
+    } else if (!schliesstHinweis_.isEmpty()) {
+        ShowMessage(schliesstHinweis_, vbExclamation);
+    }
 }
 
 QString ProtokollGrid::textVerworfenNichtGelesen(const db::DbError& e) const
@@ -560,14 +567,15 @@ bool ProtokollGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 bool ProtokollGrid::zelleUebernehmen()
 {
     if (!isEditing()) return true;
-    QLineEdit* ed = editor_.data();
-    if (!zelleNehmen(ed)) {
-        ed->setFocus();
+    if (!zelleNehmen(editor_.data())) {
+        // The check's message may have outlasted the editor (the window
+        // read its rows anew meanwhile).
+        if (editor_) editor_->setFocus();
         return false;
     }
     // (A check running meanwhile, its message open: the editor stays.)
     if (checking_) return false;
-    QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    if (editor_) QTableView::closeEditor(editor_.data(), QAbstractItemDelegate::NoHint);
     return true;
 }
 
@@ -622,8 +630,12 @@ bool ProtokollGrid::zelleNehmen(QWidget* editor)
     // is neither checked nor taken: only what the user changed is.
     if (le && idx.isValid() && le->text() == idx.data(Qt::EditRole).toString()) return true;
     if (le && idx.isValid() && zellPruefung) {
+        const QPointer<QLineEdit> noch(le);
         QString text = le->text();
         if (!zelleGeprueft(idx.row(), idx.column(), text)) return false;
+        // An editor gone while a question of the check was open: nothing
+        // more to take.
+        if (!noch || !offenerEditor(le)) return true;
         le->setText(text);
     }
     QTableView::commitData(editor);

@@ -114,6 +114,11 @@ public:
         QList<core::Gewaehlt> gewaehlt;   // in the order of markiert
     };
     Platz platz() const;
+    // The drop and the new read that Yes asks for, run once the refused
+    // command is done: not while a cell's check is running (its message
+    // open), which holds the editor that the drop would take; then once it
+    // has ended.
+    void verwerfenUndNeuLesen(const Platz& p);
     // The rows read anew (the model's query); the cursor on the record the
     // user had chosen, found again where it stands now (its key, or its new
     // key when another program changed only that), else on no row, never

@@ -37,6 +37,7 @@
 #include "protocols/zellpruefung.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/protocols/protokollfenster.h"
+#include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"

@@ -362,6 +362,65 @@ private slots:
         frmKatalog::setModalRunner({});
         UnloadKatalogForms();
     }
+
+    // A refused write's "verwerfen?" answered Yes just before the cell's
+    // check refuses its text: the drop and the new read come due while the
+    // check's message is open. They wait for the check to end (the editor
+    // in Qt's hands meanwhile; taken away then, the program used it after it
+    // had gone), then drop the input and read the rows anew: nothing is
+    // stored, and the grid takes input again.
+    void editorWegWaehrendDerMeldung_data()
+    {
+        QTest::addColumn<QString>("fenster");
+        QTest::addColumn<QString>("weg");
+        for (const char* f : {"Protokoll", "Wartungsfreie Zeiten"})
+            for (const char* w : {"Enter", "Tab", "Klick auf eine andere Zeile"})
+                QTest::addRow("%s, %s", f, w) << QString::fromUtf8(f) << QString::fromUtf8(w);
+    }
+    void editorWegWaehrendDerMeldung()
+    {
+        QFETCH(QString, fenster);
+        QFETCH(QString, weg);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        const Rasterfall r = oeffneRaster(fx, fenster, false);
+        QVERIFY(r.grid);
+        ProtokollGrid* g = r.grid;
+        const QStringList vorher = r.gespeichert();
+        QVERIFY(klick(g, r.zeile, r.spalte) || QApplication::focusWidget() == g);
+        qortest::tippe(g, r.falsch);
+        QPointer<QLineEdit> ed = zellEditor();
+        QVERIFY(ed && g->isEditing());
+        {
+            qortest::EchteMeldungen meldungen;
+            bool verworfen = false;
+            const qortest::BeiDerFrage neuGelesen(r.meldung, [&] {
+                // In the message's loop, as the program's own timer runs it.
+                QTimer::singleShot(0, g, [&] {
+                    g->verwerfenUndNeuLesen(g->platz());
+                    verworfen = true;
+                });
+            });
+            if (weg == QLatin1String("Klick auf eine andere Zeile"))
+                klick(g, r.andereZeile, r.andereSpalte);
+            else
+                verlasse(g, weg, r.andereZeile);
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.prompts, QStringList{r.meldung});
+            QVERIFY(neuGelesen.getan() && verworfen);
+        }
+        QVERIFY(qortest::warteBis([&] { return !ed; }));
+        QVERIFY(!g->isEditing());
+        QCOMPARE(r.gespeichert(), vorher);
+        // Input goes on: the right text typed into the cell is stored.
+        QVERIFY(qortest::warteAufAktiv(g));
+        QVERIFY(klick(g, r.zeile, r.spalte) || QApplication::focusWidget() == g);
+        qortest::tippe(g, r.richtig);
+        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY(!r.model->hasPending());
+        QCOMPARE(r.gespeichert(), r.danach);
+    }
 };
 
 RASTER_TEST_MAIN(TestRasterEingabe)
