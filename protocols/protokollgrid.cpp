@@ -263,7 +263,12 @@ void ProtokollGrid::zeileVerwerfen()
 {
     if (isEditing()) {
         QLineEdit* ed = editor_.data();
+        // The editor held the window's focus (also while another window is
+        // active, a message): the grid takes it over, so that the window
+        // comes back with the focus in the grid.
+        const bool fokus = ed && window()->focusWidget() == ed;
         QTableView::closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
+        if (fokus) setFocus();
     }
     if (db::RecordsetModel* m = recordsetModel()) m->cancelPending();
     zelleVerworfen = false;
