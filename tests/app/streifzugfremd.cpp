@@ -769,7 +769,14 @@ bool Laeufer::fremdAusfuehren(const QString& tabelle, const QString& k, qortest:
         for (const auto& a : qortest::geaenderteZeilen({{it.key(), vorher.value(it.key())}}, {{it.key(), it.value()}})) {
             if (a.vorher.isEmpty() || a.nachher.isEmpty()) continue;
             const QString alt = schluesselAus(a, false), neu = schluesselAus(a, true);
-            if (alt != neu && (alterBelegt || !nach.contains(alt)) && !vor.contains(neu)) fremd_->umnummeriert[t][alt] = neu;
+            if (alt == neu || (!alterBelegt && nach.contains(alt)) || vor.contains(neu)) continue;
+            // The record renumbered away from alt before, another written
+            // under alt since: what moves now is that other record (the
+            // chosen one stays where it was renumbered to).
+            if (fremd_->umnummeriert[t].contains(alt) && fremd_->andererDatensatz[t].contains(alt))
+                fremd_->andererDatensatz[t].insert(neu);
+            else
+                fremd_->umnummeriert[t][alt] = neu;
         }
     }
     fremd_->tabellen += geaendert;
