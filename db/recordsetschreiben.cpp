@@ -615,9 +615,10 @@ void Recordset::update()
             const bool unveraendert = d.unveraendertSeitDemLesen();
             // A row whose values were never read is written by its rowid
             // only while nothing changed since its number was read; after
-            // another's change its values are read now, and the write
+            // another's change the values are read now (every row's: a
+            // write that compares asks its neighbours too), and the write
             // compares with them as with any.
-            if (r.ohneWerte && !unveraendert) {
+            if (d.ohneWerte && !unveraendert) {
                 d.werteLaden();
                 if (r.deleted) raise(errRecordDeleted);
             }
@@ -645,7 +646,7 @@ void Recordset::update()
                 geschrieben = d.db->rowsAffected() == 1;
             }
             if (!geschrieben) {
-                if (r.ohneWerte) {
+                if (d.ohneWerte) {
                     d.werteLaden();
                     if (r.deleted) raise(errRecordDeleted);
                 }

@@ -155,6 +155,33 @@ private slots:
         QCOMPARE(column(rs, QStringLiteral("Name")), (QStringList{QStringLiteral("a3"), QStringLiteral("b")}));
     }
 
+    // A row added to a set that has read only its row numbers, then renamed
+    // by another program, which files a copy of it under its old name: the
+    // next write of it compares, asks a neighbour row whether the table was
+    // rebuilt (so the other rows' values are read first), takes the copy for
+    // a twin and is refused; nothing is stored.
+    void rowAddedToASetWithoutValues()
+    {
+        QTemporaryDir dir;
+        auto d = scratch(dir);
+        insertNames(*d, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        Recordset rs = d->openRecordset(QStringLiteral("T"), RecordsetType::Dynaset);
+        rs.addNew();
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("d"));
+        rs.update();
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            d->path(), {qortest::FremdeAnweisung{QStringLiteral("UPDATE T SET Name = 'dx' WHERE Name = 'd'"), {}},
+                        qortest::FremdeAnweisung{QStringLiteral("INSERT INTO T (Name) VALUES ('d')"), {}}}));
+        rs.setBookmark(rs.lastModified());
+        rs.edit();
+        rs.setValue(QStringLiteral("Nr"), 5);
+        QCOMPARE(errorOf([&] { rs.update(); }), int(errRecordChanged));
+        rs.cancelUpdate();
+        QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM T WHERE Nr = 5")).toInt(), 0);
+        QCOMPARE(column(rs, QStringLiteral("Name")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    }
+
     // What another program may do to the row "b" between the read and the
     // write, each with the key named, with the key taken from the table's
     // unique index, and without a key (a table without one): the write finds
