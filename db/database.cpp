@@ -424,13 +424,12 @@ QList<QVariantList> Database::query(const QString& sql, const QVariantList& para
     return rows;
 }
 
+AnweisungInGebrauch::~AnweisungInGebrauch() { sqlite3_reset(s_); }
+
 QList<QVariantList> Database::queryCached(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* st = cachedStatement(sql);
-    struct Zuruecksetzen {
-        sqlite3_stmt* s;
-        ~Zuruecksetzen() { sqlite3_reset(s); }
-    } zuruecksetzen{st};
+    const AnweisungInGebrauch inGebrauch(st);
     bind(st, params);
     QList<QVariantList> rows;
     const int cols = sqlite3_column_count(st);

@@ -60,6 +60,19 @@ struct OpenOptions {
     bool readOnly = false;
 };
 
+// A cached statement (Database::cachedStatement) taken for one use: reset
+// when the scope ends, however it ends, so that its next use starts afresh.
+class AnweisungInGebrauch {
+public:
+    explicit AnweisungInGebrauch(sqlite3_stmt* s) : s_(s) {}
+    ~AnweisungInGebrauch();
+    AnweisungInGebrauch(const AnweisungInGebrauch&) = delete;
+    AnweisungInGebrauch& operator=(const AnweisungInGebrauch&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
 class Database : public std::enable_shared_from_this<Database> {
 public:
     using Options = OpenOptions;

@@ -204,10 +204,7 @@ void tischnachbarLesen(RecordsetData& d)
     sqlite3_stmt* st = d.db->cachedStatement(
         QStringLiteral("SELECT _rowid_,%1 FROM %2 WHERE _rowid_ <> ? ORDER BY _rowid_ LIMIT 1")
             .arg(namen.join(QLatin1Char(',')), Database::quoteName(d.table)));
-    struct Zuruecksetzen {
-        sqlite3_stmt* s;
-        ~Zuruecksetzen() { sqlite3_reset(s); }
-    } zuruecksetzen{st};
+    const AnweisungInGebrauch inGebrauch(st);
     sqlite3_bind_int64(st, 1, d.rows.empty() ? 0 : d.rows.front().rowid);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) return;
@@ -244,10 +241,7 @@ bool zeilennummernLesen(RecordsetData& d)
 {
     sqlite3_stmt* st = d.db->cachedStatement(
         QStringLiteral("SELECT _rowid_ FROM %1 ORDER BY _rowid_").arg(Database::quoteName(d.table)));
-    struct Zuruecksetzen {
-        sqlite3_stmt* s;
-        ~Zuruecksetzen() { sqlite3_reset(s); }
-    } zuruecksetzen{st};
+    const AnweisungInGebrauch inGebrauch(st);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (d.rows.empty()) {
@@ -363,10 +357,7 @@ void RecordsetData::werteLaden()
         if (rows[size_t(s)].ohneWerte) offen.push_back(s);
     sqlite3_stmt* st =
         db->cachedStatement(QStringLiteral("SELECT _rowid_, * FROM %1 ORDER BY _rowid_").arg(Database::quoteName(table)));
-    struct Zuruecksetzen {
-        sqlite3_stmt* s;
-        ~Zuruecksetzen() { sqlite3_reset(s); }
-    } zuruecksetzen{st};
+    const AnweisungInGebrauch inGebrauch(st);
     const int ncol = sqlite3_column_count(st);
     // The table's columns changed since the set learned them.
     if (ncol - 1 != int(cols.size())) raise(errObjectInvalid);
