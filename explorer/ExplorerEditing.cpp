@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/recordset.h"
+#include "explorer/ExplorerTabelle.h"
 #include "explorer/ExplorerWindow.h"
 #include "explorer/modExplorerStd.h"
 
@@ -22,31 +23,12 @@ namespace explorer::editing {
 
 namespace {
 
-const QString kEmpty = QString(QLatin1String(""));
-const QString kFolder = QStringLiteral("O");
-const QString kFile = QStringLiteral("F");
 const QString kByIndex = QStringLiteral("FileIndex = ?");
 
 const QString kChooseFolder = QStringLiteral("Bitte erst einen Ordner auswählen");
 const QString kNoRightStandards = QStringLiteral("Sie sind nicht berechtigt, Standards zu editieren");
 const QString kNoRightStammdaten = QStringLiteral("Sie sind nicht berechtigt, Stammdaten zu editieren");
-const QString kNoRightKatalog = QStringLiteral("Sie sind nicht berechtigt, Kataloge zu editieren");
 const QString kNameTaken = QStringLiteral("Diese Bezeichnung existiert in diesem Verzeichnis schon");
-
-bool isPlantRootKey(const QString& quoted)
-{
-    return quoted == QuotedKey(kRootProtok) || quoted == QuotedKey(kRootKatalo);
-}
-
-bool isRootKey(const QString& stored)
-{
-    return stored == kRootProtok || stored == kRootKatalo || stored == kRootKatalog;
-}
-
-QString foldedKey(const QString& k)
-{
-    return k.toUpper();
-}
 
 // Whether the logged-in user may change a row; shows the refusal. In the plant
 // tree templateRow tells whether the row is (or lands in) a template.
@@ -83,306 +65,6 @@ bool siblingTextExists(ExplorerWindow& frm, const QTreeWidgetItem* node, const Q
         if (UCase(c->text(0)) == t) return true;
     }
     return false;
-}
-
-// Inside a catch block: the error being handled reported with the action
-// that was given up. The command's data control is back as it was before
-// by then (its DataControlKeeper went with the try block).
-void reportAborted(const QString& strAktion, Vorhaben vorhaben = Vorhaben::Aendern)
-{
-    const CurrentError e = currentError();
-    ShowErrorAborted(strAktion, e.number, e.description, vorhaben);
-}
-
-struct Entry {
-    bool found = false;
-    QString index, above, typ, text, katalog, identNr;
-};
-
-// The tree table behind a window's data control, read and changed through
-// bound statements on its base table.
-class TreeTable {
-public:
-    // DataCurr holds an editable record set over the table.
-    TreeTable(db::DataControl& DataCurr, TreeKind kind) : db_(DataCurr.database()), kind_(kind)
-    {
-        db::Recordset& rs = DataCurr.recordset();
-        name_ = rs.tableName();
-        if (name_.isEmpty()) db::raise(db::errReadOnly);
-        quoted_ = db::Database::quoteName(name_);
-        textSize_ = rs.fieldSize(QStringLiteral("Text"));
-    }
-
-    // Reads (and changes) the table by name; the size of Text is not known.
-    TreeTable(std::shared_ptr<db::Database> db, const QString& table, TreeKind kind)
-        : db_(std::move(db)), kind_(kind), name_(table), quoted_(db::Database::quoteName(table))
-    {
-    }
-
-    db::Database& db() const { return *db_; }
-    const QString& name() const { return name_; }
-    bool plant() const { return kind_ == TreeKind::Plant; }
-
-    Entry row(const QString& fileIndex) const
-    {
-        const auto rows = db_->query(select() + QStringLiteral(" WHERE [FileIndex] = ?"), {fileIndex});
-        return rows.isEmpty() ? Entry() : entry(rows.first());
-    }
-
-    QList<Entry> children(const QString& parent) const
-    {
-        QList<Entry> out;
-        for (const QVariantList& r : db_->query(select() + QStringLiteral(" WHERE [FileAbove] = ?"), {parent}))
-            out << entry(r);
-        return out;
-    }
-
-    // Every row below fileIndex, depth first, each row after the rows below it.
-    QList<Entry> below(const QString& fileIndex) const
-    {
-        QList<Entry> out;
-        QSet<QString> seen{foldedKey(fileIndex)};
-        collectBelow(fileIndex, out, seen);
-        return out;
-    }
-
-    // The root key above key (key itself when it is one); empty when the chain
-    // of parents breaks off or runs in a circle.
-    QString rootOf(QString key) const
-    {
-        QSet<QString> seen;
-        while (!key.isEmpty() && !isRootKey(key)) {
-            if (seen.contains(foldedKey(key))) return QString();
-            seen.insert(foldedKey(key));
-            key = row(key).above;
-        }
-        return key;
-    }
-
-    // True when key is ancestor itself or lies somewhere below it.
-    bool liesWithin(QString key, const QString& ancestor) const
-    {
-        QSet<QString> seen;
-        while (!key.isEmpty() && !isRootKey(key) && !seen.contains(foldedKey(key))) {
-            if (foldedKey(key) == foldedKey(ancestor)) return true;
-            seen.insert(foldedKey(key));
-            key = row(key).above;
-        }
-        return false;
-    }
-
-    bool nameTaken(const QString& parent, const QString& text) const
-    {
-        return nameTakenIn(*db_, quoted_, parent, text);
-    }
-
-    // Whether another entry of the folder than the one with the key carries
-    // the text (compared without regard to case); only another folder when
-    // folders: the name test of the tree, whose nodes are the folders.
-    bool nameTakenBesides(const QString& parent, const QString& text, const QString& fileIndex, bool folders) const
-    {
-        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ? AND [FileIndex] <> ?%2")
-                               .arg(quoted_, folders ? QStringLiteral(" AND [FileTyp] = 'O'") : QString()),
-                           {parent, text, fileIndex})
-                   .toInt() > 0;
-    }
-
-    static bool nameTakenIn(db::Database& d, const QString& quotedTable, const QString& parent, const QString& text)
-    {
-        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [FileAbove] = ? AND [Text] = ?").arg(quotedTable),
-                        {parent, text})
-                   .toInt() > 0;
-    }
-
-    QString newName(const QString& parent, const QString& base) const
-    {
-        QString name = base;
-        for (int n = 2; nameTaken(parent, name); ++n) name = NewEntryName(base, n);
-        return name;
-    }
-
-    QString freeName(const QString& parent, const QString& text) const
-    {
-        return FreeName(*db_, name_, parent, text, textSize_);
-    }
-
-    int textSize() const { return textSize_; }
-
-    void execute(const QString& sqlWithTable, const QVariantList& values) const
-    {
-        db_->execute(sqlWithTable.arg(quoted_), values);
-    }
-
-private:
-    QString select() const
-    {
-        return (plant() ? QStringLiteral("SELECT [FileIndex],[FileAbove],[FileTyp],[Text],[Katalog],[IdentNr] FROM ")
-                        : QStringLiteral("SELECT [FileIndex],[FileAbove],[FileTyp],[Text] FROM ")) +
-               quoted_;
-    }
-
-    Entry entry(const QVariantList& r) const
-    {
-        Entry e;
-        e.found = true;
-        e.index = Nz(r.value(0));
-        e.above = Nz(r.value(1));
-        e.typ = Nz(r.value(2));
-        e.text = Nz(r.value(3));
-        if (plant()) {
-            e.katalog = Nz(r.value(4));
-            e.identNr = Nz(r.value(5));
-        }
-        return e;
-    }
-
-    void collectBelow(const QString& parent, QList<Entry>& out, QSet<QString>& seen) const
-    {
-        for (const Entry& c : children(parent)) {
-            if (seen.contains(foldedKey(c.index))) continue;
-            seen.insert(foldedKey(c.index));
-            collectBelow(c.index, out, seen);
-            out << c;
-        }
-    }
-
-    std::shared_ptr<db::Database> db_;
-    TreeKind kind_;
-    QString name_;
-    QString quoted_;
-    int textSize_ = 0;
-};
-
-// ---------------------------------------------------------------------------
-// Deleting
-
-// Deletes the row with its plant dependents; collects its identification
-// number for the repair orders.
-void deleteRow(const TreeTable& t, const Entry& e, QStringList& identNrs)
-{
-    if (t.plant()) {
-        DeleteTePositionenNeu(t.db(), e.index);
-        DeleteTeAuftraege(t.db(), e.index);
-        if (!e.identNr.isEmpty()) identNrs << e.identNr;
-    }
-    t.execute(QStringLiteral("DELETE FROM %1 WHERE [FileIndex] = ?"), {e.index});
-}
-
-// Deletes the row and everything below it; collects the keys deleted.
-void deleteWithSubtree(const TreeTable& t, const Entry& top, QStringList& identNrs, QSet<QString>& keys)
-{
-    for (const Entry& e : t.below(top.index)) {
-        deleteRow(t, e, identNrs);
-        keys.insert(foldedKey(e.index));
-    }
-    deleteRow(t, top, identNrs);
-    keys.insert(foldedKey(top.index));
-}
-
-// The entries the window itself deleted leave its clipboard: a paste would
-// otherwise name them as deleted by another program.
-void dropFromClipboard(ExplorerWindow& frm, const QSet<QString>& keys)
-{
-    for (int i = frm.ClipboardKeys.size() - 1; i >= 1; --i) {
-        if (!keys.contains(foldedKey(StoredKey(frm.ClipboardKeys[i])))) continue;
-        frm.ClipboardKeys.removeAt(i);
-        if (i < frm.ClipboardGezeigt.size()) frm.ClipboardGezeigt.removeAt(i);
-    }
-}
-
-// Repair orders belong to an identification number, which several components
-// may carry: they go only when no component carries it any more.
-void deleteUnclaimedRepairOrders(const TreeTable& t, const QStringList& identNrs)
-{
-    QSet<QString> done;
-    for (const QString& nr : identNrs) {
-        if (done.contains(UCase(nr))) continue;
-        done.insert(UCase(nr));
-        const int carriers =
-            t.db().scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [IdentNr] = ?"), {nr}).toInt();
-        if (carriers == 0) DeleteErfassungAuftraege(t.db(), nr);
-    }
-}
-
-struct Marked {
-    QString quoted;
-    Gezeigt shown;   // as the window shows it
-    Entry entry;     // its row, once it holds what was shown
-};
-
-// The marked entries the user may delete, as the window shows them: the
-// selected list items from the last to the first (list active), or the
-// tree's selected folder. In the plant tree the entries the user may not
-// delete are left out, and the refusals in the list are told.
-QList<Marked> markedForDeletion(db::Database& db, ExplorerWindow& frm, bool& fromTree, TreeKind kind)
-{
-    QList<Marked> marked;
-    fromTree = false;
-    const EditRight right = currentEditRight();
-    // In the plant tree: whether the entry may be deleted, with the message
-    // for a list item.
-    auto allowed = [&](const Gezeigt& g, bool tell) {
-        if (kind != TreeKind::Plant || right == EditRight::All) return true;
-        // An entry gone meanwhile is told as gone, inside the delete.
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {g.key}).toInt() == 0)
-            return true;
-        if (IsStandard(db, g.key)) {
-            if (tell)
-                ShowMessage(QStringLiteral("'") + g.text + QStringLiteral("' ist ein Standard.") + QStringLiteral(" ") +
-                                QStringLiteral("Sie sind nicht berechtigt, diesen zu löschen."),
-                            vbExclamation);
-            return false;
-        }
-        if (right == EditRight::None) {
-            if (tell)
-                ShowMessage(QStringLiteral("'") + g.text + QStringLiteral("' gehört zu den Stammdaten.") +
-                                QStringLiteral(" ") + QStringLiteral("Sie sind nicht berechtigt, diese zu löschen."),
-                            vbExclamation);
-            return false;
-        }
-        return true;
-    };
-
-    ExplorerList* lv = frm.lvListView;
-    switch (frm.activeControl()) {
-    case ExplorerWindow::ActiveControl::List:
-        // From the last item to the first.
-        for (int i = lv->itemCount() - 1; i >= 0; --i) {
-            QTreeWidgetItem* item = lv->itemAt(i);
-            if (!item->isSelected()) continue;
-            const Gezeigt g = gezeigt(frm, item, false, kind);
-            if (allowed(g, true)) marked << Marked{KeyedItemView::key(item), g, Entry()};
-        }
-        break;
-    case ExplorerWindow::ActiveControl::Tree:
-        if (QTreeWidgetItem* node = frm.tvTreeView->selectedNode()) {
-            const QString quoted = KeyedItemView::key(node);
-            if (kind == TreeKind::Plant && isPlantRootKey(quoted)) break;
-            const Gezeigt g = gezeigt(frm, node, true, kind);
-            if (allowed(g, false)) {
-                marked << Marked{quoted, g, Entry()};
-                fromTree = true;
-            }
-        }
-        break;
-    case ExplorerWindow::ActiveControl::None: break;
-    }
-    return marked;
-}
-
-// The stored key of the entry a deletion reaches first: the last selected
-// list item (list active) or the tree's selected node; empty when none.
-QString firstMarkedKey(ExplorerWindow& frm)
-{
-    switch (frm.activeControl()) {
-    case ExplorerWindow::ActiveControl::List:
-        for (int i = frm.lvListView->itemCount() - 1; i >= 0; --i)
-            if (frm.lvListView->itemAt(i)->isSelected()) return StoredKey(KeyedItemView::key(frm.lvListView->itemAt(i)));
-        break;
-    case ExplorerWindow::ActiveControl::Tree: return StoredKey(KeyedItemView::key(frm.tvTreeView->selectedNode()));
-    case ExplorerWindow::ActiveControl::None: break;
-    }
-    return QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -504,8 +186,10 @@ bool moveEntry(const TreeTable& t, const Entry& e, const QString& targetKey, con
 }
 
 // Said after a paste that left out entries of the clipboard another program
-// changed or deleted since they were taken; pasted counts the others.
-QString textPasteLeftOut(const QStringList& changed, const QStringList& gone, int pasted, bool cut, bool gelesen)
+// changed or deleted since they were taken, or below which it changed rows
+// (content); pasted counts the others.
+QString textPasteLeftOut(const QStringList& changed, const QStringList& gone, const QStringList& content, int pasted,
+                         bool cut, bool gelesen)
 {
     QStringList saetze;
     const auto satz = [&saetze](const QStringList& names, const QString& was) {
@@ -515,6 +199,9 @@ QString textPasteLeftOut(const QStringList& changed, const QStringList& gone, in
     };
     if (!changed.isEmpty()) satz(changed, QStringLiteral("geändert"));
     if (!gone.isEmpty()) satz(gone, QStringLiteral("gelöscht"));
+    if (!content.isEmpty())
+        saetze << QStringLiteral("Der Inhalt von %1 wurde inzwischen von einem anderen Programm geändert; %2 nicht eingefügt.")
+                      .arg(textZeilenListe(content), content.size() == 1 ? QStringLiteral("er wurde") : QStringLiteral("sie wurden"));
     if (pasted == 0)
         saetze << QStringLiteral("Es wurde nichts eingefügt.");
     else
@@ -522,10 +209,11 @@ QString textPasteLeftOut(const QStringList& changed, const QStringList& gone, in
                        : QStringLiteral("Die übrigen Einträge des Zwischenspeichers wurden eingefügt."));
     saetze << (gelesen ? QStringLiteral("Das Fenster zeigt jetzt, was die Datenbank enthält.")
                        : QStringLiteral("Wählen Sie Aktualisieren, damit das Fenster zeigt, was die Datenbank jetzt enthält."));
-    if (!changed.isEmpty())
+    const bool geaendert = !changed.isEmpty() || !content.isEmpty();
+    if (geaendert)
         saetze << (cut ? QStringLiteral("Schneiden Sie dort aus, was Sie verschieben wollen, und fügen Sie es dann noch einmal ein.")
                        : QStringLiteral("Kopieren Sie dort, was Sie einfügen wollen, und fügen Sie es dann noch einmal ein."));
-    return db::textWithNumber(changed.isEmpty() ? db::errRecordDeleted : db::errRecordChanged, saetze.join(QLatin1Char(' ')));
+    return db::textWithNumber(geaendert ? db::errRecordChanged : db::errRecordDeleted, saetze.join(QLatin1Char(' ')));
 }
 
 }  // namespace
@@ -889,6 +577,12 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
         ShowMessage(kNameTaken, vbExclamation);
         return true;
     }
+    // A user who may change nothing of the plant is told so before anything
+    // is read, in the words for what the window shows.
+    if (kind == TreeKind::Plant && currentEditRight() == EditRight::None) {
+        mayChange(kind, zeigtVorlage(frm, item, tree));
+        return true;
+    }
     const QString stored = StoredKey(quoted);
     // The entry as the window shows it: the rename lands only on a row that
     // still holds that, and names it so when it has gone.
@@ -971,126 +665,6 @@ bool renameEntry(db::DataControl& DataCurr, ExplorerWindow& frm, QString& NewStr
     return false;
 }
 
-void deleteSelectedEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool bolOhneFrage, TreeKind kind)
-{
-    // A catalog is closed to restricted users as a whole.
-    if (kind == TreeKind::Katalog && currentEditRight() == EditRight::None) {
-        ShowMessage(kNoRightKatalog, vbExclamation);
-        return;
-    }
-    if (!bolOhneFrage &&
-        ShowMessage(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"), vbYesNo) != vbYes)
-        return;
-
-    // A failure leaves the status text as it was.
-    const QString statusVorher = frm.statusText();
-    frm.setStatusText(QStringLiteral("Lösche gekennzeichnete Einträge"));
-    ExplorerList* lv = frm.lvListView;
-    ExplorerTree* tv = frm.tvTreeView;
-    // What the user chose, as the window shows it while the question is
-    // answered: the delete takes only what still holds that.
-    Wahl wahl = Wahl::von(frm, kind);
-    QList<Marked> marked;
-    bool fromTree = false;
-    // Named in a failure before any entry was reached: the first one marked.
-    QString current = firstMarkedKey(frm);
-    bool deleted = false;
-    int deletedCount = 0;
-    QStringList changed, gone;   // entries marked that another program changed, or deleted
-    QSet<QString> deletedKeys;
-    // Everything marked goes in one transaction with the data control read
-    // anew: a failure deletes nothing and leaves tree, list and control as
-    // they were.
-    try {
-        DataControlKeeper stand(DataCurr);
-        marked = markedForDeletion(*DataCurr.database(), frm, fromTree, kind);
-        db::Transaction tx(*DataCurr.database());
-        SetDataDynaset(DataCurr);
-        const TreeTable t(DataCurr, kind);
-        // Each entry is deleted only while its row holds what the window
-        // showed (another program may have written since, also while the
-        // question waited). One changed, or another entry under its key,
-        // stops the delete of all: the user chose what is no longer there
-        // as shown. One gone is told; the others go.
-        for (Marked& m : marked) {
-            const int n = abweichung(t.db(), t.name(), m.shown);
-            if (n == db::errRecordChanged) {
-                changed << m.shown.text;
-            } else if (n == db::errRecordDeleted) {
-                gone << m.shown.text;
-            } else {
-                m.entry = t.row(m.shown.key);
-            }
-        }
-        if (!marked.isEmpty() && changed.isEmpty()) {
-            QStringList identNrs;
-            for (const Marked& m : std::as_const(marked)) {
-                if (!m.entry.found) continue;
-                current = m.entry.index;
-                deleteWithSubtree(t, m.entry, identNrs, deletedKeys);
-                ++deletedCount;
-            }
-            if (t.plant()) deleteUnclaimedRepairOrders(t, identNrs);
-            deleted = true;
-        }
-        SetDataSnapshot(DataCurr);
-        tx.commit();
-        stand.keep();
-    } catch (const ProgramEnded&) {
-        throw;
-    } catch (...) {
-        frm.setStatusText(statusVorher);
-        reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                      QStringLiteral(" konnte nicht gelöscht werden"), Vorhaben::Loeschen);
-        return;
-    }
-    // What went is no longer in the clipboard.
-    dropFromClipboard(frm, deletedKeys);
-
-    // Told, with tree and list as stored now.
-    if (!changed.isEmpty() || !gone.isEmpty()) {
-        frm.setStatusText(kEmpty);
-        if (!changed.isEmpty())
-            reportEntriesGone(DataCurr, frm, kind, db::errRecordChanged, changed, Vorhaben::Loeschen, QString(), wahl);
-        else
-            reportEntriesGone(DataCurr, frm, kind, db::errRecordDeleted, gone, Vorhaben::Loeschen,
-                              deletedCount > 0 ? QStringLiteral("Die übrigen gekennzeichneten Einträge wurden gelöscht.")
-                                               : QString(),
-                              wahl);
-        return;
-    }
-    if (deleted) {
-        if (fromTree) {
-            QTreeWidgetItem* node = tv->node(marked.first().quoted);
-            QTreeWidgetItem* next = node ? node->parent() : nullptr;
-            delete node;
-            if (!next) next = tv->firstNode();
-            if (next) {
-                tv->selectNode(next);
-                lv->Tag = kEmpty;
-                listing::refreshListView(DataCurr, frm, KeyedItemView::key(next), kind);
-            } else {
-                lv->clearItems();
-            }
-        } else {
-            for (const Marked& m : std::as_const(marked)) {
-                if (!m.shown.ordner) {
-                    delete lv->item(m.quoted);
-                    continue;
-                }
-                delete tv->node(m.quoted);
-                delete lv->item(m.quoted);
-            }
-        }
-    }
-    // An empty tree lists no folder: the list's title names none either.
-    if (tv->nodeCount() == 0) {
-        lv->Tag = kEmpty;
-        lv->clearItems();
-        frm.lblTitle[1]->setText(kEmpty);
-    }
-    frm.setStatusText(kEmpty);
-}
 
 void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& ClipboardCut, QStringList& ClipboardKeys,
                   TreeKind kind)
@@ -1117,13 +691,22 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     // A failure leaves the status text as it was.
     const QString statusVorher = frm.statusText();
     frm.setStatusText(QStringLiteral("Füge Daten ein"));
-    QString current = StoredKey(ClipboardKeys[1]);
+    // Named in a failure: the entry the paste works on, as the window
+    // showed it when it was taken.
+    const auto nameOf = [&frm, &ClipboardKeys](int i) {
+        const QString name = i < frm.ClipboardGezeigt.size() ? frm.ClipboardGezeigt[i].text : QString();
+        return name.isEmpty() ? StoredKey(ClipboardKeys[i]) : name;
+    };
+    QString current = nameOf(1);
     // Target and entries land only on rows that still hold what the window
     // showed: the folder as the tree shows it, each entry as the window
     // showed it when it was cut or copied. A target that has changed gets
-    // nothing; an entry that has is named and left where it is.
+    // nothing; an entry that has is named and left where it is. So is an
+    // entry whose rows below it a copy takes, or a move into the other
+    // branch of the plant changes, while the window shows them otherwise:
+    // the user chose them as shown.
     int targetGone = 0;   // errRecordDeleted or errRecordChanged
-    QStringList entriesChanged, entriesGone;
+    QStringList entriesChanged, entriesGone, contentChanged;
     int pasted = 0;
     // One transaction for the whole paste, the data control read anew inside
     // it: a failure stores nothing and leaves the window, its control and the
@@ -1135,19 +718,32 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         const TreeTable t(DataCurr, kind);
         db::Recordset rows;
         if (!isRootKey(targetKey)) targetGone = abweichung(t.db(), t.name(), targetShown);
-        if (!cut && !targetGone) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+        // Every entry is judged before any is pasted: what this paste adds
+        // is never taken for another program's change.
+        QList<QPair<QString, Entry>> entries;   // name and row of each entry pasted
         for (int i = 1; i < ClipboardKeys.size() && !targetGone; ++i) {
-            current = StoredKey(ClipboardKeys[i]);
+            current = nameOf(i);
+            const QString key = StoredKey(ClipboardKeys[i]);
             Gezeigt shown = i < frm.ClipboardGezeigt.size() ? frm.ClipboardGezeigt[i] : Gezeigt();
-            if (shown.leer()) shown.key = current;
-            const int n = shown.text.isEmpty() && shown.above.isEmpty() ? (t.row(current).found ? 0 : int(db::errRecordDeleted))
+            if (shown.leer()) shown.key = key;
+            const int n = shown.text.isEmpty() && shown.above.isEmpty() ? (t.row(key).found ? 0 : int(db::errRecordDeleted))
                                                                       : abweichung(t.db(), t.name(), shown);
             if (n != 0) {
                 // Named as the window showed it when it was taken.
-                (n == db::errRecordChanged ? entriesChanged : entriesGone) << (shown.text.isEmpty() ? current : shown.text);
+                (n == db::errRecordChanged ? entriesChanged : entriesGone) << current;
                 continue;
             }
-            const Entry e = t.row(current);
+            const Entry e = t.row(key);
+            const bool mitInhalt = !cut || (t.plant() && t.rootOf(e.above) != t.rootOf(targetKey));
+            if (mitInhalt && !wieGezeigt(frm, kind, t, e.index, t.below(e.index))) {
+                contentChanged << current;
+                continue;
+            }
+            entries.append({current, e});
+        }
+        if (!cut && !targetGone) rows = t.db().openRecordset(t.name(), db::RecordsetType::Dynaset);
+        for (const auto& [name, e] : std::as_const(entries)) {
+            current = name;
             if (cut) {
                 if (moveEntry(t, e, targetKey, targetText, katalog)) ++pasted;
             } else {
@@ -1166,9 +762,9 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         throw;
     } catch (...) {
         frm.setStatusText(statusVorher);
-        reportAborted(QStringLiteral("Eintrag mit dem FileIndex: ") + current +
-                      (cut ? QStringLiteral(" konnte nicht verschoben werden")
-                           : QStringLiteral(" konnte nicht eingefügt werden")));
+        reportAborted(QStringLiteral("Eintrag '") + current +
+                      (cut ? QStringLiteral("' konnte nicht verschoben werden")
+                           : QStringLiteral("' konnte nicht eingefügt werden")));
         return;
     }
     if (targetGone) {
@@ -1181,7 +777,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         ClipboardKeys = QStringList{kEmpty};
         frm.ClipboardGezeigt = {Gezeigt()};
     }
-    if (entriesChanged.isEmpty() && entriesGone.isEmpty()) {
+    if (entriesChanged.isEmpty() && entriesGone.isEmpty() && contentChanged.isEmpty()) {
         listing::refreshAll(DataCurr, frm, kind);
         frm.setStatusText(kEmpty);
         return;
@@ -1189,7 +785,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
     // Tree and list as stored now, on the folder chosen; then what was left out.
     frm.setStatusText(kEmpty);
     const bool gelesen = showStored(DataCurr, frm, kind, wahl);
-    ShowMessage(textPasteLeftOut(entriesChanged, entriesGone, pasted, cut, gelesen), vbExclamation);
+    ShowMessage(textPasteLeftOut(entriesChanged, entriesGone, contentChanged, pasted, cut, gelesen), vbExclamation);
 }
 
 }  // namespace explorer::editing

@@ -150,10 +150,11 @@ public:
     virtual QString frageDesEingriffs() const { return QString(); }
     // Changes at the question for a command whose question is about no row
     // of the kinds of qortest::Eingriff (a table of an exchange file, the
-    // whole plant): each is written by another program into datenbank()
-    // the moment the question shows, in a row of its own of the run at the
-    // question, and the question answered as on the unchanged plant.
-    struct AenderungBeiDerFrage {
+    // whole plant, the rows below a folder): each is written by another
+    // program into datenbank() the moment the question shows, in a row of
+    // its own of the run at the question, and the question answered as on
+    // the unchanged plant.
+    struct FremdeAenderung {
         QString name;
         QList<qortest::FremdeAnweisung> anweisungen;
         // Words of the one message the command then gives: it stores
@@ -164,7 +165,13 @@ public:
         QString meldung;
         std::function<void(qortest::Fixture&)> pruefen;
     };
-    virtual QList<AenderungBeiDerFrage> aenderungenBeiDerFrage() const { return {}; }
+    using AenderungBeiDerFrage = FremdeAenderung;
+    virtual QList<FremdeAenderung> aenderungenBeiDerFrage() const { return {}; }
+    // The same for changes made before the command: written after the
+    // window read (vorbereiten), before the user gives the command, each in
+    // a row of its own of the fourth run (anderesProgrammSchreibt). A
+    // command that refuses then may refuse before it asks.
+    virtual QList<FremdeAenderung> aenderungenVorDemBefehl() const { return {}; }
     // After a refusal in the fourth run: the record the window's current row
     // (or its dialog's row) shows, in the words of the datensatz's key
     // (qortest::schluesselworte: its key's values joined by "/", the other

@@ -22,6 +22,7 @@
 #include "print/PrinterF.h"
 #include "protocols/frmProtokollKopf.h"
 #include "tests/app/befehle.h"
+#include "tests/app/befehle_explorer.h"
 #include "tests/app/befehle_katalog.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
@@ -33,170 +34,7 @@
 
 namespace {
 
-const QString kHalle = QStringLiteral("0000000001");
-const QString kMotor = QStringLiteral("0000000003");
-const QString kEbene = QStringLiteral("0000000007");
-
-// A row of a tree table by its key, as the window names it.
-qortest::Datensatz baumzeile(const QString& tabelle, const QString& index, const QString& name)
-{
-    return {tabelle, {{QStringLiteral("FileIndex"), index}}, name};
-}
-qortest::Datensatz anlage(const QString& index, const QString& name)
-{
-    return befehle::anlagenzeile(index, name);
-}
-qortest::Datensatz kostenstelle(const QString& index, const QString& name)
-{
-    return baumzeile(QStringLiteral("Kostenstellen"), index, name);
-}
-
-QString textVon(qortest::Fixture& fx, const QString& tabelle, const QString& index)
-{
-    return fx.db()
-        ->scalar(QStringLiteral("SELECT [Text] FROM %1 WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
-                 {index})
-        .toString();
-}
-
-int zeilen(qortest::Fixture& fx, const QString& sql, const QVariantList& werte = {})
-{
-    return fx.db()->scalar(sql, werte).toInt();
-}
-
-// A data control in words: its record-set type and, when it has read its
-// rows, the current one.
-QString steuerung(db::DataControl& d)
-{
-    QString s = d.recordsetType() == db::RecordsetType::Snapshot ? QStringLiteral("Snapshot") : QStringLiteral("Dynaset");
-    if (d.hasRecordset() && d.recordset().isLoaded())
-        s += QStringLiteral(" auf ") + (d.recordset().hasCurrent() ? d.recordset().text(QStringLiteral("FileIndex")) : QStringLiteral("-"));
-    return s;
-}
-
-// A command of a window's menu bar chosen with the mouse (the submenu unter
-// opened by the keyboard).
-void waehleImMenue(QMainWindow* w, QMenu* menu, QAction* item, QMenu* unter = nullptr)
-{
-    qortest::waehle(w->menuBar(), menu, item, unter);
-}
-
-// The explorer window in words: the widget that has the focus in it (which
-// gets it back when the window is active again), tree and list with their
-// selection and open editors, titles, caption, status text, menus and
-// clipboard.
-QStringList explorerStand(ExplorerWindow* w)
-{
-    const QWidget* f = w->focusWidget();
-    QStringList s{QStringLiteral("Fokus im Fenster ") +
-                      (f ? QString::fromLatin1(f->metaObject()->className()) + QLatin1Char('/') + f->objectName()
-                         : QStringLiteral("-")),
-                  befehle::auswahl(w->tvTreeView),
-                  befehle::auswahl(w->lvListView),
-                  befehle::editor(w->tvTreeView),
-                  befehle::editor(w->lvListView),
-                  QStringLiteral("Liste zeigt ") + w->lvListView->Tag,
-                  w->lblTitle[1]->text(),
-                  w->windowTitle(),
-                  QStringLiteral("Status '") + w->statusText() + QLatin1Char('\''),
-                  QStringLiteral("Zwischenspeicher ") + w->ClipboardKeys.join(QLatin1Char(' ')) +
-                      (w->ClipboardCut ? QStringLiteral(" ausgeschnitten") : QString())};
-    for (int i = 0; i < w->lvListView->itemCount(); ++i) s << QStringLiteral("Zeile ") + w->lvListView->itemAt(i)->text(0);
-    s << befehle::menues(w);
-    return s;
-}
-
-// The rows of a folder of a tree table as its listing shows them: folders,
-// then entries, each by name.
-QStringList ordnerInhalt(qortest::Fixture& fx, const QString& tabelle, const QString& ordner)
-{
-    QStringList out;
-    for (const char* typ : {"O", "F"})
-        for (const QVariantList& z : fx.db()->query(
-                 QStringLiteral("SELECT [Text] FROM %1 WHERE [FileAbove] = ? AND [FileTyp] = ? ORDER BY [Text]")
-                     .arg(db::Database::quoteName(tabelle)),
-                 {ordner, QLatin1String(typ)}))
-            out << z.value(0).toString();
-    return out;
-}
-
-// ---- main window -------------------------------------------------------------
-
-// The main window of a user of level Master over the sample plant with a
-// folder "Ebene 1" (and a component in it) below "Halle 1". The master data
-// of "Halle 1" were looked at (F8, "Abbrechen"), so the window's data
-// control has read the plant and stands on its row; then "Halle 1" is
-// clicked in the tree and listed.
-class Hauptfenster : public befehle::Befehl {
-public:
-    void vorbereiten(qortest::Fixture& fx) override
-    {
-        qortest::setExplorerGlobals();
-        intKopfIndex = {0};
-        fx.addKopf(kEbene, kHalle, QStringLiteral("O"), QStringLiteral("Ebene 1"));
-        fx.addKopf(QStringLiteral("0000000008"), kEbene, QStringLiteral("F"), QStringLiteral("Ventil V1"),
-                   QStringLiteral("0"), QStringLiteral("V-001"));
-        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Text] = '9' WHERE [FileIndex] = 'LastIndex'"));
-        m = qortest::openMainWindow(QStringLiteral("Master"));
-        QVERIFY(m);
-        // The root lists "Halle 1" as its first row, which is current then.
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootProtok)));
-        qortest::fokus(m->lvListView);
-        QCOMPARE(m->lvListView->selectedItem()->text(0), QStringLiteral("Halle 1"));
-        frmProtokollKopf::setRunner([](frmProtokollKopf& d) { d.cmdCancle_Click(); });
-        QTest::keyClick(m->lvListView, Qt::Key_F8);
-        QCOMPARE(steuerung(m->DataProtokollKopf), QStringLiteral("Snapshot auf ") + kHalle);
-        // The master data that follow a new entry are saved as they come.
-        qortest::saveNewMasterDataAsPreset();
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        QCOMPARE(m->lvListView->Tag, QuotedKey(kHalle));
-        waehlen(fx);
-    }
-    QStringList fensterstand() const override
-    {
-        return explorerStand(m) << QStringLiteral("Daten ") + steuerung(m->DataProtokollKopf);
-    }
-    // The folder the list shows, with its rows.
-    QStringList gezeigt() const override
-    {
-        QStringList s = qortest::names(m->lvListView);
-        s.sort();
-        return QStringList{m->lvListView->Tag} + s;
-    }
-    QStringList abfrage(qortest::Fixture& fx) const override
-    {
-        // The folder listed is there (a root or a row of the plant); after a
-        // refusal whose folder has gone none is listed.
-        if (m->lvListView->Tag.isEmpty()) return {QString()};
-        const QString ordner = StoredKey(m->lvListView->Tag);
-        const bool da = ordner == kRootProtok || ordner == kRootKatalo ||
-                        zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {ordner}) == 1;
-        QStringList s = ordnerInhalt(fx, QStringLiteral("ProtokollKopf"), ordner);
-        s.sort();
-        return QStringList{m->lvListView->Tag + (da ? QString() : QStringLiteral(" (nicht mehr vorhanden)"))} + s;
-    }
-    void aufraeumen() override
-    {
-        delete frmMain::instance();
-        frmProtokollKopf::setRunner({});
-    }
-    // The current row of the list, or of the tree for a command on a folder
-    // of the tree (and one that creates in the folder the tree shows).
-    QString aktuelleZeile() const override { return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(m->tvTreeView) : m->lvListView); }
-
-protected:
-    virtual bool imBaum() const { return false; }
-    // What the command works on, chosen as the user chooses it.
-    virtual void waehlen(qortest::Fixture&) {}
-    // A toolbar button clicked with the mouse.
-    void knopf(const QString& schluessel)
-    {
-        QWidget* b = m->Toolbar->widgetForAction(m->toolbarButton(schluessel));
-        QVERIFY(b && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    frmMain* m = nullptr;
-};
+using namespace befehle::explorerfenster;
 
 // F2 and the new name on the entry chosen. After a refusal that found the
 // entry nowhere nothing is chosen: F2 then opens no name to edit.
@@ -318,23 +156,12 @@ private:
     frmProtokollKopf* d_ = nullptr;
 };
 
-// The toolbar's "Löschen" on a row of the list, or on the folder "Ebene 1"
-// clicked in the tree, answered "Ja".
+// The toolbar's "Löschen" on a row of the list, answered "Ja". (A folder's
+// delete: befehle_ordner.cpp.)
 class Loeschen : public Hauptfenster {
 public:
-    explicit Loeschen(bool baum) : baum_(baum) {}
-    void waehlen(qortest::Fixture&) override
-    {
-        if (baum_)
-            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
-        else
-            QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1")));
-    }
-    qortest::Datensatz datensatz() const override
-    {
-        return baum_ ? anlage(kEbene, QStringLiteral("Ebene 1")) : anlage(kMotor, QStringLiteral("Motor M1"));
-    }
-    bool imBaum() const override { return baum_; }
+    void waehlen(qortest::Fixture&) override { QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Motor M1"))); }
+    qortest::Datensatz datensatz() const override { return anlage(kMotor, QStringLiteral("Motor M1")); }
     void ausfuehren() override { knopf(QString::fromUtf8("löschen")); }
     QList<int> antworten(bool) const override { return {vbYes}; }
     QString meldung() const override
@@ -347,30 +174,13 @@ public:
             return zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ?"), {index});
         };
         // What the user chose went, and nothing else.
-        QCOMPARE(da(baum_ ? kEbene : kMotor), 0);
-        QCOMPARE(da(baum_ ? kMotor : kEbene), 1);
-        QCOMPARE(da(kHalle), 1);
-        QCOMPARE(da(QStringLiteral("0000000002")), 1);
-        QCOMPARE(da(QStringLiteral("0000000008")), baum_ ? 0 : 1);
+        QCOMPARE(da(kMotor), 0);
+        for (const QString& bleibt : {kEbene, kHalle, QStringLiteral("0000000002"), QStringLiteral("0000000008")})
+            QCOMPARE(da(bleibt), 1);
         QVERIFY(m->tvTreeView->node(QuotedKey(kHalle)));
-        QCOMPARE(m->tvTreeView->node(QuotedKey(kEbene)) != nullptr, !baum_);
+        QVERIFY(m->tvTreeView->node(QuotedKey(kEbene)));
     }
-
-private:
-    bool baum_;
 };
-
-// A row of the list added to the marks with Ctrl and a click on its name.
-void klickeMitStrg(ExplorerList* lv, const QString& name)
-{
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < lv->itemCount(); ++i)
-        if (lv->itemAt(i)->text(0) == name) row = lv->itemAt(i);
-    QVERIFY2(row, qPrintable(name));
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::ControlModifier, qortest::namensfeld(lv, row));
-    QVERIFY(qortest::warteAufVerzoegertenEditor(lv));
-}
-
 // The names a list shows, sorted.
 QStringList sortierteNamen(const QTreeWidget* lv)
 {
@@ -501,70 +311,6 @@ protected:
 
 private:
     QPointer<QWidget> w_;
-};
-
-// ---- a catalog window ----------------------------------------------------------
-
-// The cost-centre catalog (qortest::addKostenstellen), opened as the main
-// window's menu opens it and left open for the steps of the table, "Werk"
-// clicked in the tree. (A click on the node or row that is
-// selected already would open its name for editing a moment later.)
-class Katalog : public befehle::Befehl {
-public:
-    void vorbereiten(qortest::Fixture& fx) override
-    {
-        qortest::setExplorerGlobals();
-        qortest::loginAs(QStringLiteral("Admin"), QStringLiteral("Administrator"));
-        const QString t = QStringLiteral("Kostenstellen");
-        qortest::addKostenstellen(fx);
-        frm = std::make_unique<frmKatalog>();
-        frm->Init(QStringLiteral("Kostenstellen-Katalog"), t, QStringLiteral("Kostenstelle"));
-        // Built and shown as zeig shows it, then shown again without the
-        // modal loop, which would hold the table's steps (and without being
-        // modal itself, so that only a message counts as one).
-        qortest::whileShown(*frm, false, [](frmKatalog&) {});
-        frm->setWindowModality(Qt::NonModal);
-        frm->show();
-        frm->activateWindow();
-        QVERIFY2(befehle::imVordergrund(frm.get()), qPrintable(befehle::vorn()));
-        ExplorerTree* tv = frm->tvTreeView;
-        QTreeWidgetItem* werk = tv->node(QStringLiteral("\"0000000003\""));
-        QVERIFY(werk);
-        for (QTreeWidgetItem* p = werk->parent(); p; p = p->parent()) p->setExpanded(true);
-        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualItemRect(werk).center());
-        QCOMPARE(frm->lvListView->Tag, QStringLiteral("\"0000000003\""));
-        waehlen();
-    }
-    QStringList fensterstand() const override
-    {
-        return explorerStand(frm.get()) << QStringLiteral("Daten ") + steuerung(frm->DataKatalog);
-    }
-    // The catalog's tree and the listed folder's rows.
-    QStringList gezeigt() const override { return befehle::katalogGezeigt(frm.get()); }
-    QStringList abfrage(qortest::Fixture& fx) const override { return befehle::katalogAbfrage(fx, frm.get()); }
-    void aufraeumen() override
-    {
-        if (frm) frm->hide();
-        frm.reset();
-    }
-    // As in the main window.
-    QString aktuelleZeile() const override
-    {
-        return befehle::aktuellerSchluessel(imBaum() ? static_cast<QTreeWidget*>(frm->tvTreeView) : frm->lvListView);
-    }
-
-protected:
-    virtual bool imBaum() const { return false; }
-    virtual void waehlen() {}
-    void zeile(const QString& text)
-    {
-        ExplorerList* lv = frm->lvListView;
-        for (int i = 0; i < lv->itemCount(); ++i)
-            if (lv->itemAt(i)->text(0) == text)
-                QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, qortest::namensfeld(lv, lv->itemAt(i)));
-        QCOMPARE(befehle::auswahl(lv).contains(text), true);
-    }
-    std::unique_ptr<frmKatalog> frm;
 };
 
 class KatalogUmbenennen : public Katalog {
@@ -1013,9 +759,7 @@ const befehle::Eintrag e3(QStringLiteral("Hauptfenster: Anlegen Technische Einri
                           [] { return std::make_unique<Anlegen>(true); });
 const befehle::Eintrag e4(QStringLiteral("Hauptfenster: Anlegen Komponente"), [] { return std::make_unique<Anlegen>(false); });
 const befehle::Eintrag e5(QStringLiteral("Hauptfenster: Löschen einer Zeile der Liste"),
-                          [] { return std::make_unique<Loeschen>(false); });
-const befehle::Eintrag e6(QStringLiteral("Hauptfenster: Löschen eines Ordners im Baum"),
-                          [] { return std::make_unique<Loeschen>(true); });
+                          [] { return std::make_unique<Loeschen>(); });
 const befehle::Eintrag e7(QStringLiteral("Hauptfenster: Ausschneiden und Einfügen"), [] { return std::make_unique<Einfuegen>(true); });
 const befehle::Eintrag e8(QStringLiteral("Hauptfenster: Kopieren und Einfügen"), [] { return std::make_unique<Einfuegen>(false); });
 const befehle::Eintrag e9(QStringLiteral("Katalog: Umbenennen im Baum"), [] { return std::make_unique<KatalogUmbenennen>(true); });

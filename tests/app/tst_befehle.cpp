@@ -830,8 +830,7 @@ private:
             const qortest::Datensatz satz = b->datensatz();
             if (beiDerFrage && !fragt(*b)) continue;
             // (A change of the command's own kind: a negative number.)
-            const QList<befehle::Befehl::AenderungBeiDerFrage> eigene = beiDerFrage ? b->aenderungenBeiDerFrage()
-                                                                                   : QList<befehle::Befehl::AenderungBeiDerFrage>();
+            const QList<befehle::Befehl::FremdeAenderung> eigene = fremdeAenderungen(*b, beiDerFrage);
             for (int j = 0; j < eigene.size(); ++j)
                 QTest::newRow(qPrintable(alle.at(i).name + QStringLiteral(" | ") + eigene.at(j).name)) << i << -1 - j;
             if (satz.leer()) continue;
@@ -861,7 +860,7 @@ private:
         nachDemSchliessen_ = nullptr;
         befunde_.clear();
         if (eingriff < 0) {
-            b->laufen([&] { aenderungBeiDerFrage(*b, fx, b->aenderungenBeiDerFrage().value(-1 - eingriff), referenz); });
+            b->laufen([&] { fremdeAenderung(*b, fx, fremdeAenderungen(*b, beiDerFrage).value(-1 - eingriff), referenz, beiDerFrage); });
             return;
         }
         b->laufen([&] { vierterLauf(*b, fx, qortest::Eingriff(eingriff), referenz, beiDerFrage); });
@@ -877,29 +876,42 @@ private:
         QVERIFY2(befunde_.isEmpty(), qPrintable(befunde_.join(QStringLiteral("\n"))));
     }
 
+    // The changes of the command's own kind, at its question or before it.
+    static QList<befehle::Befehl::FremdeAenderung> fremdeAenderungen(const befehle::Befehl& b, bool beiDerFrage)
+    {
+        return beiDerFrage ? b.aenderungenBeiDerFrage() : b.aenderungenVorDemBefehl();
+    }
+
     // A change of the command's own kind (Befehl::aenderungenBeiDerFrage),
-    // made the moment its question shows. Where the question's premise no
-    // longer holds: one message that names what changed, in the one frame,
-    // nothing stored, the window showing what the database holds; given
-    // again, the command works. Otherwise it stores what the user chose and
-    // says what it says on the unchanged plant.
-    void aenderungBeiDerFrage(befehle::Befehl& b, qortest::Fixture& fx, const befehle::Befehl::AenderungBeiDerFrage& a,
-                              const Referenz& referenz)
+    // made the moment its question shows (beiDerFrage), or before the
+    // command (Befehl::aenderungenVorDemBefehl). Where the question's
+    // premise no longer holds: one message that names what changed, in the
+    // one frame, nothing stored, the window showing what the database holds;
+    // given again, the command works. Otherwise it stores what the user
+    // chose and says what it says on the unchanged plant.
+    void fremdeAenderung(befehle::Befehl& b, qortest::Fixture& fx, const befehle::Befehl::FremdeAenderung& a,
+                         const Referenz& referenz, bool beiDerFrage)
     {
         QCOMPARE(core::Laufmarke::lebende(), 0);
         const QString datenbank = b.datenbank(fx);
         bool geschrieben = false;
         QMap<QString, QByteArray> stand;
+        const auto schreiben = [&] {
+            geschrieben = qortest::anderesProgrammSchreibt(datenbank, a.anweisungen);
+            stand = qortest::tabellenStand(datenbank);
+        };
         Gegeben g;
-        {
-            qortest::BeiDerFrage frage(b.frageDesEingriffs(), [&] {
-                geschrieben = qortest::anderesProgrammSchreibt(datenbank, a.anweisungen);
-                stand = qortest::tabellenStand(datenbank);
-            });
+        if (beiDerFrage) {
+            qortest::BeiDerFrage frage(b.frageDesEingriffs(), schreiben);
             mitEchtenMeldungen(b, referenz, g);
             if (QTest::currentTestFailed()) return;
             QVERIFY2(frage.getan(), "Der Befehl stellte seine Frage nicht");
             QVERIFY2(geschrieben, "Das andere Programm konnte nicht schreiben, während die Frage wartete");
+        } else {
+            schreiben();
+            QVERIFY2(geschrieben, "Das andere Programm konnte nicht schreiben");
+            mitEchtenMeldungen(b, referenz, g);
+            if (QTest::currentTestFailed()) return;
         }
         const QStringList& prompts = g.prompts;
         const QStringList& gemeldet = g.gemeldet;

@@ -639,7 +639,7 @@ private slots:
         QCOMPARE(allRows(p.fx), before);
         QCOMPARE(p.rec.count(), 1);
         QVERIFY2(p.rec.last().endsWith(QStringLiteral(
-                     "Eintrag mit dem FileIndex: 0000000002 konnte nicht gelöscht werden. Aktion wurde abgebrochen")),
+                     "Eintrag 'Halle 1' konnte nicht gelöscht werden. Aktion wurde abgebrochen")),
                  qPrintable(p.rec.last()));
         QCOMPARE(p.rec.shown().first().style, int(vbCritical));
         QCOMPARE(p.listTexts(), (QStringList{"Halle 1", "Halle 2"}));
@@ -863,7 +863,7 @@ private slots:
         QCOMPARE(allRows(p.fx), before);
         QCOMPARE(p.rec.count(), 1);
         QVERIFY2(p.rec.last().endsWith(QStringLiteral(
-                     "Eintrag mit dem FileIndex: 0000000002 konnte nicht eingefügt werden. Aktion wurde abgebrochen")),
+                     "Eintrag 'Halle 1' konnte nicht eingefügt werden. Aktion wurde abgebrochen")),
                  qPrintable(p.rec.last()));
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
         QCOMPARE(p.frm.ClipboardKeys.size(), 2);

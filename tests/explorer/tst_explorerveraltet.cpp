@@ -639,6 +639,63 @@ private slots:
         QVERIFY(gelaufen);
     }
 
+    // The empty catalog folder "Zentrale" chosen in the tree, "Löschen":
+    // while the question waits, another program moves K-100 into it. "Ja"
+    // deletes nothing: the folder's content is not what the user was asked
+    // about. The window then shows the folder with K-100, still chosen, and
+    // the delete given again takes both.
+    void folderDeleteTakesOnlyWhatWasAsked()
+    {
+        const auto aufraeumen = qScopeGuard([] { frmKatalog::setModalRunner({}); });
+        Fixture fx(Fixture::Empty);
+        qortest::addKostenstellen(fx);
+        const QString table = QStringLiteral("Kostenstellen");
+        frmKatalog katalog;
+        katalog.Init(QStringLiteral("Kostenstellen-Katalog"), table, QStringLiteral("Kostenstelle"));
+        qortest::EchteMeldungen echte;
+        bool gelaufen = false;
+        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+            gelaufen = true;
+            k.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+            QTreeWidgetItem* zentrale = k.tvTreeView->node(q("0000000006"));
+            QVERIFY(zentrale);
+            k.tvTreeView->selectNode(zentrale);
+            k.tvTreeView_NodeClick(zentrale);
+            k.tvTreeView->setFocus();
+            QCOMPARE(k.lvListView->itemCount(), 0);
+            {
+                qortest::BeiDerFrage frage(QStringLiteral("Wollen Sie die gekennzeichneten Einträge jetzt wirklich löschen?"), [&] {
+                    QVERIFY(qortest::anderesProgrammSchreibt(
+                        fx.dbPath(), {{QStringLiteral("UPDATE [Kostenstellen] SET [FileAbove] = '0000000006' WHERE [FileIndex] = '0000000002'"), {}}}));
+                });
+                echte.antworte({vbYes});
+                k.mnuFileDelete->trigger();
+                QVERIFY(qortest::warteAufRuhe());
+                QVERIFY(frage.getan());
+            }
+            QCOMPARE(childTexts(fx, QStringLiteral("0000000006"), table), QStringList{"K-100"});
+            QCOMPARE(echte.meldungen().size(), 1);
+            QVERIFY2(echte.meldungen().first().startsWith(QStringLiteral("Der Inhalt von 'Zentrale' wurde inzwischen von einem "
+                                                                         "anderen Programm geändert. Es wurde nichts gelöscht.")) &&
+                         echte.meldungen().first().endsWith(QStringLiteral("(Fehler 3197).")),
+                     qPrintable(echte.meldungen().first()));
+            QCOMPARE(k.tvTreeView->selectedNode(), k.tvTreeView->node(q("0000000006")));
+            QCOMPARE(k.lvListView->Tag, q("0000000006"));
+            QCOMPARE(qortest::names(k.lvListView), QStringList{"K-100"});
+
+            // Given again, it takes what it now shows.
+            echte.antworte({vbYes});
+            k.tvTreeView->setFocus();
+            k.mnuFileDelete->trigger();
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT count(*) FROM [Kostenstellen] WHERE [FileIndex] IN ('0000000002', "
+                                                    "'0000000006')")).toInt(),
+                     0);
+        });
+        QVERIFY(gelaufen);
+    }
+
     // Of the clipboard's entries, those gone are told in one message; the
     // others are pasted.
     void pasteTellsOfEntriesGone()

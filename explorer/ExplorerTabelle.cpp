@@ -1,0 +1,119 @@
+#include "explorer/ExplorerTabelle.h"
+
+#include <QHash>
+
+#include "anlage/explorerrights.h"
+#include "explorer/ExplorerWindow.h"
+
+namespace explorer::editing {
+
+bool zeigtVorlage(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree)
+{
+    if (!item) return false;
+    if (!tree && item->data(0, ImageRole).toInt() == 19) return true;
+    // A list item by its own node (a folder), else by the folder it lies in.
+    const QTreeWidgetItem* node = tree ? item : frm.tvTreeView->node(KeyedItemView::key(item));
+    if (!node) node = frm.tvTreeView->node(QuotedKey(folderOf(frm, item, false, TreeKind::Plant)));
+    return node && IsTemplateBranch(ExplorerTree::fullPath(node));
+}
+
+QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema)
+{
+    QList<Gezeigt> out;
+    out.reserve(unter.size());
+    for (const Entry& e : unter) {
+        Gezeigt g;
+        g.key = e.index;
+        g.text = e.text;
+        g.above = e.above;
+        g.ordner = e.typ == kFolder;
+        g.rowid = e.rowid;
+        g.schema = schema;
+        out << g;
+    }
+    return out;
+}
+
+bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QString& key, const QList<Entry>& unter)
+{
+    QHash<QString, const Entry*> zeilen;   // by the folded key
+    QSet<QString> ordner{foldedKey(key)};   // the folder and its folders
+    int ordnerZeilen = 0;
+    for (const Entry& e : unter) {
+        zeilen.insert(foldedKey(e.index), &e);
+        if (e.typ != kFolder) continue;
+        ordner.insert(foldedKey(e.index));
+        ++ordnerZeilen;
+    }
+    const QString neu = frm.unsavedEntry ? frm.unsavedEntry->key : QString();
+    const auto haelt = [&](const QTreeWidgetItem* item, bool tree) {
+        return abweichung(t.db(), t.name(), gezeigt(frm, item, tree, kind)) == 0;
+    };
+
+    // The tree: a node for every folder below, each below its folder.
+    if (const QTreeWidgetItem* node = frm.tvTreeView->node(QuotedKey(key))) {
+        int knoten = 0;
+        QList<const QTreeWidgetItem*> offen{node};
+        while (!offen.isEmpty()) {
+            const QTreeWidgetItem* n = offen.takeLast();
+            for (int i = 0; i < n->childCount(); ++i) {
+                const QTreeWidgetItem* c = n->child(i);
+                if (KeyedItemView::key(c) == neu) continue;
+                if (!zeilen.contains(foldedKey(StoredKey(KeyedItemView::key(c)))) || !haelt(c, true)) return false;
+                ++knoten;
+                offen << c;
+            }
+        }
+        if (knoten != ordnerZeilen) return false;
+    }
+
+    // The list: every item of these rows, or in these folders, as shown;
+    // the content of a folder among them, when it lists one, whole.
+    const ExplorerList* lv = frm.lvListView;
+    const QString gelistet = foldedKey(StoredKey(lv->Tag));
+    const bool inhalt = frm.explorerViewMode() == 0 && !lv->Tag.isEmpty() && ordner.contains(gelistet);
+    int items = 0;
+    for (int i = 0; i < lv->itemCount(); ++i) {
+        const QTreeWidgetItem* item = lv->itemAt(i);
+        if (KeyedItemView::key(item) == neu) continue;
+        if (!zeilen.contains(foldedKey(StoredKey(KeyedItemView::key(item)))) &&
+            !ordner.contains(foldedKey(folderOf(frm, item, false, kind))))
+            continue;
+        if (!haelt(item, false)) return false;
+        ++items;
+    }
+    if (inhalt) {
+        // (A row without a name, or of neither type, is never listed.)
+        int soll = 0;
+        for (const Entry& e : unter)
+            if (foldedKey(e.above) == gelistet && !e.text.isEmpty() && (e.typ == kFolder || e.typ == kFile)) ++soll;
+        if (items != soll) return false;
+    }
+    return true;
+}
+
+bool unveraendert(const TreeTable& t, const QString& key, const QList<Gezeigt>& inhalt, QList<Entry>& unter)
+{
+    unter = t.below(key);
+    if (unter.size() != inhalt.size()) return false;
+    QSet<QString> gelesen;
+    for (const Gezeigt& g : inhalt) gelesen.insert(foldedKey(g.key));
+    for (const Entry& e : std::as_const(unter))
+        if (!gelesen.contains(foldedKey(e.index))) return false;
+    for (const Gezeigt& g : inhalt)
+        if (abweichung(t.db(), t.name(), g) != 0) return false;
+    return true;
+}
+
+QString textInhaltGeaendert(const QStringList& ordner, bool gelesen)
+{
+    const QString t = QStringLiteral("Der Inhalt von %1 wurde inzwischen von einem anderen Programm geändert. Es wurde "
+                                     "nichts gelöscht.")
+                          .arg(textZeilenListe(ordner));
+    return db::textWithNumber(db::errRecordChanged,
+                              t + QLatin1Char(' ') +
+                                  textWasTun(db::errRecordChanged, Vorhaben::Loeschen,
+                                             gelesen ? Danach::Neugelesen : Danach::Aktualisieren));
+}
+
+}  // namespace explorer::editing
