@@ -145,6 +145,39 @@ private slots:
         QCOMPARE(gemeldet.first(), kUmbenennungGehalten);
     }
 
+    // A "Werker" renames in place while the database is held: he is told
+    // that he may not, in the words for what the window shows (a folder of
+    // the plant, a template), as with the database free; nothing is read.
+    void werkerUmbenennungGehalten_data()
+    {
+        QTest::addColumn<QString>("ordner");    // the folder clicked in the tree
+        QTest::addColumn<QString>("eintrag");   // the row clicked in its list; "" the folder itself
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Ordner im Baum") << kEbene << "" << "Sie sind nicht berechtigt, Stammdaten zu editieren";
+        QTest::newRow("Komponente") << kEbene << "Ventil V1" << "Sie sind nicht berechtigt, Stammdaten zu editieren";
+        QTest::newRow("Vorlage") << QStringLiteral("ROOTKatalo") << "Vorlage Pumpe"
+                                 << "Sie sind nicht berechtigt, Standards zu editieren";
+    }
+
+    void werkerUmbenennungGehalten()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, meldung);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        addEbene(fx);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbOK});
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Werker"));
+        QVERIFY(qortest::klickeOrdner(m, QuotedKey(ordner)));
+        if (!eintrag.isEmpty()) QVERIFY(qortest::klickeEintrag(m, eintrag));
+        KeyedItemView* view = eintrag.isEmpty() ? static_cast<KeyedItemView*>(m->tvTreeView) : m->lvListView;
+        const QStringList vorher = fenster(m);
+        gehaltenEinmalGesagt(fx, meldungen, meldung, [&] { qortest::umbenennen(view, QStringLiteral("Neu")); });
+        QCOMPARE(meldungen.meldungen(), QStringList{meldung});
+        QCOMPARE(fenster(m), vorher);
+    }
+
     // Switching into a search view while the database is held: the search
     // says the lock once, in its own words, and the structure view stays as
     // it was: tree, folder listed, its mode checked and its button pressed.
