@@ -23,6 +23,7 @@
 #include "core/startup.h"
 #include "core/twips.h"
 #include "db/database.h"
+#include "explorer/ExplorerEditing.h"
 #include "explorer/KatalogDruck.h"
 #include "explorer/frmKatalogEigenschaften.h"
 #include "explorer/katalog.h"
@@ -814,8 +815,12 @@ void frmKatalog::mnuFileEigenschaften_Click()
     if (key.isEmpty()) return;
     db::Recordset& rs = DataKatalog.recordset();
     if (rs.findFirst(QStringLiteral("[FileIndex] = ?"), {StoredKey(key)}) && !restricted()) {
-        // The catalog is read anew once values were written.
-        if (frmKatalogEigenschaften::zeig(DataKatalog, *this)) mnuViewRefresh_Click();
+        // The catalog is read anew once values were written, still on the
+        // entry chosen (and the marks), so that the next command takes it.
+        if (frmKatalogEigenschaften::zeig(DataKatalog, *this)) {
+            explorer::Wahl wahl = explorer::Wahl::von(*this, explorer::listing::TreeKind::Katalog);
+            explorer::editing::showStored(DataKatalog, *this, explorer::listing::TreeKind::Katalog, wahl);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "explorer/modExplorerStd.h"
 #include "tests/explorer/explorerwindows.h"
 #include "tests/explorer/katalogfixture.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/warten.h"
 
 using qortest::Fixture;
@@ -368,6 +369,60 @@ private slots:
         });
         QCOMPARE(firstRow, opened ? QStringLiteral("Sichtpruefung") : QString());
         QCOMPARE(frm.Tag, QString());
+    }
+
+    // "Eigenschaften" with OK reads the catalog anew, and the entry chosen
+    // stays the marked and current one: the next F2 opens its name, not the
+    // first row's.
+    void propertiesKeepTheChosenEntry()
+    {
+        Fixture fx;
+        qortest::addWerkzeuge(fx);
+        frmKatalog frm;
+        frm.Init("Material-Katalog", "Material", "Material-Code");
+        frmKatalogEigenschaften::setRunner([](frmKatalogEigenschaften& d) {
+            qortest::markiere(d.txtProp[0]);
+            qortest::tippe(d.txtProp[0], QStringLiteral("Zange 2"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            ExplorerList* lv = w.lvListView;
+            QCOMPARE(texts(lv), (QStringList{"Elektro", "Hammer", "Zange"}));
+            QTreeWidgetItem* zange = lv->item(QuotedKey("0000000002"));
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(zange).center());
+            QVERIFY(qortest::warteAufVerzoegertenEditor(lv));
+            w.mnuFileEigenschaften_Click();
+            QCOMPARE(texts(lv), (QStringList{"Elektro", "Hammer", "Zange 2"}));
+            QCOMPARE(selectedTexts(lv), QStringList{"Zange 2"});
+            QCOMPARE(KeyedItemView::key(lv->currentItem()), QuotedKey("0000000002"));
+            lv->setFocus();
+            QTest::keyClick(lv, Qt::Key_F2);
+            QVERIFY(lv->labelEditing());
+            auto* box = qobject_cast<QLineEdit*>(lv->indexWidget(lv->currentIndex()));
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Zange 2"));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+    }
+
+    // "Löschen" with nothing marked asks nothing: it says so, and nothing
+    // changes.
+    void deleteWithNothingMarked()
+    {
+        Fixture fx;
+        qortest::MessageRecorder rec;
+        qortest::addWerkzeuge(fx);
+        frmKatalog frm;
+        frm.Init("Material-Katalog", "Material", "Material-Code");
+        const auto zeilen = [&fx] { return fx.db()->scalar("SELECT count(*) FROM [Material]").toInt(); };
+        const int vorher = zeilen();
+        qortest::whileShown(frm, false, [&](frmKatalog& w) {
+            w.lvListView->setFocus();
+            w.lvListView->clearSelection();
+            w.mnuFileDelete->trigger();
+        });
+        QCOMPARE(rec.prompts(), QStringList{"In der Liste ist kein Eintrag markiert."});
+        QCOMPARE(zeilen(), vorher);
     }
 
     // ---- user levels --------------------------------------------------------
