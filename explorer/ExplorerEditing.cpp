@@ -721,6 +721,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
         // Every entry is judged before any is pasted: what this paste adds
         // is never taken for another program's change.
         QList<QPair<QString, Entry>> entries;   // name and row of each entry pasted
+        const Listenordner liste = listenordner(frm, kind);
         for (int i = 1; i < ClipboardKeys.size() && !targetGone; ++i) {
             current = nameOf(i);
             const QString key = StoredKey(ClipboardKeys[i]);
@@ -735,7 +736,7 @@ void pasteEntries(db::DataControl& DataCurr, ExplorerWindow& frm, bool& Clipboar
             }
             const Entry e = t.row(key);
             const bool mitInhalt = !cut || (t.plant() && t.rootOf(e.above) != t.rootOf(targetKey));
-            if (mitInhalt && !wieGezeigt(frm, kind, t, e.index, t.below(e.index))) {
+            if (mitInhalt && !wieGezeigt(frm, kind, t, e.index, t.below(e.index), liste)) {
                 contentChanged << current;
                 continue;
             }

@@ -192,11 +192,12 @@ QHash<QString, QList<Gezeigt>> inhalteLesen(db::DataControl& DataCurr, ExplorerW
     // Taken before the rows: a table rebuilt between both is taken for one
     // rebuilt after them.
     const qint64 schema = t.db().stand().schema;
+    const Listenordner liste = listenordner(frm, kind);
     for (const Markiert& m : eintraege) {
         const Gezeigt& g = m.shown;
         if (abweichung(t.db(), t.name(), g) != 0) continue;
         const QList<Entry> unter = t.below(g.key);
-        if (!wieGezeigt(frm, kind, t, g.key, unter))
+        if (!wieGezeigt(frm, kind, t, g.key, unter, liste))
             geaendert << g.text;
         else
             inhalte.insert(foldedKey(g.key), alsGelesen(unter, schema));

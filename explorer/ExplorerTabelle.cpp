@@ -1,6 +1,5 @@
 #include "explorer/ExplorerTabelle.h"
 
-#include <QHash>
 
 #include "anlage/explorerrights.h"
 #include "explorer/ExplorerWindow.h"
@@ -34,13 +33,27 @@ QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema)
     return out;
 }
 
-bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QString& key, const QList<Entry>& unter)
+Listenordner listenordner(ExplorerWindow& frm, TreeKind kind)
 {
-    QHash<QString, const Entry*> zeilen;   // by the folded key
+    Listenordner out;
+    const ExplorerList* lv = frm.lvListView;
+    for (int i = 0; i < lv->itemCount(); ++i) {
+        const QTreeWidgetItem* item = lv->itemAt(i);
+        if (frm.unsavedEntry && KeyedItemView::key(item) == frm.unsavedEntry->key) continue;
+        const QString ordner = folderOf(frm, item, false, kind);
+        if (!ordner.isEmpty()) out[foldedKey(ordner)] << item;
+    }
+    return out;
+}
+
+bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QString& key, const QList<Entry>& unter,
+                const Listenordner& liste)
+{
+    QSet<QString> zeilen;                   // the rows below, by the folded key
     QSet<QString> ordner{foldedKey(key)};   // the folder and its folders
     int ordnerZeilen = 0;
     for (const Entry& e : unter) {
-        zeilen.insert(foldedKey(e.index), &e);
+        zeilen.insert(foldedKey(e.index));
         if (e.typ != kFolder) continue;
         ordner.insert(foldedKey(e.index));
         ++ordnerZeilen;
@@ -70,24 +83,24 @@ bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QS
     // The list: every item of these rows, or in these folders, as shown;
     // the content of a folder among them, when it lists one, whole.
     const ExplorerList* lv = frm.lvListView;
+    QSet<const QTreeWidgetItem*> gesehen;
+    const auto wieGelistet = [&](const QTreeWidgetItem* item) {
+        if (!item || KeyedItemView::key(item) == neu || gesehen.contains(item)) return true;
+        gesehen.insert(item);
+        return haelt(item, false);
+    };
+    for (const Entry& e : unter)
+        if (!wieGelistet(lv->item(QuotedKey(e.index)))) return false;
+    for (const QString& o : std::as_const(ordner))
+        for (const QTreeWidgetItem* item : liste.value(o))
+            if (!wieGelistet(item)) return false;
     const QString gelistet = foldedKey(StoredKey(lv->Tag));
-    const bool inhalt = frm.explorerViewMode() == 0 && !lv->Tag.isEmpty() && ordner.contains(gelistet);
-    int items = 0;
-    for (int i = 0; i < lv->itemCount(); ++i) {
-        const QTreeWidgetItem* item = lv->itemAt(i);
-        if (KeyedItemView::key(item) == neu) continue;
-        if (!zeilen.contains(foldedKey(StoredKey(KeyedItemView::key(item)))) &&
-            !ordner.contains(foldedKey(folderOf(frm, item, false, kind))))
-            continue;
-        if (!haelt(item, false)) return false;
-        ++items;
-    }
-    if (inhalt) {
+    if (frm.explorerViewMode() == 0 && !lv->Tag.isEmpty() && ordner.contains(gelistet)) {
         // (A row without a name, or of neither type, is never listed.)
         int soll = 0;
         for (const Entry& e : unter)
             if (foldedKey(e.above) == gelistet && !e.text.isEmpty() && (e.typ == kFolder || e.typ == kFile)) ++soll;
-        if (items != soll) return false;
+        if (liste.value(gelistet).size() != soll) return false;
     }
     return true;
 }

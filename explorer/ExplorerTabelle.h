@@ -17,6 +17,7 @@
 //   … inside the transaction: if (!unveraendert(t, ordner, inhalt, unter)) … refused, nothing written
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -241,16 +242,22 @@ bool zeigtVorlage(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree);
 // would show it, with the row it was read from and the schema version then.
 QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema);
 
+// The items of the window's list by the folder each lies in as shown (its
+// folded key): taken once for a command, before it writes.
+using Listenordner = QHash<QString, QList<const QTreeWidgetItem*>>;
+Listenordner listenordner(ExplorerWindow& frm, TreeKind kind);
+
 // Whether the window shows the rows below the folder key as unter holds
 // them (the rows below it in the database now): every node of the tree
 // below the folder's node, and every list item that shows one of these
 // rows or lies in the folder or one of its folders (a search view's hit by
-// the folder it read), holds what the window shows of it (abweichung); the
-// tree has a node for each of the folders below; the list, where it shows
-// the content of the folder or of one of its folders, an item for each of
-// its rows. Rows the window shows nothing of are taken as they are.
-// Reads the rows shown.
-bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QString& key, const QList<Entry>& unter);
+// the folder it read; liste: the window's list as taken), holds what the
+// window shows of it (abweichung); the tree has a node for each of the
+// folders below; the list, where it shows the content of the folder or of
+// one of its folders, an item for each of its rows. Rows the window shows
+// nothing of are taken as they are. Reads the rows shown.
+bool wieGezeigt(ExplorerWindow& frm, TreeKind kind, const TreeTable& t, const QString& key, const QList<Entry>& unter,
+                const Listenordner& liste);
 
 // Whether the rows below the folder key are still those of inhalt: each
 // where it was and as it was read (abweichung), and no other; unter gets

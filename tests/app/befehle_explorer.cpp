@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
+#include <utility>
 
 #include "core/modGlobal.h"
 #include "explorer/frmKatalog.h"
@@ -579,10 +580,45 @@ class OrdnerVerschieben : public Hauptfenster {
     }
     qortest::Datensatz datensatz() const override { return anlage(kEbene, QStringLiteral("Ebene 1")); }
     bool imBaum() const override { return true; }
-    void ausfuehren() override { qortest::waehle(m, m->mnuEdit, m->mnuEditPaste); }
+    void ausfuehren() override
+    {
+        // Given again after a move refused for the folder's content, which
+        // empties the clipboard: cut again first, as its message says.
+        if (std::exchange(nochmalsAusschneiden_, false)) {
+            qortest::aktiviere(m->tvTreeView);
+            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kEbene)));
+            QTest::keyClick(m->tvTreeView, Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(m->ClipboardKeys.size(), 2);
+            QVERIFY(qortest::klickeOrdner(m, QuotedKey(kRootKatalo)));
+        }
+        qortest::waehle(m, m->mnuEdit, m->mnuEditPaste);
+    }
     QString meldung() const override
     {
         return QStringLiteral("konnte nicht verschoben werden. ") + befehle::gehalten(db::Vorhaben::Aendern);
+    }
+    // Into the other branch, the move changes every row below the folder:
+    // a folder another program made in it, which the tree does not show,
+    // refuses it; a component (which the window shows nowhere) goes with it.
+    QList<FremdeAenderung> aenderungenVorDemBefehl() const override
+    {
+        const QString neu = QStringLiteral("0000000050");
+        return {
+            {QStringLiteral("ein Ordner darin angelegt"),
+             {qortest::kopfZeile(neu, kEbene, QStringLiteral("O"), QStringLiteral("Ebene 2"))},
+             QStringLiteral("Der Inhalt von 'Ebene 1' wurde inzwischen von einem anderen Programm geändert"),
+             [this](qortest::Fixture&) { nochmalsAusschneiden_ = true; }},
+            {QStringLiteral("eine Komponente darin angelegt"),
+             {qortest::kopfZeile(neu, kEbene, QStringLiteral("F"), QStringLiteral("Lüfter L1"), QStringLiteral("0"),
+                                 QStringLiteral("L-001"))},
+             QString(),
+             [neu](qortest::Fixture& fx) {
+                 QCOMPARE(zeilen(fx, QStringLiteral("SELECT count(*) FROM [ProtokollKopf] WHERE [FileIndex] = ? AND "
+                                                    "[Katalog] = '1'"),
+                                 {neu}),
+                          1);
+             }},
+        };
     }
     void gespeichert(qortest::Fixture& fx) override
     {
@@ -598,6 +634,9 @@ class OrdnerVerschieben : public Hauptfenster {
         QVERIFY(ebene && ebene->parent() == m->tvTreeView->node(QuotedKey(kRootKatalo)));
         QCOMPARE(m->ClipboardKeys, QStringList{QString()});
     }
+
+private:
+    mutable bool nochmalsAusschneiden_ = false;
 };
 
 // ---- reads of a catalog --------------------------------------------------------

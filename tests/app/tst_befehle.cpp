@@ -21,8 +21,9 @@
 // every change made the moment its first question shows
 // (anderesProgrammBeiDerFrage), then answered as on the unchanged plant;
 // a command whose question is about no such row (a table of an exchange
-// file, the whole plant) with the changes of its own kind it names
-// (Befehl::aenderungenBeiDerFrage).
+// file, the whole plant, the rows below a folder) with the changes of its
+// own kind it names (Befehl::aenderungenBeiDerFrage), and with those it
+// names for the time before it (Befehl::aenderungenVorDemBefehl).
 // The command then stores nothing and says so once, naming the record with
 // the number of the error a write by its key meets (3167, 3197), or (where
 // that is right) stores a part of what it stores on the unchanged plant and
@@ -942,7 +943,8 @@ private:
         KEINE_FALSCHE_WEIGERUNG(nochmals.prompts, QStringLiteral("Noch einmal"));
         for (const QString& m : std::as_const(nochmals.meldungen)) QVERIFY2(!m.contains(QStringLiteral("Fehler")), qPrintable(m));
         QVERIFY2(!qortest::geaenderteTabellen(vorher, qortest::tabellenStand(datenbank)).isEmpty(),
-                 "Noch einmal gegeben, speicherte der Befehl nichts");
+                 qPrintable(QStringLiteral("Noch einmal gegeben, speicherte der Befehl nichts; Meldungen: ") +
+                            nochmals.prompts.join(QStringLiteral(" | "))));
     }
 
     // Another program changes the command's record after the window read
