@@ -56,6 +56,23 @@ QList<befehle::Befehl::FremdeAenderung> alsAenderungen(const QList<Unterhalb>& u
     return out;
 }
 
+// After a refusal the window stands on the folder chosen: marked alone and
+// current in the list (liste), or chosen in the tree and listed.
+std::function<void(qortest::Fixture&)> aufDemOrdner(std::function<ExplorerWindow*()> fenster, bool liste, const QString& name,
+                                                    const QString& key)
+{
+    return [fenster, liste, name, key](qortest::Fixture&) {
+        const ExplorerWindow* w = fenster();
+        if (liste) {
+            QCOMPARE(qortest::selectedNames(w->lvListView), QStringList{name});
+            QCOMPARE(befehle::aktuellerSchluessel(w->lvListView), key);
+        } else {
+            QCOMPARE(befehle::aktuellerSchluessel(w->tvTreeView), key);
+            QCOMPARE(w->lvListView->Tag, QuotedKey(key));
+        }
+    };
+}
+
 int da(qortest::Fixture& fx, const QString& tabelle, const QString& index)
 {
     return zeilen(fx, QStringLiteral("SELECT count(*) FROM %1 WHERE [FileIndex] = ?").arg(db::Database::quoteName(tabelle)),
@@ -138,17 +155,8 @@ private:
              false,
              weg(kVentil)},
         };
-        // After the refusal the window stands on the folder chosen.
-        const auto gewaehlt = [this](qortest::Fixture&) {
-            if (liste_) {
-                QCOMPARE(qortest::selectedNames(m->lvListView), QStringList{QStringLiteral("Ebene 1")});
-                QCOMPARE(befehle::aktuellerSchluessel(m->lvListView), kEbene);
-            } else {
-                QCOMPARE(befehle::aktuellerSchluessel(m->tvTreeView), kEbene);
-                QCOMPARE(m->lvListView->Tag, QuotedKey(kEbene));
-            }
-        };
-        return alsAenderungen(u, QStringLiteral("Ebene 1"), !liste_, beiDerFrage, gewaehlt);
+        return alsAenderungen(u, QStringLiteral("Ebene 1"), !liste_, beiDerFrage,
+                              aufDemOrdner([this] { return m; }, liste_, QStringLiteral("Ebene 1"), kEbene));
     }
 
     bool liste_;
@@ -227,16 +235,9 @@ private:
              false,
              weg(k210)},
         };
-        const auto gewaehlt = [this](qortest::Fixture&) {
-            if (liste_) {
-                QCOMPARE(qortest::selectedNames(frm->lvListView), QStringList{QStringLiteral("Werk")});
-                QCOMPARE(befehle::aktuellerSchluessel(frm->lvListView), QStringLiteral("0000000003"));
-            } else {
-                QCOMPARE(befehle::aktuellerSchluessel(frm->tvTreeView), QStringLiteral("0000000003"));
-                QCOMPARE(frm->lvListView->Tag, QuotedKey(QStringLiteral("0000000003")));
-            }
-        };
-        return alsAenderungen(u, QStringLiteral("Werk"), !liste_, beiDerFrage, gewaehlt);
+        return alsAenderungen(u, QStringLiteral("Werk"), !liste_, beiDerFrage,
+                              aufDemOrdner([this] { return frm.get(); }, liste_, QStringLiteral("Werk"),
+                                           QStringLiteral("0000000003")));
     }
 
     bool liste_;

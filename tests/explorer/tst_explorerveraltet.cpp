@@ -30,6 +30,25 @@
 
 using namespace explorertest;
 
+namespace {
+
+// Runs body while the catalog is shown by zeig, active, with the folder of
+// the key chosen in the tree and listed.
+void mitOrdner(frmKatalog& katalog, const QString& key, const std::function<void(frmKatalog&)>& body)
+{
+    qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+        k.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
+        QTreeWidgetItem* ordner = k.tvTreeView->node(q(key));
+        QVERIFY(ordner);
+        k.tvTreeView->selectNode(ordner);
+        k.tvTreeView_NodeClick(ordner);
+        body(k);
+    });
+}
+
+}  // namespace
+
 class TestExplorerVeraltet : public QObject {
     Q_OBJECT
 
@@ -602,14 +621,8 @@ private slots:
         katalog.Init(QStringLiteral("Material-Katalog"), QStringLiteral("Material"), QStringLiteral("Material-Code"));
         qortest::EchteMeldungen echte;
         bool gelaufen = false;
-        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+        mitOrdner(katalog, QStringLiteral("0000000001"), [&](frmKatalog& k) {
             gelaufen = true;
-            k.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
-            QTreeWidgetItem* werkzeuge = k.tvTreeView->node(q("0000000001"));
-            QVERIFY(werkzeuge);
-            k.tvTreeView->selectNode(werkzeuge);
-            k.tvTreeView_NodeClick(werkzeuge);
             QVERIFY(qortest::waehleZeile(k.lvListView, QStringLiteral("Hammer")));
             QVERIFY(qortest::anderesProgrammSchreibt(
                 fx.dbPath(), {{QStringLiteral("DELETE FROM [Material] WHERE [FileIndex] IN ('0000000003', '0000000001')"), {}}}));
@@ -654,14 +667,8 @@ private slots:
         katalog.Init(QStringLiteral("Kostenstellen-Katalog"), table, QStringLiteral("Kostenstelle"));
         qortest::EchteMeldungen echte;
         bool gelaufen = false;
-        qortest::whileShown(katalog, false, [&](frmKatalog& k) {
+        mitOrdner(katalog, QStringLiteral("0000000006"), [&](frmKatalog& k) {
             gelaufen = true;
-            k.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&k, qortest::kWarteGrenzeMs));
-            QTreeWidgetItem* zentrale = k.tvTreeView->node(q("0000000006"));
-            QVERIFY(zentrale);
-            k.tvTreeView->selectNode(zentrale);
-            k.tvTreeView_NodeClick(zentrale);
             k.tvTreeView->setFocus();
             QCOMPARE(k.lvListView->itemCount(), 0);
             {
