@@ -200,7 +200,7 @@ QHash<QString, QList<Gezeigt>> inhalteLesen(db::DataControl& DataCurr, ExplorerW
         if (!wieGezeigt(frm, kind, t, g.key, unter, liste))
             geaendert << g.text;
         else
-            inhalte.insert(foldedKey(g.key), alsGelesen(unter, schema));
+            inhalte.insert(foldedKey(g.key), alsGelesen(t, unter, schema));
     }
     return inhalte;
 }

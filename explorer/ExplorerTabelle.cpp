@@ -16,7 +16,7 @@ bool zeigtVorlage(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree)
     return node && IsTemplateBranch(ExplorerTree::fullPath(node));
 }
 
-QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema)
+QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 schema)
 {
     QList<Gezeigt> out;
     out.reserve(unter.size());
@@ -26,6 +26,8 @@ QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema)
         g.text = e.text;
         g.above = e.above;
         g.ordner = e.typ == kFolder;
+        // A component's repair orders go by its identification number.
+        if (t.plant()) g.identNr = e.identNr;
         g.rowid = e.rowid;
         g.schema = schema;
         out << g;

@@ -12,7 +12,7 @@
 //
 //   const QList<Entry> unter = t.below(ordner);
 //   if (!wieGezeigt(frm, kind, t, ordner, unter)) … refused: the window showed them otherwise
-//   const QList<Gezeigt> inhalt = alsGelesen(unter, t.db().stand().schema);
+//   const QList<Gezeigt> inhalt = alsGelesen(t, unter, t.db().stand().schema);
 //   … the question …
 //   … inside the transaction: if (!unveraendert(t, ordner, inhalt, unter)) … refused, nothing written
 #pragma once
@@ -238,9 +238,10 @@ private:
 // is told.
 bool zeigtVorlage(ExplorerWindow& frm, const QTreeWidgetItem* item, bool tree);
 
-// The rows below a folder as read (TreeTable::below), each as a window
-// would show it, with the row it was read from and the schema version then.
-QList<Gezeigt> alsGelesen(const QList<Entry>& unter, qint64 schema);
+// The rows below a folder as read from t (TreeTable::below), each as a
+// window would show it, in the plant with its identification number, with
+// the row it was read from and the schema version then.
+QList<Gezeigt> alsGelesen(const TreeTable& t, const QList<Entry>& unter, qint64 schema);
 
 // The items of the window's list by the folder each lies in as shown (its
 // folded key): taken once for a command, before it writes.
