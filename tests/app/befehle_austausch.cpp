@@ -880,7 +880,7 @@ const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponen
 const befehle::Eintrag positionsExportUeberschreiben(QStringLiteral("Austausch: Export der Positionen im Protokollfenster, überschrieben"),
                                                      [] { return std::make_unique<PositionsExportUeberschreiben>(); });
 const befehle::Eintrag positionsExportInBestehendeDatei(
-    QStringLiteral("Austausch: Export der Positionen im Protokollfenster, in eine bestehende Datei"),
+    QStringLiteral("Austausch: Positionsexport in eine bestehende Austauschdatei, die ein anderes Programm hält"),
     [] { return std::make_unique<PositionsExportInBestehendeDatei>(); });
 const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsExport>(); });
