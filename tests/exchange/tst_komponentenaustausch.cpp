@@ -226,12 +226,16 @@ void TstKomponentenaustausch::leftoversBesideANewExport()
     QVERIFY(QFile::remove(alt));
 
     ExportKomponentenAccess(*fx.db(), {"0000000002", "0000000003"}, ziel, false);
-    QVERIFY(!QFileInfo::exists(ziel + rest));
-    QCOMPARE(Tabellen(ziel), QStringList{kTabelleObjekte});
-    const ImportTabelle t = TabelleLesen(ziel, kTabelleObjekte);
     QStringList namen;
-    for (const QVariantList& z : t.zeilen) namen << z.value(t.spalte("Name")).toString();
+    try {
+        QCOMPARE(Tabellen(ziel), QStringList{kTabelleObjekte});
+        const ImportTabelle t = TabelleLesen(ziel, kTabelleObjekte);
+        for (const QVariantList& z : t.zeilen) namen << z.value(t.spalte("Name")).toString();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
     QCOMPARE(namen, QStringList({"Pumpe", "Motor"}));
+    QVERIFY(!QFileInfo::exists(ziel + rest));
 }
 
 // An export whose disk fills up or fails at its n-th write, for every n:
