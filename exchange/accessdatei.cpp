@@ -73,25 +73,10 @@ void AccessDateiSchreiber::fehler(const QString& wo)
 
 void AccessDateiSchreiber::tabelle(const QString& name, const QList<Spalte>& spalten)
 {
-    if (!GueltigerTabellenname(name))
-        throw db::DbError(db::errInvalidName, QStringLiteral("'%1' ist kein gültiger Name.").arg(name));
+    const QString sql = TabellenAnweisung(name, spalten);
     finalize();
-    QString sql = QStringLiteral("CREATE TABLE ") + db::Database::quoteName(name) + QStringLiteral(" (");
-    QString ins = QStringLiteral("INSERT INTO ") + db::Database::quoteName(name) + QStringLiteral(" VALUES (");
-    for (int i = 0; i < spalten.size(); ++i) {
-        const Spalte& s = spalten[i];
-        if (i) {
-            sql += QStringLiteral(", ");
-            ins += QStringLiteral(",");
-        }
-        sql += db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
-        if (!s.leerErlaubt)
-            sql += QStringLiteral(" NOT NULL CHECK (") + db::Database::quoteName(s.name) + QStringLiteral(" <> '')");
-        ins += QLatin1Char('?');
-    }
-    sql += QLatin1Char(')');
-    ins += QLatin1Char(')');
     exec(sql.toUtf8().constData());
+    const QString ins = EinfuegeAnweisung(name, int(spalten.size()));
     if (sqlite3_prepare_v2(db_, ins.toUtf8().constData(), -1, &insert_, nullptr) != SQLITE_OK) fehler(ins);
     spaltenZahl_ = int(spalten.size());
 }
@@ -99,18 +84,43 @@ void AccessDateiSchreiber::tabelle(const QString& name, const QList<Spalte>& spa
 void AccessDateiSchreiber::zeile(const QVariantList& werte)
 {
     if (!insert_) throw db::DbError(db::errGeneral, QStringLiteral("Keine Tabelle angelegt"));
-    for (int i = 0; i < spaltenZahl_; ++i) {
+    if (ZeileEinfuegen(insert_, werte, spaltenZahl_) != SQLITE_DONE) fehler(QStringLiteral("Zeile"));
+}
+
+QString TabellenAnweisung(const QString& name, const QList<Spalte>& spalten)
+{
+    if (!GueltigerTabellenname(name))
+        throw db::DbError(db::errInvalidName, QStringLiteral("'%1' ist kein gültiger Name.").arg(name));
+    QStringList s;
+    for (const Spalte& c : spalten) {
+        QString d = db::Database::quoteName(c.name) + QStringLiteral(" VARCHAR(%1)").arg(c.groesse);
+        if (!c.leerErlaubt) d += QStringLiteral(" NOT NULL CHECK (") + db::Database::quoteName(c.name) + QStringLiteral(" <> '')");
+        s << d;
+    }
+    return QStringLiteral("CREATE TABLE ") + db::Database::quoteName(name) + QStringLiteral(" (") + s.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+QString EinfuegeAnweisung(const QString& name, int spaltenZahl)
+{
+    return QStringLiteral("INSERT INTO ") + db::Database::quoteName(name) + QStringLiteral(" VALUES (") +
+           QStringList(qMax(spaltenZahl, 1), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+int ZeileEinfuegen(sqlite3_stmt* insert, const QVariantList& werte, int spaltenZahl)
+{
+    for (int i = 0; i < spaltenZahl; ++i) {
         const QVariant v = i < werte.size() ? werte[i] : QVariant();
         if (db::isNull(v)) {
-            sqlite3_bind_null(insert_, i + 1);
+            sqlite3_bind_null(insert, i + 1);
         } else {
             const QByteArray u = v.toString().toUtf8();
-            sqlite3_bind_text(insert_, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         }
     }
-    const int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    if (rc != SQLITE_DONE) fehler(QStringLiteral("Zeile"));
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    return rc;
 }
 
 void AccessDateiSchreiber::finish()
@@ -120,6 +130,10 @@ void AccessDateiSchreiber::finish()
     if (sqlite3_close(db_) != SQLITE_OK) fehler(QStringLiteral("Schließen"));
     db_ = nullptr;
     NormaleRechte(temp_);   // a file to hand on, not a private one
+    // What a file of the target's name left beside it belongs to no file
+    // while the name is free.
+    if (!QFileInfo::exists(ziel_) && !QFileInfo(ziel_).isSymLink())
+        for (const char* rest : {"-journal", "-wal", "-shm"}) QFile::remove(ziel_ + QLatin1String(rest));
     // link() fails when the target exists: the rename never replaces a file
     // that appeared meanwhile.
     const QByteArray from = QFile::encodeName(temp_), to = QFile::encodeName(ziel_);

@@ -7,7 +7,10 @@
 // folder and renames it into place only when finish() succeeds; a writer that
 // is destroyed unfinished removes its temporary file, so a failed export
 // leaves no file behind. An existing file is never overwritten: finish() and
-// the constructor refuse with error 3204.
+// the constructor refuse with error 3204. A journal or write-ahead log that
+// a file of the target's name left beside it when it went belongs to no
+// file: it goes before the new file takes the name, so that nobody rolls
+// it back into, or reads it over, the new file.
 //
 // Shared by the component exports and by every other export that writes
 // "Access" tables (statistics lists, positions of one component).
@@ -59,6 +62,15 @@ private:
     int spaltenZahl_ = 0;
     bool fertig_ = false;
 };
+
+// The statements of an exchange table: its CREATE TABLE (name validated and
+// quoted; VARCHAR(n) per column) and the INSERT of one row; 3125 for a name
+// the engine does not take.
+QString TabellenAnweisung(const QString& name, const QList<Spalte>& spalten);
+QString EinfuegeAnweisung(const QString& name, int spaltenZahl);
+// Binds one row's values to the INSERT (an invalid or null QVariant as Null)
+// and runs it; SQLite's result code.
+int ZeileEinfuegen(sqlite3_stmt* insert, const QVariantList& werte, int spaltenZahl);
 
 // A name that the engine takes as a table name: 1 to 64 characters, no
 // control characters and none of . ! ` [ ] ", not starting with a blank and

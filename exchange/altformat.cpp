@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <sqlite3.h>
 #include <algorithm>
 #include <cstring>
@@ -78,25 +79,6 @@ bool ErzeugeWennFehlt(const QString& folder)
     if (QFileInfo::exists(path)) return false;
     ErzeugeDatenbank(path);
     return true;
-}
-
-QString AusWindows1252(const QByteArray& bytes)
-{
-    // 0x80..0x9F differ from Latin-1; 0 marks the five unused codes.
-    static const char16_t hoch[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QString s;
-    s.reserve(bytes.size());
-    for (char c : bytes) {
-        const uchar b = uchar(c);
-        if (b >= 0x80 && b < 0xA0)
-            s += QChar(hoch[b - 0x80] ? hoch[b - 0x80] : char16_t(b));
-        else
-            s += QChar(b);
-    }
-    return s;
 }
 
 namespace {
@@ -302,79 +284,103 @@ bool naechsteZeile(QIODevice& d, QByteArray& puffer, QByteArray& zeile, Zeilenbe
 // The form a field's line must have, so that a line missing or one too
 // many, which shifts every later value into its neighbour's field, shows
 // at the first value that lands in a field of another form. Only what
-// every file of the old format holds is checked; any line may be empty.
+// every file of the old format holds is checked: a number's digits (with
+// the blanks of a number written right-aligned); any line may be empty,
+// and a key may hold blanks ("TE 0001", "A ").
 enum class Form {
-    Text,    // anything
-    Zahl,    // digits only: years, weeks, the sequence of a key pair (Ze),
-             // the numbers of a text, an object and an instruction
-    Kenner,  // a key (TeNummer, Schluessel, Kennzeichen): no blank, no tab
+    Text,   // anything
+    Zahl,   // digits, blanks around them: years, weeks, the sequence of a
+            // key pair (Ze), the numbers of a text, an object and an instruction
 };
 
 Form formVon(const QString& feld)
 {
     static const QSet<QString> zahlen{"BezugsJahr", "BezugsWoche", "StartJahr", "StartWoche", "Ze",
                                       "TextNummer", "Objekt",      "Anweisung"};
-    static const QSet<QString> kenner{"TeNummer", "Schluessel", "Kennzeichen"};
-    if (zahlen.contains(feld)) return Form::Zahl;
-    if (kenner.contains(feld)) return Form::Kenner;
-    return Form::Text;
+    return zahlen.contains(feld) ? Form::Zahl : Form::Text;
 }
 
 bool hatForm(const QString& wert, Form form)
 {
-    switch (form) {
-    case Form::Text: return true;
-    case Form::Zahl:
-        return std::all_of(wert.cbegin(), wert.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    case Form::Kenner:
-        return std::none_of(wert.cbegin(), wert.cend(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
-    }
-    return true;
+    if (form == Form::Text) return true;
+    const QString ziffern = QString(wert).remove(QLatin1Char(' '));
+    const qsizetype innen = wert.trimmed().size();
+    // Blanks before and after the digits only, never between them.
+    return ziffern.size() == innen &&
+           std::all_of(ziffern.cbegin(), ziffern.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QString formText(Form form)
+QString formText(Form)
 {
-    return form == Form::Zahl ? QStringLiteral("eine Zahl (nur Ziffern)") : QStringLiteral("ein Schlüssel (ohne Leerzeichen)");
+    return QStringLiteral("eine Zahl (nur Ziffern)");
 }
 
-// Whether the bytes are UTF-8, looked at a piece at a time: valid
-// sequences only, and at least one character beyond ASCII (a file of ASCII
-// alone reads the same either way).
-class Utf8Pruefung {
+// The encoding of a text file, decided for the whole file before any of it
+// is stored: UTF-8 when every line is valid UTF-8 and one holds a UTF-8
+// sequence (a character beyond ASCII, or UTF-8's byte order mark at the
+// start), Windows-1252, as the old format writes its files, when no line
+// holds a UTF-8 sequence. A file of both cannot be read either way without
+// garbling one part of it: the first line of each is noted. Lines end at
+// their line feed, which no UTF-8 sequence holds: each line is judged alone.
+class Kodierungspruefung {
 public:
     void weiter(const char* p, qint64 n)
     {
-        for (qint64 i = 0; i < n && gueltig_; ++i) {
-            const uchar b = uchar(p[i]);
-            if (offen_ > 0) {
-                if ((b & 0xC0) != 0x80) gueltig_ = false;
-                --offen_;
-                continue;
-            }
-            if (b < 0x80) continue;
-            hoch_ = true;
-            if (b >= 0xC2 && b <= 0xDF) offen_ = 1;
-            else if (b >= 0xE0 && b <= 0xEF) offen_ = 2;
-            else if (b >= 0xF0 && b <= 0xF4) offen_ = 3;
-            else gueltig_ = false;
+        while (n > 0) {
+            const char* ende = static_cast<const char*>(std::memchr(p, '\n', size_t(n)));
+            const qint64 teil = ende ? ende - p + 1 : n;
+            stueck(QByteArrayView(p, teil));
+            if (ende) zeilenende();
+            p += teil;
+            n -= teil;
         }
     }
-    bool utf8() const { return gueltig_ && hoch_ && offen_ == 0; }
+    // After the last byte: a last line without its line feed is judged too.
+    void fertig()
+    {
+        stueck(QByteArrayView("\n", 1));
+        zeilenende();
+    }
+    qint64 ersteUtf8Zeile = 0;     // 0: none
+    qint64 ersteFremdeZeile = 0;   // a line that is no valid UTF-8; 0: none
+    bool bom = false;              // the file begins with UTF-8's byte order mark
 
 private:
-    int offen_ = 0;
-    bool gueltig_ = true, hoch_ = false;
+    void stueck(QByteArrayView b)
+    {
+        if (zeile_ == 1 && !angefangen_) bom = b.startsWith("\xEF\xBB\xBF");
+        angefangen_ = true;
+        puffer_.resize(qMax(puffer_.size(), decoder_.requiredSpace(b.size())));
+        const QChar* ende = decoder_.appendToBuffer(puffer_.data(), b);
+        // A character beyond ASCII that came from a valid sequence (an
+        // invalid one gives the replacement character).
+        for (const QChar* c = puffer_.constData(); c != ende && !utf8_; ++c)
+            utf8_ = c->unicode() >= 0x80 && c->unicode() != 0xFFFD;
+    }
+    void zeilenende()
+    {
+        if (decoder_.hasError() && !ersteFremdeZeile) ersteFremdeZeile = zeile_;
+        if (utf8_ && !ersteUtf8Zeile) ersteUtf8Zeile = zeile_;
+        decoder_.resetState();
+        utf8_ = false;
+        ++zeile_;
+    }
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
+    QString puffer_;
+    qint64 zeile_ = 1;
+    bool utf8_ = false, angefangen_ = false;
 };
 
 // Reads the file once to its end to learn its encoding and goes back to
-// where it started: true for UTF-8 (valid, with letters beyond ASCII),
-// false for the old format's Windows-1252. A device that cannot go back
-// is read as Windows-1252. Nothing when the reading is to stop.
+// where it started: true for UTF-8, false for the old format's
+// Windows-1252 (a file of ASCII alone reads the same either way). A file
+// of both is refused whole. A device that cannot go back is read as
+// Windows-1252. Nothing when the reading is to stop.
 std::optional<bool> istUtf8(QIODevice& d, core::Lieferung& l, const QString& name)
 {
     if (d.isSequential()) return false;
     const qint64 anfang = d.pos();
-    Utf8Pruefung pruefung;
+    Kodierungspruefung pruefung;
     QByteArray stueck(64 * 1024, Qt::Uninitialized);
     while (!d.atEnd()) {
         if (!l.weiter()) return std::nullopt;
@@ -383,8 +389,24 @@ std::optional<bool> istUtf8(QIODevice& d, core::Lieferung& l, const QString& nam
         if (n == 0) break;
         pruefung.weiter(stueck.constData(), n);
     }
+    pruefung.fertig();
     if (!d.seek(anfang)) throw db::DbError(kDateizugriff, TextNichtLesbar(name, QStringLiteral("beim Lesen trat ein Fehler auf")));
-    return pruefung.utf8();
+    if (pruefung.ersteUtf8Zeile && pruefung.ersteFremdeZeile)
+        throw db::DbError(kTextdateiBeschaedigt,
+                          TextKodierungGemischt(name, pruefung.ersteUtf8Zeile, pruefung.ersteFremdeZeile, pruefung.bom));
+    return pruefung.ersteUtf8Zeile != 0;
+}
+
+// Where a line missing or one too many before line zeile (the field feld
+// of its record, of n) would have put its value: into a field whose form
+// it has. At the first line nothing stands before it.
+Verschoben verschoben(const QString& wert, const QList<Form>& formen, qsizetype feld, qint64 zeile)
+{
+    if (zeile <= 1) return Verschoben::Nicht;
+    const qsizetype n = formen.size();
+    const bool fehlt = hatForm(wert, formen[(feld + 1) % n]);
+    const bool zuViel = hatForm(wert, formen[(feld + n - 1) % n]);
+    return fehlt && zuViel ? Verschoben::FehltOderZuViel : fehlt ? Verschoben::Fehlt : zuViel ? Verschoben::ZuViel : Verschoben::Nicht;
 }
 
 Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::function<QIODevice&()>& oeffnen,
@@ -415,6 +437,7 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
         QIODevice& datei = oeffnen();
         const std::optional<bool> utf8 = istUtf8(datei, l, name);
         if (!utf8) return;
+        QStringDecoder windows1252("windows-1252");
         core::Zeilenstueck stueck;
         QVariantList werte;
         QByteArray puffer;
@@ -430,13 +453,15 @@ Leseergebnis lesenAus(db::Database& alt, const QString& table, const std::functi
             // A UTF-8 file's byte order mark is no part of its first value.
             if (*utf8 && zeilen == 1 && zeile.startsWith("\xEF\xBB\xBF")) zeile.remove(0, 3);
             QVariant wert;
-            if (!befund.zuLang) wert = *utf8 ? QString::fromUtf8(zeile) : AusWindows1252(zeile);
-            // A value in a field of another form: a line is missing or one
-            // too many before it, and every later value is shifted.
+            if (!befund.zuLang) wert = *utf8 ? QString::fromUtf8(zeile) : QString(windows1252.decode(zeile));
+            // A value in a field of another form: said, with a line missing
+            // or one too many before it where that would explain it (every
+            // later value would be shifted).
             const qsizetype feld = werte.size();
             if (wert.isValid() && !hatForm(wert.toString(), formen[feld]))
-                throw db::DbError(kTextdateiBeschaedigt, TextFalscheForm(name, table, zeilen, (zeilen - 1) / n + 1,
-                                                                         felder[feld], formText(formen[feld]), wert.toString()));
+                throw db::DbError(kTextdateiBeschaedigt,
+                                  TextFalscheForm(name, table, zeilen, (zeilen - 1) / n + 1, felder[feld], formText(formen[feld]),
+                                                  wert.toString(), verschoben(wert.toString(), formen, feld, zeilen)));
             werte << wert;
             if (werte.size() < n) continue;
             werte << verworfen;
@@ -557,14 +582,37 @@ QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 
 }
 
 QString TextFalscheForm(const QString& name, const QString& table, qint64 zeile, qint64 satz, const QString& feld,
-                        const QString& form, const QString& wert)
+                        const QString& form, const QString& wert, Verschoben davor)
 {
     constexpr int kHoechstens = 40;
     const QString gezeigt = wert.size() > kHoechstens ? wert.left(kHoechstens) + QStringLiteral("…") : wert;
-    return unvollstaendig(name, QStringLiteral("Zeile %1 ist das Feld %2 des %3. Datensatzes der Tabelle %4 und müsste "
-                                               "%5 sein, hält aber '%6'. Davor fehlt wohl eine Zeile oder ist eine zu "
-                                               "viel, und alle folgenden Werte stünden im Feld daneben.")
-                                    .arg(QString::number(zeile), feld, QString::number(satz), table, form, gezeigt));
+    const QString befund = QStringLiteral("Zeile %1 ist das Feld %2 des %3. Datensatzes der Tabelle %4 und müsste %5 sein, "
+                                          "hält aber '%6': Dieser Wert hat nicht die erwartete Form.")
+                               .arg(QString::number(zeile), feld, QString::number(satz), table, form, gezeigt);
+    switch (davor) {
+    case Verschoben::Nicht: break;
+    case Verschoben::Fehlt:
+        return unvollstaendig(name, befund + QStringLiteral(" Davor fehlt wohl eine Zeile, und alle folgenden Werte stünden "
+                                                            "ein Feld zu früh."));
+    case Verschoben::ZuViel:
+        return unvollstaendig(name, befund + QStringLiteral(" Davor ist wohl eine Zeile zu viel, und alle folgenden Werte "
+                                                            "stünden ein Feld zu spät."));
+    case Verschoben::FehltOderZuViel:
+        return unvollstaendig(name, befund + QStringLiteral(" Davor fehlt wohl eine Zeile oder ist eine zu viel, und alle "
+                                                            "folgenden Werte stünden im Feld daneben."));
+    }
+    return TextNichtLesbar(name, befund.chopped(1));
+}
+
+QString TextKodierungGemischt(const QString& name, qint64 utf8Zeile, qint64 fremdeZeile, bool bom)
+{
+    const QString utf8 = bom && utf8Zeile == 1 ? QStringLiteral("Sie beginnt mit der Kennung einer UTF-8-Datei (Byte Order Mark)")
+                                               : QStringLiteral("Zeile %1 ist in UTF-8 geschrieben").arg(utf8Zeile);
+    return TextNichtLesbar(name, QStringLiteral("%1, Zeile %2 aber nicht (etwa in Windows-1252); so lässt sich nicht "
+                                                "erkennen, welche Zeichen gemeint sind, und jede Lesart verfälschte einen "
+                                                "Teil der Datei. Speichern Sie die Datei ganz in UTF-8 oder ganz in "
+                                                "Windows-1252, und lesen Sie sie dann noch einmal ein")
+                                     .arg(utf8, QString::number(fremdeZeile)));
 }
 
 QString TextOhneZeilenende(const QString& name, qint64 zeile)

@@ -31,9 +31,6 @@ void ErzeugeDatenbank(const QString& path);
 // Creates it in folder when it is missing there; true when it was created.
 bool ErzeugeWennFehlt(const QString& folder);
 
-// Windows-1252 bytes as text.
-QString AusWindows1252(const QByteArray& bytes);
-
 struct Leseergebnis {
     qint64 datensaetze = 0;   // complete records read
     qint64 fehler = 0;        // records whose store failed (counted once each)
@@ -47,11 +44,15 @@ struct Leseergebnis {
 
 // Appends the records of the text file (its bytes) to table of the old
 // database, in one transaction (a failure of the file itself changes nothing).
-// The file is Windows-1252, or UTF-8 where it is valid UTF-8 with characters
-// beyond ASCII (its byte order mark dropped). A line whose value has not
-// the form of its field (a number, a key without blanks) refuses the file
-// whole with kTextdateiBeschaedigt, naming the line: a line missing and
-// another one too many keep the count whole and shift the values between.
+// The encoding is the whole file's: UTF-8 where every line is valid UTF-8
+// and one holds a UTF-8 sequence (its byte order mark dropped),
+// Windows-1252 where none does; a file of both is refused whole with
+// kTextdateiBeschaedigt (TextKodierungGemischt), naming a line of each. A
+// line whose value has not the form of its field (a number: digits, blanks
+// around them) refuses the file whole with kTextdateiBeschaedigt, naming
+// the line, and, where it would explain the value, a line missing or one
+// too many before it (which keep the count whole and shift the values
+// between).
 // A file that does not end with a whole record (its line count no multiple
 // of the table's fields, or its last line without a line break) or that
 // holds a zero byte is refused whole with kTextdateiBeschaedigt: with one
@@ -78,9 +79,16 @@ Leseergebnis Lesen(db::Database& alt, const QString& table, const QString& path,
 constexpr int kTextdateiBeschaedigt = 3049;
 QString TextMittenImDatensatz(const QString& name, const QString& table, qint64 zeilen, int felder, int imLetzten);
 QString TextOhneZeilenende(const QString& name, qint64 zeile);
-// A line whose value has not the form of its field (form: "eine Zahl …").
+// A line whose value has not the form of its field (form: "eine Zahl …"),
+// and what before it would have shifted it there: a line missing, one too
+// many, either, or (at the first line, or where no neighbouring field has
+// the value's form) nothing.
+enum class Verschoben { Nicht, Fehlt, ZuViel, FehltOderZuViel };
 QString TextFalscheForm(const QString& name, const QString& table, qint64 zeile, qint64 satz, const QString& feld,
-                        const QString& form, const QString& wert);
+                        const QString& form, const QString& wert, Verschoben davor);
+// A file whose lines are partly UTF-8 and partly not: the first line of each
+// (bom: the first UTF-8 is the byte order mark at its start).
+QString TextKodierungGemischt(const QString& name, qint64 utf8Zeile, qint64 fremdeZeile, bool bom);
 QString TextMitNullzeichen(const QString& name, qint64 zeile);
 
 // "Die Datei '<name>' kann nicht gelesen werden: <grund>.", the file named

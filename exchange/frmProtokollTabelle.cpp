@@ -124,6 +124,14 @@ void frmProtokollTabelle::ImportDBTabellenLoeschen()
             listeNeuLesen(verbleib);
             return;
         }
+        // A file the program cannot write (a Jet file, a write-protected
+        // one): said before the question, in words.
+        if (e.number() == db::errReadOnly) {
+            ShowMessage(db::textWithNumber(e.number(), e.description() + QLatin1Char(' ') + db::textFolge(db::Vorhaben::Loeschen)),
+                        vbExclamation);
+            buttonsNachListe();
+            return;
+        }
         const QString moment = textRahmen(e.number(), e.description(), db::Vorhaben::Loeschen);
         ShowMessage(!moment.isEmpty() ? moment
                                       : QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) +

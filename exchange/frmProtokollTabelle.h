@@ -36,7 +36,8 @@ public:
     void cmdOk_Click();
     void cmdCancle_Click();
     // Drops the selected tables from the file after one question; the list
-    // keeps in step with the tables really dropped.
+    // keeps in step with the tables really dropped. A file the program
+    // cannot write is said before the question.
     void ImportDBTabellenLoeschen();
 
 protected:

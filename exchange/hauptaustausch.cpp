@@ -254,7 +254,10 @@ QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QList<explorer::Gezeigt>*
     if (gezeigt) gezeigt->clear();
     const bool baum = frm.activeControl() == ExplorerWindow::ActiveControl::Tree;
     QTreeWidgetItem* aktuell = frm.lvListView->selectedItem();
-    if (!baum && !aktuell) return keys;
+    // The marked entries are what the user chose, with or without a current
+    // one (after a refusal the list keeps its marks, but the current entry
+    // may have gone); with neither there is nothing to export.
+    if (!baum && !aktuell && frm.lvListView->selectedItems().isEmpty()) return keys;
     if (baum) {
         QTreeWidgetItem* node = frm.tvTreeView->currentItem();
         if (!node) return keys;

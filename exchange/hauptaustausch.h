@@ -20,7 +20,8 @@ namespace exchange {
 
 // The entries to export: with the tree focused the selected node's entry
 // (never a root), otherwise every list item that is selected or current, in
-// list order. ok is false when the command must end without a message.
+// list order, also when no item is current. ok is false when the command
+// must end without a message (nothing chosen).
 // gezeigt, when given, gets them as the window shows them.
 QStringList ExportMenge(ExplorerWindow& frm, bool& ok, QList<explorer::Gezeigt>* gezeigt = nullptr);
 

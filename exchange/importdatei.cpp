@@ -14,7 +14,11 @@
 
 #include <QDataStream>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 #include <exception>
 #include <optional>
 
@@ -769,22 +773,111 @@ Tabellenkennung kennungVon(SqliteLeser& l, const QString& stored, qint64 wurzel)
 
 bool gleicherInhalt(const Tabellenkennung& a, const Tabellenkennung& b) { return a.spalten == b.spalten && a.inhalt == b.inhalt; }
 
+// Whether this process may write the file, and, where a write makes its
+// journal beside the file (every mode but write-ahead), create a file in
+// its folder: 3027 in words otherwise, before anything is written.
+void schreibbarPruefen(SqliteLeser& l)
+{
+    const QFileInfo echt(QFileInfo(l.path).canonicalFilePath());
+    const auto darf = [](const QString& pfad, int modus) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(pfad).constData(), modus, AT_EACCESS) == 0;
+    };
+    if (!darf(echt.absoluteFilePath(), W_OK))
+        throw db::DbError(db::errReadOnly, TextSchreibgeschuetzt(l.path, false, errno == EROFS));
+    const QList<QVariantList> modus = l.query(QStringLiteral("PRAGMA journal_mode"));
+    if (modus.value(0).value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) return;
+    if (!darf(echt.absolutePath(), W_OK | X_OK))
+        throw db::DbError(db::errReadOnly, TextSchreibgeschuetzt(l.path, true, errno == EROFS));
+}
+
+// A write into the file that SQLite refused, in the program's words naming
+// the file: a full or failing disk, another program that holds it, a file
+// or folder that cannot be written, a damaged file, the user's cancel.
+[[noreturn]] void schreibFehler(SqliteLeser& l, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_READONLY: throw db::DbError(db::errReadOnly, TextSchreibgeschuetzt(l.path, false));
+    case SQLITE_CANTOPEN: {
+        // The journal beside the file could not be made.
+        const int e = sqlite3_system_errno(l.db);
+        if (e == ENOSPC || e == EDQUOT) db::raise(3026, QFileInfo(l.path).fileName());
+        if (e == EACCES || e == EPERM || e == EROFS) throw db::DbError(db::errReadOnly, TextSchreibgeschuetzt(l.path, true, e == EROFS));
+        break;
+    }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_INTERRUPT: sqliteFehler(l.path, rc);
+    default: break;
+    }
+    throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2.")
+                                          .arg(QFileInfo(l.path).fileName(), QString::fromUtf8(sqlite3_errmsg(l.db))));
+}
+
+// The file opened as its writer: a Jet file refused, one of another kind
+// said as no database.
+void alsSqliteZumSchreiben(const QString& path)
+{
+    const Dateiart art = DateiartVon(path);
+    if (art == Dateiart::Jet) throw db::DbError(db::errReadOnly, TextNurLesbar(path));
+    if (art != Dateiart::SQLite) unbekannt(path);
+}
+
+// One write into an exchange file, on a worker thread under the waiting
+// window (text says what is written): the file opened as its writer, one
+// transaction from BEGIN IMMEDIATE to the commit that schreiben makes. A
+// failure takes it back (a journal left that is no way back goes), and
+// "Abbrechen" before the commit writes nothing (3059); after it, the write
+// is done.
+void inDateiSchreiben(const QString& path, const QString& text, const std::function<void(SqliteLeser&)>& schreiben)
+{
+    bool fertig = false;
+    const core::HilfsErgebnis h = core::ImHintergrundLesen(text, [&](core::Lieferung& lieferung) {
+        alsSqliteZumSchreiben(path);
+        std::exception_ptr fehler;
+        {
+            SqliteLeser l(path, true);
+            // A lock of a moment (another program's short read) is waited
+            // for, as the program's own database does.
+            sqlite3_busy_timeout(l.db, 250);
+            const Unterbrechbar unterbrechbar(lieferung, l.db);
+            try {
+                // The commit is on the disk when it returns, also in write-ahead mode.
+                if (const int rc = sqlite3_exec(l.db, "PRAGMA synchronous=FULL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                    rc != SQLITE_OK)
+                    schreibFehler(l, rc);
+                schreiben(l);
+            } catch (...) {
+                sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                fehler = std::current_exception();
+            }
+        }
+        if (fehler) {
+            journalAufraeumen(path);
+            std::rethrow_exception(fehler);
+        }
+        fertig = true;
+    });
+    if (h.art == core::HilfsArt::Abgebrochen && !fertig) sqliteFehler(path, SQLITE_INTERRUPT);
+}
+
 }  // namespace
 
 QList<Tabellenkennung> TabellenKennungen(const QString& path, const QStringList& tables)
 {
     ImportDateiPruefen(path);
     QList<Tabellenkennung> kennungen;
-    bool sqlite = false;
     imHintergrund(QStringLiteral("Lese die Tabellen aus %1").arg(QFileInfo(path).fileName()), path, [&](core::Lieferung& lieferung) {
-        const Dateiart art = DateiartVon(path);
-        if (art == Dateiart::Unbekannt) unbekannt(path);
-        if (art != Dateiart::SQLite) return;
-        sqlite = true;
+        // A file the delete cannot write is said before its question.
+        alsSqliteZumSchreiben(path);
         SqliteLeser l(path);
         const Unterbrechbar unterbrechbar(lieferung, l.db);
         const Lesung lesung(l);
         SqliteDateiPruefen(l.db, l.path, false);
+        schreibbarPruefen(l);
         const QMap<QString, qint64> w = wurzeln(l);
         for (const QString& t : tables) {
             QString stored;
@@ -796,9 +889,6 @@ QList<Tabellenkennung> TabellenKennungen(const QString& path, const QStringList&
             kennungen << kennungVon(l, stored, w.value(stored));
         }
     });
-    // A Jet file is never written: its tables by their names.
-    if (!sqlite)
-        for (const QString& t : tables) kennungen << Tabellenkennung{t, 0, {}, {}};
     return kennungen;
 }
 
@@ -807,73 +897,127 @@ void TabellenLoeschen(const QString& path, const QList<Tabellenkennung>& tables,
     ImportDateiPruefen(path);
     // On the worker thread, as every opening of a chosen file; "Abbrechen"
     // interrupts it before its end, and then nothing is dropped.
-    bool fertig = false;
     QStringList jetzt;
     // (Said also when the premise no longer holds.)
     const auto nennen = qScopeGuard([&] {
         if (verbleib) *verbleib = jetzt;
     });
-    const core::HilfsErgebnis h = core::ImHintergrundLesen(
-        QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](core::Lieferung& lieferung) {
-            const Dateiart art = DateiartVon(path);
-            if (art == Dateiart::Unbekannt) unbekannt(path);
-            if (art != Dateiart::SQLite)
-                throw db::DbError(db::errReadOnly,
-                                  QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(QFileInfo(path).fileName()));
-            std::exception_ptr fehler;
-            {
-                SqliteLeser l(path, true);
-                const Unterbrechbar unterbrechbar(lieferung, l.db);
-                l.exec(QStringLiteral("BEGIN IMMEDIATE"));
-                try {
-                    // Nothing is dropped from a damaged file.
-                    SqliteDateiPruefen(l.db, l.path, true);
-                    // The question's premise checked again: each table is
-                    // still the one it named. Where one is not, nothing is
-                    // dropped, and the first such table is said.
-                    const QMap<QString, qint64> w = wurzeln(l);
-                    std::optional<db::DbError> abweichung;
-                    QStringList gespeichert;
-                    for (const Tabellenkennung& k : tables) {
-                        QString stored;
-                        for (auto it = w.cbegin(); it != w.cend() && stored.isEmpty(); ++it)
-                            if (it.key().compare(k.name, Qt::CaseInsensitive) == 0) stored = it.key();
-                        const bool gleich = !stored.isEmpty() && gleicherInhalt(kennungVon(l, stored, w.value(stored)), k);
-                        // The table read, at its root page under another name.
-                        QString umbenannt;
-                        if (!(gleich && w.value(stored) == k.wurzel))
-                            for (auto it = w.cbegin(); it != w.cend() && umbenannt.isEmpty(); ++it)
-                                if (it.key() != stored && it.value() == k.wurzel && gleicherInhalt(kennungVon(l, it.key(), it.value()), k))
-                                    umbenannt = it.key();
-                        if (gleich && umbenannt.isEmpty()) {
-                            gespeichert << stored;
-                            jetzt << stored;
-                        } else if (!umbenannt.isEmpty()) {
-                            jetzt << umbenannt;
-                            if (!abweichung)
-                                abweichung = db::DbError(db::errTableNotFound,
-                                                         TextTabelleUmbenannt(path, k.name, umbenannt, !stored.isEmpty()));
-                        } else if (!abweichung) {
-                            abweichung = stored.isEmpty() ? db::DbError(db::errTableNotFound, TextTabelleWeg(path, k.name))
-                                                          : db::DbError(db::errRecordChanged, TextTabelleErsetzt(path, k.name));
-                        }
-                    }
-                    if (abweichung) throw *abweichung;
-                    for (const QString& t : gespeichert) l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(t)));
-                    l.exec(QStringLiteral("COMMIT"));
-                } catch (...) {
-                    sqlite3_exec(l.db, "ROLLBACK", nullptr, nullptr, nullptr);
-                    fehler = std::current_exception();
-                }
+    inDateiSchreiben(path, QStringLiteral("Lösche Tabellen aus %1").arg(QFileInfo(path).fileName()), [&](SqliteLeser& l) {
+        // Nothing is dropped from a damaged file.
+        SqliteDateiPruefen(l.db, l.path, true);
+        // The question's premise checked again: each table is still the one
+        // it named. Where one is not, nothing is dropped, and the first such
+        // table is said.
+        const QMap<QString, qint64> w = wurzeln(l);
+        std::optional<db::DbError> abweichung;
+        QStringList gespeichert;
+        for (const Tabellenkennung& k : tables) {
+            QString stored;
+            for (auto it = w.cbegin(); it != w.cend() && stored.isEmpty(); ++it)
+                if (it.key().compare(k.name, Qt::CaseInsensitive) == 0) stored = it.key();
+            const bool gleich = !stored.isEmpty() && gleicherInhalt(kennungVon(l, stored, w.value(stored)), k);
+            // The table read, at its root page under another name.
+            QString umbenannt;
+            if (!(gleich && w.value(stored) == k.wurzel))
+                for (auto it = w.cbegin(); it != w.cend() && umbenannt.isEmpty(); ++it)
+                    if (it.key() != stored && it.value() == k.wurzel && gleicherInhalt(kennungVon(l, it.key(), it.value()), k))
+                        umbenannt = it.key();
+            if (gleich && umbenannt.isEmpty()) {
+                gespeichert << stored;
+                jetzt << stored;
+            } else if (!umbenannt.isEmpty()) {
+                jetzt << umbenannt;
+                if (!abweichung)
+                    abweichung =
+                        db::DbError(db::errTableNotFound, TextTabelleUmbenannt(path, k.name, umbenannt, !stored.isEmpty()));
+            } else if (!abweichung) {
+                abweichung = stored.isEmpty() ? db::DbError(db::errTableNotFound, TextTabelleWeg(path, k.name))
+                                              : db::DbError(db::errRecordChanged, TextTabelleErsetzt(path, k.name));
             }
-            if (fehler) {
-                journalAufraeumen(path);
-                std::rethrow_exception(fehler);
-            }
-            fertig = true;
-        });
-    // Cancelled after the drop was done: it is done.
-    if (h.art == core::HilfsArt::Abgebrochen && !fertig) sqliteFehler(path, SQLITE_INTERRUPT);
+        }
+        if (abweichung) throw *abweichung;
+        for (const QString& t : gespeichert) l.exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(t)));
+        l.exec(QStringLiteral("COMMIT"));
+    });
+}
+
+QStringList TabellenZumSchreiben(const QString& path)
+{
+    ImportDateiPruefen(path);
+    QStringList names;
+    imHintergrund(QStringLiteral("Lese die Tabellenliste aus %1").arg(QFileInfo(path).fileName()), path,
+                  [&](core::Lieferung& lieferung) {
+                      alsSqliteZumSchreiben(path);
+                      // As its writer opens it: a journal left beside it is
+                      // rolled back as the reading begins.
+                      SqliteLeser l(path, true);
+                      const Unterbrechbar unterbrechbar(lieferung, l.db);
+                      const Lesung lesung(l);
+                      SqliteDateiPruefen(l.db, l.path, true);
+                      schreibbarPruefen(l);
+                      names = sqliteTabellen(l);
+                  });
+    return names;
+}
+
+void TabelleInDateiSchreiben(const QString& path, const QString& name, const QList<Spalte>& spalten,
+                             const QList<QVariantList>& zeilen, bool ersetzen)
+{
+    ImportDateiPruefen(path);
+    const QString tabelle = TabellenAnweisung(name, spalten);
+    const QString text = QStringLiteral("Schreibe die Tabelle %1 in %2").arg(name, QFileInfo(path).fileName());
+    inDateiSchreiben(path, text, [&](SqliteLeser& l) {
+        const auto exec = [&](const QString& sql) {
+            if (const int rc = sqlite3_exec(l.db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+                schreibFehler(l, rc);
+        };
+        SqliteDateiPruefen(l.db, l.path, false);
+        schreibbarPruefen(l);
+        // What the question was about, asked again inside the write: a table
+        // another program put there meanwhile is not replaced unasked; one
+        // it took away needs no replacing.
+        QString stored;
+        for (const QString& t : sqliteTabellen(l))
+            if (t.compare(name, Qt::CaseInsensitive) == 0) stored = t;
+        if (!stored.isEmpty() && !ersetzen)
+            throw db::DbError(db::errTableExists, QStringLiteral("Die Tabelle '%1' gibt es inzwischen in der Datei '%2': Ein "
+                                                                 "anderes Programm hat sie angelegt. Es wurde nichts exportiert. "
+                                                                 "Exportieren Sie noch einmal; QOR fragt dann, ob sie "
+                                                                 "überschrieben werden soll.")
+                                                      .arg(name, QFileInfo(path).fileName()));
+        if (!stored.isEmpty()) exec(QStringLiteral("DROP TABLE %1").arg(bezeichner(stored)));
+        exec(tabelle);
+        sqlite3_stmt* ins = nullptr;
+        const auto freigeben = qScopeGuard([&ins] { sqlite3_finalize(ins); });
+        const QByteArray einfuegen = EinfuegeAnweisung(name, int(spalten.size())).toUtf8();
+        if (const int rc = sqlite3_prepare_v2(l.db, einfuegen.constData(), -1, &ins, nullptr); rc != SQLITE_OK) schreibFehler(l, rc);
+        for (const QVariantList& z : zeilen)
+            if (const int rc = ZeileEinfuegen(ins, z, int(spalten.size())); rc != SQLITE_DONE) schreibFehler(l, rc);
+        sqlite3_finalize(std::exchange(ins, nullptr));
+        exec(QStringLiteral("COMMIT"));
+    });
+}
+
+QString TextNurLesbar(const QString& path)
+{
+    return QStringLiteral("Die Datei '%1' ist eine Access-Datei im Jet-Format: QOR kann ihre Tabellen lesen, ändert "
+                          "aber nichts in ihr.")
+        .arg(QFileInfo(path).fileName());
+}
+
+QString TextSchreibgeschuetzt(const QString& path, bool ordner, bool schreibgeschuetzterDatentraeger)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (schreibgeschuetzterDatentraeger)
+        return QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: Sie liegt auf einem schreibgeschützten "
+                              "Datenträger.")
+            .arg(name);
+    if (!ordner)
+        return QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: Sie ist schreibgeschützt.").arg(name);
+    return QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: Ihr Ordner ist schreibgeschützt, und beim "
+                          "Schreiben legt QOR neben ihr eine Hilfsdatei an ('%1-journal'), die das Schreiben absichert. "
+                          "Wählen Sie eine Datei in einem Ordner, in den Sie schreiben dürfen.")
+        .arg(name);
 }
 
 QString TextTabelleWeg(const QString& path, const QString& table)

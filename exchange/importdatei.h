@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/hilfsprozess.h"
+#include "exchange/accessdatei.h"
 
 struct sqlite3;
 
@@ -117,11 +118,14 @@ struct Tabellenkennung {
 };
 // The tables of that name (the file's own table list, without regard to
 // case) as they are now, on a worker thread under the waiting window; 3078
-// with TextTabelleWeg for one that is no longer there.
+// with TextTabelleWeg for one that is no longer there. Asked before the
+// tables are dropped: a file the program cannot write (a Jet file, one
+// write-protected) is refused here, before any question, with 3027 and
+// the words of TextNurLesbar or TextSchreibgeschuetzt.
 QList<Tabellenkennung> TabellenKennungen(const QString& path, const QStringList& tables);
 
 // Drops tables of an SQLite file in one transaction, on a worker thread
-// under the waiting window; a Jet file is read-only (3027). Each is dropped
+// under the waiting window; a Jet file is read-only (3027, TextNurLesbar). Each is dropped
 // only while it is still the table named (checked inside the transaction);
 // otherwise none is: 3078 with TextTabelleWeg for one no longer there, or
 // with TextTabelleUmbenannt for one renamed, 3197 with TextTabelleErsetzt
@@ -132,6 +136,36 @@ void TabellenLoeschen(const QString& path, const QList<Tabellenkennung>& tables,
 QString TextTabelleWeg(const QString& path, const QString& table);
 QString TextTabelleUmbenannt(const QString& path, const QString& table, const QString& neu, bool andereUnterDemNamen);
 QString TextTabelleErsetzt(const QString& path, const QString& table);
+
+// Writing into an exchange file that exists: SQLite writes it in place,
+// by its own atomic commit, so that the file is whole however the writing
+// ends (a journal or write-ahead log that a failed or cut-off write leaves
+// beside it is SQLite's way back, taken by the next program that opens the
+// file). Both run on a worker thread under the waiting window.
+// TabellenZumSchreiben: the file's tables, read as its writer reads them
+// (a write another program left unfinished taken back first); the file is
+// checked whole. 3027 for a file the program cannot write (TextNurLesbar,
+// TextSchreibgeschuetzt), 3260 for one another program holds, otherwise
+// the errors of Tabellen.
+QStringList TabellenZumSchreiben(const QString& path);
+// Writes table name with its columns and rows into the file in one
+// transaction. ersetzen: a table of that name was there when the user was
+// asked, and is replaced (one another program dropped meanwhile needs no
+// replacing); without it, a table of that name that another program made
+// meanwhile refuses the write (3010). Another program that holds the file
+// (a transaction of its own, a lock) is 3260 naming it; one that only has
+// it open shares it, as SQLite shares a file. A full or failing disk 3026,
+// 3043; a file or folder the program cannot write 3027; "Abbrechen" 3059.
+// Whatever fails, nothing of the table is in the file.
+void TabelleInDateiSchreiben(const QString& path, const QString& name, const QList<Spalte>& spalten,
+                             const QList<QVariantList>& zeilen, bool ersetzen);
+// "Die Datei '<name>' ist eine Access-Datei im Jet-Format: …": the program
+// reads such a file, and never writes it.
+QString TextNurLesbar(const QString& path);
+// A file the program cannot write into: the file itself write-protected
+// (ordner false), or the folder beside it, where a write needs the
+// journal, write-protected or on a write-protected disk (schreibgeschuetzterDatentraeger).
+QString TextSchreibgeschuetzt(const QString& path, bool ordner, bool schreibgeschuetzterDatentraeger = false);
 
 // Inside the reading helper: the Jet file read in that process
 // ("jet-tabellen" path | "jet-tabelle" path table), the answer as bytes for

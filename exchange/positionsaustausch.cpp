@@ -1,15 +1,9 @@
 #include "exchange/positionsaustausch.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <utility>
-#include <sqlite3.h>
 
 #include "anlage/intervalle.h"
 #include "anlage/komponente.h"
@@ -18,7 +12,6 @@
 #include "core/conv.h"
 #include "core/errorreport.h"
 #include "core/frmLogin.h"
-#include "core/hilfsprozess.h"
 #include "core/hourglass.h"
 #include "core/messages.h"
 #include "db/database.h"
@@ -43,149 +36,6 @@ QList<Spalte> positionsSpalten(db::Database& db)
         if (f.name.compare(QLatin1String("TeNummer"), Qt::CaseInsensitive) != 0)
             s << Spalte{f.name, f.type == db::FieldType::Text ? f.size : 255};
     return s;
-}
-
-// Adds or replaces a table in an existing SQLite file, on a worker thread
-// under the waiting window (as every opening of a chosen file); "Abbrechen"
-// interrupts it and then nothing is written. The file itself is never
-// written in place: while it is held against other writers, a copy of it
-// beside it gets the table and then takes its name. A failed or
-// interrupted run leaves the file as it was and removes the copy, so that
-// no half-written copy and no journal is left beside it.
-bool inBestehendeDatei(const QString& path, const QString& name, const QList<Spalte>& spalten,
-                       const QList<QVariantList>& zeilen, const std::function<bool()>& ueberschreiben)
-{
-    Dateiart art = Dateiart::Unbekannt;
-    const QStringList tabellen = Tabellen(path, &art);
-    if (art != Dateiart::SQLite)
-        throw db::DbError(db::errReadOnly, QStringLiteral("Die Datei '%1' kann nur gelesen werden.").arg(path));
-    const bool vorhanden = tabellen.contains(name, Qt::CaseInsensitive);
-    if (vorhanden && !ueberschreiben()) return false;
-    const QFileInfo fi(QFileInfo(path).absoluteFilePath());
-    bool geschrieben = false;
-    const core::HilfsErgebnis h = core::ImHintergrundLesen(
-        QStringLiteral("Schreibe die Tabelle %1 in %2").arg(name, fi.fileName()), [&](core::Lieferung& l) {
-            sqlite3* d = nullptr;   // the file, read, held against other writers
-            sqlite3* k = nullptr;   // its copy, which gets the table
-            QString kopie;
-            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &d, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-                sqlite3_close(d);
-                throw db::DbError(db::errUnrecognizedFormat, TextKeineImportdatei(path));
-            }
-            // Closed, the copy removed unless it took the file's name, and
-            // the interruption taken back, however the writing ends.
-            const auto schliessen = qScopeGuard([&] {
-                l.unterbrechenMit({});
-                if (k) sqlite3_close(k);
-                if (!kopie.isEmpty() && !geschrieben) {
-                    QFile::remove(kopie);
-                    QFile::remove(kopie + QStringLiteral("-journal"));
-                }
-                sqlite3_close(d);
-            });
-            l.unterbrechenMit([d] { sqlite3_interrupt(d); });
-            auto fehler = [&](sqlite3* c) {
-                const int rc = sqlite3_extended_errcode(c);
-                const QString m = QString::fromUtf8(sqlite3_errmsg(c)).replace(kopie, path);
-                // Held by another program, a full or failing disk: the
-                // program's words, naming the chosen file.
-                if (const int speicher = db::storageError(rc)) db::raise(speicher, fi.fileName());
-                throw db::DbError(db::errGeneral,
-                                  QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(fi.fileName(), m));
-            };
-            auto exec = [&](sqlite3* c, const QString& sql) {
-                if (sqlite3_exec(c, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fehler(c);
-            };
-            // A read transaction, from the question's check to the
-            // rename: no other writer commits to the file in between (a
-            // write transaction would keep the copy from reading it).
-            // A file another program reads or writes is held: the new
-            // table is not put in place under its feet.
-            exec(d, QStringLiteral("BEGIN EXCLUSIVE"));
-            exec(d, QStringLiteral("ROLLBACK"));
-            exec(d, QStringLiteral("BEGIN"));
-            const QString q = db::Database::quoteName(name);
-            // What the question was about, asked again inside the write: a
-            // table another program put there meanwhile is not replaced
-            // without asking; one it took away meanwhile needs no replacing.
-            bool jetzt = false;
-            {
-                sqlite3_stmt* st = nullptr;
-                if (sqlite3_prepare_v2(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE", -1,
-                                       &st, nullptr) != SQLITE_OK)
-                    fehler(d);
-                const QByteArray n = name.toUtf8();
-                sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-                const int rc = sqlite3_step(st);
-                sqlite3_finalize(st);
-                if (rc != SQLITE_ROW && rc != SQLITE_DONE) fehler(d);
-                jetzt = rc == SQLITE_ROW;
-            }
-            if (jetzt && !vorhanden)
-                throw db::DbError(db::errTableExists,
-                                  QStringLiteral("Die Tabelle '%1' gibt es inzwischen in der Datei '%2': Ein anderes Programm "
-                                                 "hat sie angelegt. Es wurde nichts exportiert. Exportieren Sie noch "
-                                                 "einmal; QOR fragt dann, ob sie überschrieben werden soll.")
-                                      .arg(name, fi.fileName()));
-            {
-                // Beside the file, so that the rename stays in one file system.
-                QTemporaryFile t(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-                t.setAutoRemove(false);
-                if (!t.open())
-                    throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(fi.fileName()));
-                kopie = t.fileName();
-            }
-            if (sqlite3_open_v2(QFile::encodeName(kopie).constData(), &k, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fehler(k);
-            l.unterbrechenMit([d, k] {
-                sqlite3_interrupt(d);
-                sqlite3_interrupt(k);
-            });
-            if (sqlite3_backup* b = sqlite3_backup_init(k, "main", d, "main")) {
-                sqlite3_backup_step(b, -1);
-                if (sqlite3_backup_finish(b) != SQLITE_OK) fehler(k);
-            } else {
-                fehler(k);
-            }
-            // The copy needs no journal: when its writing fails, it goes.
-            exec(k, QStringLiteral("PRAGMA journal_mode=OFF"));
-            exec(k, QStringLiteral("BEGIN"));
-            if (jetzt) exec(k, QStringLiteral("DROP TABLE %1").arg(q));
-            QStringList cols;
-            for (const Spalte& s : spalten)
-                cols << db::Database::quoteName(s.name) + QStringLiteral(" VARCHAR(%1)").arg(s.groesse);
-            exec(k, QStringLiteral("CREATE TABLE %1 (%2)").arg(q, cols.join(QStringLiteral(", "))));
-            {
-                sqlite3_stmt* ins = nullptr;
-                const QString insSql =
-                    QStringLiteral("INSERT INTO %1 VALUES (?%2)").arg(q, QStringLiteral(",?").repeated(int(spalten.size()) - 1));
-                if (sqlite3_prepare_v2(k, insSql.toUtf8().constData(), -1, &ins, nullptr) != SQLITE_OK) fehler(k);
-                const auto fertigMachen = qScopeGuard([&ins] { sqlite3_finalize(ins); });
-                for (const QVariantList& r : zeilen) {
-                    for (int i = 0; i < r.size(); ++i) {
-                        if (db::isNull(r[i])) {
-                            sqlite3_bind_null(ins, i + 1);
-                        } else {
-                            const QByteArray u = r[i].toString().toUtf8();
-                            sqlite3_bind_text(ins, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-                        }
-                    }
-                    const int rc = sqlite3_step(ins);
-                    sqlite3_reset(ins);
-                    if (rc != SQLITE_DONE) fehler(k);
-                }
-            }
-            exec(k, QStringLiteral("COMMIT"));
-            l.unterbrechenMit({});
-            if (sqlite3_close(k) != SQLITE_OK) fehler(k);
-            k = nullptr;
-            QFile::setPermissions(kopie, fi.permissions());
-            if (std::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
-                throw db::DbError(db::errGeneral, QStringLiteral("Die Datei '%1' kann nicht geschrieben werden.").arg(fi.fileName()));
-            geschrieben = true;
-        });
-    if (h.art == core::HilfsArt::Abgebrochen && !geschrieben)
-        throw db::DbError(db::errCancelled, QStringLiteral("Das Schreiben wurde abgebrochen."));
-    return true;
 }
 
 // The integer part of a number, when it has one of at most 15 digits.
@@ -214,20 +64,39 @@ int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zu
     return protokoll::KomponenteVeraltet(db, zustand);
 }
 
-QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben)
+QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben, Fensterfolge folge)
 {
+    const bool exportieren = vorhaben == db::Vorhaben::Exportieren;
+    const QString was = exportieren ? QStringLiteral("Es wurden keine Aufträge exportiert.")
+                                    : QStringLiteral("Es wurden keine Positionen gespeichert.");
+    if (folge == Fensterfolge::Folgt)
+        return protokoll::MeldungKomponenteUmnummeriert(
+            name, nummer,
+            was + QStringLiteral(" Das Protokollfenster zeigt sie jetzt unter ihrer neuen Nummer; %1 Sie dort noch einmal.")
+                      .arg(exportieren ? QStringLiteral("exportieren") : QStringLiteral("importieren")));
     const QString komponente = name.isEmpty() ? QStringLiteral("Die Komponente") : QStringLiteral("Die Komponente '%1'").arg(name);
     const bool geloescht = nummer == db::errRecordDeleted;
-    const QString was = vorhaben == db::Vorhaben::Exportieren ? QStringLiteral("Es wurden keine Aufträge exportiert.")
-                                                                : QStringLiteral("Es wurden keine Positionen gespeichert.");
+    const QString fenster =
+        folge == Fensterfolge::Schliesst
+            ? QStringLiteral(" Das Protokollfenster wird geschlossen. Wählen Sie im Hauptfenster Aktualisieren, damit es "
+                             "zeigt, was die Datenbank jetzt enthält.")
+            : QStringLiteral(" Wählen Sie im Protokollfenster Aktualisieren, sobald die Datenbank wieder gelesen werden "
+                             "kann, damit es zeigt, was sie jetzt enthält.");
     return db::textWithNumber(
         nummer, komponente +
                     (geloescht ? QStringLiteral(" wurde inzwischen von einem anderen Programm gelöscht. ")
                                : QStringLiteral(" wurde inzwischen von einem anderen Programm geändert, oder ein anderer "
                                                 "Eintrag steht unter ihrem Schlüssel. ")) +
-                    was +
-                    QStringLiteral(" Das Protokollfenster wird geschlossen. Wählen Sie im Hauptfenster Aktualisieren, damit "
-                                   "es zeigt, was die Datenbank jetzt enthält."));
+                    was + fenster);
+}
+
+Fensterfolge FensterfolgeJetzt(db::Database& db, const protokoll::ProtokollZustand& zustand)
+{
+    try {
+        return protokoll::KomponenteLesen(db, zustand).umnummeriert() ? Fensterfolge::Folgt : Fensterfolge::Schliesst;
+    } catch (const db::DbError&) {
+        return Fensterfolge::Bleibt;
+    }
 }
 
 QString PositionsTabellenname(const QString& text, const QString& identNr, const QString& fileIndex)
@@ -271,19 +140,20 @@ PositionsExport PositionenExportieren(db::Database& db, const QString& fileIndex
     if (IstProgrammdatenbank(ziel))
         throw db::DbError(3051, QStringLiteral("Die Datenbank des Programms kann nicht als Austauschdatei dienen."));
     if (QFileInfo::exists(ziel)) {
-        // While the overwrite question waits, the component may go: its
-        // row is asked again after the answer, and the positions written
-        // are those it holds then.
-        std::optional<PositionsExport> nachDerFrage;
-        const auto fragen = [&] {
-            if (!ueberschreiben()) return false;
-            if (gelesen && KomponenteAbweichung(db, *gelesen) != 0) nachDerFrage = PositionsExport::KeineKomponente;
-            else if ((zeilen = positionen()).isEmpty()) nachDerFrage = PositionsExport::KeinePositionen;
-            return !nachDerFrage;
-        };
-        const bool geschrieben = inBestehendeDatei(ziel, name, spalten, zeilen, fragen);
-        if (nachDerFrage) return *nachDerFrage;
-        return geschrieben ? PositionsExport::Exportiert : PositionsExport::NichtUeberschrieben;
+        // An existing file gets the table in place (SQLite's own commit:
+        // the file is whole however the writing ends, and another program
+        // that has it open meanwhile keeps reading it as it is).
+        const bool vorhanden = TabellenZumSchreiben(ziel).contains(name, Qt::CaseInsensitive);
+        if (vorhanden) {
+            if (!ueberschreiben()) return PositionsExport::NichtUeberschrieben;
+            // While the question waited, the component may have gone: its
+            // row is asked again, and the positions written are those it
+            // holds now.
+            if (gelesen && KomponenteAbweichung(db, *gelesen) != 0) return PositionsExport::KeineKomponente;
+            if ((zeilen = positionen()).isEmpty()) return PositionsExport::KeinePositionen;
+        }
+        TabelleInDateiSchreiben(ziel, name, spalten, zeilen, vorhanden);
+        return PositionsExport::Exportiert;
     }
     AccessDateiSchreiber w(ziel);
     w.tabelle(name, spalten);
@@ -520,7 +390,8 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
     // The component as the window read it, before the file is chosen and
     // again as its positions are read.
     const auto weg = [&](int nummer) {
-        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Exportieren), vbExclamation);
+        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Exportieren, FensterfolgeJetzt(db, zustand)),
+                    vbExclamation);
         if (komponenteWeg) *komponenteWeg = true;
     };
     try {
@@ -555,6 +426,11 @@ void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& z
         if (e.number() == db::errCancelled) return;
         if (const QString m = textRahmen(e.number(), e.description(), db::Vorhaben::Exportieren); !m.isEmpty())
             return void(ShowMessage(m, vbCritical));
+        // A file the program cannot write, said in words.
+        if (e.number() == db::errReadOnly)
+            return void(ShowMessage(db::textWithNumber(e.number(), e.description() + QLatin1Char(' ') +
+                                                                      db::textFolge(db::Vorhaben::Exportieren)),
+                                    vbExclamation));
         ShowMessage(QStringLiteral("Fehler Nummer: ") + QString::number(e.number()) + QStringLiteral("   Beschreibung: ") +
                         e.description(),
                     vbCritical);
@@ -566,7 +442,8 @@ bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand
     auto& db = *db::Database::program();
     if (komponenteWeg) *komponenteWeg = false;
     const auto weg = [&](int nummer) {
-        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Aendern), vbExclamation);
+        ShowMessage(MeldungKomponenteWeg(zustand.strName, nummer, db::Vorhaben::Aendern, FensterfolgeJetzt(db, zustand)),
+                    vbExclamation);
         if (komponenteWeg) *komponenteWeg = true;
         return false;
     };

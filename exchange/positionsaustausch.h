@@ -50,11 +50,19 @@ enum class PositionsExport { Exportiert, KeinePositionen, NichtUeberschrieben, K
 // was read from still stands (under another key, or another record in it);
 // else db::errRecordDeleted.
 int KomponenteAbweichung(db::Database& db, const protokoll::ProtokollZustand& zustand);
+// What becomes of the protocol window after such a command: it follows a
+// component another program renumbered (shows it under its new key), it
+// closes when the component is gone or another record took its place, and
+// it stays as it is while the database cannot be read.
+enum class Fensterfolge { Folgt, Schliesst, Bleibt };
 // Said when a command of the protocol window met its component gone or
 // changed: named, with the number, what was not done (vorhaben
-// Exportieren: no orders exported; else no positions stored), and that the
-// window closes.
-QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben);
+// Exportieren: no orders exported; else no positions stored), and what
+// becomes of the window.
+QString MeldungKomponenteWeg(const QString& name, int nummer, db::Vorhaben vorhaben,
+                             Fensterfolge folge = Fensterfolge::Schliesst);
+// What the protocol window does about its component as it stands now.
+Fensterfolge FensterfolgeJetzt(db::Database& db, const protokoll::ProtokollZustand& zustand);
 
 // Writes the positions of component fileIndex into the file ziel: a new file,
 // or a table added to an existing "Access" file of the program (a real Jet
@@ -127,7 +135,8 @@ QString PositionsImportMeldung(const PositionsImport& r, int& style);
 // gone meanwhile (another program deleted it, changed its key or put
 // another record under it) is named with its number (MeldungKomponenteWeg),
 // nothing is exported or imported, and komponenteWeg is set: the window
-// then closes, as it shows no component any more.
+// then follows the component to its new key, or closes when it shows no
+// component any more (FensterfolgeJetzt), as the message says.
 void PositionenExportBefehl(QWidget* owner, const protokoll::ProtokollZustand& zustand, bool* komponenteWeg = nullptr);
 bool PositionenImportBefehl(QWidget* owner, protokoll::ProtokollZustand& zustand, bool* komponenteWeg = nullptr);
 

@@ -48,13 +48,16 @@ int anzahl(qortest::Fixture& fx, const QString& sql)
 }
 
 // The exchange files of a folder, a temporary one of an export (hidden,
-// ".QOR_Objekte.mdb.XXXXXX") included.
+// ".QOR_Objekte.mdb.XXXXXX") included. A journal that a write failing
+// half-way leaves beside its file is SQLite's way back to the file as it
+// was (the next program that opens the file takes it): not counted; the
+// file's stand (stand) tells what the file holds.
 QString dateien(const QString& ordner)
 {
-    return QStringLiteral("Dateien: ") +
-           QDir(ordner)
-               .entryList({QStringLiteral("QOR_*"), QStringLiteral(".QOR_*")}, QDir::Files | QDir::Hidden, QDir::Name)
-               .join(QStringLiteral(", "));
+    QStringList d = QDir(ordner).entryList({QStringLiteral("QOR_*"), QStringLiteral(".QOR_*")}, QDir::Files | QDir::Hidden,
+                                           QDir::Name);
+    d.removeIf([](const QString& n) { return n.endsWith(QLatin1String("-journal")); });
+    return QStringLiteral("Dateien: ") + d.join(QStringLiteral(", "));
 }
 
 // The stand of a database file as one line (a checksum per table).
@@ -255,7 +258,7 @@ public:
     QStringList fensterstand() const override
     {
         return QStringList{befehle::fokus(), befehle::auswahl(fenster_->dbGrid), befehle::editor(fenster_->dbGrid),
-                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder())} +
+                           QString::number(fenster_->gridModel->rowCount()), dateien(fx_->folder()), stand(datei_)} +
                befehle::menues(fenster_->window());
     }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Aendern); }
@@ -489,6 +492,21 @@ private:
         exchange::PositionenExportieren(*fx.db(), QStringLiteral("0000000002"), datei_, [] { return true; });
         fx.db()->execute(QStringLiteral("DELETE FROM [ProtokollPositionen] WHERE [TeNummer] = '0000000002' AND [Anweisung] = '0020'"));
     }
+};
+
+// The same into the exchange file, which another program holds in the
+// first run, and whose n-th write fails in the third: nothing is written
+// into it, said naming it; then its table is overwritten. (Its record is
+// tried by the row above.)
+class PositionsExportInBestehendeDatei : public PositionsExportUeberschreiben {
+public:
+    QString datenbank(qortest::Fixture&) const override { return datei_; }
+    QList<int> antworten(bool gehalten) const override
+    {
+        if (gehalten) return {};
+        return {vbYes};
+    }
+    qortest::Datensatz datensatz() const override { return {}; }
 };
 
 // The old-format window "Import" beside the main window, with the old
@@ -861,6 +879,9 @@ const befehle::Eintrag excelExportMit(QStringLiteral("Austausch: Export Komponen
                                       [] { return std::make_unique<ExcelExport>(true); });
 const befehle::Eintrag positionsExportUeberschreiben(QStringLiteral("Austausch: Export der Positionen im Protokollfenster, überschrieben"),
                                                      [] { return std::make_unique<PositionsExportUeberschreiben>(); });
+const befehle::Eintrag positionsExportInBestehendeDatei(
+    QStringLiteral("Austausch: Positionsexport in eine bestehende Austauschdatei, die ein anderes Programm hält"),
+    [] { return std::make_unique<PositionsExportInBestehendeDatei>(); });
 const befehle::Eintrag positionsExport(QStringLiteral("Austausch: Export der Positionen im Protokollfenster"),
                                        [] { return std::make_unique<PositionsExport>(); });
 const befehle::Eintrag altformatVerarbeiten(QStringLiteral("Austausch: Altformat Verarbeiten"),

@@ -132,6 +132,18 @@ void TstAltformat::readers()
         }
         QCOMPARE(alt->scalar("SELECT count(*) FROM [Zusatz]").toInt(), 0);
     }
+    // A value without the form of its field in the file's first line: said
+    // as that, with no line before it to blame.
+    try {
+        Lesen(*alt, "Objekt", datei({"Lager", "A", "Lager prüfen"}));
+        QFAIL("Zeile 1");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.number(), kTextdateiBeschaedigt);
+        QCOMPARE(e.description(), QString("Die Datei 'Textdatei' kann nicht gelesen werden: Zeile 1 ist das Feld TextNummer "
+                                          "des 1. Datensatzes der Tabelle Objekt und müsste eine Zahl (nur Ziffern) sein, "
+                                          "hält aber 'Lager': Dieser Wert hat nicht die erwartete Form."));
+    }
+    QCOMPARE(alt->scalar("SELECT count(*) FROM [Objekt]").toInt(), 0);
     r = Lesen(*alt, "Zusatz", datei({"T1", "1", "S", "K"}));
     QCOMPARE(r.datensaetze, 1);
     // A refused record counts once as failed.
@@ -151,30 +163,37 @@ void TstAltformat::readers()
 
 // 200 records, one line missing and a later one doubled: the count stays
 // whole, and every value between would land in its neighbour's field. The
-// first value in a field of another form (a number, a key without blanks)
-// refuses the file whole, naming its line; nothing of it is stored.
+// first value that lacks the form of its field (a number: digits, blanks
+// around them) refuses the file whole, naming its line, and a line missing
+// or one too many before it where that would explain the value; nothing of
+// it is stored. Values the old format holds (a key with blanks, a number
+// written right-aligned) are stored as they are.
 void TstAltformat::shiftedLinesRefuseTheFile_data()
 {
     QTest::addColumn<QString>("tabelle");
     QTest::addColumn<int>("fehlt");        // the line left out (counted from 1)
     QTest::addColumn<int>("doppelt");      // the line written twice
     QTest::addColumn<QString>("meldung");  // "": stored, 200 of 200
+    const QString zahl = "eine Zahl (nur Ziffern)";
     // Zusatz: TeNummer, Ze, Schluessel, Kennzeichen. Ze of record 50 left
-    // out: its Schluessel "S50" stands where Ze belongs (line 198).
+    // out: its Schluessel "S50" stands where Ze belongs (line 198); a text
+    // field on either side.
     QTest::newRow("Zusatz, Ze fehlt") << "Zusatz" << 198 << 480
-                                      << TextFalscheForm("Textdatei", "Zusatz", 198, 50, "Ze", "eine Zahl (nur Ziffern)", "S50");
+                                      << TextFalscheForm("Textdatei", "Zusatz", 198, 50, "Ze", zahl, "S50",
+                                                         Verschoben::FehltOderZuViel);
     // ProtokollKopf, 13 lines a record: the Benennung of record 10 left out
     // and nothing but texts follow to its end; the next record's TeNummer
     // becomes its last value, and the next record's Kostenstelle "K 11"
-    // stands where StartWoche belongs.
+    // stands where StartWoche belongs. Before StartWoche stands a number
+    // (StartJahr): only a line missing explains it.
     QTest::newRow("ProtokollKopf, Benennung fehlt")
         << "ProtokollKopf" << 9 * 13 + 10 << 150 * 13 + 1
-        << TextFalscheForm("Textdatei", "ProtokollKopf", 10 * 13 + 5, 11, "StartWoche", "eine Zahl (nur Ziffern)", "K 11");
+        << TextFalscheForm("Textdatei", "ProtokollKopf", 10 * 13 + 5, 11, "StartWoche", zahl, "K 11", Verschoben::Fehlt);
     // The Kennzeichen of record 21 doubled: it becomes record 22's
     // TeNummer, and record 22's TeNummer "H22" stands where Ze belongs.
     QTest::newRow("Zusatz, Kennzeichen doppelt") << "Zusatz" << 600 << 4 * 20 + 4
-                                                 << TextFalscheForm("Textdatei", "Zusatz", 4 * 21 + 2, 22, "Ze",
-                                                                    "eine Zahl (nur Ziffern)", "H22");
+                                                 << TextFalscheForm("Textdatei", "Zusatz", 4 * 21 + 2, 22, "Ze", zahl, "H22",
+                                                                    Verschoben::FehltOderZuViel);
     QTest::newRow("nichts verschoben") << "ProtokollKopf" << 0 << 0 << "";
 }
 
@@ -190,11 +209,12 @@ void TstAltformat::shiftedLinesRefuseTheFile()
     QList<QByteArray> zeilen;
     for (int i = 1; i <= 200; ++i) {
         const QByteArray n = QByteArray::number(i);
+        // Keys with blanks ("TE 0001", "A "), numbers written right-aligned (" 1").
         if (tabelle == QLatin1String("Zusatz"))
-            zeilen << "H" + n << QByteArray::number(i % 90 + 1) << "S" + n << "K" + n;
+            zeilen << "H" + n << QByteArray::number(i % 90 + 1).rightJustified(2, ' ') << "S" + n << "K" + n + " ";
         else
-            zeilen << "H" + n << "97" << "05" << "" << "" << "K " + n << "01" << "S" + n << "A" << "Pumpe " + n << "ID " + n
-                   << "" << "";
+            zeilen << "TE " + n.rightJustified(4, '0') << "97" << " 5" << "" << "" << "K " + n << "01" << "S" + n << "A "
+                   << "Pumpe " + n << "ID " + n << "" << "";
     }
     // Doubled first, so that the numbers name the lines of the file as written.
     if (doppelt) zeilen.insert(doppelt - 1, zeilen[doppelt - 1]);
@@ -202,6 +222,10 @@ void TstAltformat::shiftedLinesRefuseTheFile()
     QCOMPARE(zeilen.size(), tabelle == QLatin1String("Zusatz") ? 800 : 2600);
     if (meldung.isEmpty()) {
         QCOMPARE(Lesemeldung(Lesen(*alt, tabelle, datei(zeilen))), QString("200 von insgesamt 200 Datensätzen importiert"));
+        // Stored as the lines hold them, blanks and all.
+        QCOMPARE(alt->scalar("SELECT [TeNummer] || '|' || [BezugsWoche] || '|' || [Kennzeichen] FROM [ProtokollKopf] "
+                             "WHERE rowid = 1").toString(),
+                 QString("TE 0001| 5|A "));
         return;
     }
     try {
@@ -217,25 +241,44 @@ void TstAltformat::shiftedLinesRefuseTheFile()
     QVERIFY2(m.contains(meldung.section(QStringLiteral(". "), 1, 1)), qPrintable(m));
 }
 
-// A file written as UTF-8 (valid, with letters beyond ASCII, with or
-// without its byte order mark) is read as UTF-8; any other as
-// Windows-1252, as the old format writes them.
+// The encoding is the whole file's. A file written as UTF-8 (valid
+// throughout, with letters beyond ASCII, with or without its byte order
+// mark) is read as UTF-8; one with no UTF-8 sequence as Windows-1252, as
+// the old format writes them. A file whose lines are partly UTF-8 and
+// partly not is refused whole, naming the first line of each: read either
+// way, one part would be stored garbled. Bytes that only look like UTF-8
+// (a sequence too long for its character) are Windows-1252. A file whose
+// every byte beyond ASCII forms valid UTF-8 ("Ã¼" in Windows-1252 is the
+// UTF-8 of "ü") is read as UTF-8: such pairs are what UTF-8 text is made
+// of, and the text of the old format never holds them.
 void TstAltformat::encodings_data()
 {
     QTest::addColumn<QByteArray>("inhalt");
-    QTest::addColumn<QString>("gespeichert");
-    QTest::newRow("UTF-8") << datei({"M1", "S\xc3\xbc" "d-Gebl\xc3\xa4se 5\xe2\x82\xac"}) << QString::fromUtf8("Süd-Gebläse 5€");
-    QTest::newRow("UTF-8 mit BOM") << QByteArray("\xef\xbb\xbf") + datei({"M1", "S\xc3\xbc" "d"}) << QString::fromUtf8("Süd");
-    QTest::newRow("Windows-1252") << datei({"M1", "S\xfc" "d 5\x80"}) << QString::fromUtf8("Süd 5€");
-    // One line UTF-8, another Windows-1252: no UTF-8 file.
-    QTest::newRow("gemischt") << datei({"M0", "x", "M1", "S\xc3\xbc" "d \xfc"}) << QString::fromUtf8("SÃ¼d ü");
-    QTest::newRow("nur ASCII") << datei({"M1", "Sued"}) << QStringLiteral("Sued");
+    QTest::addColumn<QString>("gespeichert");   // "": refused
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("UTF-8") << datei({"M1", "S\xc3\xbc" "d-Gebl\xc3\xa4se 5\xe2\x82\xac"}) << QString::fromUtf8("Süd-Gebläse 5€")
+                           << "";
+    QTest::newRow("UTF-8 mit BOM") << QByteArray("\xef\xbb\xbf") + datei({"M1", "S\xc3\xbc" "d"}) << QString::fromUtf8("Süd")
+                                   << "";
+    QTest::newRow("Windows-1252") << datei({"M1", "S\xfc" "d 5\x80"}) << QString::fromUtf8("Süd 5€") << "";
+    QTest::newRow("nur ASCII") << datei({"M1", "Sued"}) << QStringLiteral("Sued") << "";
+    QTest::newRow("Windows-1252, sieht aus wie UTF-8") << datei({"M1", "Gr\xe0\x80\x80t"}) << QString::fromUtf8("Grà€€t") << "";
+    QTest::newRow("Windows-1252 mit Ã¼, gültiges UTF-8") << datei({"M1", "S\xc3\xbc" "d"}) << QString::fromUtf8("Süd") << "";
+    // A UTF-8 file with one record written in Windows-1252.
+    QTest::newRow("UTF-8 mit einem Windows-1252-Datensatz")
+        << datei({"M0", "Gebl\xc3\xa4se", "M1", "S\xc3\xbc" "d", "M2", "Zahnr\xe4" "der", "M3", "L\xc3\xbc" "fter"}) << ""
+        << TextKodierungGemischt("material.txt", 2, 6, false);
+    QTest::newRow("gemischt in einer Zeile") << datei({"M0", "x", "M1", "S\xc3\xbc" "d \xfc"}) << ""
+                                            << TextKodierungGemischt("material.txt", 4, 4, false);
+    QTest::newRow("Windows-1252 mit BOM") << QByteArray("\xef\xbb\xbf") + datei({"M1", "S\xfc" "d"}) << ""
+                                          << TextKodierungGemischt("material.txt", 1, 2, true);
 }
 
 void TstAltformat::encodings()
 {
     QFETCH(QByteArray, inhalt);
     QFETCH(QString, gespeichert);
+    QFETCH(QString, meldung);
     qortest::Fixture fx;
     ErzeugeDatenbank(fx.folder() + "/OldQor.mdb");
     auto alt = db::Database::open(fx.folder() + "/OldQor.mdb");
@@ -245,9 +288,21 @@ void TstAltformat::encodings()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
     f.close();
+    if (!meldung.isEmpty()) {
+        try {
+            const Leseergebnis r = Lesen(*alt, "MaterialFile", pfad);
+            QFAIL(qPrintable(Lesemeldung(r)));
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.number(), kTextdateiBeschaedigt);
+            QCOMPARE(e.description(), meldung);
+        }
+        QCOMPARE(alt->scalar("SELECT count(*) FROM [MaterialFile]").toInt(), 0);
+        return;
+    }
     const Leseergebnis r = Lesen(*alt, "MaterialFile", pfad);
     QCOMPARE(r.fehler, 0);
     QCOMPARE(alt->scalar("SELECT [MaterialBezeichnung] FROM [MaterialFile] WHERE [Materialcode] = 'M1'").toString(), gespeichert);
+    QCOMPARE(alt->scalar("SELECT [Materialcode] FROM [MaterialFile] WHERE rowid = 1").toString(), QString("M1"));
 }
 
 void TstAltformat::conversion()

@@ -559,10 +559,15 @@ void TstBeschaedigt::beschaedigteTextdatei_data()
     // The line missing or too many shifts the values after it: the first
     // one in a field of another form names its line.
     const QString zahl = QStringLiteral("eine Zahl (nur Ziffern)");
+    // (Before StartWoche stands a number, after it a text: only a line
+    // missing explains a text there; before BezugsJahr a text, after it a
+    // number: only a line too many.)
     QTest::newRow("Zeile fehlt") << "Zeile fehlt"
-                                 << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1305, 101, "StartWoche", zahl, "K1");
+                                 << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1305, 101, "StartWoche", zahl, "K1",
+                                                        af::Verschoben::Fehlt);
     QTest::newRow("Zeile zu viel") << "Zeile zu viel"
-                                   << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1302, 101, "BezugsJahr", zahl, "H0101");
+                                   << af::TextFalscheForm(QStringLiteral("kopf.txt"), kopf, 1302, 101, "BezugsJahr", zahl, "H0101",
+                                                          af::Verschoben::ZuViel);
     QTest::newRow("Nullblock") << "Nullblock" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
     QTest::newRow("Nullen statt Zeilen") << "Nullen statt Zeilen" << af::TextMitNullzeichen(QStringLiteral("kopf.txt"), 1300);
     QTest::newRow("in der letzten Zeile") << "in der letzten Zeile" << af::TextOhneZeilenende(QStringLiteral("kopf.txt"), 2600);

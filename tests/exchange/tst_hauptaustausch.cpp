@@ -220,6 +220,7 @@ private slots:
     void rightsCheckedByTheCommands();
     void exportOfEntriesChangedMeanwhile_data();
     void exportOfEntriesChangedMeanwhile();
+    void exportAfterTheCurrentEntryWasLeftOut();
     void importIntoFolderThatIsGone_data();
     void importIntoFolderThatIsGone();
     void oldFormatWindowRefreshesMainWindow();
@@ -427,6 +428,57 @@ void TstHauptaustausch::exportOfEntriesChangedMeanwhile()
     }
     QCOMPARE(namen, exportiert);
     if (aenderung == "Feld geändert") QVERIFY(kostenstellen.contains("KST-NEU"));
+}
+
+// Motor M1 clicked, Pumpe P1 added with Ctrl and so the current entry;
+// while the save dialog is open another program deletes Pumpe P1. The
+// export writes Motor M1 and names Pumpe P1; the list, read anew, keeps
+// Motor M1 marked and has no current entry. Every export given next, before
+// any click, exports what is marked.
+void TstHauptaustausch::exportAfterTheCurrentEntryWasLeftOut()
+{
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    frmMain* m = qortest::openMainWindow("Administrator");
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    klickeOrdner(m, "0000000001");
+    QVERIFY(qortest::klickeEintrag(m, "Motor M1"));
+    QTreeWidgetItem* pumpe = nullptr;
+    for (int i = 0; i < m->lvListView->itemCount(); ++i)
+        if (m->lvListView->itemAt(i)->text(0) == "Pumpe P1") pumpe = m->lvListView->itemAt(i);
+    QVERIFY(pumpe);
+    QTest::mouseClick(m->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier, qortest::namensfeld(m->lvListView, pumpe));
+    QCOMPARE(m->lvListView->currentItem(), pumpe);
+    QCOMPARE(m->lvListView->selectedItems().size(), 2);
+    qortest::MessageRecorder msgs;
+    msgs.answer({vbOK, vbOK, vbOK, vbNo, vbOK, vbNo});
+    int gewaehlt = 0;
+    exchange::setDateiDialog([&](bool, const QString&, const QString& vorgabe) {
+        // Another program, while the first dialog is open.
+        if (gewaehlt++ == 0 &&
+            !qortest::anderesProgrammSchreibt(fx.dbPath(), {{"DELETE FROM [ProtokollKopf] WHERE [FileIndex] = '0000000002'", {}}}))
+            return QString();
+        return fx.folder() + QString("/%1-").arg(gewaehlt) + vorgabe;
+    });
+    m->lvListView->setFocus();
+    m->mnuFileExportObjekt->trigger();
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY2(msgs.last().startsWith("Die Objekte wurden exportiert. ") && msgs.last().contains("'Pumpe P1'"), qPrintable(msgs.last()));
+    QVERIFY(!m->lvListView->currentItem());
+    QCOMPARE(m->lvListView->selectedItems().size(), 1);
+    QCOMPARE(m->lvListView->selectedItems().first()->text(0), QString("Motor M1"));
+    // Each export command once more, at once.
+    msgs.clear();
+    m->lvListView->setFocus();
+    m->mnuFileExportObjekt->trigger();
+    m->mnuFileExportAuftraege->trigger();
+    m->mnuFileExportExcelObjekt->trigger();
+    QCOMPARE(msgs.prompts(), QStringList({"Die Objekte wurden exportiert", "Die Objekte und Auftragspositionen wurden exportiert",
+                                          "2 Kopfzeilen mit Feldbezeichnungen einfügen?", "Die Objekte wurden exportiert",
+                                          "Excel-Tabelle jetzt aufrufen?"}));
+    QCOMPARE(gewaehlt, 4);
+    const exchange::ImportTabelle t = exchange::TabelleLesen(fx.folder() + "/2-QOR_Objekte.mdb", exchange::kTabelleObjekte);
+    QCOMPARE(t.zeilen.size(), 1);
+    QCOMPARE(t.zeilen[0].value(t.spalte("Name")).toString(), QString("Motor M1"));
 }
 
 // The list still shows a folder that another workstation has deleted, or

@@ -69,6 +69,8 @@ private slots:
     void accessExportReadByStockTool();
     void roundTripNamesAndPositions();
     void existingFileNeverTouched();
+    void leftoversBesideANewExport_data();
+    void leftoversBesideANewExport();
     void writeFailingHalfWay_data();
     void writeFailingHalfWay();
     void formCheck_data();
@@ -183,6 +185,57 @@ void TstKomponentenaustausch::existingFileNeverTouched()
     QVERIFY(QFile::link(fx.dbPath(), link));
     QVERIFY(IstProgrammdatenbank(link));
     QVERIFY(!IstProgrammdatenbank(ziel));
+}
+
+// Beside the name chosen for a new export lies what a file of that name
+// left when it was deleted: the rollback journal of a write that was cut
+// off, or its write-ahead log with commits that never reached the file.
+// They belong to no file any more: the new file is read back whole and as
+// written, nothing of the old file comes into it, and they are gone.
+void TstKomponentenaustausch::leftoversBesideANewExport_data()
+{
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("Journal") << "-journal";
+    QTest::newRow("Write-ahead log") << "-wal";
+}
+
+void TstKomponentenaustausch::leftoversBesideANewExport()
+{
+    QFETCH(QString, rest);
+    qortest::Fixture fx;
+    anlage(fx);
+    const QString alt = fx.folder() + "/alt.mdb", ziel = fx.folder() + "/QOR_Objekte.mdb";
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(alt).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    const auto sql = [h](const char* s) { return sqlite3_exec(h, s, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    const char* fuellen = "CREATE TABLE [Alt] ([Wert] BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 200) INSERT INTO [Alt] SELECT randomblob(1000) FROM n";
+    if (rest == "-journal") {
+        // A write that spills its pages into the file while its journal
+        // holds the old ones: the journal of a cut-off write.
+        QVERIFY(sql("PRAGMA journal_mode=DELETE") && sql(fuellen) && sql("PRAGMA cache_size=2") && sql("BEGIN") &&
+                sql("UPDATE [Alt] SET [Wert] = randomblob(1000)"));
+    } else {
+        QVERIFY(sql("PRAGMA journal_mode=WAL") && sql("PRAGMA wal_autocheckpoint=0") && sql(fuellen));
+    }
+    QVERIFY(QFile::copy(alt + rest, ziel + rest));
+    QVERIFY(QFileInfo(ziel + rest).size() > 1000);
+    sql("ROLLBACK");
+    sqlite3_close(h);
+    QVERIFY(QFile::remove(alt));
+
+    ExportKomponentenAccess(*fx.db(), {"0000000002", "0000000003"}, ziel, false);
+    QStringList namen;
+    try {
+        QCOMPARE(Tabellen(ziel), QStringList{kTabelleObjekte});
+        const ImportTabelle t = TabelleLesen(ziel, kTabelleObjekte);
+        for (const QVariantList& z : t.zeilen) namen << z.value(t.spalte("Name")).toString();
+    } catch (const db::DbError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
+    QCOMPARE(namen, QStringList({"Pumpe", "Motor"}));
+    QVERIFY(!QFileInfo::exists(ziel + rest));
 }
 
 // An export whose disk fills up or fails at its n-th write, for every n:

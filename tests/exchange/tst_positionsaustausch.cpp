@@ -1,12 +1,16 @@
 // Position exchange of one component (export into a table named after it,
 // import through the grid's row rules) and the import table picker.
+#include <QDirIterator>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "anlage/intervalle.h"
 #include "anlage/positionsregeln.h"
@@ -14,6 +18,7 @@
 #include "core/messages.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "db/recordsetmodel.h"
 #include "exchange/accessdatei.h"
 #include "exchange/dateiwahl.h"
 #include "exchange/frmProtokollTabelle.h"
@@ -27,6 +32,7 @@
 #include "tests/mainwindow/mainwindowdriver.h"
 #include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/eingriff.h"
 #include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
@@ -80,6 +86,106 @@ struct PickerFahrer : QObject {
     }
 };
 
+// The file as the next program that opens it finds it: opened for writing
+// (a journal left beside it is rolled back first, as SQLite does), SQLite's
+// check of every page, and each table with its number of rows:
+// "ok | Motor -   -  0000000003=1 | Pumpe  -  0000000002=3".
+QString dateiStand(const QString& pfad)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "nicht zu öffnen";
+    }
+    const auto spalte = [h](const QString& sql) {
+        QStringList werte;
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                werte << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) werte << "Fehler: " + QString::fromUtf8(sqlite3_errmsg(h));
+        return werte;
+    };
+    QStringList teile{spalte("PRAGMA integrity_check").join(',')};
+    for (const QString& t : spalte("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        teile << t + '=' + spalte(QString("SELECT count(*) FROM \"%1\"").arg(t)).join(',');
+    sqlite3_close(h);
+    return teile.join(" | ");
+}
+
+// The files of a folder besides those named.
+QStringList daneben(const QString& ordner, const QStringList& ausser)
+{
+    QStringList d = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& a : ausser) d.removeAll(a);
+    return d;
+}
+
+// The test program started again as a child process with a task of its
+// own (kindAufgabe): the exchange file's export in another process, killed
+// or run as another user.
+const char* const kKindAufgabe = "QOR_TEST_POSITIONSEXPORT";
+
+struct Kind {
+    QProcess p;
+    Kind(const QString& aufgabe, const QString& qor, const QString& ziel)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kKindAufgabe, aufgabe + '|' + qor + '|' + ziel);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+    }
+    bool fertig() { return p.waitForFinished(qortest::kWarteGrenzeMs); }
+    bool getoetet() const { return p.exitStatus() == QProcess::CrashExit; }
+};
+
+// In the child: "abbruch:n" exports Pumpe's positions into the file and is
+// killed at its n-th write (the process ends there, exit code 0 when the
+// export had fewer writes); "schreibschutz" runs the protocol window's
+// command as the user "nobody" (when started as root: the administrator
+// writes into every folder) and writes the messages it shows to standard
+// output. -1 when the process is no such child.
+int kindAufgabe(int argc, char* argv[])
+{
+    const QStringList teile = qEnvironmentVariable(kKindAufgabe).split('|');
+    if (teile.size() != 3) return -1;
+    const QString aufgabe = teile[0], qor = teile[1], ziel = teile[2];
+    if (aufgabe.startsWith("abbruch:")) {
+        QCoreApplication app(argc, argv);
+        qortest::Schreibfehler::einrichten();
+        try {
+            auto d = db::Database::open(qor);
+            qortest::Schreibfehler abbruch(aufgabe.section(':', 1).toInt(), qortest::Schreibfehler::Abbruch);
+            PositionenExportieren(*d, "0000000002", ziel, [] { return true; });
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
+            return 3;
+        }
+        return 0;
+    }
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 4;
+    QApplication app(argc, argv);
+    db::Database::setProgramDatabasePath(qor);
+    // The program's connection, held as the main window holds it.
+    std::shared_ptr<db::Database> programm;
+    try {
+        programm = db::Database::program();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.description()));
+        return 3;
+    }
+    frmLogin::UserLevel = "Administrator";
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) { return ziel; });
+    protokoll::ProtokollZustand z;
+    z.Tag = "0000000002";
+    PositionenExportBefehl(nullptr, z);
+    std::fputs(msgs.prompts().join(QChar(0x1e)).toUtf8().constData(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 class TstPositionsaustausch : public QObject {
@@ -89,6 +195,13 @@ private slots:
     void tableName();
     void exportNewAndExistingFile();
     void exportIntoExistingFileFails();
+    void exportIntoFileAnotherProgramHas_data();
+    void exportIntoFileAnotherProgramHas();
+    void exportKilledAtEveryWrite();
+    void exportThroughASymbolicLink();
+    void exportIntoWriteProtectedFolder();
+    void componentGoneWhileTheWindowShowsIt_data();
+    void componentGoneWhileTheWindowShowsIt();
     void importCleaning_data();
     void importCleaning();
     void importTwiceRefusesAll();
@@ -100,6 +213,7 @@ private slots:
     void pickerDropsSelectedTables();
     void pickerDeleteThatFails_data();
     void pickerDeleteThatFails();
+    void pickerOnAJetFile();
     void pickerTableDroppedAtTheQuestion();
     void pickerExits_data();
     void pickerExits();
@@ -158,8 +272,9 @@ void TstPositionsaustausch::exportNewAndExistingFile()
     QCOMPARE(TabelleLesen(ziel, "Motor -   -  0000000003").zeilen.size(), 1);
 }
 
-// The existing file is never written in place: a write failing at any
-// point leaves it as it was, and nothing beside it (no copy, no journal).
+// The existing file gets the table by SQLite's own commit: a write failing
+// at any point leaves it as it was, as the next program that opens it finds
+// it (a journal left beside it is SQLite's way back), and no copy beside it.
 void TstPositionsaustausch::exportIntoExistingFileFails()
 {
     qortest::Fixture fx;
@@ -167,7 +282,7 @@ void TstPositionsaustausch::exportIntoExistingFileFails()
     const QString ziel = fx.folder() + "/komp.mdb";
     QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", ziel, [] { return true; }), PositionsExport::Exportiert);
     fx.addPosition("0000000002", "000020", "0010", "Neu");
-    const QStringList vorher = QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden);
+    const QStringList vorher = daneben(fx.folder(), {"komp.mdb-journal"});
     for (int n = 1;; ++n) {
         QVERIFY(n < 50);
         const auto art = n % 2 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe;
@@ -182,11 +297,214 @@ void TstPositionsaustausch::exportIntoExistingFileFails()
             getroffen = true;
         }
         if (!getroffen) break;
-        QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden), vorher);
-        QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 2);
+        QCOMPARE(daneben(fx.folder(), {"komp.mdb-journal"}), vorher);
+        QCOMPARE(dateiStand(ziel), QString("ok | Pumpe  -  0000000002=2"));
     }
-    QCOMPARE(TabelleLesen(ziel, "Pumpe  -  0000000002").zeilen.size(), 3);
-    QCOMPARE(QDir(fx.folder()).entryList(QDir::Files | QDir::Hidden), vorher);
+    QCOMPARE(dateiStand(ziel), QString("ok | Pumpe  -  0000000002=3"));
+    QCOMPARE(daneben(fx.folder(), {}), vorher);
+}
+
+// An existing exchange file that another program has open. In write-ahead
+// mode, with a commit of its own still in the log and no transaction: the
+// export writes its table into the file, and the file is whole for every
+// reader, while the other program has it open and after it closed it.
+// Holding it (a reader's transaction, or exclusively): nothing is written,
+// and the one message names the file in the words of a database in use.
+void TstPositionsaustausch::exportIntoFileAnotherProgramHas_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("danach");
+    const QString motor = "Motor -   -  0000000003=1", pumpe = "Pumpe  -  0000000002=3";
+    QTest::newRow("offen im WAL-Modus") << int(qortest::DatabaseHolder::OffenImWal)
+                                        << "ok | Fremd=1 | " + motor + " | " + pumpe;
+    QTest::newRow("liest") << int(qortest::DatabaseHolder::Lesend) << "ok | " + motor;
+    QTest::newRow("exklusiv") << int(qortest::DatabaseHolder::Exklusiv) << "ok | " + motor;
+}
+
+void TstPositionsaustausch::exportIntoFileAnotherProgramHas()
+{
+    QFETCH(int, art);
+    QFETCH(QString, danach);
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    fx.addPosition("0000000002", "000020", "0010", "Neu");
+    const QString ziel = fx.folder() + "/komp.mdb";
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", ziel, [] { return true; }), PositionsExport::Exportiert);
+    frmLogin::UserLevel = "Administrator";
+    setDateiDialog([&](bool, const QString&, const QString&) { return ziel; });
+    qortest::MessageRecorder msgs;
+    {
+        qortest::DatabaseHolder anderes(ziel, qortest::DatabaseHolder::Art(art));
+        QVERIFY(anderes.holding());
+        protokoll::ProtokollZustand z;
+        z.Tag = "0000000002";
+        PositionenExportBefehl(nullptr, z);
+        if (art == qortest::DatabaseHolder::OffenImWal) {
+            QCOMPARE(msgs.prompts(), QStringList{"Die Aufträge für diese Komponente wurden exportiert"});
+            QCOMPARE(dateiStand(ziel), danach);
+        } else {
+            QCOMPARE(msgs.prompts(),
+                     QStringList{db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, "komp.mdb",
+                                                                                        db::Vorhaben::Exportieren))});
+        }
+    }
+    setDateiDialog({});
+    QCOMPARE(dateiStand(ziel), danach);
+    QCOMPARE(daneben(fx.folder(), {"QOR.mdb"}), QStringList{"komp.mdb"});
+}
+
+// The export killed at each of its writes in turn (a child process, killed
+// as a power cut or the task manager would end the program): the existing
+// file is afterwards as it was or with the new table, whole either way, as
+// the next program that opens it finds it; beside it there is at most the
+// journal that is SQLite's way back, never a copy of the file.
+void TstPositionsaustausch::exportKilledAtEveryWrite()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    const QString vorlage = fx.folder() + "/vorlage.mdb";
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", vorlage, [] { return true; }), PositionsExport::Exportiert);
+    const QString vorher = "ok | Motor -   -  0000000003=1", nachher = vorher + " | Pumpe  -  0000000002=2";
+    int getoetet = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY(n < 100);
+        const QString ordner = fx.folder() + QString("/lauf%1").arg(n);
+        QVERIFY(QDir().mkpath(ordner));
+        const QString ziel = ordner + "/komp.mdb";
+        QVERIFY(QFile::copy(vorlage, ziel));
+        Kind kind(QString("abbruch:%1").arg(n), fx.dbPath(), ziel);
+        QVERIFY(kind.fertig());
+        const QString wo = QString("beendet beim Schreibvorgang %1: ").arg(n);
+        if (!kind.getoetet()) {
+            QVERIFY2(kind.p.exitCode() == 0, qPrintable(wo + kind.p.readAllStandardError()));
+            QCOMPARE(dateiStand(ziel), nachher);
+            QCOMPARE(daneben(ordner, {}), QStringList{"komp.mdb"});
+            break;
+        }
+        ++getoetet;
+        QVERIFY2(daneben(ordner, {"komp.mdb", "komp.mdb-journal"}).isEmpty(),
+                 qPrintable(wo + daneben(ordner, {}).join(", ")));
+        const QString stand = dateiStand(ziel);
+        QVERIFY2(stand == vorher || stand == nachher, qPrintable(wo + stand));
+    }
+    QVERIFY2(getoetet >= 3, qPrintable(QString::number(getoetet)));
+}
+
+// An exchange file reached through a symbolic link: the table goes into the
+// file the link names, and the link stays a link.
+void TstPositionsaustausch::exportThroughASymbolicLink()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    QVERIFY(QDir().mkpath(fx.folder() + "/echt"));
+    const QString echt = fx.folder() + "/echt/komp.mdb", link = fx.folder() + "/komp.mdb";
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", echt, [] { return true; }), PositionsExport::Exportiert);
+    QVERIFY(QFile::link(echt, link));
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000002", link, [] { return true; }), PositionsExport::Exportiert);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), echt);
+    QCOMPARE(dateiStand(echt), QString("ok | Motor -   -  0000000003=1 | Pumpe  -  0000000002=2"));
+    QCOMPARE(daneben(fx.folder() + "/echt", {}), QStringList{"komp.mdb"});
+    QCOMPARE(daneben(fx.folder(), {"QOR.mdb"}), QStringList{"komp.mdb"});
+}
+
+// An existing exchange file in a folder the user may not write into (the
+// command runs in a child process as the user "nobody" when the test runs
+// as root, since the administrator writes into every folder): one message
+// that names the file and says what is wrong, nothing written, nothing
+// beside the file.
+void TstPositionsaustausch::exportIntoWriteProtectedFolder()
+{
+    qortest::Fixture fx;
+    anlage(fx);
+    fx.addPosition("0000000003", "000001", "0010", "Lüfter");
+    QTemporaryDir welt;
+    QVERIFY(welt.isValid());
+    const QString programm = welt.path() + "/programm", aus = welt.path() + "/aus";
+    QVERIFY(QDir().mkpath(programm) && QDir().mkpath(aus));
+    const QString qor = programm + "/QOR.mdb", ziel = aus + "/komp.mdb";
+    QVERIFY(QFile::copy(fx.dbPath(), qor));
+    QCOMPARE(PositionenExportieren(*fx.db(), "0000000003", ziel, [] { return true; }), PositionsExport::Exportiert);
+    const auto rechte = [](const QString& pfad, mode_t m) { return ::chmod(QFile::encodeName(pfad).constData(), m) == 0; };
+    QVERIFY(rechte(welt.path(), 0755) && rechte(programm, 0777) && rechte(qor, 0666) && rechte(ziel, 0666));
+    QVERIFY(rechte(aus, 0555));
+    Kind kind("schreibschutz", qor, ziel);
+    QVERIFY(kind.fertig());
+    QVERIFY(rechte(aus, 0755));
+    if (kind.p.exitCode() == 4) QSKIP("the test runs as root and may not act as another user here");
+    QCOMPARE(kind.p.exitCode(), 0);
+    const QStringList m = QString::fromUtf8(kind.p.readAllStandardOutput()).split(QChar(0x1e));
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m.first(), db::textWithNumber(db::errReadOnly, TextSchreibgeschuetzt(ziel, true) + " Es wurde nichts exportiert."));
+    QVERIFY2(m.first().startsWith("Die Datei 'komp.mdb' kann nicht geschrieben werden: Ihr Ordner ist schreibgeschützt"),
+             qPrintable(m.first()));
+    QCOMPARE(dateiStand(ziel), QString("ok | Motor -   -  0000000003=1"));
+    QCOMPARE(daneben(aus, {}), QStringList{"komp.mdb"});
+}
+
+// The protocol window of Pumpe P1 is open; another program renumbers the
+// component together with its positions, or deletes it. The window's export
+// and import store nothing and say so once, and what they say of the
+// window is what it does: it follows the renumbered component to its new
+// key, and closes once the component is gone.
+void TstPositionsaustausch::componentGoneWhileTheWindowShowsIt_data()
+{
+    QTest::addColumn<bool>("exportieren");
+    QTest::addColumn<bool>("umnummeriert");
+    QTest::newRow("Export, umnummeriert") << true << true;
+    QTest::newRow("Export, gelöscht") << true << false;
+    QTest::newRow("Import, umnummeriert") << false << true;
+    QTest::newRow("Import, gelöscht") << false << false;
+}
+
+void TstPositionsaustausch::componentGoneWhileTheWindowShowsIt()
+{
+    QFETCH(bool, exportieren);
+    QFETCH(bool, umnummeriert);
+    qortest::Fixture fx(qortest::Fixture::SampleRows);
+    qortest::setExplorerGlobals();
+    intKopfIndex = {0};
+    const QString datei = fx.folder() + "/komp.mdb";
+    PositionenExportieren(*fx.db(), "0000000002", datei, [] { return true; });
+    frmMain* m = nullptr;
+    QPointer<frmProtokoll> fenster = qortest::protokollfensterOeffnen(m, "Pumpe P1");
+    QVERIFY(fenster);
+    QCOMPARE(fenster->Zustand.Tag, QString("0000000002"));
+    const qortest::Datensatz pumpe{"ProtokollKopf", {{"FileIndex", QString("0000000002")}}, "Pumpe P1", {"IdentNr"}};
+    const qortest::Eingriffsplan plan = qortest::planeEingriff(
+        fx.dbPath(), pumpe, umnummeriert ? qortest::Eingriff::KomponenteUmgeschluesselt : qortest::Eingriff::Geloescht);
+    QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), plan.anweisungen));
+    const QString positionen = "SELECT count(*) FROM [ProtokollPositionen]";
+    const int vorher = fx.db()->scalar(positionen).toInt();
+
+    qortest::MessageRecorder msgs;
+    setDateiDialog([&](bool, const QString&, const QString&) { return datei; });
+    if (exportieren)
+        fenster->mnuAnweisungenExport_Click();
+    else
+        fenster->mnuAnweisungenImport_Click();
+    setDateiDialog({});
+    QCOMPARE(msgs.count(), 1);
+    const QString& gesagt = msgs.last();
+    QCOMPARE(gesagt, MeldungKomponenteWeg("Pumpe P1", umnummeriert ? db::errRecordChanged : db::errRecordDeleted,
+                                          exportieren ? db::Vorhaben::Exportieren : db::Vorhaben::Aendern,
+                                          umnummeriert ? Fensterfolge::Folgt : Fensterfolge::Schliesst));
+    QCOMPARE(gesagt.contains("Das Protokollfenster zeigt sie jetzt unter ihrer neuen Nummer"), umnummeriert);
+    QCOMPARE(gesagt.contains("Das Protokollfenster wird geschlossen"), !umnummeriert);
+    QCOMPARE(fx.db()->scalar(positionen).toInt(), vorher);
+    QCOMPARE(Tabellen(datei), QStringList{"Pumpe P1  -  0000000002"});
+    if (umnummeriert) {
+        QVERIFY(fenster && fenster->isVisible());
+        QCOMPARE(fenster->Zustand.Tag, plan.komponenteDanach);
+        QCOMPARE(fenster->gridModel->storedRowCount(), 2);
+    } else {
+        QVERIFY(qortest::warteBis([&] { return !fenster || !fenster->isVisible(); }));
+    }
+    delete frmMDIProtokolle::instanceIfAny();
+    delete m;
 }
 
 // One row of each kind cleaned and stored; a number that does not fit its
@@ -575,6 +893,35 @@ void TstPositionsaustausch::pickerDeleteThatFails()
     }
 }
 
+// "&Löschen" in the picker over a real Access (Jet) file, which the program
+// reads and never writes: said at once, in words and before any question;
+// nothing dropped, the picker as it was.
+void TstPositionsaustausch::pickerOnAJetFile()
+{
+    QString quelle;
+    QDirIterator it("/usr/share/doc", {"testodbc.mdb.gz"}, QDir::Files, QDirIterator::Subdirectories);
+    if (it.hasNext()) quelle = it.next();
+    if (quelle.isEmpty()) QSKIP("fp-units-db is not installed");
+    qortest::Fixture fx;
+    const QString jet = fx.folder() + "/testodbc.mdb";
+    QVERIFY(qortest::gunzip(quelle, jet));
+    QVERIFY(QFile::resize(jet, 40 * 2048));   // its stray last byte cut off
+    const QByteArray vorher = qortest::fileContents(jet);
+    frmProtokollTabelle picker;
+    picker.strImportDatenbank = jet;
+    picker.setTabellen(Tabellen(jet));
+    picker.lvListView->topLevelItem(0)->setSelected(true);
+    qortest::MessageRecorder msgs;
+    msgs.answer({vbYes});
+    picker.ImportDBTabellenLoeschen();
+    QCOMPARE(msgs.prompts(), QStringList{db::textWithNumber(db::errReadOnly, TextNurLesbar(jet) + " Es wurde nichts gelöscht.")});
+    QVERIFY2(msgs.last().startsWith("Die Datei 'testodbc.mdb' ist eine Access-Datei im Jet-Format"), qPrintable(msgs.last()));
+    QCOMPARE(msgs.shown().first().style, int(vbExclamation));
+    QCOMPARE(picker.tabellen(), QStringList{"FPdev"});
+    QVERIFY(picker.lvListView->topLevelItem(0)->isSelected());
+    QCOMPARE(qortest::fileContents(jet), vorher);
+}
+
 // Both tables marked by clicks, "&Löschen" clicked; while its question
 // waits another program drops one of them: the answer "Ja" drops none and
 // says so in the one frame with its number, and the list shows the file's
@@ -679,5 +1026,14 @@ void TstPositionsaustausch::pickerExits()
     QCOMPARE(gewaehlt, name);
 }
 
-QTEST_MAIN(TstPositionsaustausch)
+int main(int argc, char* argv[])
+{
+    if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
+    if (const int r = kindAufgabe(argc, argv); r >= 0) return r;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstPositionsaustausch tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_positionsaustausch.moc"

@@ -4,8 +4,10 @@
 
 #include <QFile>
 
+#include <csignal>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace qortest {
 
@@ -66,6 +68,7 @@ int zaehlen(const char* name, int codeEinAusgabe)
     const std::lock_guard<std::mutex> halt(s.sperre);
     if (!s.scharf) return SQLITE_OK;
     if (++s.gezaehlt < s.n) return SQLITE_OK;
+    if (s.art == Schreibfehler::Abbruch) ::kill(::getpid(), SIGKILL);
     if (!s.getroffen) {
         s.getroffen = true;
         s.ersteDatei = QString::fromUtf8(name ? name : "(temporär)");
@@ -370,7 +373,12 @@ bool Lesefehler::getroffen() const
 
 QString Schreibfehler::inWorten(Art art)
 {
-    return art == Voll ? QStringLiteral("der Datenträger ist voll") : QStringLiteral("der Datenträger meldet einen Fehler");
+    switch (art) {
+    case Voll: return QStringLiteral("der Datenträger ist voll");
+    case EinAusgabe: return QStringLiteral("der Datenträger meldet einen Fehler");
+    case Abbruch: break;
+    }
+    return QStringLiteral("das Programm wird beendet");
 }
 
 }  // namespace qortest

@@ -23,8 +23,11 @@ namespace qortest {
 class Schreibfehler {
 public:
     enum Art {
-        Voll,       // the disk is full (SQLite: SQLITE_FULL, the program: 3026)
-        EinAusgabe  // the disk fails (SQLite: SQLITE_IOERR, the program: 3043)
+        Voll,        // the disk is full (SQLite: SQLITE_FULL, the program: 3026)
+        EinAusgabe,  // the disk fails (SQLite: SQLITE_IOERR, the program: 3043)
+        Abbruch      // the process is killed (SIGKILL) at the n-th write, before
+                     // it is made: what a power cut or a killed program leaves
+                     // on the disk (for a child process of the test)
     };
 
     // Puts the file layer in place for every database opened from now on;

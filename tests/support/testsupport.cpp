@@ -182,14 +182,19 @@ EndProgramTrap::~EndProgramTrap()
 namespace {
 const char* const kHoldVariable = "QOR_HOLD_DB";
 const char* const kReadVariable = "QOR_HOLD_DB_READING";
+const char* const kWalVariable = "QOR_HOLD_DB_WAL";
 }
 
-DatabaseHolder::DatabaseHolder(const QString& path, bool lesend)
+DatabaseHolder::DatabaseHolder(const QString& path, bool lesend) : DatabaseHolder(path, lesend ? Lesend : Exklusiv) {}
+
+DatabaseHolder::DatabaseHolder(const QString& path, Art art)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kHoldVariable), path);
-    if (lesend) env.insert(QString::fromLatin1(kReadVariable), QStringLiteral("1"));
-    else env.remove(QString::fromLatin1(kReadVariable));
+    env.remove(QString::fromLatin1(kReadVariable));
+    env.remove(QString::fromLatin1(kWalVariable));
+    if (art == Lesend) env.insert(QString::fromLatin1(kReadVariable), QStringLiteral("1"));
+    if (art == OffenImWal) env.insert(QString::fromLatin1(kWalVariable), QStringLiteral("1"));
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});
     holding_ = process_.waitForReadyRead(kWarteGrenzeMs) && process_.readLine().trimmed() == "held";
@@ -263,6 +268,24 @@ bool holdDatabaseIfAsked(int argc, char* argv[])
     const QByteArray hold = qgetenv(kHoldVariable);
     if (hold.isEmpty()) return false;
     QCoreApplication app(argc, argv);
+    if (!qgetenv(kWalVariable).isEmpty()) {
+        // Another program's own connection, in write-ahead mode, its commit
+        // kept in the log.
+        sqlite3* h = nullptr;
+        const bool offen =
+            sqlite3_open_v2(hold.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(h,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                         "CREATE TABLE IF NOT EXISTS [Fremd] ([Wert] VARCHAR(10)); INSERT INTO [Fremd] VALUES ('fremd')",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        std::fputs(offen ? "held\n" : "failed\n", stdout);
+        std::fflush(stdout);
+        char buf[16];
+        while (std::fgets(buf, sizeof buf, stdin)) {
+        }
+        sqlite3_close(h);
+        return true;
+    }
     const bool lesend = !qgetenv(kReadVariable).isEmpty();
     auto d = db::Database::open(QString::fromLocal8Bit(hold), {!lesend, false});
     // A reader: a read transaction left open (its shared lock).

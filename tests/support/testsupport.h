@@ -87,10 +87,19 @@ public:
 //   if (qortest::holdDatabaseIfAsked(argc, argv)) return 0;
 class DatabaseHolder {
 public:
-    // Returns once the database is held: exclusively (it can be neither read
-    // nor written), or with lesend by a reader whose open read transaction
-    // keeps only the commits of others from being made.
+    enum Art {
+        Exklusiv,    // held exclusively: it can be neither read nor written
+        Lesend,      // a reader whose open read transaction keeps only the
+                     // commits of others from being made
+        OffenImWal,  // open in write-ahead mode (switched to it), with a commit
+                     // of its own that is not yet checkpointed (a table
+                     // [Fremd] with the row 'fremd'), and no transaction: as
+                     // SQLite shares a file, others read and write it
+    };
+    // Returns once the database is held: exclusively, or with lesend by a
+    // reader (see Art).
     explicit DatabaseHolder(const QString& path, bool lesend = false);
+    DatabaseHolder(const QString& path, Art art);
     ~DatabaseHolder();                                // lets it go
     bool holding() const { return holding_; }
 
