@@ -603,7 +603,7 @@ private slots:
         const QList<QVariantList> vorher = fx.db()->query(zeilen);
         QCOMPARE(vorher.size(), 1);
         qortest::MessageRecorder meldungen;
-        meldungen.answerInput({QString(), QStringLiteral("Elektro")});
+        meldungen.answerInput({QStringLiteral(""), QStringLiteral("Elektro")});
         frmUser benutzer;
         benutzer.show();
         QApplication::setActiveWindow(&benutzer);
