@@ -465,9 +465,7 @@ void frmMain::startPause()
 void frmMain::showSplashWindow()
 {
     splash_ = new frmSplash;
-    splash_->show();
-    splash_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash_->zeigen();
 }
 
 // Closed after the start pause.
