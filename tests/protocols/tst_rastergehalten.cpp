@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
-#include "tests/support/schreibfehler.h"
 
 using namespace raster;
 
@@ -124,10 +123,7 @@ private slots:
     // window closes.
     void schliessenGehalten_data()
     {
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("gehalten") << int(db::errLocked);
-        QTest::newRow("Datenträger voll") << 3026;
-        QTest::newRow("Datenträger defekt") << 3043;
+        Augenblicksfehler::zeilen();
     }
     void schliessenGehalten()
     {
@@ -141,15 +137,8 @@ private slots:
         taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
         const QPointer<QWidget> sub = w->parentWidget();
         {
-            std::unique_ptr<qortest::DatabaseHolder> halter;
-            std::unique_ptr<qortest::Schreibfehler> platte;
-            if (fehler == db::errLocked) {
-                halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-                QVERIFY(halter->holding());
-            } else {
-                platte = std::make_unique<qortest::Schreibfehler>(
-                    1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
-            }
+            const Augenblicksfehler augenblick(fehler, fx.dbPath());
+            QVERIFY(augenblick.bereit());
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_Q, Qt::ControlModifier);
             QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
@@ -172,10 +161,7 @@ private slots:
     // stores the row and searches on.
     void ersetzenGehalten_data()
     {
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("gehalten") << int(db::errLocked);
-        QTest::newRow("Datenträger voll") << 3026;
-        QTest::newRow("Datenträger defekt") << 3043;
+        Augenblicksfehler::zeilen();
     }
     void ersetzenGehalten()
     {
@@ -196,15 +182,8 @@ private slots:
         QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spText));
         QCOMPARE(w->dbGrid->selLength(), 5);
         {
-            std::unique_ptr<qortest::DatabaseHolder> halter;
-            std::unique_ptr<qortest::Schreibfehler> platte;
-            if (fehler == db::errLocked) {
-                halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-                QVERIFY(halter->holding());
-            } else {
-                platte = std::make_unique<qortest::Schreibfehler>(
-                    1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
-            }
+            const Augenblicksfehler augenblick(fehler, fx.dbPath());
+            QVERIFY(augenblick.bereit());
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08"));
             QVERIFY(qortest::warteAufRuhe());

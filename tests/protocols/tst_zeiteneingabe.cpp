@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
-#include "tests/support/schreibfehler.h"
 
 using namespace raster;
 
@@ -177,10 +176,7 @@ private slots:
     // the database can be written, the row is written as the window closes.
     void zeitenDatenbankGesperrt_data()
     {
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("gehalten") << int(db::errLocked);
-        QTest::newRow("Datenträger voll") << 3026;
-        QTest::newRow("Datenträger defekt") << 3043;
+        Augenblicksfehler::zeilen();
     }
     void zeitenDatenbankGesperrt()
     {
@@ -194,15 +190,8 @@ private slots:
         QTableView* g = w->DBGrid1;
         QVERIFY(aktiv(g));
         klick(g, 1, 2);
-        std::unique_ptr<qortest::DatabaseHolder> halter;
-        std::unique_ptr<qortest::Schreibfehler> platte;
-        if (fehler == db::errLocked) {
-            halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-            QVERIFY(halter->holding());
-        } else {
-            platte = std::make_unique<qortest::Schreibfehler>(
-                1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
-        }
+        auto augenblick = std::make_unique<Augenblicksfehler>(fehler, fx.dbPath());
+        QVERIFY(augenblick->bereit());
         const QString gesagt = db::textWithNumber(fehler, db::errorDescription(fehler, QStringLiteral("QOR.mdb")));
         // Enter writes the row, Up leaves it: each says why it cannot be written.
         {
@@ -227,8 +216,7 @@ private slots:
             QCOMPARE(meldungen.prompts, QStringList{gesagt});
         }
         QVERIFY(w->isVisible());
-        halter.reset();
-        platte.reset();
+        augenblick.reset();
         qortest::EchteMeldungen meldungen;
         QVERIFY(w->close());
         QCOMPARE(meldungen.prompts, QStringList());
