@@ -14,10 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "core/password.h"
+#include "core/startup.h"
 #include "db/dberror.h"
 #include "db/schema.h"
 #include "exchange/altformat.h"
@@ -39,17 +39,6 @@ static const char kAufruf[] =
     "Das Passwort des Administrators kommt aus der Umgebungsvariablen\n"
     "QOR_ADMIN_PASSWORD; ist sie nicht gesetzt, wird ein zufälliges Passwort\n"
     "erzeugt und einmal angezeigt.\n";
-
-// The monthly copies of the database beside path (QOR_yyyyMM.mdb), newest
-// first: the folder has been set up before.
-static QStringList monatskopien(const QString& path)
-{
-    static const QRegularExpression muster(QStringLiteral("^QOR_[0-9]{6}\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
-    QStringList kopien;
-    for (const QString& name : QFileInfo(path).absoluteDir().entryList(QDir::Files, QDir::Name | QDir::Reversed))
-        if (muster.match(name).hasMatch()) kopien << name;
-    return kopien;
-}
 
 // An error on the terminal: a failure of the moment (the disk full, the file
 // held by another program) in the program's one frame, any other with its
@@ -91,7 +80,7 @@ int main(int argc, char* argv[])
     }
     const QString path = paths.first();
     if (ifMissing && !QFileInfo::exists(path)) {
-        const QStringList kopien = monatskopien(path);
+        const QStringList kopien = Monatskopien(path);
         if (!kopien.isEmpty()) {
             std::fprintf(stderr,
                          "Die Datenbank %s fehlt, aber daneben liegen Monatskopien (die jüngste: %s).\n"

@@ -1,5 +1,6 @@
 #include "core/errorreport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 #include <new>
@@ -78,6 +79,22 @@ QString textStartBeschaedigt(const QString& description)
                                              "Sie die Datenbank ")
                                       .arg(datei.isEmpty() ? kProgrammDatenbank : datei) +
                                   kMonatskopie + QLatin1Char('.'));
+}
+
+QString textStartFehlt(const QString& ordner, const QStringList& monatskopien)
+{
+    QString t = QStringLiteral("Die Datenbank 'QOR.mdb' fehlt im Programmordner '%1'. QOR hat nichts angelegt und wird "
+                               "beendet. ")
+                    .arg(QDir::toNativeSeparators(ordner));
+    if (monatskopien.isEmpty())
+        t += QStringLiteral("Liegt sie an anderer Stelle, legen Sie sie in den Programmordner zurück; sonst holen Sie die "
+                            "Datenbank ") +
+             kMonatskopie +
+             QStringLiteral(". Nur bei der ersten Einrichtung legt 'make run' eine neue, leere Datenbank an.");
+    else
+        t += QStringLiteral("Daneben liegen Monatskopien (die jüngste: %1): Holen Sie die Datenbank ").arg(monatskopien.first()) +
+             kMonatskopie + QStringLiteral(". Legen Sie keine neue an: sie enthielte eine leere Anlage.");
+    return db::textWithNumber(db::errFileNotFound, t);
 }
 
 QString textRahmen(int number, const QString& description, Vorhaben vorhaben)

@@ -39,6 +39,9 @@ db::DbError currentDbError();
 QString textDateiBeschaedigt(int number, const QString& description, Vorhaben vorhaben);
 // The start's message for a damaged QOR.mdb (3343): the program ends.
 QString textStartBeschaedigt(const QString& description);
+// The start's message for a QOR.mdb missing in the program folder (3024),
+// with the monthly copies beside it, newest first: the program ends.
+QString textStartFehlt(const QString& ordner, const QStringList& monatskopien);
 // The one frame for the formatters below: a failure of the moment
 // (db::momentText), else a damaged file (textDateiBeschaedigt); empty for
 // any other error, which keeps the frame of its window.

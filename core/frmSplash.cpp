@@ -1,6 +1,8 @@
 #include "core/frmSplash.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVersionNumber>
+#include <QWindow>
 
 #include "core/programpicture.h"
 
@@ -124,6 +127,22 @@ frmSplash::frmSplash(QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
     Form_Load();
     Timer1->start();
+}
+
+void frmSplash::zeigen()
+{
+    show();
+    QWindow* fenster = windowHandle();
+    // A timer wakes the wait below when no event of the window system comes.
+    QTimer wecker;
+    wecker.start(10);
+    QElapsedTimer seit;
+    seit.start();
+    while (fenster && !fenster->isExposed() && seit.elapsed() < 800)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    repaint();
+    // What is drawn goes to the window system now, not with the next event.
+    QGuiApplication::sync();
 }
 
 void frmSplash::Form_Load()

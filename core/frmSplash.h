@@ -37,6 +37,13 @@ public:
     // When the window was created, for the pause at the end of the start.
     QDateTime createdAt() const { return createdAt_; }
 
+    // Shows the window and has it on the screen with its content before
+    // the caller goes on to work without handling events: the window system
+    // shows a new window a moment after it is asked to, and what is drawn
+    // before then never reaches the screen. Handles events but user input
+    // until then, 0.8 s at most (a busy desktop maps a window late).
+    void zeigen();
+
     QLabel* lblProductName;
     QLabel* lblPlatform;
     QLabel* Label1;

@@ -372,15 +372,17 @@ bool frmUser::askTrade(QString& level)
         if (gewerk > 0 && (limit <= 0 || gewerk < limit)) limit = gewerk;
     } catch (const db::DbError&) {
     }
-    // A user who cancels is asked again; the program ending or this window
-    // closing ends the question.
+    // A user who confirms no trade is asked again; one who cancels ends
+    // the command, and so do the program ending and this window closing.
     const QPointer<frmUser> fenster(this);
     const bool gezeigt = isVisible();
     const auto verlassen = [&] { return msg::ohneAntwort() || !fenster || (gezeigt && !fenster->isVisible()); };
     for (;;) {
-        const QString trade = InputBox(QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf"),
-                                       QStringLiteral("Eingabe Gewerk"), QString());
-        if (verlassen()) return false;
+        const std::optional<QString> eingabe =
+            InputBox(QStringLiteral("Bitte geben Sie das Gewerk ein, welches der 'Werker' bearbeiten darf"),
+                     QStringLiteral("Eingabe Gewerk"), QString());
+        if (!eingabe || verlassen()) return false;
+        const QString trade = *eingabe;
         if (trade.trimmed().isEmpty()) {
             ShowMessage(QStringLiteral("Das Gewerk muß angegeben werden"), vbExclamation);
             if (verlassen()) return false;
@@ -560,7 +562,7 @@ void frmUser::aktualisieren()
     }
     if (own && administrator && cmbLevel->currentIndex() != StufeAdministrator && cmbLevel->currentIndex() >= 0 &&
         letzterAdministrator(DataUser)) {
-        ShowMessage(textEinzigerAdministrator(false), vbExclamation);
+        abgelehnt(benutzer::Ergebnis::EinzigerAdministrator, gelesen, false);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie diese Änderungen an Ihrem eigenen Status wirklich vornehmen?")
@@ -615,7 +617,7 @@ void frmUser::loeschen()
         return;
     }
     if (own && administrator && letzterAdministrator(DataUser)) {
-        ShowMessage(textEinzigerAdministrator(true), vbExclamation);
+        abgelehnt(benutzer::Ergebnis::EinzigerAdministrator, gelesen, true);
         return;
     }
     const QString question = own ? QStringLiteral("Wollen Sie wirklich Ihre eigene Berechtigung löschen?")

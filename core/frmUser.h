@@ -99,11 +99,12 @@ private:
     void listeNeuLesen(const std::optional<benutzer::Gelesen>& gewaehlt, bool behalten);
     // Says why a write was refused (nothing written) and reads the list anew.
     void abgelehnt(benutzer::Ergebnis e, const std::optional<benutzer::Gelesen>& gewaehlt, bool loeschen);
-    // False when the question ended without an answer: the program is
-    // ending or this window was closed meanwhile.
+    // False when the question ended without a trade: the user cancelled
+    // it, the program is ending or this window was closed meanwhile.
     bool askTrade(QString& level);
     // The level chosen (a worker's with his trade); none when no entry is
-    // chosen (the stored level stays). False when the trade was not given.
+    // chosen (the stored level stays). False when the trade was not given:
+    // the command then writes nothing, and the boxes stay as they are.
     bool levelToWrite(std::optional<QString>& level);
     // Whether the user read is the logged-in user: his row.
     bool eigeneZeile(const benutzer::Gelesen& g);

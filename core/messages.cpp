@@ -52,7 +52,7 @@ int ShowMessage(const QString& prompt, int buttons)
     return msg::showMessageWindow(prompt, buttons, &g_beantwortet);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     g_beantwortet = true;
     if (g_inputHandler) return g_inputHandler(prompt, title, defaultText);
@@ -71,7 +71,8 @@ bool istMeldungsfenster(const QWidget* w)
     return qobject_cast<const frmMsgBoxTEF*>(w) || qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w);
 }
 
-QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText, bool* beantwortet)
+std::optional<QString> showInputWindow(const QString& prompt, const QString& title, const QString& defaultText,
+                                       bool* beantwortet)
 {
     QWidget* fenster = QApplication::activeWindow();
     // Made here rather than by QInputDialog::getText, to see how it ended.
@@ -89,7 +90,8 @@ QString showInputWindow(const QString& prompt, const QString& title, const QStri
     // program's event loops were told to stop: nobody answered.
     const bool offen = box && box->isVisible();
     if (beantwortet) *beantwortet = box && !offen && !wache.verlassen;
-    const QString t = box && ok ? box->textValue() : QString(QLatin1String(""));
+    std::optional<QString> t;
+    if (box && ok) t = box->textValue();
     delete box;
     return t;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -27,8 +28,11 @@ enum MsgResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnor
 // Shows the prompt with the style's buttons and returns the button pressed.
 int ShowMessage(const QString& prompt, int buttons = vbOKOnly);
 
-// One line of text from the user; the empty text when cancelled.
-QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// One line of text from the user, as typed (empty when OK was given on an
+// empty box); none when the user cancelled ("Abbrechen", Esc, the close
+// box) or nobody answered (see msg::ohneAntwort).
+std::optional<QString> InputBox(const QString& prompt, const QString& title = QString(),
+                                const QString& defaultText = QString());
 
 namespace msg {
 
@@ -37,7 +41,9 @@ using Handler = std::function<int(const QString& prompt, int style)>;
 void setHandler(Handler handler);
 bool hasHandler();
 
-using InputHandler = std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>;
+// A handler's text is the one typed and confirmed; none is a cancel.
+using InputHandler =
+    std::function<std::optional<QString>(const QString& prompt, const QString& title, const QString& defaultText)>;
 void setInputHandler(InputHandler handler);
 
 // Whether the window of the last ShowMessage or InputBox closed without an
@@ -50,8 +56,8 @@ bool ohneAntwort();
 // The message windows themselves, used when no handler is set. beantwortet,
 // when given, tells whether the user answered (see ohneAntwort).
 int showMessageWindow(const QString& prompt, int style, bool* beantwortet = nullptr);
-QString showInputWindow(const QString& prompt, const QString& title, const QString& defaultText,
-                        bool* beantwortet = nullptr);
+std::optional<QString> showInputWindow(const QString& prompt, const QString& title, const QString& defaultText,
+                                       bool* beantwortet = nullptr);
 
 // Whether w is one of the windows that ShowMessage and InputBox show.
 bool istMeldungsfenster(const QWidget* w);

@@ -23,6 +23,10 @@ QString userSection(const QString& userName, const QString& suffix);
 // The store's file; tests point it at a file of their own.
 void setSettingsFile(const QString& path);
 // Writes what the store holds to its file now (it is written by itself when
-// the program is idle and when it ends).
+// the program is idle and when it ends). A file that cannot be written is
+// said once (per settings file); what was set stays in the store, for the
+// next write, and the file keeps what it held.
 void syncSettings();
 QString settingsFile();
+// The message of a settings file that cannot be written.
+QString textEinstellungenNichtGeschrieben(const QString& file);

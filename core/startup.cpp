@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <memory>
 #include <cstdio>
@@ -149,14 +150,31 @@ void Main()
         const CurrentError e = currentError();
         QString text = e.number == db::errDatabaseInUse ? textDatabaseInUse()
                                                          : textStartError(e.number, e.description, Vorhaben::Lesen);
-        // A damaged database ends the program: said so, with the way back.
+        // A damaged or missing database ends the program: said so, with the way back.
+        const QString database = programFile(QStringLiteral("QOR.mdb"));
         if (e.number == db::errUnrecognizedFormat) text = textStartBeschaedigt(e.description);
-        // Also on the terminal, for a start from the command line.
-        std::fprintf(stderr, "QOR: %s\n", text.toLocal8Bit().constData());
-        std::fflush(stderr);
-        ShowMessage(text, vbCritical);
-        EndProgramNow();
+        if (e.number == db::errFileNotFound && !QFileInfo::exists(database))
+            text = textStartFehlt(programFolder(), Monatskopien(database));
+        StartAbbrechen(text);
     }
+}
+
+QStringList Monatskopien(const QString& datenbank)
+{
+    static const QRegularExpression muster(QStringLiteral("^QOR_[0-9]{6}\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    QStringList kopien;
+    for (const QString& name : QFileInfo(datenbank).absoluteDir().entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        if (muster.match(name).hasMatch()) kopien << name;
+    return kopien;
+}
+
+void StartAbbrechen(const QString& text)
+{
+    // Also on the terminal, for a start from the command line.
+    std::fprintf(stderr, "QOR: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    ShowMessage(text, vbCritical);
+    EndProgramNow();
 }
 
 void EndProgramNow(int exitCode)

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // What the program sets up before its first window: the style and the font,
 // its icon, the names its settings go by, and German for the platform's own
@@ -22,6 +23,14 @@ QString backupFileName(const QDate& date);
 // usable file of that name is there; never overwrites. When the copy cannot be
 // made, says so (style 48) and returns False; the start goes on.
 bool ensureMonthlyBackup();
+
+// The monthly copies beside the database (QOR_yyyyMM.mdb), newest first:
+// the folder has been set up before.
+QStringList Monatskopien(const QString& datenbank);
+
+// Says why the start cannot go on (style 16, and on the terminal for a
+// start from the command line) and ends the program.
+[[noreturn]] void StartAbbrechen(const QString& text);
 
 // Ends the process at once: no window's closing procedure runs, nothing is saved.
 [[noreturn]] void EndProgramNow(int exitCode = 1);

@@ -396,7 +396,11 @@ void frmMain::Form_Initialize()
     // Without its table the program cannot work.
     try {
         DataProtokollKopf.database()->scalar(QStringLiteral("SELECT [FileIndex] FROM [ProtokollKopf] LIMIT 1"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // The message stands alone on the screen. A damaged database is
+        // said as the start says it, with the way back.
+        closeSplashWindow();
+        if (e.number() == db::errUnrecognizedFormat) StartAbbrechen(textStartBeschaedigt(e.description()));
         ShowMessage(QStringLiteral("Fehler beim Öffnen der Datenbank"), vbExclamation);
         EndProgramNow();
     }
@@ -465,9 +469,7 @@ void frmMain::startPause()
 void frmMain::showSplashWindow()
 {
     splash_ = new frmSplash;
-    splash_->show();
-    splash_->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash_->zeigen();
 }
 
 // Closed after the start pause.

@@ -183,22 +183,13 @@ void frmDBGridSuchen::cmdErsetzen_Click()
     const QString alt = Grid->cellText();
     const int selStart = Grid->selStart(), selLength = Grid->selLength();
     const auto neu = protokoll::ErsetzeAuswahl(alt, selStart, selLength, txtSuchen->text(), txtErsetzen->text());
-    db::RecordsetModel* m = Grid->recordsetModel();
-    const int zeileVorher = m ? m->pendingRow() : -1;
-    const QMap<int, QVariant> vorher = m ? m->pendingCells() : QMap<int, QVariant>();
-    const bool imEditor = Grid->isEditing();
     // A replacement the cell refuses (too long, say) stops here, with the cell's message.
     if (neu && !Grid->setCellText(*neu)) return;
     if (SearchInGrid() || !neu) return;
-    // The row could not be written (its message is out): the replacement is
-    // taken back, and the cell shows its text and its mark as before.
-    if (imEditor) {
-        Grid->setCellText(alt);
-    } else if (m) {
-        m->cancelPending();
-        for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) m->setPendingCell(zeileVorher, it.key(), it.value());
-    }
-    Grid->setCellSelection(selStart, selLength);
+    // The row could not be written (its message is out): the replacement
+    // stays in the cell as typed text does, not yet stored, and is marked;
+    // the row is written when the user leaves it or replaces on.
+    Grid->setCellSelection(selStart, int(txtErsetzen->text().size()));
 }
 
 bool frmDBGridSuchen::SearchInGrid()

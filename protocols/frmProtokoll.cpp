@@ -466,7 +466,7 @@ bool frmProtokoll::dbGrid_BeforeUpdate(int row, const QMap<int, QVariant>& cells
                                "verwerfen und Aktualisieren wählen, zeigt das Protokollfenster die Komponente unter ihrer neuen "
                                "Nummer."));
         } else if (komponente.fehler) {
-            meldungen << MeldungKomponenteFehlt(Zustand.strName, komponente.fehler);
+            meldungen << MeldungKomponenteFehlt(Zustand.strName, komponente.fehler, kKomponenteWegSchliessen);
         } else {
             komponenteZeigen(komponente);
             if (row < 0) {

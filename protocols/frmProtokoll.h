@@ -14,6 +14,12 @@
 #include "db/datacontrol.h"
 #include "protocols/protokollgrid.h"
 
+// What the user does with a row of a component that is gone: the window's
+// own way out, which asks to drop the row.
+inline const QString kKomponenteWegSchliessen =
+    QStringLiteral("Schließen Sie das Protokollfenster mit Strg+Q (Komponente → Schließen); dabei können Sie Ihre "
+                   "Eingabe verwerfen.");
+
 class QAction;
 class QMenu;
 class frmDBGridSuchen;

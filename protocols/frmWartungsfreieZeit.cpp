@@ -353,8 +353,13 @@ void frmWartungsfreieZeit::closeEvent(QCloseEvent* event)
             return;
         }
     } else if (!geschrieben) {
-        if (!fehler.text.isEmpty()) ShowMessage(fehler.text, vbExclamation);
-        ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
+        // A database that cannot be written is said by its own error alone;
+        // a row refused for what it holds (its check's message is out) gets
+        // the advice on its weeks.
+        if (fehler.nummer != 0)
+            ShowMessage(fehler.text, vbExclamation);
+        else
+            ShowMessage(kMeldungZeitenNichtGeschrieben, vbCritical);
         event->ignore();
         return;
     }

@@ -78,6 +78,11 @@ public:
     // what the window shows. It must be the same after the failed run as
     // before it.
     virtual QStringList fensterstand() const = 0;
+    // The window after a failed run, from its stand before (fensterstand):
+    // as before, unless the command puts text into the window as typing
+    // does (a replacement into a cell); that text then stands there, not
+    // stored, as typed text stands after a write that failed.
+    virtual QStringList nachFehlschlag(const QStringList& vorher) const { return vorher; }
     // The one message of the failed run: a text it contains ("" for any).
     // The same message is expected when a write of the command fails half-way
     // (the third run, below).

@@ -343,7 +343,8 @@ public:
 // "Lager" found in "Lager prüfen" through "S&uchen" (Ctrl+F; the search
 // text, the replacement "Welle" typed, "&Suchen" clicked), then "E&rsetzen"
 // (Ctrl+H): the replacement is written with its row. A row that cannot be
-// written takes the replacement back; the cell keeps its text and its mark.
+// written keeps the replacement in the cell, marked and not stored, as the
+// message says of what was typed; the next Ctrl+H stores it.
 class SuchenErsetzen : public Protokollbefehl {
 public:
     void oeffnen(qortest::Fixture&) override
@@ -377,6 +378,14 @@ public:
                << QStringLiteral("Markierung %1/%2").arg(w_->dbGrid->selStart()).arg(w_->dbGrid->selLength())
                << (s->isVisible() ? QStringLiteral("Suchen gezeigt") : QStringLiteral("Suchen verborgen"))
                << s->txtSuchen->text() + QLatin1Char('>') + s->txtErsetzen->text();
+    }
+    QStringList nachFehlschlag(const QStringList& vorher) const override
+    {
+        QStringList s = vorher;
+        for (QString& z : s)
+            z = z == QLatin1String("keine offene Zeile") ? QStringLiteral("offene Zeile 1: %1=Welle prüfen").arg(spText)
+                                                          : z.replace(QStringLiteral("Lager prüfen"), QStringLiteral("Welle prüfen"));
+        return s;
     }
     QString meldung() const override { return befehle::gehalten(db::Vorhaben::Speichern); }
     void gespeichert(qortest::Fixture& fx) override

@@ -708,9 +708,10 @@ private:
         // still shows what the same command then does in it (on which
         // object it acts).
         const QStringList fensterDanach = b.fensterstand();
-        if (fensterDanach != fenster)
+        const QStringList fensterErwartet = b.nachFehlschlag(fenster);
+        if (fensterDanach != fensterErwartet)
             qWarning().noquote() << "Fenster nach dem gehaltenen Lauf:" << fensterDanach.join(QStringLiteral(" | "))
-                                 << "\nvorher:" << fenster.join(QStringLiteral(" | "));
+                                 << "\nerwartet:" << fensterErwartet.join(QStringLiteral(" | "));
 
         // A write failing half-way: the n-th write or sync fails, for
         // n = 1, 2, … until the command gets through; the run in which no
@@ -781,7 +782,7 @@ private:
             referenzen().insert(nr, {ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank))), fragen, hinweise});
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(fensterDanach, fenster);
+        QCOMPARE(fensterDanach, fensterErwartet);
     }
 
     // What the command of row nr does on the unchanged plant, kept from

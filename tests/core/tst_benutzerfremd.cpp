@@ -355,6 +355,69 @@ private slots:
         }
     }
 
+    // The refusals that are no other program's doing, the last
+    // administrator and a name already taken, met after another program
+    // changed other users (Chef no longer an administrator, Schulz added):
+    // said once, nothing written, and the list then shows the users as
+    // stored, on the user chosen, with the boxes as the user typed them.
+    void weigerungZeigtDieTabelle_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("eintrag");   // the entry clicked; "" none
+        QTest::addColumn<QString>("name");      // typed into "Name"; "" left as shown
+        QTest::addColumn<QString>("meldung");
+        const QString einziger = QStringLiteral("Sie sind der einzige Administrator. ");
+        QTest::newRow("eigene Stufe als letzter Administrator") << "Aktualisieren" << "Administrator" << ""
+                                                                << einziger + "Sie können Ihren Status nicht ändern.";
+        QTest::newRow("sich selbst löschen als letzter Administrator")
+            << "Löschen" << "Administrator" << "" << einziger + "Sie können Ihre Berechtigung nicht löschen.";
+        QTest::newRow("neuer Benutzer, Name vergeben") << "Neu" << "Alt" << "MEIER" << kDuplicate;
+        QTest::newRow("umbenannt, Name vergeben") << "Aktualisieren" << "Alt" << "Meier" << kDuplicate;
+    }
+
+    void weigerungZeigtDieTabelle()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, name);
+        QFETCH(QString, meldung);
+        Users u;
+        frmUser w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        klickeEintrag(w, eintrag);
+        if (!name.isEmpty()) {
+            qortest::fokus(w.txtName);
+            qortest::markiere(w.txtName);
+            qortest::tippe(w.txtName, name);
+        }
+        qortest::fokus(w.txtPasswort);
+        qortest::tippe(w.txtPasswort, QStringLiteral("neu!"));
+        qortest::tab(&w);
+        qortest::tippe(w.cmbLevel, QStringLiteral("M"));
+        QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Master"));
+        const QString getippt = w.txtName->text();
+        QVERIFY(qortest::anderesProgrammSchreibt(
+            u.fx.dbPath(), {{QStringLiteral("UPDATE [User] SET [Level] = 'Master' WHERE [Name] = 'Chef'"), {}},
+                            {QStringLiteral("INSERT INTO [User] ([Name], [Paßwort], [Level]) VALUES ('Schulz', ?, 'Benutzer')"),
+                             {hashOf(QStringLiteral("s"))}}}));
+        const QList<QVariantList> vorher = userTable(u.fx);
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte({vbYes});
+        klicke(befehl == QLatin1String("Neu") ? w.cmdNeu : befehl == QStringLiteral("Löschen") ? w.cmdLoeschen : w.cmdUpdate);
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(meldungen.meldungen().size(), 1);
+        QVERIFY2(meldungen.meldungen().first().startsWith(meldung), qPrintable(meldungen.meldungen().first()));
+        QCOMPARE(userTable(u.fx), vorher);
+        QCOMPARE(listed(w, 0), listedNames(u.fx));
+        QVERIFY(listed(w, 1).contains(QStringLiteral("Master")));
+        QCOMPARE(w.lvListView->currentItem() ? w.lvListView->currentItem()->text(0) : QString(), eintrag);
+        QCOMPARE(w.lvListView->selectedItems().size(), 1);
+        QCOMPARE(w.txtName->text(), getippt);
+        QCOMPARE(w.txtPasswort->text(), QStringLiteral("neu!"));
+        QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Master"));
+    }
+
     // Another user under one's own name in other case, written by another
     // program: whether a command is about one's own row cannot be told any
     // more, so none is given; the list stays on the user chosen and the

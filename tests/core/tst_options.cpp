@@ -10,7 +10,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 
 #include "core/frmLogin.h"
 #include "core/frmOptions.h"
@@ -18,8 +21,33 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "mainwindow/frmMain.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
+
+// While it lives, no file of this process grows past the bytes given, as
+// on a full disk: a write past them fails (EFBIG), and the signal the
+// system sends for it is ignored.
+class DateigroesseBegrenzt {
+public:
+    explicit DateigroesseBegrenzt(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &vorher_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze = vorher_;
+        grenze.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &grenze);
+    }
+    ~DateigroesseBegrenzt()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &vorher_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit vorher_{};
+    void (*signal_)(int) = SIG_DFL;
+};
 
 using Stored = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Stored)
@@ -267,6 +295,70 @@ private slots:
         QSettings alt(datei, QSettings::IniFormat);
         QCOMPARE(alt.value(QStringLiteral("B/Hoehe")).toString(), QStringLiteral("310"));
         setSettingsFile(datei);
+    }
+
+    // Settings that cannot be written, because the settings folder cannot
+    // be made or the disk takes no more: said once, in the real message
+    // window, naming the file; what was set is read back for the rest of
+    // the session; the file written before stays as it was, and the next
+    // write once the disk takes it again stores everything.
+    void einstellungenNichtGeschrieben_data()
+    {
+        QTest::addColumn<bool>("ordnerFehlt");
+        QTest::newRow("Ordner kann nicht angelegt werden") << true;
+        QTest::newRow("Datenträger nimmt nichts mehr") << false;
+    }
+    void einstellungenNichtGeschrieben()
+    {
+        QFETCH(bool, ordnerFehlt);
+        qortest::Fixture fx;
+        const QString vorher = settingsFile();
+        const auto zurueck = qScopeGuard([&] { setSettingsFile(vorher); });
+        QTemporaryDir tmp;
+        // A folder that cannot be made: a file stands in its place.
+        if (ordnerFehlt) {
+            QFile f(tmp.filePath(QStringLiteral("Einstellungen")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString datei = tmp.filePath(ordnerFehlt ? QStringLiteral("Einstellungen/QOR.ini") : QStringLiteral("QOR.ini"));
+        setSettingsFile(datei);
+        const QByteArray gespeichert = [&] {
+            if (ordnerFehlt) return QByteArray();
+            SaveSetting(QStringLiteral("A"), QStringLiteral("Alt"), QStringLiteral("1"));
+            syncSettings();
+            return qortest::fileContents(datei);
+        }();
+        QCOMPARE(gespeichert.isEmpty(), ordnerFehlt);
+        {
+            // The disk takes no more: no file of the process grows past a
+            // few bytes (and the signal for it is not the end of the process).
+            std::optional<DateigroesseBegrenzt> voll;
+            if (!ordnerFehlt) voll.emplace(16);
+            qortest::EchteMeldungen meldungen;
+            SaveSetting(QStringLiteral("A"), QStringLiteral("Breite"), QString(4000, QLatin1Char('9')));
+            SaveSetting(QStringLiteral("B"), QStringLiteral("Hoehe"), QStringLiteral("300"));
+            QVERIFY(qortest::warteBis([&] { return !meldungen.prompts.isEmpty(); }));
+            QVERIFY(qortest::warteAufRuhe());
+            SaveSetting(QStringLiteral("B"), QStringLiteral("Hoehe"), QStringLiteral("310"));
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.prompts, QStringList{textEinstellungenNichtGeschrieben(datei)});
+            QVERIFY2(meldungen.prompts.first().contains(QDir::toNativeSeparators(QFileInfo(datei).absoluteFilePath())),
+                     qPrintable(meldungen.prompts.first()));
+            QCOMPARE(GetSetting(QStringLiteral("B"), QStringLiteral("Hoehe")), QStringLiteral("310"));
+            QCOMPARE(qortest::fileContents(datei), gespeichert);
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
+        if (ordnerFehlt) return;
+        // The disk takes it again: the next write stores what was set.
+        qortest::EchteMeldungen meldungen;
+        SaveSetting(QStringLiteral("C"), QStringLiteral("Neu"), QStringLiteral("1"));
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(meldungen.prompts, QStringList());
+        QSettings gelesen(datei, QSettings::IniFormat);
+        QCOMPARE(gelesen.value(QStringLiteral("A/Alt")).toString(), QStringLiteral("1"));
+        QCOMPARE(gelesen.value(QStringLiteral("A/Breite")).toString().size(), 4000);
+        QCOMPARE(gelesen.value(QStringLiteral("B/Hoehe")).toString(), QStringLiteral("310"));
+        QCOMPARE(gelesen.value(QStringLiteral("C/Neu")).toString(), QStringLiteral("1"));
     }
 
     void columnBoxesKeepTheirTickOrder()

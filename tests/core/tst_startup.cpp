@@ -1,10 +1,12 @@
 // The start procedure: exclusive-open test, monthly backup, login, main window.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "core/errorreport.h"
 #include "core/frmLogin.h"
 #include "core/messages.h"
 #include "core/modGlobal.h"
@@ -134,19 +136,41 @@ private slots:
         QVERIFY(!cancel.seen);
     }
 
-    void missingDatabaseEndsWithTheEngineError()
+    // A lost database: the start says where it is missing and how to get
+    // it back (the newest monthly copy beside it by name), with 3024, and
+    // ends; nothing is created, no backup, no login.
+    void missingDatabaseSaysHowToGetItBack_data()
     {
+        QTest::addColumn<QStringList>("kopien");
+        QTest::addColumn<QString>("rat");
+        QTest::newRow("Monatskopien daneben") << QStringList{"QOR_202401.mdb", "QOR_202402.mdb"}
+                                              << "Daneben liegen Monatskopien (die jüngste: QOR_202402.mdb): Holen Sie die "
+                                                 "Datenbank aus einer Monatskopie zurück";
+        QTest::newRow("keine Monatskopie") << QStringList{}
+                                           << "Liegt sie an anderer Stelle, legen Sie sie in den Programmordner zurück";
+    }
+
+    void missingDatabaseSaysHowToGetItBack()
+    {
+        QFETCH(QStringList, kopien);
+        QFETCH(QString, rat);
         qortest::Fixture fx;
         qortest::MessageRecorder rec;
         qortest::EndProgramTrap trap;
         qortest::FixedClock clock(at(2024, 3, 15));
+        for (const QString& k : kopien) QVERIFY(QFile::copy(fx.dbPath(), fx.folder() + QLatin1Char('/') + k));
         QVERIFY(QFile::remove(fx.dbPath()));
         LoginDriver cancel;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
         QCOMPARE(rec.count(), 1);
         QCOMPARE(rec.shown().first().style, 16);
-        QVERIFY2(rec.last().startsWith(QStringLiteral("Fehler Nummer: 3024.  Beschreibung: ")), qPrintable(rec.last()));
-        QVERIFY(rec.last().size() > 36);
+        QCOMPARE(rec.last(), textStartFehlt(QDir(fx.folder()).absolutePath(), kopien.isEmpty() ? QStringList()
+                                                                                              : QStringList{kopien.last(), kopien.first()}));
+        QVERIFY2(rec.last().startsWith(QStringLiteral("Die Datenbank 'QOR.mdb' fehlt im Programmordner '%1'.")
+                                           .arg(QDir::toNativeSeparators(QDir(fx.folder()).absolutePath()))),
+                 qPrintable(rec.last()));
+        QVERIFY2(rec.last().contains(rat), qPrintable(rec.last()));
+        QVERIFY2(rec.last().endsWith(QStringLiteral(" (Fehler 3024).")), qPrintable(rec.last()));
         QVERIFY(!QFile::exists(fx.dbPath()));
         QVERIFY(!QFile::exists(fx.folder() + QStringLiteral("/QOR_202403.mdb")));
         QVERIFY(!cancel.seen);

@@ -225,14 +225,19 @@ private slots:
     }
 
     // The trade question in the real input box, the real message answered by
-    // a click. A user who cancels hears "Das Gewerk muß angegeben werden" and
-    // is asked again. The program told to quit, its event loops stopped (as
-    // the program's end stops them), or the window closed under the question
-    // end it within a second, without a message, and nothing is written.
+    // a click. A user who confirms an empty box hears "Das Gewerk muß
+    // angegeben werden" and is asked again. One who cancels ends the
+    // command: nothing is written, no message, the boxes stay as he left
+    // them (a user changed keeps his level). The program told to quit, its
+    // event loops stopped (as the program's end stops them), or the window
+    // closed under the question end it within a second, without a message,
+    // and nothing is written.
     void tradeQuestionEndsWhenNobodyIsLeft_data()
     {
         QTest::addColumn<QString>("wie");
-        QTest::newRow("Abbrechen, dann ein Gewerk") << "Abbrechen";
+        QTest::newRow("leer bestätigt, dann ein Gewerk") << "leer";
+        QTest::newRow("Abbrechen") << "Abbrechen";
+        QTest::newRow("Abbrechen beim Aktualisieren") << "Abbrechen beim Aktualisieren";
         QTest::newRow("Programm beendet") << "quit";
         QTest::newRow("Ereignisschleifen beendet") << "exit";
         QTest::newRow("Fenster geschlossen") << "Fenster";
@@ -248,8 +253,14 @@ private slots:
         hauptfenster.show();
         frmUser w(&hauptfenster);
         w.show();
-        qortest::fokus(w.txtName);
-        qortest::tippe(w.txtName, QStringLiteral("Schmidt"));
+        const bool aendern = wie == QLatin1String("Abbrechen beim Aktualisieren");
+        if (aendern) {
+            select(w, QStringLiteral("Meier"));
+            meldungen.antworte({vbYes});
+        } else {
+            qortest::fokus(w.txtName);
+            qortest::tippe(w.txtName, QStringLiteral("Schmidt"));
+        }
         w.cmbLevel->setCurrentText(QStringLiteral("Werker"));
 
         int gefragt = 0;
@@ -262,13 +273,13 @@ private slots:
             ++gefragt;
             auto* knoepfe = box->findChild<QDialogButtonBox*>();
             QVERIFY(knoepfe);
-            if (wie == QLatin1String("Abbrechen")) {
-                if (gefragt == 1) {
-                    QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-                } else {
-                    qortest::tippe(box->findChild<QLineEdit*>(), QStringLiteral("Elektro"));
-                    QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                }
+            if (wie.startsWith(QLatin1String("Abbrechen"))) {
+                QTest::mouseClick(knoepfe->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            if (wie == QLatin1String("leer")) {
+                if (gefragt > 1) qortest::tippe(box->findChild<QLineEdit*>(), QStringLiteral("Elektro"));
+                QTest::mouseClick(knoepfe->button(QDialogButtonBox::Ok), Qt::LeftButton);
                 return;
             }
             seitDemEnde.start();
@@ -293,7 +304,7 @@ private slots:
         });
         qint64 dauer = -1;
         QTimer::singleShot(0, this, [&] {
-            QTest::mouseClick(w.cmdNeu, Qt::LeftButton);
+            QTest::mouseClick(aendern ? w.cmdUpdate : w.cmdNeu, Qt::LeftButton);
             if (seitDemEnde.isValid()) dauer = seitDemEnde.elapsed();
             QCoreApplication::exit(0);
         });
@@ -302,10 +313,17 @@ private slots:
         wachhund.join();
 
         Rows erwartet = initialRows();
-        if (wie == QLatin1String("Abbrechen")) {
+        if (wie == QLatin1String("leer")) {
             QCOMPARE(gefragt, 2);
             QCOMPARE(meldungen.prompts, QStringList{kTradeMissing});
             erwartet << QStringList{QStringLiteral("Schmidt"), QStringLiteral("Werker(Elektro)")};
+        } else if (wie.startsWith(QLatin1String("Abbrechen"))) {
+            QCOMPARE(gefragt, 1);
+            QCOMPARE(meldungen.prompts, aendern ? QStringList{kAskChange} : QStringList{});
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.txtName->text(), aendern ? QStringLiteral("Meier") : QStringLiteral("Schmidt"));
+            QCOMPARE(w.cmbLevel->currentText(), QStringLiteral("Werker"));
+            if (aendern) QCOMPARE(w.lvListView->currentItem()->text(0), QStringLiteral("Meier"));
         } else {
             QCOMPARE(gefragt, 1);
             QVERIFY2(dauer >= 0 && dauer < 1000, qPrintable(QString::number(dauer)));

@@ -66,6 +66,7 @@
 #include "tests/protocols/protokollfenster.h"
 #include "tests/explorer/katalogfixture.h"
 #include "tests/feedback/feedbackfixture.h"
+#include "tests/support/eingabe.h"
 #include "tests/support/fakedesktop.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
@@ -240,6 +241,27 @@ bool zitiertIn(const QString& text, const QString& gezeigt)
         if (!QRegularExpression(teile.join(QStringLiteral(".+"))).match(einfach(gezeigt)).hasMatch()) return false;
     }
     return true;
+}
+
+// The plant's pages of the fixture's database damaged (the table of the
+// plant and its indexes overwritten), its first pages and the users whole.
+// Every connection reads the file anew (its change counter moved on).
+bool anlageBeschaedigen(qortest::Fixture& fx)
+{
+    const int seite = fx.db()->scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    QList<qint64> seiten;
+    for (const QVariantList& z :
+         fx.db()->query(QStringLiteral("SELECT [rootpage] FROM sqlite_master WHERE [tbl_name] = 'ProtokollKopf'")))
+        seiten << z.value(0).toLongLong();
+    QFile f(fx.dbPath());
+    if (seite <= 0 || seiten.isEmpty() || !f.open(QIODevice::ReadWrite)) return false;
+    for (const qint64 s : std::as_const(seiten)) {
+        if (s < 2 || !f.seek((s - 1) * seite) || f.write(QByteArray(seite, '\x7f')) != seite) return false;
+    }
+    QByteArray zaehler(4, '\0');
+    if (!f.seek(24) || f.read(zaehler.data(), 4) != 4) return false;
+    zaehler[3] = char(zaehler[3] + 1);
+    return f.seek(24) && f.write(zaehler) == 4;
 }
 
 // A file with these bytes.
@@ -603,7 +625,7 @@ private slots:
         const QList<QVariantList> vorher = fx.db()->query(zeilen);
         QCOMPARE(vorher.size(), 1);
         qortest::MessageRecorder meldungen;
-        meldungen.answerInput({QString(), QStringLiteral("Elektro")});
+        meldungen.answerInput({QStringLiteral(""), QStringLiteral("Elektro")});
         frmUser benutzer;
         benutzer.show();
         QApplication::setActiveWindow(&benutzer);
@@ -808,6 +830,9 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << int(db::errUnrecognizedFormat);
         QTest::newRow("damaged") << QByteArray("SQLite format 3").append(QByteArray(4096, '\x7f')) << int(db::errUnrecognizedFormat);
         QTest::newRow("another program's database") << QByteArray("fremd") << int(db::errUnrecognizedFormat);
+        // Its first pages whole (the tables listed, the users readable), the
+        // plant's pages damaged: found after the login, as the main window loads.
+        QTest::newRow("damaged past its first pages") << QByteArray("tief") << int(db::errUnrecognizedFormat);
     }
 
     void startfehler()
@@ -820,20 +845,26 @@ private slots:
         QString meldung;
         {
             qortest::Fixture fx;
-            QVERIFY(QFile::remove(fx.dbPath()));
+            const bool tief = inhalt == "tief";
+            if (tief)
+                QVERIFY(anlageBeschaedigen(fx));
+            else
+                QVERIFY(QFile::remove(fx.dbPath()));
             if (inhalt == "fremd")
                 QVERIFY(qortest::sqliteAusfuehren(fx.dbPath(), {QStringLiteral("CREATE TABLE [Kunden] ([Name] VARCHAR(50))")}));
-            else if (inhalt != "-")
+            else if (inhalt != "-" && !tief)
                 schreibe(fx.dbPath(), inhalt);
-            qortest::MessageRecorder meldungen;
+            qortest::EchteMeldungen meldungen;
             qortest::EndProgramTrap ende;
             qortest::FixedClock uhr(QDateTime(QDate(2024, 3, 15), QTime(8, 0)));
-            qortest::LoginDriver abbrechen;
+            qortest::LoginDriver anmeldung(tief ? QStringLiteral("Administrator") : QString(),
+                                           tief ? QString::fromLatin1(qortest::Fixture::kAdminPassword) : QString());
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, Main());
             QDir::setCurrent(vorher);
-            QCOMPARE(meldungen.count(), 1);
-            meldung = meldungen.last();
-            QVERIFY(!abbrechen.seen);
+            QCOMPARE(meldungen.prompts.size(), 1);
+            meldung = meldungen.prompts.last();
+            QCOMPARE(anmeldung.seen, tief);
+            delete frmMain::instance();
         }
         // A missing file in the start's frame, a damaged one in the frame
         // that says what to do, with its number at the end.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QtTest>
+#include <memory>
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 #include "tests/protocols/protokollfenster.h"
 #include "tests/support/beiderfrage.h"
 #include "tests/support/eingabe.h"
+#include "tests/support/schreibfehler.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -308,6 +310,35 @@ inline void anmelden()
     frmLogin::UserName = QStringLiteral("Tester");
     frmLogin::UserLevel = QStringLiteral("Administrator");
 }
+
+// A failure of the moment for the object's lifetime, by its number: another
+// process holds the database (db::errLocked), or the disk is full (3026) or
+// fails (3043) from the next write on. zeilen() gives a test the three as
+// rows of its column "fehler".
+class Augenblicksfehler {
+public:
+    Augenblicksfehler(int fehler, const QString& datenbank)
+    {
+        if (fehler == db::errLocked)
+            halter_ = std::make_unique<qortest::DatabaseHolder>(datenbank);
+        else
+            platte_ = std::make_unique<qortest::Schreibfehler>(
+                1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
+    }
+    // Whether the failure is in place (the other process holds the database).
+    bool bereit() const { return !halter_ || halter_->holding(); }
+    static void zeilen()
+    {
+        QTest::addColumn<int>("fehler");
+        QTest::newRow("gehalten") << int(db::errLocked);
+        QTest::newRow("Datenträger voll") << 3026;
+        QTest::newRow("Datenträger defekt") << 3043;
+    }
+
+private:
+    std::unique_ptr<qortest::DatabaseHolder> halter_;
+    std::unique_ptr<qortest::Schreibfehler> platte_;
+};
 
 }  // namespace raster
 

@@ -305,9 +305,9 @@ private slots:
     }
 
     // The component deleted while a cell edit is pending, or while the
-    // position editor holds a typed row: the refusal says so and keeps the
-    // input; closing the window (Ctrl+Q) or the editor (Abbruch) asks
-    // whether to drop it, No keeps it, Yes closes.
+    // position editor holds a typed row: the refusal says so, with the way
+    // out, and keeps the input; closing the window (Ctrl+Q) or the editor
+    // (Abbruch) asks whether to drop it, No keeps it, Yes closes.
     void geloeschtEingabeBleibtBisVerworfen_data()
     {
         QTest::addColumn<bool>("editor");
@@ -326,7 +326,7 @@ private slots:
         const QList<qortest::FremdeAnweisung> loeschen{
             {QStringLiteral("DELETE FROM ProtokollPositionen WHERE TeNummer = ?"), {kPumpe}},
             {QStringLiteral("DELETE FROM ProtokollKopf WHERE FileIndex = ?"), {kPumpe}}};
-        const QString weg = MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted);
+        const QString weg = MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted, kKomponenteWegSchliessen);
         if (!editor) {
             qortest::tippe(w->dbGrid, QStringLiteral("Welle"));
             QVERIFY(qortest::anderesProgrammSchreibt(fx.dbPath(), loeschen));

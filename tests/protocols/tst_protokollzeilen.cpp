@@ -253,7 +253,8 @@ private slots:
         taste(Qt::Key_Tab);
         tippe(QStringLiteral("Welle"));
         taste(Qt::Key_Return);
-        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted)});
+        QTRY_COMPARE(msgs.prompts(), QStringList{MeldungKomponenteFehlt(QStringLiteral("Pumpe P1"), db::errRecordDeleted,
+                                                                         kKomponenteWegSchliessen)});
         QCOMPARE(zeilen(fx, kPumpe), 0);
         QVERIFY(w->gridModel->hasPending());
 

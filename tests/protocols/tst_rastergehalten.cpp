@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include "tests/protocols/rastereingabe.h"
-#include "tests/support/schreibfehler.h"
 
 using namespace raster;
 
@@ -124,10 +123,7 @@ private slots:
     // window closes.
     void schliessenGehalten_data()
     {
-        QTest::addColumn<int>("fehler");
-        QTest::newRow("gehalten") << int(db::errLocked);
-        QTest::newRow("Datenträger voll") << 3026;
-        QTest::newRow("Datenträger defekt") << 3043;
+        Augenblicksfehler::zeilen();
     }
     void schliessenGehalten()
     {
@@ -141,15 +137,8 @@ private slots:
         taste(Qt::Key_Tab, {}, QStringLiteral("\t"));
         const QPointer<QWidget> sub = w->parentWidget();
         {
-            std::unique_ptr<qortest::DatabaseHolder> halter;
-            std::unique_ptr<qortest::Schreibfehler> platte;
-            if (fehler == db::errLocked) {
-                halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-                QVERIFY(halter->holding());
-            } else {
-                platte = std::make_unique<qortest::Schreibfehler>(
-                    1, fehler == 3026 ? qortest::Schreibfehler::Voll : qortest::Schreibfehler::EinAusgabe);
-            }
+            const Augenblicksfehler augenblick(fehler, fx.dbPath());
+            QVERIFY(augenblick.bereit());
             qortest::EchteMeldungen meldungen;
             taste(Qt::Key_Q, Qt::ControlModifier);
             QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
@@ -162,6 +151,61 @@ private slots:
         taste(Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!sub || !sub->isVisible());
         QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")), QVariant(QStringLiteral("Welle")));
+    }
+
+    // "E&rsetzen" (Ctrl+H) on a hit while another process holds the
+    // database, or while the disk is full or failing: the row cannot be
+    // written, and the message says what was typed stays. So it does: the
+    // replacement stands in the cell, marked, as typed text would, and
+    // nothing is stored; Ctrl+H again once the database can be written
+    // stores the row and searches on.
+    void ersetzenGehalten_data()
+    {
+        Augenblicksfehler::zeilen();
+    }
+    void ersetzenGehalten()
+    {
+        QFETCH(int, fehler);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        Aufraeumen aufraeumen;
+        frmProtokoll* w = oeffne(kPumpe);
+        QVERIFY(w);
+        klick(w->dbGrid, 0, spObjekt);
+        taste(Qt::Key_F, Qt::ControlModifier, QStringLiteral("\x06"));
+        frmDBGridSuchen* s = w->frmSuchen;
+        QVERIFY(s->isVisible() && aktiv(s->txtSuchen));
+        qortest::tippe(s->txtSuchen, QStringLiteral("Lager"));
+        qortest::tab(s->txtSuchen);
+        qortest::tippe(s->txtErsetzen, QStringLiteral("Welle"));
+        QTest::mouseClick(s->cmdSuchen, Qt::LeftButton);
+        QVERIFY(aktiv(w->dbGrid));
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spText));
+        QCOMPARE(w->dbGrid->selLength(), 5);
+        {
+            const Augenblicksfehler augenblick(fehler, fx.dbPath());
+            QVERIFY(augenblick.bereit());
+            qortest::EchteMeldungen meldungen;
+            taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08"));
+            QVERIFY(qortest::warteAufRuhe());
+            const QString gesagt = db::textWithNumber(fehler, db::errorDescription(fehler, QStringLiteral("QOR.mdb")));
+            QCOMPARE(meldungen.prompts, QStringList{gesagt});
+            QVERIFY(gesagt.contains(QStringLiteral("was Sie eingegeben haben, bleibt erhalten")));
+        }
+        QVERIFY(qortest::wiederAktiv(w->dbGrid));
+        QCOMPARE(w->dbGrid->currentIndex(), w->gridModel->index(1, spText));
+        QCOMPARE(w->gridModel->data(w->gridModel->index(1, spText)).toString(), QStringLiteral("Welle prüfen"));
+        QVERIFY(w->gridModel->hasPending());
+        QCOMPARE(std::make_pair(w->dbGrid->selStart(), w->dbGrid->selLength()), std::make_pair(0, 5));
+        QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")),
+                 QStringLiteral("Lager prüfen"));
+        // Free again: the same key stores the row and searches on.
+        qortest::EchteMeldungen meldungen;
+        taste(Qt::Key_H, Qt::ControlModifier, QStringLiteral("\x08"));
+        QVERIFY(qortest::warteAufRuhe());
+        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("'Lager nicht gefunden")});
+        QVERIFY(!w->gridModel->hasPending());
+        QCOMPARE(gespeichert(fx, QStringLiteral("000001"), QStringLiteral("0010"), QStringLiteral("Text")),
+                 QStringLiteral("Welle prüfen"));
     }
 
     // OK of the position editor while another process holds the database:

@@ -169,45 +169,57 @@ private slots:
         QCOMPARE(zeitenTabelle(fx), QStringList());
     }
 
-    // Another process holds the database: a changed comment cannot be
-    // written when the row is left, and the window says so; closing says
-    // the row could not be written and keeps the window open. Once the
-    // database is free again, the row is written as the window closes.
+    // Another process holds the database, or the disk is full or failing:
+    // a changed comment cannot be written when the row is left, and the
+    // window says so; closing says it once more, with that cause alone
+    // (nothing about weeks there twice), and keeps the window open. Once
+    // the database can be written, the row is written as the window closes.
+    void zeitenDatenbankGesperrt_data()
+    {
+        Augenblicksfehler::zeilen();
+    }
     void zeitenDatenbankGesperrt()
     {
+        QFETCH(int, fehler);
         qortest::Fixture fx;
         Aufraeumen aufraeumen;
         fx.db()->execute(QStringLiteral("INSERT INTO WartungsfreieZeit (WocheVon, WocheBis, Kommentar) VALUES "
                                         "('05','07','Urlaub'), ('30','31','Inventur')"));
-        qortest::MessageRecorder msgs;
         frmWartungsfreieZeit::zeig();
         frmWartungsfreieZeit* w = frmWartungsfreieZeit::instance();
         QTableView* g = w->DBGrid1;
         QVERIFY(aktiv(g));
-        g->setCurrentIndex(w->model->index(1, 2));
-        auto halter = std::make_unique<qortest::DatabaseHolder>(fx.dbPath());
-        QVERIFY(halter->holding());
+        klick(g, 1, 2);
+        auto augenblick = std::make_unique<Augenblicksfehler>(fehler, fx.dbPath());
+        QVERIFY(augenblick->bereit());
+        const QString gesagt = db::textWithNumber(fehler, db::errorDescription(fehler, QStringLiteral("QOR.mdb")));
         // Enter writes the row, Up leaves it: each says why it cannot be written.
-        qortest::tippe(g, QStringLiteral("Stillstand"));
-        taste(Qt::Key_Return, {}, QStringLiteral("\r"));
-        QVERIFY(qortest::warteAufRuhe());
-        const QString gesperrt =
-            db::textWithNumber(db::errLocked, db::errorDescription(db::errLocked, QStringLiteral("QOR.mdb")));
-        QCOMPARE(msgs.prompts(), QStringList{gesperrt});
-        taste(Qt::Key_Up);
-        QCOMPARE(msgs.prompts(), (QStringList{gesperrt, gesperrt}));
+        {
+            qortest::EchteMeldungen meldungen;
+            qortest::tippe(g, QStringLiteral("Stillstand"));
+            taste(Qt::Key_Return, {}, QStringLiteral("\r"));
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.prompts, QStringList{gesagt});
+            QVERIFY(qortest::wiederAktiv(g));
+            taste(Qt::Key_Up);
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.prompts, (QStringList{gesagt, gesagt}));
+        }
+        QVERIFY(qortest::wiederAktiv(g));
         QCOMPARE(g->currentIndex(), w->model->index(1, 2));
         QCOMPARE(markierteZeilen(g), QList<int>{1});
         QCOMPARE(w->model->data(w->model->index(1, 2)).toString(), QStringLiteral("Stillstand"));
-        msgs.clear();
-        QVERIFY(!w->close());
-        QCOMPARE(msgs.prompts(), (QStringList{gesperrt, kMeldungZeitenNichtGeschrieben}));
-        QCOMPARE(msgs.shown().last().style, int(vbCritical));
+        {
+            qortest::EchteMeldungen meldungen;
+            QVERIFY(!w->close());
+            QVERIFY(qortest::warteAufRuhe());
+            QCOMPARE(meldungen.prompts, QStringList{gesagt});
+        }
         QVERIFY(w->isVisible());
-        halter.reset();
-        msgs.clear();
+        augenblick.reset();
+        qortest::EchteMeldungen meldungen;
         QVERIFY(w->close());
-        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(zeitenTabelle(fx), (QStringList{"05-07-Urlaub", "30-31-Stillstand"}));
     }
 };

@@ -130,9 +130,11 @@ MessageRecorder::MessageRecorder()
         if (!answers_.isEmpty()) return answers_.takeFirst();
         return int(vbOK);
     });
-    msg::setInputHandler([this](const QString& prompt, const QString&, const QString&) {
+    msg::setInputHandler([this](const QString& prompt, const QString&, const QString&) -> std::optional<QString> {
         inputPrompts_.append(prompt);
-        return inputs_.isEmpty() ? QString(QLatin1String("")) : inputs_.takeFirst();
+        const QString t = inputs_.isEmpty() ? QString() : inputs_.takeFirst();
+        if (t.isNull()) return std::nullopt;
+        return t;
     });
 }
 

@@ -53,7 +53,9 @@ public:
     ~MessageRecorder();
     // Answers in order; when the script runs out, OK/Yes-less default: 1 (OK).
     void answer(std::initializer_list<int> answers);
-    void answerInput(std::initializer_list<QString> texts);   // InputBox; "" = cancel
+    // InputBox: each text typed and confirmed ("" an empty box confirmed);
+    // a null QString(), and the end of the script, cancel.
+    void answerInput(std::initializer_list<QString> texts);
     const QList<Shown>& shown() const { return shown_; }
     QStringList prompts() const;
     QString last() const { return shown_.isEmpty() ? QString() : shown_.last().prompt; }
