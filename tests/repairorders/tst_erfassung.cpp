@@ -706,6 +706,50 @@ private slots:
         QCOMPARE(msgs.last(), QStringLiteral("Wollen Sie den IS-Auftrag jetzt ausdrucken?"));
         QVERIFY(fake->documents().isEmpty());
     }
+
+    // The sheet of an order without an Ident-Nr (NULL, stored so by
+    // another program) names no component: not a folder whose number is
+    // empty, nor its place. Where the recording window shows no order, its
+    // two print buttons are off.
+    void orderSheetOfNoComponent()
+    {
+        qortest::Fixture fx;
+        qortest::MessageRecorder msgs;
+        qortest::UseFakePrinter fake;
+        strRootWIRundgang = QStringLiteral("WI-Rundgang");
+        fx.addKopf(QStringLiteral("0000000010"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle"));
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [IdentNr] = '', [Lokalisierung] = 'Keller', "
+                                        "[Option1] = 'Runde 3' WHERE [FileIndex] = '0000000010'"));
+        addOrder(*fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00001"));
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [IdentNr] = NULL"));
+        QStringList gedruckt;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            for (const DruckSeite& s : p.DruckSeiten())
+                for (const DruckText& d : s.DruckTexte) gedruckt << d.Text;
+        });
+        bool ohneAuftrag = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            QCOMPARE(w.strAktName, QStringLiteral("A"));
+            QVERIFY(w.cmdDruck->isEnabled() && w.cmdDruckVorschau->isEnabled());
+            w.cmdDruckVorschau->click();
+            // No order done: the window shows none.
+            w.optZurueckgemeldet->setChecked(true);
+            QCOMPARE(w.DataErfassung().recordCount(), 0);
+            ohneAuftrag = !w.cmdDruck->isEnabled() && !w.cmdDruckVorschau->isEnabled();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        PrinterF::setPreviewRunner({});
+        QVERIFY(ohneAuftrag);
+        QVERIFY(!gedruckt.isEmpty());
+        for (const QString& t : gedruckt)
+            QVERIFY2(!t.contains(QLatin1String("Halle")) && !t.contains(QLatin1String("Keller")) &&
+                         !t.contains(QLatin1String("Runde 3")),
+                     qPrintable(t));
+        QVERIFY(gedruckt.contains(QStringLiteral("Ident-Nr:        -        Lokalisierung:        -        Laufweg: ")));
+        QCOMPARE(KomponenteZurIdentNr(QString()).Pfad, QString());
+        QCOMPARE(KomponenteZurIdentNr(QStringLiteral(" ")).Lokalisierung, QString());
+        QCOMPARE(msgs.count(), 0);
+    }
 };
 
 QTEST_MAIN(TestErfassung)
