@@ -58,15 +58,16 @@ QFuture<T> imHintergrund(std::function<T()> f)
 }
 
 // Why a slot's file is not shown, as the message says it: too large to be
-// drawn in time or memory (a metafile, "als Zeichnung") or read in memory
-// (a photo or bitmap, "als Bild"), or not read as a picture (with the
-// reason, when there is one: the reading helper is missing, took too long
-// or crashed).
-QString BildMeldung(const QString& name, const QString& grund, bool zuGross, const QString& als = QStringLiteral("Zeichnung"))
+// drawn in time or memory (a metafile) or read in memory (a photo or
+// bitmap, als Bild), or not read as a picture (with the reason, when there
+// is one: the reading helper is missing, took too long or crashed).
+QString BildMeldung(const QString& name, const QString& grund, bool zuGross, bool alsBild = false)
 {
     if (zuGross)
-        return QStringLiteral("Die Datei ") + name + QStringLiteral(" ist als ") + als +
-               QStringLiteral(" zu groß, um angezeigt zu werden (") + grund + QStringLiteral(")");
+        return QStringLiteral("Die Datei ") + name +
+               (alsBild ? QStringLiteral(" ist als Bild zu groß, um angezeigt zu werden (")
+                        : QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (")) +
+               grund + QStringLiteral(")");
     return QStringLiteral("Die Datei ") + name + QStringLiteral(" konnte nicht als Bild gelesen werden") +
            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
 }
@@ -286,8 +287,7 @@ bool frmBildanzeige::zeig()
     // to be read, is said without a window.
     const Rasterbild kopf = path.isEmpty() ? Rasterbild() : RasterbildPruefen(path);
     if (!kopf.gelesen) {
-        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, kopf.grund, kopf.zuGross,
-                                 QStringLiteral("Bild")));
+        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, kopf.grund, kopf.zuGross, true));
         return false;
     }
     imgBildanzeige->setWartend(QStringLiteral("Das Bild wird gelesen …"));
@@ -314,7 +314,7 @@ void frmBildanzeige::rasterLesen(const QString& path)
         QTimer::singleShot(0, this, [this, b] {
             if (unloaded_) return;
             hide();
-            nichtGezeigt(BildMeldung(fileName(), b.grund, b.zuGross, QStringLiteral("Bild")));
+            nichtGezeigt(BildMeldung(fileName(), b.grund, b.zuGross, true));
         });
     });
     watcher->setFuture(imHintergrund<Rasterbild>([path, bildschirm] { return RasterbildLesen(path, bildschirm); }));
