@@ -59,7 +59,7 @@ QFuture<T> imHintergrund(std::function<T()> f)
 
 // Why a slot's file is not shown, as the message says it: too large to be
 // drawn in time or memory (a metafile) or read in memory (a photo or
-// bitmap, als Bild), or not read as a picture (with the reason, when there
+// bitmap: alsBild), or not read as a picture (with the reason, when there
 // is one: the reading helper is missing, took too long or crashed).
 QString BildMeldung(const QString& name, const QString& grund, bool zuGross, bool alsBild = false)
 {
