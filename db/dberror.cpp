@@ -1,8 +1,11 @@
 #include "db/dberror.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <new>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 namespace db {
 
@@ -23,6 +26,7 @@ QString folge(Vorhaben vorhaben)
         return QStringLiteral("Die geänderten Optionen wurden zurückgenommen; es gelten wieder die bisherigen.");
     case Vorhaben::Exportieren: return QStringLiteral("Es wurde nichts exportiert.");
     case Vorhaben::Kopieren: return QStringLiteral("Es wurde nichts kopiert.");
+    case Vorhaben::Drucken: return QStringLiteral("Es wurde nichts gedruckt.");
     }
     return QStringLiteral("Es wurde nichts gespeichert; was Sie eingegeben haben, bleibt erhalten.");
 }
@@ -119,6 +123,15 @@ int storageError(int sqliteCode)
     case SQLITE_IOERR: return 3043;
     default: return 0;
     }
+}
+
+int fileStorageError(int err, const QString& path)
+{
+    if (err == ENOSPC || err == EDQUOT) return 3026;
+    if (err == EIO) return 3043;
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &s) == 0 && s.f_bavail == 0) return 3026;
+    return 0;
 }
 
 bool isStaleRecord(int number)

@@ -73,6 +73,7 @@ enum class Vorhaben {
     Optionen,      // options applied and taken back: the old ones hold
     Exportieren,   // nothing exported
     Kopieren,      // nothing copied
+    Drucken,       // a print to a file: nothing printed, no file left
 };
 
 // What became of the user's work when a command met a failure, in the
@@ -90,6 +91,11 @@ QString errorDescription(int number, const QString& arg = QString(), Vorhaben vo
 // The storage failure behind an SQLite result code: errLocked, 3026 or
 // 3043; 0 for any other code.
 int storageError(int sqliteCode);
+// The storage failure behind a failed write of a file (err: the system's
+// error number of the write, path: the file): 3026 the disk is full, 3043
+// the disk fails; 0 for any other cause. A disk without a free block is
+// full whatever the write reported.
+int fileStorageError(int err, const QString& path);
 // Whether an error is no fault of the program but of the moment: another
 // program holds the database (3260, 3045), the disk is full (3026) or fails
 // (3043), or another program deleted (3167) or changed (3197) the row a

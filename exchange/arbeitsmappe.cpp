@@ -6,7 +6,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/docopener.h"
@@ -105,20 +104,6 @@ bool schreibfehler(int code)
     }
 }
 
-// The storage failure behind a failed write of the workbook (err: the
-// system's error number of the write): 3026 the disk is full, 3043 the
-// disk fails; 0 for any other cause. A disk without a free block is full
-// whatever the write reported.
-int speicherfehler(int err, const QString& datei)
-{
-    if (err == ENOSPC || err == EDQUOT) return 3026;
-    if (err == EIO) return 3043;
-    struct statvfs s {};
-    if (::statvfs(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(), &s) == 0 && s.f_bavail == 0)
-        return 3026;
-    return 0;
-}
-
 }  // namespace
 
 Arbeitsmappe::Arbeitsmappe(const QString& ziel, const QString& blatt)
@@ -163,7 +148,7 @@ void Arbeitsmappe::fehler(int code)
     // workbook's file.
     const int err = errno;
     if (schreibfehler(code))
-        if (const int speicher = speicherfehler(err, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
+        if (const int speicher = db::fileStorageError(err, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
     throw db::DbError(db::errGeneral,
                       QStringLiteral("Die Arbeitsmappe '%1' konnte nicht geschrieben werden: %2").arg(ziel_, grund(code)));
 }
@@ -205,7 +190,7 @@ void Arbeitsmappe::fertig()
     // never replaced.
     const QByteArray from = QFile::encodeName(d_->temp), to = QFile::encodeName(ziel_);
     if (::link(from.constData(), to.constData()) != 0) {
-        if (const int speicher = speicherfehler(errno, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
+        if (const int speicher = db::fileStorageError(errno, ziel_)) db::raise(speicher, QFileInfo(ziel_).fileName());
         if (QFileInfo::exists(ziel_))
             throw db::DbError(db::errDatabaseExists, QStringLiteral("Die Datei '%1' existiert bereits.").arg(ziel_));
         throw db::DbError(db::errGeneral, QStringLiteral("Die Arbeitsmappe '%1' konnte nicht geschrieben werden: %2")

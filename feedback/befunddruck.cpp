@@ -66,15 +66,15 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     const QString bem = DataCurr.text(QStringLiteral("Bemerkung"));
     const QString bemText = bem.size() > 1 ? QLatin1Char('\'') + bem + QLatin1Char('\'') : QString();
 
-    // Every value ends a blank before the next column and stands under its
-    // head, never left of it: one wider than its column (the widest figures
-    // a field holds) moves what follows it right. The material code is read
-    // whole: wrapped in its column onto the lines below, the row growing,
-    // and broken after its hyphens, each part whole: a part wider than the
-    // column takes the room of the quantity's column where the quantity
-    // leaves it; a part wider than that (a long code without hyphens) is
-    // broken where the column ends, so that quantity, time and the two
-    // codes stay under their heads.
+    // Every value stands under its head, never left of it, and ends a blank
+    // before the next column: one wider than its column (the widest value
+    // a field holds, a text another program stored in a field of figures)
+    // goes on on the lines below, within its column, the row growing; a
+    // number stays whole there. The material code is read whole: wrapped in
+    // its column and broken after its hyphens, each part whole: a part
+    // wider than the column takes the room of the quantity's column where
+    // the quantity leaves it; a part wider than that (a long code without
+    // hyphens) is broken where the column ends.
     using print::Spaltenwert;
     const double c3 = P.XPos_Rueckmeldung_Spalte3(), c4 = P.XPos_Rueckmeldung_Spalte4(),
                  c5 = P.XPos_Rueckmeldung_Spalte5(), c6 = P.XPos_Rueckmeldung_Spalte6(),
@@ -88,10 +88,10 @@ int Print_Rueckmeldung_BefundZeile(PrinterF& P, db::Recordset& DataCurr, int Zei
     werte << Spaltenwert::fest(feld("Intervall"), c2, c3);
     const int codeWert = int(werte.size());
     werte << Spaltenwert::code(feld("Materialcode"), c3, c4);
-    if (!menge.isEmpty()) werte << Spaltenwert::fest(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
+    if (!menge.isEmpty()) werte << Spaltenwert::inSpalte(QStringLiteral("  ") + print::GespeicherteZahl(menge), c4, c5);
     // The two codes of one letter wrap where another program stored more.
-    werte << Spaltenwert::fest(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::code(feld("Befund"), c6, c7)
-          << Spaltenwert::code(feld("Verbal"), c7, P.ScaleWidth());
+    werte << Spaltenwert::inSpalte(print::GespeicherteZahl(zeit), c5, c6) << Spaltenwert::inSpalte(feld("Befund"), c6, c7)
+          << Spaltenwert::inSpalte(feld("Verbal"), c7, P.ScaleWidth());
     const QVector<print::Druckstueck> stuecke = P.SpaltenSetzenMitCode(werte, codeWert, P.ScaleWidth(), 0, true);
 
     // All measured together: nothing of the row is printed unless the text,

@@ -21,10 +21,11 @@ void Print_Rueckmeldung_Kopf(PrinterF& P, int intSeite, const QString& txtWoche,
 
 // One finding from the current row of DataCurr at page line Zeile: the
 // order text in the text column, the remark in quotes below it with
-// "Hinweis:", and the codes on the first line, each under its head (never
-// left of it); the material code broken after its hyphens, its parts whole
-// where its column and the room the quantity leaves hold them, else broken
-// where the column ends: nothing after it leaves its head. Text and remark are measured
+// "Hinweis:", and the values from the first line on, each under its head
+// (never left of it, and within its column, wrapped where it is wider);
+// the material code broken after its hyphens, its parts whole where its
+// column and the room the quantity leaves hold them, else broken where the
+// column ends: nothing after it leaves its head. Text and remark are measured
 // together before anything is printed: when they do not fit above the
 // footer zone nothing is printed, the row stays current and 0 is returned.
 // An empty text still gives one line with the codes. With `abschneiden` (a

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QPromise>
@@ -21,6 +20,7 @@
 #include "core/settings.h"
 #include "core/twips.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/rasterbild.h"
 #include "mainwindow/wmfbild.h"
 
 using namespace mainwindow;
@@ -58,12 +58,15 @@ QFuture<T> imHintergrund(std::function<T()> f)
 }
 
 // Why a slot's file is not shown, as the message says it: too large to be
-// drawn in time or memory, or not read as a picture (with the reason, when
-// there is one: the reading helper is missing, took too long or crashed).
-QString BildMeldung(const QString& name, const QString& grund, bool zuGross)
+// drawn in time or memory (a metafile) or read in memory (a photo or
+// bitmap: alsBild), or not read as a picture (with the reason, when there
+// is one: the reading helper is missing, took too long or crashed).
+QString BildMeldung(const QString& name, const QString& grund, bool zuGross, bool alsBild = false)
 {
     if (zuGross)
-        return QStringLiteral("Die Datei ") + name + QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (") +
+        return QStringLiteral("Die Datei ") + name +
+               (alsBild ? QStringLiteral(" ist als Bild zu groß, um angezeigt zu werden (")
+                        : QStringLiteral(" ist als Zeichnung zu groß, um angezeigt zu werden (")) +
                grund + QStringLiteral(")");
     return QStringLiteral("Die Datei ") + name + QStringLiteral(" konnte nicht als Bild gelesen werden") +
            (grund.isEmpty() ? QString() : QStringLiteral(": ") + grund);
@@ -126,10 +129,11 @@ void BildBox::setImage(const QImage& image)
     image_ = image;
 }
 
-void BildBox::setWartend()
+void BildBox::setWartend(const QString& text)
 {
     clear();
     wartet_ = true;
+    wartetext_ = text;
     setCursor(Qt::BusyCursor);
 }
 
@@ -181,7 +185,7 @@ void BildBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), svg_.isEmpty() && !wartet_ ? palette().window() : QBrush(Qt::white));
     if (wartet_) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Die Zeichnung wird aufgebaut …"));
+        p.drawText(rect(), Qt::AlignCenter, wartetext_);
     } else if (!image_.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), image_);
@@ -274,27 +278,46 @@ bool frmBildanzeige::zeig()
     const QString name = fileName();
     const QString path = PictureFile(name);
     if (!path.isEmpty() && intBildTypLokal % 10 == 3) {
-        imgBildanzeige->setWartend();
+        imgBildanzeige->setWartend(QStringLiteral("Die Zeichnung wird aufgebaut …"));
         metafileZeichnen(path, kZeichnenMs);
         show();
         return true;
     }
-    bool loaded = false;
-    if (!path.isEmpty()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            imgBildanzeige->setImage(image);
-            loaded = true;
-        }
-    }
-    if (!loaded) {
-        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, QString(), false));
+    // The header at once: a file that names no picture, or one too large
+    // to be read, is said without a window.
+    const Rasterbild kopf = path.isEmpty() ? Rasterbild() : RasterbildPruefen(path);
+    if (!kopf.gelesen) {
+        nichtGezeigt(BildMeldung(name.isEmpty() ? PictureStem(slot()) : name, kopf.grund, kopf.zuGross, true));
         return false;
     }
+    imgBildanzeige->setWartend(QStringLiteral("Das Bild wird gelesen …"));
+    rasterLesen(path);
     show();
     return true;
+}
+
+void frmBildanzeige::rasterLesen(const QString& path)
+{
+    // As large as the largest screen shows it: the window may be maximised there.
+    const QSize bildschirm = GroessterBildschirm();
+    auto* watcher = new QFutureWatcher<Rasterbild>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const Rasterbild b = watcher->result();
+        if (unloaded_) return;
+        if (!b.bild.isNull()) {
+            imgBildanzeige->setImage(b.bild);
+            return;
+        }
+        // The message waits in its own event loop, which the watcher's
+        // signal is not kept in.
+        QTimer::singleShot(0, this, [this, b] {
+            if (unloaded_) return;
+            hide();
+            nichtGezeigt(BildMeldung(fileName(), b.grund, b.zuGross, true));
+        });
+    });
+    watcher->setFuture(imHintergrund<Rasterbild>([path, bildschirm] { return RasterbildLesen(path, bildschirm); }));
 }
 
 void frmBildanzeige::metafileZeichnen(const QString& path, int zeitMs)

@@ -1,7 +1,8 @@
 // The picture windows: nine slots, each showing the file "QOR_B0n" (".JPG",
 // ".BMP" or ".WMF", looked for in that order in the current directory) in a
 // modeless window of its own, stretched to the window. A window keeps its
-// position and size per user and slot.
+// position and size per user and slot. Pictures are read, and drawings
+// made, away from the window's thread.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +16,7 @@ class QFutureWatcher;
 
 namespace mainwindow {
 struct Metafilebild;
+struct Rasterbild;
 struct Zeichnung;
 }
 
@@ -29,8 +31,8 @@ public:
     ~BildBox() override;
     void clear();
     void setImage(const QImage& image);
-    // The box waits for a drawing.
-    void setWartend();
+    // The box waits for its picture, saying so with the text.
+    void setWartend(const QString& text);
     bool wartet() const { return wartet_; }
     // A metafile's drawing, with its SVG text for drawing it again for
     // another size within zeitMs.
@@ -60,6 +62,7 @@ private:
     QByteArray svg_;
     int zeitMs_ = 0;
     bool wartet_ = false;
+    QString wartetext_;
     // A new size is drawn once the box has kept it for a moment.
     QTimer neuZeichnenTakt_;
     QFutureWatcher<mainwindow::Zeichnung>* zeichnet_ = nullptr;
@@ -80,12 +83,14 @@ public:
     BildBox* imgBildanzeige = nullptr;
 
     // Loads the slot's picture and shows the window modeless, without owner.
-    // A file that cannot be read as a picture is reported (naming the file),
-    // and the window closes without being shown: the result is then false.
-    // A metafile is drawn away from the window's thread: the window shows
-    // at once, waiting, and is closed again with the report when the
-    // drawing fails. A drawing not done in its time is offered a longer
-    // one: the user is asked whether to wait.
+    // A file whose header names no picture, or a picture too large to be
+    // read (the message says how large it may be), is reported (naming the
+    // file), and the window closes without being shown: the result is then
+    // false. A photo or bitmap is read away from the window's thread, at
+    // the size the largest screen shows; a metafile is drawn there: the
+    // window shows at once, waiting, and is closed again with the report
+    // when the reading or drawing fails. A drawing not done in its time is
+    // offered a longer one: the user is asked whether to wait.
     bool zeig();
 
     int slot() const { return intBildTypLokal / 10; }
@@ -106,6 +111,8 @@ private:
     // reading helper's processor time.
     void metafileZeichnen(const QString& path, int zeitMs);
     void metafileDa(const mainwindow::Metafilebild& m, const QString& path);
+    // Reads a photo or bitmap for the box, away from the window's thread.
+    void rasterLesen(const QString& path);
     // Reports the file as not shown (no message when empty); the slot
     // stays closed, nothing of the window is stored.
     void nichtGezeigt(const QString& meldung);

@@ -68,6 +68,7 @@ struct Spaltenwert {
     bool umbrechen = false;       // a text wraps onto the lines below instead of being cut
     bool rechtsbuendig = false;   // a text ends a blank before xEnde
     bool nieLinks = false;        // a wrapped text that never begins left of x (its column's head)
+    bool nieBreiter = false;      // a wrapped text that never passes its column: it keeps no more room than it
     double luecke = 0;            // room kept before the value beyond the blank every value keeps
 
     // A text that is read whole, wrapped in its column and never cut.
@@ -89,6 +90,15 @@ struct Spaltenwert {
     {
         Spaltenwert w = umbrochen(text, x, xEnde);
         w.nieLinks = true;
+        return w;
+    }
+    // A value that keeps under its head whatever it holds: wrapped within
+    // its column, never left of x, never past a blank before xEnde; a
+    // number wider than its column goes on on the lines below, whole.
+    static Spaltenwert inSpalte(const QString& text, double x, double xEnde)
+    {
+        Spaltenwert w = code(text, x, xEnde);
+        w.nieBreiter = true;
         return w;
     }
 };

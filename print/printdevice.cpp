@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -10,8 +9,12 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 #include "core/dateiordner.h"
 #include "db/dberror.h"
@@ -111,6 +114,88 @@ void setPdfFileChooser(PdfFileChooser chooser)
     g_chooser = std::move(chooser);
 }
 
+// The PDF file of a job as the writer fills it: written beside the chosen
+// name under a name of its own (QSaveFile) and put in its place only when
+// it is whole. A write the disk refuses, wholly or in part, is kept with
+// the disk's answer; from then on the file takes nothing more, and the job
+// fails where it next asks: at a new page, or at its end.
+class QtPrinterDevice::PdfDatei : public QIODevice {
+public:
+    explicit PdfDatei(const QString& name) : datei_(name) {}
+
+    // Opens the file beside the name; false when it cannot be made (the
+    // failure is kept).
+    bool oeffnen()
+    {
+        errno = 0;
+        if (!datei_.open(QIODevice::WriteOnly)) {
+            merken(errno, false);
+            return false;
+        }
+        return open(QIODevice::WriteOnly);
+    }
+
+    // Throws the failure of the disk kept, if any.
+    void pruefen() const
+    {
+        if (nummer_ != 0) throw db::DbError(nummer_, beschreibung_);
+    }
+
+    // Everything written to the disk and the file put in its place; throws
+    // when the disk refused any of it (the file is then dropped).
+    void fertig()
+    {
+        errno = 0;
+        if (nummer_ == 0 && !datei_.flush()) merken(errno, true);
+        if (nummer_ == 0 && ::fsync(datei_.handle()) != 0) merken(errno, true);
+        pruefen();
+        errno = 0;
+        if (!datei_.commit()) {
+            // The disk took the file, but it could not be put in its place.
+            merken(errno, false);
+            pruefen();
+            throw db::DbError(db::errGeneral, QStringLiteral("Die Druckdatei '%1' konnte nicht an ihren Platz gelegt werden: %2")
+                                                  .arg(datei_.fileName(), datei_.errorString()));
+        }
+        close();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* daten, qint64 laenge) override
+    {
+        if (nummer_ != 0) return -1;
+        for (qint64 geschrieben = 0; geschrieben < laenge;) {
+            errno = 0;
+            const qint64 n = datei_.write(daten + geschrieben, laenge - geschrieben);
+            if (n <= 0) {
+                merken(errno, true);
+                return -1;
+            }
+            geschrieben += n;
+        }
+        return laenge;
+    }
+
+private:
+    // The first failure of the disk: full (the file system's "no space", or
+    // no free block left), else, for a write, failing; said with the file's
+    // name. A file that cannot be made or put in place for another cause
+    // (no right to the folder) is no failure of the disk.
+    void merken(int err, bool schreiben)
+    {
+        if (nummer_ != 0) return;
+        nummer_ = datei_.error() == QFileDevice::ResourceError ? 3026 : db::fileStorageError(err, datei_.fileName());
+        if (nummer_ == 0 && schreiben) nummer_ = 3043;
+        if (nummer_ != 0) beschreibung_ = db::errorDescription(nummer_, datei_.fileName(), db::Vorhaben::Drucken);
+    }
+
+    // Dropped unless it was put in its place: nothing of it is left.
+    QSaveFile datei_;
+    int nummer_ = 0;
+    QString beschreibung_;
+};
+
 QtPrinterDevice::QtPrinterDevice(bool forcePdf) : forcePdf_(forcePdf), font_(druckschrift())
 {
     // Unhinted outlines: the widths measured are the widths printed.
@@ -144,11 +229,20 @@ void QtPrinterDevice::probe()
 void QtPrinterDevice::killDoc()
 {
     if (!painter_) return;
-    const QString file = pdf_ ? printer_->outputFileName() : QString();
+    if (pdfWriter_) {
+        pdfVerwerfen();
+        return;
+    }
     printer_->abort();
     painter_.reset();
-    if (!file.isEmpty()) QFile::remove(file);
-    printer_->setOutputFileName(QString());
+}
+
+void QtPrinterDevice::pdfVerwerfen()
+{
+    if (painter_ && painter_->isActive()) painter_->end();
+    painter_.reset();
+    pdfWriter_.reset();
+    pdfDatei_.reset();
 }
 
 void QtPrinterDevice::setup(bool landscape, int pointSize)
@@ -233,23 +327,34 @@ double QtPrinterDevice::marginTop() const
     return printer_->pageLayout().paintRect(QPageLayout::Inch).top() * kTwipsPerInch;
 }
 
-QString QtPrinterDevice::outputFileName() const
-{
-    return printer_->outputFileName();
-}
-
 void QtPrinterDevice::beginDocument()
 {
     if (painter_) return;
+    QPaintDevice* ziel = printer_.get();
     if (pdf_) {
         const QString name = askPdfFileName();
         if (name.isEmpty()) throw PrintCancelled{};
-        printer_->setOutputFileName(name);
+        auto datei = std::make_unique<PdfDatei>(name);
+        if (!datei->oeffnen()) {
+            // A disk that has no room for a new file says so; any other
+            // refusal is the printer's.
+            datei->pruefen();
+            raisePrinterError(errPrinter);
+        }
+        // The writer paints the pages as the printer measures them.
+        auto writer = std::make_unique<QPdfWriter>(datei.get());
+        writer->setResolution(printer_->resolution());
+        writer->setPageLayout(printer_->pageLayout());
+        writer->setTitle(QStringLiteral("QOR"));
+        writer->setCreator(printer_->creator());
+        pdfDatei_ = std::move(datei);
+        pdfWriter_ = std::move(writer);
+        ziel = pdfWriter_.get();
     }
     printer_->setDocName(QStringLiteral("QOR"));
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get())) {
-        printer_->setOutputFileName(QString());
+    if (!painter->begin(ziel)) {
+        pdfVerwerfen();
         raisePrinterError(errPrinter);
     }
     const double s = printer_->resolution() / kTwipsPerInch;
@@ -275,6 +380,12 @@ void QtPrinterDevice::print(double x, double y, const QString& text)
 void QtPrinterDevice::newPage()
 {
     beginDocument();
+    if (pdfWriter_) {
+        // A disk that refused the pages so far ends the job here.
+        pdfDatei_->pruefen();
+        if (!pdfWriter_->newPage()) raisePrinterError(errPrinter);
+        return;
+    }
     if (!printer_->newPage()) raisePrinterError(errPrinter);
 }
 
@@ -283,7 +394,14 @@ void QtPrinterDevice::endDoc()
     if (!painter_) return;
     const bool ok = painter_->end();
     painter_.reset();
-    printer_->setOutputFileName(QString());
+    if (pdfWriter_) {
+        // The writer has written the document's end into the file.
+        pdfWriter_.reset();
+        std::unique_ptr<PdfDatei> datei = std::move(pdfDatei_);
+        if (!ok) raisePrinterError(errPrinter);
+        datei->fertig();
+        return;
+    }
     if (!ok) raisePrinterError(errPrinter);
 }
 

@@ -4,7 +4,10 @@
 //
 // QtPrinterDevice prints through Qt PrintSupport. When no printer is
 // installed, a job goes to a PDF file that the user names when the first
-// page is about to be printed.
+// page is about to be printed. The file is written beside that name and put
+// in its place only when it is whole: a job that fails (a full disk says
+// 3026, a failing one 3043, naming the file) leaves no file, and an older
+// file of that name as it was.
 #pragma once
 
 #include <QFont>
@@ -14,6 +17,7 @@
 
 class QFontMetricsF;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace print {
@@ -128,20 +132,26 @@ public:
     bool documentOpen() const override { return painter_ != nullptr; }
 
     bool printsToPdf() const { return pdf_; }
-    QString outputFileName() const;
 
 private:
+    class PdfDatei;
     void makePrinter();
     void beginDocument();
     void applyFont();
     const QFontMetricsF& metrics() const;
+    // Drops the PDF file of the job (nothing of it is left) and its writer.
+    void pdfVerwerfen();
 
     bool forcePdf_;
     bool pdf_ = true;
     bool landscape_ = false;
     int pointSize_ = 8;
     QFont font_;
+    // The printer measures, and prints where one is installed; a PDF job
+    // is painted by the writer into its file.
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PdfDatei> pdfDatei_;
+    std::unique_ptr<QPdfWriter> pdfWriter_;
     std::unique_ptr<QPainter> painter_;
     mutable std::unique_ptr<QFontMetricsF> metrics_;
 };

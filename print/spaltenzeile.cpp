@@ -101,6 +101,8 @@ QVector<Druckstueck> PrinterF::SpaltenSetzen(const QVector<Spaltenwert>& werte)
         e.wunsch = s.rechtsbuendig ? std::max(s.x, s.xEnde - blank - e.breite) : s.x + e.vorlauf;
         if (s.art != Spaltenwert::Text)
             e.minBreite = e.breite;
+        else if (s.umbrechen && s.nieBreiter)
+            e.minBreite = std::min(e.breite, std::max(1.0, s.xEnde - blank - s.x));
         else if (s.umbrechen)
             e.minBreite = wenigstens(e);
         else

@@ -59,6 +59,37 @@ qsizetype longestFit(const QString& rest, double width, const TextMeasure& measu
     return lo;
 }
 
+// A part wider than the line, cut at the edge after n characters of the
+// line: the rest of the part (up to and with its hyphen, or to its
+// separator or the end) goes on on the lines below, each as much as fits.
+// Where its last piece would keep fewer than three characters, the lines
+// before it each give some of their end to the next, so that every piece
+// keeps three. Returns the characters of the first line.
+qsizetype schnittImTeil(const QString& rest, qsizetype n, double width, const QString& separator,
+                        const TextMeasure& measure)
+{
+    const qsizetype ende = n + teilLaenge(rest, n, separator);
+    QList<qsizetype> stuecke{n};
+    for (qsizetype von = n; von < ende;) {
+        const QString r = rest.mid(von, ende - von);
+        const qsizetype k = measure(r) <= width ? r.size() : std::max<qsizetype>(1, longestFit(r, width, measure));
+        stuecke << k;
+        von += k;
+    }
+    qsizetype bis = ende;   // where the piece looked at ends
+    for (qsizetype i = stuecke.size() - 1; i > 0; --i) {
+        const qsizetype fehlt = kMindestStueck - stuecke[i];
+        const qsizetype von = bis - stuecke[i];
+        bis = von;
+        if (fehlt <= 0) continue;
+        if (measure(rest.mid(von - fehlt, stuecke[i] + fehlt)) > width) break;
+        stuecke[i - 1] -= fehlt;
+        stuecke[i] += fehlt;
+        bis -= fehlt;
+    }
+    return stuecke.first() >= kMindestStueck ? stuecke.first() : n;
+}
+
 }  // namespace
 
 QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure)
@@ -91,23 +122,19 @@ QStringList breakParagraph(const QString& paragraph, double width, const QString
         }
         if (!getrennt && n < rest.size()) {
             // A word wider than the line (a code of hyphenated parts, a long
-            // compound) breaks after its last hyphen on the line, when the
-            // part that would be cut at the edge then stands whole on the
-            // next line.
+            // compound) breaks after its last hyphen on the line: a word is
+            // cut inside a part only where that part is wider than the line.
             const qsizetype j = rest.left(n).lastIndexOf(kBindestrich);
-            if (j + 1 >= kMindestStueck && j + 1 < n && measure(rest.mid(j + 1, teilLaenge(rest, j + 1, separator))) <= width) {
+            if (j + 1 >= kMindestStueck && j + 1 < n) {
                 n = j + 1;
                 getrennt = true;
             }
         }
         if (!getrennt && n < rest.size() && !rest.left(n).endsWith(separator, Qt::CaseInsensitive) &&
             !rest.left(n).endsWith(kBindestrich)) {
-            // A word cut at the edge: its last piece keeps a few characters,
-            // taken from the end of this line, rather than stand alone as one
-            // or two characters.
-            const qsizetype ende = separator.isEmpty() ? -1 : rest.indexOf(separator, n, Qt::CaseInsensitive);
-            const qsizetype stueck = (ende < 0 ? rest.size() : ende) - n;
-            if (stueck < kMindestStueck && n - (kMindestStueck - stueck) >= kMindestStueck) n -= kMindestStueck - stueck;
+            // A part cut at the edge: no piece of it stands alone as one or
+            // two characters.
+            n = schnittImTeil(rest, n, width, separator, measure);
         }
         lines << rest.left(n);
         s += n;

@@ -22,10 +22,11 @@ QStringList splitParagraphs(const QString& text);
 // line earlier so that three go together. A blank separator right after the
 // piece ends the line too: it takes no room on paper. A word wider than the
 // box that holds hyphens breaks after the last hyphen on the line where the
-// part behind it then stands whole on the next line and the line keeps three
-// characters at least: a code of hyphenated parts keeps every part that fits
-// the box whole. A box too narrow for a single character takes one character
-// a line.
+// line keeps three characters at least: a code of hyphenated parts is cut
+// inside a part only where that part is wider than the box, and its last
+// piece (up to its hyphen) keeps three characters, so that the part after
+// it begins a line of its own. A box too narrow for a single character
+// takes one character a line.
 QStringList breakParagraph(const QString& paragraph, double width, const QString& separator, const TextMeasure& measure);
 
 // The width of the widest piece that breakParagraph keeps whole where the

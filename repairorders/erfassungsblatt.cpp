@@ -17,9 +17,12 @@ namespace erfassung {
 KomponentenAngaben KomponenteZurIdentNr(const QString& identNr)
 {
     KomponentenAngaben k;
+    // An order without a number (none shown, or NULL stored) belongs to no
+    // component; only components carry a number, never a folder.
+    if (identNr.trimmed().isEmpty()) return k;
     auto d = db::Database::program();
     const auto zeilen = d->query(QStringLiteral("SELECT [Text],[Lokalisierung],[Option1],[FileAbove] FROM [ProtokollKopf] "
-                                                "WHERE [IdentNr] = ? ORDER BY [FileIndex] LIMIT 1"),
+                                                "WHERE [IdentNr] = ? AND [FileTyp] = 'F' ORDER BY [FileIndex] LIMIT 1"),
                                  {identNr});
     if (zeilen.isEmpty()) return k;
     const QVariantList& z = zeilen.first();

@@ -30,7 +30,8 @@ inline const QString kTitelErfassung = QStringLiteral("I N S T A N D S E T Z U N
 inline const QString kTitelEinzel = QStringLiteral("I N S T A N D S E T Z U N G E N  (allgemeine Erfassung)");
 
 // The tree path of the component that carries the number ("WI-Rundgang\...\Name");
-// "" when no component carries it. Also returns its location and route.
+// "" when no component carries it (an empty number: none). Also returns its
+// location and route.
 struct KomponentenAngaben {
     QString Pfad;
     QString Lokalisierung;

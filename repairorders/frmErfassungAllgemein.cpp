@@ -516,9 +516,9 @@ void frmErfassungAllgemein::ShowErfassung()
     const bool aufAuftrag = folge_.isOpen() && folge_.hasCurrent();
     if (aufAuftrag) F->showFields(folge_.zeile());
     // No order shown (none left, or the order refused is gone): nothing to
-    // type and nothing to take over.
+    // type, nothing to take over and no sheet to print.
     F->eingabeFrei(aufAuftrag);
-    cmdUebernehmen->setEnabled(aufAuftrag);
+    for (QPushButton* b : {cmdUebernehmen, cmdDruck, cmdDruckVorschau}) b->setEnabled(aufAuftrag);
     setzeSchluesselBoxen();
     F->merkeStand();
 }

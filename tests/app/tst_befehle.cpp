@@ -54,9 +54,11 @@
 // the focus back to the command's window when its message closes.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -73,7 +75,9 @@
 #include "tests/support/pruefsumme.h"
 #include "tests/support/schreibfehler.h"
 #include "tests/support/fakeprinter.h"
+#include "tests/support/kleineplatte.h"
 #include "print/PrinterF.h"
+#include "print/printdevice.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/warten.h"
 
@@ -504,7 +508,104 @@ private slots:
         l->laufen([&] { zweiLesungen(*l, fx, drucker); });
     }
 
+    // Every print of the table of reads onto a disk that is full, or
+    // becomes full while the file is written (in its first blocks, at its
+    // end): one message naming the file, nothing left of the file and an
+    // older file of that name as it was, the window as before; with room
+    // again the same print writes the whole file. A preview is printed by
+    // its "Drucken", all its pages.
+    void druckAufVollerPlatte_data()
+    {
+        QTest::addColumn<int>("nr");
+        const QList<befehle::LesungFall> alle = befehle::alleLesungen();
+        for (int i = 0; i < alle.size(); ++i)
+            if (imTeil(i) && alle.at(i).neu()->druckt()) QTest::newRow(qPrintable(alle.at(i).name)) << i;
+    }
+
+    void druckAufVollerPlatte()
+    {
+        if (!QTest::currentDataTag()) QSKIP("Keine Drucke in diesem Teil");
+        QFETCH(int, nr);
+        std::unique_ptr<befehle::Lesung> l = befehle::alleLesungen().at(nr).neu();
+        qortest::Fixture fx(l->inhalt());
+        qortest::UseFakePrinter drucker;
+        const Aufraeumen<befehle::Lesung> aufraeumen{l.get()};
+        l->vorbereiten(fx);
+        if (QTest::currentTestFailed()) return;
+        l->laufen([&] { aufVollerPlatte(*l); });
+    }
+
 private:
+    static QByteArray dateiinhalt(const QString& datei)
+    {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The print of a read, as the user meets a disk with `frei` bytes left
+    // (none: -1): the messages that were no question.
+    static QStringList drucken(befehle::Lesung& l, const QString& ordner, qint64 frei)
+    {
+        qortest::EchteMeldungen meldungen;
+        meldungen.antworte(l.antworten(false));
+        std::optional<qortest::KleinePlatte> platte;
+        if (frei >= 0) platte.emplace(ordner, frei);
+        const Aktiv vorher;
+        l.ausfuehren();
+        if (QTest::currentTestFailed()) return {};
+        [&] {
+            QVERIFY(keinFensterOffen(l));
+            QVERIFY(qortest::warteAufRuhe());
+            QVERIFY(keinFensterOffen(l));
+            QVERIFY2(zurueckImFenster(vorher), "das Fenster wurde nach der Meldung nicht wieder aktiv");
+            if (platte) QVERIFY(platte->getroffen());
+        }();
+        return meldungen.meldungen();
+    }
+
+    void aufVollerPlatte(befehle::Lesung& l)
+    {
+        QTemporaryDir platte;
+        const QString datei = QDir(platte.path()).filePath(QStringLiteral("Druck.pdf"));
+        print::setPdfFileChooser([datei] { return datei; });
+        std::unique_ptr<print::PrintDevice> vorher = PrinterF::instance().setPrinterDevice(std::make_unique<print::QtPrinterDevice>(true));
+        PrinterF::setPreviewRunner([](PrinterF& p) {
+            p.txtSeiteVon->setText(QStringLiteral("1"));
+            p.txtSeiteBis->setText(QString::number(p.DruckSeiten().size()));
+            p.cmdDruckenVonBis_Click();
+        });
+        const auto zurueck = qScopeGuard([&] {
+            PrinterF::setPreviewRunner({});
+            print::setPdfFileChooser({});
+            PrinterF::instance().setPrinterDevice(std::move(vorher));
+        });
+        const auto dateien = [&] { return QDir(platte.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        // With room: the whole file.
+        QCOMPARE(drucken(l, platte.path(), -1), QStringList());
+        if (QTest::currentTestFailed()) return;
+        const QByteArray ganz = dateiinhalt(datei);
+        QVERIFY2(ganz.startsWith("%PDF-") && ganz.trimmed().endsWith("%%EOF"), qPrintable(QString::number(ganz.size())));
+        const QString meldung = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für 'Druck.pdf'. Es wurde nichts "
+                                               "gedruckt. Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie es dann "
+                                               "noch einmal (Fehler 3026).");
+        const QList<std::pair<qint64, bool>> faelle{{0, false}, {4096, true}, {ganz.size() - 200, false}, {ganz.size() - 1, true}};
+        for (const auto& [frei, alteDatei] : faelle) {
+            if (!alteDatei) QVERIFY(QFile::remove(datei));
+            const QByteArray alt = dateiinhalt(datei);
+            const QStringList fenster = l.fensterstand();
+            QCOMPARE(drucken(l, platte.path(), frei), QStringList{meldung});
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(l.fensterstand(), fenster);
+            QCOMPARE(dateien(), alteDatei ? QStringList{QStringLiteral("Druck.pdf")} : QStringList());
+            if (alteDatei) QCOMPARE(dateiinhalt(datei), alt);
+            // With room again.
+            QCOMPARE(drucken(l, platte.path(), -1), QStringList());
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(dateien(), QStringList{QStringLiteral("Druck.pdf")});
+            QVERIFY(dateiinhalt(datei).trimmed().endsWith("%%EOF"));
+        }
+    }
+
     // The own change made in its window; then the user clicks back into the
     // command's window, where the focus was.
     // The window the command is given in, as the user left it for the own

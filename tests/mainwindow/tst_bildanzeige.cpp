@@ -1,9 +1,12 @@
 // The picture windows: which file a slot shows, one window per slot, the
 // stored position and size per user and slot, metafiles drawn through
 // libwmf, and files that cannot be read.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 #include <QScreen>
 #include <QPointer>
 #include <QSvgRenderer>
@@ -17,6 +20,7 @@
 #include "core/settings.h"
 #include "mainwindow/frmBildanzeige.h"
 #include "mainwindow/mainrules.h"
+#include "mainwindow/rasterbild.h"
 #include "mainwindow/wmfbild.h"
 #include "tests/support/eingabe.h"
 #include "tests/support/testsupport.h"
@@ -113,6 +117,42 @@ QString setting(int slot, const QString& key)
     return GetSetting(frmBildanzeige::settingsSection(slot), key, QStringLiteral("<none>"));
 }
 
+// The header of a bitmap (24 bits a pixel, or fewer with a colour table of
+// `farben` colours) that claims the size given, with `daten` bytes after it.
+QByteArray bmpKopf(qint32 breite, qint32 hoehe, int daten = 0, quint16 bits = 24, quint32 farben = 0)
+{
+    QByteArray b(54, '\0');
+    auto u32 = [&b](int at, quint32 v) { qToLittleEndian(v, b.data() + at); };
+    auto u16 = [&b](int at, quint16 v) { qToLittleEndian(v, b.data() + at); };
+    b[0] = 'B';
+    b[1] = 'M';
+    u32(2, 54 + quint32(daten));
+    u32(10, 54);
+    u32(14, 40);
+    u32(18, quint32(breite));
+    u32(22, quint32(hoehe));
+    u16(26, 1);
+    u16(28, bits);
+    u32(46, farben);
+    return b + QByteArray(daten, '\x40');
+}
+
+// A small JPEG whose frame header claims the size given.
+QByteArray jpegKopf(quint16 breite, quint16 hoehe)
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    img.save(&puffer, "JPG");
+    QByteArray b = puffer.data();
+    const qsizetype sof = b.indexOf(QByteArray("\xff\xc0", 2));
+    if (sof < 0) return QByteArray();
+    qToBigEndian(hoehe, b.data() + sof + 5);
+    qToBigEndian(breite, b.data() + sof + 7);
+    return b;
+}
+
 }  // namespace
 
 class TestBildanzeige : public QObject {
@@ -184,6 +224,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Bild 1"));
         QCOMPARE(w->intBildTypLokal, 11);
         QVERIFY(!w->parentWidget() && !w->isModal());
+        // Read away from the window's thread.
+        QTRY_VERIFY(w->imgBildanzeige->hasPicture());
         QVERIFY(near(centre(w->imgBildanzeige->rendered()), Qt::green));
         QCOMPARE(w->imgBildanzeige->size(), w->size());
 
@@ -276,6 +318,104 @@ private slots:
                               QStringLiteral("Die Datei QOR_B05.WMF konnte nicht als Bild gelesen werden")}));
         QVERIFY(!bolBildOffen[4] && !frmBildanzeigeSlot[4] && !bolBildOffen[5] && !frmBildanzeigeSlot[5]);
         QCOMPARE(setting(4, QStringLiteral("Width")), QStringLiteral("<none>"));
+    }
+
+    // A photo of 8064 × 6048 pixels, as a phone takes it: more than Qt reads
+    // into memory at its size, read at the size the largest screen shows it
+    // (the window may be maximised), in its own proportions, away from the
+    // window's thread: the window answers all the while.
+    void grossesFoto()
+    {
+        {
+            QImage foto(8064, 6048, QImage::Format_RGB32);
+            QPainter p(&foto);
+            p.fillRect(0, 0, 4032, 3024, Qt::red);
+            p.fillRect(4032, 0, 4032, 3024, Qt::green);
+            p.fillRect(0, 3024, 4032, 3024, Qt::blue);
+            p.fillRect(4032, 3024, 4032, 3024, Qt::yellow);
+            p.end();
+            QImageWriter schreiber(QDir::current().filePath(QStringLiteral("QOR_B08.JPG")), "jpeg");
+            schreiber.setQuality(60);
+            QVERIFY(schreiber.write(foto));
+        }
+        qortest::MessageRecorder messages;
+        qortest::Takt takt;
+        QTimer::singleShot(0, [] { ZeigBild(8); });
+        QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0 || (frmBildanzeigeSlot[8] && frmBildanzeigeSlot[8]->imgBildanzeige->hasPicture()),
+                                 60000);
+        QCOMPARE(messages.prompts(), QStringList());
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
+        frmBildanzeige* w = frmBildanzeigeSlot[8];
+        QVERIFY(w && bolBildOffen[8] && w->isVisible());
+        const QSize schirm = GroessterBildschirm();
+        QCOMPARE(w->imgBildanzeige->bildgroesse(), QSize(8064, 6048).scaled(schirm, Qt::KeepAspectRatio));
+        for (const QSize groesse : {QSize(400, 300), schirm}) {
+            w->resize(groesse);
+            QVERIFY(qortest::warteAufRuhe());
+            const QImage gezeigt = w->imgBildanzeige->rendered();
+            QVERIFY(near(gezeigt.pixelColor(gezeigt.width() / 4, gezeigt.height() / 4), Qt::red));
+            QVERIFY(near(gezeigt.pixelColor(gezeigt.width() * 3 / 4, gezeigt.height() / 4), Qt::green));
+            QVERIFY(near(gezeigt.pixelColor(gezeigt.width() / 4, gezeigt.height() * 3 / 4), Qt::blue));
+            QVERIFY(near(gezeigt.pixelColor(gezeigt.width() * 3 / 4, gezeigt.height() * 3 / 4), Qt::yellow));
+        }
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The size a picture is read at: its own where the screen shows it
+    // whole, else the largest of its proportions that the screen holds.
+    void lesegroesse()
+    {
+        QCOMPARE(Lesegroesse(QSize(640, 480), QSize(1920, 1080)), QSize(640, 480));
+        QCOMPARE(Lesegroesse(QSize(8064, 6048), QSize(1920, 1080)), QSize(1440, 1080));
+        QCOMPARE(Lesegroesse(QSize(6048, 8064), QSize(1920, 1080)), QSize(810, 1080));
+        QCOMPARE(Lesegroesse(QSize(100000, 10), QSize(1920, 1080)), QSize(1920, 1));
+        QCOMPARE(Lesegroesse(QSize(0, 0), QSize(1920, 1080)), QSize(1, 1));
+    }
+
+    // A picture too large to be read even scaled, or whose header claims
+    // more than can be read: said at once, with its size and how large a
+    // picture may be, and no window opens. A bitmap whose header names a
+    // picture but whose pixels cannot be read is damaged: the window that
+    // waited for it closes with that message.
+    void zuGrosseBilder_data()
+    {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("BMP über der Speichergrenze")
+            << "QOR_B07.BMP" << bmpKopf(10000, 10000)
+            << "Die Datei QOR_B07.BMP ist als Bild zu groß, um angezeigt zu werden (10000 × 10000 Bildpunkte; höchstens 33 "
+               "Millionen Bildpunkte, in diesen Seitenverhältnissen etwa 5815 × 5815)";
+        QTest::newRow("BMP über Qts Grenze der Kopfzeile")
+            << "QOR_B07.BMP" << bmpKopf(20000, -15000)
+            << "Die Datei QOR_B07.BMP ist als Bild zu groß, um angezeigt zu werden (20000 × 15000 Bildpunkte; höchstens 33 "
+               "Millionen Bildpunkte, in diesen Seitenverhältnissen etwa 6714 × 5035)";
+        QTest::newRow("JPG auch verkleinert zu groß")
+            << "QOR_B07.JPG" << jpegKopf(65000, 65000)
+            << "Die Datei QOR_B07.JPG ist als Bild zu groß, um angezeigt zu werden (65000 × 65000 Bildpunkte; höchstens 2.164 "
+               "Millionen Bildpunkte, in diesen Seitenverhältnissen etwa 46521 × 46521)";
+        // (Its header names a picture; its colour table claims a thousand colours.)
+        QTest::newRow("BMP beschädigt") << "QOR_B07.BMP" << bmpKopf(40, 30, 4000, 8, 1000)
+                                        << "Die Datei QOR_B07.BMP konnte nicht als Bild gelesen werden";
+    }
+
+    void zuGrosseBilder()
+    {
+        QFETCH(QString, datei);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, meldung);
+        QVERIFY(!inhalt.isEmpty());
+        writeFile(datei, inhalt);
+        qortest::MessageRecorder messages;
+        qortest::Takt takt;
+        ZeigBild(7);
+        const bool gleich = !meldung.contains(QLatin1String("gelesen"));
+        if (gleich) QCOMPARE(messages.prompts(), QStringList{meldung});
+        QTRY_COMPARE(messages.prompts(), QStringList{meldung});
+        QCOMPARE(messages.shown().last().style, 48);
+        QTRY_VERIFY(!bolBildOffen[7] && !frmBildanzeigeSlot[7]);
+        QCOMPARE(setting(7, QStringLiteral("Width")), QStringLiteral("<none>"));
+        QVERIFY2(takt.laengsteLuecke() < 1000, qPrintable(QString::number(takt.laengsteLuecke())));
     }
 
     // Metafiles that crash libwmf, loop in it, hold text with umlauts, or

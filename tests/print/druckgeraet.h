@@ -348,11 +348,16 @@ inline QList<QList<qortest::PdfWort>> seiten(const QString& pdf)
     return out;
 }
 
+using Fundstelle = QList<const qortest::PdfWort*>;
+inline QList<Fundstelle> ganzGelesen(const QList<qortest::PdfWort>& ws, const QString& text);
+
 // The printed pages as the user reads them: every number named stands
 // on some page as a word of its own (every digit there, nothing joined
-// to it), and no two words of a line touch or lie over each other (the
-// lines of underscores that a worker writes on, and the rules, aside).
-inline QStringList lesen(const QString& pdf, const QStringList& zahlen)
+// to it), or, on a sheet that keeps every value in its column
+// (inSpalte), whole down its column where it is wider; and no two words
+// of a line touch or lie over each other (the lines of underscores that a
+// worker writes on, and the rules, aside).
+inline QStringList lesen(const QString& pdf, const QStringList& zahlen, bool inSpalte = false)
 {
     static const QRegularExpression linie(QStringLiteral("^(_+|-+|\\*+)$"));
     QStringList fehler;
@@ -378,8 +383,15 @@ inline QStringList lesen(const QString& pdf, const QStringList& zahlen)
             }
         }
     }
-    for (const QString& z : zahlen)
-        if (!woerter.contains(z)) fehler << QStringLiteral("'%1' steht nicht als eigenes Wort auf dem Blatt").arg(z);
+    for (const QString& z : zahlen) {
+        if (woerter.contains(z)) continue;
+        bool umbrochen = false;
+        if (inSpalte)
+            for (const QList<qortest::PdfWort>& ws : alle)
+                for (const Fundstelle& f : ganzGelesen(ws, z)) umbrochen = umbrochen || f.size() > 1;
+        if (umbrochen) continue;
+        fehler << QStringLiteral("'%1' steht nicht als eigenes Wort auf dem Blatt").arg(z);
+    }
     return fehler;
 }
 
@@ -422,8 +434,6 @@ inline bool ohneSchmaleSchrift(QProcess& p, const QStringList& argumente, QTempo
 
 // One place where a text stands whole on a printed page: the words it is
 // printed in, in reading order.
-using Fundstelle = QList<const qortest::PdfWort*>;
-
 // Where the text stands whole on the page, read as a worker reads it: its
 // words along a line, and on from the start of the line below (every line
 // of a wrapped column begins at one X); a word broken at a line's end goes

@@ -82,6 +82,32 @@ class TestDruckspalten : public QObject {
         return true;
     }
 
+    // A code as printed, broken after its hyphens first: a part not wider
+    // than `raum` twips (its column's room) stands whole on a line, a part
+    // broken inside leaves no piece of one or two characters. "" when it is.
+    static QString teileGanzWoSiePassen(const drucktest::Fundstelle& f, const QString& code, double raum)
+    {
+        QList<int> enden;
+        int n = 0;
+        for (const qortest::PdfWort* w : f) enden << (n += int(w->text.size()));
+        for (int a = 0; a < code.size();) {
+            int b = int(code.indexOf(QLatin1Char('-'), a));
+            b = b < 0 ? int(code.size()) : b + 1;
+            const QString teil = code.mid(a, b - a);
+            const bool passt = PrinterF::instance().TextWidth(teil) <= raum;
+            int von = a;
+            for (const int e : enden) {
+                if (e <= a || e >= b) continue;
+                if (passt) return QStringLiteral("der Teil '%1' passt in seine Spalte und ist doch gebrochen").arg(teil);
+                if (e - von < 3) return QStringLiteral("ein Stück '%1' von '%2'").arg(code.mid(von, e - von), teil);
+                von = e;
+            }
+            if (!passt && b - von < 3) return QStringLiteral("ein Stück '%1' von '%2'").arg(code.mid(von, b - von), teil);
+            a = b;
+        }
+        return QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -210,6 +236,8 @@ private slots:
             {lang, QStringLiteral("9999999999"), QStringLiteral("1T"), QStringLiteral("9999999999"), QStringLiteral("999"), false},
             {QStringLiteral("M-7"), QStringLiteral("9999999999"), QStringLiteral("52W12"), QStringLiteral("9999999999"), QStringLiteral("999"), true},
             {QStringLiteral("LGEP2-400"), QStringLiteral("12,5"), QStringLiteral("1T"), QStringLiteral("120,5"), QStringLiteral("2"), true},
+            // What another program stored in the fields of figures.
+            {lang, QStringLiteral("WWWWWWWWWW"), QStringLiteral("1W"), QStringLiteral("9999999999"), QStringLiteral("2"), false},
         };
         // Anweisung, Text, Objekt, SicherheitsHinweis, AnzahlPersonen, Betriebszustand,
         // Intervall, PlanZeit, Materialcode, Materialmenge, Ausfuehrender, Befund, Verbal, Bemerkung
@@ -232,7 +260,9 @@ private slots:
         const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
         QStringList zahlen{QStringLiteral("9999999999,0"), QStringLiteral("1234567,05")};
         if (auftrag) zahlen << QStringLiteral("999");
-        QStringList fehler = lesen(l.datei, zahlen);
+        // The findings sheet keeps every value in its column: a number wider
+        // than its column goes on below it, whole.
+        QStringList fehler = lesen(l.datei, zahlen, !auftrag);
         // The heads: the first word of that text on the head's lines.
         const auto kopf = [&](const QString& text, int n = 1) {
             for (const qortest::PdfWort& w : ws)
@@ -285,12 +315,48 @@ private slots:
                 unterKopf(codeAnfang, kopf(QStringLiteral("Material")), "Code");
             }
             ab = int(zeile.indexOf(codeAnfang)) + 1;
-            const qortest::PdfWort* q = wert(menge);
+            const qortest::PdfWort* q = auftrag ? wert(menge) : nullptr;
             if (!auftrag) {
-                unterKopf(q, kopf(QStringLiteral("Material"), 2), "Menge");
-                unterKopf(wert(planzeit), kopf(QStringLiteral("Arbeits-")), "Arbeitszeit");
-                unterKopf(wert(QStringLiteral("R")), kopf(QStringLiteral("Befund")), "Befund");
-                unterKopf(wert(QStringLiteral("P")), kopf(QStringLiteral("Verbal")), "Verbal");
+                // Every value under its head, each of its lines within its
+                // column: one wider (the widest figures, a text another
+                // program stored) goes on on the lines below, and pushes
+                // none after it under another head.
+                const double kMenge = kopf(QStringLiteral("Material"), 2), kZeit = kopf(QStringLiteral("Arbeits-")),
+                             kBefund = kopf(QStringLiteral("Befund")), kVerbal = kopf(QStringLiteral("Verbal"));
+                struct Spalte {
+                    QString text;
+                    double von, bis;
+                    const char* was;
+                };
+                for (const Spalte& sp : {Spalte{menge, kMenge, kZeit, "die Menge"}, Spalte{planzeit, kZeit, kBefund, "die Arbeitszeit"},
+                                         Spalte{QStringLiteral("R"), kBefund, kVerbal, "der Befund"},
+                                         Spalte{QStringLiteral("P"), kVerbal, rechts + blank, "Verbal"}}) {
+                    const drucktest::Fundstelle* w = nullptr;
+                    const QList<drucktest::Fundstelle> gefunden = drucktest::ganzGelesen(ws, sp.text);
+                    // (The same figures in two columns: the one nearest its head.)
+                    for (const drucktest::Fundstelle& g : gefunden)
+                        if (std::abs(g.first()->yMin - zeile.value(0)->yMin) < 1 && g.first()->xMin > codeAnfang->xMin &&
+                            (!w || std::abs(g.first()->xMin - sp.von) < std::abs(w->first()->xMin - sp.von)))
+                            w = &g;
+                    if (!w) {
+                        fehler << QStringLiteral("Zeile %1: %2 '%3' steht nicht ganz in der Zeile").arg(nr, QLatin1String(sp.was), sp.text);
+                        continue;
+                    }
+                    for (const qortest::PdfWort* x : *w)
+                        if (x->xMin < sp.von - 0.3 || x->xMax > sp.bis - 0.5 * blank)
+                            fehler << QStringLiteral("Zeile %1: %2 '%3' steht von %4 bis %5 pt, ihr Kopf von %6 bis %7 pt")
+                                          .arg(nr, QLatin1String(sp.was), x->text)
+                                          .arg(x->xMin, 0, 'f', 1)
+                                          .arg(x->xMax, 0, 'f', 1)
+                                          .arg(sp.von, 0, 'f', 1)
+                                          .arg(sp.bis, 0, 'f', 1);
+                    if (sp.text == menge) q = w->first();
+                }
+                // Broken after its hyphens first: a part that its column
+                // holds stands whole.
+                const QString teile = teileGanzWoSiePassen(code.first(), f.code, (kMenge - kopf(QStringLiteral("Material"))) * 20 -
+                                                                                     P.TextWidth(QStringLiteral(" ")));
+                if (!teile.isEmpty()) fehler << QStringLiteral("Zeile %1: %2").arg(nr, teile);
             }
             if (q && q->xMin - codeAnfang->xMax < 1.5 * blank)
                 fehler << QStringLiteral("Zeile %1: '%2' und die Menge '%3' stehen %4 pt auseinander")
@@ -355,7 +421,7 @@ private slots:
         befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), zeilenWerte);
         PrinterF::instance().zeig();
         const QList<qortest::PdfWort> ws = qortest::pdfWoerter(l.datei, 1);
-        QStringList fehler = lesen(l.datei, {QStringLiteral("9999999999,0")});
+        QStringList fehler = lesen(l.datei, {QStringLiteral("9999999999,0")}, true);
         const auto kopf = [&](const QString& text, int n = 1) {
             for (const qortest::PdfWort& w : ws)
                 if (w.text == text && --n == 0) return w.xMin;

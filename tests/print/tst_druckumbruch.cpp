@@ -231,7 +231,7 @@ private slots:
             zahlen << (w.personen == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("999"));
         }
         QCOMPARE(P.Seite(), 0);
-        QStringList fehler = lesen(l.datei, zahlen);
+        QStringList fehler = lesen(l.datei, zahlen, blatt == QLatin1String("befunde"));
         const auto alle = seiten(l.datei);
         if (alle.size() < 2) fehler << QStringLiteral("die Zeilen füllen nur eine Seite");
         int hinweise = 0, codes = 0, codeTeileGanz = 0;

@@ -206,7 +206,9 @@ private slots:
         const QStringList zahlen = faelle().value(fall)(l);
         // The statistics command ends its job itself.
         if (PrinterF::instance().Seite() > 0) PrinterF::instance().zeig();
-        const QStringList fehler = lesen(l.datei, zahlen);
+        // The findings sheet keeps every value in its column: figures wider
+        // than it go on below, whole.
+        const QStringList fehler = lesen(l.datei, zahlen, fall.startsWith(QLatin1String("befunde")));
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     }
 
@@ -266,7 +268,8 @@ private slots:
             befundeDrucken(l, QStringLiteral("07"), QStringLiteral("2025"), rows);
         }
         P.zeig();
-        QStringList fehler = lesen(l.datei, {"12,25", "0,05", "9999999,99", "30,0", "0,123456789", "0,5", "2,50"});
+        QStringList fehler = lesen(l.datei, {"12,25", "0,05", "9999999,99", "30,0", "0,123456789", "0,5", "2,50"},
+                                   blatt == QLatin1String("befunde"));
         // Nothing of them rounded.
         QSet<QString> woerter;
         for (const auto& seite : seiten(l.datei))

@@ -12,6 +12,7 @@
 #include "core/modGlobal.h"
 #include "print/PrinterF.h"
 #include "print/printerrors.h"
+#include "tests/support/kleineplatte.h"
 #include "tests/support/pdfsheet.h"
 #include "tests/support/testsupport.h"
 
@@ -48,6 +49,49 @@ QString pdfinfo(const QString& pdf, const QString& key)
 
 // The printable area starts 6.35 mm (18 pt) from the sheet's edges.
 constexpr double kMargin = 18.0;
+
+// A job of a few pages with text enough to fill a good part of a PDF file,
+// as a print command runs it: the document is begun by its first text and
+// ended by zeig (straight to the printer or, in the preview, by "Drucken").
+bool seitenDrucken(PrinterF& P, bool vorschau, int seiten)
+{
+    print::PrintCommand cmd;
+    return cmd.run([&] {
+        cmd.step([&] { P.PreviewMode = vorschau; });
+        cmd.step([&] { P.InitPrinter(); });
+        for (int s = 1; s <= seiten; ++s) {
+            if (s > 1) cmd.step([&] { P.NewPage(); });
+            for (int z = 1; z <= 60; ++z)
+                cmd.step([&] {
+                    P.XPos(200);
+                    P.YPos(z * 200);
+                    P.PrintString(QStringLiteral("Seite %1 Zeile %2: Lager prüfen, Dichtung wechseln, Riemen spannen").arg(s).arg(z));
+                });
+        }
+        cmd.step([&] { P.zeig(); });
+    });
+}
+
+// The preview prints all its pages.
+void vorschauDruckenAlle(PrinterF& p)
+{
+    p.txtSeiteVon->setText(QStringLiteral("1"));
+    p.txtSeiteBis->setText(QString::number(p.DruckSeiten().size()));
+    p.cmdDruckenVonBis_Click();
+}
+
+QByteArray inhalt(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A whole PDF file ends with its trailer.
+bool ganzesPdf(const QString& datei)
+{
+    const QByteArray b = inhalt(datei);
+    return b.startsWith("%PDF-") && b.trimmed().endsWith("%%EOF");
+}
 
 }  // namespace
 
@@ -231,6 +275,92 @@ private slots:
                 if (bild.pixel(x, y) != grund) ++(x < rand ? innen : draussen);
         QVERIFY(innen > 0);
         QCOMPARE(draussen, 0);
+    }
+
+    // A print onto a disk that is full, or becomes full while the file is
+    // written, in any part of it (its first block, the middle, its
+    // trailer), straight to the printer and from the preview's "Drucken":
+    // one message naming the file, and nothing left of it; an older file of
+    // that name stays as it was. The preview stays open, and with room on
+    // the disk the same print writes the whole file in its place.
+    void vollePlatte_data()
+    {
+        QTest::addColumn<bool>("vorschau");
+        QTest::addColumn<QString>("frei");   // bytes, or "ganz-N": N bytes fewer than the whole file
+        QTest::addColumn<bool>("alteDatei");
+        for (const bool vorschau : {false, true})
+            for (const char* frei : {"0", "4096", "12288", "ganz-200", "ganz-1"})
+                for (const bool alt : {false, true})
+                    QTest::addRow("%s, %s frei%s", vorschau ? "Vorschau" : "direkt", frei, alt ? ", alte Datei" : "")
+                        << vorschau << QString::fromLatin1(frei) << alt;
+    }
+
+    void vollePlatte()
+    {
+        QFETCH(bool, vorschau);
+        QFETCH(QString, frei);
+        QFETCH(bool, alteDatei);
+        constexpr int kSeiten = 6;
+        intOptionDruckFormat = 1;
+        // The size of the whole file, from a print with room.
+        const QString probe = next();
+        print::setPdfFileChooser([&] { return probe; });
+        PrinterF P(std::make_unique<print::QtPrinterDevice>(true));
+        PrinterF::setPreviewRunner(&vorschauDruckenAlle);
+        QVERIFY(seitenDrucken(P, vorschau, kSeiten));
+        QVERIFY(ganzesPdf(probe));
+        const qint64 ganz = QFileInfo(probe).size();
+        const qint64 platz = frei.startsWith(QLatin1String("ganz-")) ? ganz - frei.mid(5).toLongLong() : frei.toLongLong();
+        QVERIFY(platz < ganz);
+
+        QTemporaryDir platte;
+        const QString datei = QDir(platte.path()).filePath(QStringLiteral("Wochendruck.pdf"));
+        const QByteArray alt("%PDF-1.4 der Druck der Vorwoche\n%%EOF\n");
+        if (alteDatei) {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(alt) == alt.size());
+        }
+        print::setPdfFileChooser([&] { return datei; });
+        qortest::MessageRecorder meldungen;
+        int vorschauOffen = 0;
+        PrinterF::setPreviewRunner([&](PrinterF& p) {
+            ++vorschauOffen;
+            {
+                const qortest::KleinePlatte voll(platte.path(), platz);
+                vorschauDruckenAlle(p);
+                QVERIFY(voll.getroffen());
+            }
+            // Still the preview of the job, and "Drucken" again with room.
+            QCOMPARE(p.DruckSeiten().size(), kSeiten);
+            QCOMPARE(meldungen.count(), 1);
+            vorschauDruckenAlle(p);
+        });
+        if (vorschau) {
+            QVERIFY(seitenDrucken(P, true, kSeiten));
+            QCOMPARE(vorschauOffen, 1);
+        } else {
+            const qortest::KleinePlatte voll(platte.path(), platz);
+            QVERIFY(!seitenDrucken(P, false, kSeiten));
+            QVERIFY(voll.getroffen());
+        }
+        QCOMPARE(meldungen.prompts(),
+                 QStringList{QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei für 'Wochendruck.pdf'. Es wurde "
+                                            "nichts gedruckt. Bitte schaffen Sie Platz auf dem Datenträger und versuchen Sie "
+                                            "es dann noch einmal (Fehler 3026).")});
+        QCOMPARE(meldungen.shown().first().style, int(vbCritical));
+        if (!vorschau) {
+            // Nothing left beside an older file, which is as it was.
+            QCOMPARE(QDir(platte.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     alteDatei ? QStringList{QStringLiteral("Wochendruck.pdf")} : QStringList{});
+            if (alteDatei) QCOMPARE(inhalt(datei), alt);
+            QVERIFY(seitenDrucken(P, false, kSeiten));
+        }
+        // With room: the whole file in its place, and nothing else.
+        QCOMPARE(QDir(platte.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("Wochendruck.pdf")});
+        QVERIFY(ganzesPdf(datei));
+        QCOMPARE(pdfinfo(datei, QStringLiteral("Pages")), QString::number(kSeiten));
+        QCOMPARE(meldungen.count(), 1);
     }
 
     void noFileChosen()

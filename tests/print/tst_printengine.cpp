@@ -112,17 +112,23 @@ private slots:
         QTest::newRow("empty text counts one line") << "" << 1000 << sp << QStringList{} << 1;
         QTest::newRow("box narrower than a character") << "ABC" << 50 << sp << QStringList{"A", "B", "C"} << 3;
         QTest::newRow("break character ignores case") << "abcdeXfgh" << 800 << "x" << QStringList{"abcdeX", "fgh"} << 2;
-        // A word wider than the box breaks after a hyphen where the part
-        // behind it then stands whole; a part wider than the box is cut.
+        // A word wider than the box breaks after a hyphen first; only a
+        // part wider than the box is cut, its last piece keeping three
+        // characters, and the part after it begins a line.
         QTest::newRow("a code breaks after its hyphens")
             << "DICHTUNGSSATZ-KREISELPUMPE-DN8" << 1400 << sp << QStringList{"DICHTUNGSSATZ-", "KREISELPUMPE-", "DN8"} << 3;
         QTest::newRow("a code breaks after the last hyphen on the line")
             << "AB-CD-EFGH-IJ" << 800 << sp << QStringList{"AB-CD-", "EFGH-IJ"} << 2;
-        QTest::newRow("a part wider than the box is cut at the edge")
+        QTest::newRow("a part wider than the box is cut at the edge, the others after their hyphens")
             << "DICHTUNGSSATZ-KREISELPUMPE-DN8" << 900 << sp
-            << QStringList{"DICHTUNGS", "SATZ-KREI", "SELPUMPE-", "DN8"} << 4;
-        QTest::newRow("a line broken after a hyphen keeps three characters")
-            << "DICHTUNGSSATZ-KREISELPUMPE" << 1200 << sp << QStringList{"DICHTUNGSSAT", "Z-KREISELPU", "MPE"} << 3;
+            << QStringList{"DICHTUNGS", "SATZ-", "KREISELPU", "MPE-DN8"} << 4;
+        QTest::newRow("a part cut keeps three characters, the next part stands whole")
+            << "DICHTUNGSSATZ-KREISELPUMPE-DN8" << 1300 << sp
+            << QStringList{"DICHTUNGSSA", "TZ-", "KREISELPUMPE-", "DN8"} << 4;
+        QTest::newRow("a part cut keeps three characters at the end of the word")
+            << "DICHTUNGSSATZ-KREISELPUMPE" << 1200 << sp << QStringList{"DICHTUNGSSA", "TZ-", "KREISELPUMPE"} << 3;
+        QTest::newRow("after a hyphen, also before a part wider than the box")
+            << "AB-CDEFGHIJKLMNOP" << 1000 << sp << QStringList{"AB-", "CDEFGHIJKL", "MNOP"} << 3;
         QTest::newRow("a blank before a hyphenated word comes first")
             << "AB CD-EFGH" << 700 << sp << QStringList{"AB ", "CD-EFGH"} << 2;
         QTest::newRow("a hyphenated word wider than the line breaks after its hyphen")
@@ -232,10 +238,12 @@ private slots:
         // Pushed by a wide number to less than "MMMM": the text keeps four
         // characters a line, never one or two, and is never cut; with no room
         // before it, the number gives way to the right.
+        // (Broken after its hyphens, each piece of a part cut three
+        // characters at least.)
         QTest::newRow("a text read whole keeps four characters a line")
             << QStringList{"W|LGEP2-400-Hochdruckfett|1000|1400", "Z|123456|1400|1700"}
-            << QStringList{"1000|0|LGEP", "1000|1|2-40", "1000|2|0-Ho", "1000|3|chdr", "1000|4|uckf", "1000|5|ett",
-                           "1500|0|123456"};
+            << QStringList{"1000|0|LGE", "1000|1|P2-", "1000|2|400-", "1000|3|Hoch", "1000|4|dru", "1000|5|ckf",
+                           "1000|6|ett", "1500|0|123456"};
         QTest::newRow("a text read whole moves left into room before its column")
             << QStringList{"Z|12|0|1000", "W|ABCDEFGH|1000|1400", "Z|123456|1400|1700"}
             << QStringList{"0|0|12", "500|0|ABCD", "500|1|EFGH", "1000|0|123456"};

@@ -46,6 +46,28 @@ int countOrders(db::Database& d, const QString& where = QString(), const QVarian
     return d.scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]") + where, params).toInt();
 }
 
+// An order sheet's world: the plant with the folder "Halle" under the
+// tour's root, a printer for tests, and the pages of every preview shown.
+struct Blattanlage {
+    qortest::Fixture fx;
+    qortest::MessageRecorder msgs;
+    qortest::UseFakePrinter fake;
+    QList<QStringList> pages;
+    Blattanlage()
+    {
+        strRootWIRundgang = QStringLiteral("WI-Rundgang");
+        fx.addKopf(QStringLiteral("0000000010"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle"));
+        PrinterF::setPreviewRunner([this](PrinterF& p) {
+            for (const DruckSeite& s : p.DruckSeiten()) {
+                QStringList t;
+                for (const DruckText& d : s.DruckTexte) t << d.Text;
+                pages << t;
+            }
+        });
+    }
+    ~Blattanlage() { PrinterF::setPreviewRunner({}); }
+};
+
 
 }  // namespace
 
@@ -668,21 +690,11 @@ private slots:
 
     void orderSheet()
     {
-        qortest::Fixture fx;
-        qortest::MessageRecorder msgs;
-        qortest::UseFakePrinter fake;
-        strRootWIRundgang = QStringLiteral("WI-Rundgang");
-        fx.addKopf(QStringLiteral("0000000010"), QStringLiteral("ROOTProtok"), QStringLiteral("O"), QStringLiteral("Halle"));
-        fx.addKopf(QStringLiteral("0000000011"), QStringLiteral("0000000010"), QStringLiteral("F"), QStringLiteral("Pumpe"),
-                   QStringLiteral("0"), QStringLiteral("P1"));
-        QList<QStringList> pages;
-        PrinterF::setPreviewRunner([&](PrinterF& p) {
-            for (const DruckSeite& s : p.DruckSeiten()) {
-                QStringList t;
-                for (const DruckText& d : s.DruckTexte) t << d.Text;
-                pages << t;
-            }
-        });
+        Blattanlage a;
+        a.fx.addKopf(QStringLiteral("0000000011"), QStringLiteral("0000000010"), QStringLiteral("F"), QStringLiteral("Pumpe"),
+                     QStringLiteral("0"), QStringLiteral("P1"));
+        const QList<QStringList>& pages = a.pages;
+        qortest::MessageRecorder& msgs = a.msgs;
         AuftragsBlatt b;
         b.Titel = kTitelErfassung;
         b.IdentNr = QStringLiteral("P1");
@@ -692,7 +704,6 @@ private slots:
         b.Minuten = QStringLiteral("15");
         b.Beschreibung = QString(20000, QLatin1Char('x'));   // never fits: left out
         DruckeAuftragsBlatt(b, true);
-        PrinterF::setPreviewRunner({});
         QCOMPARE(pages.size(), 1);
         const QStringList& t = pages.first();
         QVERIFY(t.contains(QStringLiteral("WI-Rundgang\\Halle\\Pumpe")));
@@ -704,7 +715,42 @@ private slots:
         msgs.answer({vbNo});
         DruckeAuftragsBlatt(b, false);
         QCOMPARE(msgs.last(), QStringLiteral("Wollen Sie den IS-Auftrag jetzt ausdrucken?"));
-        QVERIFY(fake->documents().isEmpty());
+        QVERIFY(a.fake->documents().isEmpty());
+    }
+
+    // The sheet of an order without an Ident-Nr (NULL, stored so by
+    // another program) names no component: not a folder whose number is
+    // empty, nor its place. Where the recording window shows no order, its
+    // two print buttons are off.
+    void orderSheetOfNoComponent()
+    {
+        Blattanlage a;
+        a.fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [IdentNr] = '', [Lokalisierung] = 'Keller', "
+                                          "[Option1] = 'Runde 3' WHERE [FileIndex] = '0000000010'"));
+        addOrder(*a.fx.db(), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("00001"));
+        a.fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [IdentNr] = NULL"));
+        bool ohneAuftrag = false;
+        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& w) {
+            QCOMPARE(w.strAktName, QStringLiteral("A"));
+            QVERIFY(w.cmdDruck->isEnabled() && w.cmdDruckVorschau->isEnabled());
+            w.cmdDruckVorschau->click();
+            // No order done: the window shows none.
+            w.optZurueckgemeldet->setChecked(true);
+            QCOMPARE(w.DataErfassung().recordCount(), 0);
+            ohneAuftrag = !w.cmdDruck->isEnabled() && !w.cmdDruckVorschau->isEnabled();
+        });
+        frmErfassungAllgemein::instance().zeig(nullptr, QString());
+        QVERIFY(ohneAuftrag);
+        QCOMPARE(a.pages.size(), 1);
+        const QStringList& gedruckt = a.pages.first();
+        for (const QString& t : gedruckt)
+            QVERIFY2(!t.contains(QLatin1String("Halle")) && !t.contains(QLatin1String("Keller")) &&
+                         !t.contains(QLatin1String("Runde 3")),
+                     qPrintable(t));
+        QVERIFY(gedruckt.contains(QStringLiteral("Ident-Nr:        -        Lokalisierung:        -        Laufweg: ")));
+        QCOMPARE(KomponenteZurIdentNr(QString()).Pfad, QString());
+        QCOMPARE(KomponenteZurIdentNr(QStringLiteral(" ")).Lokalisierung, QString());
+        QCOMPARE(a.msgs.count(), 0);
     }
 };
 
