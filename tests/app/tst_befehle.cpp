@@ -563,13 +563,14 @@ private:
         KEINE_FALSCHE_WEIGERUNG(prompts, QStringLiteral("Nach einer Änderung in einem eigenen Fenster"));
         const QList<qortest::Zeilenaenderung> aenderung =
             ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
+        const QList<qortest::Zeilenaenderung> erwartet = ungesalzen(a.mitGespeichertem(referenz.aenderung));
         const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nGeändert:\n") +
                               qortest::inWorten(aenderung).join(QLatin1Char('\n')) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
-                              qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
+                              qortest::inWorten(erwartet).join(QLatin1Char('\n'));
         QVERIFY2(gemeldet == referenz.meldungen,
                  qPrintable(QStringLiteral("nicht die Meldungen der unveränderten Anlage (") + referenz.meldungen.join(QStringLiteral(" | ")) +
                             QLatin1Char(')') + alles));
-        QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
+        QVERIFY2(aenderung == erwartet, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
         QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);
