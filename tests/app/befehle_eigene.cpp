@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "anlage/schluessel.h"
 #include "db/recordsetmodel.h"
@@ -67,6 +68,53 @@ QString kopffeld(qortest::Fixture& fx, const QString& feld, const QString& index
         .toString();
 }
 
+// The rows another window of this program changed (each as read and as
+// stored), and what a command whose window read them anew then stores: the
+// change on the unchanged plant with those rows as stored, in the columns
+// the other window changed and the command left as they were. A row of the
+// change is one of them when it holds its key (in a table of the tree, its
+// FileIndex).
+class GespeicherteZeilen {
+public:
+    void vorher(qortest::Fixture& fx) { stand_ = qortest::zeilenStand(fx.dbPath()); }
+    void nachher(qortest::Fixture& fx)
+    {
+        for (const qortest::Zeilenaenderung& z : qortest::geaenderteZeilen(stand_, qortest::zeilenStand(fx.dbPath())))
+            if (!z.vorher.isEmpty() && !z.nachher.isEmpty()) zeilen_ << z;
+    }
+    QList<qortest::Zeilenaenderung> angewandt(QList<qortest::Zeilenaenderung> aenderung) const
+    {
+        for (qortest::Zeilenaenderung& z : aenderung)
+            for (const qortest::Zeilenaenderung& o : zeilen_) {
+                if (z.tabelle != o.tabelle || z.spalten != o.spalten) continue;
+                QList<int> schluessel;
+                for (const QString& f : schluesselVon(o.tabelle))
+                    for (int i = 0; i < o.spalten.size(); ++i)
+                        if (o.spalten.at(i).compare(f, Qt::CaseInsensitive) == 0) schluessel << i;
+                for (QStringList* werte : {&z.vorher, &z.nachher}) {
+                    if (werte->isEmpty() || schluessel.isEmpty()) continue;
+                    if (!std::all_of(schluessel.cbegin(), schluessel.cend(), [&](int i) { return werte->at(i) == o.vorher.at(i); }))
+                        continue;
+                    for (int i = 0; i < o.vorher.size(); ++i)
+                        if (o.vorher.at(i) != o.nachher.at(i) && werte->at(i) == o.vorher.at(i)) (*werte)[i] = o.nachher.at(i);
+                }
+            }
+        return aenderung;
+    }
+
+private:
+    static QStringList schluesselVon(const QString& tabelle)
+    {
+        if (tabelle == QLatin1String("Erfassung"))
+            return {QStringLiteral("Name"), QStringLiteral("IdentNr"), QStringLiteral("LaufendeNummer")};
+        if (tabelle == QLatin1String("ProtokollPositionen"))
+            return {QStringLiteral("TeNummer"), QStringLiteral("Objekt"), QStringLiteral("Anweisung")};
+        return {QStringLiteral("FileIndex")};
+    }
+    QMap<QString, qortest::Tabelleninhalt> stand_;
+    QList<qortest::Zeilenaenderung> zeilen_;
+};
+
 // A change through the main window: the component's folder clicked in the
 // tree, the component in the list (and the entries besides it with Ctrl).
 // The main window the command's window came from, or one opened for it.
@@ -95,6 +143,7 @@ public:
         QVERIFY(qortest::klickeEintrag(m_, name_));
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes});
+        zeilen_.vorher(fx);
         imFenster(fx);
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
@@ -106,10 +155,15 @@ public:
         QVERIFY2(meldungen.meldungen().isEmpty(),
                  qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
         gespeichert(fx);
+        zeilen_.nachher(fx);
     }
     void aufraeumen() override
     {
         if (geoeffnet_) delete frmMain::instance();
+    }
+    QList<qortest::Zeilenaenderung> mitGespeichertem(QList<qortest::Zeilenaenderung> aenderung) const override
+    {
+        return zeilen_.angewandt(aenderung);
     }
 
 protected:
@@ -119,23 +173,36 @@ protected:
     virtual void gespeichert(qortest::Fixture& fx) = 0;
     // A dialog of the menu "Datei → Eigenschaften" over the entries chosen.
     template <class Dialog>
+    // (A main window of the command's own saves the master data that follow
+    // its new entries as they come: the user's dialog here is the real one,
+    // and that preset is put back after it.)
     void eigenschaften(const std::function<void(Dialog*)>& drin)
     {
+        if (!geoeffnet_) frmProtokollKopf::setRunner({});
         befehle::inModalemFenster([this] { qortest::waehle(m_, m_->mnuFile, m_->mnuFileEigenschaften); },
                                   QLatin1String(Dialog::staticMetaObject.className()), [&] {
                                       auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
                                       QVERIFY(d);
                                       drin(d);
                                   });
+        if (!geoeffnet_) qortest::saveNewMasterDataAsPreset();
     }
 
     QString index_, name_;
     frmMain* m_ = nullptr;
     bool geoeffnet_ = false;
+    GespeicherteZeilen zeilen_;
 };
 
 // "Datei → Eigenschaften" on the component, its Ident-Nr. typed over, "&OK".
+// Besides the protocol window's commands, the main window's own on the
+// component after its master-data dialog.
 class IdentNrGeaendert : public ImHauptfenster {
+    QStringList befehle() const override
+    {
+        return ImHauptfenster::befehle() << QStringLiteral("Hauptfenster: Umbenennen in der Liste")
+                                         << QStringLiteral("Hauptfenster: Löschen einer Zeile der Liste");
+    }
     void imFenster(qortest::Fixture& fx) override
     {
         neu_ = kopffeld(fx, QStringLiteral("IdentNr"), index_) + QStringLiteral("-neu");
@@ -439,30 +506,26 @@ class ErfassungGeaendert : public befehle::EigeneAenderung {
 public:
     QList<qortest::Zeilenaenderung> mitGespeichertem(QList<qortest::Zeilenaenderung> aenderung) const override
     {
-        for (qortest::Zeilenaenderung& z : aenderung)
-            for (const auto& [vorher, nachher] : gespeichert_)
-                if (z.tabelle == QLatin1String("Erfassung") && !z.vorher.isEmpty() && z.vorher == vorher) z.vorher = nachher;
-        return aenderung;
+        return zeilen_.angewandt(aenderung);
     }
 
 protected:
-    // The change as the user makes it (aendern keeps the rows it changed).
+    // The change as the user makes it.
     virtual void imFenster(qortest::Fixture& fx, const qortest::Datensatz& satz) = 0;
     void aendern(qortest::Fixture& fx, const qortest::Datensatz& satz) override
     {
-        const auto vorher = qortest::zeilenStand(fx.dbPath());
+        zeilen_.vorher(fx);
         qortest::EchteMeldungen meldungen;
         imFenster(fx, satz);
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
         QVERIFY2(meldungen.prompts.isEmpty(),
                  qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
-        for (const qortest::Zeilenaenderung& z : qortest::geaenderteZeilen(vorher, qortest::zeilenStand(fx.dbPath())))
-            if (!z.vorher.isEmpty() && !z.nachher.isEmpty()) gespeichert_.append({z.vorher, z.nachher});
+        zeilen_.nachher(fx);
     }
 
 private:
-    QList<QPair<QStringList, QStringList>> gespeichert_;
+    GespeicherteZeilen zeilen_;
 };
 
 // The recording window as the main window's menu "IS-Aufträge bearbeiten"
