@@ -16,15 +16,19 @@
 // window's.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
 
 #include "anlage/schluessel.h"
 #include "db/recordsetmodel.h"
+#include "explorer/frmKatalog.h"
+#include "explorer/frmKatalogEigenschaften.h"
 #include "feedback/frmRueckmeldung.h"
 #include "mainwindow/frmMain.h"
 #include "protocols/frmMDIProtokolle.h"
@@ -367,6 +371,45 @@ private:
     ImZweiten weg_;
 };
 
+// In the catalog window of the command, "Datei → Eigenschaften" on the row
+// chosen ("K-210"): its description typed over in the property dialog,
+// "&OK". The catalog's rename in its list follows, on the row as stored.
+class KatalogBeschreibung : public befehle::EigeneAenderung {
+public:
+    QStringList befehle() const override { return {QStringLiteral("Katalog: Umbenennen in der Liste")}; }
+    void aendern(qortest::Fixture& fx, const qortest::Datensatz& satz) override
+    {
+        auto* k = qobject_cast<frmKatalog*>(QApplication::activeWindow());
+        QVERIFY2(k, qPrintable(befehle::vorn()));
+        zeilen_.vorher(fx);
+        qortest::EchteMeldungen meldungen;
+        befehle::inModalemFenster([k] { qortest::waehle(k->menuBar(), k->mnuFile, k->mnuFileEigenschaften); },
+                                  QStringLiteral("frmKatalogEigenschaften"), [&] {
+                                      auto* d = qobject_cast<frmKatalogEigenschaften*>(QApplication::activeModalWidget());
+                                      QVERIFY(d && d->txtProp.size() > 1);
+                                      QCOMPARE(d->txtProp.first()->text(), satz.name);
+                                      QLineEdit* box = d->txtProp.at(1);
+                                      qortest::fokus(box);
+                                      qortest::markiere(box);
+                                      qortest::tippe(box, QStringLiteral("Aus den Eigenschaften"));
+                                      qortest::enter(box);
+                                  });
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(qortest::warteAufRuhe());
+        QVERIFY2(meldungen.prompts.isEmpty(),
+                 qPrintable(QStringLiteral("Die eigene Änderung meldete: ") + meldungen.prompts.join(QStringLiteral(" | "))));
+        zeilen_.nachher(fx);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QList<qortest::Zeilenaenderung> mitGespeichertem(QList<qortest::Zeilenaenderung> aenderung) const override
+    {
+        return zeilen_.angewandt(aenderung);
+    }
+
+private:
+    GespeicherteZeilen zeilen_;
+};
+
 // ---------------------------------------------------------------------------
 // The feedback window and the repair orders of "Pumpe P1" (P-001).
 
@@ -385,21 +428,26 @@ QStringList pumpenauftraege(qortest::Fixture& fx)
     return l;
 }
 
-// In the feedback window, the order chosen: "IS-A&uftrag generieren"
-// clicked, and in the recording window that shows the new repair order a
+// In the recording window that shows a new repair order of the pump: a
 // labour cost typed, "&OK".
+void neuenPumpenauftragSpeichern()
+{
+    frmErfassungAllgemein& e = frmErfassungAllgemein::instance();
+    QVERIFY2(befehle::imVordergrund(&e), qPrintable(befehle::vorn()));
+    QCOMPARE(e.strAktIdentNr, QStringLiteral("P-001"));
+    qortest::fokus(e.F->txtLohnkosten);
+    qortest::markiere(e.F->txtLohnkosten);
+    qortest::tippe(e.F->txtLohnkosten, QStringLiteral("555"));
+    klicke(e.cmdOk);
+    QVERIFY(!e.isVisible());
+}
+
+// In the feedback window, the order chosen: "IS-A&uftrag generieren"
+// clicked, and the new repair order stored.
 void isAuftragAusDemBefund(frmRueckmeldung& w)
 {
-    befehle::inModalemFenster([&w] { klicke(w.cmdISAuftrag); }, QStringLiteral("frmErfassungAllgemein"), [] {
-        frmErfassungAllgemein& e = frmErfassungAllgemein::instance();
-        QVERIFY2(befehle::imVordergrund(&e), qPrintable(befehle::vorn()));
-        QCOMPARE(e.strAktIdentNr, QStringLiteral("P-001"));
-        qortest::fokus(e.F->txtLohnkosten);
-        qortest::markiere(e.F->txtLohnkosten);
-        qortest::tippe(e.F->txtLohnkosten, QStringLiteral("555"));
-        klicke(e.cmdOk);
-        QVERIFY(!e.isVisible());
-    });
+    befehle::inModalemFenster([&w] { klicke(w.cmdISAuftrag); }, QStringLiteral("frmErfassungAllgemein"),
+                              neuenPumpenauftragSpeichern);
 }
 
 // Beside the overview of the repair orders: the feedback window opened, the
@@ -493,6 +541,26 @@ QStringList auftragVon(const qortest::Datensatz& satz)
     return k;
 }
 
+// In an order window: its labour cost typed over with 3,5, "&OK", and the
+// window closes.
+void lohnkostenTippen(erfassung::Felder& f, QPushButton* ok, QWidget* fenster)
+{
+    qortest::fokus(f.txtLohnkosten);
+    qortest::markiere(f.txtLohnkosten);
+    qortest::tippe(f.txtLohnkosten, QStringLiteral("3,5"));
+    klicke(ok);
+    QVERIFY(!fenster->isVisible());
+}
+
+// The labour cost stored in an order.
+QString lohnkosten(qortest::Fixture& fx, const QStringList& auftrag)
+{
+    return fx.db()
+        ->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND [LaufendeNummer] = ?"),
+                 {auftrag.value(0), auftrag.value(1), auftrag.value(2)})
+        .toString();
+}
+
 QStringList aktuellImErfassungsfenster(const frmErfassungAllgemein& e)
 {
     return {e.strAktName, e.strAktIdentNr, e.strAktLaufendeNummer};
@@ -552,19 +620,10 @@ protected:
                                       QVERIFY2(befehle::imVordergrund(&e), qPrintable(befehle::vorn()));
                                       for (int i = 0; i < 20 && aktuellImErfassungsfenster(e) != auftrag; ++i) klicke(e.cmdMoveNext);
                                       QCOMPARE(aktuellImErfassungsfenster(e), auftrag);
-                                      qortest::fokus(e.F->txtLohnkosten);
-                                      qortest::markiere(e.F->txtLohnkosten);
-                                      qortest::tippe(e.F->txtLohnkosten, QStringLiteral("3,5"));
-                                      klicke(e.cmdOk);
-                                      QVERIFY(!e.isVisible());
+                                      lohnkostenTippen(*e.F, e.cmdOk, &e);
                                   });
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(fx.db()
-                     ->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
-                                             "[LaufendeNummer] = ?"),
-                              {auftrag.at(0), auftrag.at(1), auftrag.at(2)})
-                     .toString(),
-                 QStringLiteral("3,5"));
+        QCOMPARE(lohnkosten(fx, auftrag), QStringLiteral("3,5"));
     }
 };
 
@@ -589,19 +648,10 @@ protected:
             auto* d = qobject_cast<frmErfassungAllgemeinEinzel*>(QApplication::activeModalWidget());
             QVERIFY(d);
             QCOMPARE((QStringList{d->txtName->text(), d->txtIdentNr->text(), d->txtLaufendeNummer->text()}), auftrag);
-            qortest::fokus(d->F->txtLohnkosten);
-            qortest::markiere(d->F->txtLohnkosten);
-            qortest::tippe(d->F->txtLohnkosten, QStringLiteral("3,5"));
-            klicke(d->cmdOk);
-            QVERIFY(!d->isVisible());
+            lohnkostenTippen(*d->F, d->cmdOk, d);
         });
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(fx.db()
-                     ->scalar(QStringLiteral("SELECT [Lohnkosten] FROM [Erfassung] WHERE [Name] = ? AND [IdentNr] = ? AND "
-                                             "[LaufendeNummer] = ?"),
-                              {auftrag.at(0), auftrag.at(1), auftrag.at(2)})
-                     .toString(),
-                 QStringLiteral("3,5"));
+        QCOMPARE(lohnkosten(fx, auftrag), QStringLiteral("3,5"));
     }
 };
 
@@ -628,16 +678,7 @@ public:
         const QStringList vorher = pumpenauftraege(fx);
         qortest::EchteMeldungen meldungen;
         befehle::inModalemFenster([this] { qortest::waehle(m_, m_->mnuAuftrag, m_->mnuAuftraegeISAuftragErstellen); },
-                                  QStringLiteral("frmErfassungAllgemein"), [] {
-                                      frmErfassungAllgemein& e = frmErfassungAllgemein::instance();
-                                      QVERIFY2(befehle::imVordergrund(&e), qPrintable(befehle::vorn()));
-                                      QCOMPARE(e.strAktIdentNr, QStringLiteral("P-001"));
-                                      qortest::fokus(e.F->txtLohnkosten);
-                                      qortest::markiere(e.F->txtLohnkosten);
-                                      qortest::tippe(e.F->txtLohnkosten, QStringLiteral("555"));
-                                      klicke(e.cmdOk);
-                                      QVERIFY(!e.isVisible());
-                                  });
+                                  QStringLiteral("frmErfassungAllgemein"), neuenPumpenauftragSpeichern);
         if (QTest::currentTestFailed()) return;
         QVERIFY(qortest::warteAufRuhe());
         QVERIFY2(meldungen.prompts.isEmpty(),
@@ -729,6 +770,9 @@ const befehle::EigeneEintrag ersetzenImZweiten(QStringLiteral("Protokoll: Suchen
 const befehle::EigeneEintrag ersetzenImZweitenDieselbe(
     QStringLiteral("Protokoll: Suchen und Ersetzen im zweiten Fenster, dieselbe Zeile"),
     [] { return std::make_unique<ZweitesProtokollfenster>(true, ImZweiten::Ersetzen); });
+
+const befehle::EigeneEintrag katalogBeschreibung(QStringLiteral("Katalog: Beschreibung in den Eigenschaften geändert"),
+                                                 [] { return std::make_unique<KatalogBeschreibung>(); });
 
 const befehle::EigeneEintrag befundMitIsAuftrag(QStringLiteral("Rückmeldung: IS-Auftrag aus dem Befund, Befund zurückgemeldet"),
                                                 [] { return std::make_unique<BefundMitIsAuftrag>(); });

@@ -40,9 +40,12 @@
 // naming the message.
 // The table of own changes (befehle::EigeneAenderung): another window of
 // this program on the command's record (its master data, its name, a mass
-// change, a second protocol window) changes it first; the command then
-// stores what it stores on the unchanged plant, says nothing else, and its
-// window shows the new data; where the other window changed the very row,
+// change, a second protocol window, its editor or search dialog, the
+// recording window or the single order beside the overview) changes it
+// first; the command then stores what it stores on the unchanged plant
+// (onto the row as the other window stored it, where its window read that
+// anew), says nothing else, and its window shows the new data; where the
+// other window changed the very row of a window that cannot read it anew,
 // the command refuses once without blaming another program.
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no

@@ -105,6 +105,16 @@ void pumpeWaehlen(frmRueckmeldung& w)
     QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
 }
 
+// The pump's order clicked, and 99 typed as its working time.
+void pumpeMitZeit(frmRueckmeldung& w)
+{
+    pumpeWaehlen(w);
+    if (QTest::currentTestFailed()) return;
+    qortest::fokus(w.txtZeit);
+    qortest::tippe(w.txtZeit, QStringLiteral("99"));
+    QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+}
+
 // A command given: its messages answered, the window back to itself.
 void befehlFertig(frmRueckmeldung& w)
 {
@@ -227,11 +237,8 @@ private slots:
         };
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
-            pumpeWaehlen(w);
+            pumpeMitZeit(w);
             if (QTest::currentTestFailed()) return;
-            qortest::fokus(w.txtZeit);
-            qortest::tippe(w.txtZeit, QStringLiteral("99"));
-            QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
 
             // Behind the window.
             const qint64 zeile = zeileVon(fx, 0);
@@ -512,10 +519,8 @@ private slots:
         bool ran = false;
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
-            pumpeWaehlen(w);
+            pumpeMitZeit(w);
             if (QTest::currentTestFailed()) return;
-            qortest::fokus(w.txtZeit);
-            qortest::tippe(w.txtZeit, QStringLiteral("99"));
             QVERIFY(qortest::anderesProgrammSchreibt(
                 a.fx.dbPath(), {{QStringLiteral("UPDATE [ProtokollKopf] SET [FileIndex] = ? WHERE [FileIndex] = ?"), {neu, te(0)}},
                                 {QStringLiteral("UPDATE [Auftrag] SET [TeIndex] = ? WHERE [TeIndex] = ?"), {neu, te(0)}}}));

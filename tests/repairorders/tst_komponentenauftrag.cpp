@@ -97,6 +97,13 @@ frmISAuftraege& uebersichtAufDemAuftrag()
     return u;
 }
 
+// "Pumpe P1" of "Halle 1" clicked in the main window's list.
+void pumpeInDerListe(frmMain* m)
+{
+    QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+    QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+}
+
 // An order of "Pumpe P1" in the overview, clicked; then the main window
 // active again beside it.
 frmISAuftraege& uebersichtNebenDemHauptfenster(qortest::Fixture& fx, frmMain*& m)
@@ -112,10 +119,12 @@ frmISAuftraege& uebersichtNebenDemHauptfenster(qortest::Fixture& fx, frmMain*& m
     if (!QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs)) qWarning("main window not active");
     return u;
 }
-// Beside the overview: "Aufträge → IS-Aufträge bearbeiten" in the main
-// window, and in the recording window it opens the order moved to (">"
-// until the window shows it) and drin run.
-void imErfassungsfenster(frmMain* m, const QString& lfdNr, const std::function<void(frmErfassungAllgemein&)>& drin)
+// Beside the overview: a command of the main window's menu "Aufträge"
+// ("IS-Aufträge bearbeiten", "IS-Auftrag erstellen"), and in the recording
+// window it opens the order moved to (">" until the window shows it) and
+// drin run.
+void imErfassungsfenster(frmMain* m, QAction* befehl, const QString& lfdNr,
+                         const std::function<void(frmErfassungAllgemein&)>& drin)
 {
     bool lief = false;
     frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
@@ -127,7 +136,7 @@ void imErfassungsfenster(frmMain* m, const QString& lfdNr, const std::function<v
         QCOMPARE(e.strAktLaufendeNummer, lfdNr);
         drin(e);
     });
-    qortest::waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragBearbeiten);
+    qortest::waehle(m, m->mnuAuftrag, befehl);
     frmErfassungAllgemein::setModalRunner({});
     QVERIFY(lief);
     QVERIFY(!frmErfassungAllgemein::isLoaded());
@@ -419,7 +428,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs));
         if (befehl == QLatin1String("Enter")) {
             meldungen.antworte({vbYes});
-            imErfassungsfenster(m, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
+            imErfassungsfenster(m, m->mnuAuftraegeISAuftragBearbeiten, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
                 QTest::mouseClick(e.cmdDelete, Qt::LeftButton, {}, e.cmdDelete->rect().center());
                 QVERIFY(QTest::qWaitFor([&e] { return QApplication::activeModalWidget() == &e; }));
                 e.close();
@@ -441,7 +450,7 @@ private slots:
             u.close();
             return;
         }
-        imErfassungsfenster(m, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
+        imErfassungsfenster(m, m->mnuAuftraegeISAuftragBearbeiten, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
             qortest::fokus(e.F->txtLohnkosten);
             qortest::markiere(e.F->txtLohnkosten);
             qortest::tippe(e.F->txtLohnkosten, QStringLiteral("3,5"));
@@ -476,20 +485,11 @@ private slots:
         frmMain* m = nullptr;
         frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
         QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        pumpeInDerListe(m);
         qortest::EchteMeldungen meldungen;
-        bool lief = false;
-        frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
-            lief = true;
-            e.show();
-            QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
-            QCOMPARE(e.strAktLaufendeNummer, QStringLiteral("00002"));
+        imErfassungsfenster(m, m->mnuAuftraegeISAuftragErstellen, QStringLiteral("00002"), [](frmErfassungAllgemein& e) {
             QTest::mouseClick(e.cmdOk, Qt::LeftButton, {}, e.cmdOk->rect().center());
         });
-        qortest::waehle(m, m->mnuAuftrag, m->mnuAuftraegeISAuftragErstellen);
-        frmErfassungAllgemein::setModalRunner({});
-        QVERIFY(lief);
         QVERIFY(qortest::keineMeldungOffen());
         QCOMPARE(meldungen.prompts, QStringList());
         QCOMPARE(zeilen(u), (QStringList{QStringLiteral("00001 10"), QStringLiteral("00002 0")}));
@@ -505,8 +505,7 @@ private slots:
         frmMain* m = nullptr;
         frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
         QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        pumpeInDerListe(m);
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes, vbYes, vbYes});
         qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
