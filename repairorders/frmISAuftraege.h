@@ -94,8 +94,8 @@ private:
     // grid stays on the order chosen, where it stands now, or on no row when
     // it is not listed; the marks go.
     void zeigeAbfrage(const erfassung::UebersichtAbfrage& abfrage, const QString& order);
-    // The shown query read again in its order (the current row lost, as a
-    // refresh loses it); the rows shown stay when the read fails.
+    // The shown query read again in its order (the current row lost: the
+    // caller puts it back); the rows shown stay when the read fails.
     void neuLesen();
     db::Recordset leseZeilen() const;
     // The key of the order of a row where it stands now: its new key when
