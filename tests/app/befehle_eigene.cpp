@@ -164,6 +164,7 @@ public:
     void aufraeumen() override
     {
         if (geoeffnet_) delete frmMain::instance();
+        frmProtokollKopf::setRunner({});
     }
     QList<qortest::Zeilenaenderung> mitGespeichertem(QList<qortest::Zeilenaenderung> aenderung) const override
     {
@@ -179,10 +180,10 @@ protected:
     template <class Dialog>
     // (A main window of the command's own saves the master data that follow
     // its new entries as they come: the user's dialog here is the real one,
-    // and that preset is put back after it.)
+    // and that preset is put back after it, until the row is done.)
     void eigenschaften(const std::function<void(Dialog*)>& drin)
     {
-        if (!geoeffnet_) frmProtokollKopf::setRunner({});
+        frmProtokollKopf::setRunner({});
         befehle::inModalemFenster([this] { qortest::waehle(m_, m_->mnuFile, m_->mnuFileEigenschaften); },
                                   QLatin1String(Dialog::staticMetaObject.className()), [&] {
                                       auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
