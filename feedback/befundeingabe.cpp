@@ -173,6 +173,12 @@ QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl b
     }
     if (v.neuGelesen && v.eingabenVerworfen)
         wasTun += QStringLiteral(" Ihre Eingaben zu diesem Auftrag sind verworfen.");
+    if (!v.komponenteUmnummeriert.isEmpty()) {
+        const QString nichts = bericht || storno ? QStringLiteral("Für ihren Auftrag '%1' wurde nichts gespeichert.")
+                                                 : QStringLiteral("Für ihren Auftrag '%1' wurde kein IS-Auftrag angelegt.");
+        return protokoll::MeldungKomponenteUmnummeriert(v.komponenteUmnummeriert, number,
+                                                        nichts.arg(auftrag) + QLatin1Char(' ') + wasTun);
+    }
     if (bericht || storno) return textZeilenVeraltet(number, {auftrag}, Vorhaben::Speichern, wasTun);
     const QString geschehen = number == db::errRecordDeleted
                                   ? QStringLiteral("'%1' wurde inzwischen von einem anderen Programm gelöscht.")

@@ -85,10 +85,14 @@ struct Verbleib {
     QString name;                             // then: the order under that key, as the window names it
     bool gezeigt = false;                     // it is the list's current order again, with the entries typed for it
     bool eingabenVerworfen = false;           // typed entries that the window no longer shows
+    // The order's component got a new number, with its orders: its name as
+    // the window showed it ("" when that is not what happened).
+    QString komponenteUmnummeriert;
 };
 // What the user is told: the order as it was shown (auftrag), that nothing
 // was stored (no repair order made), where the order is now and what to do;
-// in the one frame with the number.
+// in the one frame with the number. When its component got a new number,
+// that is what is said first, in the words of the protocol window.
 QString AuftragVeraltetText(int number, const QString& auftrag, Auftragsbefehl befehl, const Verbleib& v);
 
 }  // namespace rueckmeldung

@@ -974,6 +974,10 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
 {
     db::Recordset& rs = DataAuftraege.recordset();
     const QString auftrag = AuftragsName(rs, komponenten_);
+    // Its component as the window showed it.
+    const QString teIndex = rs.text(QStringLiteral("TeIndex"));
+    const std::optional<KomponentenEintrag> komponente =
+        komponenten_.find(teIndex) ? std::optional(*komponenten_.find(teIndex)) : std::nullopt;
     // The click that cancels at once brings no entries of the user's: its
     // "Storniert" is the command, not something typed that could be lost.
     const bool geaendert =
@@ -981,15 +985,8 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
     // Where the order stands now, asked before the rows are read anew.
     Verbleib v;
     v.schluessel = rs.keyNow();
-    if (v.schluessel) v.name = AuftragsName(*v.schluessel, komponenten_);
     try {
-        const AuftragsFilter* knoten =
-            listenKnoten_ >= 0 && listenKnoten_ < knoten_.size() ? &knoten_[listenKnoten_].filter : nullptr;
-        const Gelesen g = lesen(false, true, -1, intFilterModus, knoten);
-        {
-            const core::Laufmarke lauf(eigeneBewegung_);
-            anwenden(g);
-        }
+        baumUndListeNeuLesen();
         v.neuGelesen = true;
     } catch (...) {
         // Read nothing: the window shows what it showed, the message says how
@@ -999,6 +996,18 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
         // Not read anew: the order shows what the list read, with no
         // "Storniert" left pending as if the user had chosen it.
         DataAuftraege_Reposition();
+    }
+    if (v.schluessel) {
+        // Named with the components as read now: under a new number, the
+        // component is one the window had not read before.
+        v.name = AuftragsName(*v.schluessel, komponenten_);
+        // The order under the number of a component of the same name and
+        // Ident-Nr.: its component got a new number, with its orders.
+        const QString jetzt = v.schluessel->value(0).toString();
+        const KomponentenEintrag* dort = komponenten_.find(jetzt);
+        if (v.neuGelesen && komponente && jetzt != teIndex && dort && dort->Text == komponente->Text &&
+            dort->IdentNr == komponente->IdentNr)
+            v.komponenteUmnummeriert = komponente->Text;
     }
     if (v.neuGelesen) {
         const int n = v.schluessel ? zeileMitSchluessel(*v.schluessel) : 0;
@@ -1012,6 +1021,31 @@ void frmRueckmeldung::auftragVeraltet(int number, Auftragsbefehl befehl, const E
         }
     }
     ShowMessage(AuftragVeraltetText(number, auftrag, befehl, v), vbExclamation);
+}
+
+void frmRueckmeldung::baumUndListeNeuLesen()
+{
+    const AuftragsFilter* knoten =
+        listenKnoten_ >= 0 && listenKnoten_ < knoten_.size() ? &knoten_[listenKnoten_].filter : nullptr;
+    const Gelesen g = lesen(false, true, -1, intFilterModus, knoten);
+    const core::Laufmarke lauf(eigeneBewegung_);
+    anwenden(g);
+}
+
+void frmRueckmeldung::gespeichertesZeigen()
+{
+    db::Recordset& rs = DataAuftraege.recordset();
+    const std::optional<QVariantList> gewaehlt =
+        rs.isOpen() && rs.hasCurrent() ? std::optional(AuftragsSchluessel(rs)) : std::nullopt;
+    try {
+        baumUndListeNeuLesen();
+    } catch (...) {
+        reportError();
+        return;
+    }
+    const int n = gewaehlt ? zeileMitSchluessel(*gewaehlt) : 0;
+    if (n > 0) ShowAuftrag(n);
+    else keinAuftrag();
 }
 
 // The list on no order: no row chosen, the detail fields empty.

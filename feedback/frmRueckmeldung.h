@@ -198,6 +198,14 @@ private:
     // the order where it is now (its key or new key) with the entries typed
     // for it, or on no order, and says so.
     void auftragVeraltet(int number, rueckmeldung::Auftragsbefehl befehl, const rueckmeldung::Eingabe& eingaben);
+    // Tree and list read anew, the node whose orders are listed kept where
+    // the new tree has it. A read that fails changes nothing and reaches
+    // the caller.
+    void baumUndListeNeuLesen();
+    // The same, and the list on the order it showed, where it is listed
+    // now, or on none; a read that fails is said and changes nothing. After
+    // a week command the user declined once the week had changed.
+    void gespeichertesZeigen();
     void keinAuftrag();
     // The report of the shown order: by the button (its entries), or by the
     // click that reports the order clicked "Storniert" at once.

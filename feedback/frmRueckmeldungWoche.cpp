@@ -79,7 +79,11 @@ void frmRueckmeldung::cmdLoeschen_Click()
         int geloescht = 0;
         while (stand.auftraege > 0) {
             const Frage f = LoeschFrage(jahr, woche, stand, nochmal);
-            if (ShowMessage(f.text, f.stil) != vbYes) return;
+            if (ShowMessage(f.text, f.stil) != vbYes) {
+                // Asked again because the week changed: the list shows it as it is now.
+                if (nochmal) gespeichertesZeigen();
+                return;
+            }
             WochenLoeschung r;
             {
                 const core::WaitPointer warten;
@@ -143,12 +147,17 @@ void frmRueckmeldung::cmdVerbuchen_Click()
         // it shows changed, nothing is asked again.
         VerbuchungsFrage frage = VerbuchungsFrageFuer(d, jahr, woche);
         bool loeschen = false;
+        bool nochmal = false;
         for (;;) {
             if (frage.auftraege == 0) {
                 wocheVerweigert(Wochenbefehl::Verbuchen, jahr, woche, db::errRecordDeleted, true);
                 return;
             }
-            if (ShowMessage(frage.text, frage.stil) != vbYes) return;
+            if (ShowMessage(frage.text, frage.stil) != vbYes) {
+                // Asked again because the week changed: the list shows it as it is now.
+                if (nochmal) gespeichertesZeigen();
+                return;
+            }
             loeschen = ShowMessage(QStringLiteral("Die Auftragswoche nach der Verbuchung löschen?"), vbYesNo) == vbYes;
             VerbuchungsErgebnis r;
             {
@@ -162,6 +171,7 @@ void frmRueckmeldung::cmdVerbuchen_Click()
                 return;
             }
             frage = VerbuchungsFrageZu(jahr, woche, r.jetzt, true);
+            nochmal = true;
         }
         if (loeschen) cmbView_Click();
     } catch (...) {

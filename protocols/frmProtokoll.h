@@ -89,6 +89,10 @@ public:
     // Whether the grid's row as read was changed or deleted by another
     // protocol window of this program since, and the database holds it so.
     bool vonDiesemProgramm(int row);
+    // A row this window (or its position editor) changed (gespeichert: its
+    // fields as written) or deleted, remembered for the other protocol
+    // windows of the component.
+    void aenderungMerken(const QStringList& gelesen, const std::optional<QStringList>& gespeichert);
     // The same for one of the marked rows (else the current one).
     bool markierteVonDiesemProgramm();
     // Selected rows of the grid (the add row left out), as bookmarks.
@@ -151,9 +155,6 @@ private:
     // A command refused for the component not as read: the protocol
     // follows it to its new key, or closes when it has gone.
     void komponenteFolgen(const ProtokollGrid::Platz& p);
-    // A row this window changed (gespeichert: its fields as written) or
-    // deleted, remembered for the other protocol windows of the component.
-    void aenderungMerken(const QStringList& gelesen, const std::optional<QStringList>& gespeichert);
     // A cell of an object heading line that the row rules clear.
     bool ueberschriftsfeld(int row, int col) const;
 

@@ -17,6 +17,7 @@
 #include "db/datacontrol.h"
 #include "explorer/frmKatalog.h"
 #include "protocols/frmMDIProtokolle.h"
+#include "protocols/eigeneaenderungen.h"
 #include "protocols/frmProtokoll.h"
 #include "protocols/protokollgrid.h"
 
@@ -271,7 +272,12 @@ void frmProtokollPosition::cmdOk_Click()
                           dbcSicherheitshinweis->currentText(), dbcIntervall->currentText(),
                           txtPlanzeit->text(),        dbcMaterialCode->currentText(),
                           txtMaterialMenge->text()};
-    protokoll::Speicherergebnis r = protokoll::PositionSpeichern(DataPos->recordset(), currProt->Zustand, modus_,
+    // The row as the protocol read it: a change stored over it is this
+    // program's own for the other protocol windows of the component.
+    db::Recordset& rs = DataPos->recordset();
+    const QStringList gelesen =
+        modus_ == protokoll::Editormodus::Bearbeiten && rs.hasCurrent() ? protokoll::ZeilenWerte(rs) : QStringList();
+    protokoll::Speicherergebnis r = protokoll::PositionSpeichern(rs, currProt->Zustand, modus_,
                                                                        e, currProt->dataIntervalle());
     txtPlanzeit->setText(e.Planzeit);
     txtMaterialMenge->setText(e.MaterialMenge);
@@ -287,6 +293,7 @@ void frmProtokollPosition::cmdOk_Click()
         if (QWidget* w = inputOf(r.fokus)) w->setFocus();
         return;
     }
+    if (!gelesen.isEmpty()) currProt->aenderungMerken(gelesen, protokoll::ZeilenWerte(rs));
     accept();
 }
 

@@ -198,6 +198,11 @@ QString TextMarkierungDanach(int markiert)
                           "zeigte.");
 }
 
+QString TextLoeschFrage(const Schluessel& k)
+{
+    return QStringLiteral("Wollen Sie wirklich löschen?\n\nAusgewählt ist der Auftrag '%1'.").arg(IsAuftragsName(k));
+}
+
 QString TextNichtGeoeffnet(int number, const Schluessel& k, const std::optional<Schluessel>& jetzt)
 {
     const QString was = number == db::errRecordDeleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert");

@@ -121,6 +121,10 @@ std::optional<Schluessel> AlsSchluessel(const std::optional<QVariantList>& werte
 // for marked rows, how many marks were put back.
 QString TextAuswahlDanach(const std::optional<Schluessel>& jetzt, const Schluessel& vorher);
 QString TextMarkierungDanach(int markiert);
+// The overview's question before it deletes the one order chosen, naming it:
+// "Wollen Sie wirklich löschen?", a blank line, "Ausgewählt ist der Auftrag
+// 'Pumpe P1 / P-001 / 00002'."
+QString TextLoeschFrage(const Schluessel& k);
 // The overview's row names an order that no row holds under its key any
 // more (another program deleted it, changed its key or put another order
 // there): the single order did not open; where the order stands now.

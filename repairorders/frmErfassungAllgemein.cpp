@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "core/eingaberegel.h"
@@ -29,6 +30,7 @@
 #include "repairorders/erfassungfelder.h"
 #include "repairorders/erfassungsblatt.h"
 #include "repairorders/erfassungstatistik.h"
+#include "repairorders/frmISAuftraege.h"
 
 using namespace erfassung;
 
@@ -36,6 +38,8 @@ namespace {
 
 QPointer<frmErfassungAllgemein> s_instance;
 std::function<void(frmErfassungAllgemein&)> s_runner;
+// The orders this window stored, created or deleted in the program's run.
+int s_geschrieben = 0;
 
 // Runs a command; an error is reported and the window stays usable.
 template <typename F>
@@ -219,6 +223,14 @@ void frmErfassungAllgemein::zeig(QWidget* frmCurr, const QString& strTeNummer,
 {
     QPointer<frmErfassungAllgemein> self(this);
     bool zeigen = false;
+    // The overview beside this window shows what this window wrote once it
+    // has closed, before the overview's next command (a delete or an
+    // opening there is then no refusal of the user's own work).
+    const int geschriebenVorher = s_geschrieben;
+    const auto danach = qScopeGuard([geschriebenVorher] {
+        if (s_geschrieben != geschriebenVorher && frmISAuftraege::isLoaded())
+            frmISAuftraege::instance().gespeichertesZeigen();
+    });
     try {
         bolNeueErfassung = false;
         if (!folge_.isOpen()) {
@@ -306,6 +318,7 @@ void frmErfassungAllgemein::NeueErfassung(const QString& name, const QString& id
     a.Gewerk = IstWerker(frmLogin::UserLevel) ? strWerkerGewerk : QString();
     a.pruefen = pruefen;
     const QString nr = NeuenAuftragAnlegen(*db::Database::program(), a, Today());
+    ++s_geschrieben;
     oeffneAuftraege();
     const QVariantList neu{name, identNr, nr};
     findeSchluessel(neu);
@@ -600,6 +613,7 @@ bool frmErfassungAllgemein::SaveErfassung()
                     vbExclamation);
         return false;
     }
+    ++s_geschrieben;
     F->setDoneLock(F->chkErledigtJN->isChecked());
     F->merkeStand();   // stored: nothing left to ask about
     return true;
@@ -654,6 +668,7 @@ void frmErfassungAllgemein::cmdAbbruch_Click()
         // question waited).
         neu = folge_.schluessel();
         veraltet = folge_.deleteRow();
+        if (!veraltet) ++s_geschrieben;
         if (veraltet == db::errRecordChanged) jetzt = folge_.zeile().keyNow();
         else zu = true;
     }, db::Vorhaben::Loeschen);
@@ -713,6 +728,7 @@ void frmErfassungAllgemein::cmdDelete_Click()
                 return;
             }
             geloescht = true;
+            ++s_geschrieben;
             if (folge_.recordCount() > 0) {
                 folge_.movePrevious();
                 if (folge_.bof()) folge_.moveFirst();

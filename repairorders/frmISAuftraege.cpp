@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,9 +56,9 @@ const UebersichtSpalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Name", "Name", 3500},
     {"IdentNr", "IdentNr", 1500},
     {"LfdNr", "LaufendeNummer", 1000},
-    {"Meldedatum", "Datum", 1500, "2026.12.31"},
+    {"Meldedatum", "Datum", 1500, "31.12.2026"},
     {"Dringlichkeit", "Prioritaet", 800, "1"},
-    {"ZuErledigen", "ZuErledigenBis", 1000, "2026.12.31"},
+    {"ZuErledigen", "ZuErledigenBis", 1000, "31.12.2026"},
     {"Std", "Stunden", 600, "100"},
     {"Min", "Minuten", 600, "59"},
     {"Lohnkosten", "Lohnkosten", 800, "9999,99"},
@@ -72,7 +73,7 @@ const UebersichtSpalte kSpaltenDef[frmISAuftraege::kSpalten] = {
     {"Kostenstelle", "Kostenstelle", 1000},
     {"Gewerk", "Gewerk", 1000},
     {"ErledigtJN", "ErledigtJN", 500, "Falsch"},
-    {"ErledigtAm", "erledigtam", 1000, "2026.12.31"},
+    {"ErledigtAm", "erledigtam", 1000, "31.12.2026"},
 };
 
 // Without settings the window opens maximised over a normal place of
@@ -84,6 +85,11 @@ Fensterlage uebersichtLage()
     l.windowState = 2;
     l.lageSchreiben = Fensterlage::AusserMinimiert;
     return l;
+}
+
+bool IstDatumsSpalte(const QString& feld)
+{
+    return feld == QLatin1String("Datum") || feld == QLatin1String("ZuErledigenBis") || feld == QLatin1String("erledigtam");
 }
 
 int zahlOder(const QString& text, int vorgabe)
@@ -212,11 +218,16 @@ frmISAuftraege::frmISAuftraege(QWidget* parent) : QMainWindow(parent)
     QVector<db::RecordsetModel::Column> spalten;
     for (const UebersichtSpalte& s : kSpaltenDef) {
         db::RecordsetModel::Column c{QLatin1String(s.feld), QString::fromUtf8(s.kopf)};
-        if (QLatin1String(s.feld) == QLatin1String("ErledigtJN"))
+        const QString feld = QLatin1String(s.feld);
+        if (feld == QLatin1String("ErledigtJN"))
             c.display = [](const db::Recordset& r) {
                 const QVariant v = r.value(QStringLiteral("ErledigtJN"));
                 return db::isNull(v) ? QString() : (v.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
             };
+        // Dates as the filter boxes take them ("dd.mm.yyyy"); the query
+        // still compares and sorts the stored "yyyy.mm.dd".
+        else if (IstDatumsSpalte(feld))
+            c.display = [feld](const db::Recordset& r) { return AngezeigtesDatum(r.text(feld)); };
         spalten << c;
     }
     model_.setColumns(spalten);
@@ -349,14 +360,38 @@ void frmISAuftraege::abfrageAusfuehren(Filter option)
 
 void frmISAuftraege::zeigeAbfrage(const UebersichtAbfrage& abfrage, const QString& order)
 {
+    // The order the user chose, where it stands now: the grid stays on it
+    // (a refresh or a sort never hands the next command a neighbour). The
+    // marks go, as with every new query.
+    const bool warLeer = model_.rowCount() == 0;
+    const int row = DBGridAuftraege->currentIndex().row();
+    const bool gewaehlt = row >= 0 && row < model_.rowCount();
+    const std::optional<QVariantList> schluessel = gewaehlt ? schluesselJetzt(row) : std::nullopt;
     // The new rows are read while the old ones are still shown: a read that
     // fails (the database held by another program) leaves the grid as it was.
     db::Recordset rs = zeilenOeffnen(abfrage.sql(order), abfrage.params);
     abfrage_ = abfrage;
     aktuelleOrder_ = order;
     model_.setRecordset(rs);
-    DBGridAuftraege->clearSelection();
-    if (model_.rowCount() > 0) DBGridAuftraege->setCurrentIndex(model_.index(0, 0));
+    if (gewaehlt) {
+        // Not listed any more: no row, until the user chooses one.
+        core::aufSchluesselStellen(*DBGridAuftraege, model_, SchluesselFelder(), schluessel);
+    } else {
+        DBGridAuftraege->clearSelection();
+        // Nothing to choose from before (the first read): the first order.
+        DBGridAuftraege->setCurrentIndex(warLeer && model_.rowCount() > 0 ? model_.index(0, 0) : QModelIndex());
+    }
+}
+
+std::optional<QVariantList> frmISAuftraege::schluesselJetzt(int row) const
+{
+    core::Gewaehlt g = core::Gewaehlt::vonZeile(model_, row);
+    if (!g.gueltig()) return std::nullopt;
+    const QVariantList gelesen = schluesselWerte(row);
+    g.nachDerWeigerung();
+    if (g.schluessel()) return g.schluessel();
+    if (g.fehler() == db::errRecordDeleted) return std::nullopt;
+    return gelesen;
 }
 
 db::Recordset frmISAuftraege::leseZeilen() const
@@ -372,13 +407,49 @@ void frmISAuftraege::neuLesen()
 void frmISAuftraege::gespeichertesZeigen()
 {
     uebersichtAbgesichert([&] {
+        // The current order where it stands now (under a new Ident-Nr.),
+        // asked before the rows are read anew; the marked ones by the keys
+        // they were read with.
         const int row = DBGridAuftraege->currentIndex().row();
-        core::Gewaehlt gewaehlt = row >= 0 && row < model_.rowCount() ? core::Gewaehlt::vonZeile(model_, row) : core::Gewaehlt();
-        // Where the order stands now (under a new Ident-Nr.), before the rows are read anew.
-        gewaehlt.nachDerWeigerung();
+        const std::optional<QVariantList> aktuell =
+            row >= 0 && row < model_.rowCount() ? schluesselJetzt(row) : std::nullopt;
+        QSet<QStringList> markiert;
+        for (const QModelIndex& i : DBGridAuftraege->selectionModel()->selectedRows()) markiert << schluesselTexte(i.row());
         neuLesen();
-        if (gewaehlt.gueltig()) gewaehlt.wiederherstellen(*DBGridAuftraege, model_);
+        // The grid as the user left it: the same orders marked and current;
+        // one this program deleted is neither, and never a neighbour.
+        QItemSelectionModel* sel = DBGridAuftraege->selectionModel();
+        const int spalte = std::max(0, DBGridAuftraege->currentIndex().column());
+        sel->clear();
+        const int zeile = aktuell ? model_.rowWith(SchluesselFelder(), *aktuell) : -1;
+        if (zeile >= 0) {
+            sel->setCurrentIndex(model_.index(zeile, spalte), QItemSelectionModel::NoUpdate);
+            DBGridAuftraege->scrollTo(model_.index(zeile, spalte));
+        } else {
+            DBGridAuftraege->setCurrentIndex(QModelIndex());
+        }
+        if (markiert.isEmpty()) return;
+        // One range for each run of marked rows.
+        QItemSelection auswahl;
+        const int n = model_.rowCount();
+        for (int r = 0, anfang = -1; r <= n; ++r) {
+            const bool drin = r < n && markiert.contains(schluesselTexte(r));
+            if (drin && anfang < 0) anfang = r;
+            if (!drin && anfang >= 0) {
+                auswahl.select(model_.index(anfang, 0), model_.index(r - 1, 0));
+                anfang = -1;
+            }
+        }
+        sel->select(auswahl, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     });
+}
+
+QStringList frmISAuftraege::schluesselTexte(int row) const
+{
+    QStringList k;
+    for (const QString& f : SchluesselFelder())
+        k << (db::isNull(model_.value(row, f)) ? QStringLiteral("\x01") : model_.text(row, f));
+    return k;
 }
 
 void frmISAuftraege::filterWaehlen(Filter option)
@@ -576,7 +647,7 @@ void frmISAuftraege::mnuPopUpDelete_Click()
         }
         core::Gewaehlt aktuell = row >= 0 && row < model_.rowCount() ? core::Gewaehlt::vonZeile(model_, row) : core::Gewaehlt();
         const QString frage = mehrere ? QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?")
-                                      : QStringLiteral("Wollen Sie wirklich löschen?");
+                                      : TextLoeschFrage(auftraege.first());
         if (ShowMessage(frage, vbYesNo) != vbYes) return;
         // The order the grid stands on after a delete: the one before the
         // deleted one, by its key (another program may have put rows

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 #include "db/recordsetmodel.h"
 #include "repairorders/isauftraegeabfrage.h"
@@ -63,10 +64,13 @@ public:
     bool Datumsfeld_LostFocus(QLineEdit* box);   // False when refused
     void Form_Unload();
     QString AuswahlZeile() const;
-    // This program changed orders the window shows (their component's
-    // Ident-Nr. in its master data): the rows read anew in their order, the
-    // current row on the same order where it stands now, or on none; so that
-    // the window's next command meets no change of the user's own.
+    // Another window of this program changed orders the window shows (the
+    // recording window stored, created or deleted one; the main window gave
+    // their component another Ident-Nr. or deleted it): the rows read anew
+    // in their order, the current row and the marks on the same orders
+    // where they stand now (an order gone is neither); so that the window's
+    // next command meets no change of the user's own. Called by the writing
+    // window once it is done (every one of them is modal).
     void gespeichertesZeigen();
 
     // The grid's marking: rows pointed at (Shift from the anchor down, the
@@ -86,12 +90,21 @@ private:
     void filterWaehlen(erfassung::Filter option);
     void abfrageAusfuehren(erfassung::Filter option);
     // Shows the rows of a query in an order: read first, so that a read
-    // that fails leaves the rows, the query and the order shown before.
+    // that fails leaves the rows, the query and the order shown before. The
+    // grid stays on the order chosen, where it stands now, or on no row when
+    // it is not listed; the marks go.
     void zeigeAbfrage(const erfassung::UebersichtAbfrage& abfrage, const QString& order);
-    // The shown query read again in its order (the current row lost, as a
-    // refresh loses it); the rows shown stay when the read fails.
+    // The shown query read again in its order (the current row lost: the
+    // caller puts it back); the rows shown stay when the read fails.
     void neuLesen();
     db::Recordset leseZeilen() const;
+    // The key of the order of a row where it stands now: its new key when
+    // only its key changed (another program, or this program's new
+    // Ident-Nr.), else the key it was read with (another window may have
+    // stored other values in it); none when it is gone. Reads.
+    std::optional<QVariantList> schluesselJetzt(int row) const;
+    // The key of a row as read, as texts (a Null told from an empty text).
+    QStringList schluesselTexte(int row) const;
     // The key of a row of the grid.
     erfassung::Schluessel schluesselIn(int row) const;
     // Its values as read (a Null as Null), to find the order again.

@@ -291,6 +291,15 @@ public:
     // command rightly refuses, once, stores nothing, and its words do not
     // blame another program.
     virtual bool dieselbeZeile() const { return false; }
+    // What the command stores after the change (the change on the unchanged
+    // plant is given), where its window read anew what the other window
+    // wrote: the row the other window changed as that window stored it.
+    // (A window beside a modal one that writes its rows: the command writes
+    // its row all the same.) Unchanged by default.
+    virtual QList<qortest::Zeilenaenderung> mitGespeichertem(QList<qortest::Zeilenaenderung> aenderung) const
+    {
+        return aenderung;
+    }
     // Closes the windows it opened; runs also when a check failed.
     virtual void aufraeumen() {}
 };

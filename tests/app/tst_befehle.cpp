@@ -41,9 +41,12 @@
 // naming the message.
 // The table of own changes (befehle::EigeneAenderung): another window of
 // this program on the command's record (its master data, its name, a mass
-// change, a second protocol window) changes it first; the command then
-// stores what it stores on the unchanged plant, says nothing else, and its
-// window shows the new data; where the other window changed the very row,
+// change, a second protocol window, its editor or search dialog, the
+// recording window or the single order beside the overview) changes it
+// first; the command then stores what it stores on the unchanged plant
+// (onto the row as the other window stored it, where its window read that
+// anew), says nothing else, and its window shows the new data; where the
+// other window changed the very row of a window that cannot read it anew,
 // the command refuses once without blaming another program.
 // Beside them, the table of reads (befehle::Lesung): each read once while
 // the database is held (one message; the window not shown or as before; no
@@ -665,13 +668,14 @@ private:
         KEINE_FALSCHE_WEIGERUNG(prompts, QStringLiteral("Nach einer Änderung in einem eigenen Fenster"));
         const QList<qortest::Zeilenaenderung> aenderung =
             ungesalzen(qortest::geaenderterInhalt(zeilen, qortest::zeilenStand(datenbank)));
+        const QList<qortest::Zeilenaenderung> erwartet = ungesalzen(a.mitGespeichertem(referenz.aenderung));
         const QString alles = QStringLiteral("\nMeldungen: ") + prompts.join(QStringLiteral(" | ")) + QStringLiteral("\nGeändert:\n") +
                               qortest::inWorten(aenderung).join(QLatin1Char('\n')) + QStringLiteral("\nAuf der unveränderten Anlage:\n") +
-                              qortest::inWorten(referenz.aenderung).join(QLatin1Char('\n'));
+                              qortest::inWorten(erwartet).join(QLatin1Char('\n'));
         QVERIFY2(gemeldet == referenz.meldungen,
                  qPrintable(QStringLiteral("nicht die Meldungen der unveränderten Anlage (") + referenz.meldungen.join(QStringLiteral(" | ")) +
                             QLatin1Char(')') + alles));
-        QVERIFY2(aenderung == referenz.aenderung, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
+        QVERIFY2(aenderung == erwartet, qPrintable(QStringLiteral("nicht wie auf der unveränderten Anlage") + alles));
         b.gespeichert(fx);
         if (QTest::currentTestFailed()) return;
         QStringList gezeigt = b.gezeigt(), abgefragt = b.abfrage(fx);

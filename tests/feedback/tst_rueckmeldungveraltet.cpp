@@ -105,6 +105,16 @@ void pumpeWaehlen(frmRueckmeldung& w)
     QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
 }
 
+// The pump's order clicked, and 99 typed as its working time.
+void pumpeMitZeit(frmRueckmeldung& w)
+{
+    pumpeWaehlen(w);
+    if (QTest::currentTestFailed()) return;
+    qortest::fokus(w.txtZeit);
+    qortest::tippe(w.txtZeit, QStringLiteral("99"));
+    QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+}
+
 // A command given: its messages answered, the window back to itself.
 void befehlFertig(frmRueckmeldung& w)
 {
@@ -227,11 +237,8 @@ private slots:
         };
         frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
             ran = true;
-            pumpeWaehlen(w);
+            pumpeMitZeit(w);
             if (QTest::currentTestFailed()) return;
-            qortest::fokus(w.txtZeit);
-            qortest::tippe(w.txtZeit, QStringLiteral("99"));
-            QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
 
             // Behind the window.
             const qint64 zeile = zeileVon(fx, 0);
@@ -488,6 +495,69 @@ private slots:
         frmRueckmeldung::instance().zeig();
         QVERIFY(ran);
         QCOMPARE(qortest::geaenderteZeilen(a.vorher, qortest::zeilenStand(a.fx.dbPath())).size(), 0);
+    }
+
+    // Another program gives the pump a new number (0000000092), its orders
+    // with it, while the user has typed a working time for the pump's order:
+    // "zurückmel&den" or "IS-A&uftrag generieren" writes nothing and says
+    // what happened, naming the component and its order as the window shows
+    // them (not "Diese Komponente existiert nicht mehr!", which the list read
+    // before the new number would give); the window stands on the order
+    // under the new number, with the time typed, and the same command then
+    // works.
+    void komponenteUmnummeriert_data()
+    {
+        QTest::addColumn<bool>("isAuftrag");
+        QTest::newRow("zurückmelden") << false;
+        QTest::newRow("IS-Auftrag") << true;
+    }
+    void komponenteUmnummeriert()
+    {
+        QFETCH(bool, isAuftrag);
+        Aufbau a;
+        const QString neu = QStringLiteral("0000000092");
+        bool ran = false;
+        frmRueckmeldung::setModalRunner([&](frmRueckmeldung& w) {
+            ran = true;
+            pumpeMitZeit(w);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(qortest::anderesProgrammSchreibt(
+                a.fx.dbPath(), {{QStringLiteral("UPDATE [ProtokollKopf] SET [FileIndex] = ? WHERE [FileIndex] = ?"), {neu, te(0)}},
+                                {QStringLiteral("UPDATE [Auftrag] SET [TeIndex] = ? WHERE [TeIndex] = ?"), {neu, te(0)}}}));
+            alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
+            befehlFertig(w);
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(a.meldungen.prompts.size(), 1);
+            const QString m = a.meldungen.prompts.takeFirst();
+            QVERIFY2(m.startsWith(QStringLiteral("Die Komponente 'Pumpe' hat inzwischen von einem anderen Programm eine neue Nummer "
+                                                 "erhalten. Für ihren Auftrag 'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung "
+                                                 "0010' wurde ") +
+                                  (isAuftrag ? QStringLiteral("kein IS-Auftrag angelegt.") : QStringLiteral("nichts gespeichert."))),
+                     qPrintable(m));
+            QVERIFY2(m.contains(QStringLiteral("steht jetzt als 'Pumpe, Woche 2024--01, Objekt 000100 / Anweisung 0010' in der "
+                                               "Liste und ist gewählt")),
+                     qPrintable(m));
+            QVERIFY2(!m.contains(QStringLiteral("existiert nicht mehr")), qPrintable(m));
+            QVERIFY2(m.endsWith(QStringLiteral("(Fehler 3197).")), qPrintable(m));
+            // On the pump's order under its new number, with the time typed.
+            QCOMPARE(w.txtIdentNr->text(), QStringLiteral("P-1"));
+            QCOMPARE(w.txtZeit->text(), QStringLiteral("99"));
+            // Given again, the command works.
+            alt(w, isAuftrag ? Qt::Key_U : Qt::Key_D);
+            befehlFertig(w);
+            QCOMPARE(a.meldungen.prompts, QStringList());
+            w.close();
+        });
+        frmRueckmeldung::instance().zeig();
+        QVERIFY(ran);
+        if (isAuftrag) {
+            QCOMPARE(a.erfassungsfenster, 1);
+        } else {
+            QCOMPARE(a.fx.db()->scalar(QStringLiteral("SELECT [PlanZeit] || '/' || [Rückmeldung] FROM [Auftrag] WHERE [TeIndex] = ?"),
+                                       {neu})
+                         .toString(),
+                     QStringLiteral("99/J"));
+        }
     }
 
     // "IS-A&uftrag generieren" looks at the order as the window opens the

@@ -169,6 +169,26 @@ QStringList wochenDerDatenbank(qortest::Fixture& fx)
     return k;
 }
 
+// The orders of week 03 the list shows (those outside maintenance-free
+// windows), and the same from the database, each by its object and
+// instruction.
+QStringList listeDerWoche(const frmRueckmeldung& w)
+{
+    QStringList l;
+    for (int n = 1; n <= w.listRowCount(); ++n) l << w.listText(n, 2) + QLatin1Char('/') + w.listText(n, 3);
+    l.sort();
+    return l;
+}
+QStringList wocheDerDatenbank(qortest::Fixture& fx)
+{
+    QStringList l;
+    for (const QVariantList& r : fx.db()->query(QStringLiteral("SELECT [Objekt] || '/' || [Anweisung] FROM [Auftrag] WHERE [Jahr] = '2024' AND "
+                                                               "[Woche] = '03' AND [KeineWartung] = 'N'")))
+        l << r[0].toString();
+    l.sort();
+    return l;
+}
+
 void klickeKnoten(frmRueckmeldung& w, const QString& text)
 {
     const QList<QTreeWidgetItem*> items = w.tvTreeView->findItems(text, Qt::MatchExactly);
@@ -283,6 +303,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             klickeKnoten(w, QStringLiteral("2024/03"));
             QCOMPARE(w.listRowCount(), 8);   // the maintenance-free order is not listed
+            const QString gewaehlt = w.txtObjekt->text();
             if (!beiDerFrage) aendern();
             alt(w, Qt::Key_W);
             if (QTest::currentTestFailed()) return;
@@ -318,6 +339,13 @@ private slots:
                     QVERIFY2(p[2].contains(QStringLiteral("\n\nWollen Sie die Auftragswoche 2024/03 jetzt wirklich verbuchen?")),
                              qPrintable(p[2]));
                     if (nochmalJa) QCOMPARE(p[3], kLoeschFrage);
+                }
+                if (nochmal && !nochmalJa) {
+                    // Declined once the week had changed: the list shows the
+                    // week as it is now, on the order chosen.
+                    QCOMPARE(listeDerWoche(w), wocheDerDatenbank(fx));
+                    QCOMPARE(w.txtObjekt->text(), gewaehlt);
+                    QCOMPARE(w.txtWoche->text(), QStringLiteral("03"));
                 }
             }
             // Read anew where the week was deleted or found empty: the tree
@@ -423,10 +451,18 @@ private slots:
             ran = true;
             QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
             klickeKnoten(w, QStringLiteral("2024/03"));
+            const QString gewaehlt = w.txtObjekt->text();
             if (!beiDerFrage) aendern();
             alt(w, Qt::Key_Odiaeresis);
             if (QTest::currentTestFailed()) return;
             QCOMPARE(meldungen.prompts, prompts);
+            if (prompts.size() > 1 && !prompts.last().contains(QStringLiteral("(Fehler ")) && !geloescht) {
+                // Asked again with what the week holds now, and declined:
+                // the list shows the week as it is now, on the order chosen.
+                QCOMPARE(listeDerWoche(w), wocheDerDatenbank(fx));
+                QCOMPARE(w.txtObjekt->text(), gewaehlt);
+                QCOMPARE(w.txtWoche->text(), QStringLiteral("03"));
+            }
             // Deleted or found empty: read anew, the tree shows the weeks the
             // database holds.
             if (!meldungen.meldungen().isEmpty()) QCOMPARE(knoten(w), wochenDerDatenbank(fx));

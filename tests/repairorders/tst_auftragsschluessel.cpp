@@ -224,14 +224,14 @@ void ersetze(QWidget* box, const QString& text)
 }
 
 // While it lives, the other program's change is made when the question
-// whose text is frage has been asked and waits for its answer (its real
-// window comes up right after), once. The orders stored then are kept.
+// whose text begins with frage has been asked and waits for its answer (its
+// real window comes up right after), once. The orders stored then are kept.
 class WaehrendDerFrage {
 public:
     WaehrendDerFrage(const QString& frage, std::function<void()> aendern) : frage_(frage), aendern_(std::move(aendern))
     {
         msg::setHandler([this](const QString& prompt, int style) {
-            if (!getan_ && prompt == frage_) {
+            if (!getan_ && prompt.startsWith(frage_)) {
                 getan_ = true;
                 aendern_();
             }
@@ -249,7 +249,7 @@ private:
 
 // The commands of the table.
 enum Weg {
-    UebersichtEntf,        // the overview: the current order, Del, "Wollen Sie wirklich löschen?"
+    UebersichtEntf,        // the overview: the current order, Del, "Wollen Sie wirklich löschen?" (naming it)
     UebersichtMarkierte,   // two marked orders (the third and the fourth), Ctrl+D
     EinzelOk,              // the single order opened from the overview: "555" typed, OK
     EinzelLoeschen,        // the same: "L&öschen"
@@ -802,6 +802,9 @@ private slots:
         klickeZeile(u, 1);
         klickeZeile(u, 2, Qt::ShiftModifier);
         const QString erster = QStringLiteral("Pumpe P1|P-001|00001");
+        // The delete of the one marked order left asks for it by its name.
+        const QString frageNachDemErsten =
+            QStringLiteral("Wollen Sie wirklich löschen?\n\nAusgewählt ist der Auftrag 'Pumpe P1 / P-001 / 00001'.");
         QCOMPARE(markierte(u), (QStringList{erster, QStringLiteral("Pumpe P1|P-001|00002")}));
         QCOMPARE(aktuelle(u), kDritter);
         anderesProgramm(fx, Art::Feld, QStringLiteral("00002"));
@@ -826,7 +829,7 @@ private slots:
             strgD(u.DBGridAuftraege);
             modaleZu();
             QCOMPARE(gehalten.prompts.size(), 2);
-            QCOMPARE(gehalten.prompts.first(), QStringLiteral("Wollen Sie wirklich löschen?"));
+            QCOMPARE(gehalten.prompts.first(), frageNachDemErsten);
         }
         QCOMPARE(offeneAuftraege(fx), vorher);
         QCOMPARE(markierte(u), QStringList{erster});
@@ -835,7 +838,7 @@ private slots:
         meldungen.antworte({vbYes});
         strgD(u.DBGridAuftraege);
         modaleZu();
-        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?")});
+        QCOMPARE(meldungen.prompts, QStringList{frageNachDemErsten});
         QStringList erwartet = vorher;
         erwartet.removeAll(erster);
         QCOMPARE(offeneAuftraege(fx), erwartet);

@@ -1,6 +1,7 @@
 // The repair-order overview: its query from the filters, the heading sort,
 // the role lock, settings, marking and deleting, opening an order, and the
 // statistics report with its frequency page.
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -216,6 +217,92 @@ private slots:
             w.close();
         }
         QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 4);
+    }
+
+    // After "Aktuali&sieren", a heading sort and another option the grid
+    // stays on the order the user chose, where it is listed now, and the
+    // delete's question names that order. When the order is no longer
+    // listed (deleted behind the window), the grid stands on no row, and
+    // Ctrl+D deletes nothing the user did not choose.
+    void auswahlBleibtNachNeuemLesen()
+    {
+        qortest::Fixture fx;
+        fixture(*fx.db());
+        frmISAuftraege& w = frmISAuftraege::instance();
+        w.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+        const auto gewaehlt = [&w] {
+            const int r = w.DBGridAuftraege->currentIndex().row();
+            return r < 0 ? QString()
+                         : w.model().text(r, QStringLiteral("Name")) + QLatin1Char('/') + w.model().text(r, QStringLiteral("LaufendeNummer"));
+        };
+        const auto klicke = [](QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); };
+        const auto strgD = [&w] {
+            qortest::aktiviere(w.DBGridAuftraege);
+            QVERIFY(QTest::qWaitForWindowActive(&w, qortest::kWarteGrenzeMs));
+            QTest::sendKeyEvent(QTest::Press, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+            QTest::sendKeyEvent(QTest::Release, w.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+            QVERIFY(qortest::warteBis([] { return !QApplication::activeModalWidget(); }));
+        };
+        // The open orders: O'Brien, Pumpe, PUMPE 2; the last one clicked.
+        QCOMPARE(w.model().rowCount(), 3);
+        QTest::mouseClick(w.DBGridAuftraege->viewport(), Qt::LeftButton, {},
+                          w.DBGridAuftraege->visualRect(w.model().index(2, 1)).center());
+        QCOMPARE(gewaehlt(), QStringLiteral("PUMPE 2/00001"));
+        klicke(w.cmdAktualisieren);
+        QCOMPARE(gewaehlt(), QStringLiteral("PUMPE 2/00001"));
+        QHeaderView* kopf = w.DBGridAuftraege->horizontalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                          QPoint(kopf->sectionViewportPosition(3) + kopf->sectionSize(3) / 2, kopf->height() / 2));
+        QCOMPARE(w.model().text(0, QStringLiteral("Name")), QStringLiteral("O'Brien"));   // the latest report first
+        QCOMPARE(gewaehlt(), QStringLiteral("PUMPE 2/00001"));
+        klicke(w.optAlleAuftraege);
+        QCOMPARE(w.model().rowCount(), 4);
+        QCOMPARE(gewaehlt(), QStringLiteral("PUMPE 2/00001"));
+        {
+            qortest::EchteMeldungen meldungen;
+            meldungen.antworte({vbNo});
+            strgD();
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?\n\nAusgewählt ist der Auftrag "
+                                                                   "'PUMPE 2 / 2 / 00001'.")});
+            QCOMPARE(gewaehlt(), QStringLiteral("PUMPE 2/00001"));
+        }
+        fx.db()->execute(QStringLiteral("DELETE FROM [Erfassung] WHERE [Name] = 'PUMPE 2'"));
+        klicke(w.cmdAktualisieren);
+        QCOMPARE(w.model().rowCount(), 3);
+        QCOMPARE(gewaehlt(), QString());
+        qortest::EchteMeldungen meldungen;
+        strgD();
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(fx.db()->scalar(QStringLiteral("SELECT COUNT(*) FROM [Erfassung]")).toInt(), 3);
+        w.close();
+    }
+
+    // The grid shows its dates as the filter boxes take them, dd.mm.yyyy;
+    // they are stored as yyyy.mm.dd, by which the heading still sorts. A
+    // text that is no date is shown as stored.
+    void datenWieImFilter()
+    {
+        qortest::Fixture fx;
+        fixture(*fx.db());
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [erledigtam] = '2016.04.02' WHERE [LaufendeNummer] = '00002'"));
+        fx.db()->execute(QStringLiteral("UPDATE [Erfassung] SET [ZuErledigenBis] = 'bald' WHERE [Name] = 'O''Brien'"));
+        frmISAuftraege& w = frmISAuftraege::instance();
+        w.zeig(QString());
+        QTest::mouseClick(w.optAlleAuftraege, Qt::LeftButton, {}, w.optAlleAuftraege->rect().center());
+        QCOMPARE(w.model().rowCount(), 4);
+        const auto zeile = [&w](int r) {
+            QStringList z;
+            for (int c : {0, 3, 5, 20}) z << w.model().index(r, c).data().toString();
+            return z.join(QLatin1Char('|'));
+        };
+        QCOMPARE(zeile(0), QStringLiteral("O'Brien|10.07.2016|bald|"));
+        QCOMPARE(zeile(1), QStringLiteral("Pumpe|10.01.2016|01.02.2016|"));
+        QCOMPARE(zeile(2), QStringLiteral("Pumpe|10.03.2016|01.04.2016|02.04.2016"));
+        w.DBGridAuftraege_HeadClick(3);   // the latest report first
+        QCOMPARE(zeile(0), QStringLiteral("O'Brien|10.07.2016|bald|"));
+        QCOMPARE(zeile(3), QStringLiteral("Pumpe|10.01.2016|01.02.2016|"));
+        w.close();
     }
 
     // With the default widths every heading is drawn whole, also in the

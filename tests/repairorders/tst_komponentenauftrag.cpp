@@ -97,6 +97,13 @@ frmISAuftraege& uebersichtAufDemAuftrag()
     return u;
 }
 
+// "Pumpe P1" of "Halle 1" clicked in the main window's list.
+void pumpeInDerListe(frmMain* m)
+{
+    QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
+    QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+}
+
 // An order of "Pumpe P1" in the overview, clicked; then the main window
 // active again beside it.
 frmISAuftraege& uebersichtNebenDemHauptfenster(qortest::Fixture& fx, frmMain*& m)
@@ -112,6 +119,48 @@ frmISAuftraege& uebersichtNebenDemHauptfenster(qortest::Fixture& fx, frmMain*& m
     if (!QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs)) qWarning("main window not active");
     return u;
 }
+// Beside the overview: a command of the main window's menu "Aufträge"
+// ("IS-Aufträge bearbeiten", "IS-Auftrag erstellen"), and in the recording
+// window it opens the order moved to (">" until the window shows it) and
+// drin run.
+void imErfassungsfenster(frmMain* m, QAction* befehl, const QString& lfdNr,
+                         const std::function<void(frmErfassungAllgemein&)>& drin)
+{
+    bool lief = false;
+    frmErfassungAllgemein::setModalRunner([&](frmErfassungAllgemein& e) {
+        lief = true;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e, qortest::kWarteGrenzeMs));
+        for (int i = 0; i < 10 && e.strAktLaufendeNummer != lfdNr; ++i)
+            QTest::mouseClick(e.cmdMoveNext, Qt::LeftButton, {}, e.cmdMoveNext->rect().center());
+        QCOMPARE(e.strAktLaufendeNummer, lfdNr);
+        drin(e);
+    });
+    qortest::waehle(m, m->mnuAuftrag, befehl);
+    frmErfassungAllgemein::setModalRunner({});
+    QVERIFY(lief);
+    QVERIFY(!frmErfassungAllgemein::isLoaded());
+}
+
+// The rows of the overview ("00001 10": running number and labour cost).
+QStringList zeilen(frmISAuftraege& u)
+{
+    QStringList l;
+    for (int r = 0; r < u.model().rowCount(); ++r)
+        l << u.model().text(r, QStringLiteral("LaufendeNummer")) + QLatin1Char(' ') + u.model().text(r, QStringLiteral("Lohnkosten"));
+    return l;
+}
+
+// Ctrl+D in the overview's grid, as the keyboard sends it.
+void strgD(frmISAuftraege& u)
+{
+    qortest::aktiviere(u.DBGridAuftraege);
+    QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+    QTest::sendKeyEvent(QTest::Press, u.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, u.DBGridAuftraege, Qt::Key_D, QStringLiteral("\x04"), Qt::ControlModifier);
+    QVERIFY(qortest::keineMeldungOffen());
+}
+
 }  // namespace
 
 class TestKomponentenauftrag : public QObject {
@@ -331,8 +380,120 @@ private slots:
         meldungen.antworte({vbYes});
         qortest::waehleMenuepunkt(&u, QStringLiteral("&Zeile"), QStringLiteral("&Löschen"));
         QVERIFY(qortest::keineMeldungOffen());
-        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?")});
+        QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?\n\nAusgewählt ist der Auftrag "
+                                                               "'Pumpe P1 / P-001-neu / 00001'.")});
         QCOMPARE(auftraege(fx), QStringList());
+        u.close();
+    }
+
+    // The overview stays open while the user works on its orders in the
+    // recording window: the labour cost of the order chosen in the overview
+    // typed, "&OK"; or the order deleted there. As soon as that window has
+    // closed, the overview shows the orders as stored, on the order chosen
+    // and with the marks the user set (an order gone is neither), and its
+    // next command meets no change of the user's own: the delete of that
+    // order, alone or marked with another, goes through, and Enter on the
+    // grid opens no order that is gone, and says nothing of another program.
+    void erfassungsfensterBeiOffenerUebersicht_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("Lohnkosten, Strg+D") << QStringLiteral("Strg+D");
+        QTest::newRow("Lohnkosten, beide markiert, Strg+D") << QStringLiteral("markiert");
+        QTest::newRow("gelöscht, Enter") << QStringLiteral("Enter");
+    }
+    void erfassungsfensterBeiOffenerUebersicht()
+    {
+        QFETCH(QString, befehl);
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("INSERT INTO [Erfassung] ([Name],[IdentNr],[LaufendeNummer],[Datum],[Prioritaet],"
+                                        "[ZuErledigenBis],[Lohnkosten],[ErledigtJN],[erledigtam]) VALUES "
+                                        "('Pumpe P1','P-001','00001','2016.01.01','0','2030.01.01','10',0,''), "
+                                        "('Pumpe P1','P-001','00002','2016.01.02','0','2030.01.01','20',0,'')"));
+        frmMain* m = qortest::openMainWindow(QStringLiteral("Administrator"));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        frmISAuftraege& u = frmISAuftraege::instance();
+        u.zeig(QString());
+        QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+        QCOMPARE(zeilen(u), (QStringList{QStringLiteral("00001 10"), QStringLiteral("00002 20")}));
+        // The first order chosen (and with Shift the second marked too).
+        QTest::mouseClick(u.DBGridAuftraege->viewport(), Qt::LeftButton, {}, u.DBGridAuftraege->visualRect(u.model().index(0, 1)).center());
+        if (befehl == QLatin1String("markiert"))
+            QTest::mouseClick(u.DBGridAuftraege->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              u.DBGridAuftraege->visualRect(u.model().index(1, 1)).center());
+        const int markiert = int(u.DBGridAuftraege->selectionModel()->selectedRows().size());
+        const int aktuell = u.DBGridAuftraege->currentIndex().row();
+
+        qortest::EchteMeldungen meldungen;
+        qortest::aktiviere(m->lvListView);
+        QVERIFY(QTest::qWaitForWindowActive(m, qortest::kWarteGrenzeMs));
+        if (befehl == QLatin1String("Enter")) {
+            meldungen.antworte({vbYes});
+            imErfassungsfenster(m, m->mnuAuftraegeISAuftragBearbeiten, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
+                QTest::mouseClick(e.cmdDelete, Qt::LeftButton, {}, e.cmdDelete->rect().center());
+                QVERIFY(QTest::qWaitFor([&e] { return QApplication::activeModalWidget() == &e; }));
+                e.close();
+            });
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Diesen IS-Auftrag wirklich löschen?")});
+            meldungen.prompts.clear();
+            // Gone from the overview at once; the overview on no order.
+            QCOMPARE(zeilen(u), QStringList{QStringLiteral("00002 20")});
+            QCOMPARE(u.DBGridAuftraege->currentIndex().row(), -1);
+            bool geoeffnet = false;
+            frmErfassungAllgemeinEinzel::setModalRunner([&](frmErfassungAllgemeinEinzel&) { geoeffnet = true; });
+            qortest::aktiviere(u.DBGridAuftraege);
+            QVERIFY(QTest::qWaitForWindowActive(&u, qortest::kWarteGrenzeMs));
+            qortest::enter(u.DBGridAuftraege);
+            QVERIFY(qortest::keineMeldungOffen());
+            frmErfassungAllgemeinEinzel::setModalRunner({});
+            QVERIFY(!geoeffnet);
+            QCOMPARE(meldungen.prompts, QStringList());
+            u.close();
+            return;
+        }
+        imErfassungsfenster(m, m->mnuAuftraegeISAuftragBearbeiten, QStringLiteral("00001"), [](frmErfassungAllgemein& e) {
+            qortest::fokus(e.F->txtLohnkosten);
+            qortest::markiere(e.F->txtLohnkosten);
+            qortest::tippe(e.F->txtLohnkosten, QStringLiteral("3,5"));
+            QTest::mouseClick(e.cmdOk, Qt::LeftButton, {}, e.cmdOk->rect().center());
+        });
+        QCOMPARE(meldungen.prompts, QStringList());
+        // Shown as stored at once, the choice and the marks kept.
+        QCOMPARE(zeilen(u), (QStringList{QStringLiteral("00001 3,5"), QStringLiteral("00002 20")}));
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), aktuell);
+        QCOMPARE(int(u.DBGridAuftraege->selectionModel()->selectedRows().size()), markiert);
+
+        meldungen.antworte({vbYes});
+        strgD(u);
+        if (befehl == QLatin1String("markiert")) {
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Möchten Sie die markierten Aufträge wirklich löschen?")});
+            QCOMPARE(auftraege(fx), QStringList());
+        } else {
+            QCOMPARE(meldungen.prompts, QStringList{QStringLiteral("Wollen Sie wirklich löschen?\n\nAusgewählt ist der Auftrag "
+                                                                   "'Pumpe P1 / P-001 / 00001'.")});
+            QCOMPARE(auftraege(fx), QStringList{QStringLiteral("Pumpe P1|P-001|00002")});
+        }
+        u.close();
+    }
+
+    // The overview stays open while the user raises a new order for "Pumpe
+    // P1" from the main window's list ("IS-Auftrag erstellen", "&OK" in the
+    // recording window): the overview lists it as soon as that window has
+    // closed, still on the order the user chose there.
+    void isAuftragErstellenBeiOffenerUebersicht()
+    {
+        qortest::Fixture fx(qortest::Fixture::SampleRows);
+        frmMain* m = nullptr;
+        frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
+        QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
+        pumpeInDerListe(m);
+        qortest::EchteMeldungen meldungen;
+        imErfassungsfenster(m, m->mnuAuftraegeISAuftragErstellen, QStringLiteral("00002"), [](frmErfassungAllgemein& e) {
+            QTest::mouseClick(e.cmdOk, Qt::LeftButton, {}, e.cmdOk->rect().center());
+        });
+        QVERIFY(qortest::keineMeldungOffen());
+        QCOMPARE(meldungen.prompts, QStringList());
+        QCOMPARE(zeilen(u), (QStringList{QStringLiteral("00001 10"), QStringLiteral("00002 0")}));
+        QCOMPARE(u.DBGridAuftraege->currentIndex().row(), 0);
         u.close();
     }
 
@@ -344,8 +505,7 @@ private slots:
         frmMain* m = nullptr;
         frmISAuftraege& u = uebersichtNebenDemHauptfenster(fx, m);
         QVERIFY(m->isActiveWindow() && u.model().rowCount() == 1);
-        QVERIFY(qortest::klickeOrdner(m, QuotedKey(kHalle)));
-        QVERIFY(qortest::klickeEintrag(m, QStringLiteral("Pumpe P1")));
+        pumpeInDerListe(m);
         qortest::EchteMeldungen meldungen;
         meldungen.antworte({vbYes, vbYes, vbYes});
         qortest::waehle(m, m->mnuFile, m->mnuFileDelete);
