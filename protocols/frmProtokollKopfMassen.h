@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "anlage/komponente.h"
+#include "explorer/ExplorerGezeigt.h"
 #include "protocols/stammdaten.h"
 #include "protocols/stammdatendialog.h"
 
@@ -39,12 +40,17 @@ protected:
 
 private:
     frmProtokollKopfMassen(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr);
-    QStringList ausgewaehlt(QList<stammdaten::Gezeigt>* gezeigt = nullptr) const;
+    // The entries selected in the list, in list order, as it shows them;
+    // what the list has chosen (its marks, its current entry).
+    QList<explorer::Gezeigt> ausgewaehlt() const;
+    explorer::Wahl wahl() const;
+    // Entries chosen that no longer stand as shown: the list reads anew,
+    // keeping wahl on the entries as they stand now, and weg is said (as
+    // nothing stored, or nothing opened).
+    void veraltetGesagt(const stammdaten::Veraltet& weg, explorer::Wahl wahl, db::Vorhaben vorhaben);
 
     db::DataControl& data_;
     ExplorerWindow* frm_;
     // A message window took the activation: its refusal places the focus.
     bool meldungDarueber_ = false;
-    // The rows the entries chosen stood in when the dialog opened, by key.
-    QHash<QString, qint64> zeilen_;
 };
