@@ -69,8 +69,7 @@ void EditStammdaten(frmMain& m, bool bolEdt)
                 ShowMessage(stammdaten::textNichtBerechtigt(), vbExclamation);
                 return;
             }
-            frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m);
-            zeigeAusgewaehlte(m);
+            if (frmProtokollKopfMassen::zeig(m.DataProtokollKopf, &m)) zeigeAusgewaehlte(m);
             return;
         }
 

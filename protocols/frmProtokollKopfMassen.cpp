@@ -68,7 +68,7 @@ bool frmProtokollKopfMassen::event(QEvent* e)
     return StammdatenDialog::event(e);
 }
 
-void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
+bool frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr)
 {
     if (!frmCurr) frmCurr = dynamic_cast<ExplorerWindow*>(hauptfenster::fenster());
     frmProtokollKopfMassen dlg(DataProtKopf, frmCurr);
@@ -81,12 +81,12 @@ void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow*
             const stammdaten::Veraltet weg = stammdaten::EintraegeVeraltet(*DataProtKopf.database(), dlg.ausgewaehlt());
             if (!weg.leer()) {
                 dlg.veraltetGesagt(weg, dlg.wahl(), db::Vorhaben::NichtGeoeffnet);
-                return;
+                return false;
             }
         }
     } catch (const db::DbError& err) {
         ShowMessage(db::descriptionText(err.number(), err.description(), db::Vorhaben::NichtGeoeffnet), vbExclamation);
-        return;
+        return false;
     }
     dlg.eingabe->ladeListen();
     if (g_massenRunner) {
@@ -95,6 +95,7 @@ void frmProtokollKopfMassen::zeig(db::DataControl& DataProtKopf, ExplorerWindow*
     } else {
         dlg.exec();
     }
+    return true;
 }
 
 kopf::Komponente frmProtokollKopfMassen::Eingaben() const

@@ -21,8 +21,10 @@ class frmProtokollKopfMassen : public StammdatenDialog {
     Q_OBJECT
 public:
     // Changes the entries selected in frmCurr's list (the main window when
-    // none is given) through DataProtKopf; shown modally, no result.
-    static void zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr = nullptr);
+    // none is given) through DataProtKopf; shown modally. False when it did
+    // not open (the entries could not be read, or no longer stand as the
+    // list shows them: said).
+    static bool zeig(db::DataControl& DataProtKopf, ExplorerWindow* frmCurr = nullptr);
 
     // Replaces the modal loop: the runner gets the shown dialog and returns
     // when it is done with it. An empty function restores the loop.
