@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <type_traits>
 
 #include "anlage/schluessel.h"
 #include "core/frmLogin.h"
@@ -936,8 +937,11 @@ private:
     frmProtokoll* w_ = nullptr;
 };
 
-// The master-data dialog of "Pumpe P1", opened from the main window's menu
-// ("Datei → Eigenschaften"); the user looks at it and cancels.
+// A master-data dialog opened from the main window's menu ("Datei →
+// Eigenschaften") over "Pumpe P1" chosen in the list of "Halle 1" (with
+// "Motor M1" besides: the mass change); the user looks at it (ansehen) and
+// cancels.
+template <class Dialog>
 class StammdatenOeffnen : public befehle::Lesung {
 public:
     void vorbereiten(qortest::Fixture&) override
@@ -946,27 +950,18 @@ public:
         haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
         QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
         QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
-    }
-    void aendern(befehle::AndereArbeit& a) override
-    {
-        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
-                                        "WHERE FileIndex = ?"),
-                         {kPumpe});
+        if (!std::is_same_v<Dialog, frmProtokollKopfMassen>) return;
+        QTest::mouseClick(haupt_->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          qortest::namensfeld(haupt_->lvListView, haupt_->lvListView->item(QStringLiteral("\"0000000003\""))));
+        QCOMPARE(haupt_->lvListView->selectedItems().size(), 2);
     }
     void ausfuehren() override
     {
         gesehen_.clear();
         QTimer warten;
-        wennOffen([] { return qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget()); },
-                  [this] {
-                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
-                      gesehen_ = {d->dbcBenennung->currentText(), d->txtBezugsJahr->text(), d->txtBezugsWoche->text(),
-                                  d->dbcTyp->currentText(), d->dbcHersteller->currentText()};
-                  },
-                  [] {
-                      auto* d = qobject_cast<frmProtokollKopf*>(QApplication::activeModalWidget());
-                      QTest::mouseClick(d->cmdCancle, Qt::LeftButton);
-                  },
+        wennOffen([] { return qobject_cast<Dialog*>(QApplication::activeModalWidget()); },
+                  [this] { ansehen(*qobject_cast<Dialog*>(QApplication::activeModalWidget())); },
+                  [] { QTest::mouseClick(qobject_cast<Dialog*>(QApplication::activeModalWidget())->cmdCancle, Qt::LeftButton); },
                   warten);
         qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften);
     }
@@ -977,6 +972,29 @@ public:
         return {befehle::auswahl(haupt_->lvListView)};
     }
     QStringList gezeigt() const override { return gesehen_; }
+    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
+    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
+
+protected:
+    virtual void ansehen(Dialog& d) = 0;
+    frmMain* haupt_ = nullptr;
+    QStringList gesehen_;
+};
+
+// The master-data dialog shows the entry as stored now.
+class EinzelOeffnen : public StammdatenOeffnen<frmProtokollKopf> {
+public:
+    void aendern(befehle::AndereArbeit& a) override
+    {
+        a.execute(QStringLiteral("UPDATE ProtokollKopf SET Typ = 'T-200', Hersteller = 'Neuhaus', BezugsWoche = '07' "
+                                        "WHERE FileIndex = ?"),
+                         {kPumpe});
+    }
+    void ansehen(frmProtokollKopf& d) override
+    {
+        gesehen_ = {d.dbcBenennung->currentText(), d.txtBezugsJahr->text(), d.txtBezugsWoche->text(), d.dbcTyp->currentText(),
+                    d.dbcHersteller->currentText()};
+    }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         const QVariantList r = fx.db()->query(QStringLiteral("SELECT Text, BezugsJahr, BezugsWoche, Typ, Hersteller FROM "
@@ -987,56 +1005,24 @@ public:
         for (const QVariant& v : r) z << Nz(v);
         return z;
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
-    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
-
-private:
-    frmMain* haupt_ = nullptr;
-    QStringList gesehen_;
 };
 
-// The mass change opened by the main window's command over "Pumpe P1" and
-// "Motor M1" marked in the list: held, it says so and does not open; free,
-// it opens, and its lists offer the values the components hold now (the
-// manufacturers' list opened with F4, as the user does).
-class MassenaenderungOeffnen : public befehle::Lesung {
+// The mass change: held, it says so and does not open; free, it opens, and
+// its lists offer the values the components hold now (the manufacturers'
+// list opened with F4, as the user does).
+class MassenaenderungOeffnen : public StammdatenOeffnen<frmProtokollKopfMassen> {
 public:
-    void vorbereiten(qortest::Fixture&) override
-    {
-        qortest::setExplorerGlobals();
-        haupt_ = qortest::openMainWindow(QStringLiteral("Administrator"), QStringLiteral("Tester"));
-        QVERIFY(qortest::klickeOrdner(haupt_, QStringLiteral("\"0000000001\"")));
-        QVERIFY(qortest::klickeEintrag(haupt_, QStringLiteral("Pumpe P1")));
-        QTest::mouseClick(haupt_->lvListView->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          qortest::namensfeld(haupt_->lvListView, haupt_->lvListView->item(QStringLiteral("\"0000000003\""))));
-        QCOMPARE(haupt_->lvListView->selectedItems().size(), 2);
-    }
     void aendern(befehle::AndereArbeit& a) override
     {
         a.execute(QStringLiteral("UPDATE ProtokollKopf SET Hersteller = 'Neuhaus' WHERE FileIndex = ?"), {kPumpe});
     }
-    void ausfuehren() override
+    void ansehen(frmProtokollKopfMassen& d) override
     {
-        gesehen_.clear();
-        QTimer warten;
-        wennOffen([] { return qobject_cast<frmProtokollKopfMassen*>(QApplication::activeModalWidget()); },
-                  [this] {
-                      auto* d = qobject_cast<frmProtokollKopfMassen*>(QApplication::activeModalWidget());
-                      qortest::fokus(d->dbcHersteller);
-                      QTest::keyClick(d->dbcHersteller, Qt::Key_F4);
-                      gesehen_ = befehle::eintraege(d->dbcHersteller);
-                      d->dbcHersteller->hidePopup();
-                  },
-                  [] {
-                      auto* d = qobject_cast<frmProtokollKopfMassen*>(QApplication::activeModalWidget());
-                      QTest::mouseClick(d->cmdCancle, Qt::LeftButton);
-                  },
-                  warten);
-        qortest::waehle(haupt_, haupt_->mnuFile, haupt_->mnuFileEigenschaften);
+        qortest::fokus(d.dbcHersteller);
+        QTest::keyClick(d.dbcHersteller, Qt::Key_F4);
+        gesehen_ = befehle::eintraege(d.dbcHersteller);
+        d.dbcHersteller->hidePopup();
     }
-    bool oeffnet() const override { return true; }
-    QStringList fensterstand() const override { return {befehle::auswahl(haupt_->lvListView)}; }
-    QStringList gezeigt() const override { return gesehen_; }
     QStringList abfrage(qortest::Fixture& fx) const override
     {
         QStringList z;
@@ -1045,12 +1031,6 @@ public:
             if (z.isEmpty() || z.last() != Nz(r.value(0))) z << Nz(r.value(0));
         return z;
     }
-    QString meldung() const override { return befehle::gehalten(db::Vorhaben::NichtGeoeffnet); }
-    void aufraeumen() override { wegraeumen({frmMain::instance()}); }
-
-private:
-    frmMain* haupt_ = nullptr;
-    QStringList gesehen_;
 };
 
 // The maintenance-free periods editor opened by the main window's command,
@@ -1228,7 +1208,7 @@ const befehle::LesungEintrag l1(QStringLiteral("Protokoll: Fenster öffnen"), []
 const befehle::LesungEintrag l2(QStringLiteral("Protokoll: Fenster noch einmal öffnen"),
                                 [] { return std::make_unique<ProtokollOeffnen>(true); });
 const befehle::LesungEintrag l3(QStringLiteral("Protokoll: Aktualisieren"), [] { return std::make_unique<ProtokollAktualisieren>(); });
-const befehle::LesungEintrag l4(QStringLiteral("Stammdaten: Dialog öffnen"), [] { return std::make_unique<StammdatenOeffnen>(); });
+const befehle::LesungEintrag l4(QStringLiteral("Stammdaten: Dialog öffnen"), [] { return std::make_unique<EinzelOeffnen>(); });
 const befehle::LesungEintrag l4m(QStringLiteral("Stammdaten: Massenänderung öffnen"),
                                  [] { return std::make_unique<MassenaenderungOeffnen>(); });
 const befehle::LesungEintrag l5(QStringLiteral("Wartungsfreie Zeiten: Fenster öffnen"), [] { return std::make_unique<ZeitenOeffnen>(false); });
