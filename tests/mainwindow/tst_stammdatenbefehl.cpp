@@ -489,11 +489,20 @@ private slots:
         QCOMPARE(m->tvTreeView->node(QuotedKey(kHalle))->childCount(), 0);
     }
 
-    // F8 while another program holds the database: the entry cannot be
-    // read, which is said once in the words for a window that did not open.
+    // F8 while another program holds the database: the entry (the entries
+    // marked, for the mass change) cannot be read, which is said once in the
+    // words for a window that did not open; no dialog opens.
+    void whileHeldSaysNoWindowOpened_data()
+    {
+        QTest::addColumn<bool>("mehrere");
+        QTest::newRow("Stammdaten") << false;
+        QTest::newRow("Massenänderung") << true;
+    }
     void whileHeldSaysNoWindowOpened()
     {
+        QFETCH(bool, mehrere);
         HalleGelistet h;
+        if (mehrere) selectRows(h.m, {QStringLiteral("Motor M1"), QStringLiteral("Pumpe P1")});
         {
             qortest::DatabaseHolder halter(h.fx.dbPath());
             QVERIFY(halter.holding());

@@ -904,6 +904,38 @@ private slots:
         QCOMPARE(p.data.recordsetType(), db::RecordsetType::Snapshot);
     }
 
+    // A value list that could not be read (another program held the
+    // database when the user opened it) is read when the user next opens it.
+    void massChangeListReadAgainAfterAHold()
+    {
+        Fixture fx(Fixture::SampleRows);
+        fx.db()->execute(QStringLiteral("UPDATE [ProtokollKopf] SET [Hersteller] = 'ACME' WHERE [FileIndex] = ?"), {kPumpe});
+        Plant p;
+        p.data.refresh();
+        MessageRecorder rec;
+        QStringList gehalten, frei;
+        const auto liste = [](QComboBox* box) {
+            qortest::fokus(box);
+            QTest::keyClick(box, Qt::Key_F4);
+            QStringList l;
+            for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+            box->hidePopup();
+            return l;
+        };
+        frmProtokollKopfMassen::setRunner([&](frmProtokollKopfMassen& d) {
+            {
+                qortest::DatabaseHolder halter(fx.dbPath());
+                QVERIFY(halter.holding());
+                gehalten = liste(d.dbcHersteller);
+            }
+            frei = liste(d.dbcHersteller);
+            d.cmdCancle_Click();
+        });
+        frmProtokollKopfMassen::zeig(p.data, nullptr);
+        QCOMPARE(gehalten, QStringList());
+        QVERIFY2(frei.contains(QStringLiteral("ACME")), qPrintable(frei.join(QLatin1Char('|'))));
+    }
+
     void massChangeDialogAsksFirst()
     {
         Fixture fx(Fixture::SampleRows);
