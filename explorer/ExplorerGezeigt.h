@@ -80,9 +80,9 @@ db::GelesenerSatz alsSatz(const QString& table, const Gezeigt& g, bool datenBlei
 // changed, renumbered, or another record took its row or its key (a copy
 // under its old key beside the row read, renumbered; another record with
 // everything shown written under its key after it was deleted); else
-// db::errRecordDeleted, or errRecordChanged when the folder holds an entry
-// of its name under another key (given a new key, where its row was not
-// read). Reads only.
+// db::errRecordDeleted when neither its row nor its key holds anything, or
+// errRecordChanged when the folder then holds an entry of its name under
+// another key (given a new key, where stehtJetzt finds it). Reads only.
 int abweichung(db::Database& db, const QString& table, const Gezeigt& g);
 
 // Where the entry g stands now: its key while it stands as shown, the new

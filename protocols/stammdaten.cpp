@@ -313,22 +313,18 @@ Pruefung PruefeEingabe(db::DataControl& DataProtKopf, Komponente& e, const Kompo
 
 std::optional<Eintrag> EintragLesen(db::Database& db, const QString& key)
 {
-    // The row and its data in one read of the database.
-    db::Transaction tx(db);
+    // The row and its row number in one read.
     const qint64 schema = db.stand().schema;
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT _rowid_ FROM [ProtokollKopf] WHERE [FileIndex] = ? "
-                                                    "ORDER BY _rowid_ LIMIT 1"),
-                                     {key});
-    if (db::isNull(rowid)) return std::nullopt;
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [ProtokollKopf] WHERE _rowid_ = ?"),
-                                        db::RecordsetType::Snapshot, {rowid});
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT _rowid_ AS [qor_zeile], * FROM [ProtokollKopf] WHERE [FileIndex] = ? "
+                                                       "ORDER BY _rowid_ LIMIT 1"),
+                                        db::RecordsetType::Snapshot, {key});
     if (!rs.hasCurrent()) return std::nullopt;
     Eintrag e = EintragAus(Komponente::ausDatensatz(rs));
-    const db::GelesenerSatz satz = db::GelesenerSatz::von(db, e.satz.tabelle, e.satz.schluessel, rowid.toLongLong(), schema);
+    const db::GelesenerSatz satz = db::GelesenerSatz::von(db, e.satz.tabelle, e.satz.schluessel,
+                                                          rs.value(QStringLiteral("qor_zeile")).toLongLong(), schema);
     e.satz.rowid = satz.rowid;
     e.satz.schema = satz.schema;
     e.satz.nachbar = satz.nachbar;
-    tx.commit();
     return e;
 }
 
